@@ -1,0 +1,62 @@
+# Shared settings of every first-party target.
+function(tallowen_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TALLOWEN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Adds every immediate sub-folder of DIR that has a CMakeLists.txt, in name order.
+function(tallowen_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}/${dir}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt")
+      add_subdirectory("${dir}/${child}")
+    endif()
+  endforeach()
+endfunction()
+
+# add_feature(<area> MODEL_SOURCES ... VIEW_SOURCES ... [MODEL_LIBS ...] [VIEW_LIBS ...])
+# Creates <area>_model (data + application; core only, no QtWidgets) and, when it has
+# sources, <area>_view (presentation; links the model and core_ui).
+function(add_feature area)
+  cmake_parse_arguments(F "" "" "MODEL_SOURCES;VIEW_SOURCES;MODEL_LIBS;VIEW_LIBS" ${ARGN})
+  add_library(${area}_model STATIC ${F_MODEL_SOURCES})
+  target_link_libraries(${area}_model PUBLIC core ${F_MODEL_LIBS})
+  target_include_directories(${area}_model PUBLIC "${PROJECT_SOURCE_DIR}")
+  tallowen_target_defaults(${area}_model)
+  if(F_VIEW_SOURCES)
+    add_library(${area}_view STATIC ${F_VIEW_SOURCES})
+    target_link_libraries(${area}_view PUBLIC ${area}_model core_ui ${F_VIEW_LIBS})
+    tallowen_target_defaults(${area}_view)
+    set_property(GLOBAL APPEND PROPERTY TALLOWEN_VIEW_TARGETS ${area}_view)
+  endif()
+endfunction()
+
+# add_app_test(<name> LABEL <label> SOURCES ... LIBS ... [WIDGETS] [TIMEOUT s] [FIXTURES ...] [ENV ...])
+# One GoogleTest executable; every test case becomes a CTest test with the label and a hard time-out.
+# The test main runs a QCoreApplication, or a QApplication (offscreen) with WIDGETS: model tests
+# never link QtWidgets, which proves their logic runs without a display.
+function(add_app_test name)
+  cmake_parse_arguments(T "WIDGETS" "LABEL;TIMEOUT" "SOURCES;LIBS;FIXTURES;ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  if(T_WIDGETS)
+    target_link_libraries(${name} PRIVATE tests_main_widgets)
+  else()
+    target_link_libraries(${name} PRIVATE tests_main_core)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tests_support GTest::gtest GTest::gmock)
+  tallowen_target_defaults(${name})
+  set(props LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
+  set(env "QT_QPA_PLATFORM=offscreen;TALLOWEN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;${T_ENV}")
+  list(APPEND props ENVIRONMENT "${env}")
+  if(T_FIXTURES)
+    list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,1 @@
+namespace tallowen::ui { int themeVersion() { return 0; } }

@@ -1,0 +1,1 @@
+namespace tallowen { int coreVersion() { return 0; } }
