@@ -1,6 +1,6 @@
 # Shared settings of every first-party target.
 function(tallowen_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   if(TALLOWEN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -53,10 +53,20 @@ function(add_app_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tests_support GTest::gtest GTest::gmock)
   tallowen_target_defaults(${name})
   set(props LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
-  set(env "QT_QPA_PLATFORM=offscreen;TALLOWEN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;${T_ENV}")
-  list(APPEND props ENVIRONMENT "${env}")
+  set(env "QT_QPA_PLATFORM=offscreen;TALLOWEN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures" ${T_ENV})
   if(T_FIXTURES)
     list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
+  # One stand-in serves every test that needs it: they take turns, and find it through its state folder.
+  if("standin" IN_LIST T_FIXTURES)
+    list(APPEND env "TALLOWEN_STANDIN_STATE=${TALLOWEN_STANDIN_STATE}")
+    list(APPEND props RESOURCE_LOCK standin)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # ENVIRONMENT is a list, which the discovery script would split into stray properties: a script
+  # that ctest includes after discovery sets it on the discovered tests.
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${env_script}" "if(${name}_TESTS)\n"
+       "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()

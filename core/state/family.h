@@ -1,0 +1,132 @@
+#pragma once
+// Families: one provider per argument, where the argument is a value record (hash + equality).
+//
+//   const FutureProviderFamily<TaskList, TaskQuery> taskListProvider(
+//       [](Ref ref, TaskQuery query) -> QCoro::Task<TaskList> { ... });
+//   ref.watch(taskListProvider(query));
+//
+// `family(arg)` returns the member provider for `arg` as a shared pointer: the same member for equal
+// arguments while any element or caller holds it. A member's element keeps the member alive, so a
+// member disposed by every container is dropped with its last holder.
+// The argument needs `qHash(arg, seed)` or `std::hash<Arg>`, and `==`.
+
+#include <QHashFunctions>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+
+#include "core/state/providers.h"
+
+namespace tallowen {
+
+namespace detail {
+
+template <class Arg>
+struct FamilyHash {
+    std::size_t operator()(const Arg& arg) const {
+        if constexpr (requires { qHash(arg, std::size_t{0}); }) {
+            return static_cast<std::size_t>(qHash(arg, std::size_t{0}));
+        } else {
+            return std::hash<Arg>{}(arg);
+        }
+    }
+};
+
+// The build of a whole family, derived from the member provider's build: a build that takes a Ref
+// gains the argument after it; a notifier factory takes the argument.
+template <class P, class Arg, bool TakesRef = std::is_invocable_v<typename P::Build, Ref>>
+struct FamilyBuildOf;
+
+template <class P, class Arg>
+struct FamilyBuildOf<P, Arg, true> {
+    using Result = std::invoke_result_t<typename P::Build, Ref>;
+    using Type = std::function<Result(Ref, Arg)>;
+    static typename P::Build bind(Type build, Arg arg) {
+        return [build = std::move(build), arg = std::move(arg)](Ref ref) { return build(std::move(ref), arg); };
+    }
+};
+
+template <class P, class Arg>
+struct FamilyBuildOf<P, Arg, false> {
+    using Result = std::invoke_result_t<typename P::Build>;
+    using Type = std::function<Result(const Arg&)>;
+    static typename P::Build bind(Type build, Arg arg) {
+        return [build = std::move(build), arg = std::move(arg)] { return build(arg); };
+    }
+};
+
+}  // namespace detail
+
+template <class P, class Arg>
+class Family {
+public:
+    using Helper = detail::FamilyBuildOf<P, Arg>;
+    using FamilyBuild = typename Helper::Type;
+    using Member = P;
+
+    explicit Family(FamilyBuild build, ProviderOptions options = {})
+        : build_(std::move(build)), options_(options) {}
+    // Notifier families: each member's notifier is constructed from the argument.
+    Family(ProviderOptions options = {})
+        requires(!std::is_invocable_v<typename P::Build, Ref>)
+        : Family([](const Arg& arg) { return std::make_unique<typename P::NotifierType>(arg); }, options) {}
+
+    Family(const Family&) = delete;
+    Family& operator=(const Family&) = delete;
+
+    std::shared_ptr<const P> operator()(const Arg& arg) const {
+        if (auto it = members_.find(arg); it != members_.end()) {
+            if (auto member = it->second.lock()) return member;
+        }
+        sweep();
+        auto member = std::make_shared<MemberProvider>(*this, arg);
+        members_[arg] = member;
+        return member;
+    }
+
+    // Replaces the build of every member in one container.
+    Override overrideWith(FamilyBuild build) const { return Override{this, std::move(build)}; }
+
+private:
+    class MemberProvider final : public P {
+    public:
+        MemberProvider(const Family& family, const Arg& arg)
+            : P(Helper::bind(family.build_, arg), family.options_), arg_(arg) {
+            this->family_ = &family;
+        }
+        std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
+            if (overrideBuild && overrideBuild->type() == typeid(FamilyBuild)) {
+                std::any bound = Helper::bind(std::any_cast<const FamilyBuild&>(*overrideBuild), arg_);
+                return P::createElement(c, &bound);
+            }
+            return P::createElement(c, overrideBuild);
+        }
+
+    private:
+        Arg arg_;
+    };
+
+    // Forgets members that nobody holds any more, once the map has grown well past its live size.
+    void sweep() const {
+        if (members_.size() < sweepAt_) return;
+        std::erase_if(members_, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt_ = members_.size() * 2 + 64;
+    }
+
+    FamilyBuild build_;
+    ProviderOptions options_;
+    mutable std::unordered_map<Arg, std::weak_ptr<const MemberProvider>, detail::FamilyHash<Arg>> members_;
+    mutable std::size_t sweepAt_ = 64;
+};
+
+template <class T, class Arg>
+using ProviderFamily = Family<Provider<T>, Arg>;
+template <class T, class Arg>
+using FutureProviderFamily = Family<FutureProvider<T>, Arg>;
+template <class N, class Arg>
+using NotifierProviderFamily = Family<NotifierProvider<N>, Arg>;
+template <class N, class Arg>
+using AsyncNotifierProviderFamily = Family<AsyncNotifierProvider<N>, Arg>;
+
+}  // namespace tallowen

@@ -1,0 +1,544 @@
+#pragma once
+// Typed providers:
+//   Provider<T>               a plain value built from other values (services, derived values)
+//   StateProvider<T>          a plain value that code sets (flags, counters, selections)
+//   NotifierProvider<N>       a plain value held by a Notifier<T> subclass with its own mutations
+//   FutureProvider<T>         a loaded value: a coroutine builds it; its state is AsyncValue<T>
+//   AsyncNotifierProvider<N>  a loaded value held by an AsyncNotifier<T> subclass (a controller)
+// Families of any of them (family.h) are keyed by a value record.
+//
+//   const Provider<int> answerProvider([](Ref) { return 42; });
+//   const FutureProvider<Project> projectProvider([](Ref ref) -> QCoro::Task<Project> {
+//       auto api = ref.watch(projectsApiProvider);
+//       co_return co_await api->detail(...);
+//   });
+
+#include <QCoroTask>
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/state/async_value.h"
+#include "core/state/container.h"
+#include "core/state/ref.h"
+#include "core/utils/errors.h"
+
+namespace tallowen {
+
+namespace detail {
+
+template <class S>
+constexpr bool statesEqual(const S& a, const S& b) {
+    if constexpr (requires { a == b; }) {
+        return a == b;
+    } else {
+        return false;  // values that cannot be compared always notify
+    }
+}
+
+template <class S>
+struct ListenerSlot : ListenerSlotBase {
+    std::function<void(const S* previous, const S& next)> callback;
+    std::optional<S> lastSeen;
+};
+
+}  // namespace detail
+
+// Common part of every typed element: the state S, its listeners, and the error of a failed plain build.
+template <class S>
+class StateElement : public ElementBase {
+public:
+    using ElementBase::ElementBase;
+    using State = S;
+
+    bool isAsync() const override { return IsAsyncValue<S>::value; }
+
+    // The current state; rethrows the error of a plain build that failed.
+    const S& state() {
+        ensureFresh();
+        if (buildError_) std::rethrow_exception(buildError_);
+        if (!state_) throw std::logic_error("state read before it was built");
+        return *state_;
+    }
+    bool hasState() const { return state_.has_value(); }
+    const S* peek() const { return state_ ? &*state_ : nullptr; }
+
+    // Replaces the state; dependents rebuild and listeners hear of it when it differs.
+    void setState(S next) {
+        const bool wasError = std::exchange(buildError_, nullptr) != nullptr;
+        if (!wasError && state_ && detail::statesEqual(*state_, next)) return;
+        state_ = std::move(next);
+        stateChanged();
+    }
+    void setBuildError(std::exception_ptr error) {
+        buildError_ = error;
+        stateChanged();
+    }
+
+    Subscription addListener(std::function<void(const S*, const S&)> callback, bool fireImmediately) {
+        auto slot = std::make_shared<detail::ListenerSlot<S>>();
+        slot->callback = std::move(callback);
+        if (state_) slot->lastSeen = *state_;
+        addListenerSlot(slot);
+        Subscription subscription(slot);
+        if (fireImmediately && state_ && !buildError_) slot->callback(nullptr, *state_);
+        return subscription;
+    }
+
+protected:
+    void notifyListeners() override {
+        if (!state_) return;
+        // Copy the slots: a callback may subscribe or cancel.
+        auto current = listenerSlots();
+        for (auto& base : current) {
+            auto* slot = static_cast<detail::ListenerSlot<S>*>(base.get());
+            if (!slot->element || !state_) continue;  // cancelled during this round
+            if (slot->lastSeen && detail::statesEqual(*slot->lastSeen, *state_)) continue;
+            std::optional<S> previous = std::exchange(slot->lastSeen, *state_);
+            try {
+                slot->callback(previous ? &*previous : nullptr, *state_);
+            } catch (const std::exception& e) {
+                container().reportListenerError(e.what());
+            }
+        }
+    }
+
+    std::optional<S> state_;
+    std::exception_ptr buildError_;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Plain values
+
+template <class T>
+class PlainElement : public StateElement<T> {
+public:
+    using Build = std::function<T(Ref)>;
+    PlainElement(Container& c, const ProviderBase& p, Build build) : StateElement<T>(c, p), build_(std::move(build)) {}
+
+protected:
+    void performBuild(Ref ref) override {
+        try {
+            this->setState(build_(ref));
+        } catch (...) {
+            this->setBuildError(std::current_exception());
+        }
+    }
+
+private:
+    Build build_;
+};
+
+template <class T>
+class Provider : public ProviderBase {
+public:
+    using State = T;
+    using Build = std::function<T(Ref)>;
+    using ElementType = PlainElement<T>;
+
+    explicit Provider(Build build, ProviderOptions options = {}) : ProviderBase(options), build_(std::move(build)) {}
+
+    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
+        const Build& build = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : build_;
+        return std::make_shared<ElementType>(c, *this, build);
+    }
+    Override overrideWith(Build build) const { return Override{this, std::move(build)}; }
+    Override overrideWithValue(T value) const {
+        return Override{this, Build([value](Ref) { return value; })};
+    }
+
+private:
+    Build build_;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Notifiers: plain values with their own mutations
+
+template <class T>
+class Notifier {
+public:
+    using State = T;
+    virtual ~Notifier() = default;
+    virtual T build() = 0;
+
+    const T& state() const { return *element_->peek(); }
+    void setState(T next) { element_->setState(std::move(next)); }
+    // The Ref of the current build.
+    Ref ref() const { return Ref(element_->currentRef()); }
+
+private:
+    template <class>
+    friend class NotifierElement;
+    StateElement<T>* element_ = nullptr;
+};
+
+template <class N>
+class NotifierElement : public StateElement<typename N::State> {
+public:
+    using T = typename N::State;
+    NotifierElement(Container& c, const ProviderBase& p, std::unique_ptr<N> notifier)
+        : StateElement<T>(c, p), notifier_(std::move(notifier)) {
+        static_cast<Notifier<T>&>(*notifier_).element_ = this;
+    }
+    N& notifier() {
+        this->ensureFresh();
+        return *notifier_;
+    }
+
+protected:
+    void performBuild(Ref) override {
+        try {
+            this->setState(notifier_->build());
+        } catch (...) {
+            this->setBuildError(std::current_exception());
+        }
+    }
+
+private:
+    std::unique_ptr<N> notifier_;
+};
+
+template <class N>
+class NotifierProvider : public ProviderBase {
+public:
+    using State = typename N::State;
+    using NotifierType = N;
+    using Build = std::function<std::unique_ptr<N>()>;
+    using ElementType = NotifierElement<N>;
+
+    explicit NotifierProvider(ProviderOptions options = {})
+        : NotifierProvider([] { return std::make_unique<N>(); }, options) {}
+    explicit NotifierProvider(Build create, ProviderOptions options = {})
+        : ProviderBase(options), create_(std::move(create)) {}
+
+    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
+        const Build& create = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : create_;
+        return std::make_shared<ElementType>(c, *this, create());
+    }
+    Override overrideWith(Build create) const { return Override{this, std::move(create)}; }
+
+private:
+    Build create_;
+};
+
+// A value that code sets: `container.notifier(p).set(value)`.
+template <class T>
+class StateNotifier : public Notifier<T> {
+public:
+    explicit StateNotifier(std::function<T(Ref)> initial) : initial_(std::move(initial)) {}
+    T build() override { return initial_(this->ref()); }
+    void set(T value) { this->setState(std::move(value)); }
+    template <class F>
+    void update(F&& change) {
+        this->setState(change(this->state()));
+    }
+
+private:
+    std::function<T(Ref)> initial_;
+};
+
+template <class T>
+class StateProvider : public NotifierProvider<StateNotifier<T>> {
+public:
+    explicit StateProvider(std::function<T(Ref)> initial, ProviderOptions options = {})
+        : NotifierProvider<StateNotifier<T>>(
+              [initial] { return std::make_unique<StateNotifier<T>>(initial); }, options) {}
+    Override overrideWithValue(T value) const {
+        return this->overrideWith([value] {
+            return std::make_unique<StateNotifier<T>>([value](Ref) { return value; });
+        });
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Loaded values
+
+template <class T>
+class AsyncElement : public StateElement<AsyncValue<T>> {
+public:
+    using Base = StateElement<AsyncValue<T>>;
+    using Base::Base;
+
+    // Resumes the awaiting coroutine when the value is no longer loading, or when it is disposed.
+    struct Completion {
+        std::weak_ptr<ElementBase> element;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) {
+            auto locked = std::static_pointer_cast<AsyncElement>(element.lock());
+            if (!locked) {
+                handle.resume();
+                return;
+            }
+            locked->retainWaiter();
+            locked->waiters_.push_back(handle);
+        }
+        void await_resume() const noexcept {}
+    };
+
+    // Starts the build's coroutine; its result is taken only while this build is current.
+    void startBuild(Ref ref, QCoro::Task<T> task) {
+        const AsyncValue<T>* previous = this->peek();
+        AsyncValue<T> loading = AsyncValue<T>::loading();
+        this->setState(previous ? loading.withPreviousValue(*previous) : loading);
+        deliver(std::static_pointer_cast<AsyncElement>(this->shared_from_this()), ref, std::move(task));
+    }
+
+    void complete(AsyncValue<T> result) {
+        const AsyncValue<T>* previous = this->peek();
+        this->setState(previous ? result.withPreviousValue(*previous) : std::move(result));
+        resumeWaiters();
+    }
+
+    // Awaits data (or throws the error) of the current build.
+    static QCoro::Task<T> future(std::weak_ptr<ElementBase> weak) {
+        for (;;) {
+            auto element = std::static_pointer_cast<AsyncElement>(weak.lock());
+            if (!element || element->disposed()) throw CancelledException();
+            const AsyncValue<T>& state = element->state();
+            if (!state.isLoading()) {
+                if (state.hasError()) std::rethrow_exception(state.error());
+                co_return state.value();
+            }
+            element.reset();
+            co_await Completion{weak};
+        }
+    }
+
+protected:
+    void onDisposed() override { resumeWaiters(); }
+
+private:
+    static QCoro::Task<void> deliver(std::weak_ptr<AsyncElement> weak, Ref ref, QCoro::Task<T> task) {
+        std::optional<AsyncValue<T>> result;
+        try {
+            result = AsyncValue<T>::data(co_await std::move(task));
+        } catch (...) {
+            result = AsyncValue<T>::error(std::current_exception());
+        }
+        auto element = weak.lock();
+        if (element && ref.mounted() && ref.element() == element.get()) element->complete(std::move(*result));
+    }
+
+    void resumeWaiters() {
+        auto waiters = std::exchange(waiters_, {});
+        if (this->container().destroying()) {
+            for (auto handle : waiters) handle.resume();  // the event loop will not run for us again
+            return;
+        }
+        // Resume on the next turn of the event loop, never inside the change that completed the value;
+        // the value counts as awaited until the waiter has run.
+        std::weak_ptr<ElementBase> weak = this->weak_from_this();
+        for (auto handle : waiters) {
+            QMetaObject::invokeMethod(
+                this->container().scheduler(),
+                [weak, handle] {
+                    handle.resume();
+                    if (auto element = weak.lock()) element->releaseWaiter();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    std::vector<std::coroutine_handle<>> waiters_;
+};
+
+template <class T>
+class FutureElement : public AsyncElement<T> {
+public:
+    using Build = std::function<QCoro::Task<T>(Ref)>;
+    FutureElement(Container& c, const ProviderBase& p, Build build) : AsyncElement<T>(c, p), build_(std::move(build)) {}
+
+protected:
+    void performBuild(Ref ref) override { this->startBuild(ref, build_(ref)); }
+
+private:
+    Build build_;
+};
+
+template <class T>
+class FutureProvider : public ProviderBase {
+public:
+    using Value = T;
+    using State = AsyncValue<T>;
+    using Build = std::function<QCoro::Task<T>(Ref)>;
+    using ElementType = FutureElement<T>;
+
+    explicit FutureProvider(Build build, ProviderOptions options = {})
+        : ProviderBase(options), build_(std::move(build)) {}
+
+    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
+        const Build& build = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : build_;
+        return std::make_shared<ElementType>(c, *this, build);
+    }
+    Override overrideWith(Build build) const { return Override{this, std::move(build)}; }
+    Override overrideWithValue(T value) const {
+        return Override{this, Build([value](Ref) -> QCoro::Task<T> { co_return value; })};
+    }
+
+private:
+    Build build_;
+};
+
+// A controller of a loaded value: `build` loads it, methods change it with `setState`.
+template <class T>
+class AsyncNotifier {
+public:
+    using Value = T;
+    using State = AsyncValue<T>;
+    virtual ~AsyncNotifier() = default;
+    virtual QCoro::Task<T> build() = 0;
+
+    const AsyncValue<T>& state() const { return *element_->peek(); }
+    void setState(AsyncValue<T> next) { element_->setState(std::move(next)); }
+    void setData(T value) { element_->setState(AsyncValue<T>::data(std::move(value))); }
+    Ref ref() const { return Ref(element_->currentRef()); }
+    // Awaits the value of the current build.
+    QCoro::Task<T> future() const { return AsyncElement<T>::future(element_->weak_from_this()); }
+
+private:
+    template <class>
+    friend class AsyncNotifierElement;
+    AsyncElement<T>* element_ = nullptr;
+};
+
+template <class N>
+class AsyncNotifierElement : public AsyncElement<typename N::Value> {
+public:
+    using T = typename N::Value;
+    AsyncNotifierElement(Container& c, const ProviderBase& p, std::unique_ptr<N> notifier)
+        : AsyncElement<T>(c, p), notifier_(std::move(notifier)) {
+        static_cast<AsyncNotifier<T>&>(*notifier_).element_ = this;
+    }
+    N& notifier() {
+        this->ensureFresh();
+        return *notifier_;
+    }
+
+protected:
+    void performBuild(Ref ref) override { this->startBuild(ref, notifier_->build()); }
+
+private:
+    std::unique_ptr<N> notifier_;
+};
+
+template <class N>
+class AsyncNotifierProvider : public ProviderBase {
+public:
+    using Value = typename N::Value;
+    using State = AsyncValue<Value>;
+    using NotifierType = N;
+    using Build = std::function<std::unique_ptr<N>()>;
+    using ElementType = AsyncNotifierElement<N>;
+
+    explicit AsyncNotifierProvider(ProviderOptions options = {})
+        : AsyncNotifierProvider([] { return std::make_unique<N>(); }, options) {}
+    explicit AsyncNotifierProvider(Build create, ProviderOptions options = {})
+        : ProviderBase(options), create_(std::move(create)) {}
+
+    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
+        const Build& create = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : create_;
+        return std::make_shared<ElementType>(c, *this, create());
+    }
+    Override overrideWith(Build create) const { return Override{this, std::move(create)}; }
+
+private:
+    Build create_;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Typed access through Ref and Container
+
+namespace detail {
+
+template <class X>
+struct IsSharedPtr : std::false_type {};
+template <class X>
+struct IsSharedPtr<std::shared_ptr<X>> : std::true_type {};
+
+// The provider type behind a provider or a family member.
+template <class X>
+struct ProviderOfImpl {
+    using Type = X;
+};
+template <class X>
+struct ProviderOfImpl<std::shared_ptr<X>> {
+    using Type = std::remove_const_t<X>;
+};
+template <class X>
+using ProviderOf = typename ProviderOfImpl<X>::Type;
+
+// The element of a provider or of a family member (which the element then keeps alive).
+template <class X>
+typename ProviderOf<X>::ElementType& elementOf(Container& container, const X& provider) {
+    using Element = typename ProviderOf<X>::ElementType;
+    if constexpr (IsSharedPtr<X>::value) {
+        return static_cast<Element&>(container.elementFor(*provider, provider));
+    } else {
+        return static_cast<Element&>(container.elementFor(provider));
+    }
+}
+
+}  // namespace detail
+
+template <class P>
+auto Ref::watch(const P& provider) const {
+    ElementBase& self = requireElement();
+    auto& element = detail::elementOf(container(), provider);
+    self.addDependency(element);
+    return typename detail::ProviderOf<P>::State(element.state());
+}
+
+template <class P>
+auto Ref::read(const P& provider) const {
+    return typename detail::ProviderOf<P>::State(detail::elementOf(container(), provider).state());
+}
+
+template <class P>
+auto Ref::watchFuture(const P& provider) const {
+    ElementBase& self = requireElement();
+    auto& element = detail::elementOf(container(), provider);
+    self.addDependency(element);
+    return detail::ProviderOf<P>::ElementType::future(element.weak_from_this());
+}
+
+template <class P, class F>
+void Ref::listen(const P& provider, F&& callback, bool fireImmediately) const {
+    ElementBase& self = requireElement();
+    auto& element = detail::elementOf(container(), provider);
+    self.addRefSubscription(element.addListener(std::forward<F>(callback), fireImmediately));
+}
+
+template <class P>
+auto Container::read(const P& provider) {
+    using Provider = detail::ProviderOf<P>;
+    return typename Provider::State(detail::elementOf(*this, provider).state());
+}
+
+template <class P, class F>
+Subscription Container::listen(const P& provider, F&& callback, bool fireImmediately) {
+    return detail::elementOf(*this, provider).addListener(std::forward<F>(callback), fireImmediately);
+}
+
+template <class P>
+auto& Container::notifier(const P& provider) {
+    return detail::elementOf(*this, provider).notifier();
+}
+
+template <class P>
+auto Container::refresh(const P& provider) {
+    if constexpr (detail::IsSharedPtr<P>::value) {
+        invalidate(*provider);
+    } else {
+        invalidate(provider);
+    }
+    return read(provider);
+}
+
+template <class P>
+auto Container::future(const P& provider) {
+    using Provider = detail::ProviderOf<P>;
+    return Provider::ElementType::future(detail::elementOf(*this, provider).weak_from_this());
+}
+
+}  // namespace tallowen
