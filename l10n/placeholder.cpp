@@ -1,2 +1,0 @@
-// Replaced by the generated catalogue.
-namespace tallowen::l10n { int catalogueVersion() { return 0; } }

@@ -1,0 +1,180 @@
+// Building texts: arguments, plural choice and the probe over every key.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "l10n/catalogue_support.h"
+#include "l10n/gen/app_localizations.h"
+#include "tests/l10n/catalogue_probe.h"
+
+namespace tallowen {
+namespace {
+
+const char* const kLanguages[] = {"en", "de", "es", "pt", "sq"};
+
+std::unique_ptr<AppLocalizations> catalogue(const char* language) {
+    return lookupAppLocalizations(QLocale(QString::fromLatin1(language)));
+}
+
+struct CountCase {
+    const char* language;
+    qint64 count;
+    const char16_t* filesUploaded;
+    const char16_t* taskCount;
+};
+
+TEST(CatalogueTest, PluralFormsByLanguageAndCount) {
+    const CountCase cases[] = {
+        {"en", 0, u"0 files added", u"No tasks"},
+        {"en", 1, u"File added", u"1 task"},
+        {"en", 2, u"2 files added", u"2 tasks"},
+        {"de", 0, u"0 Dateien hinzugefügt", u"Keine Aufgaben"},
+        {"de", 1, u"Datei hinzugefügt", u"1 Aufgabe"},
+        {"de", 2, u"2 Dateien hinzugefügt", u"2 Aufgaben"},
+        {"es", 0, u"0 archivos añadidos", u"Sin tareas"},
+        {"es", 1, u"Archivo añadido", u"1 tarea"},
+        {"es", 2, u"2 archivos añadidos", u"2 tareas"},
+        {"es", 1000000, u"1000000 archivos añadidos", u"1000000 tareas"},
+        // Portuguese counts 0 in the CLDR "one" category; 0 still takes the zero or other form.
+        {"pt", 0, u"0 arquivos adicionados", u"Nenhuma tarefa"},
+        {"pt", 1, u"Arquivo adicionado", u"1 tarefa"},
+        {"pt", 2, u"2 arquivos adicionados", u"2 tarefas"},
+        {"pt", 1000000, u"1000000 arquivos adicionados", u"1000000 tarefas"},
+        {"sq", 0, u"U shtuan 0 skedarë", u"Pa detyra"},
+        {"sq", 1, u"Skedari u shtua", u"1 detyrë"},
+        {"sq", 2, u"U shtuan 2 skedarë", u"2 detyra"},
+        {"en", 1234, u"1234 files added", u"1234 tasks"},
+        {"de", -1, u"-1 Dateien hinzugefügt", u"-1 Aufgaben"},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.count);
+        const auto l10n = catalogue(c.language);
+        EXPECT_EQ(l10n->filesUploaded(c.count), QString::fromUtf16(c.filesUploaded));
+        EXPECT_EQ(l10n->taskCount(c.count), QString::fromUtf16(c.taskCount));
+    }
+}
+
+TEST(CatalogueTest, IntegersArePlainDigitsAndArgumentsKeepTheirPlaces) {
+    const auto en = catalogue("en");
+    const auto de = catalogue("de");
+    const auto sq = catalogue("sq");
+    EXPECT_EQ(en->deskPageRange(1, 25, 1234), u"1–25 of 1234");
+    EXPECT_EQ(de->deskPageRange(1, 25, 1234), u"1–25 von 1234");
+    EXPECT_EQ(sq->deskPageRange(0, 0, 0), u"0–0 nga 0");
+    EXPECT_EQ(en->deskPageRange(-3, 9223372036854775807LL, 1000000), u"-3–9223372036854775807 of 1000000");
+    // The order of the arguments differs between languages.
+    EXPECT_EQ(en->notifRemovedFromProject("Apollo", "Ana"), u"You have been removed from Apollo by Ana");
+    EXPECT_EQ(de->notifRemovedFromProject("Apollo", "Ana"), u"Ana hat dich aus Apollo entfernt");
+    EXPECT_EQ(de->cpdlDownloadAttachment("a.pdf"), u"a.pdf herunterladen");
+    EXPECT_EQ(en->deskUnreadIn(3, "Acme"), u"3 unread in Acme");
+}
+
+TEST(CatalogueTest, TextArgumentsAreInsertedUnchanged) {
+    const auto en = catalogue("en");
+    const QString tricky = QStringLiteral("  {0} {1, plural, one{x} other{y}} \"q\" |  ");
+    EXPECT_EQ(en->deskSortBy(tricky), QStringLiteral("Sort by ") + tricky);
+    EXPECT_EQ(en->errorPhaseGuard(QString()), u"Only  can complete tasks in this phase.");
+    EXPECT_EQ(en->noPeopleMatch("Bo"), u"No one matches \"Bo\".");
+    // The leading space of the time suffix survives both as a text and as an argument.
+    EXPECT_EQ(en->deskFoConvertedTime("14:05"), u" (updated 14:05)");
+    EXPECT_EQ(en->deskFoConverted("EUR", en->deskFoConvertedTime("14:05")),
+              u"Totals converted to EUR with live exchange rates (updated 14:05).");
+}
+
+TEST(CatalogueTest, GreetingAsFunctionValueHoldsTheMarkerOnce) {
+    using Greeting = QString (AppLocalizations::*)(const QString&) const;
+    const Greeting greetings[] = {&AppLocalizations::greetingMorning, &AppLocalizations::greetingAfternoon,
+                                  &AppLocalizations::greetingEvening};
+    const QString marker(QChar(0xE000));
+    for (const char* language : kLanguages) {
+        const auto l10n = catalogue(language);
+        for (Greeting greeting : greetings) {
+            const QString text = (l10n.get()->*greeting)(marker);
+            const QStringList pieces = text.split(marker);
+            ASSERT_EQ(pieces.size(), 2) << language << " " << text.toStdString();
+            EXPECT_EQ(pieces[0] + "Mia" + pieces[1], (l10n.get()->*greeting)("Mia"));
+        }
+    }
+}
+
+TEST(CatalogueTest, KeywordKeysHaveTrailingUnderscore) {
+    EXPECT_EQ(catalogue("en")->delete_(), u"Delete");
+    EXPECT_EQ(catalogue("de")->and_(), u"und");
+}
+
+struct SelectionCase {
+    const char* language;
+    qint64 count;
+    const char16_t* message;
+    const char16_t* expected;
+};
+
+TEST(CatalogueTest, PluralSelectionRule) {
+    const char16_t* all = u"{0, plural, zero{z} one{o} two{t} few{f} many{m} other{x{0}}}";
+    const char16_t* plain = u"{0, plural, one{o} many{m} other{x}}";
+    const SelectionCase cases[] = {
+        {"en", 0, all, u"z"},
+        {"en", 0, plain, u"x"},
+        {"pt", 0, plain, u"x"},
+        {"en", 1, plain, u"o"},
+        {"en", 2, all, u"t"},
+        {"en", 3, all, u"x3"},
+        {"es", 1000000, plain, u"m"},
+        {"es", 3000000, plain, u"m"},
+        {"es", 1000001, plain, u"x"},
+        {"pt", 1000000, plain, u"m"},
+        {"en", 1000000, plain, u"x"},
+        {"sq", 1000000, plain, u"x"},
+        {"en", -1, plain, u"x"},
+        {"es", -1000000, plain, u"m"},
+        {"de", 5, u"Noch {0, plural, one{eine Aufgabe} other{{0} Aufgaben}} offen", u"Noch 5 Aufgaben offen"},
+    };
+    for (const SelectionCase& c : cases) {
+        const l10n::MessageArg args[] = {l10n::MessageArg(c.count)};
+        EXPECT_EQ(l10n::buildMessage(QStringView(c.message), args, QString::fromLatin1(c.language)),
+                  QString::fromUtf16(c.expected))
+            << c.language << " " << c.count << " " << QString::fromUtf16(c.message).toStdString();
+    }
+}
+
+TEST(CatalogueTest, MalformedMessagesAreCopiedWithoutHarm) {
+    const l10n::MessageArg args[] = {l10n::MessageArg(QStringLiteral("A"))};
+    const struct {
+        const char16_t* message;
+        const char16_t* expected;
+    } cases[] = {
+        {u"{", u"{"},
+        {u"a}b", u"a}b"},
+        {u"{x}", u"{x}"},
+        {u"{0", u"{0"},
+        {u"{7} and {0}", u" and A"},
+        {u"{0, plural, one{o} other{x}", u"{0, plural, one{o} other{x}"},
+        {u"{0, plural, one{o other{x}}", u"{0, plural, one{o other{x}}"},
+        {u"{99999999999999999999}", u"{99999999999999999999}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(l10n::buildMessage(QStringView(c.message), args, u"en"), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.message).toStdString();
+    }
+}
+
+// Every key builds a complete text in every language: no brace left over, nothing empty, no unwritten cell.
+TEST(CatalogueTest, EveryKeyResolvesInEveryLanguage) {
+    ASSERT_EQ(l10n_probe::kProbeCount, AppLocalizations::keyCount);
+    const QRegularExpression leftover(QStringLiteral("[{}]"));
+    for (const char* language : kLanguages) {
+        const auto l10n = catalogue(language);
+        EXPECT_EQ(l10n->localeName(), QString::fromLatin1(language));
+        for (int i = 0; i < l10n_probe::kProbeCount; ++i) {
+            const l10n_probe::Probe& probe = l10n_probe::kProbes[i];
+            const QString text = probe.call(*l10n);
+            SCOPED_TRACE(testing::Message() << language << " " << probe.key);
+            EXPECT_FALSE(text.trimmed().isEmpty());
+            EXPECT_FALSE(text.contains(leftover)) << text.toStdString();
+            EXPECT_NE(text, u"—");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tallowen
