@@ -1,15 +1,47 @@
 'use strict';
-// Minimal stand-in; grows with each subsystem (see README.md in this folder).
-const http = require('http');
-const express = require('express');
+// The local stand-in of the Tallowen service. Prints the port it listens on, alone, as the first line
+// of stdout; everything else goes to stderr. See README.md in this folder.
+const { parseArgs, UsageError, USAGE } = require('./lib/args');
+const { createStandin } = require('./lib/app');
 
-const args = process.argv.slice(2);
-const portArg = args.indexOf('--port');
-const port = portArg >= 0 ? Number(args[portArg + 1]) : 39217;
+function main() {
+    let options;
+    try {
+        options = parseArgs(process.argv.slice(2));
+    } catch (error) {
+        if (!(error instanceof UsageError)) throw error;
+        process.stderr.write(`${error.message}\n${USAGE}\n`);
+        process.exit(2);
+    }
+    if (options.help) {
+        process.stdout.write(`${USAGE}\n`);
+        return;
+    }
 
-const app = express();
-app.use((req, res) => res.status(404).json({ done: false, message: `Not found: ${req.method} ${req.path}` }));
-const server = http.createServer(app);
-server.listen(port, '127.0.0.1', () => {
-  console.log(String(server.address().port));
-});
+    const ctx = createStandin({ mode: options.seed === 'test' ? 'test' : 'demo' });
+    const { server, io } = ctx;
+
+    server.on('error', (error) => {
+        process.stderr.write(`[standin] cannot listen on 127.0.0.1:${options.port}: ${error.message}\n`);
+        process.exit(1);
+    });
+    server.listen(options.port, '127.0.0.1', () => {
+        process.stdout.write(`${server.address().port}\n`);
+        const address = `http://127.0.0.1:${server.address().port}`;
+        process.stderr.write(`[standin] ${ctx.mode} mode on ${address} (control routes under /__standin/)\n`);
+    });
+
+    let stopping = false;
+    const stop = () => {
+        if (stopping) return;
+        stopping = true;
+        io.close();
+        server.close(() => process.exit(0));
+        if (server.closeAllConnections) server.closeAllConnections();
+        setTimeout(() => process.exit(0), 2000).unref();
+    };
+    process.on('SIGTERM', stop);
+    process.on('SIGINT', stop);
+}
+
+main();

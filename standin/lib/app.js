@@ -1,0 +1,121 @@
+'use strict';
+// Assembles the stand-in: the express app with its pipeline, the HTTP server, the Socket.IO server
+// at "/socket", and the context handed to every route module.
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const express = require('express');
+const { Server: SocketServer } = require('socket.io');
+
+const envelope = require('./envelope');
+const { readRawBody, parseBody } = require('./body');
+const { Clock } = require('./clock');
+const { Ids } = require('./ids');
+const { Store } = require('./store');
+const { baseSeed } = require('./seed');
+const { RequestLog } = require('./request_log');
+const { Faults, faultMiddleware } = require('./faults');
+const { controlRouter, CONTROL_PREFIX } = require('./control');
+
+const ROUTES_DIR = path.join(__dirname, '..', 'routes');
+const SOCKET_PATH = '/socket';
+
+function isControl(url) {
+    return url === CONTROL_PREFIX || url.startsWith(`${CONTROL_PREFIX}/`) ||
+        url.startsWith(`${CONTROL_PREFIX}?`);
+}
+
+// Route modules: every .js file of routes/, in name order; each exports function (app, ctx).
+function loadRoutes(app, ctx, dir) {
+    if (!fs.existsSync(dir)) return;
+    const files = fs.readdirSync(dir).filter((f) => f.endsWith('.js') && !f.startsWith('_')).sort();
+    for (const file of files) {
+        const register = require(path.join(dir, file));
+        if (typeof register !== 'function') {
+            throw new Error(`routes/${file} must export a function (app, ctx)`);
+        }
+        register(app, ctx);
+    }
+}
+
+// While the service is down, the realtime channel's own requests are dropped too: engine.io takes
+// them before express sees them, so its listeners are wrapped here.
+function guardRealtime(server, ctx) {
+    for (const event of ['request', 'upgrade']) {
+        const listeners = server.listeners(event).slice();
+        server.removeAllListeners(event);
+        server.on(event, (req, ...rest) => {
+            if (ctx.faults.down && !isControl(req.url || '') && (req.url || '').startsWith(SOCKET_PATH)) {
+                req.socket.destroy();
+                return;
+            }
+            for (const listener of listeners) listener.call(server, req, ...rest);
+        });
+    }
+}
+
+function createStandin({ mode, routesDir = ROUTES_DIR }) {
+    const test = mode === 'test';
+    const clock = new Clock({ fixed: test });
+    const ids = new Ids({ deterministic: test });
+    const store = new Store({ mode, ids, clock });
+    const requestLog = new RequestLog(clock);
+    const faults = new Faults();
+    const resetHooks = [];
+
+    const app = express();
+    app.disable('x-powered-by');
+    app.disable('etag');
+    const server = http.createServer(app);
+    const io = new SocketServer(server, {
+        path: SOCKET_PATH,
+        serveClient: false,
+        transports: ['polling', 'websocket'],
+    });
+
+    const ctx = {
+        mode,
+        app,
+        server,
+        io,
+        store,
+        clock,
+        ids,
+        requestLog,
+        faults,
+        envelope,
+        ...envelope,
+        port: () => (server.address() ? server.address().port : null),
+        onReset: (fn) => resetHooks.push(fn),
+        disconnectSockets: () => io.disconnectSockets(true),
+        setDown: (down) => {
+            faults.down = down;
+            if (down) io.disconnectSockets(true);
+        },
+        reset: () => {
+            store.reset();
+            requestLog.clear();
+            faults.clear();
+            for (const hook of resetHooks) hook();
+        },
+    };
+
+    app.use(readRawBody());
+    app.use(CONTROL_PREFIX, controlRouter(ctx));
+    app.use((req, res, next) => {
+        req.logEntry = requestLog.record(req);
+        next();
+    });
+    app.use(faultMiddleware(ctx));
+    app.use(parseBody(envelope.fail));
+
+    store.addSeed('base', baseSeed);
+    loadRoutes(app, ctx, routesDir);
+    app.use(envelope.notFound);
+    app.use(envelope.errorHandler);
+    guardRealtime(server, ctx);
+    store.reset();
+    return ctx;
+}
+
+module.exports = { createStandin, CONTROL_PREFIX, SOCKET_PATH };

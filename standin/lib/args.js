@@ -1,0 +1,45 @@
+'use strict';
+// Command-line flags of the stand-in.
+
+const USAGE = 'usage: node server.js [--port N] [--seed demo|test]';
+const SEEDS = ['demo', 'test'];
+
+class UsageError extends Error {}
+
+function parseArgs(argv) {
+    const options = { port: 39217, seed: 'demo' };
+    for (let i = 0; i < argv.length; i++) {
+        const flag = argv[i];
+        const split = flag.startsWith('--') && flag.includes('=');
+        const [name, inline] = split ? flag.split(/=(.*)/s, 2) : [flag, undefined];
+        const value = () => {
+            if (inline !== undefined) return inline;
+            if (i + 1 >= argv.length) throw new UsageError(`${name} needs a value`);
+            return argv[++i];
+        };
+        switch (name) {
+            case '--port': {
+                const text = value();
+                const port = Number(text);
+                if (!/^\d+$/.test(text) || port > 65535) throw new UsageError(`bad port: ${text}`);
+                options.port = port;
+                break;
+            }
+            case '--seed': {
+                const seed = value();
+                if (!SEEDS.includes(seed)) throw new UsageError(`unknown seed: ${seed} (demo or test)`);
+                options.seed = seed;
+                break;
+            }
+            case '--help':
+            case '-h':
+                options.help = true;
+                break;
+            default:
+                throw new UsageError(`unknown flag: ${flag}`);
+        }
+    }
+    return options;
+}
+
+module.exports = { parseArgs, UsageError, USAGE };
