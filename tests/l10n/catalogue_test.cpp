@@ -171,7 +171,8 @@ TEST(CatalogueTest, EveryKeyResolvesInEveryLanguage) {
             SCOPED_TRACE(testing::Message() << language << " " << probe.key);
             EXPECT_FALSE(text.trimmed().isEmpty());
             EXPECT_FALSE(text.contains(leftover)) << text.toStdString();
-            EXPECT_NE(text, u"—");
+            // A lone dash is an unwritten cell, unless the text is a dash in English too (an empty value).
+            if (text == u"—") EXPECT_EQ(probe.call(*catalogue("en")), u"—");
         }
     }
 }
