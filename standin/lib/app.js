@@ -54,6 +54,10 @@ function guardRealtime(server, ctx) {
     }
 }
 
+function dropRealtimeConnections(io) {
+    for (const client of Object.values(io.engine.clients)) client.close(true);
+}
+
 function createStandin({ mode, routesDir = ROUTES_DIR }) {
     const test = mode === 'test';
     const clock = new Clock({ fixed: test });
@@ -87,10 +91,12 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
         ...envelope,
         port: () => (server.address() ? server.address().port : null),
         onReset: (fn) => resetHooks.push(fn),
-        disconnectSockets: () => io.disconnectSockets(true),
+        // A dropped network: the connections close under the sockets (no Socket.IO goodbye), so
+        // clients reconnect as they would after a real drop.
+        disconnectSockets: () => dropRealtimeConnections(io),
         setDown: (down) => {
             faults.down = down;
-            if (down) io.disconnectSockets(true);
+            if (down) dropRealtimeConnections(io);
         },
         reset: () => {
             store.reset();
@@ -101,6 +107,7 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
     };
 
     app.use(readRawBody());
+    ctx.control = express.Router(); // route modules add their own control routes here
     app.use(CONTROL_PREFIX, controlRouter(ctx));
     app.use((req, res, next) => {
         req.logEntry = requestLog.record(req);

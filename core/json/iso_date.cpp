@@ -1,0 +1,171 @@
+#include "core/json/iso_date.h"
+
+#include <array>
+#include <cstdio>
+
+namespace tallowen {
+namespace {
+
+// Reads exactly n ASCII digits at text[pos]; advances pos. -1 when they are not all digits.
+int digits(std::string_view text, size_t& pos, size_t n) {
+    if (text.size() - pos < n) return -1;
+    int value = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[pos + i];
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    pos += n;
+    return value;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
+
+}  // namespace
+
+std::optional<IsoDateTimeParts> parseIsoParts(std::string_view text, IsoSyntax syntax) {
+    size_t pos = 0;
+    const int year = digits(text, pos, 4);
+    if (year < 1 || pos >= text.size() || text[pos++] != '-') return std::nullopt;
+    const int month = digits(text, pos, 2);
+    if (month < 0 || pos >= text.size() || text[pos++] != '-') return std::nullopt;
+    const int day = digits(text, pos, 2);
+    if (day < 0) return std::nullopt;
+    IsoDateTimeParts parts;
+    parts.date = QDate(year, month, day);
+    if (!parts.date.isValid()) return std::nullopt;
+    parts.time = QTime(0, 0);
+    if (pos == text.size()) {
+        if (!syntax.allowDateOnly) return std::nullopt;
+        return parts;
+    }
+
+    const char sep = text[pos++];
+    if (!(sep == 'T' || sep == 't' || (sep == ' ' && syntax.allowSpaceSeparator))) return std::nullopt;
+    const int hour = digits(text, pos, 2);
+    if (hour < 0 || pos >= text.size() || text[pos++] != ':') return std::nullopt;
+    const int minute = digits(text, pos, 2);
+    if (minute < 0) return std::nullopt;
+    int second = 0;
+    int msec = 0;
+    if (pos < text.size() && text[pos] == ':') {
+        ++pos;
+        second = digits(text, pos, 2);
+        if (second < 0) return std::nullopt;
+        if (pos < text.size() && text[pos] == '.') {
+            ++pos;
+            const size_t start = pos;
+            while (pos < text.size() && isDigit(text[pos])) {
+                if (pos - start < 3) msec = msec * 10 + (text[pos] - '0');
+                ++pos;
+            }
+            const size_t count = pos - start;
+            if (count == 0) return std::nullopt;
+            for (size_t i = count; i < 3; ++i) msec *= 10;
+        }
+    }
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    parts.time = QTime(hour, minute, second, msec);
+    parts.hasTime = true;
+
+    if (pos == text.size()) {
+        if (!syntax.allowNoZone) return std::nullopt;
+        return parts;
+    }
+    const char zone = text[pos++];
+    if (zone == 'Z' || zone == 'z') {
+        parts.zone = IsoDateTimeParts::Zone::Utc;
+    } else if (zone == '+' || zone == '-') {
+        const int offHours = digits(text, pos, 2);
+        if (offHours < 0 || offHours > 23) return std::nullopt;
+        int offMinutes = 0;
+        if (pos < text.size()) {
+            if (text[pos] == ':') ++pos;
+            offMinutes = digits(text, pos, 2);
+            if (offMinutes < 0 || offMinutes > 59) return std::nullopt;
+        }
+        parts.zone = IsoDateTimeParts::Zone::Utc;
+        parts.offsetSeconds = (zone == '-' ? -1 : 1) * (offHours * 3600 + offMinutes * 60);
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+    return parts;
+}
+
+QDateTime IsoDateTimeParts::toDateTime() const {
+    if (zone == Zone::Utc) {
+        QDateTime utc(date, time, Qt::UTC);
+        return offsetSeconds == 0 ? utc : utc.addSecs(-offsetSeconds);
+    }
+    QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid()) return local;
+    // The wall-clock time does not exist (a daylight-saving gap): read it with the offset in force a day
+    // earlier, which moves it forward by the length of the gap.
+    const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const int before = QDateTime::fromMSecsSinceEpoch(wallMs - kMsPerDay, Qt::LocalTime).offsetFromUtc();
+    return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(before) * 1000, Qt::LocalTime);
+}
+
+std::optional<QDateTime> parseIsoDateTime(std::string_view text, IsoSyntax syntax) {
+    const auto parts = parseIsoParts(text, syntax);
+    if (!parts) return std::nullopt;
+    QDateTime value = parts->toDateTime();
+    if (!value.isValid()) return std::nullopt;
+    return value;
+}
+
+std::optional<QDateTime> parseIsoDateTime(const QString& text, IsoSyntax syntax) {
+    const QByteArray utf8 = text.toUtf8();
+    return parseIsoDateTime(std::string_view(utf8.constData(), size_t(utf8.size())), syntax);
+}
+
+std::optional<QDate> parseIsoDate(std::string_view text) {
+    if (text.size() != 10) return std::nullopt;
+    const auto parts = parseIsoParts(text, IsoSyntax{});
+    if (!parts || parts->hasTime) return std::nullopt;
+    return parts->date;
+}
+
+std::optional<QDate> parseIsoDate(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return parseIsoDate(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+namespace {
+
+QString formatParts(QDate date, QTime time, bool utc) {
+    std::array<char, 96> buf{};
+    const int n = std::snprintf(buf.data(), buf.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", date.year(),
+                                date.month(), date.day(), time.hour(), time.minute(), time.second(),
+                                time.msec(), utc ? "Z" : "");
+    return QString::fromLatin1(buf.data(), n);
+}
+
+}  // namespace
+
+QString formatIsoDateTime(const QDateTime& value) {
+    if (!value.isValid()) return {};
+    if (value.timeSpec() == Qt::LocalTime) return formatParts(value.date(), value.time(), false);
+    return formatIsoUtc(value);
+}
+
+QString formatIsoUtc(const QDateTime& value) {
+    if (!value.isValid()) return {};
+    const QDateTime utc = value.toUTC();
+    return formatParts(utc.date(), utc.time(), true);
+}
+
+QString formatIsoDate(QDate value) {
+    if (!value.isValid()) return {};
+    std::array<char, 48> buf{};
+    const int n =
+        std::snprintf(buf.data(), buf.size(), "%04d-%02d-%02d", value.year(), value.month(), value.day());
+    return QString::fromLatin1(buf.data(), n);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,107 @@
+#include <string>
+#include <vector>
+
+#include "core/json/json_detail.h"
+#include "core/json/json_reader.h"
+
+namespace tallowen {
+
+using json_detail::DocState;
+namespace dom = simdjson::dom;
+
+namespace {
+
+// One parser per thread: its working buffers grow to the largest text seen and are reused; the parsed
+// tape and strings go into each document's own storage.
+dom::parser& threadParser() {
+    thread_local dom::parser parser;
+    return parser;
+}
+
+// Storage of finished documents, kept for the next parse on the same thread: a fresh document of a large
+// reply costs far more in page faults than the parse itself. At most two are kept, none over kMaxKept.
+constexpr std::size_t kMaxKept = 64u << 20;
+constexpr std::size_t kKeptCount = 2;
+
+// Set once the thread's store is destroyed, so that a document outliving it (a static one destroyed at exit)
+// frees its storage instead of touching the store. A trivial type: readable until the thread ends.
+thread_local bool keptGone = false;
+
+struct KeptDocuments {
+    std::vector<dom::document> documents;
+    ~KeptDocuments() { keptGone = true; }
+};
+
+std::vector<dom::document>* keptDocuments() {
+    if (keptGone) return nullptr;
+    thread_local KeptDocuments kept;
+    return &kept.documents;
+}
+
+bool blank(std::string_view text) {
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    }
+    return true;
+}
+
+std::unique_ptr<DocState> parseInto(const char* data, std::size_t size, bool padded) {
+    auto state = std::make_unique<DocState>();
+    auto result = threadParser().parse_into_document(state->document, data, size, !padded);
+    if (result.error() == simdjson::SUCCESS) {
+        state->root = result.value_unsafe();
+        return state;
+    }
+    const simdjson::error_code first = result.error();
+    if (first == simdjson::NUMBER_ERROR || first == simdjson::STRING_ERROR) {
+        if (auto repaired = json_detail::repairedText(std::string_view(data, size))) {
+            auto retry = threadParser().parse_into_document(state->document, *repaired);
+            if (retry.error() == simdjson::SUCCESS) {
+                state->root = retry.value_unsafe();
+                return state;
+            }
+        }
+    }
+    if (blank(std::string_view(data, size))) throw JsonError({}, "malformed JSON: the text is empty");
+    throw JsonError({}, std::string("malformed JSON: ") + simdjson::error_message(first));
+}
+
+}  // namespace
+
+json_detail::DocState::DocState() {
+    auto* kept = keptDocuments();
+    if (kept && !kept->empty()) {
+        document = std::move(kept->back());
+        kept->pop_back();
+    }
+}
+
+json_detail::DocState::~DocState() {
+    auto* kept = keptDocuments();
+    if (kept && kept->size() < kKeptCount && document.capacity() > 0 && document.capacity() <= kMaxKept) {
+        kept->push_back(std::move(document));
+    }
+}
+
+JsonDocument::JsonDocument(std::unique_ptr<DocState> state) : d_(std::move(state)) {}
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+JsonDocument::~JsonDocument() = default;
+
+JsonDocument JsonDocument::parse(const QByteArray& text) {
+    // The parser reads a little past the end; a buffer with room to spare is read in place.
+    static_assert(std::size_t(kReadAhead) >= simdjson::SIMDJSON_PADDING);
+    const bool padded = text.capacity() - text.size() >= kReadAhead;
+    return JsonDocument(parseInto(text.constData(), std::size_t(text.size()), padded && !text.isEmpty()));
+}
+
+JsonDocument JsonDocument::parse(std::string_view text) {
+    return JsonDocument(parseInto(text.data(), text.size(), false));
+}
+
+JsonValue JsonDocument::root() const {
+    if (!d_) return {};  // moved from
+    return json_detail::Access::make(d_.get(), d_->root, nullptr, nullptr, 0, json_detail::kRoot);
+}
+
+}  // namespace tallowen

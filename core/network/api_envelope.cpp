@@ -1,0 +1,71 @@
+#include "core/network/api_envelope.h"
+
+#include "core/network/http_types.h"
+#include "core/utils/errors.h"
+
+namespace tallowen {
+
+JsonValue emptyJsonObject() {
+    // One document per thread: a document and its values belong to one thread.
+    static thread_local const JsonDocument document = JsonDocument::parse(std::string_view("{}"));
+    return document.root();
+}
+
+JsonValue emptyJsonArray() {
+    static thread_local const JsonDocument document = JsonDocument::parse(std::string_view("[]"));
+    return document.root();
+}
+
+JsonValue ApiEnvelope::body(const JsonValue& decoded) {
+    if (!decoded.isObject()) return decoded;
+    const JsonValue done = decoded.field("done");
+    if (done.isBool() && !done.toBool()) {
+        std::optional<QString> code;
+        const JsonValue inner = decoded.field("body");
+        if (inner.isObject()) {
+            const JsonValue errorCode = inner.field("error_code");
+            if (errorCode.isString()) code = errorCode.toString();
+        }
+        throw RequestException(AppException::serverMessage(decoded), std::move(code));
+    }
+    if (decoded.contains("body")) return decoded.field("body");
+    return decoded;
+}
+
+JsonValue ApiEnvelope::body(const HttpResponse& response) {
+    return body(response.body());
+}
+
+JsonValue ApiEnvelope::bodyMap(const JsonValue& decoded) {
+    JsonValue payload = body(decoded);
+    return payload.isObject() ? payload : emptyJsonObject();
+}
+
+JsonValue ApiEnvelope::bodyMap(const HttpResponse& response) {
+    return bodyMap(response.body());
+}
+
+std::vector<JsonValue> ApiEnvelope::bodyList(const JsonValue& decoded) {
+    return asJsonList(body(decoded));
+}
+
+std::vector<JsonValue> ApiEnvelope::bodyList(const HttpResponse& response) {
+    return bodyList(response.body());
+}
+
+std::vector<JsonValue> asJsonList(const JsonValue& value) {
+    JsonValue list = value;
+    if (list.isObject()) {
+        const JsonValue data = list.field("data");
+        if (data.isArray()) list = data;
+    }
+    std::vector<JsonValue> maps;
+    if (!list.isArray()) return maps;
+    maps.reserve(list.size());
+    for (JsonValue item : list.items()) {
+        if (item.isObject()) maps.push_back(item);
+    }
+    return maps;
+}
+
+}  // namespace tallowen

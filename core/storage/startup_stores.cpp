@@ -1,0 +1,84 @@
+#include "core/storage/startup_stores.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "core/network/cookie_jar.h"
+#include "core/network/network_providers.h"
+#include "core/storage/legacy_migration.h"
+#include "core/storage/preferences.h"
+#include "core/storage/response_cache.h"
+#include "core/storage/secret_store.h"
+#include "core/storage/session_store.h"
+#include "core/storage/storage_providers.h"
+#include "core/utils/crash_reporter.h"
+#include "core/utils/errors.h"
+#include "core/utils/log.h"
+
+namespace tallowen {
+
+namespace {
+
+QCoro::Task<> loadSession(std::shared_ptr<SessionStore> store) {
+    try {
+        co_await store->load();
+    } catch (const AppException& e) {
+        // Without a usable keychain the application still starts; the user signs in again.
+        logLine(log_area::storage, QStringLiteral("session not loaded: ") + e.text());
+    }
+}
+
+QCoro::Task<QString> appDataDirectoryOf(QString given) {
+    QString directory =
+        given.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : given;
+    if (directory.isEmpty()) throw UnknownException(QStringLiteral("no application-data directory"));
+    co_return directory;
+}
+
+QCoro::Task<QString> createCacheDirectory(QString appData) {
+    const QString directory = QDir(appData).filePath(QStringLiteral("http_cache"));
+    if (!QDir().mkpath(directory)) {
+        throw UnknownException(QStringLiteral("cannot create the cache directory %1").arg(directory));
+    }
+    co_return directory;
+}
+
+}  // namespace
+
+std::vector<Override> StartupStores::overrides() const {
+    return {
+        sharedPreferencesProvider.overrideWithValue(preferences),
+        sessionStoreProvider.overrideWithValue(sessionStore),
+        cookieJarProvider.overrideWithValue(cookieJar),
+        responseCacheProvider.overrideWithValue(responseCache),
+    };
+}
+
+QCoro::Task<StartupStores> openStartupStores(StartupEnvironment environment) {
+    StartupStores stores;
+    auto secrets = environment.secrets
+                       ? environment.secrets
+                       : std::make_shared<KeychainSecretStore>(QString::fromLatin1(kKeychainService));
+    stores.sessionStore = SessionStore::create(std::move(secrets));
+
+    // Started together; each runs until it first waits.
+    if (environment.installCrashReporting) CrashReporter::install(CrashReporter::defaultDirectory());
+    auto preferences = environment.openPreferences ? environment.openPreferences() : Preferences::open();
+    auto appData = appDataDirectoryOf(environment.appDataDirectory);
+    auto session = loadSession(stores.sessionStore);
+    co_await session;
+    stores.preferences = co_await preferences;
+    stores.appDataDirectory = co_await appData;
+
+    auto cacheDirectory = createCacheDirectory(stores.appDataDirectory);
+    auto cookieJar = createPersistentCookieJar(stores.appDataDirectory);
+    auto migration = LegacyMigration::run(stores.preferences, stores.sessionStore);
+    co_await migration;
+    stores.cacheDirectory = co_await cacheDirectory;
+    stores.cookieJar = co_await cookieJar;
+
+    stores.responseCache = ResponseCache::create(stores.cacheDirectory, kResponseCacheEntries);
+    co_return stores;
+}
+
+}  // namespace tallowen

@@ -1,0 +1,28 @@
+#include "core/utils/async.h"
+
+#include "core/utils/log.h"
+
+namespace tallowen {
+
+namespace detail {
+
+QCoro::Task<> runLogged(std::string area, QCoro::Task<> task, QString context) {
+    try {
+        co_await std::move(task);
+    } catch (const CancelledException&) {
+        // The owner went away: nothing failed.
+    } catch (...) {
+        const QString error = describeError(std::current_exception());
+        logLine(area, context.isEmpty() ? error : context + QStringLiteral(": ") + error);
+    }
+}
+
+}  // namespace detail
+
+void launch(std::string_view area, QCoro::Task<> task, const QString& context) {
+    // The returned task is dropped at once; QCoro then frees the coroutine when it finishes.
+    auto running = detail::runLogged(std::string(area), std::move(task), context);
+    Q_UNUSED(running);
+}
+
+}  // namespace tallowen

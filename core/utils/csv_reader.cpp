@@ -1,0 +1,152 @@
+#include "core/utils/csv_reader.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <utility>
+
+namespace tallowen {
+
+namespace {
+
+constexpr QChar kBom(0xFEFF);
+constexpr QChar kCandidates[] = {u',', u';', u'\t', u'|'};
+
+QString withoutFirstBom(QString text) {
+    const qsizetype at = text.indexOf(kBom);
+    if (at >= 0) text.remove(at, 1);
+    return text;
+}
+
+QList<QStringList> splitRows(const QString& source, QChar delimiter) {
+    QString text = source;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"') {
+            if (quoted && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                cell += u'"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (!quoted && c == delimiter) {
+            row.append(std::exchange(cell, QString()));
+        } else if (!quoted && c == u'\n') {
+            row.append(std::exchange(cell, QString()));
+            rows.append(std::exchange(row, QStringList()));
+        } else {
+            cell += c;
+        }
+    }
+    row.append(cell);
+    rows.append(row);
+    return rows;
+}
+
+struct FieldSynonyms {
+    const char* field;
+    const char* synonyms[7];  // ends with a null
+};
+
+const FieldSynonyms kFields[] = {
+    {"key", {"title", "task name", "name", "summary", "issue", "task"}},
+    {"description", {"description", "desc", "details"}},
+    {"status", {"status", "state"}},
+    {"assignees", {"assignee", "assignees", "owner"}},
+    {"labels", {"labels", "label", "tags"}},
+    {"phase", {"phase", "epic"}},
+    {"priority", {"priority"}},
+    {"timeTracking", {"time tracking", "time spent", "time logged"}},
+    {"estimation", {"estimate", "estimation", "story points", "points"}},
+    {"startDate", {"start date", "started"}},
+    {"dueDate", {"due date", "due"}},
+    {"dueTime", {"due time"}},
+    {"completedDate", {"completed", "completed date"}},
+    {"createdDate", {"created", "created date"}},
+    {"lastUpdated", {"updated", "last updated", "updated date"}},
+    {"reporter", {"creator", "reporter"}},
+};
+
+QString normaliseHeader(const QString& header) {
+    static const QRegularExpression dashes(QStringLiteral("[_-]+"));
+    static const QRegularExpression spaces(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QString text = header.trimmed().toLower();
+    text.replace(dashes, QStringLiteral(" "));
+    text.replace(spaces, QStringLiteral(" "));
+    return text;
+}
+
+}  // namespace
+
+QChar detectDelimiter(const QString& text) {
+    const QString clean = withoutFirstBom(text);
+    QString line;
+    for (QStringView candidate : QStringView(clean).split(u'\n')) {
+        if (candidate.endsWith(u'\r')) candidate.chop(1);
+        if (!candidate.trimmed().isEmpty()) {
+            line = candidate.toString();
+            break;
+        }
+    }
+    QChar best = kCandidates[0];
+    qsizetype bestCount = -1;
+    for (QChar candidate : kCandidates) {
+        const qsizetype count = line.count(candidate);
+        if (count > bestCount) {
+            best = candidate;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+CsvTable parseCsv(const QString& text) {
+    const QList<QStringList> rows = splitRows(text, detectDelimiter(text));
+    CsvTable table;
+    const QStringList& first = rows.first();
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        const QString header = withoutFirstBom(first.at(i)).trimmed();
+        table.headers.append(header.isEmpty() ? QStringLiteral("column_%1").arg(i + 1) : header);
+    }
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList& cells = rows.at(r);
+        QHash<QString, QString> values;
+        for (qsizetype i = 0; i < table.headers.size(); ++i) {
+            values.insert(table.headers.at(i), i < cells.size() ? cells.at(i).trimmed() : QString());
+        }
+        const bool blank =
+            std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v.isEmpty(); });
+        if (!blank) table.rows.append(std::move(values));
+    }
+    return table;
+}
+
+QHash<QString, QString> autoMapCsvColumns(const QStringList& headers) {
+    QHash<QString, QString> mapping;
+    QSet<const FieldSynonyms*> taken;
+    for (const QString& header : headers) {
+        const QString normalised = normaliseHeader(header);
+        for (const FieldSynonyms& field : kFields) {
+            if (taken.contains(&field)) continue;
+            bool named = false;
+            for (const char* const* s = field.synonyms; *s && !named; ++s) {
+                named = normalised == QLatin1String(*s);
+            }
+            if (!named) continue;
+            mapping.insert(header, QString::fromLatin1(field.field));
+            taken.insert(&field);
+            break;
+        }
+    }
+    return mapping;
+}
+
+}  // namespace tallowen

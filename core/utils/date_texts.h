@@ -1,0 +1,41 @@
+#pragma once
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace tallowen {
+
+class AppLocalizations;
+
+// Short date texts in the user's language. Times are read in local time; "now" is passed in (from the
+// Clock) so that the texts can be tested and refreshed.
+
+// "just now", "5m", "3h", "Yesterday", or the date ("Mar 4", "Mar 4, 2023" in English).
+QString relativeTime(const AppLocalizations& l10n, const QDateTime& time, const QDateTime& now,
+                     const QLocale& locale);
+
+// "Today", "Yesterday" or the date, a blank, and the clock time ("Yesterday 5:08 PM" in English).
+QString dayAndTime(const AppLocalizations& l10n, const QDateTime& time, const QDateTime& now,
+                   const QLocale& locale);
+
+// The colour of a due-date text; the kit maps it to its own tones.
+enum class DueTone { red, green, gray };
+
+struct DueLabel {
+    QString text;
+    DueTone tone = DueTone::gray;
+    friend bool operator==(const DueLabel&, const DueLabel&) = default;
+};
+
+// "Today" (green), "Tomorrow" (gray), "Yesterday" (red), or the date: red when past, gray when ahead.
+DueLabel dueLabel(const AppLocalizations& l10n, const QDateTime& due, const QDateTime& now,
+                  const QLocale& locale);
+
+// Whole calendar days from the local date of `from` to the local date of `to`.
+qint64 dayDifference(const QDateTime& from, const QDateTime& to);
+
+// The local date and time of `time` formatted with an ICU skeleton ("MMMd", "yMMMd", "jm", ...) for the
+// locale: the locale's own pattern for those fields.
+QString formatSkeleton(const QDateTime& time, const char* skeleton, const QLocale& locale);
+
+}  // namespace tallowen

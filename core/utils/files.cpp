@@ -1,0 +1,78 @@
+#include "core/utils/files.h"
+
+#include <QLocale>
+
+namespace tallowen {
+
+namespace {
+
+const QString kOctetStream = QStringLiteral("application/octet-stream");
+
+struct TypeOfExtension {
+    const char16_t* extension;
+    const char* type;
+};
+
+constexpr TypeOfExtension kTypes[] = {
+    {u"jpg", "image/jpeg"},
+    {u"jpeg", "image/jpeg"},
+    {u"png", "image/png"},
+    {u"gif", "image/gif"},
+    {u"webp", "image/webp"},
+    {u"heic", "image/heic"},
+    {u"heif", "image/heif"},
+    {u"pdf", "application/pdf"},
+    {u"txt", "text/plain"},
+    {u"csv", "text/csv"},
+    {u"doc", "application/msword"},
+    {u"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    {u"xls", "application/vnd.ms-excel"},
+    {u"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+    {u"ppt", "application/vnd.ms-powerpoint"},
+    {u"pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+    {u"zip", "application/zip"},
+    {u"mp4", "video/mp4"},
+    {u"mov", "video/quicktime"},
+    {u"mp3", "audio/mpeg"},
+};
+
+}  // namespace
+
+QString Files::extension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || dot == name.size() - 1) return QString();
+    return name.mid(dot + 1).toLower();
+}
+
+QString Files::mimeType(const QString& name, const QString& givenType) {
+    if (!givenType.isEmpty() && givenType != kOctetStream) return givenType;
+    const QString ext = extension(name);
+    for (const auto& entry : kTypes) {
+        if (ext == QStringView(entry.extension)) return QString::fromLatin1(entry.type);
+    }
+    return kOctetStream;
+}
+
+bool Files::isImage(const QString& name) {
+    const QString ext = extension(name);
+    for (const char16_t* image : {u"jpg", u"jpeg", u"png", u"gif", u"webp", u"heic", u"heif"}) {
+        if (ext == QStringView(image)) return true;
+    }
+    return false;
+}
+
+QString Files::sizeLabel(qint64 bytes) {
+    static const char* const units[] = {"B", "KB", "MB", "GB"};
+    double value = static_cast<double>(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    const int decimals = (unit == 0 || value >= 10) ? 0 : 1;
+    // Always the English digits and separators, whatever the interface language.
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(value, 'f', decimals) + u' ' + QLatin1String(units[unit]);
+}
+
+}  // namespace tallowen

@@ -1,1 +1,0 @@
-namespace tallowen { int coreVersion() { return 0; } }

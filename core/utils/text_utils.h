@@ -1,0 +1,25 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace tallowen {
+
+// Decodes the few entities the service writes: &nbsp; &lt; &gt; &quot; &#39; &#x27; and, last, &amp;
+// (so "&amp;lt;" becomes "&lt;" and stays so). No other entity is touched.
+QString decodeHtmlEntities(const QString& text);
+
+// Reduces an HTML fragment of the service to plain text: line breaks and block ends become newlines,
+// list items start with "• ", other tags go, entities are decoded, runs of blank lines shrink to one.
+QString richToPlain(const QString& html);
+
+struct BoldRun {
+    bool bold = false;
+    QString text;
+    friend bool operator==(const BoldRun&, const BoldRun&) = default;
+};
+
+// Splits an HTML fragment into plain and bold runs (<b> and <strong> without attributes); tags inside
+// the runs are dropped, line breaks become spaces, and empty runs are left out.
+QList<BoldRun> boldRuns(const QString& html);
+
+}  // namespace tallowen

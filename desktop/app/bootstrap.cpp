@@ -1,0 +1,64 @@
+#include "desktop/app/bootstrap.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include "core/state/state.h"
+#include "core/state/team_data_reset.h"
+#include "core/utils/crash_reporter.h"
+#include "core/utils/log.h"
+#include "desktop/app/kept_values.h"
+
+namespace tallowen {
+
+AppRoot::AppRoot(StartupStores stores, Container::Options options)
+    : stores_(std::move(stores)), container_(std::make_unique<Container>(std::move(options))) {}
+
+AppRoot::~AppRoot() = default;
+
+QCoro::Task<std::unique_ptr<AppRoot>> bootstrap(BootstrapOptions options) {
+    StartupStores stores = co_await openStartupStores(std::move(options.environment));
+
+    TeamDataReset& reset = options.teamDataReset ? *options.teamDataReset : TeamDataReset::instance();
+    reset.keep(keptValues());
+
+    Container::Options scope;
+    scope.overrides = stores.overrides();
+    for (auto& extra : options.overrides) scope.overrides.push_back(std::move(extra));
+    scope.observers = {&reset};
+    auto root = std::make_unique<AppRoot>(std::move(stores), std::move(scope));
+
+    if (options.startInterface) options.startInterface(root->container());
+    // The session check at start.
+    (void)root->container().read(authControllerProvider);
+    co_return root;
+}
+
+namespace {
+
+// Keeps the root scope for the run: destroyed with the application object, after the windows.
+class RootHolder final : public QObject {
+public:
+    RootHolder(std::unique_ptr<AppRoot> root, QObject* parent) : QObject(parent), root_(std::move(root)) {}
+
+private:
+    std::unique_ptr<AppRoot> root_;
+};
+
+QCoro::Task<> guardedStart(BootstrapOptions options) {
+    try {
+        std::unique_ptr<AppRoot> root = co_await bootstrap(std::move(options));
+        new RootHolder(std::move(root), QCoreApplication::instance());
+    } catch (...) {
+        CrashReporter::reportError(std::current_exception(), {}, true);
+    }
+}
+
+}  // namespace
+
+void runBootstrap(BootstrapOptions options) {
+    auto running = guardedStart(std::move(options));  // goes on by itself
+    Q_UNUSED(running);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/json/json_reader.h"
+#include "tests/support/fixtures.h"
+
+namespace tallowen {
+namespace {
+
+JsonDocument parse(std::string_view text) {
+    return JsonDocument::parse(text);
+}
+
+// Element i of an array, walked the way readers walk lists.
+JsonValue at(const JsonValue& array, std::size_t i) {
+    std::size_t n = 0;
+    for (const JsonValue item : array.items()) {
+        if (n++ == i) return item;
+    }
+    ADD_FAILURE() << "no element " << i;
+    return {};
+}
+
+// The message of the JsonError that f throws, or "<no error>".
+template <class F>
+std::string errorOf(F&& f) {
+    try {
+        f();
+    } catch (const JsonError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+TEST(JsonDocument, MalformedTextThrows) {
+    for (const char* text : {"", "   ", "{", "{\"a\":}", "[1,]", "{\"a\" 1}", "nul", "\"unterminated", "{} x",
+                             "[\"bad escape \\q\"]", "[01]", "[1e400]"}) {
+        SCOPED_TRACE(text);
+        try {
+            JsonDocument::parse(std::string_view(text));
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("malformed JSON: ")) << e.what();
+            EXPECT_TRUE(e.path().empty());
+        }
+    }
+    EXPECT_EQ(errorOf([] { JsonDocument::parse(QByteArray()); }), "malformed JSON: the text is empty");
+    // Raw bytes that are not UTF-8 are refused.
+    EXPECT_THROW(JsonDocument::parse(QByteArray("[\"\xff\"]")), JsonError);
+}
+
+TEST(JsonDocument, ReadsFromQByteArrayWithAndWithoutSpareCapacity) {
+    QByteArray exact("{\"name\":\"Ada\"}");
+    QByteArray roomy;
+    roomy.reserve(1024);
+    roomy.append(exact);
+    for (const QByteArray& bytes : {exact, roomy}) {
+        const JsonDocument doc = JsonDocument::parse(bytes);
+        EXPECT_EQ(doc.root()["name"].toString(), QStringLiteral("Ada"));
+    }
+    // The document keeps nothing of the input: it outlives the bytes it was read from.
+    auto doc = std::make_unique<JsonDocument>(JsonDocument::parse(QByteArray(roomy)));
+    roomy.fill('x');
+    EXPECT_EQ(doc->root()["name"].toString(), QStringLiteral("Ada"));
+}
+
+TEST(JsonDocument, ValuesStayValidWhenTheDocumentMoves) {
+    JsonDocument doc = parse(R"({"list":[{"a":"x"}]})");
+    const JsonValue item = *doc.root()["list"].items().begin();
+    JsonDocument moved = std::move(doc);
+    EXPECT_EQ(item["a"].toString(), QStringLiteral("x"));
+    EXPECT_EQ(errorOf([&] { item["b"].toString(); }), "list[0].b: missing, expected a string");
+}
+
+TEST(JsonDocument, DocumentsOutlivingTheirThreadsStoreAreFreed) {
+    // A document destroyed during thread exit, after the thread's store of finished documents is gone (the
+    // same happens to a static document at program exit).
+    std::thread([] {
+        struct Holder {
+            std::optional<JsonDocument> doc;
+        };
+        thread_local Holder holder;  // made before the store, so destroyed after it
+        holder.doc.emplace(JsonDocument::parse(std::string_view(R"({"a":[1,2,3]})")));
+        { JsonDocument spare = JsonDocument::parse(std::string_view("[true]")); }  // fills the store
+        EXPECT_EQ(holder.doc->root()["a"].size(), 3u);
+    }).join();
+    JsonDocument moved = JsonDocument::parse(std::string_view("{}"));
+    JsonDocument target = std::move(moved);
+    EXPECT_TRUE(moved.root().isAbsent());  // NOLINT(bugprone-use-after-move): defined as absent
+    EXPECT_TRUE(target.root().isObject());
+}
+
+TEST(JsonValue, TypeQueries) {
+    const JsonDocument doc =
+        parse(R"({"n":null,"t":true,"i":-3,"u":18446744073709551615,"d":2.5,"s":"x","a":[],"o":{}})");
+    const JsonValue root = doc.root();
+    struct Case {
+        const char* key;
+        JsonValue::Type type;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"n", JsonValue::Type::Null, "null"},
+        {"t", JsonValue::Type::Bool, "boolean"},
+        {"i", JsonValue::Type::Int64, "number"},
+        {"u", JsonValue::Type::UInt64, "number"},
+        {"d", JsonValue::Type::Double, "number"},
+        {"s", JsonValue::Type::String, "string"},
+        {"a", JsonValue::Type::Array, "array"},
+        {"o", JsonValue::Type::Object, "object"},
+        {"missing", JsonValue::Type::Absent, "nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const JsonValue v = root[c.key];
+        EXPECT_EQ(v.type(), c.type);
+        EXPECT_STREQ(v.typeName(), c.name);
+        EXPECT_EQ(v.isNumber(), c.type == JsonValue::Type::Int64 || c.type == JsonValue::Type::UInt64 ||
+                                    c.type == JsonValue::Type::Double);
+    }
+    EXPECT_TRUE(JsonValue().isAbsent());
+}
+
+TEST(JsonValue, AbsentAndNullAreDistinct) {
+    const JsonDocument doc = parse(R"({"present":null})");
+    const JsonValue root = doc.root();
+    EXPECT_TRUE(root["present"].isNull());
+    EXPECT_FALSE(root["present"].isAbsent());
+    EXPECT_TRUE(root.contains("present"));
+    EXPECT_TRUE(root["gone"].isAbsent());
+    EXPECT_FALSE(root["gone"].isNull());
+    EXPECT_FALSE(root.contains("gone"));
+    for (const char* key : {"present", "gone"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(root[key].isNullOrAbsent());
+        EXPECT_EQ(root[key].toOptionalString(), std::nullopt);
+        EXPECT_EQ(root[key].toStringOr(QStringLiteral("fallback")), QStringLiteral("fallback"));
+        EXPECT_EQ(root[key].toBoolOr(true), true);
+        EXPECT_EQ(root[key].toInt64Or(7), 7);
+        EXPECT_EQ(root[key].toOptionalDateTime(), std::nullopt);
+        EXPECT_TRUE(root[key].itemsOrEmpty().empty());
+        EXPECT_TRUE(root[key].fieldsOrEmpty().empty());
+    }
+    EXPECT_EQ(errorOf([&] { root["present"].toString(); }), "present: expected a string, got null");
+    EXPECT_EQ(errorOf([&] { root["gone"].toString(); }), "gone: missing, expected a string");
+}
+
+TEST(JsonValue, StrictGettersNameThePathAndTheTypes) {
+    const JsonDocument doc = parse(R"({"tasks":[{},{},{},{"due_date":5,"flags":{"x":"y"},
+        "odd key":1,"list":[[0,[true]]]}]})");
+    const JsonValue task = at(doc.root()["tasks"], 0);
+    const JsonValue fourth = at(doc.root()["tasks"], 3);
+    struct Case {
+        std::function<void()> read;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { fourth["due_date"].toString(); }, "tasks[3].due_date: expected a string, got number"},
+        {[&] { fourth["due_date"].toDateTime(); },
+         "tasks[3].due_date: expected an ISO-8601 date-time string, got number"},
+        {[&] { fourth["flags"]["x"].toBool(); }, "tasks[3].flags.x: expected a boolean, got string"},
+        {[&] { fourth["flags"].toInt64(); }, "tasks[3].flags: expected an integer, got object"},
+        {[&] { fourth["flags"].items(); }, "tasks[3].flags: expected an array, got object"},
+        {[&] { fourth["due_date"]["x"]; }, "tasks[3].due_date: expected an object, got number"},
+        {[&] { fourth["odd key"].toString(); }, "tasks[3][\"odd key\"]: expected a string, got number"},
+        {[&] { at(at(fourth["list"], 0), 0).items(); }, "tasks[3].list[0][0]: expected an array, got number"},
+        {[&] { task["name"].toString(); }, "tasks[0].name: missing, expected a string"},
+        {[&] { doc.root().toString(); }, "expected a string, got object"},
+        {[&] { fourth["due_date"].size(); }, "tasks[3].due_date: expected an array or an object, got number"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.read), c.message);
+
+    // Elements of nested lists keep every index.
+    EXPECT_EQ(at(at(fourth["list"], 0), 0).path(), "tasks[3].list[0][0]");
+    EXPECT_EQ(errorOf([&] { at(at(at(fourth["list"], 0), 1), 0).toString(); }),
+              "tasks[3].list[0][1][0]: expected a string, got boolean");
+
+    // A reader's own check reports the same way.
+    try {
+        fourth["flags"].fail("expected a map or null");
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.path(), "tasks[3].flags");
+        EXPECT_EQ(e.reason(), "expected a map or null");
+    }
+}
+
+TEST(JsonValue, NumberConversions) {
+    const JsonDocument doc = parse(R"([3, -3, 3.0, 3.5, 9223372036854775807, 9223372036854775808,
+        18446744073709551615, -9223372036854775808, 1e300, 2147483648, -2.0, "3"])");
+    std::vector<JsonValue> v;
+    for (const JsonValue item : doc.root().items()) v.push_back(item);
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].toInt64(), 3);
+    EXPECT_EQ(v[1].toInt64(), -3);
+    EXPECT_EQ(v[2].toInt64(), 3);
+    EXPECT_FALSE(v[2].isInteger());
+    EXPECT_EQ(errorOf([&] { v[3].toInt64(); }), "[3]: expected an integer, got 3.5");
+    EXPECT_EQ(v[4].toInt64(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(errorOf([&] { v[5].toInt64(); }),
+              "[5]: expected an integer, got 9223372036854775808 (out of range)");
+    EXPECT_EQ(v[5].toUInt64(), 9223372036854775808ULL);
+    EXPECT_EQ(v[6].toUInt64(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(v[7].toInt64(), std::numeric_limits<qint64>::min());
+    EXPECT_THROW(v[8].toInt64(), JsonError);
+    EXPECT_DOUBLE_EQ(v[8].toDouble(), 1e300);
+    EXPECT_EQ(v[9].toInt64(), 2147483648LL);
+    EXPECT_EQ(errorOf([&] { v[9].toInt(); }), "[9]: expected an integer, got 2147483648 (out of range)");
+    EXPECT_EQ(v[10].toInt(), -2);
+    EXPECT_THROW(v[10].toUInt64(), JsonError);
+    EXPECT_THROW(v[1].toUInt64(), JsonError);
+    EXPECT_DOUBLE_EQ(v[6].toDouble(), 18446744073709551615.0);
+    EXPECT_EQ(errorOf([&] { v[11].toDouble(); }), "[11]: expected a number, got string");
+}
+
+TEST(JsonValue, ObjectsKeepDocumentOrderAndFirstDuplicateWins) {
+    const JsonDocument doc = parse(R"({"zeta":1,"alpha":2,"mid":3,"alpha":4})");
+    std::vector<std::string> keys;
+    std::vector<qint64> values;
+    for (const auto& [key, value] : doc.root().fields()) {
+        keys.emplace_back(key);
+        values.push_back(value.toInt64());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid", "alpha"}));
+    EXPECT_EQ(values, (std::vector<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(doc.root()["alpha"].toInt64(), 2);
+    EXPECT_EQ(doc.root().size(), 4u);
+    EXPECT_EQ(doc.root()["mid"].key(), "mid");
+}
+
+TEST(JsonValue, LookupsFindTheRightKeyInAnyOrder) {
+    const JsonDocument doc = parse(R"({"a":0,"b":1,"c":2,"d":3,"e":4,"f":5,"g":6,"h":7})");
+    const std::vector<std::string> orders[] = {
+        {"a", "b", "c", "d", "e", "f", "g", "h"},            // document order
+        {"h", "g", "f", "e", "d", "c", "b", "a"},            // reversed
+        {"c", "x", "d", "a", "a", "h", "b", "y", "h", "e"},  // jumps, repeats, absent keys between
+        {"h", "a", "h", "a", "g", "b"},                      // wrapping around the end
+    };
+    for (const auto& order : orders) {
+        const JsonValue root = doc.root();
+        for (const std::string& key : order) {
+            SCOPED_TRACE(key);
+            const JsonValue v = root[key];
+            if (key == "x" || key == "y") {
+                EXPECT_TRUE(v.isAbsent());
+                EXPECT_EQ(v.path(), key);
+            } else {
+                EXPECT_EQ(v.toInt64(), key[0] - 'a');
+                EXPECT_EQ(v.key(), key);
+            }
+            // A copy taken midway reads the same.
+            const JsonValue copy = root;
+            EXPECT_EQ(copy["e"].toInt64(), 4);
+        }
+    }
+}
+
+TEST(JsonValue, StringsDecodeUtf8AndEscapes) {
+    // Raw UTF-8 (a non-BMP emoji, umlaut, Albanian ë) and the same characters written as escapes.
+    const JsonDocument doc =
+        parse("[\"Grüße 📝 ë\", \"Gr\\u00fc\\u00dfe \\ud83d\\udcdd \\u00eb\", \"a\\\"b\\n\\u0000c\"]");
+    std::vector<QString> texts;
+    for (const JsonValue v : doc.root().items()) texts.push_back(v.toString());
+    const QString expected =
+        QStringLiteral("Grüße ") + QString::fromUcs4(U"\U0001F4DD") + QStringLiteral(" ë");
+    EXPECT_EQ(texts[0], expected);
+    EXPECT_EQ(texts[1], expected);
+    EXPECT_EQ(texts[2], QString::fromUtf8("a\"b\n\0c", 6));
+    EXPECT_EQ(texts[0].size(), 10);  // the emoji is one surrogate pair
+}
+
+TEST(JsonDocument, ReadsValidTextsTheFastParserRefuses) {
+    // Integers past 64 bits (as JavaScript writes 1e20) read as real numbers; an unpaired surrogate escape
+    // (a text cut in the middle of an emoji) reads as U+FFFD; everything else is untouched.
+    const JsonDocument doc = parse(R"({"big":100000000000000000000,"neg":-99999999999999999999,
+        "cut":"ok \ud83d","low":"\udcdd!","pair":"\ud83d\udcdd","esc":"\\ud83d","n":12})");
+    const JsonValue root = doc.root();
+    EXPECT_EQ(root["big"].type(), JsonValue::Type::Double);
+    EXPECT_DOUBLE_EQ(root["big"].toDouble(), 1e20);
+    EXPECT_DOUBLE_EQ(root["neg"].toDouble(), -99999999999999999999.0);
+    EXPECT_EQ(root["cut"].toString(), QStringLiteral("ok \uFFFD"));
+    EXPECT_EQ(root["low"].toString(), QStringLiteral("\uFFFD!"));
+    EXPECT_EQ(root["pair"].toString(), QString::fromUcs4(U"\U0001F4DD"));
+    EXPECT_EQ(root["esc"].toString(), QStringLiteral("\\ud83d"));
+    EXPECT_EQ(root["n"].toInt64(), 12);
+    // Strings that only look like numbers or escapes are left alone.
+    const JsonDocument text = parse(R"(["100000000000000000000", "\ud800"])");
+    EXPECT_EQ(at(text.root(), 0).toString(), QStringLiteral("100000000000000000000"));
+    EXPECT_EQ(at(text.root(), 1).toString(), QStringLiteral("\uFFFD"));
+}
+
+TEST(JsonValue, RawJsonIsCompactAndKeepsOrder) {
+    const JsonDocument doc = parse(R"({ "b" : [ 1 , "x" ], "a" : { "z" : null , "y" : true } })");
+    EXPECT_EQ(doc.root().rawJson(), QByteArray(R"({"b":[1,"x"],"a":{"z":null,"y":true}})"));
+    EXPECT_EQ(doc.root()["a"].rawJson(), QByteArray(R"({"z":null,"y":true})"));
+    EXPECT_THROW(doc.root()["none"].rawJson(), JsonError);
+}
+
+TEST(JsonValue, FixtureReplyReportsTheFailingTaskField) {
+    const JsonDocument doc = JsonDocument::parse(test::fixture(QStringLiteral("json/task_list_reply.json")));
+    const JsonValue groups = doc.root()["body"]["groups"];
+    ASSERT_EQ(groups.size(), 2u);
+    std::vector<std::string> failures;
+    for (const JsonValue group : groups.items()) {
+        for (const JsonValue task : group["tasks"].itemsOrEmpty()) {
+            EXPECT_FALSE(task["id"].toString().isEmpty());
+            for (const char* key : {"dueDate", "completed_at"}) {
+                try {
+                    task[key].toOptionalDateTime();
+                } catch (const JsonError& e) {
+                    failures.push_back(e.what());
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures,
+              (std::vector<std::string>{
+                  "body.groups[1].tasks[0].dueDate: expected an ISO-8601 date-time string, got number",
+                  "body.groups[1].tasks[0].completed_at: expected an ISO-8601 date-time, got "
+                  "\"2024-13-01\"",
+              }));
+    const JsonValue first = at(at(groups, 0)["tasks"], 0);
+    EXPECT_EQ(first["dueDate"].toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(17, 30, 0, 125), Qt::UTC));
+    EXPECT_EQ(first["name"].toString(),
+              QStringLiteral("Write the release notes ") + QString::fromUcs4(U"\U0001F4DD"));
+    EXPECT_EQ(first["color"].isAbsent(), true);
+}
+
+TEST(JsonValue, BadDateTextsAreQuotedShortAndClean) {
+    const JsonDocument doc = parse(R"({"d":"line\nbreak and a very long tail that goes on and on and on"})");
+    EXPECT_EQ(errorOf([&] { doc.root()["d"].toDateTime(); }),
+              "d: expected an ISO-8601 date-time, got \"line?break and a very long tail that goe...\"");
+    EXPECT_EQ(errorOf([&] { doc.root()["d"].toDate(); }).substr(0, 39),
+              "d: expected a date (yyyy-MM-dd), got \"l");
+}
+
+}  // namespace
+}  // namespace tallowen

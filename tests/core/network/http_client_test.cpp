@@ -1,0 +1,336 @@
+// The main client's interceptors over a scripted transport: token, retry, session check, offline answers,
+// signals, session headers and cookies.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/network/api_envelope.h"
+#include "core/network/cookie_jar.h"
+#include "core/network/network_providers.h"
+#include "core/storage/response_cache.h"
+#include "core/storage/session_store.h"
+#include "core/storage/storage_providers.h"
+#include "core/utils/errors.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/fake_secret_store.h"
+#include "tests/support/fake_transport.h"
+
+namespace tallowen {
+namespace {
+
+using test::FakeReply;
+
+const QByteArray kOk = R"({"done": true, "body": {"id": "1"}})";
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() {
+        cache = ResponseCache::create(cacheDir.path(), 400);
+        HttpClientConfig config;
+        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
+        Container::Options options;
+        options.overrides = {
+            httpAdapterProvider.overrideWithValue(transport), sessionStoreProvider.overrideWithValue(store),
+            responseCacheProvider.overrideWithValue(cache),   cookieJarProvider.overrideWithValue(jar),
+            httpConfigProvider.overrideWithValue(config),
+        };
+        container = std::make_unique<Container>(std::move(options));
+        client = container->read(dioProvider);
+    }
+
+    // Runs a request to its end; the error it fails with, or null.
+    std::shared_ptr<const AppException> failureOf(QCoro::Task<HttpResponse> task) {
+        try {
+            test::waitFor(std::move(task));
+        } catch (const AppException& e) {
+            return e.clone();
+        }
+        return nullptr;
+    }
+
+    int taskWrites() { return container->read(taskWritesSignalProvider); }
+    int expiredCount() { return container->read(sessionExpiredSignalProvider); }
+    bool offline() { return container->read(isOfflineProvider); }
+
+    std::shared_ptr<test::FakeTransport> transport = std::make_shared<test::FakeTransport>();
+    std::shared_ptr<test::FakeSecretStore> secrets = std::make_shared<test::FakeSecretStore>();
+    std::shared_ptr<SessionStore> store = SessionStore::create(secrets);
+    std::shared_ptr<CookieJar> jar = std::make_shared<CookieJar>();
+    QTemporaryDir cacheDir;
+    std::shared_ptr<ResponseCache> cache;
+    std::unique_ptr<Container> container;
+    std::shared_ptr<HttpClient> client;
+};
+
+TEST_F(HttpClientTest, ConcurrentWritesShareOneTokenFetch) {
+    transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
+    transport->on("POST", "/api/v1/tasks", FakeReply::json(200, kOk));
+
+    std::vector<QCoro::Task<HttpResponse>> writes;
+    for (int i = 0; i < 5; ++i)
+        writes.push_back(client->post(QStringLiteral("/api/v1/tasks"), QByteArray("{}")));
+    for (auto& write : writes) EXPECT_EQ(test::waitFor(std::move(write)).status(), 200);
+
+    EXPECT_EQ(transport->count("GET", "/csrf-token"), 1);
+    const auto posts = transport->requestsTo("POST", "/api/v1/tasks");
+    ASSERT_EQ(posts.size(), 5);
+    for (const HttpRequest& post : posts) EXPECT_EQ(post.header("x-csrf-token"), QByteArray("t1"));
+    EXPECT_EQ(store->csrf(), QStringLiteral("t1"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return secrets->items.value(QStringLiteral("csrf_token")) == QStringLiteral("t1"); }, 5000));
+    // The fetch went through the bare client: the token reply is not cached and did not count as a task
+    // write.
+    EXPECT_EQ(transport->requestsTo("GET", "/csrf-token")[0].header("x-csrf-token"), std::nullopt);
+}
+
+TEST_F(HttpClientTest, TokenOnlyOnWritesUnderTheApi) {
+    test::waitFor(store->saveCsrf(QStringLiteral("held")));
+    transport->on("*", "/api/v1/projects", FakeReply::json(200, kOk));
+    transport->on("PUT", "/secure/profile", FakeReply::json(200, kOk));
+
+    test::waitFor(client->get(QStringLiteral("/api/v1/projects")));
+    test::waitFor(client->put(QStringLiteral("/secure/profile"), QByteArray("{}")));
+    RequestOptions skip;
+    skip.skipCsrf = true;
+    test::waitFor(client->post(QStringLiteral("/api/v1/projects"), QByteArray("{}"), skip));
+    test::waitFor(client->patch(QStringLiteral("/api/v1/projects"), QByteArray("{}")));
+
+    const auto& sent = transport->requests();
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_FALSE(sent[0].header("X-CSRF-Token"));  // a read
+    EXPECT_FALSE(sent[1].header("X-CSRF-Token"));  // outside "/api/v1/"
+    EXPECT_FALSE(sent[2].header("X-CSRF-Token"));  // "skipCsrf"
+    EXPECT_EQ(sent[3].header("X-CSRF-Token"), QByteArray("held"));
+    EXPECT_EQ(transport->count("GET", "/csrf-token"), 0);
+    // Every request carries the client's identity.
+    for (const HttpRequest& request : sent) {
+        EXPECT_EQ(request.header("user-agent"), QByteArray("tallowen-mobile-app"));
+        EXPECT_EQ(request.header("accept"), QByteArray("application/json"));
+    }
+    EXPECT_EQ(sent[3].header("content-type"), QByteArray("application/json"));
+}
+
+TEST_F(HttpClientTest, RefusedTokenIsRenewedAndRetriedOnce) {
+    test::waitFor(store->saveCsrf(QStringLiteral("stale")));
+    transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"csrfToken": "fresh"})"));
+    transport->on("POST", "/api/v1/tasks", [](const HttpRequest& request) {
+        if (request.header("X-CSRF-Token") == QByteArray("fresh")) return FakeReply::json(200, kOk);
+        return FakeReply::json(403, R"({"done": false, "message": "Invalid CSRF token"})");
+    });
+
+    const HttpResponse reply = test::waitFor(client->post(QStringLiteral("/api/v1/tasks"), QByteArray("{}")));
+    EXPECT_EQ(reply.status(), 200);
+    EXPECT_TRUE(reply.request().options.csrfRetried);
+    EXPECT_EQ(transport->count("POST", "/api/v1/tasks"), 2);
+    EXPECT_EQ(transport->count("GET", "/csrf-token"), 1);
+    EXPECT_EQ(store->csrf(), QStringLiteral("fresh"));
+    // The stale token was deleted before the new one was stored.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return secrets->calls.contains(QStringLiteral("write csrf_token")); }, 5000));
+    EXPECT_LT(secrets->calls.indexOf(QStringLiteral("remove csrf_token")),
+              secrets->calls.lastIndexOf(QStringLiteral("write csrf_token")));
+}
+
+TEST_F(HttpClientTest, ASecondRefusalAndOther403sAreNotRetried) {
+    transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t"})"));
+    transport->on("POST", "/api/v1/tasks", FakeReply::json(403, R"({"message": "csrf token mismatch"})"));
+    transport->on("POST", "/api/v1/projects", FakeReply::json(403, R"({"message": "Not your project"})"));
+
+    const auto refused = failureOf(client->post(QStringLiteral("/api/v1/tasks"), QByteArray("{}")));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, ForbiddenException(QStringLiteral("csrf token mismatch")));
+    EXPECT_EQ(transport->count("POST", "/api/v1/tasks"), 2);  // the first try and the one retry
+    EXPECT_EQ(transport->count("GET", "/csrf-token"), 2);     // the first token and the renewal
+
+    const auto forbidden = failureOf(client->post(QStringLiteral("/api/v1/projects"), QByteArray("{}")));
+    ASSERT_TRUE(forbidden);
+    EXPECT_EQ(*forbidden, ForbiddenException(QStringLiteral("Not your project")));
+    EXPECT_EQ(transport->count("POST", "/api/v1/projects"), 1);
+    EXPECT_EQ(transport->count("GET", "/csrf-token"), 2);
+}
+
+TEST_F(HttpClientTest, AFailedTokenFetchDoesNotStopTheWrite) {
+    transport->on("GET", "/csrf-token", FakeReply::fail(HttpFailure::Kind::ConnectionError));
+    transport->on("POST", "/api/v1/comments", FakeReply::json(200, kOk));
+    EXPECT_EQ(test::waitFor(client->post(QStringLiteral("/api/v1/comments"), QByteArray("{}"))).status(),
+              200);
+    EXPECT_FALSE(transport->requestsTo("POST", "/api/v1/comments")[0].header("X-CSRF-Token"));
+    EXPECT_FALSE(store->csrf());
+}
+
+TEST_F(HttpClientTest, Unauthorised401AsksTheServiceWhetherTheSessionHolds) {
+    struct Case {
+        const char* name;
+        std::optional<FakeReply> verify;  // none: the check cannot reach the service
+        bool silent;
+        AppException::Kind kind;
+        int expired;
+        int checks;
+    };
+    const Case cases[] = {
+        {"still valid", FakeReply::json(200, R"({"authenticated": true})"), false,
+         AppException::Kind::Forbidden, 0, 1},
+        {"ended", FakeReply::json(200, R"({"authenticated": false})"), false,
+         AppException::Kind::SessionExpired, 1, 1},
+        {"text true", FakeReply::json(200, R"({"authenticated": "true"})"), false,
+         AppException::Kind::SessionExpired, 1, 1},
+        {"unreachable", FakeReply::fail(HttpFailure::Kind::ConnectionTimeout), false,
+         AppException::Kind::Forbidden, 0, 1},
+        {"check refused", FakeReply::json(500, "{}"), false, AppException::Kind::Forbidden, 0, 1},
+        {"silent", FakeReply::json(200, R"({"authenticated": false})"), true,
+         AppException::Kind::SessionExpired, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport->clearRequests();
+        const int expiredBefore = expiredCount();
+        transport->on("GET", "/api/v1/me", FakeReply::json(401, R"({"message": "Unauthorized"})"));
+        transport->on("GET", "/secure/verify", *c.verify);
+        RequestOptions options;
+        options.silent401 = c.silent;
+        const auto error = failureOf(client->get(QStringLiteral("/api/v1/me"), {}, options));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), c.kind);
+        EXPECT_EQ(error->message(), QStringLiteral("Unauthorized"));
+        ASSERT_NE(error->transportFailure(), nullptr);
+        EXPECT_EQ(error->transportFailure()->status(), 401);
+        EXPECT_EQ(transport->count("GET", "/secure/verify"), c.checks);
+        container->flush();
+        EXPECT_EQ(expiredCount() - expiredBefore, c.expired);
+    }
+}
+
+TEST_F(HttpClientTest, OfflineReadsAreAnsweredFromTheCache) {
+    transport->on("*", "/api/v1/projects", FakeReply::json(200, R"({"done": true, "body": [{"id": "p1"}]})"));
+    const HttpQuery query = {{QStringLiteral("index"), QStringLiteral("1")}};
+    const HttpResponse live = test::waitFor(client->get(QStringLiteral("/api/v1/projects"), query));
+    EXPECT_FALSE(live.fromCache());
+    HttpRequest probe;
+    probe.path = QStringLiteral("/api/v1/projects");
+    probe.url = client->resolve(probe.path, query);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cache->filePath(probe)); }, 5000));
+    EXPECT_EQ(cache->writes(), 1);
+
+    transport->setDown(true);
+    const HttpResponse cached = test::waitFor(client->get(QStringLiteral("/api/v1/projects"), query));
+    EXPECT_TRUE(cached.fromCache());
+    EXPECT_EQ(cached.status(), 200);
+    EXPECT_EQ(ApiEnvelope::bodyList(cached)[0]["id"].toString(), QStringLiteral("p1"));
+    EXPECT_TRUE(offline());
+
+    // A write is never answered from the cache, and neither is a read marked "no cache".
+    const auto write = failureOf(client->post(QStringLiteral("/api/v1/projects"), QByteArray("{}")));
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->kind(), AppException::Kind::Network);
+    RequestOptions noCache;
+    noCache.noCache = true;
+    const auto toggle = failureOf(client->get(QStringLiteral("/api/v1/projects"), query, noCache));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->kind(), AppException::Kind::Network);
+    // A read that was never answered has nothing to fall back on.
+    EXPECT_EQ(failureOf(client->get(QStringLiteral("/api/v1/projects")))->kind(),
+              AppException::Kind::Network);
+    EXPECT_TRUE(offline());
+
+    // The next reply from the service, even a failed one, ends the offline state.
+    transport->setDown(false);
+    transport->on("GET", "/api/v1/teams", FakeReply::json(500, "{}"));
+    EXPECT_EQ(failureOf(client->get(QStringLiteral("/api/v1/teams")))->kind(), AppException::Kind::Server);
+    EXPECT_FALSE(offline());
+}
+
+TEST_F(HttpClientTest, OnlySuccessfulCacheableReadsAreStored) {
+    transport->on("GET", "/api/v1/refused", FakeReply::json(200, R"({"done": false, "message": "no"})"));
+    transport->on("GET", "/api/v1/files/download", FakeReply::json(200, kOk));
+    transport->on("GET", "/api/v1/members/deactivate/7", FakeReply::json(200, kOk));
+    transport->on("GET", "/api/v1/ok", FakeReply::json(200, kOk));
+    test::waitFor(client->get(QStringLiteral("/api/v1/refused")));
+    test::waitFor(client->get(QStringLiteral("/api/v1/files/download")));
+    RequestOptions toggle;
+    toggle.noCache = true;
+    test::waitFor(client->get(QStringLiteral("/api/v1/members/deactivate/7"), {}, toggle));
+    const HttpResponse ok = test::waitFor(client->get(QStringLiteral("/api/v1/ok")));
+    // Writes run in order: once the last one is there, every earlier one is done.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cache->writes() >= 1 && QFile::exists(cache->filePath(ok.request())); }, 5000));
+    EXPECT_EQ(QDir(cacheDir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(cache->writes(), 1);
+}
+
+TEST_F(HttpClientTest, TaskWritesFireTheSignalOnSuccessOnly) {
+    test::waitFor(store->saveCsrf(QStringLiteral("t")));
+    transport->on("DELETE", "/api/v1/tasks/9", FakeReply::json(200, kOk));
+    transport->on("DELETE", "/api/v1/tasks/10", FakeReply::json(404, R"({"message": "gone"})"));
+    transport->on("*", "/api/v1/task-comments", FakeReply::json(200, kOk));
+    transport->on("POST", "/api/v1/projects", FakeReply::json(200, kOk));
+
+    test::waitFor(client->del(QStringLiteral("/api/v1/tasks/9")));
+    EXPECT_EQ(taskWrites(), 1);
+    EXPECT_EQ(failureOf(client->del(QStringLiteral("/api/v1/tasks/10")))->kind(),
+              AppException::Kind::NotFound);
+    test::waitFor(client->get(QStringLiteral("/api/v1/task-comments")));
+    test::waitFor(client->post(QStringLiteral("/api/v1/projects"), QByteArray("{}")));
+    EXPECT_EQ(taskWrites(), 1);
+    test::waitFor(client->post(QStringLiteral("/api/v1/task-comments"), QByteArray("{}")));
+    EXPECT_EQ(taskWrites(), 2);
+}
+
+TEST_F(HttpClientTest, SessionHeadersAndCookiesTravelBothWays) {
+    transport->on("POST", "/secure/login",
+                  FakeReply::json(200, R"({"done": true})",
+                                  {{"Set-Cookie", "sid=abc; Path=/; HttpOnly"},
+                                   {"x-session-id", "s-1"},
+                                   {"x-session-name", "tallowen.sid"}}));
+    transport->on("GET", "/api/v1/me", FakeReply::json(200, kOk));
+    test::waitFor(client->post(QStringLiteral("/secure/login"), QByteArray("{}")));
+    EXPECT_EQ(store->session(), (Session{QStringLiteral("s-1"), QStringLiteral("tallowen.sid")}));
+
+    test::waitFor(client->get(QStringLiteral("/api/v1/me")));
+    const HttpRequest me = transport->requestsTo("GET", "/api/v1/me").last();
+    EXPECT_EQ(me.header("cookie"), QByteArray("sid=abc"));
+    EXPECT_EQ(me.header("X-Session-ID"), QByteArray("s-1"));
+    EXPECT_EQ(me.header("X-Session-Name"), QByteArray("tallowen.sid"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return secrets->items.value(QStringLiteral("session_name")) == QStringLiteral("tallowen.sid");
+        },
+        5000));
+}
+
+TEST_F(HttpClientTest, UnreadableRepliesFailClearly) {
+    transport->on("GET", "/api/v1/broken", FakeReply::json(200, R"({"done": true, "body": {"id": )"));
+    transport->on("GET", "/api/v1/html", FakeReply::json(502, "<html>Bad gateway</html>"));
+    const auto broken = failureOf(client->get(QStringLiteral("/api/v1/broken")));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->kind(), AppException::Kind::Server);
+    EXPECT_TRUE(broken->message()->startsWith(QLatin1String("the reply is not valid JSON")));
+    EXPECT_EQ(cache->writes(), 0);
+    EXPECT_EQ(failureOf(client->get(QStringLiteral("/api/v1/html")))->kind(), AppException::Kind::Server);
+
+    // Bytes replies are taken as they come.
+    transport->on("GET", "/api/v1/export", FakeReply::json(200, "a,b\n1,2\n"));
+    RequestOptions bytes;
+    bytes.responseType = ResponseType::Bytes;
+    bytes.noCache = true;
+    EXPECT_EQ(test::waitFor(client->get(QStringLiteral("/api/v1/export"), {}, bytes)).bytes(),
+              QByteArray("a,b\n1,2\n"));
+}
+
+TEST_F(HttpClientTest, QueryValuesAreEncodedAndTheClientClosesWithItsValue) {
+    const QUrl url = client->resolve(
+        QStringLiteral("/api/v1/search"),
+        {{QStringLiteral("q"), QStringLiteral("a+b c&d")}, {QStringLiteral("ids"), QStringLiteral("1 2")}});
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
+              QStringLiteral("https://service.test/api/v1/search?q=a%2Bb%20c%26d&ids=1%202"));
+    EXPECT_EQ(encodePathSegment(QStringLiteral("a/b?c")), QStringLiteral("a%2Fb%3Fc"));
+
+    container.reset();
+    EXPECT_TRUE(transport->closed());
+    EXPECT_TRUE(client->closed());
+    EXPECT_EQ(failureOf(client->get(QStringLiteral("/api/v1/x")))->kind(), AppException::Kind::Cancelled);
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "core/utils/description_codec.h"
+#include "core/utils/external_url.h"
+
+namespace tallowen {
+namespace {
+
+QString html(const char* markdown) {
+    const auto result = DescriptionCodec::toHtml(QString::fromUtf8(markdown));
+    return result.value_or(QStringLiteral("<none>"));
+}
+
+TEST(DescriptionCodec, BlankGivesNone) {
+    EXPECT_EQ(DescriptionCodec::toHtml(QString()), std::nullopt);
+    EXPECT_EQ(DescriptionCodec::toHtml(QStringLiteral(" \n\t ")), std::nullopt);
+}
+
+TEST(DescriptionCodec, ConvertsGithubFlavouredMarkdown) {
+    EXPECT_EQ(html("  **Fix** the ~~old~~ bug  "),
+              QStringLiteral("<p><strong>Fix</strong> the <del>old</del> bug</p>"));
+    EXPECT_EQ(html("```cpp\nint x;\n```"),
+              QStringLiteral("<pre><code class=\"language-cpp\">int x;\n</code></pre>"));
+    EXPECT_EQ(html("- [x] done\n- [ ] open"),
+              QStringLiteral("<ul>\n<li><input type=\"checkbox\" checked=\"\" disabled=\"\" /> done</li>\n"
+                             "<li><input type=\"checkbox\" disabled=\"\" /> open</li>\n</ul>"));
+    EXPECT_TRUE(html("| a | b |\n|---|---|\n| 1 | 2 |").startsWith(QStringLiteral("<table>")));
+    EXPECT_EQ(html("see https://example.com/x"),
+              QStringLiteral("<p>see <a href=\"https://example.com/x\">https://example.com/x</a></p>"));
+}
+
+TEST(DescriptionCodec, RawHtmlAndScriptLinksDoNotSurvive) {
+    const char* hostile[] = {
+        "<script>alert(1)</script>",
+        "text <img src=x onerror=\"alert(1)\"> more",
+        "<iframe src=\"https://evil.example\"></iframe>",
+        "[click](javascript:alert(1))",
+        "![pic](javascript:alert(1))",
+        "<a href=\"javascript:alert(1)\">x</a>",
+    };
+    for (const char* markdown : hostile) {
+        const QString out = html(markdown);
+        SCOPED_TRACE(out.toStdString());
+        EXPECT_FALSE(out.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+        EXPECT_FALSE(out.contains(QStringLiteral("<img src=\"x\""), Qt::CaseInsensitive));
+        EXPECT_FALSE(out.contains(QStringLiteral("onerror"), Qt::CaseInsensitive));
+        EXPECT_FALSE(out.contains(QStringLiteral("<iframe"), Qt::CaseInsensitive));
+        EXPECT_FALSE(out.contains(QStringLiteral("javascript:"), Qt::CaseInsensitive));
+    }
+    // Inside code the text is escaped, not dropped.
+    EXPECT_EQ(html("`<script>`"), QStringLiteral("<p><code>&lt;script&gt;</code></p>"));
+}
+
+TEST(ExternalUrl, OnlyWebAndMailAddressesLeaveTheClient) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.com/a?b=c", true},
+        {"HTTP://example.com", true},
+        {"mailto:ann@example.com", true},
+        {"  https://example.com  ", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"data:text/html,<b>x</b>", false},
+        {"tallowen://projects/1", false},
+        {"ftp://example.com", false},
+        {"https://", false},
+        {"mailto:", false},
+        {"/relative/path", false},
+        {"", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(isSafeExternalUrl(QString::fromUtf8(text)), expected) << text;
+    }
+}
+
+}  // namespace
+}  // namespace tallowen
