@@ -172,7 +172,9 @@ TEST(CatalogueTest, EveryKeyResolvesInEveryLanguage) {
             EXPECT_FALSE(text.trimmed().isEmpty());
             EXPECT_FALSE(text.contains(leftover)) << text.toStdString();
             // A lone dash is an unwritten cell, unless the text is a dash in English too (an empty value).
-            if (text == u"—") EXPECT_EQ(probe.call(*catalogue("en")), u"—");
+            if (text == u"—") {
+                EXPECT_EQ(probe.call(*catalogue("en")), u"—");
+            }
         }
     }
 }
