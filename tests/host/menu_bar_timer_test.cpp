@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(MenuBarTimerTest, AClockOnlyChangeKeepsTheMenuObject) {
-    timer.update(QStringLiteral("00:00:01"), QStringLiteral("Write spec"), QStringLiteral("Stop timer"),
+    timer.update(QStringLiteral("00:00:01"), QStringLiteral("Write brief"), QStringLiteral("Stop timer"),
                  QStringLiteral("Open Tallowen"));
     QSystemTrayIcon* item = timer.item();
     QMenu* menu = timer.menu();
@@ -44,10 +44,10 @@ TEST_F(MenuBarTimerTest, AClockOnlyChangeKeepsTheMenuObject) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(item->contextMenu(), menu);
     EXPECT_EQ(menuTexts(menu), (QStringList{QStringLiteral("(off) 00:00:01"),
-                                            QStringLiteral("(off) Write spec"), QStringLiteral("---"),
+                                            QStringLiteral("(off) Write brief"), QStringLiteral("---"),
                                             QStringLiteral("Stop timer"), QStringLiteral("Open Tallowen")}));
 
-    timer.update(QStringLiteral("00:00:02"), QStringLiteral("Write spec"), QStringLiteral("Stop timer"),
+    timer.update(QStringLiteral("00:00:02"), QStringLiteral("Write brief"), QStringLiteral("Stop timer"),
                  QStringLiteral("Open Tallowen"));
     EXPECT_EQ(timer.item(), item);
     EXPECT_EQ(timer.menu(), menu);
@@ -57,7 +57,7 @@ TEST_F(MenuBarTimerTest, AClockOnlyChangeKeepsTheMenuObject) {
 }
 
 TEST_F(MenuBarTimerTest, ChangedTextsRebuildTheMenu) {
-    timer.update(QStringLiteral("00:00:01"), QStringLiteral("Write spec"), QStringLiteral("Stop"),
+    timer.update(QStringLiteral("00:00:01"), QStringLiteral("Write brief"), QStringLiteral("Stop"),
                  QStringLiteral("Open"));
     QPointer<QMenu> first = timer.menu();
 

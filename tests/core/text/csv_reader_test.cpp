@@ -24,10 +24,10 @@ TEST(DetectDelimiter, CountsCandidatesInTheFirstNonBlankLine) {
 }
 
 TEST(ParseCsv, ReadsCrLfTextWithSemicolons) {
-    const CsvTable table = parseCsv(QStringLiteral("Name;Due\r\nWrite spec;2024-05-01\r\n"));
+    const CsvTable table = parseCsv(QStringLiteral("Name;Due\r\nWrite brief;2024-05-01\r\n"));
     EXPECT_EQ(table.headers, (QStringList{QStringLiteral("Name"), QStringLiteral("Due")}));
     ASSERT_EQ(table.rows.size(), 1);
-    EXPECT_EQ(table.rows[0], (Row{{QStringLiteral("Name"), QStringLiteral("Write spec")},
+    EXPECT_EQ(table.rows[0], (Row{{QStringLiteral("Name"), QStringLiteral("Write brief")},
                                   {QStringLiteral("Due"), QStringLiteral("2024-05-01")}}));
 }
 
