@@ -1,1 +1,0 @@
-namespace tallowen::ui { int themeVersion() { return 0; } }

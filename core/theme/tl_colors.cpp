@@ -1,0 +1,179 @@
+#include "core/theme/tl_colors.h"
+
+#include <cmath>
+
+namespace tallowen {
+
+namespace {
+
+QColor argb(quint32 value) {
+    return QColor::fromRgba(value);
+}
+
+TlColors makeLight() {
+    TlColors c;
+    c.background = argb(0xFFF4F4F6);
+    c.surface = argb(0xFFFFFFFF);
+    c.surface2 = argb(0xFFF1F1F4);
+    c.muted = argb(0xFFE3E3E8);
+    c.text = argb(0xFF18181B);
+    c.text2 = argb(0xFF48484F);
+    c.text3 = argb(0xFF6B6B73);
+    c.border = argb(0xFFE8E8EC);
+    c.primary = argb(0xFF0670E6);
+    c.primaryPressed = argb(0xFF055DC0);
+    c.primarySoft = argb(0xFFE7F1FF);
+    c.primaryText = argb(0xFF0560C8);
+    c.green = argb(0xFF12B76A);
+    c.greenSoft = argb(0xFFE7F7EE);
+    c.greenText = argb(0xFF067647);
+    c.amber = argb(0xFFF79009);
+    c.amberSoft = argb(0xFFFFF4E3);
+    c.amberText = argb(0xFFB54708);
+    c.red = argb(0xFFF04438);
+    c.redSoft = argb(0xFFFEF0EF);
+    c.redText = argb(0xFFB42318);
+    c.violet = argb(0xFF7A5AF8);
+    c.violetSoft = argb(0xFFF1EDFF);
+    c.violetText = argb(0xFF5925DC);
+    c.critSoft = argb(0xFFF8E1E1);
+    c.critText = argb(0xFF7A1414);
+    c.divider = argb(0xFFE9ECF1);
+    c.ink = argb(0xFF1C1C1F);
+    c.scrim = argb(0x6B101828);
+    c.glass = argb(0xD6FFFFFF);
+    c.shadowSm = {{argb(0x0A101828), {0, 1}, 2, 0}, {argb(0x0F101828), {0, 1}, 3, 0}};
+    c.shadowMd = {{argb(0x0A101828), {0, 2}, 4, 0}, {argb(0x14101828), {0, 10}, 24, 0}};
+    c.shadowLg = {{argb(0x0F101828), {0, 8}, 16, 0}, {argb(0x29101828), {0, 24}, 48, 0}};
+    return c;
+}
+
+TlColors makeDark() {
+    TlColors c;
+    c.background = argb(0xFF0F0F11);
+    c.surface = argb(0xFF1A1A1D);
+    c.surface2 = argb(0xFF242428);
+    c.muted = argb(0xFF303035);
+    c.text = argb(0xFFF4F4F5);
+    c.text2 = argb(0xFFC6C6CC);
+    c.text3 = argb(0xFF9A9AA3);
+    c.border = argb(0xFF2C2C31);
+    c.primary = argb(0xFF1A73E8);
+    c.primaryPressed = argb(0xFF155FC0);
+    c.primarySoft = argb(0xFF14294A);
+    c.primaryText = argb(0xFF7AB6FF);
+    c.green = argb(0xFF12B76A);
+    c.greenSoft = argb(0xFF0F2A1E);
+    c.greenText = argb(0xFF6FDBA4);
+    c.amber = argb(0xFFF79009);
+    c.amberSoft = argb(0xFF2E2210);
+    c.amberText = argb(0xFFFDB75B);
+    c.red = argb(0xFFF04438);
+    c.redSoft = argb(0xFF331614);
+    c.redText = argb(0xFFFF9A92);
+    c.violet = argb(0xFF7A5AF8);
+    c.violetSoft = argb(0xFF221C3D);
+    c.violetText = argb(0xFFB9A6FF);
+    c.critSoft = argb(0xFF2F1515);
+    c.critText = argb(0xFFFF8F8F);
+    c.divider = argb(0xFF303035);
+    c.ink = argb(0xFF232327);
+    c.scrim = argb(0x99000000);
+    c.glass = argb(0xDB1A1A1D);
+    c.shadowSm = {{argb(0x66000000), {0, 1}, 2, 0}};
+    c.shadowMd = {{argb(0x73000000), {0, 8}, 24, 0}};
+    c.shadowLg = {{argb(0x99000000), {0, 24}, 48, 0}};
+    return c;
+}
+
+int lerpChannel(int a, int b, double t) {
+    return qBound(0, int(std::lround(a + (b - a) * t)), 255);
+}
+
+int hexDigit(QChar ch) {
+    const char16_t u = ch.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+const TlColors& TlColors::light() {
+    static const TlColors colors = makeLight();
+    return colors;
+}
+
+const TlColors& TlColors::dark() {
+    static const TlColors colors = makeDark();
+    return colors;
+}
+
+QColor tlLerpColor(const QColor& a, const QColor& b, double t) {
+    if (std::isnan(t)) t = 1;
+    t = qBound(0.0, t, 1.0);
+    if (t == 0) return a;
+    if (t == 1) return b;
+    return QColor(lerpChannel(a.red(), b.red(), t), lerpChannel(a.green(), b.green(), t),
+                  lerpChannel(a.blue(), b.blue(), t), lerpChannel(a.alpha(), b.alpha(), t));
+}
+
+QColor tlWithAlpha(const QColor& color, double alpha) {
+    QColor c = color;
+    c.setAlphaF(float(qBound(0.0, alpha, 1.0)));
+    return c;
+}
+
+TlColors TlColors::lerp(const TlColors* other, double t) const {
+    if (!other) return *this;
+    const TlColors& o = *other;
+    TlColors r;
+    constexpr TlColorRole roles[] = {
+        &TlColors::background, &TlColors::surface,        &TlColors::surface2,    &TlColors::muted,
+        &TlColors::text,       &TlColors::text2,          &TlColors::text3,       &TlColors::border,
+        &TlColors::primary,    &TlColors::primaryPressed, &TlColors::primarySoft, &TlColors::primaryText,
+        &TlColors::green,      &TlColors::greenSoft,      &TlColors::greenText,   &TlColors::amber,
+        &TlColors::amberSoft,  &TlColors::amberText,      &TlColors::red,         &TlColors::redSoft,
+        &TlColors::redText,    &TlColors::violet,         &TlColors::violetSoft,  &TlColors::violetText,
+        &TlColors::critSoft,   &TlColors::critText,       &TlColors::divider,     &TlColors::ink,
+        &TlColors::scrim,      &TlColors::glass};
+    static_assert(std::size(roles) == 30);
+    for (TlColorRole role : roles) r.*role = tlLerpColor(this->*role, o.*role, t);
+    const bool mine = t < 0.5;  // false for NaN as well
+    r.shadowSm = mine ? shadowSm : o.shadowSm;
+    r.shadowMd = mine ? shadowMd : o.shadowMd;
+    r.shadowLg = mine ? shadowLg : o.shadowLg;
+    return r;
+}
+
+QColor tlDefaultHexFallback() {
+    return QColor::fromRgba(0xFFA9A9A9);
+}
+
+QColor colorFromHex(const QString& text, const QColor& fallback) {
+    if (text.isNull()) return fallback;
+    QString s = text;
+    const qsizetype hash = s.indexOf(u'#');
+    if (hash >= 0) s.remove(hash, 1);
+    s = s.trimmed();
+    if (s.size() == 3) {
+        QString doubled;
+        for (QChar ch : s) doubled.append(ch).append(ch);
+        s = doubled;
+    } else if (s.size() == 8) {
+        s.truncate(6);
+    }
+    // Only six digits remain for a readable colour; any other length is a typo and falls back
+    // rather than turning into a transparent colour.
+    if (s.size() != 6) return fallback;
+    quint32 rgb = 0;
+    for (QChar ch : s) {
+        const int d = hexDigit(ch);
+        if (d < 0) return fallback;
+        rgb = (rgb << 4) | quint32(d);
+    }
+    return QColor::fromRgba(0xFF000000u | rgb);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,87 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+namespace tallowen {
+
+// One box shadow: a copy of the box's rounded shape moved by `offset`, grown by `spread` (negative
+// shrinks it), blurred by `blur` (the toolkit's blur radius; sigma = blur * 0.57735 + 0.5), in `color`.
+struct TlShadow {
+    QColor color;
+    QPointF offset;
+    qreal blur = 0;
+    qreal spread = 0;
+
+    friend bool operator==(const TlShadow&, const TlShadow&) = default;
+};
+using TlShadowList = QList<TlShadow>;
+
+// The palette. Exactly two constant instances exist (light() and dark()); blended records only live
+// while the theme animates from one to the other. Every colour of every screen comes from here.
+struct TlColors {
+    QColor background;      // page and app-bar background
+    QColor surface;         // cards, panels, sheets, dialogs
+    QColor surface2;        // idle input fill, secondary button, gray tone, progress tracks
+    QColor muted;           // switch track off, outline, drag handle, unchecked box border
+    QColor text;            // main text
+    QColor text2;           // secondary text
+    QColor text3;           // tertiary text, hints, small body text
+    QColor border;          // borders and divider lines
+    QColor primary;         // the blue accent
+    QColor primaryPressed;  // the accent while pressed
+    QColor primarySoft;     // soft blue background
+    QColor primaryText;     // blue text and links
+    QColor green;
+    QColor greenSoft;
+    QColor greenText;
+    QColor amber;
+    QColor amberSoft;
+    QColor amberText;
+    QColor red;
+    QColor redSoft;
+    QColor redText;
+    QColor violet;
+    QColor violetSoft;
+    QColor violetText;
+    QColor critSoft;  // the critical tone
+    QColor critText;
+    QColor divider;  // track of the segmented control
+    QColor ink;      // strong dark fill: hero cards, the floating notice bar
+    QColor scrim;    // barrier behind dialogs and sheets
+    QColor glass;    // translucent surface (not read by the kit)
+    TlShadowList shadowSm;
+    TlShadowList shadowMd;
+    TlShadowList shadowLg;
+
+    static const TlColors& light();
+    static const TlColors& dark();
+
+    // Blends towards `other` at fraction t: every colour linearly, the shadow lists switch at 0.5
+    // (below 0.5 the receiver's, otherwise, and for a t that is not a number, the other's).
+    // Without `other` the receiver is returned unchanged.
+    TlColors lerp(const TlColors* other, double t) const;
+
+    friend bool operator==(const TlColors&, const TlColors&) = default;
+};
+
+// A colour field of the palette, for widgets that take "which colour" as a parameter:
+// `TlColorRole role = &TlColors::text3; colors.*role`.
+using TlColorRole = QColor TlColors::*;
+
+// Linear interpolation of each ARGB channel (the toolkit's colour lerp), t clamped to 0..1.
+QColor tlLerpColor(const QColor& a, const QColor& b, double t);
+
+// `color` with its alpha set to `alpha` (0..1).
+QColor tlWithAlpha(const QColor& color, double alpha);
+
+// The default fallback of colorFromHex: opaque mid gray (FFA9A9A9).
+QColor tlDefaultHexFallback();
+
+// A colour from a colour text sent by the service ("#1a73e8", "abc", "1A73E880"): the first "#" is
+// removed, white space trimmed, 3 digits are doubled, 8 digits lose their alpha pair; the result is
+// always opaque. An absent (null), empty, unreadable or odd-length text gives `fallback`.
+QColor colorFromHex(const QString& text, const QColor& fallback = tlDefaultHexFallback());
+
+}  // namespace tallowen

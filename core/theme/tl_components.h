@@ -1,0 +1,131 @@
+#pragma once
+#include <QColor>
+#include <QMarginsF>
+#include <QPalette>
+#include <QSizeF>
+
+#include "core/theme/tl_text_theme.h"
+
+namespace tallowen {
+
+struct TlColors;
+
+// The colour roles of the whole interface (the Material 3 names), derived from the palette. Stock Qt
+// widgets receive them through the QPalette that tlPaletteFor() builds.
+struct TlColorScheme {
+    bool dark = false;
+    QColor primary, onPrimary, secondary, onSecondary, error, onError;
+    QColor surface, onSurface, primaryContainer, onPrimaryContainer, errorContainer, onErrorContainer;
+    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh;
+    QColor onSurfaceVariant, outline, outlineVariant, scrim;
+
+    static TlColorScheme from(const TlColors& colors, bool dark);
+};
+
+// Filled input fields (text fields, pickers).
+struct TlInputTheme {
+    QColor fill;  // idle
+    QColor focusedFill;
+    QMarginsF padding{16, 17, 16, 17};
+    qreal radius = 14;
+    QColor focusedBorder;
+    QColor errorBorder;
+    qreal borderWidth = 1.5;
+    TlTextStyle hint;
+    TlTextStyle error;
+};
+
+struct TlDividerTheme {
+    QColor color;
+    qreal thickness = 1;
+    qreal space = 1;
+};
+
+struct TlAppBarTheme {
+    QColor background;
+    QColor foreground;
+    TlTextStyle title;
+};
+
+// The stock-looking buttons of screens that do not use TlButton.
+struct TlFilledButtonTheme {
+    qreal minHeight = 52;
+    qreal radius = 16;
+    TlTextStyle label;
+};
+struct TlOutlinedButtonTheme {
+    qreal minHeight = 52;
+    qreal radius = 16;
+    QColor foreground;
+    QColor side;
+    qreal sideWidth = 1.5;
+    TlTextStyle label;
+};
+struct TlTextButtonTheme {
+    QColor foreground;
+    TlTextStyle label;
+};
+
+struct TlSheetTheme {
+    QColor background;
+    QColor barrier;
+    qreal topRadius = 30;  // bottom corners square
+    QSizeF handle{40, 5};
+    QColor handleColor;
+};
+
+struct TlDialogTheme {
+    QColor background;
+    QColor barrier;
+    qreal radius = 28;
+};
+
+struct TlSwitchTheme {
+    QColor thumb;
+    QColor trackOn;
+    QColor trackOff;
+};
+
+// The floating notice bar.
+struct TlNoticeBarTheme {
+    QColor background;
+    QColor action;
+    TlTextStyle content;
+    qreal radius = 16;
+};
+
+struct TlSelectionTheme {
+    QColor cursor;
+    QColor handle;
+    QColor selection;
+};
+
+// Hover, focus and press overlays of tap surfaces ("ink").
+struct TlInkTheme {
+    QColor hover;
+    QColor focus;
+    QColor splash;
+};
+
+struct TlComponentThemes {
+    TlInputTheme input;
+    TlDividerTheme divider;
+    TlAppBarTheme appBar;
+    TlFilledButtonTheme filledButton;
+    TlOutlinedButtonTheme outlinedButton;
+    TlTextButtonTheme textButton;
+    TlSheetTheme sheet;
+    TlDialogTheme dialog;
+    TlSwitchTheme switches;
+    TlNoticeBarTheme noticeBar;
+    TlSelectionTheme selection;
+    TlInkTheme ink;
+    QColor progress;
+
+    static TlComponentThemes from(const TlColors& colors, bool dark, const TlTextTheme& text);
+};
+
+// The QPalette of stock widgets for a palette.
+QPalette tlPaletteFor(const TlColors& colors, bool dark);
+
+}  // namespace tallowen

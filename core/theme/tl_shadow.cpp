@@ -1,0 +1,184 @@
+#include "core/theme/tl_shadow.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <cmath>
+#include <vector>
+
+namespace tallowen {
+
+namespace {
+
+// Three box blurs approximate a Gaussian of the given sigma (each pass is linear in the pixels).
+std::vector<int> boxSizes(qreal sigma) {
+    constexpr int n = 3;
+    const qreal ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    const int upper = lower + 2;
+    const qreal m = (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4 * lower - 4);
+    const int count = int(std::lround(m));
+    std::vector<int> sizes;
+    for (int i = 0; i < n; ++i) sizes.push_back(i < count ? lower : upper);
+    return sizes;
+}
+
+// One horizontal box pass of radius r over an alpha plane (width w, height h, row stride).
+void boxPass(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int r, bool horizontal) {
+    const int len = horizontal ? w : h;
+    const int lines = horizontal ? h : w;
+    const float scale = 1.0f / float(2 * r + 1);
+    auto at = [&](const std::vector<float>& v, int line, int i) -> float {
+        if (i < 0 || i >= len) return 0.0f;
+        return horizontal ? v[size_t(line) * w + i] : v[size_t(i) * w + line];
+    };
+    for (int line = 0; line < lines; ++line) {
+        float acc = 0;
+        for (int i = -r; i <= r; ++i) acc += at(src, line, i);
+        for (int i = 0; i < len; ++i) {
+            const float value = acc * scale;
+            if (horizontal)
+                dst[size_t(line) * w + i] = value;
+            else
+                dst[size_t(i) * w + line] = value;
+            acc += at(src, line, i + r + 1) - at(src, line, i - r);
+        }
+    }
+}
+
+// A blurred rounded rectangle in `color`: the shape (size in device pixels) sits `margin` pixels in
+// from every edge of the image.
+QPixmap renderShadow(QSizeF shape, qreal radius, qreal sigma, int margin, const QColor& color, qreal dpr) {
+    const int w = int(std::ceil(shape.width())) + 2 * margin;
+    const int h = int(std::ceil(shape.height())) + 2 * margin;
+    QImage mask(w, h, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), radius, radius);
+    }
+    std::vector<float> a(size_t(w) * h), b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = mask.constScanLine(y);
+        for (int x = 0; x < w; ++x) a[size_t(y) * w + x] = line[x] / 255.0f;
+    }
+    if (sigma > 0) {
+        for (int size : boxSizes(sigma)) {
+            const int r = (size - 1) / 2;
+            boxPass(a, b, w, h, r, true);
+            boxPass(b, a, w, h, r, false);
+        }
+    }
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    const QRgb base = color.rgba();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float alpha = qBound(0.0f, a[size_t(y) * w + x], 1.0f) * float(qAlpha(base));
+            line[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), int(std::lround(alpha))));
+        }
+    }
+    QPixmap pm = QPixmap::fromImage(out);
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+QString cacheKey(const char* kind, QSizeF size, qreal radius, qreal sigma, const QColor& color, qreal dpr) {
+    return QStringLiteral("tl-shadow/%1/%2x%3/%4/%5/%6/%7")
+        .arg(QLatin1String(kind))
+        .arg(size.width(), 0, 'f', 1)
+        .arg(size.height(), 0, 'f', 1)
+        .arg(radius, 0, 'f', 2)
+        .arg(sigma, 0, 'f', 2)
+        .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+        .arg(dpr, 0, 'f', 2);
+}
+
+void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogical, const QColor& color) {
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const qreal sigma = sigmaLogical * dpr;
+    const int margin = int(std::ceil(3 * sigma));
+    const qreal r = radius * dpr;
+    const qreal marginLogical = margin / dpr;
+    const int k = int(std::ceil(r)) + 2 * margin;  // corner slice, device pixels
+    const QSizeF device(rect.width() * dpr, rect.height() * dpr);
+    const QRectF target = rect.adjusted(-marginLogical, -marginLogical, marginLogical, marginLogical);
+
+    if (device.width() < 2 * k - 2 * margin + 2 || device.height() < 2 * k - 2 * margin + 2) {
+        // Too small for nine slices: one pixmap of the exact size.
+        const QSizeF shape(std::round(device.width()), std::round(device.height()));
+        const QString key = cacheKey("full", shape, r, sigma, color, dpr);
+        QPixmap pm;
+        if (!QPixmapCache::find(key, &pm)) {
+            pm = renderShadow(shape, r, sigma, margin, color, dpr);
+            QPixmapCache::insert(key, pm);
+        }
+        p.drawPixmap(target, pm, QRectF(QPointF(0, 0), QSizeF(pm.size())));
+        return;
+    }
+
+    // Nine slices: the shape is 2k - 2*margin + 1 pixels square, so its blurred image is 2k + 1
+    // pixels wide with a one-pixel middle row and column that can be stretched.
+    const int shapeSide = 2 * k - 2 * margin + 1;
+    const QString key = cacheKey("nine", QSizeF(shapeSide, shapeSide), r, sigma, color, dpr);
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = renderShadow(QSizeF(shapeSide, shapeSide), r, sigma, margin, color, dpr);
+        QPixmapCache::insert(key, pm);
+    }
+    const qreal kl = k / dpr;  // corner slice in logical pixels
+    const qreal sx[4] = {0, qreal(k), qreal(k + 1), qreal(2 * k + 1)};
+    const qreal tx[4] = {target.left(), target.left() + kl, target.right() - kl, target.right()};
+    const qreal ty[4] = {target.top(), target.top() + kl, target.bottom() - kl, target.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF src(sx[col], sx[row], sx[col + 1] - sx[col], sx[row + 1] - sx[row]);
+            const QRectF dst(QPointF(tx[col], ty[row]), QPointF(tx[col + 1], ty[row + 1]));
+            if (dst.width() <= 0 || dst.height() <= 0) continue;
+            p.drawPixmap(dst, pm, src);
+        }
+    }
+}
+
+}  // namespace
+
+void tlPaintShadows(QPainter& p, const QRectF& box, qreal radius, const TlShadowList& shadows,
+                    qreal opacity) {
+    if (shadows.isEmpty() || opacity <= 0) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(p.opacity() * qMin(opacity, 1.0));
+    for (const TlShadow& s : shadows) {
+        if (s.color.alpha() == 0) continue;
+        const QRectF rect = box.translated(s.offset).adjusted(-s.spread, -s.spread, s.spread, s.spread);
+        if (rect.width() <= 0 || rect.height() <= 0) continue;
+        const qreal r = qBound(0.0, radius, qMin(rect.width(), rect.height()) / 2);
+        const qreal sigma = tlBlurSigma(s.blur);
+        if (sigma <= 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(s.color);
+            p.drawRoundedRect(rect, r, r);
+        } else {
+            paintBlurred(p, rect, r, sigma, s.color);
+        }
+    }
+    p.restore();
+}
+
+QMarginsF tlShadowExtent(const TlShadowList& shadows) {
+    QMarginsF m;
+    for (const TlShadow& s : shadows) {
+        const qreal reach = s.spread + std::ceil(3 * tlBlurSigma(s.blur));
+        m.setLeft(qMax(m.left(), reach - s.offset.x()));
+        m.setRight(qMax(m.right(), reach + s.offset.x()));
+        m.setTop(qMax(m.top(), reach - s.offset.y()));
+        m.setBottom(qMax(m.bottom(), reach + s.offset.y()));
+    }
+    return m;
+}
+
+}  // namespace tallowen

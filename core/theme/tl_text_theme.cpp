@@ -1,0 +1,99 @@
+#include "core/theme/tl_text_theme.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include "core/theme/tl_colors.h"
+
+static void initTabularFontResources() {
+    Q_INIT_RESOURCE(tl_fonts);
+}
+
+namespace tallowen {
+
+namespace {
+
+struct Families {
+    QString ui;
+    QString tabular;
+};
+
+const Families& families() {
+    static const Families f = [] {
+        initTabularFontResources();
+        Families r;
+        for (const char* face : {"Regular", "Medium", "SemiBold", "Bold"}) {
+            QFontDatabase::addApplicationFont(
+                QStringLiteral(":/tallowen/fonts/InterTabular-%1.otf").arg(QLatin1String(face)));
+        }
+        const QStringList known = QFontDatabase::families();
+        if (known.contains(QStringLiteral("Inter"))) r.ui = QStringLiteral("Inter");
+        if (known.contains(QStringLiteral("Inter Tabular"))) r.tabular = QStringLiteral("Inter Tabular");
+        if (r.tabular.isEmpty()) r.tabular = r.ui;
+        return r;
+    }();
+    return f;
+}
+
+TlTextStyle style(qreal size, int weight, qreal height, qreal spacing, const QColor& color) {
+    TlTextStyle s;
+    s.size = size;
+    s.weight = weight;
+    s.height = height;
+    s.letterSpacing = spacing;
+    s.color = color;
+    return s;
+}
+
+}  // namespace
+
+void tlEnsureFonts() {
+    (void)families();
+}
+QString tlFontFamily() {
+    return families().ui;
+}
+QString tlTabularFontFamily() {
+    return families().tabular;
+}
+
+QFont tlFont(qreal px, int weight, bool tabular) {
+    QFont f;
+    const QString family = tabular ? tlTabularFontFamily() : tlFontFamily();
+    if (!family.isEmpty()) f.setFamilies({family});
+    // Logical pixels at 96 dpi: 0.75 points each.
+    f.setPointSizeF(px * 0.75);
+    f.setWeight(QFont::Weight(qBound(100, weight, 900)));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont TlTextStyle::font() const {
+    QFont f = tlFont(size, weight, tabular);
+    if (letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
+}
+
+qreal TlTextStyle::lineHeight() const {
+    if (height > 0) return size * height;
+    return QFontMetricsF(font()).height();
+}
+
+TlTextTheme TlTextTheme::from(const TlColors& c) {
+    TlTextTheme t;
+    t.displaySmall = style(30, 700, 1.1, -0.75, c.text);
+    t.headlineMedium = style(28, 700, 1.15, -0.6, c.text);
+    t.headlineSmall = style(22, 700, 1.2, -0.44, c.text);
+    t.titleLarge = style(19, 700, 1.3, -0.2, c.text);
+    t.titleMedium = style(17, 700, 1.3, -0.17, c.text);
+    t.titleSmall = style(15, 700, 1.3, 0, c.text);
+    t.bodyLarge = style(16, 400, 1.5, 0, c.text);
+    t.bodyMedium = style(15, 400, 1.4, 0, c.text);
+    t.bodySmall = style(12.5, 400, 1.3, 0, c.text3);
+    t.labelLarge = style(16, 600, 1.3, 0, c.text);
+    t.labelMedium = style(13, 500, 1.3, 0, c.text2);
+    t.labelSmall = style(12, 700, 1.3, 0.2, c.text);
+    return t;
+}
+
+}  // namespace tallowen

@@ -1,0 +1,140 @@
+#include "core/theme/tl_theme.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include "core/theme/tl_desktop_appearance.h"
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_scope.h"
+
+namespace tallowen {
+
+QString tlThemeModeKey(TlThemeMode mode) {
+    switch (mode) {
+        case TlThemeMode::light:
+            return QStringLiteral("light");
+        case TlThemeMode::dark:
+            return QStringLiteral("dark");
+        case TlThemeMode::system:
+            break;
+    }
+    return QStringLiteral("system");
+}
+
+TlThemeMode tlThemeModeFromKey(const QString& key) {
+    if (key == QLatin1String("light")) return TlThemeMode::light;
+    if (key == QLatin1String("dark")) return TlThemeMode::dark;
+    return TlThemeMode::system;
+}
+
+TlThemeChangeEvent::TlThemeChangeEvent() : QEvent(eventType()) {}
+
+QEvent::Type TlThemeChangeEvent::eventType() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+TlTheme::TlTheme() : QObject(QCoreApplication::instance()) {
+    tlEnsureFonts();
+    setColors(TlColors::light());
+}
+
+TlTheme::TlTheme(QWidget* root) : QObject(root), m_root(root) {
+    tlEnsureFonts();
+    setColors(TlColors::light());
+    if (root) {
+        TlScopeRegistry<TlTheme>::add(root, this);
+        root->setFont(tlFont(15, 400));
+        root->setPalette(palette());
+    }
+}
+
+TlTheme::~TlTheme() {
+    if (m_root) TlScopeRegistry<TlTheme>::remove(m_root, this);
+}
+
+TlTheme& TlTheme::of(const QWidget* widget) {
+    if (TlTheme* theme = find(widget)) return *theme;
+    static TlTheme* fallback = new TlTheme();
+    return *fallback;
+}
+
+TlTheme* TlTheme::find(const QWidget* widget) {
+    return TlScopeRegistry<TlTheme>::find(widget);
+}
+
+void TlTheme::setMode(TlThemeMode mode) {
+    if (mode == m_mode) return;
+    m_mode = mode;
+    updateBrightness();
+}
+
+void TlTheme::setSystemDark(bool dark) {
+    if (dark == m_systemDark) return;
+    m_systemDark = dark;
+    updateBrightness();
+}
+
+void TlTheme::follow(TlDesktopAppearance* desktop) {
+    if (m_desktop) disconnect(m_desktop, nullptr, this, nullptr);
+    m_desktop = desktop;
+    if (!desktop) return;
+    connect(desktop, &TlDesktopAppearance::prefersDarkChanged, this, &TlTheme::setSystemDark);
+    connect(desktop, &TlDesktopAppearance::reduceMotionChanged, this, &TlTheme::setReduceMotion);
+    setReduceMotion(desktop->reduceMotion());
+    setSystemDark(desktop->prefersDark());
+}
+
+void TlTheme::setReduceMotion(bool reduced) {
+    if (reduced == m_reduceMotion) return;
+    m_reduceMotion = reduced;
+    emit reduceMotionChanged(reduced);
+    broadcast();
+}
+
+void TlTheme::updateBrightness() {
+    const bool dark = m_mode == TlThemeMode::dark || (m_mode == TlThemeMode::system && m_systemDark);
+    if (dark == m_dark) return;
+    m_dark = dark;
+    const TlColors& target = dark ? TlColors::dark() : TlColors::light();
+    const int ms = m_reduceMotion || !m_root ? 0 : TlDurations::themeChange;
+    if (ms == 0) {
+        if (m_blend) m_blend->jumpTo(1);
+        setColors(target);
+        return;
+    }
+    m_from = m_colors;
+    if (!m_blend) {
+        m_blend = new TlTween(0, this);
+        connect(m_blend, &TlTween::changed, this, [this](qreal t) {
+            const TlColors& to = m_dark ? TlColors::dark() : TlColors::light();
+            setColors(t >= 1 ? to : m_from.lerp(&to, t));
+        });
+    }
+    m_blend->jumpTo(0);
+    m_blend->animateTo(1, ms, TlCurves::linear());
+}
+
+void TlTheme::setColors(const TlColors& colors) {
+    m_colors = colors;
+    m_text = TlTextTheme::from(m_colors);
+    m_scheme = TlColorScheme::from(m_colors, m_dark);
+    m_components = TlComponentThemes::from(m_colors, m_dark, m_text);
+    if (m_root) m_root->setPalette(palette());
+    broadcast();
+    emit changed();
+}
+
+void TlTheme::broadcast() {
+    if (!m_root) return;
+    QList<QWidget*> widgets = m_root->findChildren<QWidget*>();
+    widgets.prepend(m_root);
+    for (QWidget* w : widgets) {
+        TlThemeChangeEvent event;
+        QCoreApplication::sendEvent(w, &event);
+        w->update();
+    }
+}
+
+}  // namespace tallowen

@@ -1,0 +1,342 @@
+#include "core/widgets/tl_button.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_layer.h"
+
+namespace tallowen {
+
+namespace {
+
+struct VariantLook {
+    QColor fill;
+    QColor pressedFill;
+    QColor text;
+    QColor border;  // invalid: none
+    QColor glow;    // invalid: none
+};
+
+VariantLook lookOf(TlButtonVariant v, const TlColors& c) {
+    const QColor white(Qt::white);
+    switch (v) {
+        case TlButtonVariant::primary:
+            return {c.primary, c.primaryPressed, white, {}, QColor::fromRgba(0xFF067EFC)};
+        case TlButtonVariant::secondary:
+            return {c.surface2, c.surface2, c.text, {}, {}};
+        case TlButtonVariant::soft:
+            return {c.primarySoft, c.primarySoft, c.primaryText, {}, {}};
+        case TlButtonVariant::outline:
+            return {c.surface, c.surface, c.text, c.border, {}};
+        case TlButtonVariant::ghost:
+            return {Qt::transparent, Qt::transparent, c.primaryText, {}, {}};
+        case TlButtonVariant::danger:
+            return {QColor::fromRgba(0xFFD92D20),
+                    QColor::fromRgba(0xFFD92D20),
+                    white,
+                    {},
+                    QColor::fromRgba(0xFFD92D20)};
+        case TlButtonVariant::white:
+            return {white, white, QColor::fromRgba(0xFF101828), {}, {}};
+        case TlButtonVariant::glass:
+            return {QColor::fromRgba(0x1FFFFFFF), QColor::fromRgba(0x1FFFFFFF), white, {}, {}};
+    }
+    return {c.primary, c.primaryPressed, white, {}, {}};
+}
+
+class TlButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TlButtonAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+    TlButton* button() const { return static_cast<TlButton*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return button()->semanticLabel();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->isLoading()) s.disabled = true;
+        return s;
+    }
+    QStringList actionNames() const override {
+        return state().disabled ? QStringList() : QStringList{pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && !state().disabled) button()->click();
+    }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("tallowen::TlButton") && object && object->isWidgetType())
+        return new TlButtonAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+// Installed before the first button exists, so no interface of a button is made without it.
+QWidget* withAccessibleFactory(QWidget* parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    return parent;
+}
+
+}  // namespace
+
+TlButton::TlButton(const QString& label, QWidget* parent)
+    : TlButtonBase(0.97, withAccessibleFactory(parent)) {
+    setText(label);
+    init(TlButtonVariant::primary);
+}
+
+TlButton::TlButton(const QString& label, TlButtonVariant variant, QWidget* parent)
+    : TlButtonBase(0.97, withAccessibleFactory(parent)) {
+    setText(label);
+    init(variant);
+}
+
+void TlButton::init(TlButtonVariant variant) {
+    m_variant = variant;
+    m_opacity = new TlTween(1, this);
+    m_pressFill = new TlTween(0, this);
+    m_glow = new TlTween(1, this);
+    m_spin = new TlTween(0, this);
+    for (TlTween* t : {m_opacity, m_pressFill, m_spin})
+        connect(t, &TlTween::changed, this, [this] { update(); });
+    connect(m_glow, &TlTween::changed, this, [this] { updateShadows(); });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateDecoration(false);
+}
+
+void TlButton::setVariant(TlButtonVariant variant) {
+    if (variant == m_variant) return;
+    m_variant = variant;
+    updateDecoration(true);
+    update();
+}
+
+void TlButton::setCompact(bool compact) {
+    if (compact == m_compact) return;
+    m_compact = compact;
+    updateGeometry();
+    updateShadows();
+    update();
+}
+
+void TlButton::setLoading(bool loading) {
+    if (loading == m_loading) return;
+    m_loading = loading;
+    if (loading) {
+        if (isDown()) setDown(false);
+        m_spin->jumpTo(0);
+        // One turn per second, repeated while loading.
+        auto* spin = new QVariantAnimation(m_spin);
+        spin->setObjectName(QStringLiteral("spinner"));
+        spin->setStartValue(0.0);
+        spin->setEndValue(360.0);
+        spin->setDuration(1000);
+        spin->setLoopCount(-1);
+        connect(spin, &QVariantAnimation::valueChanged, m_spin,
+                [this](const QVariant& v) { m_spin->jumpTo(v.toReal()); });
+        spin->start(QAbstractAnimation::DeleteWhenStopped);
+    } else if (auto* spin = m_spin->findChild<QVariantAnimation*>(QStringLiteral("spinner"))) {
+        spin->stop();
+    }
+    setCursor(loading ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    update();
+}
+
+void TlButton::setExpand(bool expand) {
+    m_expand = expand;
+    setSizePolicy(expand ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+void TlButton::setMinimumButtonHeight(std::optional<qreal> height) {
+    m_height = height;
+    updateGeometry();
+}
+
+void TlButton::setLeadingIcon(const TlIcon& icon) {
+    m_leading = icon;
+    updateGeometry();
+    update();
+}
+
+void TlButton::setPicture(const QIcon& picture) {
+    m_picture = picture;
+    updateGeometry();
+    update();
+}
+
+void TlButton::setTrailingIcon(const TlIcon& icon) {
+    m_trailing = icon;
+    updateGeometry();
+    update();
+}
+
+void TlButton::setForeground(const std::optional<QColor>& color) {
+    m_foreground = color;
+    update();
+}
+
+void TlButton::setBackground(const std::optional<QColor>& color) {
+    m_background = color;
+    updateDecoration(true);
+    update();
+}
+
+void TlButton::setSemanticLabel(const QString& label) {
+    m_semanticLabel = label;
+    setAccessibleName(semanticLabel());
+}
+
+qreal TlButton::heightForSize() const {
+    return m_height.value_or(m_compact ? 40 : 52);
+}
+
+qreal TlButton::contentWidth(qreal labelWidth) const {
+    if (m_loading) return 20;
+    qreal w = labelWidth;
+    if (!m_picture.isNull())
+        w += iconSize() + 10;
+    else if (!m_leading.isNull())
+        w += iconSize() + 8;
+    if (!m_trailing.isNull()) w += 8 + 18;
+    return w;
+}
+
+QSize TlButton::sizeHint() const {
+    const TlTextStyle label{labelSize(), 600, 1.2, 0, {}, false};
+    const qreal labelWidth = m_loading ? 0 : tlTextWidth(label, text());
+    const qreal w = 2 * paddingX() + contentWidth(labelWidth);
+    const qreal contentHeight = qMax(labelSize() * 1.2, m_loading ? 20.0 : iconSize());
+    const qreal h = qMax(heightForSize(), contentHeight + 16);
+    return QSize(int(std::ceil(w)), int(std::ceil(h)));
+}
+
+QSize TlButton::minimumSizeHint() const {
+    const QSize hint = sizeHint();
+    const TlTextStyle label{labelSize(), 600, 1.2, 0, {}, false};
+    const qreal shortLabel = tlTextWidth(label, QStringLiteral("…"));
+    return QSize(qMin(hint.width(), int(std::ceil(2 * paddingX() + contentWidth(shortLabel)))),
+                 hint.height());
+}
+
+bool TlButton::hasGlow() const {
+    const VariantLook look = lookOf(m_variant, TlTheme::of(this).colors());
+    return look.glow.isValid() && isEnabled() && !m_background;
+}
+
+QColor TlButton::fillColor() const {
+    const VariantLook look = lookOf(m_variant, TlTheme::of(this).colors());
+    if (m_background) return *m_background;
+    return tlLerpColor(look.fill, look.pressedFill, m_pressFill->value());
+}
+
+QColor TlButton::foregroundColor() const {
+    return m_foreground.value_or(lookOf(m_variant, TlTheme::of(this).colors()).text);
+}
+
+qreal TlButton::paintedOpacity() const {
+    return m_opacity->value();
+}
+
+void TlButton::updateDecoration(bool animate) {
+    const int decoration = animate ? TlMotion::of(this, TlDurations::press) : 0;
+    m_glow->animateTo(hasGlow() ? 1 : 0, decoration);
+    m_opacity->animateTo(isEnabled() ? 1 : 0.45, animate ? TlMotion::of(this, 240) : 0);
+    updateShadows();
+}
+
+void TlButton::updateShadows() {
+    const VariantLook look = lookOf(m_variant, TlTheme::of(this).colors());
+    TlShadowList shadows;
+    if (look.glow.isValid() && m_glow->value() > 0)
+        shadows.append(TlShadow{tlWithAlpha(look.glow, 0.55 * m_glow->value()), {0, 6}, 16, -6});
+    TlLayer::of(this)->setShadows(shadows, radius());
+}
+
+void TlButton::pressedChanged(bool pressed) {
+    m_pressFill->animateTo(pressed ? 1 : 0, TlMotion::of(this, TlDurations::press));
+    update();
+}
+
+void TlButton::themeChanged() {
+    updateShadows();
+}
+
+void TlButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) updateDecoration(true);
+    TlButtonBase::changeEvent(event);
+}
+
+void TlButton::resizeEvent(QResizeEvent* event) {
+    TlButtonBase::resizeEvent(event);
+    updateShadows();
+}
+
+void TlButton::paintEvent(QPaintEvent*) {
+    const TlTheme& theme = TlTheme::of(this);
+    const VariantLook look = lookOf(m_variant, theme.colors());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(m_opacity->value());
+    const QRectF box = QRectF(rect());
+    const QPainterPath shape = tlRoundedPath(box, radius());
+    p.fillPath(shape, fillColor());
+    if (look.border.isValid()) {
+        const qreal w = 1.5;
+        p.setPen(QPen(look.border, w));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tlRoundedPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius() - w / 2));
+    }
+    TlInkState ink = inkState();
+    ink.pressed = false;  // no splash: the fill and the scale show the press
+    tlPaintInk(p, this, shape, ink);
+
+    const QColor fg = foregroundColor();
+    const QRectF content = box.adjusted(paddingX(), 8, -paddingX(), -8);
+    if (m_loading) {
+        const QRectF spinner(content.center().x() - 10, content.center().y() - 10, 20, 20);
+        const qreal stroke = 2.4;
+        p.setPen(QPen(fg, stroke, Qt::SolidLine, Qt::SquareCap));
+        p.setBrush(Qt::NoBrush);
+        const QRectF arc = spinner.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        p.drawArc(arc, int(-m_spin->value() * 16), 270 * 16);
+        return;
+    }
+    const TlTextStyle label{labelSize(), 600, 1.2, 0, fg, false};
+    const qreal leadW = !m_picture.isNull() ? iconSize() + 10 : !m_leading.isNull() ? iconSize() + 8 : 0;
+    const qreal trailW = m_trailing.isNull() ? 0 : 8 + 18;
+    const qreal available = qMax(0.0, content.width() - leadW - trailW);
+    const qreal labelW = qMin(available, tlTextWidth(label, text()));
+    const qreal total = leadW + labelW + trailW;
+    qreal x = content.center().x() - total / 2;
+    const qreal cy = content.center().y();
+    if (!m_picture.isNull()) {
+        const qreal s = iconSize();
+        m_picture.paint(&p, QRectF(x, cy - s / 2, s, s).toAlignedRect());
+    } else if (!m_leading.isNull()) {
+        m_leading.paint(p, QRectF(x, cy - iconSize() / 2, iconSize(), iconSize()), iconSize(), fg);
+    }
+    x += leadW;
+    tlDrawTextLine(p, QRectF(x, content.top(), labelW, content.height()), label, text());
+    x += labelW;
+    if (!m_trailing.isNull()) m_trailing.paint(p, QRectF(x + 8, cy - 9, 18, 18), 18, fg);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,248 @@
+#include "core/widgets/tl_cards.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_pressable.h"
+
+namespace tallowen {
+
+TlSurface::TlSurface(qreal pressScale, QWidget* parent)
+    : QWidget(parent), m_pressable(new TlPressable(this, pressScale)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setAttribute(Qt::WA_Hover);
+    setTappable(false);
+}
+
+void TlSurface::setChild(QWidget* child) {
+    if (child == m_child) return;
+    delete m_child;
+    m_child = child;
+    if (child) layout()->addWidget(child);
+}
+
+void TlSurface::setTappable(bool tappable) {
+    m_tappable = tappable;
+    m_pressable->setEnabled(tappable);
+    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
+    if (tappable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+TlInkState TlSurface::inkState() const {
+    if (!m_tappable) return {};
+    return TlInkState{underMouse(), m_pressable->isPressed(), m_keyboardFocus && hasFocus()};
+}
+
+void TlSurface::paintInk(QPainter& p) {
+    tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), cornerRadius()), inkState());
+}
+
+bool TlSurface::event(QEvent* e) {
+    if (e->type() == TlThemeChangeEvent::eventType()) {
+        themeChanged();
+        update();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void TlSurface::mousePressEvent(QMouseEvent* event) {
+    if (!m_tappable || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_mouseDown = true;
+    update();
+}
+
+void TlSurface::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_tappable || event->button() != Qt::LeftButton || !m_mouseDown) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_mouseDown = false;
+    update();
+    if (rect().contains(event->position().toPoint())) emit tapped();
+}
+
+void TlSurface::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_tappable && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        emit tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TlSurface::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = tlIsKeyboardFocus(event);
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TlSurface::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+TlCard::TlCard(QWidget* parent) : TlSurface(0.98, parent) {
+    setContentsMargins(16, 16, 16, 16);
+    themeChanged();
+}
+
+void TlCard::themeChanged() {
+    TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowSm, cornerRadius());
+}
+
+void TlCard::resizeEvent(QResizeEvent* event) {
+    TlSurface::resizeEvent(event);
+    themeChanged();
+}
+
+void TlCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(tlRoundedPath(QRectF(rect()), cornerRadius()), TlTheme::of(this).colors().surface);
+    paintInk(p);
+}
+
+TlHeroCard::TlHeroCard(QWidget* parent) : TlSurface(0.98, parent) {
+    setContentsMargins(18, 18, 18, 18);
+    themeChanged();
+}
+
+void TlHeroCard::themeChanged() {
+    TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowMd, cornerRadius());
+}
+
+void TlHeroCard::resizeEvent(QResizeEvent* event) {
+    TlSurface::resizeEvent(event);
+    themeChanged();
+}
+
+void TlHeroCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), cornerRadius());
+    p.fillPath(shape, TlTheme::of(this).colors().ink);
+    p.setClipPath(shape);
+    // A 180-wide ring drawn as a 28-wide border, 60 above the top and 60 beyond the right edge.
+    const QRectF ring(width() + 60 - 180, -60, 180, 180);
+    p.setPen(QPen(QColor(255, 255, 255, 13), 28));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ring.adjusted(14, 14, -14, -14));
+    paintInk(p);
+}
+
+TlListCard::TlListCard(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    updateShadows();
+}
+
+void TlListCard::addRow(QWidget* row) {
+    layout()->addWidget(row);
+    row->installEventFilter(this);
+    updateMasks();
+}
+
+void TlListCard::setRows(const QList<QWidget*>& rows) {
+    for (QWidget* old : this->rows()) delete old;
+    for (QWidget* row : rows) addRow(row);
+}
+
+QList<QWidget*> TlListCard::rows() const {
+    QList<QWidget*> list;
+    for (int i = 0; i < layout()->count(); ++i)
+        if (QWidget* w = layout()->itemAt(i)->widget()) list.append(w);
+    return list;
+}
+
+QList<QRectF> TlListCard::dividers() const {
+    QList<QRectF> lines;
+    QWidget* previous = nullptr;
+    for (QWidget* row : rows()) {
+        if (row->isHidden()) continue;
+        if (previous) lines.append(QRectF(0, previous->geometry().bottom() + 1, width(), 1));
+        previous = row;
+    }
+    return lines;
+}
+
+void TlListCard::updateShadows() {
+    TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowSm, 20);
+}
+
+void TlListCard::updateMasks() {
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 20);
+    QList<QWidget*> visible;
+    for (QWidget* row : rows())
+        if (!row->isHidden()) visible.append(row);
+    for (QWidget* row : rows()) {
+        const bool edge = !visible.isEmpty() && (row == visible.first() || row == visible.last());
+        if (!edge) {
+            row->clearMask();
+            continue;
+        }
+        // Rows at the top and bottom are cut to the card's rounded corners.
+        const QPainterPath local = shape.translated(-QPointF(row->pos()));
+        QPainterPath rowRect;
+        rowRect.addRect(QRectF(row->rect()));
+        row->setMask(QRegion(local.intersected(rowRect).toFillPolygon().toPolygon()));
+    }
+}
+
+void TlListCard::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 20);
+    p.fillPath(shape, c.surface);
+    p.setClipPath(shape);
+    for (const QRectF& line : dividers()) p.fillRect(line, c.border);
+}
+
+void TlListCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateShadows();
+    updateMasks();
+}
+
+bool TlListCard::event(QEvent* e) {
+    if (e->type() == TlThemeChangeEvent::eventType()) {
+        updateShadows();
+        update();
+        return true;
+    }
+    if (e->type() == QEvent::LayoutRequest) {
+        const bool r = QWidget::event(e);
+        updateMasks();
+        return r;
+    }
+    return QWidget::event(e);
+}
+
+bool TlListCard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show ||
+        event->type() == QEvent::Hide) {
+        if (watched->parent() == this) {
+            updateMasks();
+            update();
+        }
+    }
+    return false;
+}
+
+}  // namespace tallowen

@@ -1,0 +1,103 @@
+#pragma once
+#include <QWidget>
+
+#include "core/widgets/tl_paint.h"
+
+namespace tallowen {
+
+class TlPressable;
+
+// The base of the kit's tappable surfaces: a widget holding one child inside padding, which, while
+// tappable, shows the default ink, shrinks to its press scale while held, takes keyboard focus and
+// emits `tapped` on a click or on Space, Enter or Return. Subclasses paint the surface.
+class TlSurface : public QWidget {
+    Q_OBJECT
+public:
+    TlSurface(qreal pressScale, QWidget* parent);
+
+    // The content; the surface takes ownership (a previous child is deleted).
+    void setChild(QWidget* child);
+    QWidget* child() const { return m_child; }
+    void setPadding(const QMargins& padding) { setContentsMargins(padding); }
+    // A tappable surface reacts to presses (ink, scale, `tapped`); an untappable one does not.
+    void setTappable(bool tappable);
+    bool isTappable() const { return m_tappable; }
+    TlPressable* pressable() const { return m_pressable; }
+
+signals:
+    void tapped();
+
+protected:
+    virtual qreal cornerRadius() const = 0;
+    TlInkState inkState() const;
+    void paintInk(QPainter& painter);
+
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    virtual void themeChanged() {}
+
+private:
+    QWidget* m_child = nullptr;
+    TlPressable* m_pressable;
+    bool m_tappable = false;
+    bool m_mouseDown = false;
+    bool m_keyboardFocus = false;
+};
+
+// The card that groups content on every page: `surface`, radius 20, the small shadow, padding 16 by
+// default; tappable cards shrink to 0.98 while held.
+class TlCard : public TlSurface {
+    Q_OBJECT
+public:
+    explicit TlCard(QWidget* parent = nullptr);
+
+protected:
+    qreal cornerRadius() const override { return 20; }
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void themeChanged() override;
+};
+
+// The dark highlight card (running timer, time summary): `ink`, radius 24, the medium shadow, a
+// faint decorative ring in the top-right corner, content padded 18.
+class TlHeroCard : public TlSurface {
+    Q_OBJECT
+public:
+    explicit TlHeroCard(QWidget* parent = nullptr);
+
+protected:
+    qreal cornerRadius() const override { return 24; }
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void themeChanged() override;
+};
+
+// A card of rows separated by 1-pixel `border` lines; the rows bring their own tap surfaces and are
+// clipped to the card's rounded corners.
+class TlListCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit TlListCard(QWidget* parent = nullptr);
+
+    void addRow(QWidget* row);
+    void setRows(const QList<QWidget*>& rows);
+    QList<QWidget*> rows() const;
+    // The divider lines as painted, in card coordinates (for tests).
+    QList<QRectF> dividers() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateMasks();
+    void updateShadows();
+};
+
+}  // namespace tallowen

@@ -1,0 +1,170 @@
+#include "core/widgets/tl_label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_paint.h"
+
+namespace tallowen {
+
+TlLabel::TlLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TlLabel::setStyleRole(StyleRole role, TlColorRole color) {
+    m_role = role;
+    m_fixed.reset();
+    m_colorRole = color;
+    updateGeometry();
+    update();
+}
+
+void TlLabel::setFixedStyle(const TlTextStyle& style, TlColorRole color) {
+    m_fixed = style;
+    m_colorRole = color;
+    updateGeometry();
+    update();
+}
+
+void TlLabel::setTabular(bool tabular) {
+    m_tabular = tabular;
+    updateGeometry();
+    update();
+}
+
+void TlLabel::setColorOverride(const QColor& color) {
+    m_override = color;
+    update();
+}
+
+void TlLabel::setWrapping(bool wrap, int maxLines) {
+    m_wrap = wrap;
+    m_maxLines = maxLines;
+    setSizePolicy(QSizePolicy::Preferred, wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
+TlTextStyle TlLabel::resolvedStyle() const {
+    const TlTheme& theme = TlTheme::of(this);
+    TlTextStyle s = m_fixed ? *m_fixed : theme.text().*m_role;
+    if (m_colorRole) s.color = theme.colors().*m_colorRole;
+    if (m_override.isValid()) s.color = m_override;
+    if (!s.color.isValid()) s.color = theme.colors().text;
+    if (m_tabular) s.tabular = true;
+    return s;
+}
+
+QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
+    QList<Line> lines;
+    const TlTextStyle style = resolvedStyle();
+    const QFont font = style.font();
+    const QFontMetricsF fm(font);
+    const QStringList paragraphs = displayText().split(u'\n');
+    for (const QString& paragraph : paragraphs) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width);
+            lines.append(
+                {paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth()});
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty()) lines.append({QString(), 0});
+    }
+    if (m_maxLines > 0 && lines.size() > m_maxLines) {
+        // The last shown line takes the rest of the text and is cut with an ellipsis.
+        QString rest;
+        for (qsizetype i = m_maxLines - 1; i < lines.size(); ++i) {
+            if (!rest.isEmpty()) rest += u' ';
+            rest += lines[i].text;
+        }
+        lines.resize(m_maxLines);
+        lines.last().text = fm.elidedText(rest, Qt::ElideRight, width);
+        lines.last().width = fm.horizontalAdvance(lines.last().text);
+    }
+    return lines;
+}
+
+QSize TlLabel::sizeHint() const {
+    const TlTextStyle style = resolvedStyle();
+    const qreal lineHeight = style.lineHeight();
+    const qreal width = tlTextWidth(style, text());
+    const QMargins m = contentsMargins();
+    if (m_wrap) {
+        const int w = int(std::ceil(qMin<qreal>(width, 480)));
+        return QSize(w + m.left() + m.right(), heightForWidth(w + m.left() + m.right()));
+    }
+    return QSize(int(std::ceil(width)) + m.left() + m.right(),
+                 int(std::ceil(lineHeight)) + m.top() + m.bottom());
+}
+
+QSize TlLabel::minimumSizeHint() const {
+    const TlTextStyle style = resolvedStyle();
+    const QMargins m = contentsMargins();
+    const int h = int(std::ceil(style.lineHeight())) + m.top() + m.bottom();
+    return QSize(m_wrap ? 40 : qMin(sizeHint().width(), 24), h);
+}
+
+int TlLabel::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const TlTextStyle style = resolvedStyle();
+    if (!m_wrap) return int(std::ceil(style.lineHeight())) + m.top() + m.bottom();
+    const int lines = qMax<qsizetype>(1, layoutLines(qMax(1, width - m.left() - m.right())).size());
+    return int(std::ceil(lines * style.lineHeight())) + m.top() + m.bottom();
+}
+
+void TlLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const TlTextStyle style = resolvedStyle();
+    const QRectF area = contentsRect();
+    const qreal lineHeight = style.lineHeight();
+    const QFont font = style.font();
+    const QFontMetricsF fm(font);
+    p.setFont(font);
+    p.setPen(style.color);
+    QList<Line> lines;
+    if (m_wrap) {
+        lines = layoutLines(area.width());
+    } else {
+        const QString shown = fm.elidedText(displayText(), Qt::ElideRight, area.width() + 0.5);
+        lines.append({shown, fm.horizontalAdvance(shown)});
+    }
+    const qreal total = lines.size() * lineHeight;
+    qreal top = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        top = area.center().y() - total / 2;
+    else if (alignment() & Qt::AlignBottom)
+        top = area.bottom() - total;
+    for (const Line& line : lines) {
+        qreal x = area.left();
+        if (alignment() & Qt::AlignHCenter)
+            x = area.center().x() - line.width / 2;
+        else if (alignment() & Qt::AlignRight)
+            x = area.right() - line.width;
+        const qreal baseline = top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
+        p.drawText(QPointF(x, baseline), line.text);
+        top += lineHeight;
+    }
+}
+
+bool TlLabel::event(QEvent* e) {
+    if (e->type() == TlThemeChangeEvent::eventType()) {
+        update();
+        return true;
+    }
+    return QLabel::event(e);
+}
+
+}  // namespace tallowen

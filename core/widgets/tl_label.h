@@ -1,0 +1,63 @@
+#pragma once
+#include <QLabel>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_text_theme.h"
+
+namespace tallowen {
+
+// A themed text: a text style of the theme (or a fixed style) and a palette colour, one line cut
+// with an ellipsis or wrapped over several lines with the style's line height. Plain text only.
+// Repaints with the theme. Screens use it wherever they show text.
+class TlLabel : public QLabel {
+    Q_OBJECT
+public:
+    using StyleRole = TlTextStyle TlTextTheme::*;
+
+    explicit TlLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    // A style of the text theme, with its own colour unless a palette colour is given.
+    void setStyleRole(StyleRole role, TlColorRole color = nullptr);
+    // A fixed style (size, weight, height, spacing) with a palette colour (or the style's colour).
+    void setFixedStyle(const TlTextStyle& style, TlColorRole color = nullptr);
+    // A colour that overrides the palette colour (for service colours); invalid clears it.
+    void setColorOverride(const QColor& color);
+
+    // Digits of equal width (counters, clocks), whatever the style.
+    void setTabular(bool tabular);
+
+    // Wraps over lines; `maxLines` 0 for no limit, the last line elided.
+    void setWrapping(bool wrap, int maxLines = 0);
+    bool isWrapping() const { return m_wrap; }
+
+    TlTextStyle resolvedStyle() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wrap; }
+    int heightForWidth(int width) const override;
+
+protected:
+    // The text painted and wrapped; the label's own text() (measured for the size hint, read by
+    // assistive technology) unless a subclass shows something else for a moment.
+    virtual QString displayText() const { return text(); }
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Line {
+        QString text;
+        qreal width = 0;
+    };
+    QList<Line> layoutLines(qreal width) const;
+
+    StyleRole m_role = &TlTextTheme::bodyMedium;
+    std::optional<TlTextStyle> m_fixed;
+    TlColorRole m_colorRole = nullptr;
+    QColor m_override;
+    bool m_wrap = false;
+    bool m_tabular = false;
+    int m_maxLines = 0;
+};
+
+}  // namespace tallowen

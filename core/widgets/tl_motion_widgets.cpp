@@ -1,0 +1,207 @@
+#include "core/widgets/tl_motion_widgets.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_layer.h"
+
+namespace tallowen {
+
+namespace {
+
+QVariantAnimation* makeController(QObject* owner, int ms, const QEasingCurve& curve) {
+    auto* a = new QVariantAnimation(owner);
+    a->setStartValue(0.0);
+    a->setEndValue(1.0);
+    a->setDuration(qMax(0, ms));
+    a->setEasingCurve(curve);
+    return a;
+}
+
+}  // namespace
+
+TlEntrance::TlEntrance(QWidget* target, const QPointF& offset, qreal fromOpacity, int ms)
+    : QObject(target),
+      m_target(target),
+      m_offset(offset),
+      m_fromOpacity(fromOpacity),
+      m_controller(makeController(this, ms, TlCurves::easeOutCubic())) {
+    connect(m_controller, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { apply(v.toReal()); });
+    apply(0);
+    TlMotion::playAfterFirstFrame(target, m_controller);
+    if (ms == 0) apply(1);
+}
+
+TlEntrance::~TlEntrance() {
+    if (m_target) {
+        // A removed entrance leaves its widget in place.
+        TlLayer* layer = TlLayer::of(m_target);
+        layer->setOpacity(1);
+        layer->setTranslation({});
+    }
+}
+
+void TlEntrance::apply(qreal v) {
+    m_value = v;
+    if (!m_target) return;
+    TlLayer* layer = TlLayer::of(m_target);
+    layer->setOpacity(m_fromOpacity + (1 - m_fromOpacity) * v);
+    layer->setTranslation(v >= 1 ? QPointF() : m_offset * (1 - v));
+}
+
+TlFadeIn::TlFadeIn(QWidget* target, int index)
+    : QObject(target),
+      m_target(target),
+      m_delay(delayFor(index)),
+      m_controller(makeController(this, TlDurations::fadeIn + m_delay, TlCurves::linear())) {
+    connect(m_controller, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { apply(v.toReal()); });
+    apply(0);
+    TlMotion::playAfterFirstFrame(target, m_controller);
+}
+
+TlFadeIn::~TlFadeIn() {
+    if (m_target) {
+        TlLayer* layer = TlLayer::of(m_target);
+        layer->setOpacity(1);
+        layer->setTranslation({});
+    }
+}
+
+void TlFadeIn::apply(qreal raw) {
+    // The motion runs over the part of the controller after the delay.
+    const qreal begin = qreal(m_delay) / (TlDurations::fadeIn + m_delay);
+    const qreal local = raw >= 1 ? 1 : qBound(0.0, (raw - begin) / (1 - begin), 1.0);
+    m_value = TlCurves::standard().valueForProgress(local);
+    if (!m_target) return;
+    TlLayer* layer = TlLayer::of(m_target);
+    layer->setOpacity(m_value);
+    layer->setTranslation(m_value >= 1 ? QPointF() : QPointF(0, 0.04 * m_target->height() * (1 - m_value)));
+}
+
+TlStateSwitcher::TlStateSwitcher(QWidget* parent) : QWidget(parent) {}
+
+int TlStateSwitcher::outgoingCount() const {
+    int n = 0;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != m_current && w->property("tlOutgoing").toBool()) ++n;
+    return n;
+}
+
+void TlStateSwitcher::place(QWidget* child) {
+    QSize size = this->size().boundedTo(child->maximumSize());
+    child->setGeometry(QRect(QPoint((width() - size.width()) / 2, 0), size));
+}
+
+void TlStateSwitcher::setChild(const QVariant& key, QWidget* child) {
+    QWidget* old = m_current;
+    const bool sameKey = old && key == m_key;
+    m_key = key;
+    m_current = child;
+    if (child) {
+        child->setParent(this);
+        place(child);
+        child->show();
+        child->raise();
+    }
+    updateGeometry();
+    if (!old) return;
+    const int ms = TlMotion::of(this, TlDurations::switcher);
+    if (sameKey || ms == 0) {
+        delete old;
+        return;
+    }
+    // The old child fades out beneath the new one, which fades in.
+    old->setProperty("tlOutgoing", true);
+    old->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* out = new TlTween(1, old);
+    connect(out, &TlTween::changed, old, [old](qreal v) { TlLayer::of(old)->setOpacity(v); });
+    connect(out, &TlTween::finished, old, &QObject::deleteLater);
+    out->animateTo(0, ms, TlCurves::easeOut());
+    if (child) {
+        auto* in = new TlTween(0, child);
+        TlLayer::of(child)->setOpacity(0);
+        connect(in, &TlTween::changed, child, [child](qreal v) { TlLayer::of(child)->setOpacity(v); });
+        in->animateTo(1, ms, TlCurves::standard());
+    }
+}
+
+QSize TlStateSwitcher::sizeHint() const {
+    return m_current ? m_current->sizeHint() : QSize(0, 0);
+}
+QSize TlStateSwitcher::minimumSizeHint() const {
+    return m_current ? m_current->minimumSizeHint() : QSize(0, 0);
+}
+
+void TlStateSwitcher::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isWindow()) place(w);
+}
+
+TlLiveDot::TlLiveDot(qreal size, QWidget* parent)
+    : QWidget(parent),
+      m_size(size),
+      m_controller(makeController(this, TlDurations::liveDot, TlCurves::linear())) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_controller->setLoopCount(-1);
+    connect(m_controller, &QVariantAnimation::valueChanged, this, [this] { updateGlow(); });
+}
+
+QSize TlLiveDot::sizeHint() const {
+    return QSize(int(std::ceil(m_size)), int(std::ceil(m_size)));
+}
+
+qreal TlLiveDot::glowSpread(qreal cycle) {
+    return 8 * qBound(0.0, cycle / 0.7, 1.0);
+}
+qreal TlLiveDot::glowOpacity(qreal cycle) {
+    return (1 - qBound(0.0, cycle / 0.7, 1.0)) * 0.6;
+}
+qreal TlLiveDot::cycle() const {
+    return m_controller->currentValue().toReal();
+}
+bool TlLiveDot::isPulsing() const {
+    return m_controller->state() == QAbstractAnimation::Running;
+}
+
+void TlLiveDot::sync() {
+    if (TlMotion::isReduced(this) || !isVisible()) {
+        if (m_controller->state() == QAbstractAnimation::Running) m_controller->pause();
+    } else if (m_controller->state() == QAbstractAnimation::Paused) {
+        m_controller->resume();
+    } else if (m_controller->state() == QAbstractAnimation::Stopped) {
+        m_controller->start();
+    }
+    updateGlow();
+}
+
+void TlLiveDot::updateGlow() {
+    const qreal t = cycle();
+    TlShadowList glow;
+    if (glowOpacity(t) > 0)
+        glow.append(TlShadow{QColor(0x32, 0xD5, 0x83, int(255 * glowOpacity(t))), {0, 0}, 0, glowSpread(t)});
+    TlLayer::of(this)->setShadows(glow, m_size / 2, QRectF(0, 0, m_size, m_size));
+}
+
+void TlLiveDot::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x32, 0xD5, 0x83));
+    p.drawEllipse(QRectF(0, 0, m_size, m_size));
+}
+
+bool TlLiveDot::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide ||
+        e->type() == TlThemeChangeEvent::eventType())
+        sync();
+    return r;
+}
+
+}  // namespace tallowen

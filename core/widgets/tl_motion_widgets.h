@@ -1,0 +1,118 @@
+#pragma once
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace tallowen {
+
+class TlTween;
+
+// A one-time entrance of a page, panel, card or row: the widget (with its subtree) starts moved by
+// `offset` and at `fromOpacity`, and settles on an ease-out cubic curve over `ms` after it is first
+// painted; with reduced motion it is in place at once. Attach with `new TlEntrance(widget, ...)`;
+// it plays once per object (a new state at the caller's side makes a new TlEntrance).
+class TlEntrance : public QObject {
+    Q_OBJECT
+public:
+    TlEntrance(QWidget* target, const QPointF& offset, qreal fromOpacity, int ms);
+    ~TlEntrance() override;
+
+    // The eased progress, 0 at the start and 1 once settled.
+    qreal value() const { return m_value; }
+    QVariantAnimation* controller() const { return m_controller; }
+
+private:
+    void apply(qreal t);
+
+    QPointer<QWidget> m_target;
+    QPointF m_offset;
+    qreal m_fromOpacity;
+    qreal m_value = 0;
+    QVariantAnimation* m_controller;
+};
+
+// The staggered fade-in of the items of a group (report cards, stat rows, empty and error views):
+// item `index` (clamped to 0..6) waits index * 45 ms, then fades in over 420 ms on the standard curve
+// while rising from 4% of its height below its place.
+class TlFadeIn : public QObject {
+    Q_OBJECT
+public:
+    TlFadeIn(QWidget* target, int index = 0);
+    ~TlFadeIn() override;
+
+    int delayMs() const { return m_delay; }
+    // The eased progress of the visible motion (0 during the delay, 1 settled).
+    qreal value() const { return m_value; }
+    QVariantAnimation* controller() const { return m_controller; }
+
+    static int delayFor(int index) { return qBound(0, index, 6) * 45; }
+
+private:
+    void apply(qreal raw);
+
+    QPointer<QWidget> m_target;
+    int m_delay;
+    qreal m_value = 0;
+    QVariantAnimation* m_controller;
+};
+
+// Cross-fades between the forms of a view (loading, error, data): a child with a new key fades in
+// over the old one, which fades out and is deleted (240 ms; at once with reduced motion); a child
+// with the same key replaces the old one in place. Children fill the switcher, top-centred when
+// narrower.
+class TlStateSwitcher : public QWidget {
+    Q_OBJECT
+public:
+    explicit TlStateSwitcher(QWidget* parent = nullptr);
+
+    // Takes ownership of `child`.
+    void setChild(const QVariant& key, QWidget* child);
+    QWidget* currentChild() const { return m_current; }
+    QVariant key() const { return m_key; }
+    // Children still fading out (for tests).
+    int outgoingCount() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place(QWidget* child);
+
+    QVariant m_key;
+    QPointer<QWidget> m_current;
+};
+
+// The pulsing green dot that marks something live (a running timer): every 1.6 s a glow swells to
+// 8 pixels and fades during the first 70% of the cycle. It stands still with reduced motion.
+class TlLiveDot : public QWidget {
+    Q_OBJECT
+public:
+    explicit TlLiveDot(qreal size = 8, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    // The glow of a cycle position (0..1): its spread and opacity.
+    static qreal glowSpread(qreal cycle);
+    static qreal glowOpacity(qreal cycle);
+    qreal cycle() const;
+    bool isPulsing() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void sync();
+    void updateGlow();
+
+    qreal m_size;
+    QVariantAnimation* m_controller;
+};
+
+}  // namespace tallowen

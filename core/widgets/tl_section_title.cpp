@@ -1,0 +1,71 @@
+#include "core/widgets/tl_section_title.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <cmath>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_label.h"
+
+namespace tallowen {
+
+TlTextButton::TlTextButton(const QString& label, qreal textSize, QWidget* parent)
+    : TlButtonBase(1, parent), m_textSize(textSize) {
+    setText(label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize TlTextButton::sizeHint() const {
+    const TlTextStyle style{m_textSize, 600, 1.3, 0, {}, false};
+    return QSize(int(std::ceil(tlTextWidth(style, text()) + 24)), 40);
+}
+
+void TlTextButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), height() / 2.0);
+    tlPaintInk(p, this, shape, inkState());
+    const TlColors& c = TlTheme::of(this).colors();
+    const TlTextStyle style{m_textSize, 600, 1.3, 0, isEnabled() ? c.primaryText : c.text3, false};
+    tlDrawTextLine(p, QRectF(rect()).adjusted(12, 0, -12, 0), style, text(), Qt::AlignHCenter);
+}
+
+TlSectionTitle::TlSectionTitle(const QString& title, bool small, QWidget* parent)
+    : QWidget(parent), m_row(new QHBoxLayout(this)), m_title(new TlLabel(title)) {
+    m_row->setContentsMargins(4, 4, 4, 0);
+    m_row->setSpacing(0);
+    if (small)
+        m_title->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    else
+        m_title->setStyleRole(&TlTextTheme::titleMedium);
+    m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    m_row->addWidget(m_title, 1);
+}
+
+void TlSectionTitle::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+void TlSectionTitle::setActionLabel(const QString& label) {
+    if (label.isEmpty()) {
+        delete m_action;
+        m_action = nullptr;
+        return;
+    }
+    if (!m_action) {
+        m_action = new TlTextButton(label, 14);
+        connect(m_action, &TlTextButton::clicked, this, &TlSectionTitle::action);
+        m_row->insertWidget(1, m_action);
+    }
+    m_action->setText(label);
+    m_action->updateGeometry();
+}
+
+void TlSectionTitle::setTrailing(QWidget* trailing) {
+    delete m_trailing;
+    m_trailing = trailing;
+    if (trailing) m_row->addWidget(trailing);
+}
+
+}  // namespace tallowen

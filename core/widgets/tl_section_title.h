@@ -1,0 +1,49 @@
+#pragma once
+#include <QWidget>
+
+#include "core/widgets/tl_button_base.h"
+
+class QHBoxLayout;
+
+namespace tallowen {
+
+class TlLabel;
+
+// A plain text button in `primaryText` (the section title's action and other inline links).
+class TlTextButton : public TlButtonBase {
+    Q_OBJECT
+public:
+    explicit TlTextButton(const QString& label, qreal textSize = 14, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_textSize;
+};
+
+// The heading above a group of cards: the title across the remaining width, then an optional
+// action (emits `action`) and an optional trailing widget. `small` uses a 13-pixel `text2` title.
+class TlSectionTitle : public QWidget {
+    Q_OBJECT
+public:
+    explicit TlSectionTitle(const QString& title, bool small = false, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setActionLabel(const QString& label);  // empty removes the action
+    void setTrailing(QWidget* trailing);        // owned; a previous one is deleted
+    TlLabel* titleLabel() const { return m_title; }
+    TlTextButton* actionButton() const { return m_action; }
+
+signals:
+    void action();
+
+private:
+    QHBoxLayout* m_row;
+    TlLabel* m_title;
+    TlTextButton* m_action = nullptr;
+    QWidget* m_trailing = nullptr;
+};
+
+}  // namespace tallowen

@@ -1,0 +1,66 @@
+#pragma once
+#include <QVariant>
+#include <QWidget>
+
+namespace tallowen {
+
+class TlTween;
+
+// The one-of-many switch (list or board, theme mode, role): equal segments over a sliding thumb.
+// It keeps no state of its own: a tap on another segment (or an arrow key) emits `changed` with that
+// option's value, and the caller passes the new selection back with setSelected().
+class TlSegmented : public QWidget {
+    Q_OBJECT
+public:
+    struct Option {
+        QVariant value;
+        QString label;
+    };
+
+    explicit TlSegmented(const QList<Option>& options, const QVariant& selected, QWidget* parent = nullptr);
+
+    void setOptions(const QList<Option>& options);
+    const QList<Option>& options() const { return m_options; }
+    void setSelected(const QVariant& selected);
+    QVariant selected() const { return m_selected; }
+    // The index shown as selected: the first option equal to the selection, else the first.
+    int selectedIndex() const;
+
+    // Geometry of the segments for an inner width and a count, and the thumb's left offset.
+    static qreal segmentWidth(qreal innerWidth, int count);
+    static qreal thumbOffset(qreal innerWidth, int count, int index);
+    // The thumb's current left offset inside the padding (animated).
+    qreal thumbPosition() const;
+    TlTween* thumbTween() const { return m_thumb; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void changed(const QVariant& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int indexAt(const QPointF& pos) const;
+    void activate(int index);
+    void moveThumb(bool animate);
+
+    QList<Option> m_options;
+    QVariant m_selected;
+    TlTween* m_thumb;   // fraction of the index (0 .. count - 1)
+    TlTween* m_colour;  // the label colour fade, always 200 ms
+    int m_previousIndex = 0;
+    int m_pressIndex = -1;
+    bool m_keyboardFocus = false;
+};
+
+}  // namespace tallowen

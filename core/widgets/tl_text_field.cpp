@@ -1,0 +1,392 @@
+#include "core/widgets/tl_text_field.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kFocusMs = 240;
+
+// Colours of a frameless line edit that sits on a kit fill.
+void styleEdit(QLineEdit* edit, const TlColors& c) {
+    QPalette pal = edit->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, Qt::transparent);
+        pal.setColor(g, QPalette::Window, Qt::transparent);
+        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? c.text3 : c.text);
+        pal.setColor(g, QPalette::PlaceholderText, c.text3);
+        pal.setColor(g, QPalette::Highlight, tlWithAlpha(c.primary, 0.25));
+        pal.setColor(g, QPalette::HighlightedText, c.text);
+    }
+    edit->setPalette(pal);
+}
+
+QLineEdit* makeEdit() {
+    auto* edit = new QLineEdit;
+    edit->setFrame(false);
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    edit->setFont(tlFont(16, 500));
+    edit->setTextMargins(0, 0, 0, 0);
+    return edit;
+}
+
+}  // namespace
+
+// The rounded field: `surface2`, `surface` while focused, a primary (or red on error) border.
+class TlTextField::Box : public QWidget {
+public:
+    explicit Box(TlTextField* field) : m_field(field) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlTheme& theme = TlTheme::of(this);
+        const TlInputTheme& input = theme.components().input;
+        const qreal f = m_field->focusFraction();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        p.fillPath(tlRoundedPath(box, input.radius), tlLerpColor(input.fill, input.focusedFill, f));
+        QColor border;
+        if (!m_field->errorText().isEmpty())
+            border = input.errorBorder;
+        else if (f > 0)
+            border = tlWithAlpha(input.focusedBorder, f);
+        if (border.isValid()) {
+            const qreal w = input.borderWidth;
+            p.setPen(QPen(border, w));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tlRoundedPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), input.radius - w / 2));
+        }
+    }
+
+private:
+    TlTextField* m_field;
+};
+
+TlTextField::TlTextField(const QString& label, QWidget* parent)
+    : QWidget(parent),
+      m_label(new TlLabel(label)),
+      m_labelLine(new QWidget),
+      m_box(new Box(this)),
+      m_edit(makeEdit()),
+      m_errorLabel(new TlLabel),
+      m_focus(new TlTween(0, this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* labelRow = new QHBoxLayout(m_labelLine);
+    labelRow->setContentsMargins(2, 0, 0, 6);
+    labelRow->setSpacing(8);
+    m_label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    labelRow->addWidget(m_label, 1);
+    column->addWidget(m_labelLine);
+
+    auto* boxRow = new QHBoxLayout(m_box);
+    boxRow->setContentsMargins(16, 0, 16, 0);
+    boxRow->setSpacing(0);
+    boxRow->addWidget(m_edit, 1);
+    m_box->setMinimumHeight(56);
+    column->addWidget(m_box);
+
+    m_errorLabel->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_errorLabel->setWrapping(true);
+    m_errorLabel->setContentsMargins(16, 8, 16, 0);
+    m_errorLabel->hide();
+    column->addWidget(m_errorLabel);
+
+    setFocusProxy(m_edit);
+    m_edit->setAccessibleName(label);
+    m_edit->installEventFilter(this);
+    m_box->installEventFilter(this);
+    connect(m_focus, &TlTween::changed, this, [this] {
+        m_box->update();
+        updateRing();
+    });
+    connect(m_edit, &QLineEdit::textEdited, this, &TlTextField::edited);
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+        emit submitted(m_edit->text());
+        if (m_action == TlInputAction::next) focusNextChild();
+    });
+    applyColors();
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString TlTextField::text() const {
+    return m_edit->text();
+}
+void TlTextField::setText(const QString& text) {
+    m_edit->setText(text);
+}
+void TlTextField::setHint(const QString& hint) {
+    m_edit->setPlaceholderText(hint);
+}
+void TlTextField::setValidator(Validator validator) {
+    m_validator = std::move(validator);
+}
+qreal TlTextField::focusFraction() const {
+    return m_focus->value();
+}
+QWidget* TlTextField::fieldBox() const {
+    return m_box;
+}
+
+bool TlTextField::validate() {
+    const std::optional<QString> error = m_validator ? m_validator(m_edit->text()) : std::nullopt;
+    m_error = error.value_or(QString());
+    m_errorLabel->setText(m_error);
+    m_errorLabel->setVisible(!m_error.isEmpty());
+    m_box->update();
+    return m_error.isEmpty();
+}
+
+void TlTextField::setInputHints(Qt::InputMethodHints hints) {
+    if (m_obscureSet)
+        hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+    m_edit->setInputMethodHints(hints);
+}
+
+void TlTextField::setObscure(bool obscure) {
+    if (!m_obscureSet) m_obscured = obscure;  // set once; later changes keep the user's choice
+    m_obscureSet = obscure;
+    if (obscure && !m_toggle) {
+        m_toggle = new TlIconButton(TlIcons::visibility, QString(), 40);
+        m_toggle->setStyle(TlIconButtonStyle::ghost);
+        m_toggle->setIconSize(22);
+        m_toggle->setIconColorRole(&TlColors::text3);
+        m_toggle->setFocusPolicy(Qt::NoFocus);
+        static_cast<QHBoxLayout*>(m_box->layout())->addWidget(m_toggle);
+        m_box->layout()->setContentsMargins(16, 0, 8, 0);
+        connect(m_toggle, &TlIconButton::clicked, this, [this] {
+            m_obscured = !m_obscured;
+            updateToggle();
+        });
+        m_toggle->installEventFilter(this);
+    } else if (!obscure && m_toggle) {
+        delete m_toggle;
+        m_toggle = nullptr;
+        m_box->layout()->setContentsMargins(16, 0, 16, 0);
+        m_obscured = false;
+    }
+    setInputHints(m_edit->inputMethodHints() & ~(Qt::ImhHiddenText | Qt::ImhSensitiveData |
+                                                 Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase));
+    updateToggle();
+}
+
+bool TlTextField::isObscured() const {
+    return m_obscured;
+}
+
+void TlTextField::updateToggle() {
+    m_edit->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
+    // Changing the echo mode resets these hints; a password field keeps suggestions off when shown.
+    if (m_obscureSet) {
+        m_edit->setInputMethodHints(m_edit->inputMethodHints() | Qt::ImhSensitiveData |
+                                    Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    }
+    if (!m_toggle) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString tip = m_obscured ? l10n.showPassword() : l10n.hidePassword();
+    m_toggle->setIcon(m_obscured ? TlIcons::visibility : TlIcons::visibilityOff);
+    m_toggle->setToolTip(tip);
+    m_toggle->setAccessibleName(tip);
+}
+
+void TlTextField::setLabelTrailing(QWidget* widget) {
+    delete m_trailing;
+    m_trailing = widget;
+    if (widget) static_cast<QHBoxLayout*>(m_labelLine->layout())->addWidget(widget);
+}
+
+void TlTextField::applyColors() {
+    const TlColors& c = TlTheme::of(this).colors();
+    styleEdit(m_edit, c);
+    if (m_toggle) m_toggle->update();
+}
+
+void TlTextField::updateFocus(bool animate) {
+    const bool focused = m_edit->hasFocus();
+    m_focus->animateTo(focused ? 1 : 0, animate ? TlMotion::of(this, kFocusMs) : 0, TlCurves::standard());
+}
+
+void TlTextField::updateRing() {
+    const TlColors& c = TlTheme::of(this).colors();
+    const qreal f = m_focus->value();
+    TlShadowList ring;
+    if (f > 0) ring.append(TlShadow{tlWithAlpha(c.primarySoft, c.primarySoft.alphaF() * f), {0, 0}, 0, 4});
+    TlLayer::of(this)->setShadows(ring, 14, QRectF(m_box->geometry()));
+}
+
+bool TlTextField::event(QEvent* e) {
+    if (e->type() == TlThemeChangeEvent::eventType()) {
+        applyColors();
+        updateRing();
+        update();
+        return true;
+    }
+    if (e->type() == QEvent::LanguageChange) updateToggle();
+    return QWidget::event(e);
+}
+
+bool TlTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        updateFocus(true);
+    } else if (watched == m_box && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        updateRing();
+    } else if (watched == m_toggle && event->type() == QEvent::ToolTip) {
+        updateToggle();  // the catalogue may have changed language since
+    }
+    return false;
+}
+
+void TlTextField::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyColors();
+    updateToggle();
+    if (m_autofocus && !m_autofocusDone) {
+        m_autofocusDone = true;
+        m_edit->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// The search line's clear button: a 22-pixel `muted` circle with a close icon, 10 of padding.
+class TlSearchField::ClearButton : public TlButtonBase {
+public:
+    ClearButton() : TlButtonBase(1) {
+        setFixedSize(42, 42);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath round;
+        round.addEllipse(QRectF(rect()).center(), 20, 20);
+        tlPaintInk(p, this, round, inkState());
+        const QRectF circle(10, 10, 22, 22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.muted);
+        p.drawEllipse(circle);
+        TlIcons::close.paint(p, circle, 14, c.text2);
+    }
+};
+
+TlSearchField::TlSearchField(const QString& hint, QWidget* parent)
+    : QWidget(parent), m_edit(makeEdit()), m_clear(new ClearButton), m_focus(new TlTween(0, this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14 + 20 + 10, 0, 6, 0);
+    row->setSpacing(0);
+    m_edit->setPlaceholderText(hint);
+    m_edit->setMinimumHeight(48);
+    m_edit->setInputMethodHints(Qt::ImhNoAutoUppercase);
+    row->addWidget(m_edit, 1);
+    row->addWidget(m_clear);
+    m_clear->hide();
+    setMinimumHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(m_edit);
+    m_edit->setAccessibleName(hint);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
+    connect(m_edit, &QLineEdit::textEdited, this, &TlSearchField::changed);
+    connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        m_edit->clear();
+        emit changed(QString());
+    });
+    connect(m_focus, &TlTween::changed, this, [this] {
+        update();
+        updateRing();
+    });
+    m_clear->setToolTip(QCoreApplication::translate("QLineEdit", "Delete"));
+    m_clear->setAccessibleName(m_clear->toolTip());
+    applyColors();
+}
+
+QString TlSearchField::text() const {
+    return m_edit->text();
+}
+QWidget* TlSearchField::clearButton() const {
+    return m_clear;
+}
+qreal TlSearchField::focusFraction() const {
+    return m_focus->value();
+}
+
+void TlSearchField::applyColors() {
+    styleEdit(m_edit, TlTheme::of(this).colors());
+}
+
+void TlSearchField::updateRing() {
+    const TlColors& c = TlTheme::of(this).colors();
+    const qreal f = m_focus->value();
+    TlShadowList glow;
+    if (f > 0) {
+        glow.append(TlShadow{tlWithAlpha(c.primarySoft, c.primarySoft.alphaF() * f), {0, 0}, 0, 6});
+        glow.append(TlShadow{tlWithAlpha(c.primary, c.primary.alphaF() * f), {0, 0}, 0, 2});
+    }
+    TlLayer::of(this)->setShadows(glow, 16);
+}
+
+void TlSearchField::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    p.fillPath(tlRoundedPath(box, 16), tlLerpColor(c.surface2, c.surface, m_focus->value()));
+    TlIcons::search.paint(p, QRectF(14, 0, 20, height()), 20, c.text3);
+}
+
+void TlSearchField::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateRing();
+}
+
+bool TlSearchField::event(QEvent* e) {
+    if (e->type() == TlThemeChangeEvent::eventType()) {
+        applyColors();
+        updateRing();
+        update();
+        return true;
+    }
+    if (e->type() == QEvent::LanguageChange) {
+        m_clear->setToolTip(QCoreApplication::translate("QLineEdit", "Delete"));
+        m_clear->setAccessibleName(m_clear->toolTip());
+    }
+    return QWidget::event(e);
+}
+
+bool TlSearchField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        m_focus->animateTo(m_edit->hasFocus() ? 1 : 0, TlMotion::of(this, kFocusMs), TlCurves::standard());
+    }
+    return false;
+}
+
+void TlSearchField::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyColors();
+    if (m_autofocus && !m_autofocusDone) {
+        m_autofocusDone = true;
+        m_edit->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace tallowen

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_shadow.h"
+#include "core/theme/tl_text_theme.h"
+
+namespace tallowen {
+namespace {
+
+QImage canvas(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+TEST(Shadows, ExtentCoversBlurSpreadAndOffset) {
+    const TlShadowList glow = {{QColor(6, 126, 252, 140), {0, 6}, 16, -6}};
+    const QMarginsF m = tlShadowExtent(glow);
+    const qreal reach = -6 + std::ceil(3 * tlBlurSigma(16));
+    EXPECT_DOUBLE_EQ(m.left(), reach);
+    EXPECT_DOUBLE_EQ(m.top(), reach - 6);
+    EXPECT_DOUBLE_EQ(m.bottom(), reach + 6);
+    EXPECT_TRUE(tlShadowExtent({}).isNull());
+}
+
+TEST(Shadows, BlurredShadowFadesOutsideTheBoxAndNegativeSpreadShrinksIt) {
+    QImage image = canvas(QSize(300, 200));
+    {
+        QPainter p(&image);
+        tlPaintShadows(p, QRectF(100, 60, 100, 60), 16, {{QColor(0, 0, 0, 255), {0, 0}, 16, 0}});
+    }
+    const int inside = qAlpha(image.pixel(150, 90));
+    const int edge = qAlpha(image.pixel(100, 90));
+    const int near = qAlpha(image.pixel(92, 90));
+    const int far = qAlpha(image.pixel(40, 90));
+    EXPECT_GT(inside, 240);
+    EXPECT_GT(edge, 60);
+    EXPECT_LT(edge, 200);
+    EXPECT_GT(near, 0);
+    EXPECT_EQ(far, 0);
+    // Left and right edges match: the nine slices meet without seams.
+    EXPECT_NEAR(qAlpha(image.pixel(95, 90)), qAlpha(image.pixel(204, 90)), 3);
+
+    QImage shrunk = canvas(QSize(300, 200));
+    {
+        QPainter p(&shrunk);
+        tlPaintShadows(p, QRectF(100, 60, 100, 60), 16, {{QColor(0, 0, 0, 255), {0, 0}, 16, -20}});
+    }
+    EXPECT_LT(qAlpha(shrunk.pixel(100, 90)), edge);
+}
+
+TEST(Shadows, ShadowWithoutBlurIsASolidShape) {
+    QImage image = canvas(QSize(60, 60));
+    {
+        QPainter p(&image);
+        tlPaintShadows(p, QRectF(20, 20, 20, 20), 4, {{QColor(0, 0, 255), {0, 0}, 0, 4}});
+    }
+    EXPECT_EQ(image.pixel(18, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(12, 30)), 0);
+}
+
+TEST(Fonts, TabularFamilyHasDigitsOfEqualWidth) {
+    tlEnsureFonts();
+    ASSERT_FALSE(tlTabularFontFamily().isEmpty());
+    ASSERT_NE(tlTabularFontFamily(), tlFontFamily()) << "the generated Inter Tabular is not loaded";
+    for (int weight : {400, 600, 700}) {
+        const QFontMetricsF tabular(tlFont(20, weight, true));
+        const qreal zero = tabular.horizontalAdvance(QStringLiteral("0"));
+        for (QChar d : QStringLiteral("123456789"))
+            EXPECT_NEAR(tabular.horizontalAdvance(d), zero, 0.3) << weight;
+    }
+    // The interface font's own digits are proportional, which is why the twin exists.
+    const QFontMetricsF ui(tlFont(20, 400, false));
+    EXPECT_GT(ui.horizontalAdvance(QStringLiteral("0")) - ui.horizontalAdvance(QStringLiteral("1")), 0.5);
+}
+
+TEST(Icons, GlyphsPaintInTheirColour) {
+    ASSERT_FALSE(tlIconFontFamily().isEmpty()) << "fonts-material-design-icons-iconfont is missing";
+    QImage image = canvas(QSize(24, 24));
+    {
+        QPainter p(&image);
+        TlIcons::check.paint(p, QRectF(0, 0, 24, 24), 24, Qt::red);
+    }
+    int painted = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (qAlpha(image.pixel(x, y)) > 200) {
+                ++painted;
+                EXPECT_EQ(qRed(image.pixel(x, y)), qAlpha(image.pixel(x, y)));
+            }
+    EXPECT_GT(painted, 20);
+    EXPECT_LT(painted, 24 * 24 / 2);
+}
+
+}  // namespace
+}  // namespace tallowen

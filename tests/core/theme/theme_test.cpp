@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QVariant>
+#include <QWidget>
+
+#include "core/theme/tl_desktop_appearance.h"
+#include "core/theme/tl_theme.h"
+
+namespace tallowen {
+namespace {
+
+TEST(TlThemeMode, KeysRoundTripAndUnknownMeansSystem) {
+    for (TlThemeMode m : {TlThemeMode::system, TlThemeMode::light, TlThemeMode::dark})
+        EXPECT_EQ(tlThemeModeFromKey(tlThemeModeKey(m)), m);
+    EXPECT_EQ(tlThemeModeKey(TlThemeMode::dark), QStringLiteral("dark"));
+    EXPECT_EQ(tlThemeModeFromKey(QString()), TlThemeMode::system);
+    EXPECT_EQ(tlThemeModeFromKey(QStringLiteral("Dark")), TlThemeMode::system);
+}
+
+class Probe : public QWidget {
+public:
+    int themeEvents = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == TlThemeChangeEvent::eventType()) ++themeEvents;
+        return QWidget::event(e);
+    }
+};
+
+TEST(TlTheme, ModePicksTheBrightnessAndSystemFollowsTheDesktop) {
+    QWidget root;
+    auto* theme = new TlTheme(&root);
+    theme->setReduceMotion(true);
+    EXPECT_FALSE(theme->isDark());
+    EXPECT_EQ(theme->colors(), TlColors::light());
+
+    theme->setSystemDark(true);  // mode is system
+    EXPECT_TRUE(theme->isDark());
+    EXPECT_EQ(theme->colors(), TlColors::dark());
+
+    theme->setMode(TlThemeMode::light);
+    EXPECT_FALSE(theme->isDark());
+    theme->setMode(TlThemeMode::dark);
+    theme->setSystemDark(false);
+    EXPECT_TRUE(theme->isDark());  // the brightness, not the desktop setting
+    EXPECT_TRUE(theme->scheme().dark);
+    EXPECT_EQ(theme->text().bodyMedium.color, TlColors::dark().text);
+}
+
+TEST(TlTheme, WidgetsFindTheNearestThemeAndAreToldOfChanges) {
+    QWidget root;
+    auto* theme = new TlTheme(&root);
+    theme->setReduceMotion(true);
+    auto* child = new Probe;
+    child->setParent(&root);
+    auto* dialog = new Probe;
+    dialog->setParent(&root, Qt::Dialog);  // a separate window below the root
+    EXPECT_EQ(&TlTheme::of(child), theme);
+    EXPECT_EQ(&TlTheme::of(dialog), theme);
+
+    QWidget inner;
+    auto* nested = new TlTheme(&inner);
+    inner.setParent(&root);
+    EXPECT_EQ(&TlTheme::of(&inner), nested);
+
+    theme->setMode(TlThemeMode::dark);
+    EXPECT_GE(child->themeEvents, 1);
+    EXPECT_GE(dialog->themeEvents, 1);
+    EXPECT_EQ(root.palette().color(QPalette::Window), TlColors::dark().background);
+    inner.setParent(nullptr);
+}
+
+TEST(TlTheme, UnthemedWidgetsGetALightFallback) {
+    QWidget loose;
+    EXPECT_EQ(TlTheme::find(&loose), nullptr);
+    EXPECT_FALSE(TlTheme::of(&loose).isDark());
+    EXPECT_EQ(TlTheme::of(&loose).colors(), TlColors::light());
+}
+
+TEST(TlTheme, ChangeBlendsThroughTheLerpUnlessMotionIsReduced) {
+    QWidget root;
+    auto* theme = new TlTheme(&root);
+    root.show();
+    theme->setMode(TlThemeMode::dark);
+    // The blend runs over 200 ms: right after the change the palette is still light.
+    EXPECT_TRUE(theme->isDark());
+    EXPECT_EQ(theme->colors(), TlColors::light());
+    theme->setReduceMotion(true);
+    theme->setMode(TlThemeMode::light);
+    EXPECT_EQ(theme->colors(), TlColors::light());
+}
+
+TEST(TlDesktopAppearance, ReadsThePortalValues) {
+    using S = TlDesktopAppearance::Scheme;
+    EXPECT_EQ(TlDesktopAppearance::schemeFromPortal(QVariant(1u)), S::dark);
+    EXPECT_EQ(TlDesktopAppearance::schemeFromPortal(QVariant(2u)), S::light);
+    EXPECT_EQ(TlDesktopAppearance::schemeFromPortal(QVariant(0u)), S::noPreference);
+    EXPECT_EQ(TlDesktopAppearance::schemeFromPortal(QVariant(QStringLiteral("dark"))), S::noPreference);
+    EXPECT_EQ(TlDesktopAppearance::schemeFromPortal(QVariant()), S::noPreference);
+
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
+    EXPECT_EQ(TlDesktopAppearance::reduceMotionFromPortal(gnome, QStringLiteral("enable-animations"),
+                                                          QVariant(false)),
+              std::optional<bool>(true));
+    EXPECT_EQ(TlDesktopAppearance::reduceMotionFromPortal(gnome, QStringLiteral("enable-animations"),
+                                                          QVariant(true)),
+              std::optional<bool>(false));
+    EXPECT_EQ(TlDesktopAppearance::reduceMotionFromPortal(kde, QStringLiteral("AnimationDurationFactor"),
+                                                          QVariant(0.0)),
+              std::optional<bool>(true));
+    EXPECT_EQ(
+        TlDesktopAppearance::reduceMotionFromPortal(gnome, QStringLiteral("font-name"), QVariant(false)),
+        std::nullopt);
+}
+
+TEST(TlDesktopAppearance, ThemeFollowsIt) {
+    QWidget root;
+    auto* theme = new TlTheme(&root);
+    TlDesktopAppearance desktop;  // no portal here: the application palette decides
+    theme->follow(&desktop);
+    EXPECT_EQ(theme->systemDark(), desktop.prefersDark());
+    EXPECT_EQ(theme->reduceMotion(), desktop.reduceMotion());
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,172 @@
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/theme/tl_motion.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_pressable.h"
+#include "tests/core/widgets/kit_fixture.h"
+
+namespace tallowen {
+namespace {
+
+class ButtonTest : public test::KitTest {
+protected:
+    TlButton* button(TlButtonVariant variant = TlButtonVariant::primary) {
+        auto* b = add(new TlButton(QStringLiteral("Save"), variant));
+        show();
+        return b;
+    }
+    static qreal scaleOf(QWidget* w) {
+        TlLayer* layer = TlLayer::find(w);
+        return layer ? layer->scale() : 1;
+    }
+    static void key(QWidget* w, QEvent::Type type, int k) {
+        QKeyEvent e(type, k, Qt::NoModifier, k == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(w, &e);
+    }
+};
+
+TEST_F(ButtonTest, PressShowsThePressedFillAndScaleAndReleaseClicks) {
+    theme->setReduceMotion(true);
+    TlButton* b = button();
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    const TlColors& c = theme->colors();
+    EXPECT_EQ(b->fillColor(), c.primary);
+    press(b);
+    EXPECT_TRUE(b->isPressed());
+    EXPECT_EQ(b->fillColor(), c.primaryPressed);
+    EXPECT_DOUBLE_EQ(scaleOf(b), 0.97);
+    release(b);
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_EQ(b->fillColor(), c.primary);
+    EXPECT_DOUBLE_EQ(scaleOf(b), 1.0);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(ButtonTest, ReleaseOutsideDoesNotClickAndEndsThePress) {
+    theme->setReduceMotion(true);
+    TlButton* b = button();
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    press(b);
+    const QPoint outside(b->width() + 40, b->height() + 40);
+    move(b, outside);
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_DOUBLE_EQ(scaleOf(b), 1.0);
+    release(b, outside);
+    EXPECT_EQ(clicked.count(), 0);
+}
+
+TEST_F(ButtonTest, DisabledButtonIsFadedWithoutGlowAndIgnoresPresses) {
+    theme->setReduceMotion(true);
+    TlButton* b = button();
+    EXPECT_TRUE(b->hasGlow());
+    ASSERT_NE(TlLayer::find(b), nullptr);
+    EXPECT_FALSE(TlLayer::find(b)->shadows().isEmpty());
+    b->setEnabled(false);
+    EXPECT_DOUBLE_EQ(b->paintedOpacity(), 0.45);
+    EXPECT_FALSE(b->hasGlow());
+    EXPECT_TRUE(TlLayer::find(b)->shadows().isEmpty());
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    click(b);
+    EXPECT_EQ(clicked.count(), 0);
+}
+
+TEST_F(ButtonTest, LoadingButtonKeepsItsLookButRefusesInputAndReportsDisabled) {
+    theme->setReduceMotion(true);
+    TlButton* b = button(TlButtonVariant::danger);
+    b->setLoading(true);
+    EXPECT_DOUBLE_EQ(b->paintedOpacity(), 1.0);
+    EXPECT_TRUE(b->hasGlow());
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    click(b);
+    b->setFocus();
+    key(b, QEvent::KeyPress, Qt::Key_Space);
+    key(b, QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_FALSE(b->isPressed());
+    QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(b);
+    ASSERT_NE(a11y, nullptr);
+    EXPECT_TRUE(a11y->state().disabled);
+    EXPECT_EQ(a11y->text(QAccessible::Name), QStringLiteral("Save"));
+    b->setLoading(false);
+    EXPECT_FALSE(a11y->state().disabled);
+}
+
+TEST_F(ButtonTest, KeyboardActivatesWithSpaceAndReturn) {
+    theme->setReduceMotion(true);
+    TlButton* b = button();
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    b->setFocus();
+    key(b, QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_TRUE(b->isPressed());
+    EXPECT_DOUBLE_EQ(scaleOf(b), 0.97);
+    key(b, QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 1);
+    key(b, QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 2; }, 2000));
+}
+
+TEST_F(ButtonTest, BackgroundOverrideDropsTheGlow) {
+    for (TlButtonVariant v : {TlButtonVariant::primary, TlButtonVariant::danger}) {
+        auto* b = add(new TlButton(QStringLiteral("Go"), v));
+        EXPECT_TRUE(b->hasGlow());
+        b->setBackground(QColor(Qt::green));
+        EXPECT_FALSE(b->hasGlow());
+        EXPECT_EQ(b->fillColor(), QColor(Qt::green));
+    }
+    EXPECT_FALSE((new TlButton(QStringLiteral("x"), TlButtonVariant::secondary, window.get()))->hasGlow());
+}
+
+TEST_F(ButtonTest, PressAnimatesOver160MillisecondsWithMotion) {
+    test::FakeAnimationDriver driver;
+    TlButton* b = button();
+    press(b);
+    EXPECT_LT(b->pressable()->tween()->value(), 1.0 + 1e-9);
+    EXPECT_EQ(b->pressable()->tween()->lastDuration(), 160);
+    driver.advanceBy(200);
+    EXPECT_DOUBLE_EQ(scaleOf(b), 0.97);
+    release(b);
+    driver.advanceBy(200);
+    EXPECT_DOUBLE_EQ(scaleOf(b), 1.0);
+}
+
+TEST_F(ButtonTest, SizesFollowCompactAndHeight) {
+    auto* regular = add(new TlButton(QStringLiteral("Save")));
+    auto* compact = add(new TlButton(QStringLiteral("Save")));
+    compact->setCompact(true);
+    auto* tall = add(new TlButton(QStringLiteral("Save")));
+    tall->setMinimumButtonHeight(36);
+    EXPECT_EQ(regular->sizeHint().height(), 52);
+    EXPECT_EQ(compact->sizeHint().height(), 40);
+    EXPECT_EQ(tall->sizeHint().height(), 36);
+    EXPECT_GT(regular->sizeHint().width(), compact->sizeHint().width());
+    auto* longLabel = add(new TlButton(QStringLiteral("A label that is far longer than its button")));
+    EXPECT_LT(longLabel->minimumSizeHint().width(), longLabel->sizeHint().width());
+}
+
+TEST_F(ButtonTest, IconButtonGeometryAndPressWithoutAction) {
+    theme->setReduceMotion(true);
+    auto* b = add(new TlIconButton(TlIcons::close, QStringLiteral("Close"), 36));
+    show();
+    EXPECT_EQ(b->sizeHint(), QSize(36, 36));
+    EXPECT_DOUBLE_EQ(b->cornerRadius(), 36 * 14.0 / 44);
+    EXPECT_DOUBLE_EQ(b->effectiveIconSize(), 36 * 21.0 / 44);
+    b->setIconSize(20);
+    EXPECT_DOUBLE_EQ(b->effectiveIconSize(), 20);
+    EXPECT_EQ(b->effectiveStyle(), TlIconButtonStyle::ghost);
+    b->setRaised(true);
+    EXPECT_EQ(b->effectiveStyle(), TlIconButtonStyle::surface);
+    EXPECT_EQ(b->toolTip(), QStringLiteral("Close"));
+    press(b);
+    EXPECT_DOUBLE_EQ(scaleOf(b), 0.92);
+    release(b);
+    EXPECT_DOUBLE_EQ(scaleOf(b), 1.0);
+}
+
+}  // namespace
+}  // namespace tallowen

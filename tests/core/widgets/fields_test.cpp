@@ -1,0 +1,108 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/theme/tl_motion.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_text_field.h"
+#include "tests/core/widgets/kit_fixture.h"
+
+namespace tallowen {
+namespace {
+
+class FieldTest : public test::KitTest {};
+
+TEST_F(FieldTest, PasswordStartsHiddenAndTheToggleShowsIt) {
+    auto* field = add(new TlTextField(QStringLiteral("Password")));
+    field->setObscure(true);
+    show();
+    EXPECT_TRUE(field->isObscured());
+    EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Password);
+    ASSERT_NE(field->obscureToggle(), nullptr);
+    EXPECT_EQ(field->obscureToggle()->toolTip(), QStringLiteral("Show password"));
+    const auto noSuggestions = Qt::ImhNoPredictiveText | Qt::ImhSensitiveData;
+    EXPECT_EQ(field->lineEdit()->inputMethodHints() & noSuggestions, noSuggestions);
+    click(field->obscureToggle());
+    EXPECT_FALSE(field->isObscured());
+    EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(field->obscureToggle()->toolTip(), QStringLiteral("Hide password"));
+    EXPECT_EQ(field->lineEdit()->inputMethodHints() & noSuggestions, noSuggestions);
+    field->setObscure(true);  // a new value of the flag keeps the user's choice
+    EXPECT_FALSE(field->isObscured());
+}
+
+TEST_F(FieldTest, ValidatorErrorShowsUnderTheFieldUntilTheNextValidation) {
+    auto* field = add(new TlTextField(QStringLiteral("Name")));
+    field->setValidator([](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty()) return QStringLiteral("Enter a name");
+        return std::nullopt;
+    });
+    show();
+    EXPECT_FALSE(field->validate());
+    EXPECT_EQ(field->errorText(), QStringLiteral("Enter a name"));
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("Ada"));
+    EXPECT_EQ(field->errorText(), QStringLiteral("Enter a name"));
+    EXPECT_TRUE(field->validate());
+    EXPECT_TRUE(field->errorText().isEmpty());
+}
+
+TEST_F(FieldTest, EditsAndReturnAreReportedAndNextMovesOn) {
+    auto* first = add(new TlTextField(QStringLiteral("First")));
+    auto* second = add(new TlTextField(QStringLiteral("Second")));
+    first->setInputAction(TlInputAction::next);
+    show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    first->lineEdit()->setFocus();
+    QSignalSpy edited(first, &TlTextField::edited);
+    QSignalSpy submitted(first, &TlTextField::submitted);
+    QTest::keyClicks(first->lineEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(edited.count(), 2);
+    first->setText(QStringLiteral("set by code"));  // not an edit
+    EXPECT_EQ(edited.count(), 2);
+    QTest::keyClick(first->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(submitted.count(), 1);
+    EXPECT_EQ(submitted.first().at(0).toString(), QStringLiteral("set by code"));
+    EXPECT_TRUE(second->lineEdit()->hasFocus());
+}
+
+TEST_F(FieldTest, FocusRingFadesInOver240Milliseconds) {
+    test::FakeAnimationDriver driver;
+    auto* field = add(new TlTextField(QStringLiteral("Name")));
+    add(new TlTextField(QStringLiteral("Other")));
+    show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    field->lineEdit()->setFocus();
+    EXPECT_LT(field->focusFraction(), 1);
+    driver.advanceBy(120);
+    EXPECT_GT(field->focusFraction(), 0);
+    EXPECT_LT(field->focusFraction(), 1);
+    driver.advanceBy(200);
+    EXPECT_DOUBLE_EQ(field->focusFraction(), 1);
+    const TlShadowList ring = TlLayer::find(field)->shadows();
+    ASSERT_EQ(ring.size(), 1);
+    EXPECT_EQ(ring[0].spread, 4);
+    EXPECT_EQ(ring[0].color, theme->colors().primarySoft);
+    EXPECT_EQ(TlLayer::find(field)->shadowBox(), QRectF(field->fieldBox()->geometry()));
+}
+
+TEST_F(FieldTest, SearchClearButtonFollowsTheTextAndReportsOnce) {
+    auto* search = add(new TlSearchField(QStringLiteral("Search")));
+    show();
+    QSignalSpy changed(search, &TlSearchField::changed);
+    EXPECT_FALSE(search->clearButton()->isVisible());
+    EXPECT_TRUE(TlLayer::of(search)->shadows().isEmpty());  // no glow without focus
+    QTest::keyClicks(search->lineEdit(), QStringLiteral("a"));
+    EXPECT_TRUE(search->clearButton()->isVisible());
+    EXPECT_EQ(changed.count(), 1);
+    click(search->clearButton());
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_FALSE(search->clearButton()->isVisible());
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.last().at(0).toString(), QString());
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,156 @@
+#include <QLabel>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include "core/theme/tl_motion.h"
+#include "core/widgets/tl_chart_motion.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_motion_widgets.h"
+#include "tests/core/widgets/kit_fixture.h"
+
+namespace tallowen {
+namespace {
+
+class MotionWidgetTest : public test::KitTest {
+protected:
+    QLabel* label(const QString& text = QStringLiteral("content")) {
+        auto* l = add(new QLabel(text));
+        l->setMinimumSize(120, 40);
+        return l;
+    }
+};
+
+TEST(FadeIn, DelayTable) {
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 45}, {6, 270}, {7, 270}, {100, 270}, {-3, 0}};
+    for (const auto& [index, delay] : cases) EXPECT_EQ(TlFadeIn::delayFor(index), delay) << index;
+}
+
+TEST_F(MotionWidgetTest, EntranceStartsAtItsOpacityAndOffsetAndSettles) {
+    test::FakeAnimationDriver driver;
+    QLabel* l = label();
+    auto* entrance = new TlEntrance(l, QPointF(0, 8), 0.4, 220);
+    show();
+    TlLayer* layer = TlLayer::find(l);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_DOUBLE_EQ(layer->opacity(), 0.4);
+    EXPECT_EQ(layer->translation(), QPointF(0, 8));
+    EXPECT_NE(l->graphicsEffect(), nullptr);  // the snapshot layer while it moves
+    settle();
+    driver.advanceBy(300);
+    EXPECT_DOUBLE_EQ(entrance->value(), 1.0);
+    EXPECT_TRUE(layer->isAtRest());
+    EXPECT_EQ(l->graphicsEffect(), nullptr);  // drawn directly again
+}
+
+TEST_F(MotionWidgetTest, FadeInWaitsForItsPlaceThenMoves) {
+    test::FakeAnimationDriver driver;
+    QLabel* first = label();
+    QLabel* late = label();
+    auto* a = new TlFadeIn(first, 0);
+    auto* b = new TlFadeIn(late, 6);
+    show();
+    settle();
+    driver.advanceBy(200);
+    EXPECT_GT(a->value(), 0.5);
+    EXPECT_DOUBLE_EQ(b->value(), 0.0);  // still waiting 270 ms
+    EXPECT_NEAR(TlLayer::find(late)->translation().y(), 0.04 * late->height(), 1e-6);
+    driver.advanceBy(200);
+    EXPECT_GT(b->value(), 0.0);
+    driver.advanceBy(400);
+    EXPECT_DOUBLE_EQ(b->value(), 1.0);
+    EXPECT_TRUE(TlLayer::find(late)->isAtRest());
+}
+
+TEST_F(MotionWidgetTest, StateSwitcherCrossFadesNewKeysOnly) {
+    test::FakeAnimationDriver driver;
+    auto* switcher = add(new TlStateSwitcher);
+    switcher->setMinimumSize(200, 50);
+    show();
+    QPointer<QLabel> loading = new QLabel(QStringLiteral("loading"));
+    switcher->setChild(QStringLiteral("loading"), loading);
+    EXPECT_EQ(switcher->outgoingCount(), 0);
+
+    QPointer<QLabel> data = new QLabel(QStringLiteral("data"));
+    switcher->setChild(QStringLiteral("data"), data);
+    EXPECT_EQ(switcher->outgoingCount(), 1);
+    EXPECT_FALSE(loading.isNull());
+    driver.advanceBy(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(loading.isNull());
+    EXPECT_TRUE(TlLayer::find(data)->isAtRest());
+
+    QPointer<QLabel> again = new QLabel(QStringLiteral("data, refreshed"));
+    switcher->setChild(QStringLiteral("data"), again);
+    EXPECT_TRUE(data.isNull());  // replaced in place
+    EXPECT_EQ(switcher->outgoingCount(), 0);
+    EXPECT_EQ(switcher->currentChild(), again);
+}
+
+TEST_F(MotionWidgetTest, StateSwitcherWithReducedMotionReplacesAtOnce) {
+    theme->setReduceMotion(true);
+    auto* switcher = add(new TlStateSwitcher);
+    show();
+    QPointer<QLabel> loading = new QLabel(QStringLiteral("loading"));
+    switcher->setChild(QStringLiteral("loading"), loading);
+    switcher->setChild(QStringLiteral("error"), new QLabel(QStringLiteral("error")));
+    EXPECT_TRUE(loading.isNull());
+    EXPECT_EQ(switcher->outgoingCount(), 0);
+}
+
+TEST(LiveDot, GlowSwellsThenRestsForTheLastThirtyPercent) {
+    EXPECT_DOUBLE_EQ(TlLiveDot::glowSpread(0), 0);
+    EXPECT_DOUBLE_EQ(TlLiveDot::glowOpacity(0), 0.6);
+    EXPECT_NEAR(TlLiveDot::glowSpread(0.35), 4, 1e-9);
+    EXPECT_NEAR(TlLiveDot::glowOpacity(0.35), 0.3, 1e-9);
+    for (double cycle : {0.7, 0.8, 0.99}) {
+        EXPECT_DOUBLE_EQ(TlLiveDot::glowOpacity(cycle), 0) << cycle;
+        EXPECT_DOUBLE_EQ(TlLiveDot::glowSpread(cycle), 8) << cycle;
+    }
+}
+
+TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
+    test::FakeAnimationDriver driver;
+    auto* dot = add(new TlLiveDot(8));
+    show();
+    EXPECT_TRUE(dot->isPulsing());
+    driver.advanceBy(400);
+    EXPECT_NEAR(dot->cycle(), 0.25, 0.02);
+    theme->setReduceMotion(true);
+    EXPECT_FALSE(dot->isPulsing());
+    const qreal still = dot->cycle();
+    driver.advanceBy(400);
+    EXPECT_DOUBLE_EQ(dot->cycle(), still);
+}
+
+TEST_F(MotionWidgetTest, ChartGrowRevealsAndChartValueFollows) {
+    test::FakeAnimationDriver driver;
+    QLabel* bar = label();
+    auto* grow = new TlChartGrow(bar, true);
+    QLabel* host = label();
+    auto* value = new TlChartValue(host, 50);
+    show();
+    EXPECT_DOUBLE_EQ(value->current(), 0);
+    settle();
+    driver.advanceBy(500);
+    ASSERT_TRUE(TlLayer::find(bar)->clip().has_value());
+    const QRectF clip = *TlLayer::find(bar)->clip();
+    EXPECT_DOUBLE_EQ(clip.bottom(), bar->height());  // upward from the bottom edge
+    EXPECT_GT(clip.height(), 0);
+    EXPECT_LT(clip.height(), bar->height());
+    EXPECT_GT(value->current(), 0);
+    EXPECT_LT(value->current(), 50);
+    driver.advanceBy(600);
+    EXPECT_DOUBLE_EQ(grow->entrance()->t(), 1);
+    EXPECT_FALSE(TlLayer::find(bar)->clip().has_value());
+    EXPECT_DOUBLE_EQ(value->current(), 50);
+    value->setValue(100);
+    driver.advanceBy(200);
+    EXPECT_GT(value->current(), 50);
+    EXPECT_LT(value->current(), 100);
+    driver.advanceBy(1000);
+    EXPECT_DOUBLE_EQ(value->current(), 100);
+}
+
+}  // namespace
+}  // namespace tallowen

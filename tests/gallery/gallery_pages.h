@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tallowen::gallery {
+
+// One page of the gallery: fills `page` (already themed) with controls in their states.
+struct Page {
+    QString name;
+    std::function<void(QWidget* page)> build;
+};
+
+const QList<Page>& pages();
+
+}  // namespace tallowen::gallery
