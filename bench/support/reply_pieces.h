@@ -1,0 +1,46 @@
+#pragma once
+// Pieces of generated service replies for benchmarks: deterministic, so every run reads the same bytes.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace tallowen::bench {
+
+// Deterministic pseudo-random numbers (a 64-bit LCG).
+struct Lcg {
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    std::uint32_t next() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return std::uint32_t(state >> 33);
+    }
+    int below(int n) { return int(next() % std::uint32_t(n)); }
+};
+
+inline std::string uuid(Lcg& rng) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%08x%04x", rng.next(), rng.next() & 0xFFFF,
+                  rng.next() & 0xFFFF, rng.next() & 0xFFFF, rng.next(), rng.next() & 0xFFFF);
+    return buf;
+}
+
+// A quoted ISO-8601 instant in UTC with milliseconds.
+inline std::string instant(Lcg& rng) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "\"2026-%02d-%02dT%02d:%02d:%02d.%03dZ\"", 1 + rng.below(12),
+                  1 + rng.below(28), rng.below(24), rng.below(60), rng.below(60), rng.below(1000));
+    return buf;
+}
+
+// `count` words, some of them outside ASCII and outside the Basic Multilingual Plane.
+inline std::string words(Lcg& rng, int count) {
+    static const char* const kWords[] = {"release", "board",  "Grüße",   "sprint", "review", "design",
+                                         "backlog", "client", "invoice", "phase",  "📝",      "ëndërr"};
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        if (i) out += ' ';
+        out += kWords[rng.below(12)];
+    }
+    return out;
+}
+
+}  // namespace tallowen::bench

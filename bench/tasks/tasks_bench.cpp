@@ -1,0 +1,233 @@
+// Reading a task list reply of 10,000 tasks (about 8 MB) into records, next to the bare parse of the same
+// bytes by simdjson (the baseline, run first) and by QJsonDocument; then the list work a screen does on
+// 10,000 rows: grouping by status, sorting by due date, filtering by a search text, and a drag.
+// Lines after the baseline report "x_simdjson", their time over the baseline's in the same run; the reading
+// lines are timed in the thread's CPU time ("Time" column).
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonDocument>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "bench/support/reply_pieces.h"
+#include "core/json/json_reader.h"
+#include "features/tasks/application/task_list_logic.h"
+#include "features/tasks/data/task_item.h"
+
+namespace {
+
+using namespace tallowen;
+using tallowen::bench::Lcg;
+using tallowen::bench::instant;
+using tallowen::bench::uuid;
+using tallowen::bench::words;
+
+constexpr int kTasks = 10000;
+constexpr int kGroups = 4;
+
+// A list reply grouped by status, every field of a row present, in the service's mixed key style. Like a
+// real project's, its rows share 4 priorities, 8 members and a few colours and labels; ids, names, keys,
+// descriptions and dates differ from row to row.
+QByteArray makeReply() {
+    Lcg rng;
+    std::string members[8], priorities[4];
+    for (auto& m : members) m = uuid(rng);
+    for (auto& p : priorities) p = uuid(rng);
+    std::string out = R"({"done":true,"body":{"groups":[)";
+    for (int g = 0; g < kGroups; ++g) {
+        const std::string status = "st-" + std::to_string(g);
+        out += (g ? "," : "") + std::string(R"({"id":")") + status + R"(","title":"Status )" +
+               std::to_string(g) + R"(","color":"#a3b4c5","category_id":"cat-1","tasks":[)";
+        for (int i = 0; i < kTasks / kGroups; ++i) {
+            const int a = rng.below(8), b = rng.below(8);
+            out +=
+                (i ? "," : "") + std::string(R"({"id":")") + uuid(rng) + R"(","name":")" + words(rng, 3) +
+                R"(","task_key":"TLW-)" + std::to_string(g * kTasks + i) + R"(","originalStatusId":")" +
+                status + R"(","statusColor":"#a3b4c5","originalPriorityId":")" + priorities[rng.below(4)] +
+                R"(","priorityColor":"#ff8800","parent_task_id":null,"parent_is_subtask":false,"dueDate":)" +
+                instant(rng) + R"(,"startDate":)" + instant(rng) + R"(,"completed_at":null,"progress":)" +
+                std::to_string(rng.below(101)) + R"(,"assignees":[")" + members[a] + R"(",")" + members[b] +
+                R"("],"assignee_names":[{"team_member_id":")" + members[a] +
+                R"(","name":"Ada Lovelace","avatar_url":"https://cdn.example.com/a/)" + std::to_string(a) +
+                R"(.png","user_id":"u-)" + std::to_string(a) + R"(","email":"ada@example.com"}])" +
+                R"(,"all_labels":[{"id":"l-)" + std::to_string(a) +
+                R"(","name":"Bug","color_code":"#e11d48"}])" + R"(,"sub_tasks_count":)" +
+                std::to_string(rng.below(5)) + R"(,"comments_count":")" + std::to_string(rng.below(30)) +
+                R"(","attachments_count":0,"has_dependencies":false)" +
+                R"(,"assignee_scope_readonly":false,"description":"<p>)" + words(rng, 3) +
+                R"(</p>","phase":"Build","due_time":"17:00","timeTracking":{"estimated":)" +
+                std::to_string(rng.below(40)) + R"(.5,"logged":)" + std::to_string(rng.below(40)) +
+                R"(},"createdAt":)" + instant(rng) + R"(,"updatedAt":)" + instant(rng) +
+                R"(,"reporter":"Grace Hopper","story_points":3,"is_blocked":false,"issue_type":null)" +
+                R"(,"latest_comment":")" + words(rng, 3) + R"(","latest_comment_author":"Ada Lovelace")" +
+                R"(,"latest_comment_at":)" + instant(rng) +
+                R"(,"custom_column_values":{"cost":12.5,"owner":"ops"}})";
+        }
+        out += "]}";
+    }
+    out += "]}}";
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+const QByteArray& reply() {
+    static const QByteArray bytes = makeReply();
+    return bytes;
+}
+
+// The reply as TasksApi::list reads it.
+QList<TaskGroup> readGroups(const QByteArray& bytes) {
+    const JsonDocument doc = JsonDocument::parse(bytes);
+    QList<TaskGroup> groups;
+    for (const JsonValue group : doc.root()["body"]["groups"].items())
+        groups.push_back(TaskGroup::fromJson(group));
+    return groups;
+}
+
+QList<TaskItem> allRows() {
+    QList<TaskItem> rows;
+    for (const TaskGroup& g : readGroups(reply())) rows += g->tasks;
+    return rows;
+}
+
+// Mean time per iteration of the baseline, measured earlier in the same run.
+double gBaselineNs = 0;
+
+// Ends the freeing of what an iteration made, outside the timed part: glibc merges the many small blocks
+// freed before at the next large allocation, which would otherwise be the next reading's.
+void settleAllocator() {
+    void* block = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
+// CPU time of this thread: a ratio that holds on a busy machine, where wall time counts the waits for a core.
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Times body() per iteration in CPU time. What body returns is destroyed outside the timed part: freeing the
+// records of the previous reply is not part of reading the next one.
+template <class Body>
+void measure(benchmark::State& state, bool baseline, Body&& body) {
+    double totalNs = 0;
+    for (auto _ : state) {
+        std::optional<decltype(body())> result;
+        const double start = threadCpuNs();
+        result.emplace(body());
+        const double ns = threadCpuNs() - start;
+        benchmark::DoNotOptimize(*result);
+        state.SetIterationTime(ns / 1e9);
+        totalNs += ns;
+        state.PauseTiming();
+        result.reset();
+        settleAllocator();
+        state.ResumeTiming();
+    }
+    const double mean = totalNs / double(state.iterations());
+    if (baseline) {
+        gBaselineNs = mean;
+    } else if (gBaselineNs > 0) {
+        state.counters["x_simdjson"] = mean / gBaselineNs;
+    }
+    state.SetBytesProcessed(state.iterations() * reply().size());
+}
+
+void BM_SimdjsonParse(benchmark::State& state) {
+    const QByteArray& bytes = reply();
+    simdjson::dom::parser parser;
+    (void)parser.parse(bytes.constData(), size_t(bytes.size()));  // grow the buffers before timing
+    measure(state, true, [&] { return parser.parse(bytes.constData(), size_t(bytes.size())).error(); });
+}
+
+void BM_ReadTaskGroups(benchmark::State& state) {
+    (void)readGroups(reply());  // warm this thread's parser
+    measure(state, false, [] { return readGroups(reply()); });
+    state.counters["tasks"] = double(kTasks);
+}
+
+void BM_QJsonDocumentParse(benchmark::State& state) {
+    const QByteArray& bytes = reply();
+    measure(state, false, [&] { return QJsonDocument::fromJson(bytes); });
+}
+
+// Rows regrouped by status, as a board does with a flat list.
+void BM_GroupByStatus(benchmark::State& state) {
+    const QList<TaskItem> rows = allRows();
+    for (auto _ : state) {
+        QHash<QString, QList<TaskItem>> byStatus;
+        for (const TaskItem& row : rows) byStatus[row->statusId.value_or(QString())].push_back(row);
+        benchmark::DoNotOptimize(byStatus.size());
+    }
+}
+
+// Rows sorted by due date, then by name.
+void BM_SortByDueDate(benchmark::State& state) {
+    const QList<TaskItem> rows = allRows();
+    for (auto _ : state) {
+        QList<TaskItem> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const TaskItem& a, const TaskItem& b) {
+            if (a->endDate != b->endDate) return a->endDate < b->endDate;
+            return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
+        });
+        benchmark::DoNotOptimize(sorted.constData());
+    }
+}
+
+// Rows whose name or key holds a search text.
+void BM_FilterBySearch(benchmark::State& state) {
+    const QList<TaskItem> rows = allRows();
+    const QString search = QStringLiteral("review");
+    for (auto _ : state) {
+        QList<TaskItem> found;
+        for (const TaskItem& row : rows) {
+            if (row->name.contains(search, Qt::CaseInsensitive) ||
+                row->taskKey.value_or(QString()).contains(search, Qt::CaseInsensitive)) {
+                found.push_back(row);
+            }
+        }
+        benchmark::DoNotOptimize(found.constData());
+    }
+}
+
+// A drag of the last row of one group to the top of another, with the order the service then gets.
+void BM_DragAcrossGroups(benchmark::State& state) {
+    const QList<TaskGroup> groups = readGroups(reply());
+    const QString taskId = groups[0]->tasks.last()->id;
+    for (auto _ : state) {
+        const QList<TaskGroup> moved = placeTask(groups, taskId, groups[kGroups - 1]->id, 0);
+        const QList<SortOrderEntry> order = orderOf(moved, groups[kGroups - 1]->id);
+        benchmark::DoNotOptimize(order.constData());
+    }
+}
+
+// Registration order is run order: the baseline first.
+BENCHMARK(BM_SimdjsonParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTaskGroups)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QJsonDocumentParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupByStatus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDueDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterBySearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragAcrossGroups)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("reply: %d tasks in %d groups, %.1f MB\n", kTasks, kGroups, double(reply().size()) / 1e6);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

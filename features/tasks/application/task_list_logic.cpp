@@ -1,0 +1,155 @@
+#include "features/tasks/application/task_list_logic.h"
+
+#include <algorithm>
+
+namespace tallowen {
+
+namespace {
+
+qsizetype indexOfRow(const QList<TaskItem>& rows, const QString& taskId) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i]->id == taskId) return i;
+    }
+    return -1;
+}
+
+qsizetype indexOfGroup(const QList<TaskGroup>& groups, const QString& groupId) {
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (groups[i]->id == groupId) return i;
+    }
+    return -1;
+}
+
+QList<TaskItem> withoutRow(QList<TaskItem> rows, const QString& taskId) {
+    const qsizetype i = indexOfRow(rows, taskId);
+    if (i >= 0) rows.removeAt(i);
+    return rows;
+}
+
+TaskGroup withRows(const TaskGroup& group, QList<TaskItem> rows) {
+    return group.copyWith([&](TaskGroupFields& f) { f.tasks = std::move(rows); });
+}
+
+qsizetype indexOfSource(const QList<TaskGroup>& groups, const QString& taskId) {
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (indexOfRow(groups[i]->tasks, taskId) >= 0) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<QString> groupIdOf(const QList<TaskGroup>& groups, const QString& taskId) {
+    const qsizetype i = indexOfSource(groups, taskId);
+    if (i < 0) return std::nullopt;
+    return groups[i]->id;
+}
+
+QList<TaskGroup> placeTask(const QList<TaskGroup>& groups, const QString& taskId,
+                           const QString& targetGroupId, int index) {
+    const qsizetype source = indexOfSource(groups, taskId);
+    const qsizetype target = indexOfGroup(groups, targetGroupId);
+    if (source < 0 || target < 0) return groups;
+
+    const QList<TaskItem>& sourceRows = groups[source]->tasks;
+    const TaskItem row = sourceRows[indexOfRow(sourceRows, taskId)];
+
+    QList<TaskGroup> out = groups;
+    QList<TaskItem> targetRows = withoutRow(groups[target]->tasks, taskId);
+    const qsizetype at = std::clamp<qsizetype>(index, 0, targetRows.size());
+    targetRows.insert(at, row);
+    out[target] = withRows(groups[target], std::move(targetRows));
+    if (source != target) out[source] = withRows(groups[source], withoutRow(sourceRows, taskId));
+    return out;
+}
+
+QList<TaskGroup> moveTaskTo(const QList<TaskGroup>& groups, const QString& taskId,
+                            const QString& targetGroupId, const TaskItem& replacement) {
+    const qsizetype source = indexOfSource(groups, taskId);
+    const qsizetype target = indexOfGroup(groups, targetGroupId);
+    if (source < 0 || target < 0 || groups[source]->id == targetGroupId) return groups;
+
+    QList<TaskGroup> out = groups;
+    out[source] = withRows(groups[source], withoutRow(groups[source]->tasks, taskId));
+    QList<TaskItem> targetRows;
+    targetRows.reserve(groups[target]->tasks.size() + 1);
+    targetRows.push_back(replacement);
+    targetRows.append(groups[target]->tasks);
+    out[target] = withRows(groups[target], std::move(targetRows));
+    return out;
+}
+
+QList<SortOrderEntry> orderOf(const QList<TaskGroup>& groups, const QString& groupId) {
+    QList<SortOrderEntry> out;
+    const qsizetype g = indexOfGroup(groups, groupId);
+    if (g < 0) return out;
+    const QList<TaskItem>& rows = groups[g]->tasks;
+    out.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) out.push_back({int(i), rows[i]->id});
+    return out;
+}
+
+QList<TaskGroup> updateTaskIn(const QList<TaskGroup>& groups, const QString& taskId,
+                              const std::function<TaskItem(const TaskItem&)>& edit) {
+    QList<TaskGroup> out = groups;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (indexOfRow(groups[g]->tasks, taskId) < 0) continue;  // nothing to edit: the group stays as it is
+        QList<TaskItem> rows = groups[g]->tasks;
+        for (TaskItem& row : rows) {
+            if (row->id == taskId) row = edit(row);
+        }
+        out[g] = withRows(groups[g], std::move(rows));
+    }
+    return out;
+}
+
+QList<TaskGroup> removeTaskFrom(const QList<TaskGroup>& groups, const QString& taskId) {
+    QList<TaskGroup> out = groups;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (indexOfRow(groups[g]->tasks, taskId) < 0) continue;
+        QList<TaskItem> rows = groups[g]->tasks;
+        rows.removeIf([&](const TaskItem& row) { return row->id == taskId; });
+        out[g] = withRows(groups[g], std::move(rows));
+    }
+    return out;
+}
+
+JsonMap withCustomValue(const JsonMap& values, const QString& key, const QVariant& value) {
+    JsonMap out = values;
+    if (isJsonNull(value)) {
+        out.remove(key);
+    } else {
+        out.insert(key, value);
+    }
+    return out;
+}
+
+bool isDoneStatus(const QList<StatusOption>& statuses, const QString& statusId) {
+    for (const StatusOption& status : statuses) {
+        if (status->id == statusId) return status.isDone();
+    }
+    return false;
+}
+
+std::optional<StatusOption> toggleDoneTarget(const QList<StatusOption>& statuses,
+                                             const std::optional<QString>& currentStatusId) {
+    const auto first = [&](auto&& predicate) -> std::optional<StatusOption> {
+        for (const StatusOption& status : statuses) {
+            if (predicate(status)) return status;
+        }
+        return std::nullopt;
+    };
+    const bool currentIsDone = currentStatusId && isDoneStatus(statuses, *currentStatusId);
+    if (currentIsDone) {
+        if (auto toDo = first([](const StatusOption& s) {
+                return s->categoryName &&
+                       s->categoryName->compare(QLatin1String("to do"), Qt::CaseInsensitive) == 0;
+            })) {
+            return toDo;
+        }
+        return first([](const StatusOption& s) { return !s.isDone(); });
+    }
+    return first([](const StatusOption& s) { return s.isDone(); });
+}
+
+}  // namespace tallowen

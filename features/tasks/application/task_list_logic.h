@@ -1,0 +1,61 @@
+#pragma once
+// Pure functions over a project's grouped task list, with which every optimistic edit of the list is
+// computed before it is sent. None changes its arguments: each returns new lists, rebuilt groups copy
+// everything but their rows, and rows that are not edited are carried over as the same records. Unknown
+// ids never fail; they give the input back (or nothing).
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "core/json/json_map.h"
+#include "features/tasks/data/task_item.h"
+#include "features/tasks/data/task_options.h"
+
+namespace tallowen {
+
+// One row's place in its group, as sent after a drag (the realtime reorder).
+struct SortOrderEntry {
+    int sortOrder = 0;  // position in the group, from 0
+    QString taskId;
+
+    bool operator==(const SortOrderEntry&) const = default;
+};
+
+// The id of the first group holding a row with that id.
+std::optional<QString> groupIdOf(const QList<TaskGroup>& groups, const QString& taskId);
+
+// The row moved to `index` of the target group (within one group too): the index is clamped to the rows
+// left after taking the row out. The row itself is not changed. Unknown row or group: `groups` itself.
+QList<TaskGroup> placeTask(const QList<TaskGroup>& groups, const QString& taskId,
+                           const QString& targetGroupId, int index);
+
+// The row taken out of its group and `replacement` put first in the target group. `groups` itself when the
+// row is in no group, already in the target, or the target does not exist.
+QList<TaskGroup> moveTaskTo(const QList<TaskGroup>& groups, const QString& taskId,
+                            const QString& targetGroupId, const TaskItem& replacement);
+
+// Every row of the first group with that id and its position; empty for an unknown group.
+QList<SortOrderEntry> orderOf(const QList<TaskGroup>& groups, const QString& groupId);
+
+// Every row with that id, in every group, replaced by edit(row).
+QList<TaskGroup> updateTaskIn(const QList<TaskGroup>& groups, const QString& taskId,
+                              const std::function<TaskItem(const TaskItem&)>& edit);
+
+// Every row with that id left out; groups left empty stay.
+QList<TaskGroup> removeTaskFrom(const QList<TaskGroup>& groups, const QString& taskId);
+
+// A copy of the values with the key set (a new key goes last), or removed when the value is null.
+JsonMap withCustomValue(const JsonMap& values, const QString& key, const QVariant& value);
+
+// Whether the first status with that id is done; false when no status has it.
+bool isDoneStatus(const QList<StatusOption>& statuses, const QString& statusId);
+
+// The status a tick on a task's check box switches to: from a done status to the first "to do" status
+// (or else the first that is not done); from any other status to the first done one. None when nothing
+// qualifies.
+std::optional<StatusOption> toggleDoneTarget(const QList<StatusOption>& statuses,
+                                             const std::optional<QString>& currentStatusId);
+
+}  // namespace tallowen

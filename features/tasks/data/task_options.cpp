@@ -1,0 +1,111 @@
+#include "features/tasks/data/task_options.h"
+
+#include "core/json/record_json.h"
+
+namespace tallowen {
+
+using namespace record_json;
+
+TaskMember TaskMember::fromJson(const JsonValue& json) {
+    requireMap(json);
+    TaskMemberFields f;
+    // Assignee entries name the id "team_member_id", member lists "id".
+    const JsonValue memberId = json["team_member_id"];
+    f.teamMemberId = (memberId.isNullOrAbsent() ? json["id"] : memberId).toStringOr(QString());
+    f.name = json["name"].toStringOr(QString());
+    f.avatarUrl = json["avatar_url"].toOptionalString();
+    f.userId = json["user_id"].toOptionalString();
+    f.email = json["email"].toOptionalString();
+    return TaskMember(std::move(f));
+}
+
+JsonObjectWriter TaskMember::toJson() const {
+    const TaskMemberFields& f = **this;
+    JsonObjectWriter json;
+    json.set("team_member_id", f.teamMemberId).set("name", f.name).setOptional("avatar_url", f.avatarUrl);
+    json.setOptional("user_id", f.userId).setOptional("email", f.email);
+    return json;
+}
+
+TaskLabel TaskLabel::fromJson(const JsonValue& json) {
+    requireMap(json);
+    TaskLabelFields f;
+    f.id = json["id"].toString();
+    f.name = json["name"].toStringOr(QString());
+    const JsonValue colorCode = json["color_code"];
+    f.colorCode = (colorCode.isNullOrAbsent() ? json["color"] : colorCode).toOptionalString();
+    return TaskLabel(std::move(f));
+}
+
+JsonObjectWriter TaskLabel::toJson() const {
+    const TaskLabelFields& f = **this;
+    JsonObjectWriter json;
+    json.set("id", f.id).set("name", f.name).setOptional("color_code", f.colorCode);
+    return json;
+}
+
+bool StatusOption::isDone() const {
+    const std::optional<QString>& category = (*this)->categoryName;
+    return category && category->compare(QLatin1String("done"), Qt::CaseInsensitive) == 0;
+}
+
+StatusOption StatusOption::fromJson(const JsonValue& json) {
+    requireMap(json);
+    StatusOptionFields f;
+    f.id = json["id"].toString();
+    f.name = json["name"].toString();
+    f.colorCode = json["color_code"].toOptionalString();
+    f.categoryName = json["category_name"].toOptionalString();
+    f.categoryId = json["category_id"].toOptionalString();
+    return StatusOption(std::move(f));
+}
+
+JsonObjectWriter StatusOption::toJson() const {
+    const StatusOptionFields& f = **this;
+    JsonObjectWriter json;
+    json.set("id", f.id).set("name", f.name).setOptional("color_code", f.colorCode);
+    json.setOptional("category_name", f.categoryName).setOptional("category_id", f.categoryId);
+    return json;
+}
+
+PriorityOption PriorityOption::fromJson(const JsonValue& json) {
+    requireMap(json);
+    PriorityOptionFields f;
+    f.id = json["id"].toString();
+    f.name = json["name"].toString();
+    f.value = looseInt(json["value"]);
+    f.colorCode = json["color_code"].toOptionalString();
+    return PriorityOption(std::move(f));
+}
+
+JsonObjectWriter PriorityOption::toJson() const {
+    const PriorityOptionFields& f = **this;
+    JsonObjectWriter json;
+    json.set("id", f.id).set("name", f.name).set("value", f.value).setOptional("color_code", f.colorCode);
+    return json;
+}
+
+PhaseOption PhaseOption::fromJson(const JsonValue& json) {
+    requireMap(json);
+    PhaseOptionFields f;
+    f.id = json["id"].toString();
+    f.name = json["name"].toString();
+    f.colorCode = json["color_code"].toOptionalString();
+    return PhaseOption(std::move(f));
+}
+
+JsonObjectWriter PhaseOption::toJson() const {
+    const PhaseOptionFields& f = **this;
+    JsonObjectWriter json;
+    json.set("id", f.id).set("name", f.name).setOptional("color_code", f.colorCode);
+    return json;
+}
+
+JsonObjectWriter TaskRef::toJson() const {
+    const TaskRefFields& f = **this;
+    JsonObjectWriter json;
+    json.set("id", f.id).set("name", f.name).setOptional("task_key", f.taskKey);
+    return json;
+}
+
+}  // namespace tallowen
