@@ -18,49 +18,19 @@
 #include <string>
 #include <string_view>
 
+#include "bench/support/reply_pieces.h"
 #include "core/json/json_reader.h"
 
 namespace {
 
 using tallowen::JsonDocument;
 using tallowen::JsonValue;
+using tallowen::bench::Lcg;
+using tallowen::bench::instant;
+using tallowen::bench::uuid;
+using tallowen::bench::words;
 
 constexpr int kTasks = 10000;
-
-// Deterministic pseudo-random numbers (a 64-bit LCG), so every run reads the same bytes.
-struct Lcg {
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    std::uint32_t next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return std::uint32_t(state >> 33);
-    }
-    int below(int n) { return int(next() % std::uint32_t(n)); }
-};
-
-std::string uuid(Lcg& rng) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%08x%04x", rng.next(), rng.next() & 0xFFFF,
-                  rng.next() & 0xFFFF, rng.next() & 0xFFFF, rng.next(), rng.next() & 0xFFFF);
-    return buf;
-}
-
-std::string instant(Lcg& rng) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "\"2024-%02d-%02dT%02d:%02d:%02d.%03dZ\"", 1 + rng.below(12),
-                  1 + rng.below(28), rng.below(24), rng.below(60), rng.below(60), rng.below(1000));
-    return buf;
-}
-
-std::string words(Lcg& rng, int count) {
-    static const char* const kWords[] = {"release", "board",  "Grüße",   "sprint", "review", "design",
-                                         "backlog", "client", "invoice", "phase",  "📝",      "ëndërr"};
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        if (i) out += ' ';
-        out += kWords[rng.below(12)];
-    }
-    return out;
-}
 
 QByteArray makeReply() {
     Lcg rng;

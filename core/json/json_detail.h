@@ -70,10 +70,12 @@ struct Access {
     static simdjson::dom::element element(const JsonValue& value) {
         return load<simdjson::dom::element>(value.element_);
     }
-    static JsonArrayRange arrayRange(const JsonValue& array);
-    static JsonObjectRange objectRange(const JsonValue& object);
-    static JsonArrayRange emptyArrayRange();
-    static JsonObjectRange emptyObjectRange();
+    // The range over a parsed array or object (Container: simdjson::dom::array or dom::object).
+    template <class Item, class Container>
+    static JsonRange<Item> range(const JsonValue& value, const Container& container);
+    // Moves a range's iterator to the next item (Position: the container's simdjson iterator).
+    template <class Position, class Item>
+    static void advance(typename JsonRange<Item>::iterator& it);
 };
 
 // The text with what keeps simdjson from reading valid JSON replaced, or none when nothing needed it:

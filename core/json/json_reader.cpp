@@ -128,39 +128,26 @@ JsonValue Access::absent(DocState* doc, const PathNode* parent, std::string_view
     return value;
 }
 
-JsonArrayRange Access::arrayRange(const JsonValue& value) {
-    const dom::array array = element(value).get_array().value_unsafe();
-    JsonArrayRange range;
+template <class Item, class Container>
+JsonRange<Item> Access::range(const JsonValue& value, const Container& container) {
+    JsonRange<Item> range;
     const PathNode* self = value.selfNode();
-    for (JsonArrayRange::iterator* it : {&range.begin_, &range.end_}) {
+    for (auto* it : {&range.begin_, &range.end_}) {
         it->doc_ = value.doc_;
         it->parent_ = self;
     }
-    json_detail::store(range.begin_.position_, array.begin());
-    json_detail::store(range.end_.position_, array.end());
-    range.end_.index_ = exactSize(array);
+    json_detail::store(range.begin_.position_, container.begin());
+    json_detail::store(range.end_.position_, container.end());
+    range.end_.index_ = exactSize(container);
     return range;
 }
 
-JsonObjectRange Access::objectRange(const JsonValue& value) {
-    const dom::object object = element(value).get_object().value_unsafe();
-    JsonObjectRange range;
-    const PathNode* self = value.selfNode();
-    for (JsonObjectRange::iterator* it : {&range.begin_, &range.end_}) {
-        it->doc_ = value.doc_;
-        it->parent_ = self;
-    }
-    json_detail::store(range.begin_.position_, object.begin());
-    json_detail::store(range.end_.position_, object.end());
-    range.end_.index_ = exactSize(object);
-    return range;
-}
-
-JsonArrayRange Access::emptyArrayRange() {
-    return {};
-}
-JsonObjectRange Access::emptyObjectRange() {
-    return {};
+template <class Position, class Item>
+void Access::advance(typename JsonRange<Item>::iterator& it) {
+    auto position = json_detail::load<Position>(it.position_);
+    ++position;
+    json_detail::store(it.position_, position);
+    ++it.index_;
 }
 
 // ---- JsonValue ----
@@ -234,21 +221,21 @@ bool JsonValue::contains(std::string_view key) const {
 
 JsonObjectRange JsonValue::fields() const {
     if (type_ != Type::Object) failExpected("an object");
-    return Access::objectRange(*this);
+    return Access::range<JsonField>(*this, Access::element(*this).get_object().value_unsafe());
 }
 
 JsonObjectRange JsonValue::fieldsOrEmpty() const {
-    if (isNullOrAbsent()) return Access::emptyObjectRange();
+    if (isNullOrAbsent()) return {};
     return fields();
 }
 
 JsonArrayRange JsonValue::items() const {
     if (type_ != Type::Array) failExpected("an array");
-    return Access::arrayRange(*this);
+    return Access::range<JsonValue>(*this, Access::element(*this).get_array().value_unsafe());
 }
 
 JsonArrayRange JsonValue::itemsOrEmpty() const {
-    if (isNullOrAbsent()) return Access::emptyArrayRange();
+    if (isNullOrAbsent()) return {};
     return items();
 }
 
@@ -429,31 +416,29 @@ void JsonValue::failExpected(std::string_view what) const {
 
 // ---- ranges ----
 
-JsonValue JsonArrayRange::iterator::operator*() const {
+template <>
+JsonValue JsonRange<JsonValue>::iterator::operator*() const {
     const auto position = json_detail::load<dom::array::iterator>(position_);
     return Access::make(doc_, *position, parent_, nullptr, index_, json_detail::kIndex);
 }
 
-JsonArrayRange::iterator& JsonArrayRange::iterator::operator++() {
-    auto position = json_detail::load<dom::array::iterator>(position_);
-    ++position;
-    json_detail::store(position_, position);
-    ++index_;
+template <>
+JsonRange<JsonValue>::iterator& JsonRange<JsonValue>::iterator::operator++() {
+    Access::advance<dom::array::iterator, JsonValue>(*this);
     return *this;
 }
 
-JsonField JsonObjectRange::iterator::operator*() const {
+template <>
+JsonField JsonRange<JsonField>::iterator::operator*() const {
     const auto position = json_detail::load<dom::object::iterator>(position_);
     const std::string_view key = position.key();
     return {key, Access::make(doc_, position.value(), parent_, key.data(),
                               static_cast<std::uint32_t>(key.size()), json_detail::kKey)};
 }
 
-JsonObjectRange::iterator& JsonObjectRange::iterator::operator++() {
-    auto position = json_detail::load<dom::object::iterator>(position_);
-    ++position;
-    json_detail::store(position_, position);
-    ++index_;
+template <>
+JsonRange<JsonField>::iterator& JsonRange<JsonField>::iterator::operator++() {
+    Access::advance<dom::object::iterator, JsonField>(*this);
     return *this;
 }
 

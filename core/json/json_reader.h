@@ -30,8 +30,13 @@ struct PathNode;
 struct Access;
 }  // namespace json_detail
 
-class JsonArrayRange;
-class JsonObjectRange;
+class JsonValue;
+struct JsonField;
+template <class Item>
+class JsonRange;
+// Iteration over an array's items and over an object's fields, in document order.
+using JsonArrayRange = JsonRange<JsonValue>;
+using JsonObjectRange = JsonRange<JsonField>;
 
 class JsonValue {
 public:
@@ -137,18 +142,19 @@ struct JsonField {
     JsonValue value;
 };
 
-class JsonArrayRange {
+template <class Item>
+class JsonRange {
 public:
     class iterator {
     public:
         using iterator_category = std::input_iterator_tag;
-        using value_type = JsonValue;
+        using value_type = Item;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
-        using reference = JsonValue;
+        using reference = Item;
 
         iterator() = default;
-        JsonValue operator*() const;
+        Item operator*() const;
         iterator& operator++();
         iterator operator++(int) {
             iterator before = *this;
@@ -159,7 +165,7 @@ public:
 
     private:
         friend struct json_detail::Access;
-        friend class JsonArrayRange;
+        friend class JsonRange;
         alignas(8) unsigned char position_[16] = {};
         json_detail::DocState* doc_ = nullptr;
         const json_detail::PathNode* parent_ = nullptr;
@@ -177,45 +183,15 @@ private:
     iterator end_;
 };
 
-class JsonObjectRange {
-public:
-    class iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = JsonField;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = JsonField;
-
-        iterator() = default;
-        JsonField operator*() const;
-        iterator& operator++();
-        iterator operator++(int) {
-            iterator before = *this;
-            ++*this;
-            return before;
-        }
-        bool operator==(const iterator& other) const noexcept { return index_ == other.index_; }
-
-    private:
-        friend struct json_detail::Access;
-        friend class JsonObjectRange;
-        alignas(8) unsigned char position_[16] = {};
-        json_detail::DocState* doc_ = nullptr;
-        const json_detail::PathNode* parent_ = nullptr;
-        std::uint32_t index_ = 0;
-    };
-
-    iterator begin() const { return begin_; }
-    iterator end() const { return end_; }
-    std::size_t size() const noexcept { return end_.index_; }
-    bool empty() const noexcept { return end_.index_ == 0; }
-
-private:
-    friend struct json_detail::Access;
-    iterator begin_;
-    iterator end_;
-};
+// Defined in json_reader.cpp for the two ranges.
+template <>
+JsonValue JsonRange<JsonValue>::iterator::operator*() const;
+template <>
+JsonRange<JsonValue>::iterator& JsonRange<JsonValue>::iterator::operator++();
+template <>
+JsonField JsonRange<JsonField>::iterator::operator*() const;
+template <>
+JsonRange<JsonField>::iterator& JsonRange<JsonField>::iterator::operator++();
 
 class JsonDocument {
 public:

@@ -130,26 +130,39 @@ private:
     Build build_;
 };
 
-template <class T>
-class Provider : public ProviderBase {
+// The part every provider kind shares: a recipe (`Build`) that an override may replace in one container,
+// handed to the element that holds the value.
+template <class BuildT, class Element>
+class RecipeProvider : public ProviderBase {
 public:
-    using State = T;
-    using Build = std::function<T(Ref)>;
-    using ElementType = PlainElement<T>;
-
-    explicit Provider(Build build, ProviderOptions options = {}) : ProviderBase(options), build_(std::move(build)) {}
+    using Build = BuildT;
+    using ElementType = Element;
 
     std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
         const Build& build = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : build_;
-        return std::make_shared<ElementType>(c, *this, build);
+        return std::make_shared<Element>(c, *this, build);
     }
     Override overrideWith(Build build) const { return Override{this, std::move(build)}; }
-    Override overrideWithValue(T value) const {
-        return Override{this, Build([value](Ref) { return value; })};
-    }
+
+protected:
+    RecipeProvider(Build build, ProviderOptions options) : ProviderBase(options), build_(std::move(build)) {}
 
 private:
     Build build_;
+};
+
+template <class T>
+class Provider : public RecipeProvider<std::function<T(Ref)>, PlainElement<T>> {
+public:
+    using State = T;
+    using Build = std::function<T(Ref)>;
+
+    explicit Provider(Build build, ProviderOptions options = {})
+        : RecipeProvider<Build, PlainElement<T>>(std::move(build), options) {}
+
+    Override overrideWithValue(T value) const {
+        return this->overrideWith(Build([value](Ref) { return value; }));
+    }
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -177,8 +190,8 @@ template <class N>
 class NotifierElement : public StateElement<typename N::State> {
 public:
     using T = typename N::State;
-    NotifierElement(Container& c, const ProviderBase& p, std::unique_ptr<N> notifier)
-        : StateElement<T>(c, p), notifier_(std::move(notifier)) {
+    NotifierElement(Container& c, const ProviderBase& p, const std::function<std::unique_ptr<N>()>& create)
+        : StateElement<T>(c, p), notifier_(create()) {
         static_cast<Notifier<T>&>(*notifier_).element_ = this;
     }
     N& notifier() {
@@ -200,26 +213,16 @@ private:
 };
 
 template <class N>
-class NotifierProvider : public ProviderBase {
+class NotifierProvider : public RecipeProvider<std::function<std::unique_ptr<N>()>, NotifierElement<N>> {
 public:
     using State = typename N::State;
     using NotifierType = N;
     using Build = std::function<std::unique_ptr<N>()>;
-    using ElementType = NotifierElement<N>;
 
     explicit NotifierProvider(ProviderOptions options = {})
         : NotifierProvider([] { return std::make_unique<N>(); }, options) {}
     explicit NotifierProvider(Build create, ProviderOptions options = {})
-        : ProviderBase(options), create_(std::move(create)) {}
-
-    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
-        const Build& create = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : create_;
-        return std::make_shared<ElementType>(c, *this, create());
-    }
-    Override overrideWith(Build create) const { return Override{this, std::move(create)}; }
-
-private:
-    Build create_;
+        : RecipeProvider<Build, NotifierElement<N>>(std::move(create), options) {}
 };
 
 // A value that code sets: `container.notifier(p).set(value)`.
@@ -357,27 +360,18 @@ private:
 };
 
 template <class T>
-class FutureProvider : public ProviderBase {
+class FutureProvider : public RecipeProvider<std::function<QCoro::Task<T>(Ref)>, FutureElement<T>> {
 public:
     using Value = T;
     using State = AsyncValue<T>;
     using Build = std::function<QCoro::Task<T>(Ref)>;
-    using ElementType = FutureElement<T>;
 
     explicit FutureProvider(Build build, ProviderOptions options = {})
-        : ProviderBase(options), build_(std::move(build)) {}
+        : RecipeProvider<Build, FutureElement<T>>(std::move(build), options) {}
 
-    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
-        const Build& build = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : build_;
-        return std::make_shared<ElementType>(c, *this, build);
-    }
-    Override overrideWith(Build build) const { return Override{this, std::move(build)}; }
     Override overrideWithValue(T value) const {
-        return Override{this, Build([value](Ref) -> QCoro::Task<T> { co_return value; })};
+        return this->overrideWith(Build([value](Ref) -> QCoro::Task<T> { co_return value; }));
     }
-
-private:
-    Build build_;
 };
 
 // A controller of a loaded value: `build` loads it, methods change it with `setState`.
@@ -406,8 +400,8 @@ template <class N>
 class AsyncNotifierElement : public AsyncElement<typename N::Value> {
 public:
     using T = typename N::Value;
-    AsyncNotifierElement(Container& c, const ProviderBase& p, std::unique_ptr<N> notifier)
-        : AsyncElement<T>(c, p), notifier_(std::move(notifier)) {
+    AsyncNotifierElement(Container& c, const ProviderBase& p, const std::function<std::unique_ptr<N>()>& create)
+        : AsyncElement<T>(c, p), notifier_(create()) {
         static_cast<AsyncNotifier<T>&>(*notifier_).element_ = this;
     }
     N& notifier() {
@@ -423,27 +417,17 @@ private:
 };
 
 template <class N>
-class AsyncNotifierProvider : public ProviderBase {
+class AsyncNotifierProvider : public RecipeProvider<std::function<std::unique_ptr<N>()>, AsyncNotifierElement<N>> {
 public:
     using Value = typename N::Value;
     using State = AsyncValue<Value>;
     using NotifierType = N;
     using Build = std::function<std::unique_ptr<N>()>;
-    using ElementType = AsyncNotifierElement<N>;
 
     explicit AsyncNotifierProvider(ProviderOptions options = {})
         : AsyncNotifierProvider([] { return std::make_unique<N>(); }, options) {}
     explicit AsyncNotifierProvider(Build create, ProviderOptions options = {})
-        : ProviderBase(options), create_(std::move(create)) {}
-
-    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
-        const Build& create = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : create_;
-        return std::make_shared<ElementType>(c, *this, create());
-    }
-    Override overrideWith(Build create) const { return Override{this, std::move(create)}; }
-
-private:
-    Build create_;
+        : RecipeProvider<Build, AsyncNotifierElement<N>>(std::move(create), options) {}
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -49,6 +49,21 @@ void writeAll(int fd, const char* data, size_t size) {
     }
 }
 
+// The decimal digits of `value`, at least `width` of them (zero-padded), most significant first.
+struct Decimal {
+    char digits[24];
+    int count = 0;
+    Decimal(uint64_t value, int width) {
+        char reversed[24];
+        do {
+            reversed[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (count < width) reversed[count++] = '0';
+        for (int i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+    }
+};
+
 // The same text to the report file (when there is one) and to stderr.
 class Output {
 public:
@@ -60,16 +75,8 @@ public:
         writeAll(STDERR_FILENO, s, size);
     }
     void number(uint64_t value, int width = 0) {
-        char digits[24];
-        int count = 0;
-        do {
-            digits[count++] = char('0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        while (count < width) digits[count++] = '0';
-        char ordered[24];
-        for (int i = 0; i < count; ++i) ordered[i] = digits[count - 1 - i];
-        bytes(ordered, size_t(count));
+        const Decimal decimal(value, width);
+        bytes(decimal.digits, size_t(decimal.count));
     }
     void hex(uintptr_t value) {
         char digits[2 + 2 * sizeof(uintptr_t)];
@@ -133,14 +140,8 @@ struct PathBuilder {
         buffer[length] = '\0';
     }
     void number(uint64_t value, int width = 0) {
-        char digits[24];
-        int count = 0;
-        do {
-            digits[count++] = char('0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        while (count < width) digits[count++] = '0';
-        while (count > 0 && length + 1 < capacity) buffer[length++] = digits[--count];
+        const Decimal decimal(value, width);
+        for (int i = 0; i < decimal.count && length + 1 < capacity; ++i) buffer[length++] = decimal.digits[i];
         buffer[length] = '\0';
     }
 };
