@@ -231,9 +231,6 @@ std::size_t touchTask(const JsonValue& o) {
     return sum;
 }
 
-// Mean time per iteration of the baseline, measured earlier in the same run.
-double gBaselineNs = 0;
-
 // Times body() per iteration. What body returns (the values read) is destroyed outside the timed part:
 // freeing the values is the records' cost, not the reader's.
 template <class Body>
@@ -248,13 +245,7 @@ void measure(benchmark::State& state, bool baseline, Body&& body) {
         state.SetIterationTime(ns / 1e9);
         totalNs += ns;
     }
-    const double mean = totalNs / double(state.iterations());
-    if (baseline) {
-        gBaselineNs = mean;
-    } else if (gBaselineNs > 0) {
-        state.counters["x_simdjson"] = mean / gBaselineNs;
-    }
-    state.SetBytesProcessed(state.iterations() * reply().size());
+    tallowen::bench::reportAgainstBaseline(state, totalNs, baseline, std::size_t(reply().size()));
 }
 
 void BM_SimdjsonParse(benchmark::State& state) {

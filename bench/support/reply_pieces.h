@@ -1,5 +1,8 @@
 #pragma once
-// Pieces of generated service replies for benchmarks: deterministic, so every run reads the same bytes.
+// Pieces of the parsing benchmarks: generated service replies (deterministic, so every run reads the same
+// bytes) and the report of each line against the bare-parse baseline.
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -41,6 +44,19 @@ inline std::string words(Lcg& rng, int count) {
         out += kWords[rng.below(12)];
     }
     return out;
+}
+
+// Reports a line's mean time against the baseline's, measured earlier in the same run: the baseline line
+// records its mean, every later line gets the counter "x_simdjson" (its mean over the baseline's).
+inline void reportAgainstBaseline(benchmark::State& state, double totalNs, bool baseline, std::size_t bytes) {
+    static double baselineNs = 0;
+    const double mean = totalNs / double(state.iterations());
+    if (baseline) {
+        baselineNs = mean;
+    } else if (baselineNs > 0) {
+        state.counters["x_simdjson"] = mean / baselineNs;
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
 }
 
 }  // namespace tallowen::bench

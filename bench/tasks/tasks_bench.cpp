@@ -99,9 +99,6 @@ QList<TaskItem> allRows() {
     return rows;
 }
 
-// Mean time per iteration of the baseline, measured earlier in the same run.
-double gBaselineNs = 0;
-
 // Ends the freeing of what an iteration made, outside the timed part: glibc merges the many small blocks
 // freed before at the next large allocation, which would otherwise be the next reading's.
 void settleAllocator() {
@@ -135,13 +132,7 @@ void measure(benchmark::State& state, bool baseline, Body&& body) {
         settleAllocator();
         state.ResumeTiming();
     }
-    const double mean = totalNs / double(state.iterations());
-    if (baseline) {
-        gBaselineNs = mean;
-    } else if (gBaselineNs > 0) {
-        state.counters["x_simdjson"] = mean / gBaselineNs;
-    }
-    state.SetBytesProcessed(state.iterations() * reply().size());
+    tallowen::bench::reportAgainstBaseline(state, totalNs, baseline, std::size_t(reply().size()));
 }
 
 void BM_SimdjsonParse(benchmark::State& state) {
