@@ -304,7 +304,10 @@ public:
                 co_return state.value();
             }
             element.reset();
-            co_await Completion{weak};
+            // A named awaiter: GCC 12 destroys a temporary built inside a co_await expression twice,
+            // which would drop a weak count the awaiter does not own.
+            Completion completion{weak};
+            co_await completion;
         }
     }
 

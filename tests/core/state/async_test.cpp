@@ -186,5 +186,26 @@ TEST(AsyncState, FutureOfTheContainerAwaitsData) {
     EXPECT_EQ(got, 9);
 }
 
+TEST(AsyncState, FutureAwaitedWhileTheContainerGoesEndsCancelled) {
+    Gate gate;
+    FutureProvider<int> loaded([&](Ref) -> QCoro::Task<int> {
+        co_await gate.wait();
+        co_return 9;
+    });
+    bool cancelled = false;
+    std::optional<QCoro::Task<void>> task;
+    {
+        Container container;
+        task.emplace(container.future(loaded).then([](int) {}, [&](const std::exception& e) {
+            cancelled = dynamic_cast<const CancelledException*>(&e) != nullptr;
+        }));
+        settle(container);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cancelled);
+    gate.open();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 }  // namespace tallowen
