@@ -1,5 +1,7 @@
 // Loaded values: AsyncValue states, previous data kept, superseded builds, awaiting other values.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <qcoro/qcorotimer.h>
 
 #include <stdexcept>
 
@@ -205,6 +207,26 @@ TEST(AsyncState, FutureAwaitedWhileTheContainerGoesEndsCancelled) {
     EXPECT_TRUE(cancelled);
     gate.open();
     QCoreApplication::processEvents();
+}
+
+TEST(AsyncState, FutureAwaitedAgainAfterAnInvalidation) {
+    int builds = 0;
+    FutureProvider<int> loaded([&](Ref) -> QCoro::Task<int> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_return ++builds;
+    }, ProviderOptions{false, "loaded"});
+    Container container;
+    std::optional<int> first;
+    std::optional<int> second;
+    auto a = container.future(loaded).then([&](int v) { first = v; });
+    while (!first) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    container.invalidate(loaded);
+    auto b = container.future(loaded).then([&](int v) { second = v; });
+    while (!second) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle(container);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(container.read(loaded).value(), 2);
 }
 
 }  // namespace
