@@ -76,7 +76,17 @@ module.exports = function register(app, ctx) {
         };
     };
 
-    ctx.sessions = { sessionOf, userOf, userRecord, DEMO_PASSWORD, SESSION_COOKIE };
+    // Starts a session of `user`: the cookie and the session headers go on `res`; gives the session.
+    const startSession = (res, user) => {
+        const session = { id: secret('session'), userId: user.id, csrf: null };
+        sessions.set(session.id, session);
+        res.cookie(SESSION_COOKIE, session.id, { path: '/', httpOnly: true, sameSite: 'lax' });
+        res.set('x-session-id', session.id);
+        res.set('x-session-name', SESSION_COOKIE);
+        return session;
+    };
+
+    ctx.sessions = { sessionOf, userOf, userRecord, startSession, DEMO_PASSWORD, SESSION_COOKIE };
 
     // The token check of writes made within a session.
     app.use('/api/v1', (req, res, next) => {
@@ -97,14 +107,11 @@ module.exports = function register(app, ctx) {
         const email = typeof req.body.email === 'string' ? req.body.email.trim().toLowerCase() : '';
         const password = typeof req.body.password === 'string' ? req.body.password : '';
         const user = store.collection('users').find((u) => u.email.toLowerCase() === email);
-        if (!user || password !== DEMO_PASSWORD) {
+        // Accounts made by sign-up keep their own password; the seeded ones share DEMO_PASSWORD.
+        if (!user || password !== (user.password || DEMO_PASSWORD)) {
             return res.json({ done: false, message: 'Incorrect email or password.', errorCode: 'INVALID_CREDENTIALS' });
         }
-        const session = { id: secret('session'), userId: user.id, csrf: null };
-        sessions.set(session.id, session);
-        res.cookie(SESSION_COOKIE, session.id, { path: '/', httpOnly: true, sameSite: 'lax' });
-        res.set('x-session-id', session.id);
-        res.set('x-session-name', SESSION_COOKIE);
+        startSession(res, user);
         return res.json({ done: true, user: userRecord(user) });
     });
 
