@@ -7,7 +7,7 @@ const PEOPLE = [
     { name: 'Ada Lindqvist', email: 'ada@demo.tallowen.test', role: 'Owner', owner: true, admin: true },
     { name: 'Ben Okafor', email: 'ben@demo.tallowen.test', role: 'Admin', admin: true },
     { name: 'Carla Mendes', email: 'carla@demo.tallowen.test', role: 'Team Lead' },
-    { name: 'Dritan Hoxha', email: 'dritan@demo.tallowen.test', role: 'Member', language: 'sq' },
+    { name: 'Dritan Hoxha', email: 'dritan@demo.tallowen.test', role: 'Member', language: 'alb' },
     { name: 'Eve Guest', email: 'eve@demo.tallowen.test', role: 'Guest', guest: true },
 ];
 

@@ -1,0 +1,43 @@
+#pragma once
+// The account operations of the profile, password, language-and-region and delete-account pages. Each
+// change of the user record is followed by a fresh session check (AuthController::refresh), so that every
+// screen sees the new values.
+#include <QCoroTask>
+#include <QString>
+#include <memory>
+
+#include "core/state/providers.h"
+#include "features/account/data/app_language.h"
+
+namespace tallowen {
+
+// Holds the root scope, which outlives it. Failures reach the caller as AppException; a refresh that fails
+// after a successful change leaves the change made and reports the refresh's failure.
+class AccountActions {
+public:
+    explicit AccountActions(Container& container) : container_(&container) {}
+
+    // No refresh: the user record does not change.
+    QCoro::Task<> changePassword(QString currentPassword, QString newPassword) const;
+    // Sends the deletion request for the signed-in user, then signs out; a refused request leaves the user
+    // signed in.
+    QCoro::Task<> deleteAccount() const;
+    QCoro::Task<> rename(QString name) const;
+    QCoro::Task<> removeAvatar() const;
+    // The image file at `path`: more than 200000 bytes fails with RequestException "FILE_TOO_LARGE" and
+    // a file that is not an image with "NOT_AN_IMAGE", both before any request. The picture is encoded
+    // again as PNG (a ".png" file) or JPEG (anything else) before it is sent.
+    QCoro::Task<> setAvatar(QString path) const;
+    // Switches the interface language at once (the stored choice), then tells the service; when the
+    // service call fails the interface stays in the new language and the error reaches the caller.
+    QCoro::Task<> setLanguage(AppLanguage language) const;
+    // Sends the language in use with the new time zone.
+    QCoro::Task<> setTimeZone(QString timeZoneId) const;
+
+private:
+    Container* container_;
+};
+
+extern const Provider<std::shared_ptr<AccountActions>> accountActionsProvider;
+
+}  // namespace tallowen

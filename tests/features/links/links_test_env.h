@@ -1,0 +1,45 @@
+#pragma once
+// A root scope whose HTTP client talks to a scripted transport.
+#include <QUrl>
+#include <memory>
+
+#include "core/network/cookie_jar.h"
+#include "core/network/network_providers.h"
+#include "core/storage/response_cache.h"
+#include "core/storage/session_store.h"
+#include "core/storage/storage_providers.h"
+#include "tests/support/fake_secret_store.h"
+#include "tests/support/fake_transport.h"
+
+namespace tallowen::test {
+
+struct LinksTestEnv {
+    LinksTestEnv() {
+        HttpClientConfig config;
+        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
+        Container::Options options;
+        options.overrides = {
+            httpAdapterProvider.overrideWithValue(transport),
+            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<FakeSecretStore>())),
+            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
+            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
+            httpConfigProvider.overrideWithValue(config),
+        };
+        container = std::make_unique<Container>(std::move(options));
+        transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
+    }
+
+    // Requests other than the token fetch.
+    QList<HttpRequest> serviceRequests() const {
+        QList<HttpRequest> out;
+        for (const HttpRequest& r : transport->requests()) {
+            if (r.pathOnly() != u"/csrf-token") out.push_back(r);
+        }
+        return out;
+    }
+
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    std::unique_ptr<Container> container;
+};
+
+}  // namespace tallowen::test
