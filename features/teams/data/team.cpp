@@ -1,0 +1,72 @@
+#include "features/teams/data/team.h"
+
+#include "core/json/record_json.h"
+
+namespace tallowen {
+
+using namespace record_json;
+
+Team Team::fromJson(const JsonValue& json) {
+    requireMap(json);
+    TeamFields f;
+    f.id = json["id"].toString();
+    f.name = json["name"].toString();
+    f.active = json["active"].toBoolOr(false);
+    f.owner = json["owner"].toBoolOr(false);
+    f.pendingInvitation = json["pending_invitation"].toBoolOr(false);
+    f.ownsBy = json["owns_by"].toOptionalString();
+    return Team(std::move(f));
+}
+
+JsonObjectWriter Team::toJson() const {
+    const TeamFields& f = **this;
+    JsonObjectWriter json;
+    json.set("id", f.id).set("name", f.name).set("active", f.active).set("owner", f.owner);
+    json.set("pending_invitation", f.pendingInvitation).setOptional("owns_by", f.ownsBy);
+    return json;
+}
+
+TeamInvite TeamInvite::fromJson(const JsonValue& json) {
+    requireMap(json);
+    TeamInviteFields f;
+    f.id = json["id"].toString();
+    f.teamId = json["team_id"].toString();
+    f.teamMemberId = json["team_member_id"].toString();
+    f.teamName = json["team_name"].toStringOr(QString());
+    f.teamOwner = json["team_owner"].toOptionalString();
+    return TeamInvite(std::move(f));
+}
+
+JsonObjectWriter TeamInvite::toJson() const {
+    const TeamInviteFields& f = **this;
+    JsonObjectWriter json;
+    json.set("id", f.id).set("team_id", f.teamId).set("team_member_id", f.teamMemberId);
+    json.set("team_name", f.teamName).setOptional("team_owner", f.teamOwner);
+    return json;
+}
+
+QString teamRoleName(TeamRole role) {
+    switch (role) {
+    case TeamRole::member:
+        return QStringLiteral("Member");
+    case TeamRole::teamLead:
+        return QStringLiteral("Team Lead");
+    case TeamRole::admin:
+        return QStringLiteral("Admin");
+    }
+    return QStringLiteral("Member");
+}
+
+std::optional<TeamRole> teamRoleFromName(const std::optional<QString>& name) {
+    if (!name) return std::nullopt;
+    for (TeamRole role : {TeamRole::member, TeamRole::teamLead, TeamRole::admin}) {
+        if (teamRoleName(role) == *name) return role;
+    }
+    return std::nullopt;
+}
+
+QString fieldText(TeamRole role) {
+    return teamRoleName(role);
+}
+
+}  // namespace tallowen

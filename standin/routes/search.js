@@ -1,0 +1,77 @@
+'use strict';
+// The lists that the global search reads, as far as no area module of their own serves them: the quick
+// search of tasks, and the searchable lists of projects and clients of the active team (the people come
+// from teams.js). Modules load in name order, so a projects.js or clients.js that serves the same paths
+// answers first; the demo clients are only seeded when no other module has seeded clients.
+//
+// Each route answers only within a signed-in session; without one the request is left to the other
+// modules (and so ends as the 404 envelope), as these lists belong to areas of their own. Each takes
+// "index", "size" and "search" and answers a page {"data": [...], "total": n}.
+
+module.exports = function register(app, ctx) {
+    const { ok, page, handler, store } = ctx;
+
+    store.addSeed('search', ({ data, ids: seedIds }) => {
+        if (Array.isArray(data.clients)) return;
+        const teamId = seedIds.stable('team', 1);
+        // Northwind is the client of the demo project "Tallowen Launch" (tasks.js).
+        data.clients = [
+            { id: seedIds.stable('client', 1), team_id: teamId, name: 'Northwind Traders', project_ids: [seedIds.stable('project', 1)] },
+            { id: seedIds.stable('client', 2), team_id: teamId, name: 'Lumen Studio', project_ids: [] },
+        ];
+    });
+
+    const userOf = (req) => (ctx.sessions && ctx.sessions.userOf(req)) || null;
+    const searchOf = (req) => String(req.query.search || '').trim().toLowerCase();
+    const pageOf = (req, items) => {
+        const index = Math.max(1, parseInt(req.query.index, 10) || 1);
+        const size = Math.max(1, parseInt(req.query.size, 10) || 10);
+        return page(items, { index, size });
+    };
+    const teamProjects = (user) => store.collection('projects').filter((p) => p.team_id === user.active_team_id);
+
+    app.get('/api/v1/tasks/quick-search', handler((req, res, next) => {
+        const user = userOf(req);
+        if (!user) return next();
+        const search = searchOf(req);
+        const projects = new Map(teamProjects(user).map((p) => [p.id, p]));
+        const tasks = store.collection('tasks')
+            .filter((t) => projects.has(t.project_id) && !t.archived)
+            .filter((t) => !search || t.name.toLowerCase().includes(search)
+                || String(t.task_key || '').toLowerCase().includes(search))
+            .map((t) => {
+                const project = projects.get(t.project_id);
+                const number = /-(\d+)$/.exec(String(t.task_key || ''));
+                return {
+                    id: t.id, name: t.name, project_id: project.id, project_name: project.name,
+                    project_key: project.key || null, task_no: number ? Number(number[1]) : null,
+                };
+            });
+        return ok(res, pageOf(req, tasks));
+    }));
+
+    app.get('/api/v1/projects', handler((req, res, next) => {
+        const user = userOf(req);
+        if (!user) return next();
+        const search = searchOf(req);
+        const projects = teamProjects(user)
+            .filter((p) => !search || p.name.toLowerCase().includes(search))
+            .map((p) => ({ id: p.id, name: p.name, key: p.key || null, color_code: p.color_code || null }));
+        return ok(res, pageOf(req, projects));
+    }));
+
+    app.get('/api/v1/clients', handler((req, res, next) => {
+        const user = userOf(req);
+        if (!user) return next();
+        const search = searchOf(req);
+        const clients = store.collection('clients')
+            .filter((c) => c.team_id === user.active_team_id)
+            .filter((c) => !search || c.name.toLowerCase().includes(search))
+            .map((c) => ({
+                id: c.id, name: c.name,
+                projects_count: teamProjects(user)
+                    .filter((p) => p.client_id === c.id || (c.project_ids || []).includes(p.id)).length,
+            }));
+        return ok(res, pageOf(req, clients));
+    }));
+};
