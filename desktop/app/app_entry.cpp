@@ -1,11 +1,13 @@
 #include "desktop/app/app_entry.h"
 
+#include <QDesktopServices>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 
 #include "desktop/app/bootstrap.h"
 #include "desktop/shell/desk_window.h"
+#include "features/auth/application/social_sign_in.h"
 
 int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWindow* window) {
     tallowen::DeskWindow::attach(channel);
@@ -18,6 +20,11 @@ int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWin
     }
     // Start-up opens the stores, checks the session and then builds the interface in the host's window.
     tallowen::BootstrapOptions options;
+    // The browser sign-in opens the system browser and brings the window back through the host.
+    options.overrides.push_back(tallowen::browserOpenerProvider.overrideWithValue(
+        tallowen::BrowserOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })));
+    options.overrides.push_back(
+        tallowen::windowFocusProvider.overrideWithValue(std::function<void()>(&tallowen::DeskWindow::focus)));
     options.startInterface = [target = QPointer<QMainWindow>(window)](tallowen::Container&) {
         if (target) target->setCentralWidget(new QWidget);
     };

@@ -8,6 +8,7 @@
 #include "core/utils/crash_reporter.h"
 #include "core/utils/log.h"
 #include "desktop/app/kept_values.h"
+#include "features/auth/application/session_life.h"
 
 namespace tallowen {
 
@@ -25,6 +26,12 @@ QCoro::Task<std::unique_ptr<AppRoot>> bootstrap(BootstrapOptions options) {
     Container::Options scope;
     scope.overrides = stores.overrides();
     for (auto& extra : options.overrides) scope.overrides.push_back(std::move(extra));
+    // After the caller's (which win): the realtime socket follows the user that the sign-in controller's
+    // state carries, also while it reloads or after a failed check.
+    // A team switch resets through the observer of this scope.
+    scope.overrides.push_back(teamDataResetProvider.overrideWithValue(&reset));
+    scope.overrides.push_back(socketUserIdProvider.overrideWith(
+        [](Ref ref) { return carriedUserId(ref.watch(authControllerProvider)); }));
     scope.observers = {&reset};
     auto root = std::make_unique<AppRoot>(std::move(stores), std::move(scope));
 

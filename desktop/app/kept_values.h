@@ -5,6 +5,9 @@
 
 #include "core/realtime/socket_providers.h"
 #include "core/state/state.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/account/application/app_version.h"
+#include "features/teams/application/teams_controller.h"
 
 namespace tallowen {
 
@@ -12,12 +15,8 @@ namespace tallowen {
 // application version and the current release notice.
 std::vector<const ProviderBase*> keptValues();
 
-// Minimal forms, each replaced by its own area: the session check at start (true when the service knows
-// the session), the teams, the push permission, the version text and the release notice.
-extern const FutureProvider<bool> authControllerProvider;
-extern const FutureProvider<bool> teamsProvider;
+// Minimal forms, each replaced by its own area: the push permission and the release notice.
 extern const Provider<QString> pushPermissionProvider;
-extern const Provider<QString> appVersionProvider;
 extern const FutureProvider<bool> currentReleaseProvider;
 
 }  // namespace tallowen

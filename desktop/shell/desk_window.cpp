@@ -71,6 +71,9 @@ void DeskWindow::startDrag() {
 void DeskWindow::zoom() {
     call(QStringLiteral("zoom"));
 }
+void DeskWindow::focus() {
+    call(QStringLiteral("focus"));
+}
 
 void DeskWindow::setBadge(int count) {
     const std::optional<QString> text = badgeText(count);

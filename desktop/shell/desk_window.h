@@ -60,6 +60,8 @@ public:
 
     static void startDrag();
     static void zoom();
+    // Asks the host to bring the window to the front (after a sign-in in the browser).
+    static void focus();
     // Shows the count as the launcher badge: none below 1, the number up to 99, "99+" from 100.
     static void setBadge(int count);
     static void notify(const QString& id, const QString& title, const QString& body, const QString& payload);

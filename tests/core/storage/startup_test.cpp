@@ -35,7 +35,7 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("Tallowen"));
         QCoreApplication::setApplicationName(QStringLiteral("Tallowen"));
         transport->on("GET", "/secure/verify",
-                      FakeReply::json(200, R"({"authenticated": true, "user": {"id": "u1"}})"));
+                      FakeReply::json(200, R"({"authenticated": true, "user": {"id": "u1", "email": "u1@x.test"}})"));
     }
 
     BootstrapOptions options() {
@@ -102,7 +102,7 @@ TEST_F(StartupTest, KeptValuesSurviveTheTeamReset) {
     const FutureProvider<int> teamData([&](Ref) -> QCoro::Task<int> { co_return ++loads; });
     auto watchTeamData = container.listen(teamData, [](const AsyncValue<int>*, const AsyncValue<int>&) {});
     auto watchUser =
-        container.listen(authControllerProvider, [](const AsyncValue<bool>*, const AsyncValue<bool>&) {});
+        container.listen(authControllerProvider, [](const auto*, const auto&) {});
     EXPECT_TRUE(test::waitFor(container.future(authControllerProvider)));
     EXPECT_EQ(test::waitFor(container.future(teamData)), 1);
     for (const ProviderBase* kept : keptValues()) EXPECT_TRUE(reset.isKept(*kept));
