@@ -20,6 +20,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
+#include "tests/support/standin_scope.h"
 #include "tests/features/account/account_test_env.h"
 
 namespace tallowen {
@@ -31,17 +32,9 @@ protected:
         standin = test::StandinClient::fromEnvironment();
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
-        HttpClientConfig config;
-        config.baseUrl = standin->baseUrl();
-        Container::Options options;
-        options.overrides = {
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<test::FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-            sharedPreferencesProvider.overrideWithValue(
-                Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")))),
-        };
+        Container::Options options = test::standinScope(*standin);
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(
+            Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")))));
         container = std::make_unique<Container>(std::move(options));
         signedIn = container->listen(authControllerProvider, [](const auto*, const auto&) {});
         test::loadedValue(*container, authControllerProvider);

@@ -17,6 +17,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
+#include "tests/support/standin_scope.h"
 
 namespace tallowen {
 namespace {
@@ -28,16 +29,8 @@ protected:
         standin = test::StandinClient::fromEnvironment();
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
-        HttpClientConfig config;
-        config.baseUrl = standin->baseUrl();
-        Container::Options options;
-        options.overrides = {
-            sessionStoreProvider.overrideWithValue(sessions),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(jar),
-            httpConfigProvider.overrideWithValue(config),
-            browserOpenerProvider.overrideWithValue(browser.opener()),
-        };
+        Container::Options options = test::standinScope(*standin, {sessions, jar});
+        options.overrides.push_back(browserOpenerProvider.overrideWithValue(browser.opener()));
         container = std::make_unique<Container>(std::move(options));
         EXPECT_EQ(test::waitFor(container->future(authControllerProvider)), std::nullopt);
     }

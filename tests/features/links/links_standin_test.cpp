@@ -13,6 +13,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
+#include "tests/support/standin_scope.h"
 
 namespace tallowen {
 namespace {
@@ -23,18 +24,8 @@ protected:
         standin = test::StandinClient::fromEnvironment();
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
-        HttpClientConfig config;
-        config.baseUrl = standin->baseUrl();
-        Container::Options options;
-        options.overrides = {
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<test::FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-        };
-        container = std::make_unique<Container>(std::move(options));
-        const QByteArray login = R"({"email": "dritan@demo.tallowen.test", "password": "tallowen-demo"})";
-        test::waitFor(container->read(dioProvider)->post(QStringLiteral("/secure/login"), login));
+        container = std::make_unique<Container>(test::standinScope(*standin));
+        test::signInAs(*container, QStringLiteral("dritan@demo.tallowen.test"));
     }
 
     QString resolve(const QString& text) {

@@ -20,6 +20,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
+#include "tests/support/standin_scope.h"
 
 namespace tallowen {
 namespace {
@@ -34,21 +35,12 @@ protected:
         standin = test::StandinClient::fromEnvironment();
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
-        HttpClientConfig config;
-        config.baseUrl = standin->baseUrl();
         reset.keep({&authControllerProvider, &teamsProvider});
-        Container::Options options;
-        options.overrides = {
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<test::FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-            teamDataResetProvider.overrideWithValue(&reset),
-        };
+        Container::Options options = test::standinScope(*standin);
+        options.overrides.push_back(teamDataResetProvider.overrideWithValue(&reset));
         options.observers = {&reset};
         container = std::make_unique<Container>(std::move(options));
-        const QByteArray login = R"({"email": "ada@demo.tallowen.test", "password": "tallowen-demo"})";
-        test::waitFor(container->read(dioProvider)->post(QStringLiteral("/secure/login"), login));
+        test::signInAs(*container, QStringLiteral("ada@demo.tallowen.test"));
         teamsSub = container->listen(teamsProvider, [](const auto*, const auto&) {});
         pageSub = container->listen(myTeamPageProvider, [](const auto*, const auto&) {});
         settleUntil([&] { return loaded(teamsProvider) && loaded(myTeamPageProvider); });
