@@ -18,6 +18,9 @@
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
 #include "tests/support/standin_scope.h"
+#include "tests/core/realtime/realtime_standin.h"
+#include "core/realtime/socket_providers.h"
+#include "features/auth/application/session_life.h"
 
 namespace tallowen {
 namespace {
@@ -176,6 +179,41 @@ TEST_F(AuthStandinTest, TheAppleCallbackSendsTheBrowserToTheLoopbackServer) {
         if (name.toLower() == "location") location = value;
     }
     EXPECT_EQ(location, "http://127.0.0.1:4242/?state=abc&id_token=h.p.s");
+}
+
+// The socket follows the user the controller carries, as start-up wires it: one socket while signed in,
+// announced with "0" again after the service drops it, "1" and gone at sign-out.
+TEST_F(AuthStandinTest, ASignedInClientKeepsOneSocketThatAnnouncesItselfAgainAfterADrop) {
+    container.reset();
+    SocketOptions settings;
+    settings.baseUrl = standin->baseUrl();
+    settings.reconnectDelayMs = 20;
+    settings.reconnectDelayMaxMs = 200;
+    Container::Options options = test::standinScope(*standin, {sessions, jar});
+    options.overrides.push_back(socketSettingsProvider.overrideWithValue(settings));
+    options.overrides.push_back(socketUserIdProvider.overrideWith(
+        [](Ref ref) { return carriedUserId(ref.watch(authControllerProvider)); }));
+    container = std::make_unique<Container>(std::move(options));
+    auto socketWatch = container->listen(socketProvider, [](const auto*, const auto&) {});
+    EXPECT_EQ(test::waitFor(container->future(authControllerProvider)), std::nullopt);
+
+    test::waitFor(controller().login(QStringLiteral("ada@demo.tallowen.test"), QStringLiteral("tallowen-demo")));
+    const QString userId = (*user())->id;
+    const auto announced = [&](int times) {
+        return test::waitUntil([&] { return test::realtimeEvents(*standin, QStringLiteral("0")).size() == times; });
+    };
+    ASSERT_TRUE(announced(1));
+    EXPECT_EQ(test::realtimeEvents(*standin, QStringLiteral("0"))[0].toObject()[QStringLiteral("payload")].toString(),
+              userId);
+    ASSERT_EQ(test::realtimeSockets(*standin).size(), 1);
+
+    ASSERT_TRUE(standin->disconnectSockets());
+    ASSERT_TRUE(announced(2));
+    EXPECT_EQ(test::realtimeSockets(*standin).size(), 1) << "one socket, reconnected";
+
+    test::waitFor(controller().logout());
+    EXPECT_TRUE(test::waitUntil([&] { return test::realtimeEvents(*standin, QStringLiteral("1")).size() == 1; }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::realtimeSockets(*standin).isEmpty(); }));
 }
 
 }  // namespace
