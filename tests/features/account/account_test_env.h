@@ -16,6 +16,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen::test {
 
@@ -55,18 +56,10 @@ auto loadedValue(Container& container, const P& provider) {
 
 struct AccountTestEnv {
     explicit AccountTestEnv(std::optional<AuthUser> user = demoUser()) {
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport),
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-            sharedPreferencesProvider.overrideWithValue(preferences),
-            authControllerProvider.overrideWith([user] { return std::make_unique<StartedAuthController>(user); }),
-        };
+        Container::Options options = scriptedScope(transport);
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
+        options.overrides.push_back(
+            authControllerProvider.overrideWith([user] { return std::make_unique<StartedAuthController>(user); }));
         container = std::make_unique<Container>(std::move(options));
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
         // Keep the signed-in user alive for the whole test, as the shell does.

@@ -12,6 +12,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {
@@ -21,17 +22,7 @@ using test::FakeReply;
 class AccountSetupApiTest : public ::testing::Test {
 protected:
     AccountSetupApiTest() {
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport),
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<test::FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-        };
-        container = std::make_unique<Container>(std::move(options));
+        container = std::make_unique<Container>(test::scriptedScope(transport));
         api = container->read(accountSetupApiProvider);
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
     }

@@ -25,6 +25,7 @@
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {
@@ -41,23 +42,15 @@ protected:
     AuthTest() {
         EXPECT_TRUE(cacheDir.isValid());
         cache = ResponseCache::create(cacheDir.path(), 400);
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
         SocialSignInSettings social;
-        social.serviceBaseUrl = config.baseUrl;
+        social.serviceBaseUrl = QUrl(QStringLiteral("https://service.test"));
         social.appleAuthorizeHost = QStringLiteral("apple.test");
         social.pageLanguage = QStringLiteral("en");
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport),
-            sessionStoreProvider.overrideWithValue(sessions),
-            responseCacheProvider.overrideWithValue(cache),
-            cookieJarProvider.overrideWithValue(jar),
-            httpConfigProvider.overrideWithValue(config),
-            socialSignInSettingsProvider.overrideWithValue(social),
-            browserOpenerProvider.overrideWithValue(browser.opener()),
-            authClockProvider.overrideWithValue(&clock),
-        };
+        Container::Options options =
+            test::scriptedScope(transport, {.sessions = sessions, .cookies = jar, .cache = cache});
+        options.overrides.push_back(socialSignInSettingsProvider.overrideWithValue(social));
+        options.overrides.push_back(browserOpenerProvider.overrideWithValue(browser.opener()));
+        options.overrides.push_back(authClockProvider.overrideWithValue(&clock));
         container = std::make_unique<Container>(std::move(options));
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
         transport->on("GET", "/secure/logout", FakeReply::json(200, R"({"done": true, "body": null})"));

@@ -17,7 +17,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
-#include "tests/support/standin_scope.h"
+#include "tests/support/service_scope.h"
 #include "tests/core/realtime/realtime_standin.h"
 #include "core/realtime/socket_providers.h"
 #include "features/auth/application/session_life.h"
@@ -32,7 +32,7 @@ protected:
         standin = test::StandinClient::fromEnvironment();
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
-        Container::Options options = test::standinScope(*standin, {sessions, jar});
+        Container::Options options = test::standinScope(*standin, {.sessions = sessions, .cookies = jar});
         options.overrides.push_back(browserOpenerProvider.overrideWithValue(browser.opener()));
         container = std::make_unique<Container>(std::move(options));
         EXPECT_EQ(test::waitFor(container->future(authControllerProvider)), std::nullopt);
@@ -189,7 +189,7 @@ TEST_F(AuthStandinTest, ASignedInClientKeepsOneSocketThatAnnouncesItselfAgainAft
     settings.baseUrl = standin->baseUrl();
     settings.reconnectDelayMs = 20;
     settings.reconnectDelayMaxMs = 200;
-    Container::Options options = test::standinScope(*standin, {sessions, jar});
+    Container::Options options = test::standinScope(*standin, {.sessions = sessions, .cookies = jar});
     options.overrides.push_back(socketSettingsProvider.overrideWithValue(settings));
     options.overrides.push_back(socketUserIdProvider.overrideWith(
         [](Ref ref) { return carriedUserId(ref.watch(authControllerProvider)); }));

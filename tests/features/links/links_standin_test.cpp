@@ -13,7 +13,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
-#include "tests/support/standin_scope.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {

@@ -10,22 +10,13 @@
 #include "core/storage/storage_providers.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen::test {
 
 struct LinksTestEnv {
     LinksTestEnv() {
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport),
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-        };
-        container = std::make_unique<Container>(std::move(options));
+        container = std::make_unique<Container>(scriptedScope(transport));
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
     }
 

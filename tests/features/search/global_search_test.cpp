@@ -16,6 +16,7 @@
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 
@@ -35,17 +36,7 @@ const QString kMembers = QStringLiteral("/api/v1/team-members");
 class GlobalSearchTest : public ::testing::Test {
 protected:
     GlobalSearchTest() {
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport),
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<test::FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-        };
-        container = std::make_unique<Container>(std::move(options));
+        container = std::make_unique<Container>(test::scriptedScope(transport));
         api = container->read(globalSearchApiProvider);
         const JsonDocument replies = JsonDocument::parse(test::fixture(QStringLiteral("search/replies.json")));
         for (const auto& [path, key] : {std::pair{kTasks, "tasks"}, std::pair{kProjects, "projects"},

@@ -16,6 +16,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {
@@ -27,19 +28,7 @@ const QByteArray kDone = R"({"done": true, "body": {}})";
 class TasksApiTest : public ::testing::Test {
 protected:
     TasksApiTest() {
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport),
-            sessionStoreProvider.overrideWithValue(
-                SessionStore::create(std::make_shared<test::FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(
-                ResponseCache::create(std::nullopt, 400)),  // stores nothing
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-        };
-        container = std::make_unique<Container>(std::move(options));
+        container = std::make_unique<Container>(test::scriptedScope(transport));
         api = container->read(tasksApiProvider);
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
     }

@@ -23,6 +23,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen::test {
 
@@ -54,22 +55,12 @@ inline QByteArray verifyReply(const QString& teamId) {
 class TeamsFixture : public ::testing::Test {
 protected:
     explicit TeamsFixture(std::optional<QString> cacheDirectory = std::nullopt) {
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
         cache = ResponseCache::create(cacheDirectory, 400);
         reset.keep({&authControllerProvider, &teamsProvider});
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport),
-            sessionStoreProvider.overrideWithValue(SessionStore::create(std::make_shared<FakeSecretStore>())),
-            responseCacheProvider.overrideWithValue(cache),
-            cookieJarProvider.overrideWithValue(std::make_shared<CookieJar>()),
-            httpConfigProvider.overrideWithValue(config),
-            authControllerProvider.overrideWith([user = authUser, builds = authBuilds] {
-                return std::make_unique<ScriptedAuth>(user, builds);
-            }),
-            teamDataResetProvider.overrideWithValue(&reset),
-        };
+        Container::Options options = scriptedScope(transport, {.cache = cache});
+        options.overrides.push_back(authControllerProvider.overrideWith(
+            [user = authUser, builds = authBuilds] { return std::make_unique<ScriptedAuth>(user, builds); }));
+        options.overrides.push_back(teamDataResetProvider.overrideWithValue(&reset));
         options.observers = {&reset};
         container = std::make_unique<Container>(std::move(options));
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));

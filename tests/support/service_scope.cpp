@@ -1,4 +1,4 @@
-#include "tests/support/standin_scope.h"
+#include "tests/support/service_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +11,38 @@
 #include "core/utils/errors.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
+#include "tests/support/fake_transport.h"
 #include "tests/support/standin_client.h"
 
 namespace tallowen::test {
 
-Container::Options standinScope(const StandinClient& standin, StandinStores stores) {
+namespace {
+
+Container::Options scopeAt(const QUrl& baseUrl, ScopeStores stores) {
     if (!stores.sessions) stores.sessions = SessionStore::create(std::make_shared<FakeSecretStore>());
     if (!stores.cookies) stores.cookies = std::make_shared<CookieJar>();
+    if (!stores.cache) stores.cache = ResponseCache::create(std::nullopt, 400);
     HttpClientConfig config;
-    config.baseUrl = standin.baseUrl();
+    config.baseUrl = baseUrl;
     Container::Options options;
     options.overrides = {
         sessionStoreProvider.overrideWithValue(stores.sessions),
-        responseCacheProvider.overrideWithValue(ResponseCache::create(std::nullopt, 400)),
+        responseCacheProvider.overrideWithValue(stores.cache),
         cookieJarProvider.overrideWithValue(stores.cookies),
         httpConfigProvider.overrideWithValue(config),
     };
+    return options;
+}
+
+}  // namespace
+
+Container::Options standinScope(const StandinClient& standin, ScopeStores stores) {
+    return scopeAt(standin.baseUrl(), std::move(stores));
+}
+
+Container::Options scriptedScope(std::shared_ptr<FakeTransport> transport, ScopeStores stores) {
+    Container::Options options = scopeAt(QUrl(QStringLiteral("https://service.test")), std::move(stores));
+    options.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(transport)));
     return options;
 }
 
