@@ -1,7 +1,7 @@
 // The cost of our reader over the bare parse: a task-list reply of 10,000 tasks (about 8 MB), parsed by
 // simdjson alone (the baseline), by JsonDocument, by JsonDocument with every field read into Qt values the
 // way records read them, and by QJsonDocument. Each line after the baseline reports "x_simdjson", its time
-// over the baseline's in the same run.
+// over the baseline's in the same run; every line is timed in the thread's CPU time ("Time" column).
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -10,13 +10,13 @@
 #include <QJsonDocument>
 #include <QList>
 #include <QString>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bench/support/reply_pieces.h"
 #include "core/json/json_reader.h"
@@ -25,8 +25,8 @@ namespace {
 
 using tallowen::JsonDocument;
 using tallowen::JsonValue;
-using tallowen::bench::Lcg;
 using tallowen::bench::instant;
+using tallowen::bench::Lcg;
 using tallowen::bench::uuid;
 using tallowen::bench::words;
 
@@ -231,21 +231,10 @@ std::size_t touchTask(const JsonValue& o) {
     return sum;
 }
 
-// Times body() per iteration. What body returns (the values read) is destroyed outside the timed part:
-// freeing the values is the records' cost, not the reader's.
+// Times body() in CPU time against the baseline, for a reading of the whole reply.
 template <class Body>
 void measure(benchmark::State& state, bool baseline, Body&& body) {
-    double totalNs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto result = body();
-        const double ns =
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(result);
-        state.SetIterationTime(ns / 1e9);
-        totalNs += ns;
-    }
-    tallowen::bench::reportAgainstBaseline(state, totalNs, baseline, std::size_t(reply().size()));
+    tallowen::bench::measure(state, baseline, std::size_t(reply().size()), std::forward<Body>(body));
 }
 
 void BM_SimdjsonParse(benchmark::State& state) {

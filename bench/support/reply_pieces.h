@@ -1,10 +1,13 @@
 #pragma once
 // Pieces of the parsing benchmarks: generated service replies (deterministic, so every run reads the same
-// bytes) and the report of each line against the bare-parse baseline.
+// bytes), and the timing of each line with its report against the bare-parse baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace tallowen::bench {
@@ -57,6 +60,43 @@ inline void reportAgainstBaseline(benchmark::State& state, double totalNs, bool 
         state.counters["x_simdjson"] = mean / baselineNs;
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+}
+
+// CPU time of this thread: a ratio that holds on a busy machine, where wall time counts the waits for a core.
+inline double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Ends the freeing of what an iteration made, outside the timed part: glibc merges the many small blocks
+// freed before at the next large allocation, which would otherwise be the next reading's.
+inline void settleAllocator() {
+    void* block = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
+// Times body() per iteration in this thread's CPU time (register the line with UseManualTime()) and reports
+// it against the baseline; `bytes` is the size of the reply an iteration reads. What body returns is
+// destroyed outside the timed part: freeing what one reading made is not part of the next.
+template <class Body>
+void measure(benchmark::State& state, bool baseline, std::size_t bytes, Body&& body) {
+    double totalNs = 0;
+    for (auto _ : state) {
+        std::optional<decltype(body())> result;
+        const double start = threadCpuNs();
+        result.emplace(body());
+        const double ns = threadCpuNs() - start;
+        benchmark::DoNotOptimize(*result);
+        state.SetIterationTime(ns / 1e9);
+        totalNs += ns;
+        state.PauseTiming();
+        result.reset();
+        settleAllocator();
+        state.ResumeTiming();
+    }
+    reportAgainstBaseline(state, totalNs, baseline, bytes);
 }
 
 }  // namespace tallowen::bench

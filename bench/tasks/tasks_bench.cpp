@@ -14,10 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "bench/support/reply_pieces.h"
 #include "core/json/json_reader.h"
@@ -27,8 +25,8 @@
 namespace {
 
 using namespace tallowen;
-using tallowen::bench::Lcg;
 using tallowen::bench::instant;
+using tallowen::bench::Lcg;
 using tallowen::bench::uuid;
 using tallowen::bench::words;
 
@@ -99,40 +97,10 @@ QList<TaskItem> allRows() {
     return rows;
 }
 
-// Ends the freeing of what an iteration made, outside the timed part: glibc merges the many small blocks
-// freed before at the next large allocation, which would otherwise be the next reading's.
-void settleAllocator() {
-    void* block = std::malloc(64 * 1024);
-    benchmark::DoNotOptimize(block);
-    std::free(block);
-}
-
-// CPU time of this thread: a ratio that holds on a busy machine, where wall time counts the waits for a core.
-double threadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-// Times body() per iteration in CPU time. What body returns is destroyed outside the timed part: freeing the
-// records of the previous reply is not part of reading the next one.
+// Times body() in CPU time against the baseline, for a reading of the whole reply.
 template <class Body>
 void measure(benchmark::State& state, bool baseline, Body&& body) {
-    double totalNs = 0;
-    for (auto _ : state) {
-        std::optional<decltype(body())> result;
-        const double start = threadCpuNs();
-        result.emplace(body());
-        const double ns = threadCpuNs() - start;
-        benchmark::DoNotOptimize(*result);
-        state.SetIterationTime(ns / 1e9);
-        totalNs += ns;
-        state.PauseTiming();
-        result.reset();
-        settleAllocator();
-        state.ResumeTiming();
-    }
-    tallowen::bench::reportAgainstBaseline(state, totalNs, baseline, std::size_t(reply().size()));
+    tallowen::bench::measure(state, baseline, std::size_t(reply().size()), std::forward<Body>(body));
 }
 
 void BM_SimdjsonParse(benchmark::State& state) {

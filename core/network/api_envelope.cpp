@@ -16,10 +16,15 @@ JsonValue emptyJsonArray() {
     return document.root();
 }
 
+bool ApiEnvelope::isRefusal(const JsonValue& decoded) {
+    if (!decoded.isObject()) return false;
+    const JsonValue done = decoded.field("done");
+    return done.isBool() && !done.toBool();
+}
+
 JsonValue ApiEnvelope::body(const JsonValue& decoded) {
     if (!decoded.isObject()) return decoded;
-    const JsonValue done = decoded.field("done");
-    if (done.isBool() && !done.toBool()) {
+    if (isRefusal(decoded)) {
         std::optional<QString> code;
         const JsonValue inner = decoded.field("body");
         if (inner.isObject()) {

@@ -15,6 +15,8 @@ namespace tallowen {
 class HttpResponse;
 
 struct ApiEnvelope {
+    // A map whose "done" is false: the service refused the request.
+    static bool isRefusal(const JsonValue& decoded);
     // The payload: a value that is not a map unchanged; the value of "body" (even null); else the map.
     // Throws RequestException (the server message and "body"."error_code" when it is a text) for a map
     // whose "done" is false.

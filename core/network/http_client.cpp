@@ -36,13 +36,8 @@ QUrl HttpClient::resolve(const QString& path, const HttpQuery& query) const {
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     QString address = path.startsWith(QLatin1Char('/')) ? base + path : base + QLatin1Char('/') + path;
     if (!query.isEmpty()) {
-        QByteArray encoded;
-        for (const auto& [key, value] : query) {
-            if (!encoded.isEmpty()) encoded += '&';
-            encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-        }
         address += (path.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
-                   QString::fromLatin1(encoded);
+                   QString::fromLatin1(encodeQuery(query));
     }
     return QUrl(address, QUrl::TolerantMode);
 }

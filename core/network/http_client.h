@@ -28,10 +28,7 @@ struct HttpClientConfig {
     TransportTimeouts timeouts;
     QByteArray userAgent = "tallowen-mobile-app";
 
-    friend bool operator==(const HttpClientConfig& a, const HttpClientConfig& b) {
-        return a.baseUrl == b.baseUrl && a.timeouts.connectMs == b.timeouts.connectMs &&
-               a.timeouts.receiveMs == b.timeouts.receiveMs && a.userAgent == b.userAgent;
-    }
+    friend bool operator==(const HttpClientConfig&, const HttpClientConfig&) = default;
 };
 
 class Interceptor {

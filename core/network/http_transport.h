@@ -33,6 +33,7 @@ struct TransportError : std::exception {
 struct TransportTimeouts {
     int connectMs = 20000;
     int receiveMs = 30000;
+    friend bool operator==(const TransportTimeouts&, const TransportTimeouts&) = default;
 };
 
 class HttpTransport {

@@ -25,6 +25,15 @@ QString encodePathSegment(const QString& segment) {
     return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
 
+QByteArray encodeQuery(const HttpQuery& query) {
+    QByteArray encoded;
+    for (const auto& [key, value] : query) {
+        if (!encoded.isEmpty()) encoded += '&';
+        encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return encoded;
+}
+
 QString HttpRequest::pathOnly() const {
     const qsizetype mark = path.indexOf(QLatin1Char('?'));
     return mark < 0 ? path : path.left(mark);

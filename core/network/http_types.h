@@ -30,6 +30,8 @@ void removeHeader(HttpHeaders& headers, QByteArrayView name);
 
 // Percent-encodes one path segment taken from outside input ("a/b" becomes "a%2Fb").
 QString encodePathSegment(const QString& segment);
+// "key=value&..." in the given order, every key and value percent-encoded (unreserved characters stay).
+QByteArray encodeQuery(const HttpQuery& query);
 
 enum class ResponseType : unsigned char {
     Json,   // the body is decoded as JSON (an empty body is no body)

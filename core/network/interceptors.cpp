@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <vector>
 
+#include "core/network/api_envelope.h"
 #include "core/network/cookie_jar.h"
 #include "core/storage/response_cache.h"
 #include "core/storage/session_store.h"
@@ -48,8 +49,7 @@ QCoro::Task<std::optional<HttpResponse>> CookieInterceptor::onError(HttpFailure&
 
 QCoro::Task<> OfflineCacheInterceptor::onResponse(HttpResponse& response) {
     callIfSet(online_);
-    const JsonValue body = response.body();
-    const bool refused = body.isObject() && body.field("done").isBool() && !body.field("done").toBool();
+    const bool refused = ApiEnvelope::isRefusal(response.body());
     const bool success = response.status() >= 200 && response.status() <= 299;
     if (success && !refused && !response.fromCache() && ResponseCache::isCacheable(response.request())) {
         launch(log_area::cache, cache_->save(response), QStringLiteral("write failed"));
@@ -167,8 +167,8 @@ QCoro::Task<std::optional<QString>> CsrfInterceptor::fetchToken() {
     std::shared_ptr<PendingFetch> fetch = pending_;
     if (!fetch) {
         fetch = pending_ = std::make_shared<PendingFetch>();
-        auto running = runFetch(fetch);  // runs on by itself; its result is in `fetch`
-        Q_UNUSED(running);
+        // Runs on by itself and never fails: its result, or its error, is in `fetch`.
+        launch(log_area::net, runFetch(fetch));
     }
     co_await FetchDone{&fetch->done, &fetch->waiting};
     if (fetch->error) std::rethrow_exception(fetch->error);

@@ -140,10 +140,6 @@ SocketCommands::Accept idEquals(const QString& id) {
     };
 }
 
-OrderedJson text(const QString& value) {
-    return value.toStdString();
-}
-
 }  // namespace
 
 OrderedJson SocketCommands::decodeReply(const OrderedJson& raw) {
@@ -257,31 +253,33 @@ QCoro::Task<> SocketCommands::emitEvent(SocketEvent event, OrderedJson payload) 
 }
 
 QCoro::Task<> SocketCommands::setProjectStatus(QString projectId, QString statusId) {
-    OrderedJson payload = {{"project_id", text(projectId)}, {"status_id", text(statusId)}};
+    OrderedJson payload = {{"project_id", jsonOf(projectId)}, {"status_id", jsonOf(statusId)}};
     co_await requestMap(SocketEvent::projectStatusChange, std::move(payload), idEquals(projectId));
 }
 
 QCoro::Task<> SocketCommands::setProjectHealth(QString projectId, QString healthId) {
-    OrderedJson payload = {{"project_id", text(projectId)}, {"health_id", text(healthId)}};
+    OrderedJson payload = {{"project_id", jsonOf(projectId)}, {"health_id", jsonOf(healthId)}};
     co_await requestMap(SocketEvent::projectHealthChange, std::move(payload), idEquals(projectId));
 }
 
 QCoro::Task<> SocketCommands::setProjectCategory(QString projectId, QString categoryId) {
-    OrderedJson payload = {{"project_id", text(projectId)}, {"category_id", text(categoryId)}, {"is_update", true}};
+    OrderedJson payload = {
+        {"project_id", jsonOf(projectId)}, {"category_id", jsonOf(categoryId)}, {"is_update", true}};
     co_await requestMap(SocketEvent::projectCategoryChange, std::move(payload), idEquals(projectId));
 }
 
 QCoro::Task<> SocketCommands::setProjectDate(QString projectId, QString date, bool start) {
-    OrderedJson payload = {{"project_id", text(projectId)}, {start ? "start_date" : "end_date", text(date)}};
+    OrderedJson payload = {{"project_id", jsonOf(projectId)},
+                           {start ? "start_date" : "end_date", jsonOf(date)}};
     co_await requestAck(start ? SocketEvent::projectStartDateChange : SocketEvent::projectEndDateChange,
                         std::move(payload));
 }
 
 QCoro::Task<OrderedJson> SocketCommands::setProjectSubscribed(QString projectId, bool subscribe,
                                                               QString teamMemberId, QString userId) {
-    OrderedJson payload = {{"project_id", text(projectId)},
-                           {"user_id", text(userId)},
-                           {"team_member_id", text(teamMemberId)},
+    OrderedJson payload = {{"project_id", jsonOf(projectId)},
+                           {"user_id", jsonOf(userId)},
+                           {"team_member_id", jsonOf(teamMemberId)},
                            {"mode", subscribe ? 0 : 1}};
     // The reply is the project's subscriber list. Other clients' changes arrive on the same event, so
     // take only a list about this project (no entry names another one) that shows this change made.
@@ -302,10 +300,10 @@ QCoro::Task<OrderedJson> SocketCommands::setProjectSubscribed(QString projectId,
 
 QCoro::Task<OrderedJson> SocketCommands::changeTaskStatus(QString taskId, QString statusId,
                                                           std::optional<QString> parentTaskId, QString teamId) {
-    OrderedJson payload = {{"task_id", text(taskId)},
-                           {"status_id", text(statusId)},
-                           {"parent_task", parentTaskId ? text(*parentTaskId) : OrderedJson()},
-                           {"team_id", text(teamId)}};
+    OrderedJson payload = {{"task_id", jsonOf(taskId)},
+                           {"status_id", jsonOf(statusId)},
+                           {"parent_task", parentTaskId ? jsonOf(*parentTaskId) : OrderedJson()},
+                           {"team_id", jsonOf(teamId)}};
     OrderedJson reply = co_await requestMap(SocketEvent::taskStatusChange, std::move(payload), idEquals(taskId));
     const auto deps = reply.find("completed_deps");
     if (deps != reply.end() && deps->is_boolean() && !deps->get<bool>()) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 namespace tallowen {
 
@@ -48,8 +49,19 @@ public:
         return Listening(self, id);
     }
 
-    // Delivers a payload to every listener (none after close).
-    void add(const OrderedJson& payload);
+    // Delivers a payload to every listener (none after close). A listener removed by an earlier one is
+    // skipped; one added meanwhile gets the next payload.
+    void add(const OrderedJson& payload) {
+        if (closed_) return;
+        std::vector<quint64> ids;
+        for (const auto& entry : listeners_) ids.push_back(entry.first);
+        for (const quint64 id : ids) {
+            const auto it = listeners_.find(id);
+            if (it == listeners_.end()) continue;
+            Listener listener = it->second;
+            listener(payload);
+        }
+    }
     // Ends the stream: listeners are dropped and nothing is delivered any more.
     void close() {
         closed_ = true;

@@ -108,13 +108,13 @@ void SocketIoClient::dropTransport(bool graceful) {
 }
 
 void SocketIoClient::onTransportClosed() {
-    const bool wasOpen = transportOpen_;
-    QString reason = ws_ ? ws_->errorString() : QString();
+    if (!transportOpen_) logSocket(QStringLiteral("connect error: ") + (ws_ ? ws_->errorString() : QString()));
+    loseConnection();
+}
+
+void SocketIoClient::loseConnection() {
     dropTransport();
     acks_.clear();
-    if (!wasOpen) {
-        logLine(log_area::socket, QStringLiteral("connect error: ") + reason);
-    }
     setConnected(false);
     if (!closed_ && options_.reconnection) scheduleReconnect();
 }
@@ -206,19 +206,15 @@ void SocketIoClient::handlePacket(const QByteArray& data) {
             (*packet->data)["message"].is_string()) {
             message = QString::fromStdString((*packet->data)["message"].get<std::string>());
         }
-        logLine(log_area::socket, QStringLiteral("connect error: ") + message);
+        logSocket(QStringLiteral("connect error: ") + message);
         // The namespace was refused: start over after the usual delay.
-        dropTransport();
-        setConnected(false);
-        if (!closed_ && options_.reconnection) scheduleReconnect();
+        loseConnection();
         return;
     }
     case Type::Disconnect:
         // The service ended the session on purpose: like Socket.IO's own client, do not reconnect.
         closed_ = true;
-        dropTransport();
-        acks_.clear();
-        setConnected(false);
+        loseConnection();
         return;
     case Type::Event: {
         const OrderedJson& args = *packet->data;

@@ -69,6 +69,8 @@ private:
     void openTransport();
     void onTextMessage(const QString& text);
     void onTransportClosed();
+    // Drops the transport and pending acknowledgements; reconnects later unless closed.
+    void loseConnection();
     void handlePacket(const QByteArray& data);
     void dispatchEvent(const QString& name, const OrderedJson& payload);
     void sendFrame(const QByteArray& frame);

@@ -6,18 +6,6 @@
 
 namespace tallowen {
 
-void SocketEventStream::add(const OrderedJson& payload) {
-    if (closed_) return;
-    std::vector<quint64> ids;
-    for (const auto& entry : listeners_) ids.push_back(entry.first);
-    for (const quint64 id : ids) {
-        const auto it = listeners_.find(id);
-        if (it == listeners_.end()) continue;
-        Listener listener = it->second;
-        listener(payload);
-    }
-}
-
 const Provider<std::optional<QString>> socketUserIdProvider(
     [](Ref) -> std::optional<QString> { return std::nullopt; }, ProviderOptions{.name = "socketUserIdProvider"});
 
@@ -45,7 +33,7 @@ const FutureProvider<SocketPtr> socketProvider(
         Clock* clock = ref.read(realtimeClockProvider);
 
         SocketPtr socket(new SocketIoClient(std::move(options), *clock), &deleteSocketSafely);
-        const OrderedJson user = userId->toStdString();
+        const OrderedJson user = jsonOf(*userId);
         std::weak_ptr<SocketIoClient> weak = socket;
         (void)socket->onConnect([weak, user] {
             if (const auto live = weak.lock()) live->send(wire(SocketEvent::login), user);

@@ -13,9 +13,9 @@ namespace tallowen {
 
 using SocketPtr = std::shared_ptr<SocketIoClient>;
 
-// The signed-in user's id, or none while nobody is signed in. Until the sign-in controller exists this
-// is none; it is meant to follow the user id of the sign-in controller's state (also while that state
-// reloads or failed and still carries the previous user), so the socket is rebuilt only when it changes.
+// The signed-in user's id, or none while nobody is signed in. None here; start-up (desktop/app/bootstrap.cpp)
+// makes it follow the user id of the sign-in controller's state (also while that state reloads or failed
+// and still carries the previous user), so the socket is rebuilt only when the user changes.
 extern const Provider<std::optional<QString>> socketUserIdProvider;
 
 // The clock of reconnection delays and command time-outs.

@@ -15,7 +15,7 @@ void TeamDataReset::keep(std::initializer_list<const ProviderBase*> values) {
 
 void TeamDataReset::keep(const std::vector<const ProviderBase*>& values) {
     for (const ProviderBase* value : values) {
-        if (value && keptSet_.insert(value).second) kept_.push_back(value);
+        if (value) keptSet_.insert(value);
     }
 }
 

@@ -38,7 +38,6 @@ public:
 private:
     std::vector<const ProviderBase*> tracked_;  // in order of creation
     std::unordered_set<const ProviderBase*> trackedSet_;
-    std::vector<const ProviderBase*> kept_;
     std::unordered_set<const ProviderBase*> keptSet_;
 };
 

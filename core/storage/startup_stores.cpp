@@ -28,19 +28,19 @@ QCoro::Task<> loadSession(std::shared_ptr<SessionStore> store) {
     }
 }
 
-QCoro::Task<QString> appDataDirectoryOf(QString given) {
+QString appDataDirectoryOf(const QString& given) {
     QString directory =
         given.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : given;
     if (directory.isEmpty()) throw UnknownException(QStringLiteral("no application-data directory"));
-    co_return directory;
+    return directory;
 }
 
-QCoro::Task<QString> createCacheDirectory(QString appData) {
+QString createCacheDirectory(const QString& appData) {
     const QString directory = QDir(appData).filePath(QStringLiteral("http_cache"));
     if (!QDir().mkpath(directory)) {
         throw UnknownException(QStringLiteral("cannot create the cache directory %1").arg(directory));
     }
-    co_return directory;
+    return directory;
 }
 
 }  // namespace
@@ -64,17 +64,15 @@ QCoro::Task<StartupStores> openStartupStores(StartupEnvironment environment) {
     // Started together; each runs until it first waits.
     if (environment.installCrashReporting) CrashReporter::install(CrashReporter::defaultDirectory());
     auto preferences = environment.openPreferences ? environment.openPreferences() : Preferences::open();
-    auto appData = appDataDirectoryOf(environment.appDataDirectory);
+    stores.appDataDirectory = appDataDirectoryOf(environment.appDataDirectory);
     auto session = loadSession(stores.sessionStore);
     co_await session;
     stores.preferences = co_await preferences;
-    stores.appDataDirectory = co_await appData;
 
-    auto cacheDirectory = createCacheDirectory(stores.appDataDirectory);
+    stores.cacheDirectory = createCacheDirectory(stores.appDataDirectory);
     auto cookieJar = createPersistentCookieJar(stores.appDataDirectory);
     auto migration = LegacyMigration::run(stores.preferences, stores.sessionStore);
     co_await migration;
-    stores.cacheDirectory = co_await cacheDirectory;
     stores.cookieJar = co_await cookieJar;
 
     stores.responseCache = ResponseCache::create(stores.cacheDirectory, kResponseCacheEntries);

@@ -91,6 +91,15 @@ private:
 
 }  // namespace
 
+QVariantAnimation* tlProgressAnimation(QObject* owner, int ms, const QEasingCurve& curve) {
+    auto* a = new QVariantAnimation(owner);
+    a->setStartValue(0.0);
+    a->setEndValue(1.0);
+    a->setDuration(qMax(0, ms));
+    a->setEasingCurve(curve);
+    return a;
+}
+
 void TlMotion::playAfterFirstFrame(QWidget* context, QVariantAnimation* animation) {
     if (!context || !animation) return;
     if (isReduced(context)) {

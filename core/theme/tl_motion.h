@@ -46,6 +46,11 @@ public:
     static void playAfterFirstFrame(QWidget* context, QVariantAnimation* animation);
 };
 
+// A controller whose value runs from 0 to 1 over `ms` on `curve`, a child of `owner`: the clock of
+// the kit's entrances, pulses and count-ups, which read their progress from it.
+QVariantAnimation* tlProgressAnimation(QObject* owner, int ms,
+                                       const QEasingCurve& curve = TlCurves::linear());
+
 // One animated number, the runner behind every kit animation: animateTo() eases from the current
 // value to a target over a duration on a curve, jumpTo() sets it at once. A duration of 0 (reduced
 // motion) sets the value synchronously. `changed` fires on every step.

@@ -54,11 +54,7 @@ QString Files::mimeType(const QString& name, const QString& givenType) {
 }
 
 bool Files::isImage(const QString& name) {
-    const QString ext = extension(name);
-    for (const char16_t* image : {u"jpg", u"jpeg", u"png", u"gif", u"webp", u"heic", u"heif"}) {
-        if (ext == QStringView(image)) return true;
-    }
-    return false;
+    return mimeType(name).startsWith(u"image/");
 }
 
 QString Files::sizeLabel(qint64 bytes) {

@@ -14,6 +14,7 @@ struct Files {
     static QString mimeType(const QString& name, const QString& givenType = QString());
     // "512 B", "1.5 KB", "10 KB", "5.0 MB", "5,120 GB".
     static QString sizeLabel(qint64 bytes);
+    // The extension's type is an image type (jpg, jpeg, png, gif, webp, heic, heif).
     static bool isImage(const QString& name);
 };
 

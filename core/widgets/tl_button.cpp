@@ -284,11 +284,6 @@ void TlButton::changeEvent(QEvent* event) {
     TlButtonBase::changeEvent(event);
 }
 
-void TlButton::resizeEvent(QResizeEvent* event) {
-    TlButtonBase::resizeEvent(event);
-    updateShadows();
-}
-
 void TlButton::paintEvent(QPaintEvent*) {
     const TlTheme& theme = TlTheme::of(this);
     const VariantLook look = lookOf(m_variant, theme.colors());

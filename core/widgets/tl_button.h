@@ -56,7 +56,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void themeChanged() override;
     void pressedChanged(bool pressed) override;

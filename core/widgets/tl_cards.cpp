@@ -10,13 +10,18 @@
 
 namespace tallowen {
 
-TlSurface::TlSurface(qreal pressScale, QWidget* parent)
-    : QWidget(parent), m_pressable(new TlPressable(this, pressScale)) {
+TlSurface::TlSurface(qreal pressScale, qreal radius, ShadowRole shadow, QWidget* parent)
+    : QWidget(parent), m_radius(radius), m_shadow(shadow), m_pressable(new TlPressable(this, pressScale)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setAttribute(Qt::WA_Hover);
     setTappable(false);
+    updateShadows();
+}
+
+void TlSurface::updateShadows() {
+    TlLayer::of(this)->setShadows(TlTheme::of(this).colors().*m_shadow, m_radius);
 }
 
 void TlSurface::setChild(QWidget* child) {
@@ -48,8 +53,7 @@ void TlSurface::paintInk(QPainter& p) {
 
 bool TlSurface::event(QEvent* e) {
     if (e->type() == TlThemeChangeEvent::eventType()) {
-        themeChanged();
-        update();
+        updateShadows();
         return true;
     }
     return QWidget::event(e);
@@ -96,18 +100,8 @@ void TlSurface::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-TlCard::TlCard(QWidget* parent) : TlSurface(0.98, parent) {
+TlCard::TlCard(QWidget* parent) : TlSurface(0.98, 20, &TlColors::shadowSm, parent) {
     setContentsMargins(16, 16, 16, 16);
-    themeChanged();
-}
-
-void TlCard::themeChanged() {
-    TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowSm, cornerRadius());
-}
-
-void TlCard::resizeEvent(QResizeEvent* event) {
-    TlSurface::resizeEvent(event);
-    themeChanged();
 }
 
 void TlCard::paintEvent(QPaintEvent*) {
@@ -117,18 +111,8 @@ void TlCard::paintEvent(QPaintEvent*) {
     paintInk(p);
 }
 
-TlHeroCard::TlHeroCard(QWidget* parent) : TlSurface(0.98, parent) {
+TlHeroCard::TlHeroCard(QWidget* parent) : TlSurface(0.98, 24, &TlColors::shadowMd, parent) {
     setContentsMargins(18, 18, 18, 18);
-    themeChanged();
-}
-
-void TlHeroCard::themeChanged() {
-    TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowMd, cornerRadius());
-}
-
-void TlHeroCard::resizeEvent(QResizeEvent* event) {
-    TlSurface::resizeEvent(event);
-    themeChanged();
 }
 
 void TlHeroCard::paintEvent(QPaintEvent*) {
@@ -216,14 +200,12 @@ void TlListCard::paintEvent(QPaintEvent*) {
 
 void TlListCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateShadows();
     updateMasks();
 }
 
 bool TlListCard::event(QEvent* e) {
     if (e->type() == TlThemeChangeEvent::eventType()) {
         updateShadows();
-        update();
         return true;
     }
     if (e->type() == QEvent::LayoutRequest) {

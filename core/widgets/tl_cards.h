@@ -1,19 +1,23 @@
 #pragma once
 #include <QWidget>
 
+#include "core/theme/tl_colors.h"
 #include "core/widgets/tl_paint.h"
 
 namespace tallowen {
 
 class TlPressable;
 
-// The base of the kit's tappable surfaces: a widget holding one child inside padding, which, while
-// tappable, shows the default ink, shrinks to its press scale while held, takes keyboard focus and
-// emits `tapped` on a click or on Space, Enter or Return. Subclasses paint the surface.
+// The base of the kit's tappable surfaces: a widget holding one child inside padding, which casts
+// one of the palette's shadows around its rounded box and, while tappable, shows the default ink,
+// shrinks to its press scale while held, takes keyboard focus and emits `tapped` on a click or on
+// Space, Enter or Return. Subclasses paint the surface.
 class TlSurface : public QWidget {
     Q_OBJECT
 public:
-    TlSurface(qreal pressScale, QWidget* parent);
+    using ShadowRole = TlShadowList TlColors::*;
+
+    TlSurface(qreal pressScale, qreal radius, ShadowRole shadow, QWidget* parent);
 
     // The content; the surface takes ownership (a previous child is deleted).
     void setChild(QWidget* child);
@@ -24,11 +28,12 @@ public:
     bool isTappable() const { return m_tappable; }
     TlPressable* pressable() const { return m_pressable; }
 
+    qreal cornerRadius() const { return m_radius; }
+
 signals:
     void tapped();
 
 protected:
-    virtual qreal cornerRadius() const = 0;
     TlInkState inkState() const;
     void paintInk(QPainter& painter);
 
@@ -38,9 +43,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    virtual void themeChanged() {}
 
 private:
+    void updateShadows();
+
+    qreal m_radius;
+    ShadowRole m_shadow;
     QWidget* m_child = nullptr;
     TlPressable* m_pressable;
     bool m_tappable = false;
@@ -56,10 +64,7 @@ public:
     explicit TlCard(QWidget* parent = nullptr);
 
 protected:
-    qreal cornerRadius() const override { return 20; }
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void themeChanged() override;
 };
 
 // The dark highlight card (running timer, time summary): `ink`, radius 24, the medium shadow, a
@@ -70,10 +75,7 @@ public:
     explicit TlHeroCard(QWidget* parent = nullptr);
 
 protected:
-    qreal cornerRadius() const override { return 24; }
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void themeChanged() override;
 };
 
 // A card of rows separated by 1-pixel `border` lines; the rows bring their own tap surfaces and are

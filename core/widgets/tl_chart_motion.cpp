@@ -9,10 +9,7 @@
 namespace tallowen {
 
 TlChartIn::TlChartIn(QWidget* owner, int ms)
-    : QObject(owner), m_owner(owner), m_controller(new QVariantAnimation(this)) {
-    m_controller->setStartValue(0.0);
-    m_controller->setEndValue(1.0);
-    m_controller->setDuration(ms);
+    : QObject(owner), m_owner(owner), m_controller(tlProgressAnimation(this, ms)) {
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this] {
         if (m_owner) m_owner->update();
         emit progressed(t());

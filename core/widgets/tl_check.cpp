@@ -18,13 +18,10 @@ TlCheck::TlCheck(bool checked, QWidget* parent)
     : TlButtonBase(1, parent),
       m_press(new TlTween(1, this)),
       m_fill(new TlTween(checked ? 1 : 0, this)),
-      m_pulse(new QVariantAnimation(this)) {
+      m_pulse(tlProgressAnimation(this, 420)) {
     setCheckable(true);  // reports the state to assistive technology; taps never toggle it
     QAbstractButton::setChecked(checked);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_pulse->setStartValue(0.0);
-    m_pulse->setEndValue(1.0);
-    m_pulse->setDuration(420);
     for (TlTween* t : {m_press, m_fill}) connect(t, &TlTween::changed, this, [this] { update(); });
     connect(m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }

@@ -67,16 +67,21 @@ qreal TlChip::leadingWidth() const {
     return m_leadingIcon.isNull() ? 0 : kIcon;
 }
 
+qreal TlChip::widthFor(qreal labelWidth) const {
+    const qreal before = hasLeading() ? 6 + leadingWidth() + 6 : 14;
+    const qreal after = m_trailing.isNull() ? 14 : 4 + kIcon + 10;
+    return before + labelWidth + after;
+}
+
 QSize TlChip::sizeHint() const {
-    qreal w = (hasLeading() ? 6 + leadingWidth() + 6 : 14) + tlTextWidth(kLabel, text());
-    w += m_trailing.isNull() ? 14 : 4 + kIcon + 10;
+    const qreal w = widthFor(tlTextWidth(kLabel, text()));
     return QSize(int(std::ceil(w)), int(qMax(36.0, 14 + kLabel.lineHeight())));
 }
 
 QSize TlChip::minimumSizeHint() const {
-    qreal w = (hasLeading() ? 6 + leadingWidth() + 6 : 14) + tlTextWidth(kLabel, QStringLiteral("…"));
-    w += m_trailing.isNull() ? 14 : 4 + kIcon + 10;
-    return QSize(qMin(sizeHint().width(), int(std::ceil(w))), sizeHint().height());
+    const QSize hint = sizeHint();
+    const qreal w = widthFor(tlTextWidth(kLabel, QStringLiteral("…")));
+    return QSize(qMin(hint.width(), int(std::ceil(w))), hint.height());
 }
 
 QColor TlChip::fillColor() const {

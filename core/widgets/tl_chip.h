@@ -37,6 +37,8 @@ protected:
 private:
     bool hasLeading() const { return !m_leadingIcon.isNull() || m_leadingWidget; }
     qreal leadingWidth() const;
+    // The whole width around a label of `labelWidth`.
+    qreal widthFor(qreal labelWidth) const;
     void restyle();
 
     bool m_selected = false;

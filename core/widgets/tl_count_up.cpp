@@ -55,10 +55,7 @@ QString tlCountUpFrame(const QString& text, const QList<TlCountUpNumber>& number
 }
 
 TlCountUp::TlCountUp(const QString& text, QWidget* parent)
-    : TlLabel(QString(), parent), m_controller(new QVariantAnimation(this)) {
-    m_controller->setStartValue(0.0);
-    m_controller->setEndValue(1.0);
-    m_controller->setDuration(900);
+    : TlLabel(QString(), parent), m_controller(tlProgressAnimation(this, 900)) {
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this] { update(); });
     setStyleRole(&TlTextTheme::titleLarge);
     setTabular(true);
@@ -86,33 +83,23 @@ QString TlCountUp::frameText() const {
 }
 
 void TlCountUp::setCountText(const QString& newText) {
-    if (m_scheduled && newText == text()) return;
+    if (newText == text()) return;
     const QList<TlCountUpNumber> numbers = tlCountUpNumbers(newText);
-    if (!m_scheduled) {
-        // First show: count every number up from 0 after the first frame.
-        m_scheduled = true;
-        m_numbers = numbers;
-        m_starts = QList<double>(numbers.size(), 0.0);
-        setText(newText);
-        setAccessibleName(newText);
-        TlMotion::playAfterFirstFrame(this, m_controller);
-        return;
-    }
     m_controller->stop();
-    if (!isVisible()) {
-        // Not on screen: count up from 0 when it is shown again.
-        m_numbers = numbers;
-        m_starts = QList<double>(numbers.size(), 0.0);
-        setText(newText);
-        setAccessibleName(newText);
+    // On screen with as many numbers as before, the count goes on from the numbers shown; otherwise
+    // it starts from 0.
+    const bool onScreen = isVisible();
+    m_starts =
+        onScreen && numbers.size() == m_numbers.size() ? shownValues() : QList<double>(numbers.size(), 0.0);
+    m_numbers = numbers;
+    setText(newText);
+    setAccessibleName(newText);
+    if (!onScreen) {
+        // First shown, or shown again: count up after the next first frame.
         m_controller->setCurrentTime(0);
         TlMotion::playAfterFirstFrame(this, m_controller);
         return;
     }
-    m_starts = numbers.size() == m_numbers.size() ? shownValues() : QList<double>(numbers.size(), 0.0);
-    m_numbers = numbers;
-    setText(newText);
-    setAccessibleName(newText);
     if (TlMotion::isReduced(this)) {
         m_controller->setCurrentTime(m_controller->duration());
     } else {

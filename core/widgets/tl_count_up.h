@@ -52,7 +52,6 @@ private:
     QList<TlCountUpNumber> m_numbers;
     QList<double> m_starts;
     QVariantAnimation* m_controller;
-    bool m_scheduled = false;
 };
 
 }  // namespace tallowen

@@ -159,12 +159,4 @@ void TlLabel::paintEvent(QPaintEvent*) {
     }
 }
 
-bool TlLabel::event(QEvent* e) {
-    if (e->type() == TlThemeChangeEvent::eventType()) {
-        update();
-        return true;
-    }
-    return QLabel::event(e);
-}
-
 }  // namespace tallowen

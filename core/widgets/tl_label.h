@@ -42,7 +42,6 @@ protected:
     // assistive technology) unless a subclass shows something else for a moment.
     virtual QString displayText() const { return text(); }
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     struct Line {

@@ -12,13 +12,12 @@ namespace tallowen {
 
 namespace {
 
-QVariantAnimation* makeController(QObject* owner, int ms, const QEasingCurve& curve) {
-    auto* a = new QVariantAnimation(owner);
-    a->setStartValue(0.0);
-    a->setEndValue(1.0);
-    a->setDuration(qMax(0, ms));
-    a->setEasingCurve(curve);
-    return a;
+// A removed entrance or fade-in leaves its widget in place.
+void settle(QWidget* target) {
+    if (!target) return;
+    TlLayer* layer = TlLayer::of(target);
+    layer->setOpacity(1);
+    layer->setTranslation({});
 }
 
 }  // namespace
@@ -28,7 +27,7 @@ TlEntrance::TlEntrance(QWidget* target, const QPointF& offset, qreal fromOpacity
       m_target(target),
       m_offset(offset),
       m_fromOpacity(fromOpacity),
-      m_controller(makeController(this, ms, TlCurves::easeOutCubic())) {
+      m_controller(tlProgressAnimation(this, ms, TlCurves::easeOutCubic())) {
     connect(m_controller, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { apply(v.toReal()); });
     apply(0);
@@ -37,12 +36,7 @@ TlEntrance::TlEntrance(QWidget* target, const QPointF& offset, qreal fromOpacity
 }
 
 TlEntrance::~TlEntrance() {
-    if (m_target) {
-        // A removed entrance leaves its widget in place.
-        TlLayer* layer = TlLayer::of(m_target);
-        layer->setOpacity(1);
-        layer->setTranslation({});
-    }
+    settle(m_target);
 }
 
 void TlEntrance::apply(qreal v) {
@@ -57,7 +51,7 @@ TlFadeIn::TlFadeIn(QWidget* target, int index)
     : QObject(target),
       m_target(target),
       m_delay(delayFor(index)),
-      m_controller(makeController(this, TlDurations::fadeIn + m_delay, TlCurves::linear())) {
+      m_controller(tlProgressAnimation(this, TlDurations::fadeIn + m_delay)) {
     connect(m_controller, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { apply(v.toReal()); });
     apply(0);
@@ -65,11 +59,7 @@ TlFadeIn::TlFadeIn(QWidget* target, int index)
 }
 
 TlFadeIn::~TlFadeIn() {
-    if (m_target) {
-        TlLayer* layer = TlLayer::of(m_target);
-        layer->setOpacity(1);
-        layer->setTranslation({});
-    }
+    settle(m_target);
 }
 
 void TlFadeIn::apply(qreal raw) {
@@ -144,9 +134,7 @@ void TlStateSwitcher::resizeEvent(QResizeEvent* event) {
 }
 
 TlLiveDot::TlLiveDot(qreal size, QWidget* parent)
-    : QWidget(parent),
-      m_size(size),
-      m_controller(makeController(this, TlDurations::liveDot, TlCurves::linear())) {
+    : QWidget(parent), m_size(size), m_controller(tlProgressAnimation(this, TlDurations::liveDot)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_controller->setLoopCount(-1);
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this] { updateGlow(); });

@@ -48,17 +48,20 @@ TlPillColors TlBadgeLabel::colors() const {
     return tlPillColors(theme.colors(), theme.isDark(), m_tone, m_color);
 }
 
+qreal TlBadgeLabel::widthFor(qreal labelWidth) const {
+    return 2 * m_paddingX + labelWidth + (m_icon.isNull() ? 0 : kIcon + kGap);
+}
+
 QSize TlBadgeLabel::sizeHint() const {
-    qreal w = 2 * m_paddingX + tlTextWidth(kBadgeText, m_label);
-    if (!m_icon.isNull()) w += kIcon + kGap;
+    const qreal w = widthFor(tlTextWidth(kBadgeText, m_label));
     const qreal h = qMax(22.0, 6 + kBadgeText.lineHeight());
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
 QSize TlBadgeLabel::minimumSizeHint() const {
-    qreal w = 2 * m_paddingX + tlTextWidth(kBadgeText, QStringLiteral("…"));
-    if (!m_icon.isNull()) w += kIcon + kGap;
-    return QSize(qMin(sizeHint().width(), int(std::ceil(w))), sizeHint().height());
+    const QSize hint = sizeHint();
+    const qreal w = widthFor(tlTextWidth(kBadgeText, QStringLiteral("…")));
+    return QSize(qMin(hint.width(), int(std::ceil(w))), hint.height());
 }
 
 void TlBadgeLabel::paintEvent(QPaintEvent*) {
@@ -74,14 +77,6 @@ void TlBadgeLabel::paintEvent(QPaintEvent*) {
         content.setLeft(content.left() + kIcon + kGap);
     }
     tlDrawTextLine(p, content, kBadgeText, m_label, Qt::AlignLeft, c.foreground);
-}
-
-bool TlBadgeLabel::event(QEvent* e) {
-    if (e->type() == TlThemeChangeEvent::eventType()) {
-        update();
-        return true;
-    }
-    return QWidget::event(e);
 }
 
 }  // namespace tallowen

@@ -29,9 +29,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
+    // The whole width around a label of `labelWidth`.
+    qreal widthFor(qreal labelWidth) const;
+
     QString m_label;
     TlTone m_tone;
     std::optional<QColor> m_color;

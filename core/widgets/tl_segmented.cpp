@@ -135,11 +135,6 @@ void TlSegmented::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TlSegmented::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    update();
-}
-
 void TlSegmented::focusInEvent(QFocusEvent* event) {
     m_keyboardFocus = tlIsKeyboardFocus(event);
     QWidget::focusInEvent(event);
@@ -150,14 +145,6 @@ void TlSegmented::focusOutEvent(QFocusEvent* event) {
     m_keyboardFocus = false;
     QWidget::focusOutEvent(event);
     update();
-}
-
-bool TlSegmented::event(QEvent* e) {
-    if (e->type() == TlThemeChangeEvent::eventType()) {
-        update();
-        return true;
-    }
-    return QWidget::event(e);
 }
 
 void TlSegmented::paintEvent(QPaintEvent*) {

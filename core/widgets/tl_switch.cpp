@@ -161,12 +161,4 @@ void TlSwitchRow::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-bool TlSwitchRow::event(QEvent* e) {
-    if (e->type() == TlThemeChangeEvent::eventType()) {
-        update();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
 }  // namespace tallowen

@@ -354,11 +354,6 @@ void TlSearchField::paintEvent(QPaintEvent*) {
     TlIcons::search.paint(p, QRectF(14, 0, 20, height()), 20, c.text3);
 }
 
-void TlSearchField::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateRing();
-}
-
 bool TlSearchField::event(QEvent* e) {
     if (e->type() == TlThemeChangeEvent::eventType()) {
         applyColors();

@@ -5,6 +5,7 @@
 
 #include "core/state/state.h"
 #include "core/state/team_data_reset.h"
+#include "core/utils/async.h"
 #include "core/utils/crash_reporter.h"
 #include "core/utils/log.h"
 #include "desktop/app/kept_values.h"
@@ -26,9 +27,9 @@ QCoro::Task<std::unique_ptr<AppRoot>> bootstrap(BootstrapOptions options) {
     Container::Options scope;
     scope.overrides = stores.overrides();
     for (auto& extra : options.overrides) scope.overrides.push_back(std::move(extra));
-    // After the caller's (which win): the realtime socket follows the user that the sign-in controller's
-    // state carries, also while it reloads or after a failed check.
-    // A team switch resets through the observer of this scope.
+    // After the caller's (which win). A team switch resets through the observer of this scope; the realtime
+    // socket follows the user that the sign-in controller's state carries, also while it reloads or after a
+    // failed check.
     scope.overrides.push_back(teamDataResetProvider.overrideWithValue(&reset));
     scope.overrides.push_back(socketUserIdProvider.overrideWith(
         [](Ref ref) { return carriedUserId(ref.watch(authControllerProvider)); }));
@@ -64,8 +65,8 @@ QCoro::Task<> guardedStart(BootstrapOptions options) {
 }  // namespace
 
 void runBootstrap(BootstrapOptions options) {
-    auto running = guardedStart(std::move(options));  // goes on by itself
-    Q_UNUSED(running);
+    // Goes on by itself; guardedStart reports its own failure.
+    launch(log_area::ui, guardedStart(std::move(options)));
 }
 
 }  // namespace tallowen

@@ -1,9 +1,5 @@
 #include "desktop/app/kept_values.h"
 
-#include "core/network/http_client.h"
-#include "core/network/network_providers.h"
-#include "core/utils/log.h"
-
 namespace tallowen {
 
 const Provider<QString> pushPermissionProvider([](Ref) { return QStringLiteral("notAsked"); },

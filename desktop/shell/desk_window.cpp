@@ -14,11 +14,13 @@ QPointer<ChannelEndpoint>& channel() {
     return attached;
 }
 
+enum class Stream { Links, Taps, MenuBarActions };
+
 // Kept for the whole run: created on first use, never destroyed before the process ends.
-DeskWindowStream& stream(int which) {
+DeskWindowStream& stream(Stream which) {
     static DeskWindowStream* const streams[3] = {new DeskWindowStream, new DeskWindowStream,
                                                  new DeskWindowStream};
-    return *streams[which];
+    return *streams[static_cast<int>(which)];
 }
 
 // Set once a stream was read: the handler then follows the channel to whichever end is attached.
@@ -111,7 +113,7 @@ void DeskWindow::takePendingLink(QObject* context, std::function<void(std::optio
     if (!endpoint) {
         // Answered in a later turn, as a host would.
         QMetaObject::invokeMethod(
-            &stream(0), [finish = std::move(finish)]() mutable { finish(std::nullopt); },
+            &stream(Stream::Links), [finish = std::move(finish)]() mutable { finish(std::nullopt); },
             Qt::QueuedConnection);
         return;
     }
@@ -128,17 +130,17 @@ void DeskWindow::takePendingLink(QObject* context, std::function<void(std::optio
 
 DeskWindowStream& DeskWindow::links() {
     installHandler();
-    return stream(0);
+    return stream(Stream::Links);
 }
 
 DeskWindowStream& DeskWindow::taps() {
     installHandler();
-    return stream(1);
+    return stream(Stream::Taps);
 }
 
 DeskWindowStream& DeskWindow::menuBarActions() {
     installHandler();
-    return stream(2);
+    return stream(Stream::MenuBarActions);
 }
 
 void DeskWindow::installHandler() {
@@ -148,18 +150,18 @@ void DeskWindow::installHandler() {
     endpoint->setMethodCallHandler([](const QString& method, const QVariant& argument, ChannelResult result) {
         const bool isText = argument.typeId() == QMetaType::QString;
         if (method == QLatin1String("notificationTapped")) {
-            if (isText) stream(1).add(argument.toString());
+            if (isText) stream(Stream::Taps).add(argument.toString());
         } else if (method == QLatin1String("openLink")) {
             // The host holds a link nobody took and hands it over again with "takePendingLink".
-            if (isText && stream(0).hasListeners()) {
-                stream(0).add(argument.toString());
+            if (isText && stream(Stream::Links).hasListeners()) {
+                stream(Stream::Links).add(argument.toString());
                 result(ChannelReply::success(true));
                 return;
             }
         } else if (method == QLatin1String("menuBarStop")) {
-            stream(2).add(QStringLiteral("stop"));
+            stream(Stream::MenuBarActions).add(QStringLiteral("stop"));
         } else if (method == QLatin1String("menuBarOpen")) {
-            stream(2).add(QStringLiteral("open"));
+            stream(Stream::MenuBarActions).add(QStringLiteral("open"));
         }
         result(ChannelReply::success());
     });

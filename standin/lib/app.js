@@ -89,6 +89,7 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
         faults,
         envelope,
         ...envelope,
+        control: express.Router(), // route modules add their own control routes here
         port: () => (server.address() ? server.address().port : null),
         onReset: (fn) => resetHooks.push(fn),
         // A dropped network: the connections close under the sockets (no Socket.IO goodbye), so
@@ -107,7 +108,6 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
     };
 
     app.use(readRawBody());
-    ctx.control = express.Router(); // route modules add their own control routes here
     app.use(CONTROL_PREFIX, controlRouter(ctx));
     app.use((req, res, next) => {
         req.logEntry = requestLog.record(req);

@@ -83,7 +83,7 @@ function controlRouter(ctx) {
         ok(res, clockState());
     });
 
-    if (ctx.control) router.use(ctx.control);
+    router.use(ctx.control);
     router.use((req, res) => fail(res, 404, `Not found: ${req.method} ${CONTROL_PREFIX}${req.path}`));
     return router;
 }

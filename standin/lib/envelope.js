@@ -36,6 +36,13 @@ function page(items, { total, index, size } = {}) {
     return { data: all.slice(from, from + size), total: total === undefined ? all.length : total };
 }
 
+// The page of `items` that the request's query asks for with "index" and "size" (1 and 10 when missing).
+function queryPage(req, items) {
+    const index = Math.max(1, parseInt(req.query.index, 10) || 1);
+    const size = Math.max(1, parseInt(req.query.size, 10) || 10);
+    return page(items, { index, size });
+}
+
 function notFound(req, res) {
     return fail(res, 404, `Not found: ${req.method} ${req.path}`);
 }
@@ -77,4 +84,4 @@ function errorHandler(error, req, res, next) { // eslint-disable-line no-unused-
     return fail(res, status, error.message, { errorCode: error.errorCode, body: error.body });
 }
 
-module.exports = { ok, refuse, fail, page, notFound, HttpError, handler, errorHandler };
+module.exports = { ok, refuse, fail, page, queryPage, notFound, HttpError, handler, errorHandler };

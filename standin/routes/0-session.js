@@ -9,7 +9,9 @@
 // every other module's routes.
 //
 // Every seeded user signs in with the password DEMO_PASSWORD. Other modules find the signed-in user with
-// ctx.sessions.userOf(req).
+// ctx.sessions.userOf(req), demand one with ctx.sessions.requireUser(req) (401 without), or serve a route
+// only within a session with ctx.sessions.signedIn((req, res, user) => ...) (without one the request goes
+// on to the next route).
 //
 // Refusing a token once, answering 401 or going down are done with the stand-in's faults and its down
 // switch (see README.md), for example {"path": "/api/v1/**", "method": "POST", "status": 403,
@@ -31,7 +33,7 @@ function readCookie(req, name) {
 }
 
 module.exports = function register(app, ctx) {
-    const { ok, store, ids } = ctx;
+    const { ok, fail, handler, HttpError, store, ids } = ctx;
     const sessions = new Map(); // id -> { id, userId, csrf }
     ctx.onReset(() => sessions.clear());
 
@@ -39,8 +41,9 @@ module.exports = function register(app, ctx) {
     const secret = (kind) =>
         ctx.mode === 'test' ? `${kind}-${ids.seq(kind)}` : crypto.randomBytes(24).toString('base64url');
 
+    // `req` is an express request or a plain http.IncomingMessage (a realtime handshake).
     const sessionOf = (req) => {
-        const id = readCookie(req, SESSION_COOKIE) || req.get('x-session-id');
+        const id = readCookie(req, SESSION_COOKIE) || req.headers['x-session-id'];
         return (id && sessions.get(id)) || null;
     };
 
@@ -48,6 +51,17 @@ module.exports = function register(app, ctx) {
         const session = sessionOf(req);
         return session ? store.find('users', session.userId) : null;
     };
+
+    const requireUser = (req) => {
+        const user = userOf(req);
+        if (!user) throw new HttpError(401, 'Unauthorized');
+        return user;
+    };
+
+    const signedIn = (fn) => handler((req, res, next) => {
+        const user = userOf(req);
+        return user ? fn(req, res, user) : next();
+    });
 
     // The user object of the session check.
     const userRecord = (user) => {
@@ -86,7 +100,9 @@ module.exports = function register(app, ctx) {
         return session;
     };
 
-    ctx.sessions = { sessionOf, userOf, userRecord, startSession, DEMO_PASSWORD, SESSION_COOKIE };
+    ctx.sessions = {
+        sessionOf, userOf, requireUser, signedIn, userRecord, startSession, DEMO_PASSWORD, SESSION_COOKIE,
+    };
 
     // The token check of writes made within a session.
     app.use('/api/v1', (req, res, next) => {
@@ -94,7 +110,7 @@ module.exports = function register(app, ctx) {
         const session = sessionOf(req);
         if (!session) return next();
         if (req.get('x-csrf-token') && req.get('x-csrf-token') === session.csrf) return next();
-        return res.status(403).json({ done: false, message: 'Invalid CSRF token' });
+        return fail(res, 403, 'Invalid CSRF token');
     });
 
     app.get('/secure/verify', (req, res) => {

@@ -80,11 +80,7 @@ module.exports = function register(app, ctx) {
         );
     });
 
-    const requireUser = (req) => {
-        const user = ctx.sessions && ctx.sessions.userOf(req);
-        if (!user) throw new HttpError(401, 'Unauthorized');
-        return user;
-    };
+    const { requireUser } = ctx.sessions;
     const text = (value) => (typeof value === 'string' ? value : null);
     const nameOf = (userId) => {
         const user = store.find('users', userId);

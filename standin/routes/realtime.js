@@ -27,14 +27,8 @@ module.exports = function register(app, ctx) {
         rules = [];
     });
 
-    const sessionOf = (socket) => {
-        const headers = socket.request.headers || {};
-        const shim = { headers, get: (name) => headers[String(name).toLowerCase()] };
-        return ctx.sessions ? ctx.sessions.sessionOf(shim) : null;
-    };
-
     io.use((socket, next) => {
-        const session = sessionOf(socket);
+        const session = ctx.sessions.sessionOf(socket.request);
         if (!session) return next(new Error('Not signed in'));
         socket.data.userId = session.userId;
         return next();

@@ -9,7 +9,8 @@
 // "index", "size" and "search" and answers a page {"data": [...], "total": n}.
 
 module.exports = function register(app, ctx) {
-    const { ok, page, handler, store } = ctx;
+    const { ok, queryPage, store } = ctx;
+    const { signedIn } = ctx.sessions;
 
     store.addSeed('search', ({ data, ids: seedIds }) => {
         if (Array.isArray(data.clients)) return;
@@ -21,18 +22,10 @@ module.exports = function register(app, ctx) {
         ];
     });
 
-    const userOf = (req) => (ctx.sessions && ctx.sessions.userOf(req)) || null;
     const searchOf = (req) => String(req.query.search || '').trim().toLowerCase();
-    const pageOf = (req, items) => {
-        const index = Math.max(1, parseInt(req.query.index, 10) || 1);
-        const size = Math.max(1, parseInt(req.query.size, 10) || 10);
-        return page(items, { index, size });
-    };
     const teamProjects = (user) => store.collection('projects').filter((p) => p.team_id === user.active_team_id);
 
-    app.get('/api/v1/tasks/quick-search', handler((req, res, next) => {
-        const user = userOf(req);
-        if (!user) return next();
+    app.get('/api/v1/tasks/quick-search', signedIn((req, res, user) => {
         const search = searchOf(req);
         const projects = new Map(teamProjects(user).map((p) => [p.id, p]));
         const tasks = store.collection('tasks')
@@ -47,22 +40,18 @@ module.exports = function register(app, ctx) {
                     project_key: project.key || null, task_no: number ? Number(number[1]) : null,
                 };
             });
-        return ok(res, pageOf(req, tasks));
+        return ok(res, queryPage(req, tasks));
     }));
 
-    app.get('/api/v1/projects', handler((req, res, next) => {
-        const user = userOf(req);
-        if (!user) return next();
+    app.get('/api/v1/projects', signedIn((req, res, user) => {
         const search = searchOf(req);
         const projects = teamProjects(user)
             .filter((p) => !search || p.name.toLowerCase().includes(search))
             .map((p) => ({ id: p.id, name: p.name, key: p.key || null, color_code: p.color_code || null }));
-        return ok(res, pageOf(req, projects));
+        return ok(res, queryPage(req, projects));
     }));
 
-    app.get('/api/v1/clients', handler((req, res, next) => {
-        const user = userOf(req);
-        if (!user) return next();
+    app.get('/api/v1/clients', signedIn((req, res, user) => {
         const search = searchOf(req);
         const clients = store.collection('clients')
             .filter((c) => c.team_id === user.active_team_id)
@@ -72,6 +61,6 @@ module.exports = function register(app, ctx) {
                 projects_count: teamProjects(user)
                     .filter((p) => p.client_id === c.id || (c.project_ids || []).includes(p.id)).length,
             }));
-        return ok(res, pageOf(req, clients));
+        return ok(res, queryPage(req, clients));
     }));
 };

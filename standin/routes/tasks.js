@@ -113,11 +113,7 @@ module.exports = function register(app, ctx) {
         });
     });
 
-    const requireUser = (req) => {
-        const user = ctx.sessions && ctx.sessions.userOf(req);
-        if (!user) throw new HttpError(401, 'Unauthorized');
-        return user;
-    };
+    const { requireUser } = ctx.sessions;
     const requireProject = (id) => {
         if (!store.find('projects', id)) throw new HttpError(404, 'Project not found');
     };

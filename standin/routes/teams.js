@@ -15,7 +15,8 @@
 const ROLES = ['Member', 'Team Lead', 'Admin'];
 
 module.exports = function register(app, ctx) {
-    const { ok, refuse, page, handler, HttpError, store } = ctx;
+    const { ok, refuse, queryPage, HttpError, store } = ctx;
+    const { signedIn } = ctx.sessions;
 
     store.addSeed('teams', ({ data, ids: seedIds, clock }) => {
         const created = clock.iso();
@@ -49,12 +50,6 @@ module.exports = function register(app, ctx) {
         if (dritan) dritan.reports_to_member_id = seedIds.stable('team_member', 3);
     });
 
-    // A route for signed-in users: fn(req, res, user).
-    const signedIn = (fn) => handler((req, res, next) => {
-        const user = (ctx.sessions && ctx.sessions.userOf(req)) || null;
-        if (!user) return next();
-        return fn(req, res, user);
-    });
     const membershipOf = (user, teamId) =>
         store.collection('team_members').find((m) => m.user_id === user.id && m.team_id === teamId) || null;
     const requireManager = (user) => {
@@ -115,12 +110,6 @@ module.exports = function register(app, ctx) {
         reports_to_member_id: member.reports_to_member_id || null,
         pending_invitation: Boolean(member.pending_invitation),
     });
-
-    const pageOf = (req, items) => {
-        const index = Math.max(1, parseInt(req.query.index, 10) || 1);
-        const size = Math.max(1, parseInt(req.query.size, 10) || 10);
-        return page(items, { index, size });
-    };
 
     // Teams and invitations.
 
@@ -206,7 +195,7 @@ module.exports = function register(app, ctx) {
             .filter((r) => !search || r.name.toLowerCase().includes(search) || r.email.toLowerCase().includes(search))
             .sort((a, b) => (a.name.toLowerCase() < b.name.toLowerCase() ? -1 : a.name.toLowerCase() > b.name.toLowerCase() ? 1 : 0)
                 * (descending ? -1 : 1));
-        return ok(res, pageOf(req, rows));
+        return ok(res, queryPage(req, rows));
     }));
 
     app.get('/api/v1/team-members/deactivate/:id', signedIn((req, res, user) => {
@@ -303,7 +292,7 @@ module.exports = function register(app, ctx) {
             const items = store.collection(kind)
                 .filter((item) => item.team_id === user.active_team_id)
                 .map(({ id, name }) => ({ id, name }));
-            return ok(res, pageOf(req, items));
+            return ok(res, queryPage(req, items));
         }));
     }
 

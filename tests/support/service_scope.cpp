@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/json_writer.h"
 #include "core/network/cookie_jar.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
@@ -47,7 +48,7 @@ Container::Options scriptedScope(std::shared_ptr<FakeTransport> transport, Scope
 }
 
 void signInAs(Container& container, const QString& email) {
-    const QByteArray body = R"({"email": ")" + email.toUtf8() + R"(", "password": "tallowen-demo"})";
+    const QByteArray body = JsonObjectWriter().set("email", email).set("password", "tallowen-demo").toBytes();
     try {
         test::waitFor(container.read(dioProvider)->post(QStringLiteral("/secure/login"), body));
     } catch (const AppException& e) {

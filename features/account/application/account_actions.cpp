@@ -1,6 +1,12 @@
 #include "features/account/application/account_actions.h"
 
+#include <QCoroFuture>
 #include <QFile>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+#include <exception>
+#include <optional>
 
 #include "core/storage/storage_providers.h"
 #include "core/utils/errors.h"
@@ -30,6 +36,31 @@ QByteArray readPicked(const QString& path) {
     return file.read(kMaxAvatarBytes + 1);
 }
 
+// The picked file, read and encoded again on a worker thread: decoding a large picture takes a while, and
+// the interface goes on meanwhile. The worker's failure is rethrown here, in the awaiting coroutine.
+QCoro::Task<AvatarUpload> preparePicked(QString path) {
+    struct Prepared {
+        std::optional<AvatarUpload> upload;
+        std::exception_ptr error;
+    };
+    auto promise = std::make_shared<QPromise<Prepared>>();
+    QFuture<Prepared> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        Prepared prepared;
+        try {
+            prepared.upload = prepareAvatar(readPicked(path), path);
+        } catch (...) {
+            prepared.error = std::current_exception();
+        }
+        promise->addResult(std::move(prepared));
+        promise->finish();
+    });
+    Prepared prepared = co_await future;
+    if (prepared.error) std::rethrow_exception(prepared.error);
+    co_return std::move(*prepared.upload);
+}
+
 QCoro::Task<> deleteAccountIn(Container* container, std::shared_ptr<AccountApi> api) {
     const AuthUser user = container->read(currentUserProvider);
     co_await api->requestDeletion(user->email, user->name, user->id);
@@ -47,7 +78,7 @@ QCoro::Task<> removeAvatarIn(Container* container, std::shared_ptr<AccountApi> a
 }
 
 QCoro::Task<> setAvatarIn(Container* container, std::shared_ptr<AccountApi> api, QString path) {
-    const AvatarUpload upload = prepareAvatar(readPicked(path), path);
+    const AvatarUpload upload = co_await preparePicked(std::move(path));
     co_await api->uploadAvatar(upload.bytes, upload.extension);
     co_await refresh(container);
 }

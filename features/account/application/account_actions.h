@@ -26,7 +26,8 @@ public:
     QCoro::Task<> removeAvatar() const;
     // The image file at `path`: more than 200000 bytes fails with RequestException "FILE_TOO_LARGE" and
     // a file that is not an image with "NOT_AN_IMAGE", both before any request. The picture is encoded
-    // again as PNG (a ".png" file) or JPEG (anything else) before it is sent.
+    // again as PNG (a ".png" file) or JPEG (anything else) before it is sent; the file is read and the
+    // picture encoded on a worker thread.
     QCoro::Task<> setAvatar(QString path) const;
     // Switches the interface language at once (the stored choice), then tells the service; when the
     // service call fails the interface stays in the new language and the error reaches the caller.

@@ -1,27 +1,12 @@
 #include "features/account/data/account_api.h"
 
 #include "core/json/record_json.h"
+#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 
 namespace tallowen {
-
-namespace {
-
-// The client is taken by value: the frame keeps it alive until the reply is in, whatever happens to the
-// AccountApi that started the call.
-QCoro::Task<> write(std::shared_ptr<HttpClient> client, QByteArray method, QString path,
-                    std::optional<QByteArray> body = std::nullopt) {
-    HttpRequest request;
-    request.method = std::move(method);
-    request.path = std::move(path);
-    request.body = std::move(body);
-    const HttpResponse reply = co_await client->send(std::move(request));
-    ApiEnvelope::body(reply);
-}
-
-}  // namespace
 
 const Provider<std::shared_ptr<AccountApi>> accountApiProvider(
     [](Ref ref) { return std::make_shared<AccountApi>(ref.watch(dioProvider)); },
@@ -32,7 +17,7 @@ QCoro::Task<> AccountApi::changePassword(QString currentPassword, QString newPas
     body.set("password", currentPassword.isEmpty() ? newPassword : currentPassword);
     body.set("new_password", newPassword);
     body.set("confirm_password", newPassword);
-    return write(client_, "POST", QStringLiteral("/api/v1/change-password"), body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/change-password"), HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<> AccountApi::requestDeletion(QString email, QString name, QString userId) const {
@@ -40,17 +25,18 @@ QCoro::Task<> AccountApi::requestDeletion(QString email, QString name, QString u
     body.set("userId", userId);
     body.set("userEmail", email);
     body.set("userName", name);
-    return write(client_, "POST", QStringLiteral("/api/v1/account/deletion-request"), body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/account/deletion-request"), HttpQuery(),
+                    body.toBytes());
 }
 
 QCoro::Task<> AccountApi::updateName(QString name) const {
     JsonObjectWriter body;
     body.set("name", name.trimmed());
-    return write(client_, "PUT", QStringLiteral("/api/v1/settings/profile"), body.toBytes());
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/settings/profile"), HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<> AccountApi::removeAvatar() const {
-    return write(client_, "DELETE", QStringLiteral("/api/v1/attachments/avatar"));
+    return apiWrite(client_, "DELETE", QStringLiteral("/api/v1/attachments/avatar"));
 }
 
 QCoro::Task<> AccountApi::uploadAvatar(QByteArray bytes, QString extension) const {
@@ -60,21 +46,23 @@ QCoro::Task<> AccountApi::uploadAvatar(QByteArray bytes, QString extension) cons
                          QString::fromLatin1(bytes.toBase64()));
     body.set("file_name", QStringLiteral("avatar.") + extension);
     body.set("size", qint64(bytes.size()));
-    return write(client_, "POST", QStringLiteral("/api/v1/attachments/avatar"), body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/attachments/avatar"), HttpQuery(),
+                    body.toBytes());
 }
 
 QCoro::Task<> AccountApi::updateRegion(QString serverLanguage, std::optional<QString> timeZone) const {
     JsonObjectWriter body;
     body.setOptional("timezone", timeZone);
     body.set("language", serverLanguage);
-    return write(client_, "PUT", QStringLiteral("/api/v1/timezones"), body.toBytes());
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/timezones"), HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<QList<TimeZoneOption>> AccountApi::timeZones() const {
     const std::shared_ptr<HttpClient> client = client_;
     const HttpResponse reply = co_await client->get(QStringLiteral("/api/v1/timezones"));
     QList<TimeZoneOption> out;
-    for (const JsonValue& entry : ApiEnvelope::bodyList(reply)) out.push_back(TimeZoneOption::fromJson(entry));
+    for (const JsonValue& entry : ApiEnvelope::bodyList(reply))
+        out.push_back(TimeZoneOption::fromJson(entry));
     co_return out;
 }
 

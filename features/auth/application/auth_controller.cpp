@@ -55,9 +55,10 @@ QCoro::Task<> resetSessionOf(Ref ref) {
     return resetSession(ref.read(sessionStoreProvider), ref.read(cookieJarProvider), ref.read(responseCacheProvider));
 }
 
-// After a failed sign-in: whatever the refused reply left (a session, a cookie) goes again. A failure of
-// this second reset is only logged; the sign-in's own error is what the caller hears of.
-QCoro::Task<> resetAfterFailure(Ref ref) {
+// A reset whose failure is only logged: after a failed sign-in (whatever the refused reply left, a session
+// or a cookie, goes again, and the sign-in's own error is what the caller hears of) and at sign-out (which
+// ends signed out whatever the stores say).
+QCoro::Task<> resetSessionLogged(Ref ref) {
     try {
         co_await resetSessionOf(ref);
     } catch (const std::exception& e) {
@@ -108,11 +109,7 @@ QCoro::Task<std::optional<AuthUser>> AuthController::build() {
 }
 
 QCoro::Task<> AuthController::signOutLocally(Ref ref) {
-    try {
-        co_await resetSessionOf(ref);
-    } catch (const std::exception& e) {
-        logLine("auth", QStringLiteral("session reset failed: ") + QString::fromUtf8(e.what()));
-    }
+    co_await resetSessionLogged(ref);
     if (ref.mounted()) publish(std::nullopt);
 }
 
@@ -126,7 +123,7 @@ QCoro::Task<void> AuthController::signInWith(QCoro::Task<AuthUser> signIn) {
     }
     if (error) {
         publish(std::nullopt);
-        co_await resetAfterFailure(ref());
+        co_await resetSessionLogged(ref());
         AppException::from(error)->raise();
     }
     publish(std::move(user));
@@ -161,7 +158,7 @@ QCoro::Task<SocialOutcome> AuthController::signInWithProvider(SocialProvider pro
         error = std::current_exception();
     }
     if (error) {
-        co_await resetAfterFailure(ref());
+        co_await resetSessionLogged(ref());
         const std::shared_ptr<const AppException> mapped = AppException::from(error);
         if (meansNoAccount(*mapped)) co_return SocialOutcome(SocialNeedsTeam{provider, *token});
         mapped->raise();

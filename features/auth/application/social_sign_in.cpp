@@ -321,29 +321,15 @@ bool SocialSignIn::signsInThroughBrowser(SocialProvider) const {
     return true;
 }
 
+namespace {
+
+// The run's token; the frame keeps the run alive until it has ended.
 template <class Run>
-QCoro::Task<std::optional<QString>> SocialSignIn::runInBrowser(std::shared_ptr<Run> run) {
-    std::shared_ptr<SocialSignIn> self = shared_from_this();
-    const quint64 id = ++runCounter_;
-    currentRun_ = id;
-    std::weak_ptr<Run> weak = run;
-    cancelAction_ = [weak] {
-        if (auto running = weak.lock()) running->cancel();
-    };
-    std::optional<QString> token;
-    std::exception_ptr error;
-    try {
-        token = co_await run->idToken();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (currentRun_ == id) {
-        currentRun_ = 0;
-        cancelAction_ = {};
-    }
-    if (error) std::rethrow_exception(error);
-    co_return token;
+QCoro::Task<std::optional<QString>> tokenOf(std::shared_ptr<Run> run) {
+    co_return co_await run->idToken();
 }
+
+}  // namespace
 
 QCoro::Task<std::optional<QString>> SocialSignIn::idToken(SocialProvider provider) {
     if (provider == SocialProvider::apple) {
@@ -352,15 +338,17 @@ QCoro::Task<std::optional<QString>> SocialSignIn::idToken(SocialProvider provide
         auto run = std::make_shared<DesktopAppleSignIn>(base + QStringLiteral("/secure/apple/desktop/callback"),
                                                         settings_.appleAuthorizeHost, opener_, focusWindow_,
                                                         clock_, settings_.timeoutMs, settings_.pageLanguage);
-        return runInBrowser(std::move(run));
+        running_ = run;
+        return tokenOf(std::move(run));
     }
     auto run = std::make_shared<DesktopGoogleSignIn>(settings_.google, opener_, focusWindow_, clock_,
                                                      settings_.timeoutMs, settings_.pageLanguage);
-    return runInBrowser(std::move(run));
+    running_ = run;
+    return tokenOf(std::move(run));
 }
 
 void SocialSignIn::cancelBrowserSignIn() {
-    if (cancelAction_) cancelAction_();
+    if (const std::shared_ptr<BrowserSignInRun> run = running_.lock()) run->cancel();
 }
 
 QCoro::Task<> SocialSignIn::signOut() {

@@ -128,7 +128,7 @@ private:
 };
 
 // The one entry point of the Google and Apple sign-in.
-class SocialSignIn : public std::enable_shared_from_this<SocialSignIn> {
+class SocialSignIn {
 public:
     SocialSignIn(SocialSignInSettings settings, BrowserOpener opener, std::function<void()> focusWindow,
                  Clock& clock);
@@ -148,16 +148,12 @@ public:
     const SocialSignInSettings& settings() const { return settings_; }
 
 private:
-    template <class Run>
-    QCoro::Task<std::optional<QString>> runInBrowser(std::shared_ptr<Run> run);
-
     SocialSignInSettings settings_;
     BrowserOpener opener_;
     std::function<void()> focusWindow_;
     Clock& clock_;
-    std::function<void()> cancelAction_;
-    quint64 runCounter_ = 0;
-    quint64 currentRun_ = 0;
+    // The latest run; it expires once that run has ended.
+    std::weak_ptr<BrowserSignInRun> running_;
 };
 
 // Build settings and the system locale, with the service's base address of the HTTP client.

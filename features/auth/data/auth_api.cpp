@@ -1,6 +1,7 @@
 #include "features/auth/data/auth_api.h"
 
 #include "core/json/record_json.h"
+#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
@@ -20,17 +21,6 @@ RequestOptions signInOptions() {
     options.followRedirects = false;
     options.noCache = true;
     return options;
-}
-
-QCoro::Task<HttpResponse> call(std::shared_ptr<HttpClient> client, QByteArray method, QString path,
-                               HttpQuery query, std::optional<QByteArray> body, RequestOptions options) {
-    HttpRequest request;
-    request.method = std::move(method);
-    request.path = std::move(path);
-    request.query = std::move(query);
-    request.body = std::move(body);
-    request.options = std::move(options);
-    co_return co_await client->send(std::move(request));
 }
 
 // The body as a map: a missing body (or one that is not a map) counts as an empty map.
@@ -72,7 +62,7 @@ QCoro::Task<VerifyResult> verifyWith(std::shared_ptr<HttpClient> client, std::op
     if (strategy) query.push_back({QStringLiteral("strategy"), *strategy});
     RequestOptions options;
     options.silent401 = true;
-    const HttpResponse reply = co_await call(std::move(client), "GET", QStringLiteral("/secure/verify"),
+    const HttpResponse reply = co_await apiCall(std::move(client), "GET", QStringLiteral("/secure/verify"),
                                              std::move(query), std::nullopt, options);
     co_return readVerify(reply);
 }
@@ -98,7 +88,7 @@ QCoro::Task<AuthUser> AuthApi::login(QString email, QString password) const {
     std::shared_ptr<HttpClient> client = client_;
     JsonObjectWriter body;
     body.set("email", email.trimmed()).set("password", password);
-    const HttpResponse reply = co_await call(client, "POST", QStringLiteral("/secure/login"), {}, body.toBytes(),
+    const HttpResponse reply = co_await apiCall(client, "POST", QStringLiteral("/secure/login"), {}, body.toBytes(),
                                              signInOptions());
     rejectRefusal(reply);
     co_return co_await verifiedUser(std::move(client), QStringLiteral("login"));
@@ -110,7 +100,7 @@ QCoro::Task<AuthUser> AuthApi::signup(QString email, QString name, QString passw
     JsonObjectWriter body;
     body.set("name", name.trimmed()).set("email", email.trimmed()).set("password", password);
     body.set("team_name", teamName.trimmed()).set("timezone", timezone);
-    const HttpResponse reply = co_await call(client, "POST", QStringLiteral("/secure/signup"), {}, body.toBytes(),
+    const HttpResponse reply = co_await apiCall(client, "POST", QStringLiteral("/secure/signup"), {}, body.toBytes(),
                                              signInOptions());
     rejectRefusal(reply);
     co_return co_await verifiedUser(std::move(client), QStringLiteral("signup"));
@@ -126,7 +116,7 @@ QCoro::Task<AuthUser> AuthApi::socialLogin(QString idToken, QString provider, QS
     RequestOptions options;
     options.noCache = true;
     const HttpResponse reply =
-        co_await call(client, "POST", QStringLiteral("/secure/") + encodePathSegment(provider) + "/mobile", {},
+        co_await apiCall(client, "POST", QStringLiteral("/secure/") + encodePathSegment(provider) + "/mobile", {},
                       body.toBytes(), options);
     const JsonValue map = bodyMapOf(reply);
     const JsonValue done = map["done"];
@@ -148,7 +138,7 @@ QCoro::Task<> AuthApi::logout() const {
     options.silent401 = true;
     options.noCache = true;
     const HttpQuery query = {{QStringLiteral("isMobile"), QStringLiteral("true")}};
-    co_await call(client_, "GET", QStringLiteral("/secure/logout"), query, std::nullopt, options);
+    co_await apiCall(client_, "GET", QStringLiteral("/secure/logout"), query, std::nullopt, options);
 }
 
 QCoro::Task<> AuthApi::requestPasswordReset(QString email) const {
@@ -156,7 +146,7 @@ QCoro::Task<> AuthApi::requestPasswordReset(QString email) const {
     body.set("email", email.trimmed());
     RequestOptions options;
     options.noCache = true;
-    const HttpResponse reply = co_await call(client_, "POST", QStringLiteral("/secure/reset-password"), {},
+    const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/secure/reset-password"), {},
                                              body.toBytes(), options);
     rejectRefusal(reply);
 }

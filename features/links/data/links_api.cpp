@@ -1,5 +1,6 @@
 #include "features/links/data/links_api.h"
 
+#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
@@ -7,15 +8,6 @@
 #include "features/links/data/tallowen_link.h"
 
 namespace tallowen {
-
-namespace {
-
-// The client is taken by value: the frame keeps it alive until the reply is in.
-QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> client, QString path, HttpQuery query) {
-    co_return co_await client->get(path, std::move(query));
-}
-
-}  // namespace
 
 const Provider<std::shared_ptr<LinksApi>> linksApiProvider(
     [](Ref ref) { return std::make_shared<LinksApi>(ref.watch(dioProvider)); },
@@ -25,7 +17,8 @@ QCoro::Task<QString> LinksApi::projectOfTask(QString taskId) const {
     link_ids::requireSafeId(taskId);
     HttpQuery query;
     query.push_back({QStringLiteral("task_id"), taskId});
-    const HttpResponse reply = co_await get(client_, QStringLiteral("/api/v1/tasks/info"), std::move(query));
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/tasks/info"), std::move(query));
     const JsonValue task = ApiEnvelope::bodyMap(reply)["task"];
     if (!task.isObject() || !task["project_id"].isString()) throw NotFoundException();
     co_return task["project_id"].toString();
@@ -33,8 +26,8 @@ QCoro::Task<QString> LinksApi::projectOfTask(QString taskId) const {
 
 QCoro::Task<CommentTarget> LinksApi::taskOfComment(QString commentId) const {
     link_ids::requireSafeId(commentId);
-    const HttpResponse reply = co_await get(
-        client_, QStringLiteral("/api/v1/task-comments/resolve/") + encodePathSegment(commentId), {});
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", QStringLiteral("/api/v1/task-comments/resolve/") + encodePathSegment(commentId));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     const JsonValue projectId = body["project_id"];
     const JsonValue taskId = body["task_id"];

@@ -6,22 +6,17 @@ namespace tallowen {
 
 namespace {
 
-qsizetype indexOfRow(const QList<TaskItem>& rows, const QString& taskId) {
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i]->id == taskId) return i;
-    }
-    return -1;
-}
-
-qsizetype indexOfGroup(const QList<TaskGroup>& groups, const QString& groupId) {
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        if (groups[i]->id == groupId) return i;
+// The index of the first record with that id (a row or a group), or -1.
+template <class R>
+qsizetype indexOfId(const QList<R>& records, const QString& id) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records[i]->id == id) return i;
     }
     return -1;
 }
 
 QList<TaskItem> withoutRow(QList<TaskItem> rows, const QString& taskId) {
-    const qsizetype i = indexOfRow(rows, taskId);
+    const qsizetype i = indexOfId(rows, taskId);
     if (i >= 0) rows.removeAt(i);
     return rows;
 }
@@ -32,9 +27,24 @@ TaskGroup withRows(const TaskGroup& group, QList<TaskItem> rows) {
 
 qsizetype indexOfSource(const QList<TaskGroup>& groups, const QString& taskId) {
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        if (indexOfRow(groups[i]->tasks, taskId) >= 0) return i;
+        if (indexOfId(groups[i]->tasks, taskId) >= 0) return i;
     }
     return -1;
+}
+
+// Every group holding a row with that id rebuilt with editRows(its rows); the other groups stay the same
+// records.
+template <class EditRows>
+QList<TaskGroup> withGroupsHolding(const QList<TaskGroup>& groups, const QString& taskId,
+                                   EditRows&& editRows) {
+    QList<TaskGroup> out = groups;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (indexOfId(groups[g]->tasks, taskId) < 0) continue;
+        QList<TaskItem> rows = groups[g]->tasks;
+        editRows(rows);
+        out[g] = withRows(groups[g], std::move(rows));
+    }
+    return out;
 }
 
 }  // namespace
@@ -48,11 +58,11 @@ std::optional<QString> groupIdOf(const QList<TaskGroup>& groups, const QString& 
 QList<TaskGroup> placeTask(const QList<TaskGroup>& groups, const QString& taskId,
                            const QString& targetGroupId, int index) {
     const qsizetype source = indexOfSource(groups, taskId);
-    const qsizetype target = indexOfGroup(groups, targetGroupId);
+    const qsizetype target = indexOfId(groups, targetGroupId);
     if (source < 0 || target < 0) return groups;
 
     const QList<TaskItem>& sourceRows = groups[source]->tasks;
-    const TaskItem row = sourceRows[indexOfRow(sourceRows, taskId)];
+    const TaskItem row = sourceRows[indexOfId(sourceRows, taskId)];
 
     QList<TaskGroup> out = groups;
     QList<TaskItem> targetRows = withoutRow(groups[target]->tasks, taskId);
@@ -66,7 +76,7 @@ QList<TaskGroup> placeTask(const QList<TaskGroup>& groups, const QString& taskId
 QList<TaskGroup> moveTaskTo(const QList<TaskGroup>& groups, const QString& taskId,
                             const QString& targetGroupId, const TaskItem& replacement) {
     const qsizetype source = indexOfSource(groups, taskId);
-    const qsizetype target = indexOfGroup(groups, targetGroupId);
+    const qsizetype target = indexOfId(groups, targetGroupId);
     if (source < 0 || target < 0 || groups[source]->id == targetGroupId) return groups;
 
     QList<TaskGroup> out = groups;
@@ -81,7 +91,7 @@ QList<TaskGroup> moveTaskTo(const QList<TaskGroup>& groups, const QString& taskI
 
 QList<SortOrderEntry> orderOf(const QList<TaskGroup>& groups, const QString& groupId) {
     QList<SortOrderEntry> out;
-    const qsizetype g = indexOfGroup(groups, groupId);
+    const qsizetype g = indexOfId(groups, groupId);
     if (g < 0) return out;
     const QList<TaskItem>& rows = groups[g]->tasks;
     out.reserve(rows.size());
@@ -91,27 +101,17 @@ QList<SortOrderEntry> orderOf(const QList<TaskGroup>& groups, const QString& gro
 
 QList<TaskGroup> updateTaskIn(const QList<TaskGroup>& groups, const QString& taskId,
                               const std::function<TaskItem(const TaskItem&)>& edit) {
-    QList<TaskGroup> out = groups;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        if (indexOfRow(groups[g]->tasks, taskId) < 0) continue;  // nothing to edit: the group stays as it is
-        QList<TaskItem> rows = groups[g]->tasks;
+    return withGroupsHolding(groups, taskId, [&](QList<TaskItem>& rows) {
         for (TaskItem& row : rows) {
             if (row->id == taskId) row = edit(row);
         }
-        out[g] = withRows(groups[g], std::move(rows));
-    }
-    return out;
+    });
 }
 
 QList<TaskGroup> removeTaskFrom(const QList<TaskGroup>& groups, const QString& taskId) {
-    QList<TaskGroup> out = groups;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        if (indexOfRow(groups[g]->tasks, taskId) < 0) continue;
-        QList<TaskItem> rows = groups[g]->tasks;
+    return withGroupsHolding(groups, taskId, [&](QList<TaskItem>& rows) {
         rows.removeIf([&](const TaskItem& row) { return row->id == taskId; });
-        out[g] = withRows(groups[g], std::move(rows));
-    }
-    return out;
+    });
 }
 
 JsonMap withCustomValue(const JsonMap& values, const QString& key, const QVariant& value) {

@@ -1,55 +1,23 @@
 #include "features/tasks/data/tasks_api.h"
 
-#include <functional>
 #include <type_traits>
 #include <vector>
 
+#include "core/json/record_json.h"
+#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
-#include "core/json/record_json.h"
 
 namespace tallowen {
 
 namespace {
 
-// The client is taken by value: the frame keeps it alive until the reply is in, whatever happens to the
-// TasksApi that started the call.
-QCoro::Task<HttpResponse> call(std::shared_ptr<HttpClient> client, QByteArray method, QString path,
-                               HttpQuery query = {}, std::optional<QByteArray> body = std::nullopt) {
-    HttpRequest request;
-    request.method = std::move(method);
-    request.path = std::move(path);
-    request.query = std::move(query);
-    request.body = std::move(body);
-    co_return co_await client->send(std::move(request));
-}
-
-// A call whose reply is only checked against the envelope (a "done": false reply still fails).
-QCoro::Task<> write(std::shared_ptr<HttpClient> client, QByteArray method, QString path, HttpQuery query = {},
-                    std::optional<QByteArray> body = std::nullopt) {
-    const HttpResponse reply = co_await call(std::move(client), std::move(method), std::move(path),
-                                             std::move(query), std::move(body));
-    ApiEnvelope::body(reply);
-}
-
 QString segment(const QString& id) {
     return encodePathSegment(id);
 }
 
-template <class Read>
-auto mapEach(const std::vector<JsonValue>& items, Read&& read) {
-    QList<std::invoke_result_t<Read&, const JsonValue&>> out;
-    out.reserve(qsizetype(items.size()));
-    for (const JsonValue& item : items) out.push_back(read(item));
-    return out;
-}
-
-template <class R>
-QList<R> readEach(const std::vector<JsonValue>& items) {
-    return mapEach(items, [](const JsonValue& item) { return R::fromJson(item); });
-}
 
 // A search result names the task "value" and "label".
 TaskRef taskRefOf(const JsonValue& entry) {
@@ -87,15 +55,18 @@ HttpQuery projectQuery(const QString& projectId) {
     return {{QStringLiteral("id"), projectId}, {QStringLiteral("current_project_id"), projectId}};
 }
 
-// PUT /api/v1/tasks/bulk/{segment}: the extra query, then "project"; the body starts with "tasks".
-QCoro::Task<> bulk(std::shared_ptr<HttpClient> client, const char* operation, const QString& projectId,
-                   const QStringList& taskIds, HttpQuery extraQuery = {},
-                   const std::function<void(JsonObjectWriter&)>& more = {}) {
+// The body of a bulk edit: the selected rows first, then what the operation adds.
+JsonObjectWriter bulkBody(const QStringList& taskIds) {
     JsonObjectWriter body;
     body.set("tasks", taskIds);
-    if (more) more(body);
+    return body;
+}
+
+// PUT /api/v1/tasks/bulk/{operation}: the extra query, then "project".
+QCoro::Task<> bulk(std::shared_ptr<HttpClient> client, const char* operation, const QString& projectId,
+                   const JsonObjectWriter& body, HttpQuery extraQuery = {}) {
     extraQuery.push_back({QStringLiteral("project"), projectId});
-    return write(std::move(client), "PUT", QStringLiteral("/api/v1/tasks/bulk/") + QLatin1String(operation),
+    return apiWrite(std::move(client), "PUT", QStringLiteral("/api/v1/tasks/bulk/") + QLatin1String(operation),
                  std::move(extraQuery), body.toBytes());
 }
 
@@ -112,7 +83,7 @@ QCoro::Task<QList<TaskGroup>> TasksApi::list(QString projectId, TaskQuery query)
     params.push_back({QStringLiteral("include_empty"), query->grouping == TaskGrouping::status
                                                            ? QStringLiteral("true")
                                                            : QStringLiteral("false")});
-    const HttpResponse reply = co_await call(
+    const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
     co_return readEach<TaskGroup>(asJsonList(ApiEnvelope::bodyMap(reply)["groups"]));
 }
@@ -121,7 +92,7 @@ QCoro::Task<QList<TaskItem>> TasksApi::subtaskRows(QString projectId, QString pa
                                                    TaskQuery query) const {
     HttpQuery params = query.listParameters();
     params.push_back({QStringLiteral("parent_task"), parentTaskId});
-    const HttpResponse reply = co_await call(
+    const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
     co_return readEach<TaskItem>(asJsonList(ApiEnvelope::bodyMap(reply)["allTasks"]));
 }
@@ -131,37 +102,37 @@ QCoro::Task<QList<TaskRef>> TasksApi::search(QString projectId, QString searchQu
     const HttpQuery query = {{QStringLiteral("projectId"), projectId},
                              {QStringLiteral("taskId"), taskId},
                              {QStringLiteral("searchQuery"), searchQuery}};
-    const HttpResponse reply = co_await call(client_, "GET", QStringLiteral("/api/v1/tasks/search"), query);
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/tasks/search"), query);
     co_return mapEach(ApiEnvelope::bodyList(reply), taskRefOf);
 }
 
 QCoro::Task<TaskDetail> TasksApi::detail(QString taskId, QString projectId) const {
     const HttpQuery query = {{QStringLiteral("task_id"), taskId}, {QStringLiteral("project_id"), projectId}};
-    const HttpResponse reply = co_await call(client_, "GET", QStringLiteral("/api/v1/tasks/info"), query);
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/tasks/info"), query);
     const JsonValue task = ApiEnvelope::bodyMap(reply)["task"];
     if (!task.isObject() || task["id"].isNullOrAbsent()) throw NotFoundException();
     co_return TaskDetail::fromJson(task);
 }
 
 QCoro::Task<> TasksApi::deleteTask(QString taskId) const {
-    return write(client_, "DELETE", QStringLiteral("/api/v1/tasks/") + segment(taskId));
+    return apiWrite(client_, "DELETE", QStringLiteral("/api/v1/tasks/") + segment(taskId));
 }
 
 QCoro::Task<QList<Subtask>> TasksApi::subtasks(QString taskId) const {
     const HttpResponse reply =
-        co_await call(client_, "GET", QStringLiteral("/api/v1/sub-tasks/") + segment(taskId));
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/sub-tasks/") + segment(taskId));
     co_return readEach<Subtask>(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<QList<TaskMember>> TasksApi::subscribers(QString taskId) const {
     const HttpResponse reply =
-        co_await call(client_, "GET", QStringLiteral("/api/v1/tasks/subscribers/") + segment(taskId));
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/tasks/subscribers/") + segment(taskId));
     co_return membersWithout(ApiEnvelope::bodyList(reply), "end");
 }
 
 QCoro::Task<TaskActivity> TasksApi::activity(QString taskId) const {
     const HttpResponse reply =
-        co_await call(client_, "GET", QStringLiteral("/api/v1/activity-logs/") + segment(taskId));
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/activity-logs/") + segment(taskId));
     co_return TaskActivity::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
@@ -171,7 +142,7 @@ QCoro::Task<> TasksApi::duplicate(QString taskId, QString projectId,
     for (const auto& [name, on] : options) copied.set(name.toStdString(), on);
     JsonObjectWriter body;
     body.set("task_id", taskId).set("project_id", projectId).setObject("options", std::move(copied));
-    return write(client_, "POST", QStringLiteral("/api/v1/task-duplicate/duplicate"), {}, body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/task-duplicate/duplicate"), {}, body.toBytes());
 }
 
 // Sub-tasks, conversions and dependencies.
@@ -179,13 +150,13 @@ QCoro::Task<> TasksApi::duplicate(QString taskId, QString projectId,
 QCoro::Task<> TasksApi::moveSubtask(QString projectId, QString taskId, QString parentTaskId) const {
     JsonObjectWriter body;
     body.set("id", taskId).set("project_id", projectId).set("parent_task_id", parentTaskId);
-    return write(client_, "POST", QStringLiteral("/api/v1/tasks/move-subtask"), {}, body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/tasks/move-subtask"), {}, body.toBytes());
 }
 
 QCoro::Task<> TasksApi::convertToTask(QString projectId, QString taskId) const {
     JsonObjectWriter body;
     body.set("id", taskId).set("project_id", projectId);
-    return write(client_, "POST", QStringLiteral("/api/v1/tasks/convert"), {}, body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/tasks/convert"), {}, body.toBytes());
 }
 
 QCoro::Task<> TasksApi::convertToSubtask(QString projectId, QString taskId, QString parentTaskId,
@@ -193,114 +164,105 @@ QCoro::Task<> TasksApi::convertToSubtask(QString projectId, QString taskId, QStr
     JsonObjectWriter body;
     body.set("id", taskId).set("project_id", projectId).set("parent_task_id", parentTaskId);
     body.set("group_by", "status").setOptional("to_group_id", toGroupId);
-    return write(client_, "POST", QStringLiteral("/api/v1/tasks/convert-to-subtask"), {}, body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/tasks/convert-to-subtask"), {}, body.toBytes());
 }
 
 QCoro::Task<QList<TaskDependency>> TasksApi::dependencies(QString taskId) const {
     const HttpResponse reply =
-        co_await call(client_, "GET", QStringLiteral("/api/v1/task-dependencies/") + segment(taskId));
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-dependencies/") + segment(taskId));
     co_return readEach<TaskDependency>(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<> TasksApi::addDependency(QString taskId, QString relatedTaskId) const {
     JsonObjectWriter body;
     body.set("task_id", taskId).set("related_task_id", relatedTaskId).set("dependency_type", "blocked_by");
-    return write(client_, "POST", QStringLiteral("/api/v1/task-dependencies"), {}, body.toBytes());
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/task-dependencies"), {}, body.toBytes());
 }
 
 QCoro::Task<> TasksApi::removeDependency(QString dependencyId) const {
-    return write(client_, "DELETE", QStringLiteral("/api/v1/task-dependencies/") + segment(dependencyId));
+    return apiWrite(client_, "DELETE", QStringLiteral("/api/v1/task-dependencies/") + segment(dependencyId));
 }
 
 // Bulk edits.
 
 QCoro::Task<> TasksApi::bulkStartDate(QString projectId, QStringList taskIds,
                                       std::optional<QDate> date) const {
-    return bulk(client_, "start-date", projectId, taskIds, {},
-                [&](JsonObjectWriter& b) { b.setOptional("start_date", date); });
+    return bulk(client_, "start-date", projectId, bulkBody(taskIds).setOptional("start_date", date));
 }
 
 QCoro::Task<> TasksApi::bulkDueDate(QString projectId, QStringList taskIds, std::optional<QDate> date) const {
-    return bulk(client_, "due-date", projectId, taskIds, {},
-                [&](JsonObjectWriter& b) { b.setOptional("end_date", date); });
+    return bulk(client_, "due-date", projectId, bulkBody(taskIds).setOptional("end_date", date));
 }
 
 QCoro::Task<> TasksApi::bulkLabels(QString projectId, QStringList taskIds, QStringList labelIds) const {
-    return bulk(client_, "label", projectId, taskIds, {},
-                [&](JsonObjectWriter& b) { b.set("labels", idMaps(labelIds)); });
+    return bulk(client_, "label", projectId, bulkBody(taskIds).set("labels", idMaps(labelIds)));
 }
 
 QCoro::Task<> TasksApi::bulkMembers(QString projectId, QStringList taskIds, QStringList teamMemberIds) const {
-    return bulk(client_, "members", projectId, taskIds, {}, [&](JsonObjectWriter& b) {
-        b.set("project_id", projectId).set("members", idMaps(teamMemberIds));
-    });
+    return bulk(client_, "members", projectId,
+                bulkBody(taskIds).set("project_id", projectId).set("members", idMaps(teamMemberIds)));
 }
 
 QCoro::Task<> TasksApi::bulkDelete(QString projectId, QStringList taskIds) const {
-    return bulk(client_, "delete", projectId, taskIds);
+    return bulk(client_, "delete", projectId, bulkBody(taskIds));
 }
 
 QCoro::Task<> TasksApi::bulkArchive(QString projectId, QStringList taskIds, bool unarchive) const {
     return bulk(
-        client_, "archive", projectId, taskIds,
-        {{QStringLiteral("type"), unarchive ? QStringLiteral("unarchive") : QStringLiteral("archive")}},
-        [&](JsonObjectWriter& b) { b.set("project_id", projectId); });
+        client_, "archive", projectId, bulkBody(taskIds).set("project_id", projectId),
+        {{QStringLiteral("type"), unarchive ? QStringLiteral("unarchive") : QStringLiteral("archive")}});
 }
 
 QCoro::Task<> TasksApi::bulkAssignToMe(QString projectId, QStringList taskIds) const {
-    return bulk(client_, "assign-me", projectId, taskIds, {},
-                [&](JsonObjectWriter& b) { b.set("project_id", projectId); });
+    return bulk(client_, "assign-me", projectId, bulkBody(taskIds).set("project_id", projectId));
 }
 
 QCoro::Task<> TasksApi::bulkPhase(QString projectId, QStringList taskIds, QString phaseId) const {
-    return bulk(client_, "phase", projectId, taskIds, {},
-                [&](JsonObjectWriter& b) { b.set("phase_id", phaseId); });
+    return bulk(client_, "phase", projectId, bulkBody(taskIds).set("phase_id", phaseId));
 }
 
 QCoro::Task<> TasksApi::bulkPriority(QString projectId, QStringList taskIds, QString priorityId) const {
-    return bulk(client_, "priority", projectId, taskIds, {},
-                [&](JsonObjectWriter& b) { b.set("priority_id", priorityId); });
+    return bulk(client_, "priority", projectId, bulkBody(taskIds).set("priority_id", priorityId));
 }
 
 QCoro::Task<> TasksApi::bulkStatus(QString projectId, QStringList taskIds, QString statusId) const {
-    return bulk(client_, "status", projectId, taskIds, {},
-                [&](JsonObjectWriter& b) { b.set("status_id", statusId); });
+    return bulk(client_, "status", projectId, bulkBody(taskIds).set("status_id", statusId));
 }
 
 // A project's options.
 
 QCoro::Task<QList<TaskLabel>> TasksApi::labels(QString projectId) const {
     const HttpQuery query = {{QStringLiteral("project"), projectId}};
-    const HttpResponse reply = co_await call(client_, "GET", QStringLiteral("/api/v1/labels"), query);
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/labels"), query);
     co_return readEach<TaskLabel>(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<QList<TaskMember>> TasksApi::teamMembers(QString projectId) const {
     const HttpQuery query = {{QStringLiteral("project"), projectId}};
     const HttpResponse reply =
-        co_await call(client_, "GET", QStringLiteral("/api/v1/team-members/all"), query);
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/team-members/all"), query);
     co_return membersWithout(ApiEnvelope::bodyList(reply), "is_pending");
 }
 
 QCoro::Task<QList<PhaseOption>> TasksApi::phases(QString projectId) const {
     const HttpQuery query = {{QStringLiteral("id"), projectId}};
-    const HttpResponse reply = co_await call(client_, "GET", QStringLiteral("/api/v1/task-phases"), query);
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-phases"), query);
     co_return readEach<PhaseOption>(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<QList<PriorityOption>> TasksApi::priorities() const {
-    const HttpResponse reply = co_await call(client_, "GET", QStringLiteral("/api/v1/task-priorities"));
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-priorities"));
     co_return readEach<PriorityOption>(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<QList<StatusOption>> TasksApi::statuses(QString projectId) const {
     const HttpQuery query = {{QStringLiteral("project"), projectId}};
-    const HttpResponse reply = co_await call(client_, "GET", QStringLiteral("/api/v1/statuses"), query);
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/statuses"), query);
     co_return readEach<StatusOption>(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<QList<StatusCategory>> TasksApi::statusCategories() const {
-    const HttpResponse reply = co_await call(client_, "GET", QStringLiteral("/api/v1/statuses/categories"));
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/statuses/categories"));
     co_return mapEach(ApiEnvelope::bodyList(reply), statusCategoryOf);
 }
 
@@ -309,7 +271,7 @@ QCoro::Task<QList<StatusCategory>> TasksApi::statusCategories() const {
 QCoro::Task<> TasksApi::createStatus(QString categoryId, QString name, QString projectId) const {
     JsonObjectWriter body;
     body.set("name", name.trimmed()).set("category_id", categoryId).set("project_id", projectId);
-    return write(client_, "POST", QStringLiteral("/api/v1/statuses"),
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/statuses"),
                  {{QStringLiteral("current_project_id"), projectId}}, body.toBytes());
 }
 
@@ -317,13 +279,13 @@ QCoro::Task<> TasksApi::updateStatus(QString categoryId, QString name, QString p
                                      QString statusId) const {
     JsonObjectWriter body;
     body.set("name", name.trimmed()).set("category_id", categoryId).set("project_id", projectId);
-    return write(client_, "PUT", QStringLiteral("/api/v1/statuses/") + segment(statusId),
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/statuses/") + segment(statusId),
                  {{QStringLiteral("current_project_id"), projectId}}, body.toBytes());
 }
 
 QCoro::Task<> TasksApi::deleteStatus(std::optional<QString> replacementId, QString projectId,
                                      QString statusId) const {
-    return write(client_, "DELETE", QStringLiteral("/api/v1/statuses/") + segment(statusId),
+    return apiWrite(client_, "DELETE", QStringLiteral("/api/v1/statuses/") + segment(statusId),
                  {{QStringLiteral("project"), projectId},
                   {QStringLiteral("replace"), replacementId.value_or(QStringLiteral("null"))},
                   {QStringLiteral("current_project_id"), projectId}});
@@ -332,33 +294,33 @@ QCoro::Task<> TasksApi::deleteStatus(std::optional<QString> replacementId, QStri
 QCoro::Task<> TasksApi::reorderStatuses(QString projectId, QStringList statusIds) const {
     JsonObjectWriter body;
     body.set("status_order", statusIds);
-    return write(client_, "PUT", QStringLiteral("/api/v1/statuses/order"),
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/statuses/order"),
                  {{QStringLiteral("current_project_id"), projectId}}, body.toBytes());
 }
 
 QCoro::Task<> TasksApi::createPhase(QString projectId, QString name) const {
     JsonObjectWriter body;
     body.set("name", name);
-    return write(client_, "POST", QStringLiteral("/api/v1/task-phases"), projectQuery(projectId),
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/task-phases"), projectQuery(projectId),
                  body.toBytes());
 }
 
 QCoro::Task<> TasksApi::renamePhase(QString projectId, QString phaseId, QString name) const {
     JsonObjectWriter body;
     body.set("name", name);
-    return write(client_, "PUT", QStringLiteral("/api/v1/task-phases/") + segment(phaseId),
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/task-phases/") + segment(phaseId),
                  projectQuery(projectId), body.toBytes());
 }
 
 QCoro::Task<> TasksApi::setPhaseColor(QString projectId, QString phaseId, QString colorCode) const {
     JsonObjectWriter body;
     body.set("color_code", colorCode);
-    return write(client_, "PUT", QStringLiteral("/api/v1/task-phases/change-color/") + segment(phaseId),
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/task-phases/change-color/") + segment(phaseId),
                  projectQuery(projectId), body.toBytes());
 }
 
 QCoro::Task<> TasksApi::deletePhase(QString projectId, QString phaseId) const {
-    return write(client_, "DELETE", QStringLiteral("/api/v1/task-phases/") + segment(phaseId),
+    return apiWrite(client_, "DELETE", QStringLiteral("/api/v1/task-phases/") + segment(phaseId),
                  projectQuery(projectId));
 }
 
@@ -367,7 +329,7 @@ QCoro::Task<> TasksApi::reorderPhases(QString projectId, QStringList phaseIds, i
     JsonObjectWriter body;
     body.set("from_index", fromIndex).set("to_index", toIndex).set("phases", idMaps(phaseIds));
     body.set("project_id", projectId);
-    return write(client_, "PUT", QStringLiteral("/api/v1/task-phases/update-sort-order"),
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/task-phases/update-sort-order"),
                  projectQuery(projectId), body.toBytes());
 }
 
@@ -379,7 +341,7 @@ QCoro::Task<QList<double>> TasksApi::setStoryPointScale(QString projectId, QList
     JsonObjectWriter body;
     body.set("project_id", projectId).set("scale", std::move(numbers));
     const HttpResponse reply =
-        co_await call(client_, "PUT", QStringLiteral("/api/v1/story-points/scale"), {}, body.toBytes());
+        co_await apiCall(client_, "PUT", QStringLiteral("/api/v1/story-points/scale"), {}, body.toBytes());
     const JsonValue stored = ApiEnvelope::bodyMap(reply)["story_point_scale"];
     if (!stored.isArray()) co_return scale;
     QList<double> out;
@@ -391,7 +353,7 @@ QCoro::Task<> TasksApi::setStoryPoints(QString projectId, QString taskId,
                                        std::optional<double> points) const {
     JsonObjectWriter body;
     body.set("project_id", projectId).setOptional("story_points", points);
-    return write(client_, "PUT", QStringLiteral("/api/v1/story-points/tasks/") + segment(taskId), {},
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/story-points/tasks/") + segment(taskId), {},
                  body.toBytes());
 }
 
@@ -399,14 +361,14 @@ QCoro::Task<> TasksApi::setRelease(QString projectId, QString taskId,
                                    std::optional<QString> releaseId) const {
     JsonObjectWriter body;
     body.set("project_id", projectId).setOptional("release_id", releaseId);
-    return write(client_, "PUT", QStringLiteral("/api/v1/project-releases/assign/") + segment(taskId), {},
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/project-releases/assign/") + segment(taskId), {},
                  body.toBytes());
 }
 
 QCoro::Task<> TasksApi::setBlocked(QString projectId, QString taskId, bool isBlocked) const {
     JsonObjectWriter body;
     body.set("project_id", projectId).set("is_blocked", isBlocked);
-    return write(client_, "PUT", QStringLiteral("/api/v1/issue-flags/blocked/") + segment(taskId), {},
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/issue-flags/blocked/") + segment(taskId), {},
                  body.toBytes());
 }
 

@@ -86,24 +86,11 @@ const Provider<std::shared_ptr<MyTeamActions>> myTeamActionsProvider(
     },
     ProviderOptions{false, "myTeamActionsProvider"});
 
-namespace {
-
-std::string causeText(const std::exception_ptr& cause) {
-    try {
-        if (cause) std::rethrow_exception(cause);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "unknown error";
-}
-
-}  // namespace
-
 BulkMemberFailure::BulkMemberFailure(QString memberName, std::exception_ptr cause)
     : memberName_(std::move(memberName)),
       cause_(std::move(cause)),
-      text_("Could not update " + memberName_.toStdString() + ": " + causeText(cause_)) {}
+      text_((QStringLiteral("Could not update ") + memberName_ + QStringLiteral(": ") + describeError(cause_))
+                .toStdString()) {}
 
 std::shared_ptr<const AppException> BulkMemberFailure::error() const {
     return AppException::from(cause_);

@@ -1,8 +1,5 @@
 #include "features/teams/application/teams_controller.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <coroutine>
 #include <memory>
 #include <utility>
 
@@ -85,61 +82,10 @@ QCoro::Task<> TeamsController::switchTo(Team team) {
     std::rethrow_exception(failure);
 }
 
-namespace {
-
-// One coroutine waiting for a change; `fire` resumes it on a later turn of the event loop.
-class Wake : public std::enable_shared_from_this<Wake> {
-public:
-    void fire() {
-        fired_ = true;
-        if (!waiter_) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak = weak_from_this()] {
-                const auto self = weak.lock();
-                if (!self) return;
-                if (const auto handle = std::exchange(self->waiter_, {})) handle.resume();
-            },
-            Qt::QueuedConnection);
-    }
-
-    struct Awaiter {
-        std::shared_ptr<Wake> wake;
-        bool await_ready() const noexcept { return std::exchange(wake->fired_, false); }
-        void await_suspend(std::coroutine_handle<> handle) { wake->waiter_ = handle; }
-        void await_resume() const noexcept { wake->fired_ = false; }
-        ~Awaiter() {
-            if (wake) wake->waiter_ = {};  // a frame destroyed while waiting is never resumed
-        }
-    };
-    Awaiter wait() { return Awaiter{shared_from_this()}; }
-
-private:
-    std::coroutine_handle<> waiter_;
-    bool fired_ = false;
-};
-
-// The teams once they are no longer loading (brought up to date first: after an invalidation this waits
-// for the reload); rethrows the error of a failed load.
-QCoro::Task<QList<Team>> loadedTeams(Container& container) {
-    const auto wake = std::make_shared<Wake>();
-    const Subscription changes =
-        container.listen(teamsProvider, [wake](const auto*, const AsyncValue<QList<Team>>& next) {
-            if (!next.isLoading()) wake->fire();
-        });
-    for (;;) {
-        const AsyncValue<QList<Team>> teams = container.read(teamsProvider);
-        if (teams.hasError()) std::rethrow_exception(teams.error());
-        if (!teams.isLoading()) co_return teams.value();
-        co_await wake->wait();
-    }
-}
-
-}  // namespace
-
 QCoro::Task<> TeamsController::switchToId(QString teamId) {
     const std::shared_ptr<bool> alive = alive_;
-    const QList<Team> teams = co_await loadedTeams(ref().container());
+    // Once no longer loading; after an invalidation (an accepted invitation) this waits for the reload.
+    const QList<Team> teams = co_await future();
     if (!*alive) throw CancelledException();
     for (const Team& team : teams) {
         if (team->id == teamId) {

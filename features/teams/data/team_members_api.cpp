@@ -1,6 +1,7 @@
 #include "features/teams/data/team_members_api.h"
 
 #include "core/json/record_json.h"
+#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
@@ -11,42 +12,14 @@ namespace {
 
 const QString kMembers = QStringLiteral("/api/v1/team-members");
 
-QCoro::Task<HttpResponse> call(std::shared_ptr<HttpClient> client, QByteArray method, QString path,
-                               HttpQuery query = {}, std::optional<QByteArray> body = std::nullopt,
-                               bool noCache = false) {
-    HttpRequest request;
-    request.method = std::move(method);
-    request.path = std::move(path);
-    request.query = std::move(query);
-    request.body = std::move(body);
-    request.options.noCache = noCache;
-    co_return co_await client->send(std::move(request));
-}
-
-// A call whose reply is only checked against the envelope.
-QCoro::Task<> write(std::shared_ptr<HttpClient> client, QByteArray method, QString path, HttpQuery query = {},
-                    std::optional<QByteArray> body = std::nullopt, bool noCache = false) {
-    const HttpResponse reply = co_await call(std::move(client), std::move(method), std::move(path),
-                                             std::move(query), std::move(body), noCache);
-    ApiEnvelope::body(reply);
-}
-
 QString memberPath(const QString& memberId) {
     return kMembers + u'/' + encodePathSegment(memberId);
-}
-
-template <class R>
-QList<R> readEach(const std::vector<JsonValue>& items) {
-    QList<R> out;
-    out.reserve(qsizetype(items.size()));
-    for (const JsonValue& item : items) out.push_back(R::fromJson(item));
-    return out;
 }
 
 QCoro::Task<QList<NamedItem>> namedItems(std::shared_ptr<HttpClient> client, QString path) {
     const HttpQuery query = {{QStringLiteral("index"), QStringLiteral("1")},
                              {QStringLiteral("size"), QStringLiteral("100")}};
-    const HttpResponse reply = co_await call(std::move(client), "GET", std::move(path), query);
+    const HttpResponse reply = co_await apiCall(std::move(client), "GET", std::move(path), query);
     co_return readEach<NamedItem>(asJsonList(ApiEnvelope::bodyMap(reply)["data"]));
 }
 
@@ -63,7 +36,7 @@ QCoro::Task<MemberPage> TeamMembersApi::page(int page, QString search, int size)
                        {QStringLiteral("order"), QStringLiteral("ascend")}};
     const QString trimmed = search.trimmed();
     if (!trimmed.isEmpty()) query.push_back({QStringLiteral("search"), trimmed});
-    const HttpResponse reply = co_await call(client_, "GET", kMembers, std::move(query));
+    const HttpResponse reply = co_await apiCall(client_, "GET", kMembers, std::move(query));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     MemberPageFields f;
     f.rows = readEach<TeamMemberRow>(asJsonList(body["data"]));
@@ -77,12 +50,12 @@ QCoro::Task<QList<TeamMemberRow>> TeamMembersApi::all() const {
                              {QStringLiteral("field"), QStringLiteral("name")},
                              {QStringLiteral("order"), QStringLiteral("asc")},
                              {QStringLiteral("all"), QStringLiteral("true")}};
-    const HttpResponse reply = co_await call(client_, "GET", kMembers, query);
+    const HttpResponse reply = co_await apiCall(client_, "GET", kMembers, query);
     co_return readEach<TeamMemberRow>(asJsonList(ApiEnvelope::body(reply)));
 }
 
 QCoro::Task<TeamMemberDetail> TeamMembersApi::detail(QString memberId) const {
-    const HttpResponse reply = co_await call(client_, "GET", memberPath(memberId));
+    const HttpResponse reply = co_await apiCall(client_, "GET", memberPath(memberId));
     co_return TeamMemberDetail::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
@@ -95,38 +68,44 @@ QCoro::Task<> TeamMembersApi::update(QString memberId, QString email, std::optio
     body.set("role_name", teamRoleName(role)).set("is_admin", teamRoleIsAdmin(role));
     if (sendDepartment) body.setOptional("department_id", departmentId);
     if (sendPractice) body.setOptional("practice_id", practiceId);
-    co_await write(client_, "PUT", memberPath(memberId), HttpQuery(), body.toBytes());
+    co_await apiWrite(client_, "PUT", memberPath(memberId), HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<> TeamMembersApi::rename(QString memberId, QString name) const {
     JsonObjectWriter body;
     body.set("name", name.trimmed());
-    co_await write(client_, "PUT", memberPath(memberId) + QStringLiteral("/name"), HttpQuery(), body.toBytes());
+    co_await apiWrite(client_, "PUT", memberPath(memberId) + QStringLiteral("/name"), HttpQuery(),
+                      body.toBytes());
 }
 
 QCoro::Task<> TeamMembersApi::remove(TeamMemberRow row) const {
     const HttpQuery query = {{QStringLiteral("email"), row->email}};
-    co_await write(client_, "DELETE", memberPath(row->id), query);
+    co_await apiWrite(client_, "DELETE", memberPath(row->id), query);
 }
 
 QCoro::Task<> TeamMembersApi::toggleActive(TeamMemberRow row) const {
-    const HttpQuery query = {{QStringLiteral("active"), row->active ? QStringLiteral("true") : QStringLiteral("false")},
-                             {QStringLiteral("email"), row->email}};
-    co_await write(client_, "GET", kMembers + QStringLiteral("/deactivate/") + encodePathSegment(row->id), query,
-                   std::nullopt, true);
+    const HttpQuery query = {
+        {QStringLiteral("active"), row->active ? QStringLiteral("true") : QStringLiteral("false")},
+        {QStringLiteral("email"), row->email}};
+    // A GET that changes state: never stored in or served from the cache.
+    RequestOptions options;
+    options.noCache = true;
+    co_await apiWrite(client_, "GET", kMembers + QStringLiteral("/deactivate/") + encodePathSegment(row->id),
+                      query, std::nullopt, options);
 }
 
 QCoro::Task<> TeamMembersApi::resendInvitation(QString memberId) const {
     JsonObjectWriter body;
     body.set("id", memberId);
-    co_await write(client_, "PUT", kMembers + QStringLiteral("/resend-invitation"), HttpQuery(), body.toBytes());
+    co_await apiWrite(client_, "PUT", kMembers + QStringLiteral("/resend-invitation"), HttpQuery(),
+                      body.toBytes());
 }
 
 QCoro::Task<> TeamMembersApi::bulkSetTeamLead(QString leadId, QStringList memberIds) const {
     JsonObjectWriter body;
     body.set("teamLeadId", leadId).set("memberIds", memberIds);
-    co_await write(client_, "POST", QStringLiteral("/api/v1/team-management/bulk-assign-members"), HttpQuery(),
-                   body.toBytes());
+    co_await apiWrite(client_, "POST", QStringLiteral("/api/v1/team-management/bulk-assign-members"),
+                      HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<> TeamMembersApi::setTeamLead(QString memberId, std::optional<QString> managerId) const {
@@ -134,11 +113,12 @@ QCoro::Task<> TeamMembersApi::setTeamLead(QString memberId, std::optional<QStrin
     body.set("teamMemberId", memberId);
     if (managerId) {
         body.set("managerId", *managerId);
-        co_await write(client_, "POST", QStringLiteral("/api/v1/team-management/assign-manager"), HttpQuery(),
-                       body.toBytes());
+        co_await apiWrite(client_, "POST", QStringLiteral("/api/v1/team-management/assign-manager"),
+                          HttpQuery(), body.toBytes());
     } else {
-        co_await write(client_, "POST", QStringLiteral("/api/v1/team-management/remove-manager-assignment"), HttpQuery(),
-                       body.toBytes());
+        co_await apiWrite(client_, "POST",
+                          QStringLiteral("/api/v1/team-management/remove-manager-assignment"), HttpQuery(),
+                          body.toBytes());
     }
 }
 

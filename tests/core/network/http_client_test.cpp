@@ -11,11 +11,11 @@
 #include "core/network/network_providers.h"
 #include "core/storage/response_cache.h"
 #include "core/storage/session_store.h"
-#include "core/storage/storage_providers.h"
 #include "core/utils/errors.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {
@@ -28,15 +28,7 @@ class HttpClientTest : public ::testing::Test {
 protected:
     HttpClientTest() {
         cache = ResponseCache::create(cacheDir.path(), 400);
-        HttpClientConfig config;
-        config.baseUrl = QUrl(QStringLiteral("https://service.test"));
-        Container::Options options;
-        options.overrides = {
-            httpAdapterProvider.overrideWithValue(transport), sessionStoreProvider.overrideWithValue(store),
-            responseCacheProvider.overrideWithValue(cache),   cookieJarProvider.overrideWithValue(jar),
-            httpConfigProvider.overrideWithValue(config),
-        };
-        container = std::make_unique<Container>(std::move(options));
+        container = std::make_unique<Container>(test::scriptedScope(transport, {store, jar, cache}));
         client = container->read(dioProvider);
     }
 

@@ -14,12 +14,12 @@
 #include "core/storage/preferences.h"
 #include "core/storage/response_cache.h"
 #include "core/storage/session_store.h"
-#include "core/storage/storage_providers.h"
 #include "core/utils/errors.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/kept_values.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {
@@ -34,16 +34,7 @@ protected:
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
         cache = ResponseCache::create(cacheDir.path(), 400);
-        HttpClientConfig config;
-        config.baseUrl = standin->baseUrl();
-        Container::Options options;
-        options.overrides = {
-            sessionStoreProvider.overrideWithValue(store),
-            responseCacheProvider.overrideWithValue(cache),
-            cookieJarProvider.overrideWithValue(jar),
-            httpConfigProvider.overrideWithValue(config),
-        };
-        container = std::make_unique<Container>(std::move(options));
+        container = std::make_unique<Container>(test::standinScope(*standin, {store, jar, cache}));
         client = container->read(dioProvider);
     }
 

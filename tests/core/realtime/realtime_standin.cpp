@@ -14,18 +14,6 @@ QJsonValue body(const StandinReply& reply) {
 
 }  // namespace
 
-QByteArray signIn(StandinClient& standin, const QString& email) {
-    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("email"), email},
-                                                      {QStringLiteral("password"), QStringLiteral("tallowen-demo")}})
-                                .toJson(QJsonDocument::Compact);
-    const StandinReply reply = standin.send("POST", QStringLiteral("/secure/login"), json,
-                                            {{"Content-Type", "application/json"}});
-    for (const auto& [name, value] : reply.headers) {
-        if (name.toLower() == "x-session-id") return "tallowen.sid=" + value;
-    }
-    return {};
-}
-
 QJsonArray realtimeEvents(StandinClient& standin, const QString& event) {
     const QString path = event.isEmpty() ? QStringLiteral("/__standin/realtime/events")
                                          : QStringLiteral("/__standin/realtime/events?event=") + event;
@@ -42,11 +30,6 @@ bool realtimeControl(StandinClient& standin, const QString& path, const QByteArr
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     return QTest::qWaitFor(done, timeoutMs);
-}
-
-QCoro::Task<Done> asDone(QCoro::Task<> task) {
-    co_await std::move(task);
-    co_return Done{};
 }
 
 }  // namespace tallowen::test

@@ -1,14 +1,12 @@
 // The socket and its commands against the stand-in's socket.io server.
-#include <QNetworkCookie>
 #include <gtest/gtest.h>
 
 #include "core/json/json_writer.h"
-#include "core/network/cookie_jar.h"
-#include "core/network/network_providers.h"
 #include "core/realtime/socket_commands.h"
 #include "core/realtime/socket_providers.h"
 #include "tests/core/realtime/realtime_standin.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/service_scope.h"
 
 using namespace tallowen;
 using namespace tallowen::test;
@@ -25,22 +23,19 @@ protected:
         standin = StandinClient::fromEnvironment();
         if (!standin) GTEST_SKIP() << "no stand-in";
         ASSERT_TRUE(standin->reset());
-        cookie = signIn(*standin, QStringLiteral("ada@demo.tallowen.test"));
-        ASSERT_FALSE(cookie.isEmpty());
-        auto jar = std::make_shared<CookieJar>();
-        const QList<QByteArray> pair = cookie.split('=');
-        jar->setCookiesFromUrl({QNetworkCookie(pair[0], pair[1])}, standin->baseUrl());
         SocketOptions settings;
         settings.baseUrl = standin->baseUrl();
         settings.reconnectDelayMs = 20;
         settings.reconnectDelayMaxMs = 200;
-        std::vector<Override> overrides = {
-            socketUserIdProvider.overrideWith([](Ref ref) { return ref.watch(signedInUser); }),
-            cookieJarProvider.overrideWithValue(jar),
-            socketSettingsProvider.overrideWithValue(settings),
-        };
-        if (useFakeClock) overrides.push_back(realtimeClockProvider.overrideWithValue(&clock));
-        container = std::make_unique<Container>(Container::Options{.overrides = std::move(overrides)});
+        Container::Options options = standinScope(*standin);
+        options.overrides.push_back(
+            socketUserIdProvider.overrideWith([](Ref ref) { return ref.watch(signedInUser); }));
+        options.overrides.push_back(socketSettingsProvider.overrideWithValue(settings));
+        if (useFakeClock) options.overrides.push_back(realtimeClockProvider.overrideWithValue(&clock));
+        container = std::make_unique<Container>(std::move(options));
+        // The session cookie lands in the scope's cookie jar, from which the socket's handshake takes it.
+        signInAs(*container, QStringLiteral("ada@demo.tallowen.test"));
+        ASSERT_FALSE(HasFailure()) << "no session";
     }
     void TearDown() override { container.reset(); }
 
@@ -63,7 +58,6 @@ protected:
     }
 
     std::optional<StandinClient> standin;
-    QByteArray cookie;
     bool useFakeClock = false;
     FakeClock clock;
     std::unique_ptr<Container> container;
@@ -179,7 +173,7 @@ TEST_F(SocketCommandsStandinTest, OwnProjectCompletesWhileOtherClientsRepliesAnd
     script(R"({"on": "36", "reply": "36", "to": "all", "payload": {"error": true, "message": "No", "id": "p2"}})");
     script(R"({"on": "36", "reply": "36", "to": "all", "payload": {"id": "p2"}})");
     script(R"({"on": "36", "reply": "36", "to": "all", "payload": {"id": "p1", "status_id": "s1"}})");
-    Running running(asDone(commands->setProjectStatus(QStringLiteral("p1"), QStringLiteral("s1"))));
+    Running running(commands->setProjectStatus(QStringLiteral("p1"), QStringLiteral("s1")));
     ASSERT_TRUE(waitUntil([&] { return running.done(); }));
     EXPECT_FALSE(running.error());
     const QJsonArray sent = realtimeEvents(*standin, QStringLiteral("36"));
@@ -190,7 +184,7 @@ TEST_F(SocketCommandsStandinTest, OwnProjectCompletesWhileOtherClientsRepliesAnd
 
 TEST_F(SocketCommandsStandinTest, ARefusalNamingTheRequestFailsIt) {
     script(R"({"on": "33", "reply": "33", "payload": "{\"error\": true, \"message\": \"No access\", \"id\": \"p1\"}"})");
-    Running running(asDone(commands->setProjectHealth(QStringLiteral("p1"), QStringLiteral("h"))));
+    Running running(commands->setProjectHealth(QStringLiteral("p1"), QStringLiteral("h")));
     ASSERT_TRUE(waitUntil([&] { return running.done(); }));
     EXPECT_EQ(errorOf<RequestException>(running).message(), QStringLiteral("No access"));
 }
@@ -200,7 +194,7 @@ TEST_F(SocketCommandsStandinTest, EmptyReplyFailsAfterTheGraceUnlessAnAcceptedRe
     script(R"({"on": "36", "reply": "36", "payload": null})");
     const int socketTimers = clock.activeTimerCount();
 
-    Running failing(asDone(commands->setProjectStatus(QStringLiteral("p1"), QStringLiteral("s"))));
+    Running failing(commands->setProjectStatus(QStringLiteral("p1"), QStringLiteral("s")));
     ASSERT_TRUE(waitUntil([&] { return *replies == 1; }));
     clock.advance(1499);
     expectStillOpen(failing);
@@ -208,7 +202,7 @@ TEST_F(SocketCommandsStandinTest, EmptyReplyFailsAfterTheGraceUnlessAnAcceptedRe
     ASSERT_TRUE(waitUntil([&] { return failing.done(); }));
     errorOf<ServerException>(failing);
 
-    Running rescued(asDone(commands->setProjectStatus(QStringLiteral("p1"), QStringLiteral("s"))));
+    Running rescued(commands->setProjectStatus(QStringLiteral("p1"), QStringLiteral("s")));
     ASSERT_TRUE(waitUntil([&] { return *replies == 2; }));
     clock.advance(1000);
     broadcast(R"({"event": "36", "payload": {"id": "p1"}})");
@@ -219,7 +213,7 @@ TEST_F(SocketCommandsStandinTest, EmptyReplyFailsAfterTheGraceUnlessAnAcceptedRe
 }
 
 TEST_F(SocketCommandsStandinTest, TimesOutAfterTenSecondsAndIgnoresLateReplies) {
-    Running running(asDone(commands->setProjectCategory(QStringLiteral("p1"), QStringLiteral("c"))));
+    Running running(commands->setProjectCategory(QStringLiteral("p1"), QStringLiteral("c")));
     ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("37")) == 1; }));
     EXPECT_EQ(realtimeEvents(*standin, QStringLiteral("37"))[0].toObject()[QStringLiteral("payload")].toString(),
               QStringLiteral(R"({"project_id":"p1","category_id":"c","is_update":true})"));
@@ -233,8 +227,8 @@ TEST_F(SocketCommandsStandinTest, TimesOutAfterTenSecondsAndIgnoresLateReplies) 
 TEST_F(SocketCommandsStandinTest, AcknowledgedCommandsFollowTheAcknowledgement) {
     script(R"({"on": "34", "ack": {"success": false, "error": "Bad date"}})");
     script(R"({"on": "35", "ack": {"success": true}})");
-    Running refused(asDone(commands->setProjectDate(QStringLiteral("p1"), QStringLiteral("2026-02-01"), true)));
-    Running accepted(asDone(commands->setProjectDate(QStringLiteral("p1"), QStringLiteral("2026-03-01"), false)));
+    Running refused(commands->setProjectDate(QStringLiteral("p1"), QStringLiteral("2026-02-01"), true));
+    Running accepted(commands->setProjectDate(QStringLiteral("p1"), QStringLiteral("2026-03-01"), false));
     ASSERT_TRUE(waitUntil([&] { return refused.done() && accepted.done(); }));
     EXPECT_EQ(errorOf<RequestException>(refused).message(), QStringLiteral("Bad date"));
     EXPECT_FALSE(accepted.error());

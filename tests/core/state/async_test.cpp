@@ -1,12 +1,13 @@
 // Loaded values: AsyncValue states, previous data kept, superseded builds, awaiting other values.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <qcoro/qcorotimer.h>
+#include <QCoroTimer>
 
 #include <stdexcept>
 
 #include "core/state/state.h"
 #include "tests/core/state/gate.h"
+#include "tests/support/async_wait.h"
 
 namespace tallowen {
 namespace {
@@ -216,13 +217,9 @@ TEST(AsyncState, FutureAwaitedAgainAfterAnInvalidation) {
         co_return ++builds;
     }, ProviderOptions{false, "loaded"});
     Container container;
-    std::optional<int> first;
-    std::optional<int> second;
-    auto a = container.future(loaded).then([&](int v) { first = v; });
-    while (!first) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::optional<int> first = test::waitFor(container.future(loaded));
     container.invalidate(loaded);
-    auto b = container.future(loaded).then([&](int v) { second = v; });
-    while (!second) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::optional<int> second = test::waitFor(container.future(loaded));
     settle(container);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);

@@ -6,15 +6,10 @@
 
 #include <functional>
 
-#include "core/network/cookie_jar.h"
 #include "core/network/network_providers.h"
-#include "core/storage/response_cache.h"
-#include "core/storage/session_store.h"
-#include "core/storage/storage_providers.h"
 #include "core/utils/errors.h"
 #include "tests/features/tasks/json_cases.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
 

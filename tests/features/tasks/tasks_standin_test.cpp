@@ -1,15 +1,9 @@
 // TasksApi over real HTTP against the stand-in's demo project.
 #include <gtest/gtest.h>
 
-#include "core/network/cookie_jar.h"
-#include "core/network/network_providers.h"
-#include "core/storage/response_cache.h"
-#include "core/storage/session_store.h"
-#include "core/storage/storage_providers.h"
 #include "core/utils/errors.h"
 #include "features/tasks/data/tasks_api.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
 #include "tests/support/service_scope.h"
 
