@@ -7,11 +7,24 @@ option(TALLOWEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanit
 option(TALLOWEN_BUILD_TESTS "Build the tests" ON)
 option(TALLOWEN_BUILD_BENCH "Build the benchmarks" ON)
 
+# ccache, keyed independently of the checkout folder: paths under the source root are rewritten to
+# relative ones and the working directory is not hashed, so a clean clone in another folder reuses the
+# cache of the last build on the same machine. The sloppiness lets precompiled headers be cached.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  set(launcher "${CMAKE_BINARY_DIR}/ccache-launcher")
+  file(CONFIGURE OUTPUT "${launcher}" @ONLY CONTENT [=[#!/bin/sh
+CCACHE_BASEDIR="@PROJECT_SOURCE_DIR@" CCACHE_NOHASHDIR=1 \
+CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches" \
+exec "@CCACHE_PROGRAM@" "$@"
+]=])
+  file(CHMOD "${launcher}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${launcher}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${launcher}")
 endif()
+# Objects, debug information and __FILE__ name sources relative to the root, whatever the folder.
+add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
 if(TALLOWEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
