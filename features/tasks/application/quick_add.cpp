@@ -14,13 +14,14 @@ QCoro::Task<QuickAddResult> quickAdd(Ref ref, QuickAddRequest request) {
     const auto socket = ref.read(taskSocketProvider);
     const AuthUser user = ref.read(currentUserProvider);
     const QString teamId = user->teamId.value_or(QString());
-    const QString taskId = co_await socket->create(NewTask{.name = request.name,
-                                                           .projectId = request.projectId,
-                                                           .reporterId = user->id,
-                                                           .teamId = teamId,
-                                                           .priorityId = request.priorityId,
-                                                           .endDate = request.endDate,
-                                                           .descriptionHtml = DescriptionCodec::toHtml(request.description)});
+    NewTask task{.name = request.name,
+                 .projectId = request.projectId,
+                 .reporterId = user->id,
+                 .teamId = teamId,
+                 .priorityId = request.priorityId,
+                 .endDate = request.endDate,
+                 .descriptionHtml = DescriptionCodec::toHtml(request.description)};
+    const QString taskId = co_await socket->create(std::move(task));
     QuickAddResult result{.assignError = nullptr, .taskId = taskId};
     if (request.assignToMe && user->teamMemberId) {
         try {

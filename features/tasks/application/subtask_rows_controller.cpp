@@ -50,9 +50,8 @@ QCoro::Task<> SubtaskRowsController::reorder(TaskItem row, int index) {
     for (const TaskItem& r : rows) order.push_back(r->id);
     const auto socket = ref().read(taskSocketProvider);
     // A drag cannot be taken back on its own once other edits came after it: the rows load again then.
-    co_await optimistic(std::move(rows), [socket, parent = key_.parentId, order] {
-        return socket->reorderSubtasks(parent, order);
-    }, {});
+    Write write = [socket, parent = key_.parentId, order] { return socket->reorderSubtasks(parent, order); };
+    co_await optimistic(std::move(rows), std::move(write), Undo());
 }
 
 QCoro::Task<> SubtaskRowsController::editRow(TaskItem row, RowEdit edit, Write write) {
@@ -62,7 +61,8 @@ QCoro::Task<> SubtaskRowsController::editRow(TaskItem row, RowEdit edit, Write w
     Undo undo = [id, take = edit.undo](const QList<TaskItem>& current) -> std::optional<QList<TaskItem>> {
         return updateRowIn(current, id, take);
     };
-    co_await optimistic(updateRowIn(*loaded, id, edit.apply), std::move(write), std::move(undo));
+    QList<TaskItem> next = updateRowIn(*loaded, id, edit.apply);
+    co_await optimistic(std::move(next), std::move(write), std::move(undo));
 }
 
 QCoro::Task<> SubtaskRowsController::rename(TaskItem row, QString name) {
@@ -72,9 +72,11 @@ QCoro::Task<> SubtaskRowsController::rename(TaskItem row, QString name) {
     const TaskItem current = rowIn(*loaded, row);
     if (trimmed == current->name) co_return;
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, renameEdit(current, trimmed), [socket, id = current->id, trimmed, parent = key_.parentId] {
+    RowEdit edit = renameEdit(current, trimmed);
+    Write write = [socket, id = current->id, trimmed, parent = key_.parentId] {
         return socket->rename(id, trimmed, parent);
-    });
+    };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> SubtaskRowsController::setStatus(TaskItem row, StatusOption status) {
@@ -84,10 +86,11 @@ QCoro::Task<> SubtaskRowsController::setStatus(TaskItem row, StatusOption status
     const Ref ref = this->ref();
     const auto socket = ref.read(taskSocketProvider);
     const QString teamId = ref.read(currentUserProvider)->teamId.value_or(QString());
-    co_await editRow(current, statusEdit(current, status->id, status->colorCode),
-                     [socket, id = current->id, statusId = status->id, parent = key_.parentId, teamId] {
+    RowEdit edit = statusEdit(current, status->id, status->colorCode);
+    Write write = [socket, id = current->id, statusId = status->id, parent = key_.parentId, teamId] {
                          return socket->setStatus(id, statusId, parent, teamId);
-                     });
+                     };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> SubtaskRowsController::setPriority(TaskItem row, PriorityOption priority) {
@@ -95,10 +98,11 @@ QCoro::Task<> SubtaskRowsController::setPriority(TaskItem row, PriorityOption pr
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, priorityEdit(current, priority->id),
-                     [socket, id = current->id, priorityId = priority->id, parent = key_.parentId] {
+    RowEdit edit = priorityEdit(current, priority->id);
+    Write write = [socket, id = current->id, priorityId = priority->id, parent = key_.parentId] {
                          return socket->setPriority(id, priorityId, parent);
-                     });
+                     };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> SubtaskRowsController::setStartDate(TaskItem row, std::optional<QDate> day) {
@@ -106,9 +110,11 @@ QCoro::Task<> SubtaskRowsController::setStartDate(TaskItem row, std::optional<QD
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, startDateEdit(current, day), [socket, id = current->id, day, parent = key_.parentId] {
+    RowEdit edit = startDateEdit(current, day);
+    Write write = [socket, id = current->id, day, parent = key_.parentId] {
         return socket->setStartDate(id, day, parent);
-    });
+    };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> SubtaskRowsController::setEndDate(TaskItem row, std::optional<QDate> day) {
@@ -116,9 +122,11 @@ QCoro::Task<> SubtaskRowsController::setEndDate(TaskItem row, std::optional<QDat
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, endDateEdit(current, day), [socket, id = current->id, day, parent = key_.parentId] {
+    RowEdit edit = endDateEdit(current, day);
+    Write write = [socket, id = current->id, day, parent = key_.parentId] {
         return socket->setEndDate(id, day, parent);
-    });
+    };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> SubtaskRowsController::setCustomValue(TaskItem row, QString columnKey, QVariant value) {
@@ -126,10 +134,11 @@ QCoro::Task<> SubtaskRowsController::setCustomValue(TaskItem row, QString column
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, customValueEdit(current, columnKey, value),
-                     [socket, id = current->id, columnKey, value, projectId = key_.projectId] {
+    RowEdit edit = customValueEdit(current, columnKey, value);
+    Write write = [socket, id = current->id, columnKey, value, projectId = key_.projectId] {
                          return socket->setCustomValue(id, columnKey, value, projectId);
-                     });
+                     };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 }  // namespace tallowen

@@ -85,7 +85,9 @@ QCoro::Task<> TaskColumnsController::setVisible(TaskColumn column, bool visible)
         for (const TaskColumn shown : next->visible) {
             if (!keptOnService(shown)) keys.push_back(taskColumnKey(shown));
         }
-        co_await storeList(ref.read(sharedPreferencesProvider), localColumnsKey(projectId_), keys);
+        const std::shared_ptr<Preferences> preferences = ref.read(sharedPreferencesProvider);
+        const QString key = localColumnsKey(projectId_);
+        co_await storeList(preferences, key, keys);
         co_return;
     }
     const auto api = ref.read(tasksApiProvider);

@@ -95,11 +95,12 @@ QCoro::Task<> TaskListController::addSubtask(TaskItem parent, QString name) {
     const QString projectId = projectId_;
     const AuthUser user = ref.read(currentUserProvider);
     const auto socket = ref.read(taskSocketProvider);
-    co_await socket->create(NewTask{.name = name,
-                                    .projectId = projectId,
-                                    .reporterId = user->id,
-                                    .teamId = teamIdOf(user),
-                                    .parentTaskId = parent->id});
+    NewTask task{.name = name,
+                 .projectId = projectId,
+                 .reporterId = user->id,
+                 .teamId = teamIdOf(user),
+                 .parentTaskId = parent->id};
+    co_await socket->create(std::move(task));
     Container& container = ref.container();
     container.invalidate(*subtaskRowsProvider(SubtaskRowsKey{parent->id, projectId}));
     if (parent->parentTaskId) {
@@ -148,7 +149,8 @@ QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
         }
     }
     // A move cannot be taken back on its own once other edits came after it: the rows load again then.
-    co_await optimistic(moveTaskTo(groups, current->id, groupId, changed), std::move(write), {});
+    QList<TaskGroup> moved = moveTaskTo(groups, current->id, groupId, changed);
+    co_await optimistic(std::move(moved), std::move(write), Undo());
 }
 
 QCoro::Task<> TaskListController::reorder(TaskItem row, QString groupId, int index) {
@@ -172,7 +174,7 @@ QCoro::Task<> TaskListController::reorder(TaskItem row, QString groupId, int ind
     Write write = [socket, groupBy, updates, projectId, id = row->id] {
         return socket->reorder(groupBy, updates, projectId, id);
     };
-    co_await optimistic(placed, std::move(write), {});
+    co_await optimistic(placed, std::move(write), Undo());
 }
 
 QCoro::Task<> TaskListController::editRow(TaskItem row, RowEdit edit, Write write) {
@@ -182,7 +184,8 @@ QCoro::Task<> TaskListController::editRow(TaskItem row, RowEdit edit, Write writ
     Undo undo = [id, take = edit.undo](const QList<TaskGroup>& current) -> std::optional<QList<TaskGroup>> {
         return updateTaskIn(current, id, take);
     };
-    co_await optimistic(updateTaskIn(*loaded, id, edit.apply), std::move(write), std::move(undo));
+    QList<TaskGroup> next = updateTaskIn(*loaded, id, edit.apply);
+    co_await optimistic(std::move(next), std::move(write), std::move(undo));
 }
 
 QCoro::Task<> TaskListController::rename(TaskItem row, QString name) {
@@ -192,10 +195,11 @@ QCoro::Task<> TaskListController::rename(TaskItem row, QString name) {
     const TaskItem current = rowIn(*loaded, row);
     if (trimmed == current->name) co_return;
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, renameEdit(current, trimmed),
-                     [socket, id = current->id, trimmed, parent = current->parentTaskId] {
+    RowEdit edit = renameEdit(current, trimmed);
+    Write write = [socket, id = current->id, trimmed, parent = current->parentTaskId] {
                          return socket->rename(id, trimmed, parent);
-                     });
+                     };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
@@ -210,10 +214,11 @@ QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
     }
     const auto socket = ref.read(taskSocketProvider);
     const QString teamId = teamIdOf(ref.read(currentUserProvider));
-    co_await editRow(current, statusEdit(current, status->id, status->colorCode),
-                     [socket, id = current->id, statusId = status->id, parent = current->parentTaskId, teamId] {
+    RowEdit edit = statusEdit(current, status->id, status->colorCode);
+    Write write = [socket, id = current->id, statusId = status->id, parent = current->parentTaskId, teamId] {
                          return socket->setStatus(id, statusId, parent, teamId);
-                     });
+                     };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> TaskListController::setPriority(TaskItem row, PriorityOption priority) {
@@ -227,10 +232,11 @@ QCoro::Task<> TaskListController::setPriority(TaskItem row, PriorityOption prior
         co_return;
     }
     const auto socket = ref.read(taskSocketProvider);
-    co_await editRow(current, priorityEdit(current, priority->id),
-                     [socket, id = current->id, priorityId = priority->id, parent = current->parentTaskId] {
+    RowEdit edit = priorityEdit(current, priority->id);
+    Write write = [socket, id = current->id, priorityId = priority->id, parent = current->parentTaskId] {
                          return socket->setPriority(id, priorityId, parent);
-                     });
+                     };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> TaskListController::setStartDate(TaskItem row, std::optional<QDate> day) {
@@ -238,9 +244,11 @@ QCoro::Task<> TaskListController::setStartDate(TaskItem row, std::optional<QDate
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, startDateEdit(current, day), [socket, id = current->id, day, parent = current->parentTaskId] {
+    RowEdit edit = startDateEdit(current, day);
+    Write write = [socket, id = current->id, day, parent = current->parentTaskId] {
         return socket->setStartDate(id, day, parent);
-    });
+    };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> TaskListController::setEndDate(TaskItem row, std::optional<QDate> day) {
@@ -248,9 +256,11 @@ QCoro::Task<> TaskListController::setEndDate(TaskItem row, std::optional<QDate> 
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, endDateEdit(current, day), [socket, id = current->id, day, parent = current->parentTaskId] {
+    RowEdit edit = endDateEdit(current, day);
+    Write write = [socket, id = current->id, day, parent = current->parentTaskId] {
         return socket->setEndDate(id, day, parent);
-    });
+    };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 QCoro::Task<> TaskListController::setCustomValue(TaskItem row, QString columnKey, QVariant value) {
@@ -258,10 +268,11 @@ QCoro::Task<> TaskListController::setCustomValue(TaskItem row, QString columnKey
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = ref().read(taskSocketProvider);
-    co_await editRow(current, customValueEdit(current, columnKey, value),
-                     [socket, id = current->id, columnKey, value, projectId = projectId_] {
+    RowEdit edit = customValueEdit(current, columnKey, value);
+    Write write = [socket, id = current->id, columnKey, value, projectId = projectId_] {
                          return socket->setCustomValue(id, columnKey, value, projectId);
-                     });
+                     };
+    co_await editRow(current, std::move(edit), std::move(write));
 }
 
 void TaskListController::remove(const QString& taskId) {

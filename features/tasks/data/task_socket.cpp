@@ -109,7 +109,8 @@ QCoro::Task<> TaskSocket::setPriority(QString taskId, QString priorityId,
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"priority_id", jsonOf(priorityId)},
                            {"parent_task", optionalText(parentTaskId)}};
-    co_await commands->requestMap(SocketEvent::taskPriorityChange, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    co_await commands->requestMap(SocketEvent::taskPriorityChange, std::move(payload), accept);
 }
 
 QCoro::Task<> TaskSocket::setPhase(QString taskId, std::optional<QString> phaseId,
@@ -121,7 +122,8 @@ QCoro::Task<> TaskSocket::setPhase(QString taskId, std::optional<QString> phaseI
     SocketCommands::Accept accept = [task = jsonOf(taskId)](const OrderedJson& reply) {
         return SocketCommands::fieldEquals(reply, "task_id", task) && !isTrue(reply, "is_cascaded");
     };
-    co_await commands->requestMap(SocketEvent::taskPhaseChange, std::move(payload), accept, {}, false);
+    const SocketCommands::RequestOptions options;
+    co_await commands->requestMap(SocketEvent::taskPhaseChange, std::move(payload), accept, options, false);
 }
 
 QCoro::Task<> TaskSocket::setStartDate(QString taskId, std::optional<QDate> date,
@@ -130,7 +132,8 @@ QCoro::Task<> TaskSocket::setStartDate(QString taskId, std::optional<QDate> date
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"start_date", optionalDate(date)},
                            {"parent_task", optionalText(parentTaskId)}};
-    co_await commands->requestMap(SocketEvent::taskStartDateChange, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    co_await commands->requestMap(SocketEvent::taskStartDateChange, std::move(payload), accept);
 }
 
 QCoro::Task<> TaskSocket::setEndDate(QString taskId, std::optional<QDate> date,
@@ -139,7 +142,8 @@ QCoro::Task<> TaskSocket::setEndDate(QString taskId, std::optional<QDate> date,
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"end_date", optionalDate(date)},
                            {"parent_task", optionalText(parentTaskId)}};
-    co_await commands->requestMap(SocketEvent::taskEndDateChange, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    co_await commands->requestMap(SocketEvent::taskEndDateChange, std::move(payload), accept);
 }
 
 QCoro::Task<> TaskSocket::setEstimate(QString taskId, std::chrono::seconds duration,
@@ -151,7 +155,8 @@ QCoro::Task<> TaskSocket::setEstimate(QString taskId, std::chrono::seconds durat
                            {"total_hours", hours},
                            {"total_minutes", minutes},
                            {"parent_task", optionalText(parentTaskId)}};
-    co_await commands->requestMap(SocketEvent::taskTimeEstimationChange, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    co_await commands->requestMap(SocketEvent::taskTimeEstimationChange, std::move(payload), accept);
 }
 
 QCoro::Task<> TaskSocket::setDescription(QString taskId, QString html, std::optional<QString> parentTaskId) const {
@@ -165,8 +170,8 @@ QCoro::Task<> TaskSocket::setDescription(QString taskId, QString html, std::opti
 QCoro::Task<> TaskSocket::setBillable(QString taskId, bool billable) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)}, {"billable", billable}};
-    const OrderedJson reply =
-        co_await commands->requestMap(SocketEvent::taskBillableChange, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    const OrderedJson reply = co_await commands->requestMap(SocketEvent::taskBillableChange, std::move(payload), accept);
     // The service answers a refused change with its reason under "error".
     if (const auto error = SocketCommands::textField(reply, "error")) throw RequestException(*error);
 }
@@ -176,7 +181,8 @@ QCoro::Task<> TaskSocket::rename(QString taskId, QString name, std::optional<QSt
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"name", jsonOf(name.trimmed())},
                            {"parent_task", optionalText(parentTaskId)}};
-    co_await commands->requestMap(SocketEvent::taskNameChange, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    co_await commands->requestMap(SocketEvent::taskNameChange, std::move(payload), accept);
 }
 
 OrderedJson TaskSocket::reorderPayload(const QString& groupBy, const QList<ReorderUpdate>& updates,
@@ -242,8 +248,10 @@ QCoro::Task<std::optional<QString>> TaskSocket::toggleRecurring(QString taskId,
                                                                 std::optional<QString> scheduleId) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)}, {"schedule_id", optionalText(scheduleId)}};
+    const SocketCommands::Accept accept = keyEquals("task_id", taskId);
+    const SocketCommands::RequestOptions options;
     const OrderedJson reply = co_await commands->requestMap(SocketEvent::taskRecurringChange, std::move(payload),
-                                                            keyEquals("task_id", taskId), {}, false);
+                                                            accept, options, false);
     co_return SocketCommands::textField(reply, "id");
 }
 
@@ -269,8 +277,8 @@ QCoro::Task<> TaskSocket::setWeight(QString taskId, int weight,
     SocketCommands::Accept accept = [task = jsonOf(taskId)](const OrderedJson& reply) {
         return SocketCommands::fieldEquals(reply, "task_id", task) && SocketCommands::hasField(reply, "weight");
     };
-    co_await commands->requestMap(SocketEvent::updateTaskWeight, std::move(payload), accept,
-                                            {.replyOn = SocketEvent::taskProgressUpdated});
+    const SocketCommands::RequestOptions options{.replyOn = SocketEvent::taskProgressUpdated};
+    co_await commands->requestMap(SocketEvent::updateTaskWeight, std::move(payload), accept, options);
 }
 
 QCoro::Task<bool> TaskSocket::setProgress(QString taskId, int progress, std::optional<QString> parentTaskId) const {
@@ -282,8 +290,9 @@ QCoro::Task<bool> TaskSocket::setProgress(QString taskId, int progress, std::opt
         return SocketCommands::fieldEquals(reply, "task_id", task) &&
                SocketCommands::hasField(reply, "progress_value");
     };
-    const OrderedJson reply = co_await commands->requestMap(SocketEvent::updateTaskProgress, std::move(payload),
-                                                            accept, {.replyOn = SocketEvent::taskProgressUpdated});
+    const SocketCommands::RequestOptions options{.replyOn = SocketEvent::taskProgressUpdated};
+    const OrderedJson reply =
+        co_await commands->requestMap(SocketEvent::updateTaskProgress, std::move(payload), accept, options);
     co_return isTrue(reply, "should_prompt_for_done");
 }
 
@@ -304,8 +313,8 @@ QCoro::Task<QList<TaskLabel>> TaskSocket::toggleLabel(QString taskId, QString la
                            {"label_id", jsonOf(labelId)},
                            {"team_id", jsonOf(teamId)},
                            {"parent_task", optionalText(parentTaskId)}};
-    const OrderedJson reply =
-        co_await commands->requestMap(SocketEvent::taskLabelsChange, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    const OrderedJson reply = co_await commands->requestMap(SocketEvent::taskLabelsChange, std::move(payload), accept);
     co_return labelsOf(reply);
 }
 
@@ -316,8 +325,8 @@ QCoro::Task<QList<TaskLabel>> TaskSocket::createLabel(QString taskId, QString na
                            {"label", jsonOf(name.trimmed())},
                            {"team_id", jsonOf(teamId)},
                            {"parent_task", optionalText(parentTaskId)}};
-    const OrderedJson reply =
-        co_await commands->requestMap(SocketEvent::createLabel, std::move(payload), idEquals(taskId));
+    const SocketCommands::Accept accept = idEquals(taskId);
+    const OrderedJson reply = co_await commands->requestMap(SocketEvent::createLabel, std::move(payload), accept);
     co_return labelsOf(reply);
 }
 
@@ -343,8 +352,8 @@ QCoro::Task<> TaskSocket::setCustomColumnVisible(QString columnId, bool visible,
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {
         {"column_id", jsonOf(columnId)}, {"project_id", jsonOf(projectId)}, {"is_visible", visible}};
-    co_await commands->requestMap(SocketEvent::customColumnPinnedChange, std::move(payload),
-                                            keyEquals("column_id", columnId));
+    const SocketCommands::Accept accept = keyEquals("column_id", columnId);
+    co_await commands->requestMap(SocketEvent::customColumnPinnedChange, std::move(payload), accept);
 }
 
 }  // namespace tallowen

@@ -47,63 +47,65 @@ struct ReorderUpdate {
     QString taskId;
 };
 
-// Holds only the command sender. Commands whose accepted reply carries nothing the client uses complete
+// Holds only the command sender (the commands are virtual so that tests can put a scripted socket in its
+// place). Commands whose accepted reply carries nothing the client uses complete
 // without a result. A command on a socket that is not connected fails at once with
 // NetworkException; a refusal fails with RequestException (codes "DEPENDENCIES_INCOMPLETE", "PHASE_GUARD");
 // no accepted reply within 10 s fails with NetworkException.
 class TaskSocket {
 public:
     explicit TaskSocket(std::shared_ptr<SocketCommands> commands) : commands_(std::move(commands)) {}
+    virtual ~TaskSocket() = default;
 
     // The new task's id. The request carries a fresh "request_id", and only a reply about this very
     // request is taken: the same "request_id", or (when the reply carries none) the same trimmed name,
     // project and reporter. Another person's task of the same name never completes this one.
-    QCoro::Task<QString> create(NewTask task) const;
-    QCoro::Task<> setAssignee(bool assign, QString projectId, QString reporterId, QString taskId,
+    virtual QCoro::Task<QString> create(NewTask task) const;
+    virtual QCoro::Task<> setAssignee(bool assign, QString projectId, QString reporterId, QString taskId,
                                          QString teamId, QString teamMemberId,
                                          std::optional<QString> parentTaskId = std::nullopt) const;
-    QCoro::Task<> setStatus(QString taskId, QString statusId, std::optional<QString> parentTaskId,
+    virtual QCoro::Task<> setStatus(QString taskId, QString statusId, std::optional<QString> parentTaskId,
                                        QString teamId) const;
-    QCoro::Task<> setPriority(QString taskId, QString priorityId,
+    virtual QCoro::Task<> setPriority(QString taskId, QString priorityId,
                                          std::optional<QString> parentTaskId) const;
     // None clears the phase. Replies marked "is_cascaded" (the change reaching the task's sub-tasks) are
     // not the answer.
-    QCoro::Task<> setPhase(QString taskId, std::optional<QString> phaseId,
+    virtual QCoro::Task<> setPhase(QString taskId, std::optional<QString> phaseId,
                                       std::optional<QString> parentTaskId) const;
-    QCoro::Task<> setStartDate(QString taskId, std::optional<QDate> date,
+    virtual QCoro::Task<> setStartDate(QString taskId, std::optional<QDate> date,
                                           std::optional<QString> parentTaskId) const;
-    QCoro::Task<> setEndDate(QString taskId, std::optional<QDate> date,
+    virtual QCoro::Task<> setEndDate(QString taskId, std::optional<QDate> date,
                                         std::optional<QString> parentTaskId) const;
-    QCoro::Task<> setEstimate(QString taskId, std::chrono::seconds duration,
+    virtual QCoro::Task<> setEstimate(QString taskId, std::chrono::seconds duration,
                               std::optional<QString> parentTaskId) const;
-    QCoro::Task<> setDescription(QString taskId, QString html, std::optional<QString> parentTaskId) const;
-    QCoro::Task<> setBillable(QString taskId, bool billable) const;
-    QCoro::Task<> rename(QString taskId, QString name, std::optional<QString> parentTaskId) const;
+    virtual QCoro::Task<> setDescription(QString taskId, QString html, std::optional<QString> parentTaskId) const;
+    virtual QCoro::Task<> setBillable(QString taskId, bool billable) const;
+    virtual QCoro::Task<> rename(QString taskId, QString name, std::optional<QString> parentTaskId) const;
     // `groupBy` is the grouping's wire text ("status", "priority", "phase").
-    QCoro::Task<> reorder(QString groupBy, QList<ReorderUpdate> updates, QString projectId, QString taskId,
+    virtual QCoro::Task<> reorder(QString groupBy, QList<ReorderUpdate> updates, QString projectId, QString taskId,
                           std::optional<GroupMove> moveGroup = std::nullopt) const;
-    QCoro::Task<> reorderSubtasks(QString parentTaskId, QList<QString> subtaskIds) const;
+    virtual QCoro::Task<> reorderSubtasks(QString parentTaskId, QList<QString> subtaskIds) const;
     // The schedule id after the change (none when the task no longer repeats).
-    QCoro::Task<std::optional<QString>> toggleRecurring(QString taskId, std::optional<QString> scheduleId) const;
+    virtual QCoro::Task<std::optional<QString>> toggleRecurring(QString taskId, std::optional<QString> scheduleId) const;
     // `value` is a JSON value as JsonMap holds them (null clears the value).
-    QCoro::Task<> setCustomValue(QString taskId, QString columnKey, QVariant value,
+    virtual QCoro::Task<> setCustomValue(QString taskId, QString columnKey, QVariant value,
                                             QString projectId) const;
-    QCoro::Task<> setWeight(QString taskId, int weight, std::optional<QString> parentTaskId) const;
+    virtual QCoro::Task<> setWeight(QString taskId, int weight, std::optional<QString> parentTaskId) const;
     // Whether the service suggests marking the task done.
-    QCoro::Task<bool> setProgress(QString taskId, int progress, std::optional<QString> parentTaskId) const;
+    virtual QCoro::Task<bool> setProgress(QString taskId, int progress, std::optional<QString> parentTaskId) const;
     // The task's labels after the change.
-    QCoro::Task<QList<TaskLabel>> toggleLabel(QString taskId, QString labelId, std::optional<QString> parentTaskId,
+    virtual QCoro::Task<QList<TaskLabel>> toggleLabel(QString taskId, QString labelId, std::optional<QString> parentTaskId,
                                               QString teamId) const;
-    QCoro::Task<QList<TaskLabel>> createLabel(QString taskId, QString name, std::optional<QString> parentTaskId,
+    virtual QCoro::Task<QList<TaskLabel>> createLabel(QString taskId, QString name, std::optional<QString> parentTaskId,
                                               QString teamId) const;
     // The task's subscribers after the change.
-    QCoro::Task<QList<TaskMember>> setSubscribed(bool subscribe, QString taskId, QString teamMemberId,
+    virtual QCoro::Task<QList<TaskMember>> setSubscribed(bool subscribe, QString taskId, QString teamMemberId,
                                                  QString userId) const;
-    QCoro::Task<> setCustomColumnVisible(QString columnId, bool visible, QString projectId) const;
+    virtual QCoro::Task<> setCustomColumnVisible(QString columnId, bool visible, QString projectId) const;
 
     // Tells the project's other clients that its custom columns changed ("61"); sends nothing while the
     // socket is not connected, and waits for no answer.
-    QCoro::Task<> announceCustomColumnsChanged(QString projectId) const;
+    virtual QCoro::Task<> announceCustomColumnsChanged(QString projectId) const;
 
     // The payloads, exactly as sent (for the golden tests and the stand-in's checks).
     static OrderedJson createPayload(const NewTask& task, const QString& requestId);

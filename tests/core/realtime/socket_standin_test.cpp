@@ -4,7 +4,7 @@
 #include "core/json/json_writer.h"
 #include "core/realtime/socket_commands.h"
 #include "core/realtime/socket_providers.h"
-#include "tests/core/realtime/realtime_standin.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/service_scope.h"
 
