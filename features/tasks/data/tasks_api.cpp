@@ -85,6 +85,7 @@ QCoro::Task<QList<TaskGroup>> TasksApi::list(QString projectId, TaskQuery query)
                                                            : QStringLiteral("false")});
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
+    const SharedTextScope shared;
     co_return readEach<TaskGroup>(asJsonList(ApiEnvelope::bodyMap(reply)["groups"]));
 }
 
@@ -94,6 +95,7 @@ QCoro::Task<QList<TaskItem>> TasksApi::subtaskRows(QString projectId, QString pa
     params.push_back({QStringLiteral("parent_task"), parentTaskId});
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
+    const SharedTextScope shared;
     co_return readEach<TaskItem>(asJsonList(ApiEnvelope::bodyMap(reply)["allTasks"]));
 }
 
