@@ -1,6 +1,7 @@
 // Building texts: arguments, plural choice and the probe over every key.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "l10n/catalogue_support.h"
@@ -156,6 +157,22 @@ TEST(CatalogueTest, MalformedMessagesAreCopiedWithoutHarm) {
         EXPECT_EQ(l10n::buildMessage(QStringView(c.message), args, u"en"), QString::fromUtf16(c.expected))
             << QString::fromUtf16(c.message).toStdString();
     }
+}
+
+// Nested plural choices that never close: the builder once rescanned the inner choices after every failed
+// outer one, which took exponential time (310 bytes ran over 10 s). Now such a text is copied at once.
+TEST(CatalogueTest, MalformedNestedPluralsTakeLinearTime) {
+    const l10n::MessageArg args[] = {l10n::MessageArg(qint64(3)), l10n::MessageArg(QStringLiteral("B"))};
+    QString unclosed;
+    for (int i = 0; i < 40; ++i) unclosed += QStringLiteral("{0, plural, one{o} other{x ");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(l10n::buildMessage(unclosed, args, u"en"), unclosed);
+    // Valid pieces inside a broken choice are still settled; a well-formed choice nested in it works.
+    const QString mixed =
+        unclosed + QStringLiteral("{1} {0, plural, one{o} other{{0, plural, one{a} other{b{1}}}}}");
+    EXPECT_EQ(l10n::buildMessage(mixed, args, u"en"), unclosed + QStringLiteral("B bB"));
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 // Every key builds a complete text in every language: no brace left over, nothing empty, no unwritten cell.
