@@ -33,14 +33,18 @@ std::optional<R> tryRead(Read&& read) {
     }
 }
 
+// `json` and `twin` are the same place in two parses of the same text, read in the same order: a key lookup
+// starts where the previous one on the value matched, so with a key written twice (which the service never
+// does) the value found depends on the lookups before it, as json_reader.h says.
 template <class R, class Read>
-void check(const JsonValue& json, Read&& read) {
+void check(const JsonValue& json, const JsonValue& twin, Read&& read) {
     const std::optional<R> first = tryRead<R>([&] { return read(json); });
+    const std::optional<R> second = tryRead<R>([&] { return read(twin); });
+    FUZZ_CHECK(first.has_value() == second.has_value());
     if (!first) return;
-    const R second = read(json);
     // Separate readings share no storage, so this compares every field (a NaN would differ here).
-    FUZZ_CHECK(*first == second, first->toString().toUtf8().left(300).constData());
-    FUZZ_CHECK(qHash(*first) == qHash(second));
+    FUZZ_CHECK(*first == *second, first->toString().toUtf8().left(300).constData());
+    FUZZ_CHECK(qHash(*first) == qHash(*second));
     (void)first->toString();
 
     if constexpr (requires(const R& r) { r.toJson(); }) {
@@ -65,58 +69,61 @@ void check(const JsonValue& json, Read&& read) {
 }
 
 template <class R>
-void check(const JsonValue& json) {
-    check<R>(json, [](const JsonValue& v) { return R::fromJson(v); });
+void check(const JsonValue& json, const JsonValue& twin) {
+    check<R>(json, twin, [](const JsonValue& v) { return R::fromJson(v); });
 }
 
-void readAll(const JsonValue& json) {
-    check<TaskItem>(json);
-    check<TaskGroup>(json);
-    check<TaskDetail>(json);
-    check<Subtask>(json);
-    check<TaskDependency>(json);
-    check<TaskActivity>(json);
-    check<ActivityEntry>(json);
-    check<ActivityPerson>(json);
-    check<TaskMember>(json);
-    check<TaskLabel>(json);
-    check<StatusOption>(json);
-    check<PriorityOption>(json);
-    check<PhaseOption>(json);
-    check<Team>(json);
-    check<TeamInvite>(json);
-    check<TeamMemberRow>(json);
-    check<TeamMemberDetail>(json);
-    check<NamedItem>(json);
-    check<AuthUser>(json);
-    check<TimeZoneOption>(json);
+void readAll(const JsonValue& json, const JsonValue& twin) {
+    check<TaskItem>(json, twin);
+    check<TaskGroup>(json, twin);
+    check<TaskDetail>(json, twin);
+    check<Subtask>(json, twin);
+    check<TaskDependency>(json, twin);
+    check<TaskActivity>(json, twin);
+    check<ActivityEntry>(json, twin);
+    check<ActivityPerson>(json, twin);
+    check<TaskMember>(json, twin);
+    check<TaskLabel>(json, twin);
+    check<StatusOption>(json, twin);
+    check<PriorityOption>(json, twin);
+    check<PhaseOption>(json, twin);
+    check<Team>(json, twin);
+    check<TeamInvite>(json, twin);
+    check<TeamMemberRow>(json, twin);
+    check<TeamMemberDetail>(json, twin);
+    check<NamedItem>(json, twin);
+    check<AuthUser>(json, twin);
+    check<TimeZoneOption>(json, twin);
     for (const bool isProject : {false, true}) {
-        check<InviteInfo>(json, [isProject](const JsonValue& v) { return InviteInfo::fromJson(v, isProject); });
+        check<InviteInfo>(json, twin,
+                          [isProject](const JsonValue& v) { return InviteInfo::fromJson(v, isProject); });
     }
 }
 
 }  // namespace
 
 int records(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::optional<JsonDocument> document;
+    std::optional<JsonDocument> twinDocument;
     try {
-        document.emplace(JsonDocument::parse(std::string_view(reinterpret_cast<const char*>(data), size)));
+        document.emplace(JsonDocument::parse(text));
     } catch (const JsonError&) {
         return 0;
     }
+    twinDocument.emplace(JsonDocument::parse(text));
     const JsonValue root = document->root();
-    readAll(root);
+    const JsonValue twin = twinDocument->root();
+    readAll(root, twin);
     // Replies carry records in lists, under "body" and under "data".
     if (root.isArray()) {
-        int n = 0;
-        for (const JsonValue item : root.items()) {
-            if (++n > 4) break;
-            readAll(item);
-        }
+        auto items = root.items().begin();
+        auto twins = twin.items().begin();
+        for (std::size_t i = 0; i < root.size() && i < 4; ++i, ++items, ++twins) readAll(*items, *twins);
     } else if (root.isObject()) {
         for (const char* key : {"body", "data"}) {
             const JsonValue inner = root.field(key);
-            if (inner.isObject()) readAll(inner);
+            if (inner.isObject()) readAll(inner, twin.field(key));
         }
     }
     return 0;

@@ -2,6 +2,7 @@
 // wants.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QTest>
 #include <QWebSocket>
@@ -24,7 +25,8 @@ public:
           greeting_(std::move(greeting)) {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QWebSocketServer::newConnection, [this] {
-            QWebSocket* socket = server_.nextPendingConnection();
+            sockets_.emplace_back(server_.nextPendingConnection());
+            QWebSocket* socket = sockets_.back().get();
             ++connections;
             QObject::connect(socket, &QWebSocket::textMessageReceived,
                              [this](const QString& text) { received.push_back(text); });
@@ -42,9 +44,15 @@ public:
 private:
     QWebSocketServer server_;
     QByteArray greeting_;
+    std::vector<std::unique_ptr<QWebSocket>> sockets_;
 };
 
 struct Client {
+    ~Client() {
+        socket.reset();
+        // The sockets the client let go are deleted on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     explicit Client(const HandshakeServer& server) {
         SocketOptions options;
         options.baseUrl = server.url();
