@@ -309,6 +309,27 @@ TEST_F(AuthTest, SignUpSendsTheDeviceTimeZone) {
     EXPECT_EQ((*user())->id, "u2");
 }
 
+// Quitting while a sign-in waits for its reply: the scope goes, its clients abort the request, and the
+// sign-in ends as cancelled without touching the controller that is gone.
+TEST_F(AuthTest, QuittingDuringAPasswordSignInEndsItCancelled) {
+    start(kSignedOut);
+    transport->hold("POST", "/secure/login");
+    QCoro::Task<> signIn = controller().login(QStringLiteral("ada@x.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(test::spinUntil([&] { return transport->count("POST", "/secure/login") == 1; }));
+    container.reset();
+    EXPECT_THROW(test::waitFor(std::move(signIn)), CancelledException);
+}
+
+TEST_F(AuthTest, QuittingDuringASignUpEndsItCancelled) {
+    start(kSignedOut);
+    transport->hold("POST", "/secure/signup");
+    QCoro::Task<> signUp = controller().signup(QStringLiteral("ada@x.test"), QStringLiteral("Ada"),
+                                               QStringLiteral("pw"), QStringLiteral("Team"));
+    ASSERT_TRUE(test::spinUntil([&] { return transport->count("POST", "/secure/signup") == 1; }));
+    container.reset();
+    EXPECT_THROW(test::waitFor(std::move(signUp)), CancelledException);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Refresh, session end, sign-out
 
