@@ -345,6 +345,26 @@ TEST_F(AuthTest, RefreshPublishesTheCheckAndAFailureLeavesTheStateAsItWas) {
     EXPECT_EQ(cache->scope(), "u2:null");
 }
 
+TEST_F(AuthTest, ARefreshThatASignOutOvertookDoesNotSignInAgain) {
+    start(kAda);
+    transport->hold("GET", "/secure/verify");
+    QCoro::Task<> refresh = controller().refresh();
+    ASSERT_TRUE(test::spinUntil([&] { return transport->count("GET", "/secure/verify") == 2; }));
+    test::waitFor(controller().logout());
+    EXPECT_EQ(user(), std::nullopt);
+
+    transport->release("GET", "/secure/verify");  // the check answered before the sign-out arrives late
+    test::waitFor(std::move(refresh));
+    EXPECT_EQ(user(), std::nullopt);
+    EXPECT_EQ(cache->scope(), "");
+}
+
+TEST_F(AuthTest, ACancelledFirstCheckIsSignedOutNotAnError) {
+    transport->on("GET", "/secure/verify", FakeReply::fail(HttpFailure::Kind::Cancelled));
+    EXPECT_EQ(test::waitFor(container->future(authControllerProvider)), std::nullopt);
+    EXPECT_TRUE(state().hasData());
+}
+
 TEST_F(AuthTest, AnEndedSessionSignsOutOnce) {
     start(kAda);
     leaveOldSession();
