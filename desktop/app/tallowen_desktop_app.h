@@ -1,0 +1,39 @@
+#pragma once
+// The root view of the application library: everything the user sees is built below it. It binds the one
+// router, the theme (light or dark by the chosen mode; "system" follows the desktop) and the language, and
+// installs the catalogue of that language for every screen.
+#include <QWidget>
+
+namespace tallowen {
+
+class Container;
+class DeskRouterView;
+class LocalizationScope;
+class StateWatcher;
+class TlDesktopAppearance;
+class TlTheme;
+
+class TallowenDesktopApp : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the router, the theme mode and the locale of `container` now and follows their changes; starts
+    // the router at "/" unless it shows a location already.
+    explicit TallowenDesktopApp(Container& container, QWidget* parent = nullptr);
+    ~TallowenDesktopApp() override;
+
+    TlTheme* theme() const { return m_theme; }
+    LocalizationScope* localization() const { return m_localization; }
+    DeskRouterView* routerView() const { return m_routerView; }
+
+private:
+    void rebuild();
+
+    Container& m_container;
+    TlTheme* m_theme;
+    TlDesktopAppearance* m_desktop;
+    LocalizationScope* m_localization;
+    DeskRouterView* m_routerView;
+    StateWatcher* m_watcher;
+};
+
+}  // namespace tallowen

@@ -1,0 +1,135 @@
+#include "desktop/pages/desk_link_page.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "core/network/app_exception_text.h"
+#include "core/state/state.h"
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/log.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_motion_widgets.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/utils/desk_texts.h"
+#include "features/links/data/links_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+// A turning arc in the primary colour, announced as "Opening link".
+class Spinner : public QWidget {
+public:
+    explicit Spinner(QWidget* parent) : QWidget(parent), m_turn(new QVariantAnimation(this)) {
+        setFixedSize(32, 32);
+        m_turn->setStartValue(0.0);
+        m_turn->setEndValue(360.0);
+        m_turn->setDuration(900);
+        m_turn->setLoopCount(-1);
+        connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void showEvent(QShowEvent*) override {
+        if (!TlMotion::isReduced(this)) m_turn->start();
+    }
+    void hideEvent(QHideEvent*) override { m_turn->stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(TlContext::tl(this).primary, 3, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+        const int start = int(-m_turn->currentValue().toReal() * 16) + 90 * 16;
+        painter.drawArc(box, start, -270 * 16);
+    }
+
+private:
+    QVariantAnimation* m_turn;
+};
+
+QCoro::Task<QString> locationOf(DeskLinkPage::Link link, LinksApi api) {
+    if (const auto* task = std::get_if<TaskLink>(&link)) co_return co_await task->resolve(api);
+    co_return co_await std::get<CommentLink>(link).resolve(api);
+}
+
+}  // namespace
+
+DeskLinkPage::DeskLinkPage(Container& container, Link link, QWidget* parent)
+    : QWidget(parent), m_container(container), m_link(std::move(link)), m_switcher(new TlStateSwitcher(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(m_switcher);
+    resolve();
+}
+
+DeskLinkPage::~DeskLinkPage() = default;
+
+void DeskLinkPage::resolve() {
+    const int run = ++m_run;
+    m_error = nullptr;
+    showResolving();
+    // The work holds its own copies: the page may go while the service answers, and then nothing happens.
+    auto work = [](QPointer<DeskLinkPage> page, int run, Link link, LinksApi api,
+                   std::shared_ptr<DeskRouter> router) -> QCoro::Task<> {
+        try {
+            const QString location = co_await locationOf(std::move(link), std::move(api));
+            if (!page || page->m_run != run) co_return;
+            router->go(location);
+        } catch (...) {
+            if (!page || page->m_run != run) co_return;
+            page->showError(std::current_exception());
+        }
+    };
+    launch(log_area::ui,
+           work(this, run, m_link, *m_container.read(linksApiProvider), m_container.read(deskRouterProvider)));
+}
+
+void DeskLinkPage::showResolving() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    auto* spinner = new Spinner(box);
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    deskBindTexts(spinner, [spinner](const AppLocalizations& l10n) { spinner->setAccessibleName(l10n.deskOpeningLink()); });
+    m_switcher->setChild(QStringLiteral("resolving"), box);
+}
+
+void DeskLinkPage::showError(std::exception_ptr error) {
+    m_error = error;
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setSpacing(10);
+    column->addStretch(1);
+    auto* title = new TlLabel({}, box);
+    title->setStyleRole(&TlTextTheme::titleLarge);
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWrapping(true);
+    auto* message = new TlLabel({}, box);
+    message->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text2);
+    message->setAlignment(Qt::AlignHCenter);
+    message->setWrapping(true);
+    auto* retry = new TlButton({}, TlButtonVariant::primary, box);
+    retry->setCompact(true);
+    column->addWidget(title);
+    column->addWidget(message);
+    column->addSpacing(8);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(retry, &TlButton::clicked, this, &DeskLinkPage::resolve);
+    deskBindTexts(box, [title, message, retry, error](const AppLocalizations& l10n) {
+        title->setText(errorTitle(l10n, error));
+        message->setText(errorMessage(l10n, error));
+        retry->setText(l10n.tryAgain());
+    });
+    m_switcher->setChild(QStringLiteral("error"), box);
+}
+
+}  // namespace tallowen
