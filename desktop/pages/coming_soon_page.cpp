@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -59,12 +60,18 @@ private:
 
 ComingSoonPage::ComingSoonPage(Container& container, const DeskArea& area, const DeskPage& page, QWidget* parent)
     : QWidget(parent), m_container(container), m_area(area), m_page(page) {
+    // Centred in the body, at most 440 wide; the wrapped texts take the height they need at that width.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
     auto* column = new QWidget(this);
     column->setMaximumWidth(440);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
     outer->addStretch(1);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
+    outer->addLayout(row);
     outer->addStretch(1);
 
     auto* layout = new QVBoxLayout(column);
