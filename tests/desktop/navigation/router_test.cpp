@@ -11,6 +11,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/navigation/desk_routes.h"
+#include "desktop/navigation/open_tallowen_link.h"
 #include "desktop/shell/desk_shell.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/links/application/pending_link.h"
@@ -180,6 +181,33 @@ TEST_F(RouterTest, UnknownLocationsShowInsideTheFrame) {
     EXPECT_EQ(router->location(), "/home/nowhere");
     EXPECT_NE(view->frame(), nullptr);
     EXPECT_EQ(shown(), "/home/nowhere");
+}
+
+TEST_F(RouterTest, OpenLinkGoesToTheLinkLocationAndRefusesUnsafeIds) {
+    router->start();
+    settle();
+    const auto open = [&](const QString& text) {
+        const std::optional<TallowenLink> link = TallowenLink::parse(text);
+        ASSERT_TRUE(link) << text.toStdString();
+        openTallowenLink(view.get(), *container, *link);
+        settle();
+    };
+    open(QStringLiteral("tallowen://t/9f3e?comment=7%207"));
+    EXPECT_EQ(router->location(), "/t/9f3e?comment=7%207");
+    open(QStringLiteral("tallowen://projects/p1?tab=board"));
+    EXPECT_EQ(router->location(), "/projects/p1?tab=board");
+    // Ids that would change the location's path are refused; the location stays.
+    open(QStringLiteral("tallowen://t/..%2F..%2Fsettings"));
+    open(QStringLiteral("tallowen://c/a%3Fb"));
+    open(QStringLiteral("tallowen://projects/..%2Fadmin-center"));
+    EXPECT_EQ(router->location(), "/projects/p1?tab=board");
+
+    // Signed out, a comment link waits for the sign-in.
+    auth().put(std::nullopt);
+    settle();
+    open(QStringLiteral("tallowen://c/55"));
+    EXPECT_EQ(router->location(), "/login");
+    EXPECT_EQ(container->read(pendingLinkProvider), "/c/55");
 }
 
 }  // namespace
