@@ -8,6 +8,8 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/tl_desktop_appearance.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_state_views.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "features/account/application/account_providers.h"
@@ -46,8 +48,12 @@ TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     auto router = container.read(deskRouterProvider);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_routerView = new DeskRouterView(container, router, this);
-    layout->addWidget(m_routerView);
+    // Every screen the router shows, in the frame or not, sits under the one notice host, and empty views
+    // take their pictures from the desktop's art.
+    m_routerView = new DeskRouterView(container, router);
+    m_notices = new TlNoticeHost(m_routerView, this);
+    layout->addWidget(m_notices);
+    new TlEmptyArt(this, deskEmptyArt, 112, 96);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
@@ -59,7 +65,7 @@ TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
 }
 
 TallowenDesktopApp::~TallowenDesktopApp() {
-    delete m_routerView;
+    delete m_notices;
     delete m_localization;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The root view of the application library: everything the user sees is built below it. It binds the one
 // router, the theme (light or dark by the chosen mode; "system" follows the desktop) and the language, and
-// installs the catalogue of that language for every screen.
+// installs the catalogue of that language for every screen. Every screen sits under the window's one notice
+// host (TlMessenger) and TlEmptyArt (the pictures of empty views).
 #include <QWidget>
 
 namespace tallowen {
@@ -11,6 +12,7 @@ class DeskRouterView;
 class LocalizationScope;
 class StateWatcher;
 class TlDesktopAppearance;
+class TlNoticeHost;
 class TlTheme;
 
 class TallowenDesktopApp : public QWidget {
@@ -24,6 +26,7 @@ public:
     TlTheme* theme() const { return m_theme; }
     LocalizationScope* localization() const { return m_localization; }
     DeskRouterView* routerView() const { return m_routerView; }
+    TlNoticeHost* notices() const { return m_notices; }
 
 private:
     void rebuild();
@@ -33,6 +36,7 @@ private:
     TlDesktopAppearance* m_desktop;
     LocalizationScope* m_localization;
     DeskRouterView* m_routerView;
+    TlNoticeHost* m_notices;
     StateWatcher* m_watcher;
 };
 

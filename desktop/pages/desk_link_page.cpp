@@ -5,15 +5,13 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "core/network/app_exception_text.h"
 #include "core/state/state.h"
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/log.h"
-#include "core/widgets/tl_button.h"
-#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_motion_widgets.h"
+#include "core/widgets/tl_state_views.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/links/data/links_api.h"
@@ -104,32 +102,9 @@ void DeskLinkPage::showResolving() {
 
 void DeskLinkPage::showError(std::exception_ptr error) {
     m_error = error;
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setSpacing(10);
-    column->addStretch(1);
-    auto* title = new TlLabel({}, box);
-    title->setStyleRole(&TlTextTheme::titleLarge);
-    title->setAlignment(Qt::AlignHCenter);
-    title->setWrapping(true);
-    auto* message = new TlLabel({}, box);
-    message->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text2);
-    message->setAlignment(Qt::AlignHCenter);
-    message->setWrapping(true);
-    auto* retry = new TlButton({}, TlButtonVariant::primary, box);
-    retry->setCompact(true);
-    column->addWidget(title);
-    column->addWidget(message);
-    column->addSpacing(8);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    connect(retry, &TlButton::clicked, this, &DeskLinkPage::resolve);
-    deskBindTexts(box, [title, message, retry, error](const AppLocalizations& l10n) {
-        title->setText(errorTitle(l10n, error));
-        message->setText(errorMessage(l10n, error));
-        retry->setText(l10n.tryAgain());
-    });
-    m_switcher->setChild(QStringLiteral("error"), box);
+    auto* view = new TlErrorState(error, true);
+    connect(view, &TlErrorState::retry, this, &DeskLinkPage::resolve);
+    m_switcher->setChild(QStringLiteral("error"), view);
 }
 
 }  // namespace tallowen

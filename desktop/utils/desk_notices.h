@@ -6,7 +6,7 @@ class QWidget;
 
 namespace tallowen {
 
-// Shows the error's localised message as an error notice over `context`'s window.
+// Shows the error's localised message as an error notice over `context`'s window (TlMessenger).
 void deskShowError(QWidget* context, std::exception_ptr error);
 
 }  // namespace tallowen

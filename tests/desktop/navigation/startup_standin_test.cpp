@@ -8,7 +8,9 @@
 #include "core/storage/storage_providers.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
+#include "core/widgets/tl_notice.h"
 #include "desktop/navigation/desk_router_view.h"
+#include "desktop/navigation/open_tallowen_link.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "features/auth/application/auth_controller.h"
 #include "l10n/localization_scope.h"
@@ -63,6 +65,16 @@ TEST_F(StartupTest, SignedInMemberLandsOnComingSoonOfAPlaceNotBuilt) {
     const QImage image = session->render();
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-member-light-en.png"))));
+
+    // A link from outside with an id that may not go into a location: an error notice, and the page stays.
+    const auto link = TallowenLink::parse(QStringLiteral("tallowen://t/..%2F..%2Fsecure%2Flogout"));
+    ASSERT_TRUE(link);
+    openTallowenLink(session->app(), session->container(), *link);
+    session->settle();
+    EXPECT_EQ(session->router().location(), "/home/my-tasks");
+    ASSERT_TRUE(session->app()->notices()->hasNotice());
+    EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
+    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("link-refused-notice.png"))));
 
     // A place of an area the member may not see goes to the first area instead.
     session->go(QStringLiteral("/finance/overview"));
