@@ -9,7 +9,8 @@
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
-#include "core/utils/log.h"
+#include "core/network/http_client.h"
+#include "core/network/network_providers.h"
 #include "core/widgets/tl_motion_widgets.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/navigation/desk_router.h"
@@ -73,20 +74,18 @@ void DeskLinkPage::resolve() {
     const int run = ++m_run;
     m_error = nullptr;
     showResolving();
-    // The work holds its own copies: the page may go while the service answers, and then nothing happens.
-    auto work = [](QPointer<DeskLinkPage> page, int run, Link link, LinksApi api,
-                   std::shared_ptr<DeskRouter> router) -> QCoro::Task<> {
-        try {
-            const QString location = co_await locationOf(std::move(link), std::move(api));
-            if (!page || page->m_run != run) co_return;
-            router->go(location);
-        } catch (...) {
-            if (!page || page->m_run != run) co_return;
-            page->showError(std::current_exception());
-        }
-    };
-    launch(log_area::ui,
-           work(this, run, m_link, *m_container.read(linksApiProvider), m_container.read(deskRouterProvider)));
+    // The look-up belongs to the page: not sent, or aborted, once the page is gone; a result that arrives
+    // after a newer try (or after the page closed) does nothing.
+    const LinksApi api(m_container.read(dioProvider)->ownedBy(this));
+    std::shared_ptr<DeskRouter> router = m_container.read(deskRouterProvider);
+    runFor(
+        this, locationOf(m_link, api),
+        [this, run, router](QString location) {
+            if (run == m_run) router->go(location);
+        },
+        [this, run](const AppException& error) {
+            if (run == m_run) showError(error.toExceptionPtr());
+        });
 }
 
 void DeskLinkPage::showResolving() {
