@@ -25,19 +25,6 @@ bool visibilityOf(const QList<CustomColumn>& columns, const QString& columnId, b
     return fallback;
 }
 
-// After a change of the columns: tell the project's other clients, let the rows load again with their
-// values, and wait for the columns to load again.
-QCoro::Task<> afterChange(Ref ref, QString projectId, QCoro::Task<> write) {
-    co_await std::move(write);
-    const auto socket = ref.read(taskSocketProvider);
-    co_await socket->announceCustomColumnsChanged(projectId);
-    Container& container = ref.container();
-    container.invalidate(*taskListProvider(projectId));
-    const auto member = customColumnsProvider(projectId);
-    container.invalidate(*member);
-    co_await container.future(member);
-}
-
 }  // namespace
 
 const AsyncNotifierProviderFamily<CustomColumnsController, QString> customColumnsProvider(
@@ -56,38 +43,53 @@ QCoro::Task<QList<CustomColumn>> CustomColumnsController::build() {
 }
 
 QCoro::Task<> CustomColumnsController::create(CustomColumnForm form) {
-    const Ref ref = this->ref();
-    return afterChange(ref, projectId_, ref.read(tasksApiProvider)->createCustomColumn(projectId_, form, newKey()));
+    return afterChange(container().read(tasksApiProvider)->createCustomColumn(projectId_, form, newKey()));
 }
 
 QCoro::Task<> CustomColumnsController::save(CustomColumn column, CustomColumnForm form) {
-    const Ref ref = this->ref();
-    return afterChange(ref, projectId_, ref.read(tasksApiProvider)->updateCustomColumn(column, form));
+    return afterChange(container().read(tasksApiProvider)->updateCustomColumn(column, form));
 }
 
 QCoro::Task<> CustomColumnsController::remove(CustomColumn column) {
-    const Ref ref = this->ref();
-    return afterChange(ref, projectId_, ref.read(tasksApiProvider)->deleteCustomColumn(column->id));
+    return afterChange(container().read(tasksApiProvider)->deleteCustomColumn(column->id));
+}
+
+QCoro::Task<> CustomColumnsController::afterChange(QCoro::Task<> write) {
+    auto edit = this->edit();
+    const QString projectId = projectId_;
+    const auto socket = container().read(taskSocketProvider);
+    co_await std::move(write);
+    // Tell the project's other clients, let the rows load again with their values, and wait for the columns.
+    co_await socket->announceCustomColumnsChanged(projectId);
+    Container& scope = container();
+    scope.invalidate(*taskListProvider(projectId));
+    const auto member = customColumnsProvider(projectId);
+    scope.invalidate(*member);
+    co_await scope.future(member);
 }
 
 QCoro::Task<> CustomColumnsController::setVisible(CustomColumn column, bool visible) {
-    const QList<CustomColumn>* loaded = state().valueOrNull();
+    auto edit = this->edit();
+    const QList<CustomColumn>* loaded = edit.state().valueOrNull();
     if (!loaded || column->isVisible == visible) co_return;
-    const Ref ref = this->ref();
-    const AsyncValue<QList<CustomColumn>> held = state();
+    const Ref build = this->ref();
+    const AsyncValue<QList<CustomColumn>> held = edit.state();
     const QString columnId = column->id;
-    QList<CustomColumn> next = withVisibility(*loaded, columnId, visible);
-    const auto socket = ref.read(taskSocketProvider);
-    setData(next);
+    const auto socket = container().read(taskSocketProvider);
+    edit.setData(withVisibility(*loaded, columnId, visible));
     try {
         co_await socket->setCustomColumnVisible(columnId, visible, projectId_);
+    } catch (const CancelledException&) {
+        throw;
     } catch (...) {
-        if (ref.mounted()) {
-            const QList<CustomColumn>* current = state().valueOrNull();
-            if (current && current->constData() == next.constData()) {
-                setState(held);
-            } else if (current && visibilityOf(*current, columnId, !visible) == visible) {
-                setData(withVisibility(*current, columnId, !visible));  // only this column goes back
+        // Exactly the list before, when nothing else changed it; else only this column goes back. A reload
+        // meanwhile owns the list.
+        if (build.mounted()) {
+            if (edit.current()) {
+                edit.setState(held);
+            } else if (const QList<CustomColumn>* current = edit.state().valueOrNull();
+                       current && visibilityOf(*current, columnId, !visible) == visible) {
+                edit.setData(withVisibility(*current, columnId, !visible));
             }
         }
         throw;

@@ -34,6 +34,9 @@ public:
     const QString& projectId() const { return projectId_; }
 
 private:
+    // After a write of the columns: tells the project's other clients, reloads the task list and the columns.
+    QCoro::Task<> afterChange(QCoro::Task<> write);
+
     QString projectId_;
 };
 

@@ -6,8 +6,9 @@
 // another edit changed them meanwhile (two edits overlapping), putting that state back would also erase
 // the later edit, which may well have succeeded: then only this edit is taken back through its `undo`, or,
 // when an edit cannot be taken back on its own (a move, a drag), the rows are loaded again. When the rows
-// were reloaded or the controller went away while the write ran, nothing is written back: the new state is
-// the service's truth. The error always reaches the caller.
+// were reloaded while the write ran, nothing is written back: the new state is the service's truth. The
+// method holds its controller through an edit (docs/architecture.md, "Lifetimes across suspension"). The
+// error always reaches the caller.
 #include <QCoroTask>
 #include <functional>
 #include <optional>
@@ -24,49 +25,43 @@ public:
     using Write = std::function<QCoro::Task<>()>;
 
 protected:
-    // Puts `next`, runs `write`, and on failure takes the edit back as above and rethrows.
+    // Puts `next`, runs `write`, and on failure takes the edit back as above and rethrows. A cancelled write
+    // (the scope is going) puts nothing back.
     QCoro::Task<> optimistic(T next, Write write, Undo undo) {
-        const AsyncValue<T> held = this->state();
-        const Ref ref = this->ref();
-        const quint64 mine = ++changes_;
-        this->setData(std::move(next));
+        auto edit = this->edit();
+        const Ref build = this->ref();
+        const AsyncValue<T> held = edit.state();
+        edit.setData(std::move(next));
         std::exception_ptr failure;
         try {
             co_await write();
+        } catch (const CancelledException&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
         if (!failure) co_return;
-        // A superseded build (a reload, a disposal) owns the state now; `this` may be gone.
-        if (ref.mounted()) takeBack(ref, held, mine, undo);
+        if (build.mounted()) takeBack(edit, build, held, undo);  // else a reload owns the state now
         std::rethrow_exception(failure);
     }
 
-    // Puts a state that this controller computed, as a change of its own (used by synchronous edits).
-    void putData(T next) {
-        ++changes_;
-        this->setData(std::move(next));
-    }
-
 private:
-    void takeBack(const Ref& ref, const AsyncValue<T>& held, quint64 mine, const Undo& undo) {
-        if (changes_ == mine) {
-            ++changes_;
-            this->setState(held);
+    void takeBack(typename AsyncNotifier<T>::Edit& edit, const Ref& build, const AsyncValue<T>& held,
+                  const Undo& undo) {
+        // Nothing else wrote since this edit: exactly the state it held. Something else did, and this edit
+        // cannot be taken back alone: the write is dropped and the rows reload.
+        if (edit.current() || !undo) {
+            edit.setState(held);
             return;
         }
-        const T* current = this->state().valueOrNull();
-        std::optional<T> back = current && undo ? undo(*current) : std::nullopt;
-        if (!back) {
-            ref.invalidateSelf();
-            return;
+        const T* current = edit.state().valueOrNull();
+        std::optional<T> back = current ? undo(*current) : std::nullopt;
+        if (back) {
+            edit.setData(std::move(*back));
+        } else {
+            build.invalidateSelf();
         }
-        ++changes_;
-        this->setData(std::move(*back));
     }
-
-    // Counts the changes this controller put, to tell whether another came after an edit's own.
-    quint64 changes_ = 0;
 };
 
 }  // namespace tallowen

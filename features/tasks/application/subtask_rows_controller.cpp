@@ -48,7 +48,7 @@ QCoro::Task<> SubtaskRowsController::reorder(TaskItem row, int index) {
     rows.insert(std::clamp<qsizetype>(index, 0, rows.size()), moved);
     QList<QString> order;
     for (const TaskItem& r : rows) order.push_back(r->id);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     // A drag cannot be taken back on its own once other edits came after it: the rows load again then.
     Write write = [socket, parent = key_.parentId, order] { return socket->reorderSubtasks(parent, order); };
     co_await optimistic(std::move(rows), std::move(write), Undo());
@@ -71,7 +71,7 @@ QCoro::Task<> SubtaskRowsController::rename(TaskItem row, QString name) {
     if (!loaded || trimmed.isEmpty()) co_return;
     const TaskItem current = rowIn(*loaded, row);
     if (trimmed == current->name) co_return;
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = renameEdit(current, trimmed);
     Write write = [socket, id = current->id, trimmed, parent = key_.parentId] {
         return socket->rename(id, trimmed, parent);
@@ -83,9 +83,8 @@ QCoro::Task<> SubtaskRowsController::setStatus(TaskItem row, StatusOption status
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const Ref ref = this->ref();
-    const auto socket = ref.read(taskSocketProvider);
-    const QString teamId = ref.read(currentUserProvider)->teamId.value_or(QString());
+    const auto socket = container().read(taskSocketProvider);
+    const QString teamId = container().read(currentUserProvider)->teamId.value_or(QString());
     RowEdit edit = statusEdit(current, status->id, status->colorCode);
     Write write = [socket, id = current->id, statusId = status->id, parent = key_.parentId, teamId] {
                          return socket->setStatus(id, statusId, parent, teamId);
@@ -97,7 +96,7 @@ QCoro::Task<> SubtaskRowsController::setPriority(TaskItem row, PriorityOption pr
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = priorityEdit(current, priority->id);
     Write write = [socket, id = current->id, priorityId = priority->id, parent = key_.parentId] {
                          return socket->setPriority(id, priorityId, parent);
@@ -109,7 +108,7 @@ QCoro::Task<> SubtaskRowsController::setStartDate(TaskItem row, std::optional<QD
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = startDateEdit(current, day);
     Write write = [socket, id = current->id, day, parent = key_.parentId] {
         return socket->setStartDate(id, day, parent);
@@ -121,7 +120,7 @@ QCoro::Task<> SubtaskRowsController::setEndDate(TaskItem row, std::optional<QDat
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = endDateEdit(current, day);
     Write write = [socket, id = current->id, day, parent = key_.parentId] {
         return socket->setEndDate(id, day, parent);
@@ -133,7 +132,7 @@ QCoro::Task<> SubtaskRowsController::setCustomValue(TaskItem row, QString column
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = customValueEdit(current, columnKey, value);
     Write write = [socket, id = current->id, columnKey, value, projectId = key_.projectId] {
                          return socket->setCustomValue(id, columnKey, value, projectId);

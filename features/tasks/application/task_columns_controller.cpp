@@ -74,33 +74,38 @@ QCoro::Task<TaskColumnsState> TaskColumnsController::build() {
 }
 
 QCoro::Task<> TaskColumnsController::setVisible(TaskColumn column, bool visible) {
-    const TaskColumnsState* loaded = state().valueOrNull();
+    auto edit = this->edit();
+    const TaskColumnsState* loaded = edit.state().valueOrNull();
     if (!loaded || (*loaded)->visible.contains(column) == visible) co_return;
-    const Ref ref = this->ref();
-    const AsyncValue<TaskColumnsState> held = state();
+    const Ref build = this->ref();
+    const AsyncValue<TaskColumnsState> held = edit.state();
     const TaskColumnsState next = withColumn(*loaded, column, visible);
-    setData(next);
+    edit.setData(next);
+    Container& scope = container();
     if (!keptOnService(column)) {
         QStringList keys;
         for (const TaskColumn shown : next->visible) {
             if (!keptOnService(shown)) keys.push_back(taskColumnKey(shown));
         }
-        const std::shared_ptr<Preferences> preferences = ref.read(sharedPreferencesProvider);
+        const std::shared_ptr<Preferences> preferences = scope.read(sharedPreferencesProvider);
         const QString key = localColumnsKey(projectId_);
         co_await storeList(preferences, key, keys);
         co_return;
     }
-    const auto api = ref.read(tasksApiProvider);
+    const auto api = scope.read(tasksApiProvider);
     try {
         co_await api->setColumn(projectId_, column, visible);
+    } catch (const CancelledException&) {
+        throw;
     } catch (...) {
-        // A reload (or the controller's end) meanwhile owns the state now.
-        if (ref.mounted()) {
-            const TaskColumnsState* current = state().valueOrNull();
-            if (current && current->isSameAs(next)) {
-                setState(held);
-            } else if (current && (*current)->visible.contains(column) == visible) {
-                setData(withColumn(*current, column, !visible));  // only this column goes back
+        // Exactly the state before, when nothing else changed it; else only this column goes back. A reload
+        // meanwhile owns the state.
+        if (build.mounted()) {
+            if (edit.current()) {
+                edit.setState(held);
+            } else if (const TaskColumnsState* current = edit.state().valueOrNull();
+                       current && (*current)->visible.contains(column) == visible) {
+                edit.setData(withColumn(*current, column, !visible));
             }
         }
         throw;
@@ -108,10 +113,11 @@ QCoro::Task<> TaskColumnsController::setVisible(TaskColumn column, bool visible)
 }
 
 QCoro::Task<> TaskColumnsController::reset() {
-    const Ref ref = this->ref();
-    if (!state().hasValue()) co_return;
+    auto edit = this->edit();
+    if (!edit.state().hasValue()) co_return;
+    const Ref build = this->ref();
     for (const TaskColumn column : allTaskColumns()) {
-        if (!ref.mounted()) co_return;
+        if (!build.mounted()) co_return;
         co_await setVisible(column, shownByDefault(column));
     }
 }
@@ -120,7 +126,7 @@ const NotifierProviderFamily<TaskColumnOrderController, QString> taskColumnOrder
     ProviderOptions{.name = "taskColumnOrderProvider"});
 
 QList<QString> TaskColumnOrderController::build() {
-    const std::shared_ptr<Preferences> preferences = ref().read(sharedPreferencesProvider);
+    const std::shared_ptr<Preferences> preferences = ref().read(sharedPreferencesProvider);  // the build's own
     return preferences->getStringList(columnOrderKey(projectId_)).value_or(QStringList());
 }
 

@@ -44,16 +44,6 @@ std::optional<qsizetype> positionIn(const QList<TaskGroup>& groups, const QStrin
     return std::nullopt;
 }
 
-// Loads the project's list again and waits for it, when anything still shows it. Also after the build that
-// started a write was superseded: a reload that began before the write landed may not show it.
-QCoro::Task<> reloadList(Ref ref, QString projectId) {
-    Container& container = ref.container();
-    const auto member = taskListProvider(projectId);
-    if (!container.exists(*member)) co_return;
-    container.invalidate(*member);
-    co_await container.future(member);
-}
-
 }  // namespace
 
 const AsyncNotifierProviderFamily<TaskListController, QString> taskListProvider(
@@ -69,14 +59,23 @@ QCoro::Task<QList<TaskGroup>> TaskListController::build() {
 }
 
 QCoro::Task<> TaskListController::refresh() {
-    co_await reloadList(ref(), projectId_);
+    auto edit = this->edit();
+    co_await reload();
+}
+
+QCoro::Task<> TaskListController::reload() {
+    Container& scope = container();
+    const auto member = taskListProvider(projectId_);
+    scope.invalidate(*member);
+    co_await scope.future(member);
 }
 
 QCoro::Task<> TaskListController::add(QString name, QString groupId) {
-    const Ref ref = this->ref();
+    auto edit = this->edit();
+    Container& scope = container();
     const QString projectId = projectId_;
-    const TaskGrouping grouping = ref.read(taskQueryProvider(projectId))->grouping;
-    const AuthUser user = ref.read(currentUserProvider);
+    const TaskGrouping grouping = scope.read(taskQueryProvider(projectId))->grouping;
+    const AuthUser user = scope.read(currentUserProvider);
     const std::optional<QString> group =
         groupId == kUnmappedGroup ? std::nullopt : std::optional<QString>(groupId);
     NewTask task{.name = name, .projectId = projectId, .reporterId = user->id, .teamId = teamIdOf(user)};
@@ -85,28 +84,26 @@ QCoro::Task<> TaskListController::add(QString name, QString groupId) {
         case TaskGrouping::priority: task.priorityId = group; break;
         case TaskGrouping::phase: task.phaseId = group; break;
     }
-    const auto socket = ref.read(taskSocketProvider);
+    const auto socket = scope.read(taskSocketProvider);
     co_await socket->create(std::move(task));
-    co_await reloadList(ref, projectId);
+    co_await reload();
 }
 
 QCoro::Task<> TaskListController::addSubtask(TaskItem parent, QString name) {
-    const Ref ref = this->ref();
+    auto edit = this->edit();
     const QString projectId = projectId_;
-    const AuthUser user = ref.read(currentUserProvider);
-    const auto socket = ref.read(taskSocketProvider);
+    const AuthUser user = container().read(currentUserProvider);
+    const auto socket = container().read(taskSocketProvider);
     NewTask task{.name = name,
                  .projectId = projectId,
                  .reporterId = user->id,
                  .teamId = teamIdOf(user),
                  .parentTaskId = parent->id};
     co_await socket->create(std::move(task));
-    Container& container = ref.container();
-    container.invalidate(*subtaskRowsProvider(SubtaskRowsKey{parent->id, projectId}));
-    if (parent->parentTaskId) {
-        container.invalidate(*subtaskRowsProvider(SubtaskRowsKey{*parent->parentTaskId, projectId}));
-    }
-    co_await reloadList(ref, projectId);
+    Container& scope = container();
+    scope.invalidate(*subtaskRowsProvider(SubtaskRowsKey{parent->id, projectId}));
+    if (parent->parentTaskId) scope.invalidate(*subtaskRowsProvider(SubtaskRowsKey{*parent->parentTaskId, projectId}));
+    co_await reload();
 }
 
 QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
@@ -114,8 +111,8 @@ QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
     if (!loaded) co_return;
     const QList<TaskGroup> groups = *loaded;
     if (groupIdOf(groups, row->id) == groupId) co_return;
-    const Ref ref = this->ref();
-    const TaskGrouping grouping = ref.read(taskQueryProvider(projectId_))->grouping;
+    Container& scope = container();
+    const TaskGrouping grouping = scope.read(taskQueryProvider(projectId_))->grouping;
     const TaskItem current = rowIn(groups, row);
     TaskItem changed = current;
     if (grouping == TaskGrouping::status) {
@@ -123,12 +120,12 @@ QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
     } else if (grouping == TaskGrouping::priority) {
         changed = priorityEdit(current, groupId).apply(current);
     }
-    const auto socket = ref.read(taskSocketProvider);
+    const auto socket = scope.read(taskSocketProvider);
     const std::optional<QString> parent = current->parentTaskId;
     Write write;
     switch (grouping) {
         case TaskGrouping::status: {
-            const QString teamId = teamIdOf(ref.read(currentUserProvider));
+            const QString teamId = teamIdOf(scope.read(currentUserProvider));
             write = [socket, id = current->id, groupId, parent, teamId] {
                 return socket->setStatus(id, groupId, parent, teamId);
             };
@@ -154,23 +151,24 @@ QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
 }
 
 QCoro::Task<> TaskListController::reorder(TaskItem row, QString groupId, int index) {
-    const QList<TaskGroup>* loaded = state().valueOrNull();
+    auto edit = this->edit();
+    const QList<TaskGroup>* loaded = edit.state().valueOrNull();
     if (!loaded) co_return;
     const QList<TaskGroup> groups = *loaded;
     const std::optional<QString> source = groupIdOf(groups, row->id);
     if (source == groupId && positionIn(groups, groupId, row->id) == qsizetype(index)) co_return;
-    const Ref ref = this->ref();
+    const Ref build = this->ref();
     const QString projectId = projectId_;
     if (source && *source != groupId) {
-        co_await moveTo(row, groupId);  // a refused move ends the drag here, already taken back
-        if (!ref.mounted()) co_return;  // reloaded meanwhile: the drag's place is gone with the old rows
+        co_await moveTo(row, groupId);    // a refused move ends the drag here, already taken back
+        if (!build.mounted()) co_return;  // reloaded meanwhile: the drag's place is gone with the old rows
     }
-    const QList<TaskGroup>* moved = state().valueOrNull();
+    const QList<TaskGroup>* moved = edit.state().valueOrNull();
     const QList<TaskGroup> placed = placeTask(moved ? *moved : groups, row->id, groupId, index);
     QList<ReorderUpdate> updates;
     for (const SortOrderEntry& entry : orderOf(placed, groupId)) updates.push_back({entry.sortOrder, entry.taskId});
-    const QString groupBy = toWire(ref.read(taskQueryProvider(projectId))->grouping);
-    const auto socket = ref.read(taskSocketProvider);
+    const QString groupBy = toWire(container().read(taskQueryProvider(projectId))->grouping);
+    const auto socket = container().read(taskSocketProvider);
     Write write = [socket, groupBy, updates, projectId, id = row->id] {
         return socket->reorder(groupBy, updates, projectId, id);
     };
@@ -194,7 +192,7 @@ QCoro::Task<> TaskListController::rename(TaskItem row, QString name) {
     if (!loaded || trimmed.isEmpty()) co_return;
     const TaskItem current = rowIn(*loaded, row);
     if (trimmed == current->name) co_return;
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = renameEdit(current, trimmed);
     Write write = [socket, id = current->id, trimmed, parent = current->parentTaskId] {
                          return socket->rename(id, trimmed, parent);
@@ -207,13 +205,13 @@ QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     if (current->statusId == status->id) co_return;
-    const Ref ref = this->ref();
-    if (ref.read(taskQueryProvider(projectId_))->grouping == TaskGrouping::status) {
+    Container& scope = container();
+    if (scope.read(taskQueryProvider(projectId_))->grouping == TaskGrouping::status) {
         co_await moveTo(current, status->id);
         co_return;
     }
-    const auto socket = ref.read(taskSocketProvider);
-    const QString teamId = teamIdOf(ref.read(currentUserProvider));
+    const auto socket = scope.read(taskSocketProvider);
+    const QString teamId = teamIdOf(scope.read(currentUserProvider));
     RowEdit edit = statusEdit(current, status->id, status->colorCode);
     Write write = [socket, id = current->id, statusId = status->id, parent = current->parentTaskId, teamId] {
                          return socket->setStatus(id, statusId, parent, teamId);
@@ -226,12 +224,12 @@ QCoro::Task<> TaskListController::setPriority(TaskItem row, PriorityOption prior
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     if (current->priorityId == priority->id) co_return;
-    const Ref ref = this->ref();
-    if (ref.read(taskQueryProvider(projectId_))->grouping == TaskGrouping::priority) {
+    Container& scope = container();
+    if (scope.read(taskQueryProvider(projectId_))->grouping == TaskGrouping::priority) {
         co_await moveTo(current, priority->id);
         co_return;
     }
-    const auto socket = ref.read(taskSocketProvider);
+    const auto socket = scope.read(taskSocketProvider);
     RowEdit edit = priorityEdit(current, priority->id);
     Write write = [socket, id = current->id, priorityId = priority->id, parent = current->parentTaskId] {
                          return socket->setPriority(id, priorityId, parent);
@@ -243,7 +241,7 @@ QCoro::Task<> TaskListController::setStartDate(TaskItem row, std::optional<QDate
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = startDateEdit(current, day);
     Write write = [socket, id = current->id, day, parent = current->parentTaskId] {
         return socket->setStartDate(id, day, parent);
@@ -255,7 +253,7 @@ QCoro::Task<> TaskListController::setEndDate(TaskItem row, std::optional<QDate> 
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = endDateEdit(current, day);
     Write write = [socket, id = current->id, day, parent = current->parentTaskId] {
         return socket->setEndDate(id, day, parent);
@@ -267,7 +265,7 @@ QCoro::Task<> TaskListController::setCustomValue(TaskItem row, QString columnKey
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
-    const auto socket = ref().read(taskSocketProvider);
+    const auto socket = container().read(taskSocketProvider);
     RowEdit edit = customValueEdit(current, columnKey, value);
     Write write = [socket, id = current->id, columnKey, value, projectId = projectId_] {
                          return socket->setCustomValue(id, columnKey, value, projectId);
@@ -277,76 +275,58 @@ QCoro::Task<> TaskListController::setCustomValue(TaskItem row, QString columnKey
 
 void TaskListController::remove(const QString& taskId) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
-    if (loaded) putData(removeTaskFrom(*loaded, taskId));
+    if (loaded) setData(removeTaskFrom(*loaded, taskId));
 }
 
-namespace {
-
-// A REST write of the list's rows: wait for it, then let every sub-task row reload, then the list.
-QCoro::Task<> bulkThenReload(Ref ref, QString projectId, QCoro::Task<> write) {
+QCoro::Task<> TaskListController::bulkThenReload(QCoro::Task<> write) {
+    auto edit = this->edit();
     co_await std::move(write);
-    ref.container().invalidateFamily(&subtaskRowsProvider);
-    co_await reloadList(ref, projectId);
+    container().invalidateFamily(&subtaskRowsProvider);
+    co_await reload();
 }
-
-}  // namespace
 
 QCoro::Task<> TaskListController::duplicate(QString taskId, QList<std::pair<QString, bool>> options) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->duplicate(taskId, projectId_, options));
+    return bulkThenReload(container().read(tasksApiProvider)->duplicate(taskId, projectId_, options));
 }
 
 QCoro::Task<> TaskListController::bulkSetStartDate(QStringList taskIds, std::optional<QDate> day) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->bulkStartDate(projectId_, taskIds, day));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkStartDate(projectId_, taskIds, day));
 }
 
 QCoro::Task<> TaskListController::bulkSetDueDate(QStringList taskIds, std::optional<QDate> day) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->bulkDueDate(projectId_, taskIds, day));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkDueDate(projectId_, taskIds, day));
 }
 
 QCoro::Task<> TaskListController::bulkAddLabel(QStringList taskIds, QString labelId) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->bulkLabels(projectId_, taskIds, {labelId}));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkLabels(projectId_, taskIds, {labelId}));
 }
 
 QCoro::Task<> TaskListController::bulkAssign(QStringList taskIds, QString teamMemberId) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_,
-                          ref.read(tasksApiProvider)->bulkMembers(projectId_, taskIds, {teamMemberId}));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkMembers(projectId_, taskIds, {teamMemberId}));
 }
 
 QCoro::Task<> TaskListController::bulkAssignToMe(QStringList taskIds) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->bulkAssignToMe(projectId_, taskIds));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkAssignToMe(projectId_, taskIds));
 }
 
 QCoro::Task<> TaskListController::bulkSetPhase(QStringList taskIds, QString phaseId) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->bulkPhase(projectId_, taskIds, phaseId));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkPhase(projectId_, taskIds, phaseId));
 }
 
 QCoro::Task<> TaskListController::bulkSetPriority(QStringList taskIds, QString priorityId) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_,
-                          ref.read(tasksApiProvider)->bulkPriority(projectId_, taskIds, priorityId));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkPriority(projectId_, taskIds, priorityId));
 }
 
 QCoro::Task<> TaskListController::bulkSetStatus(QStringList taskIds, QString statusId) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->bulkStatus(projectId_, taskIds, statusId));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkStatus(projectId_, taskIds, statusId));
 }
 
 QCoro::Task<> TaskListController::bulkArchive(QStringList taskIds, bool archivedView) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_,
-                          ref.read(tasksApiProvider)->bulkArchive(projectId_, taskIds, archivedView));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkArchive(projectId_, taskIds, archivedView));
 }
 
 QCoro::Task<> TaskListController::bulkDelete(QStringList taskIds) {
-    const Ref ref = this->ref();
-    return bulkThenReload(ref, projectId_, ref.read(tasksApiProvider)->bulkDelete(projectId_, taskIds));
+    return bulkThenReload(container().read(tasksApiProvider)->bulkDelete(projectId_, taskIds));
 }
 
 }  // namespace tallowen

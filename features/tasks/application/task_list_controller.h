@@ -74,6 +74,10 @@ public:
 private:
     // An optimistic edit of one row wherever it is in the groups.
     QCoro::Task<> editRow(TaskItem row, RowEdit edit, Write write);
+    // Invalidates this list and waits for it to load again.
+    QCoro::Task<> reload();
+    // A REST write of the rows: waits for it, lets every sub-task row reload, then reloads the list.
+    QCoro::Task<> bulkThenReload(QCoro::Task<> write);
 
     QString projectId_;
 };

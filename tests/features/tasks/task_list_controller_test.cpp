@@ -334,12 +334,15 @@ TEST_F(TaskListControllerTest, CreationAndBulkEditsWaitForTheServiceThenReload) 
               QByteArray(R"({"tasks":["r1"],"status_id":"s3"})"));
 }
 
-TEST_F(TaskListControllerTest, ARefusalAfterTheListWentAwayTouchesNothing) {
+TEST_F(TaskListControllerTest, AnEditOutlivesThePageThatStartedIt) {
+    // The page goes while the rename waits: the list is kept until the edit has ended, then let go.
     Running<void> edit = start(list().rename(rowOf(QStringLiteral("r1")), QStringLiteral("Gone")));
     watch.cancel();
     settle();
-    EXPECT_FALSE(container->exists(*taskListProvider(kProject)));
+    EXPECT_TRUE(container->exists(*taskListProvider(kProject)));
     finish(socket->last(), false);
     ASSERT_TRUE(edit.done());
     EXPECT_TRUE(edit.error());
+    settle();
+    EXPECT_FALSE(container->exists(*taskListProvider(kProject)));
 }
