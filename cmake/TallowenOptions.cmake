@@ -26,6 +26,13 @@ endif()
 # Objects, debug information and __FILE__ name sources relative to the root, whatever the folder.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
+# Linking: Debian's lld when it is there; it links the large test programs several times faster than ld.bfd.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TALLOWEN_HAS_LLD)
+if(TALLOWEN_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(TALLOWEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
