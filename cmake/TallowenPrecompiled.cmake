@@ -4,7 +4,7 @@
 #
 #   core        core, feature models, benchmarks        QtCore, QtNetwork, QCoro, the standard library
 #   ui          core_ui, feature views, App              core + QtGui, QtWidgets
-#   test        model tests and their support            core + GoogleTest, GoogleMock, QtTest
+#   test        model tests and their support            core + GoogleTest
 #   test_ui     widget tests                             test + QtGui, QtWidgets
 #
 # tallowen_use_pch(<target> <kind>) gives a target its kind's header; add_feature, add_app_test and
@@ -26,9 +26,9 @@ set(TALLOWEN_PCH_CORE
 set(TALLOWEN_PCH_UI
   <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QPainterPath> <QtWidgets/QApplication>
   <QtWidgets/QBoxLayout> <QtWidgets/QLabel> <QtWidgets/QWidget> <QtCore/QVariantAnimation>)
+# QtTest stays out: its headers change with QT_GUI_LIB, which only some tests define.
 set(TALLOWEN_PCH_TEST
-  <gtest/gtest.h> <gmock/gmock.h> <QtTest/QSignalSpy> <QtTest/QTest> <QtCore/QCoreApplication>
-  <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
+  <gtest/gtest.h> <QtCore/QCoreApplication> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
 
 set(_tl_pch_stub "${CMAKE_BINARY_DIR}/generated/pch_stub.cpp")
 file(CONFIGURE OUTPUT "${_tl_pch_stub}" CONTENT "// The owner of a shared precompiled header compiles nothing else.\n")
@@ -64,7 +64,7 @@ set(_tl_pch_ui_libs Qt6::Gui Qt6::Widgets)
 _tallowen_pch_owner(core ${_tl_pch_core_libs})
 _tallowen_pch_owner(ui ${_tl_pch_core_libs} ${_tl_pch_ui_libs})
 if(TALLOWEN_BUILD_TESTS)
-  set(_tl_pch_test_libs GTest::gtest GTest::gmock tallowen_qt_test)
+  set(_tl_pch_test_libs GTest::gtest tallowen_qt_test)
   _tallowen_pch_owner(test ${_tl_pch_core_libs} ${_tl_pch_test_libs})
   _tallowen_pch_owner(test_ui ${_tl_pch_core_libs} ${_tl_pch_ui_libs} ${_tl_pch_test_libs})
 endif()
