@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
         later.setProcessEnvironment(environment);
         later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         clock.start();
-        later.start(QStringLiteral(TALLOWEN_HOST_BINARY), arguments);
+        later.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Tallowen"), arguments);  // built beside the tests
         ASSERT_TRUE(later.waitForStarted(5000)) << later.errorString().toStdString();
     }
 
