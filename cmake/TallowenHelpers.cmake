@@ -48,6 +48,14 @@ function(add_app_test name)
     set(T_TIMEOUT 60)
   endif()
   add_executable(${name} ${T_SOURCES})
+  # Unity build: the test files of a program are compiled in batches of up to eight per translation unit,
+  # so the headers and the template instances they share (providers, QCoro tasks, GoogleTest) are compiled
+  # once per batch. File-local names (helpers, fixtures, suites) must be unique within the program. GCC's
+  # subobject-linkage warning is meant for headers and misfires on the included source files.
+  if(TALLOWEN_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Not position-independent: a sanitized test program carries about a million pointers in its
   # instrumentation data, which a PIE relocates at every start (once per test case).
   target_link_options(${name} PRIVATE -no-pie)

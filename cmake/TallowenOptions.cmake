@@ -26,16 +26,8 @@ endif()
 # Objects, debug information and __FILE__ name sources relative to the root, whatever the folder.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
-# Unity builds: the sources of a target are compiled in batches of up to eight per translation unit, so
-# the headers and the template instances they share (the state container's providers, QCoro, GoogleTest)
-# are compiled once per batch instead of once per file. A file-local helper therefore needs a name that
-# is unique within its target (or the file sets SKIP_UNITY_BUILD_INCLUSION). Switch it off to find which
-# file a compiler message belongs to more easily.
-option(TALLOWEN_UNITY_BUILD "Compile the sources of each target in batches (unity build)" ON)
-if(TALLOWEN_UNITY_BUILD)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
-endif()
+# Unity builds of the tests (see add_app_test). Switch them off to see a compiler message against its own file.
+option(TALLOWEN_UNITY_BUILD "Compile the sources of each test program in batches (unity build)" ON)
 
 # Linking: Debian's lld when it is there; it links the large test programs several times faster than ld.bfd.
 include(CheckLinkerFlag)
