@@ -75,4 +75,9 @@ function(tallowen_use_pch target kind)
     message(FATAL_ERROR "no precompiled header of kind '${kind}'")
   endif()
   target_precompile_headers(${target} REUSE_FROM tallowen_pch_${kind})
+  # The moc output of a target is mostly empty; loading the precompiled header would cost it more than
+  # the few headers it includes.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
