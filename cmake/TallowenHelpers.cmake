@@ -54,7 +54,7 @@ function(add_app_test name)
   # subobject-linkage warning is meant for headers and misfires on the included source files.
   if(TALLOWEN_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   # Not position-independent: a sanitized test program carries about a million pointers in its
   # instrumentation data, which a PIE relocates at every start (once per test case).

@@ -43,6 +43,8 @@ target_include_directories(tallowen_qt_test SYSTEM INTERFACE
 target_compile_definitions(tallowen_qt_test INTERFACE QT_TESTLIB_LIB)
 target_link_libraries(tallowen_qt_test INTERFACE "$<LINK_ONLY:Qt6::Test>")
 
+# GCC only: clang (the fuzz build) checks a precompiled header's macros more strictly than the kinds allow,
+# and compiles without one.
 function(_tallowen_pch_owner kind)
   set(owner tallowen_pch_${kind})
   add_library(${owner} OBJECT "${_tl_pch_stub}")
@@ -61,9 +63,19 @@ endfunction()
 
 set(_tl_pch_core_libs Qt6::Core Qt6::Network Qt6::WebSockets QCoro6::Core QCoro6::Network)
 set(_tl_pch_ui_libs Qt6::Gui Qt6::Widgets)
-_tallowen_pch_owner(core ${_tl_pch_core_libs})
-_tallowen_pch_owner(ui ${_tl_pch_core_libs} ${_tl_pch_ui_libs})
-if(TALLOWEN_BUILD_TESTS)
+# Off by default: measured on the project's build machine, a header of 150-250 MB costs each unit several
+# seconds of page faults and deferred instantiations, which outweighs the parsing it saves in most units,
+# and a warm ccache hashes the whole header for every unit that uses it. The few targets with a small
+# header of their own (core, core_ui, l10n, app_desktop) keep it.
+option(TALLOWEN_SHARED_PCH "Share one precompiled header per kind of target (GCC)" OFF)
+if(TALLOWEN_SHARED_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(TALLOWEN_SHARED_PCH OFF)
+endif()
+if(TALLOWEN_SHARED_PCH)
+  _tallowen_pch_owner(core ${_tl_pch_core_libs})
+  _tallowen_pch_owner(ui ${_tl_pch_core_libs} ${_tl_pch_ui_libs})
+endif()
+if(TALLOWEN_SHARED_PCH AND TALLOWEN_BUILD_TESTS)
   set(_tl_pch_test_libs GTest::gtest tallowen_qt_test)
   _tallowen_pch_owner(test ${_tl_pch_core_libs} ${_tl_pch_test_libs})
   _tallowen_pch_owner(test_ui ${_tl_pch_core_libs} ${_tl_pch_ui_libs} ${_tl_pch_test_libs})
@@ -71,6 +83,9 @@ endif()
 
 # tallowen_use_pch(<target> core|ui|test|test_ui)
 function(tallowen_use_pch target kind)
+  if(NOT TALLOWEN_SHARED_PCH)
+    return()
+  endif()
   if(NOT TARGET tallowen_pch_${kind})
     message(FATAL_ERROR "no precompiled header of kind '${kind}'")
   endif()
