@@ -38,7 +38,7 @@ QVBoxLayout* pageColumn(QWidget* page) {
 }
 
 // A small window-like box with its own notice host showing one notice.
-QWidget* noticeBox(QWidget* page, const QString& text, const TlNoticeOptions& options, int width = 420) {
+QWidget* noticeBox(QWidget* page, const QString& text, const TlNoticeOptions& options, int width = 544) {
     auto* content = new QWidget;
     auto* host = new TlNoticeHost(content);
     host->setFixedSize(width, 96);
@@ -88,7 +88,7 @@ void buildDialogs(QWidget* page) {
                                          .actions = {new TlButton(l10n.cancel(), TlButtonVariant::secondary),
                                                      new TlButton("Save")}});
     for (TlDialog* d : {plain, danger, text}) {
-        d->setFixedSize(340, d->heightForWidth(340));
+        d->setFixedSize(d->sizeHint().width(), d->heightForWidth(d->sizeHint().width()));
         dialogs->addWidget(d, 0, Qt::AlignTop);
     }
     dialogs->addStretch(1);
