@@ -41,7 +41,7 @@ QVBoxLayout* pageColumn(QWidget* page) {
 QWidget* noticeBox(QWidget* page, const QString& text, const TlNoticeOptions& options, int width = 544) {
     auto* content = new QWidget;
     auto* host = new TlNoticeHost(content);
-    host->setFixedSize(width, 96);
+    host->setFixedSize(width, 130);  // room for the card and its shadow
     Q_UNUSED(page);
     // Once the host sits in the themed window (with reduced motion: in place at once).
     QMetaObject::invokeMethod(host, [host, text, options] { host->show(text, options); }, Qt::QueuedConnection);
