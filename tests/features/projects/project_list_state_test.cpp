@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "core/utils/errors.h"
 #include "tests/features/projects/projects_fixture.h"
 
@@ -235,10 +237,13 @@ TEST_F(ProjectListStateTest, ColumnsFromTheStoredNames) {
     EXPECT_EQ(preferences->getStringList("desk_projects_columns"), QStringList({"endDate", "client"}));
 }
 
-// The list over a scripted service whose favourite and archive toggles can be refused.
+// The list over a scripted service whose favourite and archive toggles can be refused, with a response
+// cache that keeps replies in files.
 class ProjectListActionsTest : public test::ProjectsFixture {
 protected:
     ProjectListActionsTest() {
+        QDir(dir.path()).mkpath("http_cache");
+        cache = ResponseCache::create(dir.filePath("http_cache"), 400);
         transport->on("GET", "/api/v1/projects", [this](const HttpRequest&) {
             return FakeReply::json(200, R"({"done": true, "body": {"data": [{"id": "p1", "name": "Web", "favorite": )" +
                                             QByteArray(favoriteOnService ? "true" : "false") + R"(}], "total": 1}})");
@@ -297,7 +302,10 @@ TEST_F(ProjectListActionsTest, ARefusedFavouriteFallsBackAndReloadsNothing) {
 TEST_F(ProjectListActionsTest, TogglesAreNeverAnsweredFromTheCacheOffline) {
     test::waitFor(actions().toggleFavorite(project()));
     test::waitFor(actions().toggleArchive(project()));
+    settle(200);  // cache files are written on a worker thread
     transport->setDown(true);
+    // Reads are answered from the cache meanwhile.
+    EXPECT_EQ(test::waitFor(scope().read(projectsApiProvider)->page(ProjectListQuery()))->items.size(), 1);
     EXPECT_THROW(test::waitFor(actions().toggleFavorite(project())), NetworkException);
     EXPECT_TRUE(shown());  // the row as loaded after the first toggle
     EXPECT_THROW(test::waitFor(actions().toggleArchive(project())), NetworkException);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/storage/preferences.h"
+#include "core/storage/response_cache.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/application/auth_controller.h"
 #include "tests/features/teams/teams_fixture.h"
@@ -33,7 +34,7 @@ protected:
     // The scope, made on first use so that a test can store preferences before.
     Container& scope() {
         if (!container) {
-            Container::Options options = scriptedScope(transport);
+            Container::Options options = scriptedScope(transport, {.cache = cache});
             options.overrides.push_back(authControllerProvider.overrideWith(
                 [user = authUser, builds = authBuilds] { return std::make_unique<ScriptedAuth>(user, builds); }));
             if (withPreferences) options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
@@ -76,6 +77,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<Preferences> preferences;
     bool withPreferences = true;
+    // Stores nothing unless a test gives it a folder before the scope is made.
+    std::shared_ptr<ResponseCache> cache = ResponseCache::create(std::nullopt, 400);
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::shared_ptr<std::optional<AuthUser>> authUser =
         std::make_shared<std::optional<AuthUser>>(userInTeam(QStringLiteral("t1")));
