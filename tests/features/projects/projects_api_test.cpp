@@ -9,7 +9,9 @@
 
 #include "core/json/json_error.h"
 #include "core/utils/errors.h"
+#include "features/projects/data/project_epics_api.h"
 #include "features/projects/data/project_templates_api.h"
+#include "features/projects/data/software_issues_api.h"
 #include "features/projects/data/task_templates_api.h"
 #include "tests/features/projects/projects_fixture.h"
 #include "tests/features/tasks/json_cases.h"
@@ -97,6 +99,23 @@ TEST_F(ApiTest, ProjectsSendTheirGoldenRequests) {
             {"healths", [=] { return discard(api->healths()); }, "GET", "/api/v1/project-healths", nullptr},
         },
         R"({"done": true, "body": {"id": "p1", "name": "N"}})");
+}
+
+TEST_F(ApiTest, TheTaskDetailsIssueTypeAndEpic) {
+    const auto epics = scope().read(projectEpicsApiProvider);
+    const auto issues = scope().read(softwareIssuesApiProvider);
+    expectGolden(
+        {
+            {"issue type", [=] { return issues->setType("p1", "t 1", kIssueBug); }, "PUT",
+             "/api/v1/software-issues/t%201/type", R"({"project_id":"p1","issue_type":"bug"})"},
+            {"epic", [=] { return epics->assign("p1", "t1", QString("e1")); }, "PUT", "/api/v1/project-epics/assign/t1",
+             R"({"project_id":"p1","epic_id":"e1"})"},
+            {"no epic", [=] { return epics->assign("p1", "t1", std::nullopt); }, "PUT",
+             "/api/v1/project-epics/assign/t1", R"({"project_id":"p1","epic_id":null})"},
+        },
+        R"({"done": true, "body": {}})");
+    reply("PUT", "/api/v1/software-issues/t1/type", R"({"done": false, "message": "A sub-task keeps its type"})");
+    EXPECT_THROW(test::waitFor(issues->setType("p1", "t1", kIssueStory)), RequestException);
 }
 
 TEST_F(ApiTest, ProjectRepliesAreReadAsTheyCome) {
