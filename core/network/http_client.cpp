@@ -26,7 +26,7 @@ void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) {
 }
 
 void HttpClient::close() {
-    if (closed_) return;
+    if (parent_ || closed_) return;
     closed_ = true;
     if (transport_) transport_->close();
 }
@@ -90,15 +90,19 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request) {
     if (closed_)
         throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
                           QStringLiteral("the client is closed"));
-    const auto owner = request.options.owner;
-    const bool hadOwner = !owner.isNull();
+    // The owner may have gone while the interceptors ran (the token fetch): then nothing is sent.
+    const RequestOwner owner = request.options.owner;
+    if (owner.gone()) {
+        throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
+                          QStringLiteral("the request's owner went away"));
+    }
     TransportReply raw;
     try {
         raw = co_await transport_->send(request, config_.timeouts);
     } catch (const TransportError& e) {
         throw HttpFailure(e.kind, request, std::nullopt, e.message);
     }
-    if (hadOwner && owner.isNull()) {
+    if (owner.gone()) {
         throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
                           QStringLiteral("the request's owner went away"));
     }
@@ -116,7 +120,18 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request) {
     co_return response;
 }
 
+std::shared_ptr<HttpClient> HttpClient::ownedBy(const QObject* owner) {
+    auto owned = std::shared_ptr<HttpClient>(new HttpClient(config_, transport_));
+    owned->parent_ = parent_ ? parent_ : shared_from_this();
+    owned->owner_ = owner;
+    return owned;
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    if (parent_) {
+        if (!request.options.owner) request.options.owner = owner_;
+        co_return co_await parent_->send(std::move(request));
+    }
     // Keeps the client (and its interceptors) alive while the request runs.
     const auto self = shared_from_this();
     request.method = request.method.toUpper();
@@ -133,6 +148,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     std::optional<HttpFailure> failure;
     std::exception_ptr unexpected;
     try {
+        if (request.options.owner.gone()) {
+            throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
+                              QStringLiteral("the request's owner went away"));
+        }
         for (const auto& interceptor : interceptors_) co_await interceptor->onRequest(request);
         response = co_await exchange(request);
     } catch (const HttpFailure& f) {
@@ -153,6 +172,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
             co_return std::move(*response);
         } catch (const HttpFailure& f) {
             failure = f;
+        } catch (const CancelledException&) {
+            failure = HttpFailure(HttpFailure::Kind::Cancelled, request, response);
         } catch (...) {
             unexpected = std::current_exception();
         }

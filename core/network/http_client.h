@@ -55,6 +55,12 @@ public:
 
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
+    // A client for the requests of `owner` (a page, a dialog): the same chain, the same transport, and
+    // every request it sends belongs to `owner` (RequestOwner) unless the request names its own. API
+    // classes built over it send only while the owner lives:
+    //   const auto api = std::make_shared<TeamsApi>(container.read(dioProvider)->ownedBy(this));
+    std::shared_ptr<HttpClient> ownedBy(const QObject* owner);
+
     QCoro::Task<HttpResponse> get(const QString& path, HttpQuery query = {}, RequestOptions options = {});
     QCoro::Task<HttpResponse> post(const QString& path, std::optional<QByteArray> body = std::nullopt,
                                    RequestOptions options = {}, HttpQuery query = {});
@@ -69,9 +75,10 @@ public:
     // the path already carries, every key and value percent-encoded.
     QUrl resolve(const QString& path, const HttpQuery& query) const;
 
-    // Aborts the requests in flight (they fail as cancelled) and refuses new ones.
+    // Aborts the requests in flight (they fail as cancelled) and refuses new ones. An owned client's own
+    // close does nothing: the client it was made from closes.
     void close();
-    bool closed() const { return closed_; }
+    bool closed() const { return parent_ ? parent_->closed() : closed_; }
 
     const HttpClientConfig& config() const { return config_; }
 
@@ -82,6 +89,9 @@ private:
     HttpClientConfig config_;
     std::shared_ptr<HttpTransport> transport_;
     std::vector<std::shared_ptr<Interceptor>> interceptors_;
+    // An owned client sends through the client it was made from.
+    std::shared_ptr<HttpClient> parent_;
+    RequestOwner owner_;
     bool closed_ = false;
 };
 

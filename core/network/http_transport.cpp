@@ -72,6 +72,9 @@ void NetworkTransport::close() {
 
 QCoro::Task<TransportReply> NetworkTransport::send(const HttpRequest& request, TransportTimeouts timeouts) {
     if (closed_) throw TransportError(HttpFailure::Kind::Cancelled, QStringLiteral("the client is closed"));
+    if (request.options.owner.gone()) {
+        throw TransportError(HttpFailure::Kind::Cancelled, QStringLiteral("the request's owner went away"));
+    }
     if (!manager_) {
         manager_ = std::make_unique<QNetworkAccessManager>();
         manager_->setCookieJar(nullptr);
@@ -105,9 +108,9 @@ QCoro::Task<TransportReply> NetworkTransport::send(const HttpRequest& request, T
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, progress);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
     QMetaObject::Connection ownerGone;
-    if (request.options.owner) {
+    if (const QObject* owner = request.options.owner.object()) {
         ownerGone =
-            QObject::connect(request.options.owner.data(), &QObject::destroyed, reply, [watch, reply] {
+            QObject::connect(owner, &QObject::destroyed, reply, [watch, reply] {
                 watch->ended = Watch::Ended::Owner;
                 reply->abort();
             });

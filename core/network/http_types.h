@@ -33,6 +33,26 @@ QString encodePathSegment(const QString& segment);
 // "key=value&..." in the given order, every key and value percent-encoded (unreserved characters stay).
 QByteArray encodeQuery(const HttpQuery& query);
 
+// The object a request belongs to (a page, a dialog), or none. Once an owner was given and is destroyed,
+// the request is not sent (checked again after the interceptors, the token fetch included) or, when it
+// is in flight, aborted; either way it fails as cancelled.
+class RequestOwner {
+public:
+    RequestOwner() = default;
+    // Implicit, so that `options.owner = this` reads naturally.
+    RequestOwner(const QObject* object) : object_(object), given_(object != nullptr) {}
+
+    explicit operator bool() const { return given_; }
+    // Given and destroyed since.
+    bool gone() const { return given_ && object_.isNull(); }
+    // The object while it lives, else null.
+    const QObject* object() const { return object_.data(); }
+
+private:
+    QPointer<const QObject> object_;
+    bool given_ = false;
+};
+
 enum class ResponseType : unsigned char {
     Json,   // the body is decoded as JSON (an empty body is no body)
     Bytes,  // the body is kept as it came (exports, files)
@@ -56,8 +76,8 @@ struct RequestOptions {
     bool followRedirects = true;
     // The body's content type; "application/json" when empty.
     QByteArray contentType;
-    // When set and destroyed while the request runs, the request is aborted and fails as cancelled.
-    QPointer<const QObject> owner;
+    // See RequestOwner; HttpClient::ownedBy sets it on every request of a client.
+    RequestOwner owner;
 };
 
 struct HttpRequest {

@@ -33,12 +33,10 @@ const Provider<std::shared_ptr<HttpClient>> dioProvider(
         const auto cache = ref.watch(responseCacheProvider);
         const HttpClientConfig config = ref.watch(httpConfigProvider);
 
-        // The actions reach the signals through the container for as long as this client is its value.
-        auto live = std::make_shared<bool>(true);
-        Container* container = &ref.container();
-        auto whileLive = [live, container](auto action) {
-            return [live, container, action] {
-                if (*live) action(*container);
+        // The actions reach the signals through this build's Ref: for as long as this client is the value.
+        auto whileLive = [ref](auto action) {
+            return [ref, action] {
+                if (ref.mounted()) action(ref.container());
             };
         };
         HttpClientActions actions;
@@ -51,8 +49,7 @@ const Provider<std::shared_ptr<HttpClient>> dioProvider(
         std::shared_ptr<HttpTransport> transport =
             adapter ? adapter : std::make_shared<NetworkTransport>(Clock::system());
         HttpClients clients = createHttpClients(config, transport, jar, store, cache, std::move(actions));
-        ref.onDispose([live, clients] {
-            *live = false;
+        ref.onDispose([clients] {
             clients.main->close();
             clients.bare->close();
         });

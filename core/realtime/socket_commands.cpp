@@ -163,9 +163,10 @@ QCoro::Task<SocketPtr> SocketCommands::connectedSocket() {
 QCoro::Task<OrderedJson> SocketCommands::request(SocketEvent event, OrderedJson payload, bool encode, Accept accept,
                                                  RequestOptions options) {
     const QString replyName = wire(options.replyOn.value_or(event));
+    // Read before the first suspension: after it nothing of this object is touched.
+    Clock* clock = &clock_;
     const SocketPtr socket = co_await connectedSocket();
     auto outcome = makeOutcome();
-    Clock* clock = &clock_;
     std::weak_ptr<Outcome> weak = outcome;
 
     const auto onReply = [weak, clock, accept, payload, replyName](const OrderedJson& raw) {
@@ -208,7 +209,7 @@ QCoro::Task<OrderedJson> SocketCommands::request(SocketEvent event, OrderedJson 
 
     const OrderedJson sent = encode ? OrderedJson(toJsonBytes(payload).toStdString()) : payload;
     if (!socket->send(wire(event), sent)) throw NetworkException();
-    outcome->timeout = clock_.singleShot(timeoutMs, [weak] {
+    outcome->timeout = clock->singleShot(timeoutMs, [weak] {
         if (const auto o = weak.lock()) o->fail(NetworkException());
     });
     co_return co_await OutcomeAwaiter(outcome);
@@ -228,6 +229,7 @@ QCoro::Task<OrderedJson> SocketCommands::requestMap(SocketEvent event, OrderedJs
 }
 
 QCoro::Task<> SocketCommands::requestAck(SocketEvent event, OrderedJson payload) {
+    Clock* clock = &clock_;  // read before the first suspension, as in request
     const SocketPtr socket = co_await connectedSocket();
     auto outcome = makeOutcome();
     std::weak_ptr<Outcome> weak = outcome;
@@ -241,7 +243,7 @@ QCoro::Task<> SocketCommands::requestAck(SocketEvent event, OrderedJson payload)
         }
     });
     if (!sent) throw NetworkException();
-    outcome->timeout = clock_.singleShot(timeoutMs, [weak] {
+    outcome->timeout = clock->singleShot(timeoutMs, [weak] {
         if (const auto o = weak.lock()) o->fail(NetworkException());
     });
     co_await OutcomeAwaiter(outcome);

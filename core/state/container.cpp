@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/state/ref.h"
+#include "core/utils/errors.h"
 
 namespace tallowen {
 
@@ -128,7 +129,12 @@ void ElementBase::markDependentsMaybeDirty() {
     }
 }
 
+void ElementBase::requireLive() const {
+    if (disposed_) throw CancelledException();
+}
+
 void ElementBase::stateChanged() {
+    ++writes_;
     // Direct dependents must rebuild; theirs may have to.
     std::vector<ElementBase*> dependents(dependents_.begin(), dependents_.end());
     for (ElementBase* dependent : dependents) {
@@ -157,6 +163,7 @@ void ElementBase::removeListenerSlot(detail::ListenerSlotBase* slot) {
 }
 
 void ElementBase::releaseKeepAlive() {
+    if (disposed_) return;  // the container may be gone
     if (--keepAliveLinks_ <= 0) {
         keepAliveLinks_ = 0;
         container_.scheduleDisposalCheck(*this);
@@ -164,6 +171,7 @@ void ElementBase::releaseKeepAlive() {
 }
 
 void ElementBase::releaseWaiter() {
+    if (disposed_) return;
     if (--waiters_ <= 0) {
         waiters_ = 0;
         container_.scheduleDisposalCheck(*this);
@@ -195,22 +203,27 @@ Container::Container(Options options)
 
 Container::~Container() {
     destroying_ = true;
-    // Dispose dependents before what they depend on, so dispose callbacks can still read their inputs:
-    // repeatedly dispose the elements that nothing else depends on.
-    while (!elements_.empty()) {
+    // First dispose everything, dependents before what they depend on, so dispose callbacks can still read
+    // their inputs. Nothing is freed yet: a coroutine that a dispose callback resumes (a closing client
+    // aborts its requests) finds disposed values, whose every access throws CancelledException.
+    for (;;) {
+        std::vector<std::shared_ptr<ElementBase>> live;
         std::vector<std::shared_ptr<ElementBase>> leaves;
         for (auto& [provider, element] : elements_) {
+            if (element->disposed()) continue;
+            live.push_back(element);
             if (element->dependents_.empty()) leaves.push_back(element);
         }
-        if (leaves.empty()) {  // cycles cannot form, but never loop forever
-            for (auto& [provider, element] : elements_) leaves.push_back(element);
-        }
+        if (live.empty()) break;
+        if (leaves.empty()) leaves = std::move(live);  // cycles cannot form, but never loop forever
         for (auto& element : leaves) {
+            if (element->disposed()) continue;
             element->dispose();
             notifyDisposed(*element);
-            elements_.erase(&element->provider());
         }
     }
+    // Then free. An element that a running controller method still holds outlives this, disposed.
+    elements_.clear();
 }
 
 ElementBase* Container::existingElement(const ProviderBase& provider) const {
@@ -222,11 +235,11 @@ bool Container::exists(const ProviderBase& provider) const { return existingElem
 
 ElementBase& Container::elementFor(const ProviderBase& provider,
                                    const std::shared_ptr<const ProviderBase>& owner) {
+    if (destroying_) throw CancelledException();
     if (ElementBase* existing = existingElement(provider)) {
         existing->ensureFresh();
         return *existing;
     }
-    if (destroying_) throw std::logic_error("container is being destroyed");
     const std::any* overrideBuild = nullptr;
     for (const Override& o : overrides_) {
         if (o.target == &provider) {
@@ -244,6 +257,7 @@ ElementBase& Container::elementFor(const ProviderBase& provider,
 }
 
 void Container::invalidate(const ProviderBase& provider) {
+    if (destroying_) throw CancelledException();
     if (ElementBase* element = existingElement(provider)) element->invalidate();
 }
 

@@ -13,6 +13,11 @@
 // - An automatically disposed value is disposed when nothing listens to it, watches it or keeps it alive.
 // - A listener never runs after its subscription or its value was dropped; a build that was superseded
 //   (invalidated, rebuilt, disposed) never writes into the newer state.
+// - A disposed element never touches its container again, so whoever still holds it (a controller method
+//   that holds its controller, see AsyncNotifier::edit) stays safe after the container is gone.
+// - Destroying the container first disposes every value, then frees them all: work that resumes during
+//   the teardown (a request that a closing client aborts) finds disposed values and every access throws
+//   CancelledException; nothing resumes into freed memory.
 
 #include <any>
 #include <cstdint>
@@ -158,6 +163,11 @@ public:
     Container& container() const { return container_; }
     virtual bool isAsync() const = 0;
     bool disposed() const { return disposed_; }
+    // Throws CancelledException once disposed.
+    void requireLive() const;
+    // How many times the state changed so far (a build's own results count): an edit compares it to tell
+    // whether anybody else wrote meanwhile.
+    std::uint64_t writes() const { return writes_; }
 
     // Brings the value up to date: rebuilds it when it was invalidated, or when a value it watched changed.
     void ensureFresh();
@@ -215,6 +225,7 @@ private:
     std::vector<Subscription> refSubscriptions_;
     int keepAliveLinks_ = 0;
     int waiters_ = 0;
+    std::uint64_t writes_ = 0;
     bool dirty_ = false;
     bool maybeDirty_ = false;
     bool building_ = false;
@@ -256,6 +267,7 @@ public:
     auto future(const P& provider);
 
     // Invalidates the value of `provider` if it exists; it rebuilds on next use (or at once when listened).
+    // Like every access above, CancelledException while the container is being destroyed.
     void invalidate(const ProviderBase& provider);
     bool exists(const ProviderBase& provider) const;
     std::size_t size() const { return elements_.size(); }

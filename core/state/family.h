@@ -8,9 +8,12 @@
 // `family(arg)` returns the member provider for `arg` as a shared pointer: the same member for equal
 // arguments while any element or caller holds it. A member's element keeps the member alive, so a
 // member disposed by every container is dropped with its last holder.
-// The argument needs `qHash(arg, seed)` or `std::hash<Arg>`, and `==`.
+// The argument needs `qHash(arg, seed)` or `std::hash<Arg>`, and `==`. A build takes the Ref and the
+// argument by value (a build written with a reference parameter does not compile): a coroutine keeps its
+// parameters across suspensions, and a reference would outlive the argument it names.
 
 #include <QHashFunctions>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -33,6 +36,44 @@ struct FamilyHash {
     }
 };
 
+// Whether a callable's parameters are all taken by value; unknown (false) for a callable whose parameter
+// types cannot be read, such as a generic lambda that does not fit (Ref, Arg).
+template <class M>
+struct ParamsOf {
+    static constexpr bool byValue = false;
+};
+template <class R, class... A>
+struct ParamsOf<R (*)(A...)> {
+    static constexpr bool byValue = (!std::is_reference_v<A> && ...);
+};
+template <class C, class R, class... A>
+struct ParamsOf<R (C::*)(A...)> : ParamsOf<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct ParamsOf<R (C::*)(A...) const> : ParamsOf<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct ParamsOf<R (C::*)(A...) noexcept> : ParamsOf<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct ParamsOf<R (C::*)(A...) const noexcept> : ParamsOf<R (*)(A...)> {};
+
+template <class F, class Arg>
+constexpr bool takesValues() {
+    using D = std::decay_t<F>;
+    if constexpr (std::is_pointer_v<D>) {
+        return ParamsOf<D>::byValue;
+    } else if constexpr (requires { &D::operator(); }) {
+        return ParamsOf<decltype(&D::operator())>::byValue;
+    } else if constexpr (requires { &D::template operator()<Arg>; }) {
+        return ParamsOf<decltype(&D::template operator()<Arg>)>::byValue;
+    } else if constexpr (requires { &D::template operator()<Ref, Arg>; }) {
+        return ParamsOf<decltype(&D::template operator()<Ref, Arg>)>::byValue;
+    } else {
+        return false;
+    }
+}
+
+template <class F, class Arg>
+concept ByValueBuild = takesValues<F, Arg>();
+
 // The build of a whole family, derived from the member provider's build: a build that takes a Ref
 // gains the argument after it; a notifier factory takes the argument.
 template <class P, class Arg, bool TakesRef = std::is_invocable_v<typename P::Build, Ref>>
@@ -40,6 +81,7 @@ struct FamilyBuildOf;
 
 template <class P, class Arg>
 struct FamilyBuildOf<P, Arg, true> {
+    static constexpr bool takesRef = true;
     using Result = std::invoke_result_t<typename P::Build, Ref>;
     using Type = std::function<Result(Ref, Arg)>;
     static typename P::Build bind(Type build, Arg arg) {
@@ -49,6 +91,7 @@ struct FamilyBuildOf<P, Arg, true> {
 
 template <class P, class Arg>
 struct FamilyBuildOf<P, Arg, false> {
+    static constexpr bool takesRef = false;
     using Result = std::invoke_result_t<typename P::Build>;
     using Type = std::function<Result(const Arg&)>;
     static typename P::Build bind(Type build, Arg arg) {
@@ -65,11 +108,15 @@ public:
     using FamilyBuild = typename Helper::Type;
     using Member = P;
 
-    explicit Family(FamilyBuild build, ProviderOptions options = {})
-        : build_(std::move(build)), options_(options) {}
-    // Notifier families: each member's notifier is constructed from the argument.
+    template <class F>
+        requires(Helper::takesRef && std::constructible_from<FamilyBuild, F> && detail::ByValueBuild<F, Arg>)
+    explicit Family(F build, ProviderOptions options = {}) : build_(std::move(build)), options_(options) {}
+    // Notifier families: `create(arg)` makes each member's notifier (by default its constructor).
+    explicit Family(FamilyBuild create, ProviderOptions options = {})
+        requires(!Helper::takesRef)
+        : build_(std::move(create)), options_(options) {}
     Family(ProviderOptions options = {})
-        requires(!std::is_invocable_v<typename P::Build, Ref>)
+        requires(!Helper::takesRef)
         : Family([](const Arg& arg) { return std::make_unique<typename P::NotifierType>(arg); }, options) {}
 
     Family(const Family&) = delete;
@@ -86,7 +133,11 @@ public:
     }
 
     // Replaces the build of every member in one container.
-    Override overrideWith(FamilyBuild build) const { return Override{this, std::move(build)}; }
+    template <class F>
+        requires(std::constructible_from<FamilyBuild, F> && (!Helper::takesRef || detail::ByValueBuild<F, Arg>))
+    Override overrideWith(F build) const {
+        return Override{this, FamilyBuild(std::move(build))};
+    }
 
 private:
     class MemberProvider final : public P {

@@ -15,6 +15,7 @@
 
 #include <QCoroTask>
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -175,14 +176,21 @@ public:
     virtual ~Notifier() = default;
     virtual T build() = 0;
 
-    const T& state() const { return *element_->peek(); }
-    void setState(T next) { element_->setState(std::move(next)); }
+    // Each of these throws CancelledException once the notifier is disposed.
+    const T& state() const { return *live().peek(); }
+    void setState(T next) { live().setState(std::move(next)); }
     // The Ref of the current build.
-    Ref ref() const { return Ref(element_->currentRef()); }
+    Ref ref() const { return Ref(live().currentRef()); }
+    // The scope this notifier lives in.
+    Container& container() const { return live().container(); }
 
 private:
     template <class>
     friend class NotifierElement;
+    StateElement<T>& live() const {
+        element_->requireLive();
+        return *element_;
+    }
     StateElement<T>* element_ = nullptr;
 };
 
@@ -327,26 +335,34 @@ private:
     }
 
     void resumeWaiters() {
-        auto waiters = std::exchange(waiters_, {});
-        if (this->container().destroying()) {
-            for (auto handle : waiters) handle.resume();  // the event loop will not run for us again
+        queued_.insert(queued_.end(), waiters_.begin(), waiters_.end());
+        waiters_.clear();
+        if (queued_.empty()) return;
+        if (this->disposed()) {
+            // Disposed (the container may be going): the event loop will not run for us again.
+            for (auto handle : std::exchange(queued_, {})) handle.resume();
             return;
         }
         // Resume on the next turn of the event loop, never inside the change that completed the value;
         // the value counts as awaited until the waiter has run.
         std::weak_ptr<ElementBase> weak = this->weak_from_this();
-        for (auto handle : waiters) {
-            QMetaObject::invokeMethod(
-                this->container().scheduler(),
-                [weak, handle] {
-                    handle.resume();
-                    if (auto element = weak.lock()) element->releaseWaiter();
-                },
-                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this->container().scheduler(),
+            [weak] {
+                if (auto element = std::static_pointer_cast<AsyncElement>(weak.lock())) element->resumeQueued();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void resumeQueued() {
+        for (auto handle : std::exchange(queued_, {})) {
+            handle.resume();
+            this->releaseWaiter();
         }
     }
 
     std::vector<std::coroutine_handle<>> waiters_;
+    std::vector<std::coroutine_handle<>> queued_;  // resumed on the next turn, or at disposal
 };
 
 template <class T>
@@ -377,7 +393,23 @@ public:
     }
 };
 
-// A controller of a loaded value: `build` loads it, methods change it with `setState`.
+// A controller of a loaded value: `build` loads it, methods change it.
+//
+// A method that suspends begins with `auto edit = this->edit();` and writes through the edit:
+//
+//   QCoro::Task<> TitleController::rename(QString title) {
+//       auto edit = this->edit();                 // holds this controller until the method ends
+//       const AsyncValue<QString> before = edit.state();
+//       edit.setData(title);                      // shown at once
+//       try {
+//           co_await api->rename(title);
+//       } catch (const CancelledException&) {
+//           throw;                                // nothing to put back: the scope is going
+//       } catch (...) {
+//           edit.setState(before);                // dropped if a reload or another write came meanwhile
+//           throw;
+//       }
+//   }
 template <class T>
 class AsyncNotifier {
 public:
@@ -386,16 +418,80 @@ public:
     virtual ~AsyncNotifier() = default;
     virtual QCoro::Task<T> build() = 0;
 
-    const AsyncValue<T>& state() const { return *element_->peek(); }
-    void setState(AsyncValue<T> next) { element_->setState(std::move(next)); }
-    void setData(T value) { element_->setState(AsyncValue<T>::data(std::move(value))); }
-    Ref ref() const { return Ref(element_->currentRef()); }
+    // One method's hold on its controller. While an edit lives, the controller is not disposed
+    // automatically and is not freed, so the method may resume after any turn of events: once the
+    // controller is disposed (its scope went) every access throws CancelledException instead.
+    // A write through the edit lands only while it is current: the controller's build is still the one
+    // the edit began in, and nothing else wrote since the edit last looked (began, read `state()` or wrote).
+    // Otherwise the write is dropped (false); and when this edit's own earlier write was overwritten in the
+    // same build, the value is invalidated so that it reloads instead of showing a mix.
+    class Edit {
+    public:
+        Edit(Edit&&) noexcept = default;
+        Edit& operator=(Edit&&) noexcept = default;
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+
+        // The current state; the edit looks at it now.
+        const AsyncValue<T>& state() {
+            element_->requireLive();
+            seen_ = element_->writes();
+            return *element_->peek();
+        }
+        // Whether a write would land now (false once disposed).
+        bool current() const {
+            return !element_->disposed() && build_->element == element_.get() && element_->writes() == seen_;
+        }
+        bool setState(AsyncValue<T> next) {
+            element_->requireLive();
+            if (!current()) {
+                if (wrote_ && build_->element == element_.get()) element_->invalidate();
+                return false;
+            }
+            element_->setState(std::move(next));
+            seen_ = element_->writes();
+            wrote_ = true;
+            return true;
+        }
+        bool setData(T value) { return setState(AsyncValue<T>::data(std::move(value))); }
+
+    private:
+        friend class AsyncNotifier;
+        explicit Edit(AsyncElement<T>& element)
+            : element_(std::static_pointer_cast<AsyncElement<T>>(element.shared_from_this())),
+              build_(element.currentRef()),
+              keepAlive_(element.weak_from_this()),
+              seen_(element.writes()) {}
+
+        std::shared_ptr<AsyncElement<T>> element_;
+        std::shared_ptr<detail::RefState> build_;
+        KeepAliveLink keepAlive_;
+        std::uint64_t seen_ = 0;
+        bool wrote_ = false;
+    };
+
+    // Begins a method's work on this controller (see Edit).
+    Edit edit() { return Edit(live()); }
+
+    // Each of these throws CancelledException once the controller is disposed. The plain writes land
+    // unconditionally: use them before the first suspension, or for a result that must win (a sign-in).
+    const AsyncValue<T>& state() const { return *live().peek(); }
+    void setState(AsyncValue<T> next) { live().setState(std::move(next)); }
+    void setData(T value) { setState(AsyncValue<T>::data(std::move(value))); }
+    // The Ref of the current build (a stale one between an invalidation and the next build).
+    Ref ref() const { return Ref(live().currentRef()); }
+    // The scope this controller lives in.
+    Container& container() const { return live().container(); }
     // Awaits the value of the current build.
-    QCoro::Task<T> future() const { return AsyncElement<T>::future(element_->weak_from_this()); }
+    QCoro::Task<T> future() const { return AsyncElement<T>::future(live().weak_from_this()); }
 
 private:
     template <class>
     friend class AsyncNotifierElement;
+    AsyncElement<T>& live() const {
+        element_->requireLive();
+        return *element_;
+    }
     AsyncElement<T>* element_ = nullptr;
 };
 

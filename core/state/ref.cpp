@@ -9,4 +9,9 @@ ElementBase& Ref::requireElement() const {
     return *state_->element;
 }
 
+Container& Ref::container() const {
+    if (!state_ || !state_->element) throw CancelledException();
+    return *state_->container;
+}
+
 }  // namespace tallowen

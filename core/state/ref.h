@@ -1,8 +1,10 @@
 #pragma once
 // Ref: what a provider's build receives. It is a cheap handle to one build of one value: when that build
 // is superseded (the value was invalidated, rebuilt or disposed) the Ref goes stale, `mounted()` turns
-// false and watching through it throws CancelledException. Coroutines take their Ref by value, so a
-// stale Ref stays safe to hold across `co_await`.
+// false and everything else throws CancelledException: watching, reading, invalidating, reaching the
+// container. Coroutines take their Ref by value, so a stale Ref stays safe to hold across `co_await`,
+// even after the container is gone. An object a build makes (actions, services) keeps its build's Ref
+// and reaches the scope only through it after a suspension.
 
 #include <functional>
 #include <memory>
@@ -43,7 +45,8 @@ public:
     KeepAliveLink keepAlive() const { return KeepAliveLink(requireElement().weak_from_this()); }
 
     bool mounted() const { return state_ && state_->element; }
-    Container& container() const { return *state_->container; }
+    // The container; CancelledException once this Ref is stale.
+    Container& container() const;
 
     ElementBase* element() const { return state_ ? state_->element : nullptr; }
     ElementBase& requireElement() const;

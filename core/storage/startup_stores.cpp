@@ -22,6 +22,8 @@ namespace {
 QCoro::Task<> loadSession(std::shared_ptr<SessionStore> store) {
     try {
         co_await store->load();
+    } catch (const CancelledException&) {
+        throw;
     } catch (const AppException& e) {
         // Without a usable keychain the application still starts; the user signs in again.
         logLine(log_area::storage, QStringLiteral("session not loaded: ") + e.text());

@@ -17,6 +17,18 @@ QCoro::Task<> runLogged(std::string area, QCoro::Task<> task, QString context) {
     }
 }
 
+void finishFor(QPointer<const QObject> owner, std::exception_ptr error,
+               const std::function<void(const AppException&)>& failed) {
+    if (owner.isNull()) return;
+    const std::shared_ptr<const AppException> mapped = AppException::from(error);
+    if (mapped->kind() == AppException::Kind::Cancelled) return;
+    if (failed) {
+        failed(*mapped);
+    } else {
+        logLine(log_area::ui, mapped->text());
+    }
+}
+
 }  // namespace detail
 
 void launch(std::string_view area, QCoro::Task<> task, const QString& context) {

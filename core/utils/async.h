@@ -11,11 +11,20 @@
 //   }
 //
 // A handler that catches errors of a guarded await must let CancelledException pass first
-// (`catch (const CancelledException&) { throw; }`), because its owner may be gone.
+// (`catch (const CancelledException&) { throw; }`), because its owner may be gone. The same holds for
+// every catch-all: a cancellation is not an error to handle, it unwinds.
+//
+// A page (any QObject) runs a controller call with `runFor`: the callbacks run only while the page lives,
+// and a cancellation calls neither:
+//
+//   runFor(this, container.notifier(titleProvider).rename(title),
+//          [this] { close(); },
+//          [this](const AppException& error) { showError(error); });
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +67,44 @@ QCoro::Task<> discardValue(QCoro::Task<T> task) {
     co_await std::move(task);
 }
 
+// Ends `work` for `owner`: `failed` hears of a failure as an AppException (null: logged under "ui").
+void finishFor(QPointer<const QObject> owner, std::exception_ptr error,
+               const std::function<void(const AppException&)>& failed);
+
+template <typename T>
+struct DoneOf {
+    using Type = std::function<void(T)>;
+};
+template <>
+struct DoneOf<void> {
+    using Type = std::function<void()>;
+};
+template <typename T>
+using DoneFor = typename DoneOf<T>::Type;
+
+template <typename T>
+QCoro::Task<> runFor(QPointer<const QObject> owner, QCoro::Task<T> work, DoneFor<T> done,
+                     std::function<void(const AppException&)> failed) {
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        try {
+            co_await std::move(work);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!error && !owner.isNull() && done) done();
+    } else {
+        std::optional<T> value;
+        try {
+            value.emplace(co_await std::move(work));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!error && !owner.isNull() && done) done(std::move(*value));
+    }
+    if (error) finishFor(owner, error, failed);
+}
+
 }  // namespace detail
 
 // Watches one owner. Wrapping an awaited task, `co_await guard(task)`, gives the task's result while
@@ -94,6 +141,19 @@ void launch(std::string_view area, QCoro::Task<> task, const QString& context = 
 template <typename T>
 void launch(std::string_view area, QCoro::Task<T> task, const QString& context = {}) {
     launch(area, detail::discardValue<T>(std::move(task)), context);
+}
+
+// Runs `work` (a controller call, usually) for `owner` (a page, a dialog, any QObject). When the work ends
+// while the owner lives, `done` gets its result (nothing for a Task<void>) or `failed` its error as an
+// AppException; after the owner is gone neither runs. A cancellation calls neither. Without `failed`, a
+// failure is logged. The work itself goes on when the owner goes; a request that must not outlive the
+// owner is built over `client->ownedBy(owner)` (core/network/http_client.h).
+template <typename T, typename Done>
+void runFor(const QObject* owner, QCoro::Task<T> work, Done&& done,
+            std::function<void(const AppException&)> failed = {}) {
+    auto running = detail::runFor<T>(QPointer<const QObject>(owner), std::move(work),
+                                     detail::DoneFor<T>(std::forward<Done>(done)), std::move(failed));
+    Q_UNUSED(running);
 }
 
 }  // namespace tallowen

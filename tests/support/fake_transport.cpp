@@ -1,9 +1,32 @@
 #include "tests/support/fake_transport.h"
 
-#include <QCoroTimer>
-#include <chrono>
+#include <QTimer>
+#include <algorithm>
+#include <coroutine>
 
 namespace tallowen::test {
+
+// One request in flight: resumed by its answer timer, by `release`, or by `close` (cancelled).
+struct FakeTransport::Pending {
+    std::pair<QByteArray, QString> route;
+    std::coroutine_handle<> waiting;
+    bool cancelled = false;
+
+    void wake() {
+        if (auto handle = std::exchange(waiting, {})) handle.resume();
+    }
+    // Wakes on a later turn of the event loop, as a reply would.
+    static void wakeLater(const std::shared_ptr<Pending>& pending) {
+        QTimer::singleShot(0, [pending] { pending->wake(); });
+    }
+};
+
+struct FakeTransport::Wait {
+    std::shared_ptr<Pending> pending;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { pending->waiting = handle; }
+    void await_resume() const noexcept {}
+};
 
 void FakeTransport::on(const QByteArray& method, const QString& path, Handler handler) {
     routes_[{method.toUpper(), path}] = std::move(handler);
@@ -27,8 +50,14 @@ QCoro::Task<TransportReply> FakeTransport::send(const HttpRequest& request, Tran
     if (closed_) throw TransportError(HttpFailure::Kind::Cancelled, QStringLiteral("closed"));
     const HttpRequest sent = request;
     requests_.append(sent);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (closed_) throw TransportError(HttpFailure::Kind::Cancelled, QStringLiteral("closed"));
+    auto pending = std::make_shared<Pending>();
+    pending->route = {sent.method, sent.pathOnly()};
+    pending_.push_back(pending);
+    if (!held_.contains(pending->route)) Pending::wakeLater(pending);
+    Wait wait{pending};  // named: GCC 12 may destroy a temporary awaiter twice
+    co_await wait;
+    if (pending->cancelled) throw TransportError(HttpFailure::Kind::Cancelled, QStringLiteral("closed"));
+    std::erase(pending_, pending);
     if (down_) throw TransportError(HttpFailure::Kind::ConnectionError, QStringLiteral("connection refused"));
 
     auto route = routes_.find({sent.method, sent.pathOnly()});
@@ -38,6 +67,27 @@ QCoro::Task<TransportReply> FakeTransport::send(const HttpRequest& request, Tran
                                 : FakeReply::json(404, R"({"done": false, "message": "no route"})");
     if (reply.failure) throw TransportError(*reply.failure, QStringLiteral("scripted failure"));
     co_return TransportReply{reply.status, reply.headers, reply.body};
+}
+
+void FakeTransport::hold(const QByteArray& method, const QString& path) {
+    held_.insert({method.toUpper(), path});
+}
+
+void FakeTransport::release(const QByteArray& method, const QString& path) {
+    const std::pair<QByteArray, QString> route{method.toUpper(), path};
+    held_.erase(route);
+    for (const auto& pending : pending_) {
+        if (pending->route == route) Pending::wakeLater(pending);
+    }
+}
+
+void FakeTransport::close() {
+    closed_ = true;
+    // At once, as an aborted network reply finishes: the requests fail inside this call.
+    for (const auto& pending : std::exchange(pending_, {})) {
+        pending->cancelled = true;
+        pending->wake();
+    }
 }
 
 }  // namespace tallowen::test

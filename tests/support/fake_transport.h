@@ -1,13 +1,18 @@
 #pragma once
 // A scripted transport for the HTTP client: no sockets. Routes answer by method and path; every reply comes
-// on a later turn of the event loop, as a real one would, so requests started together overlap.
+// on a later turn of the event loop, as a real one would, so requests started together overlap. A held route
+// answers only when released; closing the transport aborts every request in flight at once (they fail as
+// cancelled), as the network transport does.
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "core/network/http_transport.h"
 
@@ -36,6 +41,10 @@ public:
     void on(const QByteArray& method, const QString& path, FakeReply reply);
     // Every request fails as a connection error while down.
     void setDown(bool down) { down_ = down; }
+    // Requests of `method` to `path` wait, sent but unanswered, until `release` (or the transport closes).
+    void hold(const QByteArray& method, const QString& path);
+    // Answers the held requests of `method` to `path` on a later turn, and every later one as usual.
+    void release(const QByteArray& method, const QString& path);
 
     // Every request sent, in order, as the transport received it (headers final).
     const QList<HttpRequest>& requests() const { return requests_; }
@@ -47,10 +56,15 @@ public:
     bool closed() const { return closed_; }
 
     QCoro::Task<TransportReply> send(const HttpRequest& request, TransportTimeouts timeouts) override;
-    void close() override { closed_ = true; }
+    void close() override;
 
 private:
+    struct Pending;
+    struct Wait;
+
     std::map<std::pair<QByteArray, QString>, Handler> routes_;
+    std::set<std::pair<QByteArray, QString>> held_;
+    std::vector<std::shared_ptr<Pending>> pending_;
     QList<HttpRequest> requests_;
     bool down_ = false;
     bool closed_ = false;

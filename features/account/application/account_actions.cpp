@@ -19,11 +19,11 @@ namespace tallowen {
 
 namespace {
 
-// The operations run as free coroutines over the root scope and the API they took at their start, so
-// nothing of the AccountActions object is touched after a request.
+// The operations run as free coroutines over the Ref and the API they took at their start, so nothing of
+// the AccountActions object is touched after a request.
 
-QCoro::Task<> refresh(Container* container) {
-    co_await container->notifier(authControllerProvider).refresh();
+QCoro::Task<> refresh(Ref ref) {
+    co_await ref.container().notifier(authControllerProvider).refresh();
 }
 
 // At most one byte more than an avatar may have: enough to tell that the file is too large without
@@ -61,73 +61,73 @@ QCoro::Task<AvatarUpload> preparePicked(QString path) {
     co_return std::move(*prepared.upload);
 }
 
-QCoro::Task<> deleteAccountIn(Container* container, std::shared_ptr<AccountApi> api) {
-    const AuthUser user = container->read(currentUserProvider);
+QCoro::Task<> deleteAccountIn(Ref ref, std::shared_ptr<AccountApi> api) {
+    const AuthUser user = ref.read(currentUserProvider);
     co_await api->requestDeletion(user->email, user->name, user->id);
-    co_await container->notifier(authControllerProvider).logout();
+    co_await ref.container().notifier(authControllerProvider).logout();
 }
 
-QCoro::Task<> renameIn(Container* container, std::shared_ptr<AccountApi> api, QString name) {
+QCoro::Task<> renameIn(Ref ref, std::shared_ptr<AccountApi> api, QString name) {
     co_await api->updateName(std::move(name));
-    co_await refresh(container);
+    co_await refresh(ref);
 }
 
-QCoro::Task<> removeAvatarIn(Container* container, std::shared_ptr<AccountApi> api) {
+QCoro::Task<> removeAvatarIn(Ref ref, std::shared_ptr<AccountApi> api) {
     co_await api->removeAvatar();
-    co_await refresh(container);
+    co_await refresh(ref);
 }
 
-QCoro::Task<> setAvatarIn(Container* container, std::shared_ptr<AccountApi> api, QString path) {
+QCoro::Task<> setAvatarIn(Ref ref, std::shared_ptr<AccountApi> api, QString path) {
     const AvatarUpload upload = co_await preparePicked(std::move(path));
     co_await api->uploadAvatar(upload.bytes, upload.extension);
-    co_await refresh(container);
+    co_await refresh(ref);
 }
 
-QCoro::Task<> setLanguageIn(Container* container, std::shared_ptr<AccountApi> api, AppLanguage language) {
-    container->notifier(localeProvider).set(QLocale(language.appCode()));
-    const std::optional<QString> timeZone = container->read(currentUserProvider)->timezone;
+QCoro::Task<> setLanguageIn(Ref ref, std::shared_ptr<AccountApi> api, AppLanguage language) {
+    ref.container().notifier(localeProvider).set(QLocale(language.appCode()));
+    const std::optional<QString> timeZone = ref.read(currentUserProvider)->timezone;
     co_await api->updateRegion(language.serverCode(), timeZone);
-    co_await refresh(container);
+    co_await refresh(ref);
 }
 
-QCoro::Task<> setTimeZoneIn(Container* container, std::shared_ptr<AccountApi> api, QString timeZoneId) {
-    const QString language = currentLanguage(*container).serverCode();
+QCoro::Task<> setTimeZoneIn(Ref ref, std::shared_ptr<AccountApi> api, QString timeZoneId) {
+    const QString language = currentLanguage(ref.container()).serverCode();
     co_await api->updateRegion(language, std::optional<QString>(std::move(timeZoneId)));
-    co_await refresh(container);
+    co_await refresh(ref);
 }
 
 }  // namespace
 
 const Provider<std::shared_ptr<AccountActions>> accountActionsProvider(
-    [](Ref ref) { return std::make_shared<AccountActions>(ref.container()); },
+    [](Ref ref) { return std::make_shared<AccountActions>(ref); },
     ProviderOptions{false, "accountActionsProvider"});
 
 QCoro::Task<> AccountActions::changePassword(QString currentPassword, QString newPassword) const {
-    return container_->read(accountApiProvider)->changePassword(std::move(currentPassword), std::move(newPassword));
+    return ref_.read(accountApiProvider)->changePassword(std::move(currentPassword), std::move(newPassword));
 }
 
 QCoro::Task<> AccountActions::deleteAccount() const {
-    return deleteAccountIn(container_, container_->read(accountApiProvider));
+    return deleteAccountIn(ref_, ref_.read(accountApiProvider));
 }
 
 QCoro::Task<> AccountActions::rename(QString name) const {
-    return renameIn(container_, container_->read(accountApiProvider), std::move(name));
+    return renameIn(ref_, ref_.read(accountApiProvider), std::move(name));
 }
 
 QCoro::Task<> AccountActions::removeAvatar() const {
-    return removeAvatarIn(container_, container_->read(accountApiProvider));
+    return removeAvatarIn(ref_, ref_.read(accountApiProvider));
 }
 
 QCoro::Task<> AccountActions::setAvatar(QString path) const {
-    return setAvatarIn(container_, container_->read(accountApiProvider), std::move(path));
+    return setAvatarIn(ref_, ref_.read(accountApiProvider), std::move(path));
 }
 
 QCoro::Task<> AccountActions::setLanguage(AppLanguage language) const {
-    return setLanguageIn(container_, container_->read(accountApiProvider), language);
+    return setLanguageIn(ref_, ref_.read(accountApiProvider), language);
 }
 
 QCoro::Task<> AccountActions::setTimeZone(QString timeZoneId) const {
-    return setTimeZoneIn(container_, container_->read(accountApiProvider), std::move(timeZoneId));
+    return setTimeZoneIn(ref_, ref_.read(accountApiProvider), std::move(timeZoneId));
 }
 
 }  // namespace tallowen

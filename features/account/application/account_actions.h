@@ -11,11 +11,12 @@
 
 namespace tallowen {
 
-// Holds the root scope, which outlives it. Failures reach the caller as AppException; a refresh that fails
-// after a successful change leaves the change made and reports the refresh's failure.
+// Reaches the scope through the Ref of the provider's build: an operation that resumes after the scope
+// went ends with CancelledException. Failures reach the caller as AppException; a refresh that fails after
+// a successful change leaves the change made and reports the refresh's failure.
 class AccountActions {
 public:
-    explicit AccountActions(Container& container) : container_(&container) {}
+    explicit AccountActions(Ref ref) : ref_(std::move(ref)) {}
 
     // No refresh: the user record does not change.
     QCoro::Task<> changePassword(QString currentPassword, QString newPassword) const;
@@ -36,7 +37,7 @@ public:
     QCoro::Task<> setTimeZone(QString timeZoneId) const;
 
 private:
-    Container* container_;
+    Ref ref_;
 };
 
 extern const Provider<std::shared_ptr<AccountActions>> accountActionsProvider;

@@ -51,16 +51,19 @@ QCoro::Task<> resetSession(std::shared_ptr<SessionStore> sessions, std::shared_p
 
 namespace {
 
-QCoro::Task<> resetSessionOf(Ref ref) {
-    return resetSession(ref.read(sessionStoreProvider), ref.read(cookieJarProvider), ref.read(responseCacheProvider));
+QCoro::Task<> resetSessionOf(Container& container) {
+    return resetSession(container.read(sessionStoreProvider), container.read(cookieJarProvider),
+                        container.read(responseCacheProvider));
 }
 
 // A reset whose failure is only logged: after a failed sign-in (whatever the refused reply left, a session
 // or a cookie, goes again, and the sign-in's own error is what the caller hears of) and at sign-out (which
 // ends signed out whatever the stores say).
-QCoro::Task<> resetSessionLogged(Ref ref) {
+QCoro::Task<> resetSessionLogged(QCoro::Task<> reset) {
     try {
-        co_await resetSessionOf(ref);
+        co_await std::move(reset);
+    } catch (const CancelledException&) {
+        throw;
     } catch (const std::exception& e) {
         logLine("auth", QStringLiteral("session reset failed: ") + QString::fromUtf8(e.what()));
     }
@@ -79,7 +82,7 @@ bool meansNoAccount(const AppException& error) {
 void AuthController::publish(std::optional<AuthUser> user) {
     // The scope changes before anybody can see the new state, so no later request reads the old user's
     // cache.
-    ref().read(responseCacheProvider)->setScope(responseCacheScopeFor(user));
+    container().read(responseCacheProvider)->setScope(responseCacheScopeFor(user));
     setData(std::move(user));
 }
 
@@ -87,7 +90,7 @@ QCoro::Task<std::optional<AuthUser>> AuthController::build() {
     const Ref ref = this->ref();
     ref.listen(sessionExpiredSignalProvider, [this, ref](const int*, const int&) {
         if (!ref.mounted()) return;
-        launch("auth", signOutLocally(ref));
+        launch("auth", signOutLocally());
     });
     const std::shared_ptr<ResponseCache> cache = ref.read(responseCacheProvider);
     const std::shared_ptr<AuthApi> api = ref.read(authApiProvider);
@@ -97,68 +100,81 @@ QCoro::Task<std::optional<AuthUser>> AuthController::build() {
         user = result.user;
     } catch (...) {
         const std::shared_ptr<const AppException> error = AppException::from(std::current_exception());
-        if (error->kind() == AppException::Kind::Network || error->kind() == AppException::Kind::Cancelled) {
+        // A check cancelled because this build ended: nothing to publish.
+        if (error->kind() == AppException::Kind::Cancelled && !ref.mounted()) error->raise();
+        if (error->kind() == AppException::Kind::Network) {
             // The error state keeps the previous user, and with it the cache's scope.
             logLine("auth", QStringLiteral("session check failed: ") + error->text());
             error->raise();
         }
+        // Any other failure, a cancelled check included, counts as signed out.
         logLine("auth", QStringLiteral("session check refused: ") + error->text());
     }
     if (ref.mounted()) cache->setScope(responseCacheScopeFor(user));
     co_return user;
 }
 
-QCoro::Task<> AuthController::signOutLocally(Ref ref) {
-    co_await resetSessionLogged(ref);
-    if (ref.mounted()) publish(std::nullopt);
+QCoro::Task<> AuthController::signOutLocally() {
+    const auto edit = this->edit();
+    co_await resetSessionLogged(resetSessionOf(container()));
+    publish(std::nullopt);
 }
 
+// Called by methods that hold an edit; a sign-in's result is the newest word on the session, so it is
+// published with the plain write.
 QCoro::Task<void> AuthController::signInWith(QCoro::Task<AuthUser> signIn) {
     std::optional<AuthUser> user;
     std::exception_ptr error;
     try {
         user = co_await std::move(signIn);
+    } catch (const CancelledException&) {
+        throw;  // the scope is going: nothing to publish or reset
     } catch (...) {
         error = std::current_exception();
     }
     if (error) {
         publish(std::nullopt);
-        co_await resetSessionLogged(ref());
+        co_await resetSessionLogged(resetSessionOf(container()));
         AppException::from(error)->raise();
     }
     publish(std::move(user));
 }
 
 QCoro::Task<void> AuthController::login(QString email, QString password) {
-    co_await resetSessionOf(ref());
-    const std::shared_ptr<AuthApi> api = ref().read(authApiProvider);
+    const auto edit = this->edit();
+    co_await resetSessionOf(container());
+    const std::shared_ptr<AuthApi> api = container().read(authApiProvider);
     co_await signInWith(api->login(std::move(email), std::move(password)));
 }
 
 QCoro::Task<void> AuthController::signup(QString email, QString name, QString password, QString teamName) {
-    co_await resetSessionOf(ref());
+    const auto edit = this->edit();
+    co_await resetSessionOf(container());
     const QString timezone = deviceTimeZone();
-    const std::shared_ptr<AuthApi> api = ref().read(authApiProvider);
+    const std::shared_ptr<AuthApi> api = container().read(authApiProvider);
     co_await signInWith(api->signup(std::move(email), std::move(name), std::move(password), std::move(teamName),
                                     timezone));
 }
 
 QCoro::Task<SocialOutcome> AuthController::signInWithProvider(SocialProvider provider) {
-    const std::shared_ptr<SocialSignIn> social = ref().read(socialSignInProvider);
+    const auto edit = this->edit();
+    const std::shared_ptr<SocialSignIn> social = container().read(socialSignInProvider);
     const std::optional<QString> token = co_await social->idToken(provider);
     if (!token) co_return SocialOutcome(SocialCancelled());
-    co_await resetSessionOf(ref());
+    co_await resetSessionOf(container());
     const QString timezone = deviceTimeZone();
-    const std::shared_ptr<AuthApi> api = ref().read(authApiProvider);
+    const std::shared_ptr<AuthApi> api = container().read(authApiProvider);
     std::optional<AuthUser> user;
     std::exception_ptr error;
     try {
         user = co_await api->socialLogin(*token, socialProviderName(provider), timezone);
+    } catch (const CancelledException&) {
+        throw;
     } catch (...) {
         error = std::current_exception();
     }
     if (error) {
-        co_await resetSessionLogged(ref());
+        co_await resetSessionLogged(resetSessionOf(container()));
         const std::shared_ptr<const AppException> mapped = AppException::from(error);
         if (meansNoAccount(*mapped)) co_return SocialOutcome(SocialNeedsTeam{provider, *token});
         mapped->raise();
@@ -168,36 +184,42 @@ QCoro::Task<SocialOutcome> AuthController::signInWithProvider(SocialProvider pro
 }
 
 QCoro::Task<SocialOutcome> AuthController::signUpWithProvider(SocialProvider provider) {
-    const std::shared_ptr<SocialSignIn> social = ref().read(socialSignInProvider);
+    const auto edit = this->edit();
+    const std::shared_ptr<SocialSignIn> social = container().read(socialSignInProvider);
     const std::optional<QString> token = co_await social->idToken(provider);
     if (!token) co_return SocialOutcome(SocialCancelled());
-    co_await resetSessionOf(ref());
+    co_await resetSessionOf(container());
     co_return SocialOutcome(SocialNeedsTeam{provider, *token});
 }
 
 QCoro::Task<void> AuthController::completeSocialSignup(SocialNeedsTeam outcome, QString teamName) {
+    const auto edit = this->edit();
     const QString timezone = deviceTimeZone();
-    const std::shared_ptr<AuthApi> api = ref().read(authApiProvider);
+    const std::shared_ptr<AuthApi> api = container().read(authApiProvider);
     co_await signInWith(api->socialLogin(outcome.idToken, socialProviderName(outcome.provider), timezone, true,
                                          std::move(teamName)));
 }
 
 QCoro::Task<void> AuthController::refresh() {
-    const std::shared_ptr<AuthApi> api = ref().read(authApiProvider);
+    auto edit = this->edit();
+    const std::shared_ptr<AuthApi> api = container().read(authApiProvider);
     const VerifyResult result = co_await api->verify();
-    publish(result.user);
+    // A sign-in or sign-out that came meanwhile is newer than this check: then the check is dropped.
+    if (edit.current()) publish(result.user);
 }
 
 QCoro::Task<void> AuthController::logout() {
-    const Ref ref = this->ref();
-    launch("auth", ref.read(socialSignInProvider)->signOut());
-    const std::shared_ptr<AuthApi> api = ref.read(authApiProvider);
+    const auto edit = this->edit();
+    launch("auth", container().read(socialSignInProvider)->signOut());
+    const std::shared_ptr<AuthApi> api = container().read(authApiProvider);
     try {
         co_await api->logout();
+    } catch (const CancelledException&) {
+        throw;
     } catch (...) {
         logLine("auth", QStringLiteral("logout: ") + describeError(std::current_exception()));
     }
-    co_await signOutLocally(ref);
+    co_await signOutLocally();
 }
 
 const AsyncNotifierProvider<AuthController> authControllerProvider(ProviderOptions{false, "authControllerProvider"});

@@ -40,7 +40,8 @@ public:
     QCoro::Task<SocialOutcome> signInWithProvider(SocialProvider provider);
     QCoro::Task<SocialOutcome> signUpWithProvider(SocialProvider provider);
     QCoro::Task<void> completeSocialSignup(SocialNeedsTeam outcome, QString teamName);
-    // Checks the session again and publishes its user (or none); a failure leaves the state as it was.
+    // Checks the session again and publishes its user (or none); a failure leaves the state as it was, and
+    // so does a sign-in or sign-out that came while the check ran (it is newer).
     QCoro::Task<void> refresh();
     // Signs out on the service and locally; never fails for service errors.
     QCoro::Task<void> logout();
@@ -49,7 +50,7 @@ private:
     // Sets the response cache's scope for `user`, then publishes it: the scope is never behind the state.
     void publish(std::optional<AuthUser> user);
     // The session reset, then signed out (the reaction to an ended session, and the end of sign-out).
-    QCoro::Task<> signOutLocally(Ref ref);
+    QCoro::Task<> signOutLocally();
     // Publishes the user the sign-in gives; on failure publishes signed out and throws the mapped error.
     QCoro::Task<void> signInWith(QCoro::Task<AuthUser> signIn);
 };

@@ -4,6 +4,7 @@
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "core/utils/errors.h"
 #include "core/utils/log.h"
 
 namespace tallowen {
@@ -84,6 +85,8 @@ QCoro::Task<QList<SearchResult>> searchKind(std::shared_ptr<HttpClient> client, 
         for (const JsonValue& item : asJsonList(ApiEnvelope::bodyMap(reply)["data"])) {
             if (std::optional<SearchResult> result = read(item)) out.push_back(std::move(*result));
         }
+    } catch (const CancelledException&) {
+        throw;
     } catch (const std::exception& e) {
         logLine("search", path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         out.clear();

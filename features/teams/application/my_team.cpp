@@ -82,7 +82,7 @@ const FutureProvider<QList<NamedItem>> jobTitlesProvider(
 const Provider<std::shared_ptr<MyTeamActions>> myTeamActionsProvider(
     [](Ref ref) {
         ref.watch(teamMembersApiProvider);
-        return std::make_shared<MyTeamActions>(ref.container());
+        return std::make_shared<MyTeamActions>(ref);
     },
     ProviderOptions{false, "myTeamActionsProvider"});
 
@@ -96,56 +96,51 @@ std::shared_ptr<const AppException> BulkMemberFailure::error() const {
     return AppException::from(cause_);
 }
 
-Container* MyTeamActions::Scope::operator->() const {
-    if (!*alive) throw CancelledException();
-    return &container;
-}
-
 QCoro::Task<> MyTeamActions::setJobTitle(TeamMemberRow row, std::optional<QString> jobTitle) {
-    const Scope live = scope();
-    const auto api = live->read(teamMembersApiProvider);
+    const Ref ref = ref_;
+    const auto api = ref.read(teamMembersApiProvider);
     const TeamRole role = teamRoleFromName(row->roleName).value_or(TeamRole::member);
     co_await api->update(row->id, row->email, jobTitle, role);
-    live->invalidate(myTeamPageProvider);
+    ref.invalidate(myTeamPageProvider);
 }
 
 QCoro::Task<> MyTeamActions::rename(TeamMemberRow row, QString name) {
-    const Scope live = scope();
-    const auto api = live->read(teamMembersApiProvider);
+    const Ref ref = ref_;
+    const auto api = ref.read(teamMembersApiProvider);
     co_await api->rename(row->id, name);
-    live->invalidate(myTeamPageProvider);
+    ref.invalidate(myTeamPageProvider);
 }
 
 QCoro::Task<> MyTeamActions::remove(TeamMemberRow row) {
-    const Scope live = scope();
-    const auto api = live->read(teamMembersApiProvider);
+    const Ref ref = ref_;
+    const auto api = ref.read(teamMembersApiProvider);
     co_await api->remove(row);
-    live->invalidate(myTeamPageProvider);
+    ref.invalidate(myTeamPageProvider);
 }
 
 QCoro::Task<> MyTeamActions::toggleActive(TeamMemberRow row) {
-    const Scope live = scope();
-    const auto api = live->read(teamMembersApiProvider);
+    const Ref ref = ref_;
+    const auto api = ref.read(teamMembersApiProvider);
     co_await api->toggleActive(row);
-    live->invalidate(myTeamPageProvider);
+    ref.invalidate(myTeamPageProvider);
 }
 
 QCoro::Task<> MyTeamActions::resendInvitation(QString memberId) {
-    const auto api = scope()->read(teamMembersApiProvider);
+    const auto api = ref_.read(teamMembersApiProvider);
     co_await api->resendInvitation(memberId);
 }
 
 QCoro::Task<> MyTeamActions::bulkSetTeamLead(QString leadId, QStringList memberIds) {
-    const Scope live = scope();
-    const auto api = live->read(teamMembersApiProvider);
+    const Ref ref = ref_;
+    const auto api = ref.read(teamMembersApiProvider);
     co_await api->bulkSetTeamLead(leadId, memberIds);
-    live->invalidate(myTeamPageProvider);
+    ref.invalidate(myTeamPageProvider);
 }
 
 QCoro::Task<> MyTeamActions::bulkSetOrganization(QList<TeamMemberRow> rows, bool department,
                                                  std::optional<QString> id) {
-    const Scope live = scope();
-    const auto api = live->read(teamMembersApiProvider);
+    const Ref ref = ref_;
+    const auto api = ref.read(teamMembersApiProvider);
     std::exception_ptr failure;
     for (const TeamMemberRow& row : rows) {
         try {
@@ -158,14 +153,16 @@ QCoro::Task<> MyTeamActions::bulkSetOrganization(QList<TeamMemberRow> rows, bool
             const std::optional<QString> departmentId = department ? id : detail->departmentId;
             const std::optional<QString> practiceId = department ? detail->practiceId : id;
             co_await api->update(row->id, email, detail->jobTitle, *role, departmentId, practiceId, true, true);
-            live->invalidate(*memberDetailProvider(row->id));
+            ref.invalidate(*memberDetailProvider(row->id));
+        } catch (const CancelledException&) {
+            throw;
         } catch (...) {
             failure = std::make_exception_ptr(
                 BulkMemberFailure(row->name.isEmpty() ? row->email : row->name, std::current_exception()));
         }
         if (failure) break;
     }
-    live->invalidate(myTeamPageProvider);
+    ref.invalidate(myTeamPageProvider);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -173,8 +170,8 @@ QCoro::Task<> MyTeamActions::save(TeamMemberDetail detail, std::optional<QString
                                   std::optional<QString> jobTitle, QString name,
                                   std::optional<QString> practiceId, std::optional<TeamRole> role,
                                   std::optional<QString> managerId) {
-    const Scope live = scope();
-    const auto api = live->read(teamMembersApiProvider);
+    const Ref ref = ref_;
+    const auto api = ref.read(teamMembersApiProvider);
     if (jobTitle && jobTitle->trimmed().isEmpty()) jobTitle = std::nullopt;
 
     const QString trimmedName = name.trimmed();
@@ -189,8 +186,8 @@ QCoro::Task<> MyTeamActions::save(TeamMemberDetail detail, std::optional<QString
     }
     if (managerId != detail->reportsToMemberId) co_await api->setTeamLead(detail->id, managerId);
 
-    live->invalidate(*memberDetailProvider(detail->id));
-    live->invalidate(myTeamPageProvider);
+    ref.invalidate(*memberDetailProvider(detail->id));
+    ref.invalidate(myTeamPageProvider);
 }
 
 }  // namespace tallowen

@@ -64,10 +64,11 @@ private:
 
 // Changes to members; holds no state. Each operation fails with the request's error and invalidates the
 // values it changed only after success.
+// The operations reach the scope through the Ref of the provider's build, copied before their first
+// suspension: once the scope is gone an operation that resumes ends with CancelledException.
 class MyTeamActions {
 public:
-    explicit MyTeamActions(Container& container) : container_(container) {}
-    ~MyTeamActions() { *alive_ = false; }
+    explicit MyTeamActions(Ref ref) : ref_(std::move(ref)) {}
     MyTeamActions(const MyTeamActions&) = delete;
     MyTeamActions& operator=(const MyTeamActions&) = delete;
 
@@ -89,18 +90,7 @@ public:
                        std::optional<TeamRole> role, std::optional<QString> managerId);
 
 private:
-    // The scope the actions belong to, while it lives. An operation that resumes after the scope went
-    // ends with CancelledException instead of touching it.
-    struct Scope {
-        Container& container;
-        std::shared_ptr<bool> alive;
-        // The container; CancelledException once the scope is gone.
-        Container* operator->() const;
-    };
-    Scope scope() const { return Scope{container_, alive_}; }
-
-    Container& container_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Ref ref_;
 };
 
 // One MyTeamActions bound to the scope; not disposed automatically.

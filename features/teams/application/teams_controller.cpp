@@ -37,8 +37,9 @@ QCoro::Task<QList<Team>> TeamsController::build() {
 
 QCoro::Task<> TeamsController::switchTo(Team team) {
     if (team->active) co_return;
+    auto edit = this->edit();
 
-    const AsyncValue<QList<Team>> remembered = state();
+    const AsyncValue<QList<Team>> remembered = edit.state();
     QList<Team> marked;
     if (remembered.hasValue()) {
         for (const Team& each : remembered.value()) {
@@ -46,29 +47,28 @@ QCoro::Task<> TeamsController::switchTo(Team team) {
             marked.push_back(each->active == active ? each : each.copyWith([&](TeamFields& f) { f.active = active; }));
         }
     }
-    setData(marked);
+    edit.setData(marked);
 
-    const std::shared_ptr<bool> alive = alive_;
-    const Ref ref = this->ref();
-    Container& container = ref.container();
-    const auto api = ref.read(teamsApiProvider);
-    TeamDataReset* const reset = ref.read(teamDataResetProvider);
+    const auto api = container().read(teamsApiProvider);
+    TeamDataReset* const reset = container().read(teamDataResetProvider);
 
     bool activated = false;
     std::exception_ptr failure;
     try {
         co_await api->activate(team->id);
         activated = true;
-        if (*alive) co_await container.notifier(authControllerProvider).refresh();
-        if (*alive) reset->invalidateAll(container);
+        co_await container().notifier(authControllerProvider).refresh();
+        reset->invalidateAll(container());
+    } catch (const CancelledException&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive) throw CancelledException();
     if (!failure) co_return;
 
     if (!activated) {
-        setState(remembered);
+        // Dropped when a reload or another write came meanwhile: the newer list stays.
+        edit.setState(remembered);
         std::rethrow_exception(failure);
     }
     // The service already works in the new team: showing the old one as active again would be false, and
@@ -76,17 +76,17 @@ QCoro::Task<> TeamsController::switchTo(Team team) {
     // the teams from the service and let the old team's values go.
     logLine("teams", QStringLiteral("switch: session check after activation failed: ") +
                          AppException::from(failure)->text());
-    reset->invalidateAll(container);
-    container.invalidate(authControllerProvider);
-    container.invalidate(teamsProvider);
+    Container& scope = container();
+    reset->invalidateAll(scope);
+    scope.invalidate(authControllerProvider);
+    scope.invalidate(teamsProvider);
     std::rethrow_exception(failure);
 }
 
 QCoro::Task<> TeamsController::switchToId(QString teamId) {
-    const std::shared_ptr<bool> alive = alive_;
+    const auto edit = this->edit();
     // Once no longer loading; after an invalidation (an accepted invitation) this waits for the reload.
     const QList<Team> teams = co_await future();
-    if (!*alive) throw CancelledException();
     for (const Team& team : teams) {
         if (team->id == teamId) {
             co_await switchTo(team);
@@ -102,30 +102,26 @@ QCoro::Task<QList<TeamInvite>> TeamInvitesController::build() {
 }
 
 QCoro::Task<> TeamInvitesController::accept(TeamInvite invite) {
-    const std::shared_ptr<bool> alive = alive_;
-    const Ref ref = this->ref();
-    Container& container = ref.container();
-    const auto api = ref.read(teamsApiProvider);
+    auto edit = this->edit();
+    const auto api = container().read(teamsApiProvider);
     co_await api->acceptInvite(invite);
-    if (!*alive) throw CancelledException();
 
-    const AsyncValue<QList<TeamInvite>>& current = state();
+    const AsyncValue<QList<TeamInvite>>& current = edit.state();
     QList<TeamInvite> remaining;
     if (current.hasValue()) {
         for (const TeamInvite& each : current.value()) {
             if (each->id != invite->id) remaining.push_back(each);
         }
     }
-    setData(remaining);
-    container.invalidate(teamsProvider);
+    // A reload that began meanwhile may have been answered before the acceptance: load once more.
+    if (!edit.setData(remaining)) container().invalidate(teamInvitesProvider);
+    container().invalidate(teamsProvider);
 }
 
 QCoro::Task<> TeamInvitesController::join(TeamInvite invite) {
-    const std::shared_ptr<bool> alive = alive_;
-    Container& container = ref().container();
+    const auto edit = this->edit();
     co_await accept(invite);
-    if (!*alive) throw CancelledException();
-    co_await container.notifier(teamsProvider).switchToId(invite->teamId);
+    co_await container().notifier(teamsProvider).switchToId(invite->teamId);
 }
 
 }  // namespace tallowen

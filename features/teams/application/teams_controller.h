@@ -25,23 +25,18 @@ extern const Provider<TeamDataReset*> teamDataResetProvider;
 // The user's teams in the service's order; reloads whenever the active team id changes.
 class TeamsController : public AsyncNotifier<QList<Team>> {
 public:
-    ~TeamsController() override { *alive_ = false; }
     QCoro::Task<QList<Team>> build() override;
 
     // Makes `team` the active team: shows it active at once, activates it on the service, checks the
     // session again so that the signed-in user names it, and lets every loaded value of the old team go.
     // Nothing happens when it is already active. When the service refuses the activation the list is put
-    // back exactly as it was; once the service has accepted it the switch is not undone: the teams and the
-    // user are reloaded from the service. Either way the error reaches the caller.
+    // back exactly as it was, unless a reload or another change came meanwhile (that one stays); once the
+    // service has accepted it the switch is not undone: the teams and the user are reloaded from the
+    // service. Either way the error reaches the caller.
     QCoro::Task<> switchTo(Team team);
     // Switches to the team with that id among the user's teams (waiting for the list while it loads);
     // ForbiddenException without any request when the user has no such team.
     QCoro::Task<> switchToId(QString teamId);
-
-private:
-    // False once the controller is gone (the scope is being destroyed): an operation that resumes then
-    // ends with CancelledException instead of touching it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Not disposed automatically; kept over a team switch.
@@ -50,7 +45,6 @@ extern const AsyncNotifierProvider<TeamsController> teamsProvider;
 // The pending invitations of the signed-in user.
 class TeamInvitesController : public AsyncNotifier<QList<TeamInvite>> {
 public:
-    ~TeamInvitesController() override { *alive_ = false; }
     QCoro::Task<QList<TeamInvite>> build() override;
 
     // Accepts the invitation, drops it from the list and reloads the teams. A failure leaves the list as
@@ -58,9 +52,6 @@ public:
     QCoro::Task<> accept(TeamInvite invite);
     // Accepts the invitation, then switches to its team.
     QCoro::Task<> join(TeamInvite invite);
-
-private:
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Not disposed automatically.

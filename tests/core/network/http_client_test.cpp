@@ -6,11 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/cookie_jar.h"
 #include "core/network/network_providers.h"
 #include "core/storage/response_cache.h"
 #include "core/storage/session_store.h"
+#include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
@@ -322,6 +324,43 @@ TEST_F(HttpClientTest, QueryValuesAreEncodedAndTheClientClosesWithItsValue) {
     EXPECT_TRUE(transport->closed());
     EXPECT_TRUE(client->closed());
     EXPECT_EQ(failureOf(client->get(QStringLiteral("/api/v1/x")))->kind(), AppException::Kind::Cancelled);
+}
+
+// A page's own request: when the page closes before the request leaves (here while the write waits for the
+// cross-site token), nothing is sent and the page hears nothing.
+TEST_F(HttpClientTest, AnOwnedRequestWhoseOwnerDiesIsNeverSentAndCallsNothingBack) {
+    transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
+    transport->on("PUT", "/api/v1/teams/activate", FakeReply::json(200, kOk));
+    transport->hold("GET", "/csrf-token");
+
+    auto page = std::make_unique<QObject>();
+    bool heard = false;
+    runFor(page.get(), apiWrite(client->ownedBy(page.get()), "PUT", QStringLiteral("/api/v1/teams/activate")),
+           [&] { heard = true; }, [&](const AppException&) { heard = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transport->count("GET", "/csrf-token") == 1; }, 5000));
+    page.reset();
+    transport->release("GET", "/csrf-token");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->csrf().has_value(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(transport->count("PUT", "/api/v1/teams/activate"), 0);
+    EXPECT_FALSE(heard);
+
+    // While the owner lives the same request goes out and the page hears of it; an owner given to a request
+    // that is already gone stops it before any interceptor runs.
+    QObject open;
+    runFor(&open, apiWrite(client->ownedBy(&open), "PUT", QStringLiteral("/api/v1/teams/activate")),
+           [&] { heard = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard; }, 5000));
+    EXPECT_EQ(transport->count("PUT", "/api/v1/teams/activate"), 1);
+
+    auto gone = std::make_unique<QObject>();
+    RequestOptions options;
+    options.owner = gone.get();
+    gone.reset();
+    transport->clearRequests();
+    EXPECT_EQ(failureOf(client->get(QStringLiteral("/api/v1/x"), {}, options))->kind(),
+              AppException::Kind::Cancelled);
+    EXPECT_TRUE(transport->requests().isEmpty());
 }
 
 }  // namespace

@@ -92,5 +92,22 @@ TEST(StateFamily, TenThousandMembersWatchedInvalidatedAndReleased) {
     EXPECT_EQ(container.size(), 0u);
 }
 
+// A coroutine keeps its parameters across suspensions: a reference to the argument would outlive it.
+TEST(StateFamily, BuildsTakeTheirArgumentByValue) {
+    const auto byValue = [](Ref, QString id) -> QCoro::Task<int> { co_return int(id.size()); };
+    const auto byReference = [](Ref, const QString& id) -> QCoro::Task<int> { co_return int(id.size()); };
+    const auto refByReference = [](const Ref&, QString id) -> QCoro::Task<int> { co_return int(id.size()); };
+    const auto generic = [](Ref, auto id) -> QCoro::Task<int> { co_return int(id.size()); };
+    const auto genericByReference = [](Ref, const auto& id) -> QCoro::Task<int> { co_return int(id.size()); };
+    using Family = FutureProviderFamily<int, QString>;
+    static_assert(std::is_constructible_v<Family, decltype(byValue)>);
+    static_assert(std::is_constructible_v<Family, decltype(generic)>);
+    static_assert(!std::is_constructible_v<Family, decltype(byReference)>);
+    static_assert(!std::is_constructible_v<Family, decltype(refByReference)>);
+    static_assert(!std::is_constructible_v<Family, decltype(genericByReference)>);
+    static_assert(!std::is_constructible_v<ProviderFamily<int, QString>, int (*)(Ref, const QString&)>);
+    SUCCEED();
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -158,6 +159,51 @@ TEST(OwnerGuard, CheckAndOneOffForm) {
     doomed.reset();
     clock.advance(5);
     EXPECT_THROW(test::waitFor(std::move(task)), CancelledException);
+}
+
+// What a page's callbacks heard.
+struct PageHeard {
+    std::optional<int> value;
+    std::optional<AppException::Kind> failure;
+    bool any() const { return value || failure; }
+};
+
+void runForPage(QObject* page, QCoro::Task<int> work, PageHeard& heard) {
+    runFor(page, std::move(work), [&heard](int v) { heard.value = v; },
+           [&heard](const AppException& e) { heard.failure = e.kind(); });
+}
+
+QCoro::Task<int> cancelLater(Clock& clock, qint64 ms) {
+    co_await clock.delay(ms);
+    throw CancelledException();
+}
+
+TEST(RunFor, CallsBackOnlyWhileTheOwnerLivesAndNeverForACancellation) {
+    FakeClock clock;
+    QObject page;
+    PageHeard ok, failed, cancelled;
+    runForPage(&page, answerLater(clock, 10, 42), ok);
+    runForPage(&page, failLater(clock, 10), failed);
+    runForPage(&page, cancelLater(clock, 10), cancelled);
+    EXPECT_FALSE(ok.any());
+    clock.advance(10);
+    EXPECT_EQ(ok.value, 42);
+    EXPECT_EQ(failed.failure, AppException::Kind::Unknown);  // any error arrives mapped
+    EXPECT_FALSE(cancelled.any());
+
+    auto closing = std::make_unique<QObject>();
+    PageHeard late, lateFailure;
+    runForPage(closing.get(), answerLater(clock, 10, 7), late);
+    runForPage(closing.get(), failLater(clock, 10), lateFailure);
+    closing.reset();
+    clock.advance(10);
+    EXPECT_FALSE(late.any());
+    EXPECT_FALSE(lateFailure.any());
+
+    bool done = false;
+    runFor(&page, [](Clock& c) -> QCoro::Task<> { co_await c.delay(5); }(clock), [&] { done = true; });
+    clock.advance(5);
+    EXPECT_TRUE(done);
 }
 
 QCoro::Task<int> middle(Clock& clock) {

@@ -309,6 +309,27 @@ TEST_F(AuthTest, SignUpSendsTheDeviceTimeZone) {
     EXPECT_EQ((*user())->id, "u2");
 }
 
+// Quitting while a sign-in waits for its reply: the scope goes, its clients abort the request, and the
+// sign-in ends as cancelled without touching the controller that is gone.
+TEST_F(AuthTest, QuittingDuringAPasswordSignInEndsItCancelled) {
+    start(kSignedOut);
+    transport->hold("POST", "/secure/login");
+    QCoro::Task<> signIn = controller().login(QStringLiteral("ada@x.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(test::spinUntil([&] { return transport->count("POST", "/secure/login") == 1; }));
+    container.reset();
+    EXPECT_THROW(test::waitFor(std::move(signIn)), CancelledException);
+}
+
+TEST_F(AuthTest, QuittingDuringASignUpEndsItCancelled) {
+    start(kSignedOut);
+    transport->hold("POST", "/secure/signup");
+    QCoro::Task<> signUp = controller().signup(QStringLiteral("ada@x.test"), QStringLiteral("Ada"),
+                                               QStringLiteral("pw"), QStringLiteral("Team"));
+    ASSERT_TRUE(test::spinUntil([&] { return transport->count("POST", "/secure/signup") == 1; }));
+    container.reset();
+    EXPECT_THROW(test::waitFor(std::move(signUp)), CancelledException);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Refresh, session end, sign-out
 
@@ -322,6 +343,26 @@ TEST_F(AuthTest, RefreshPublishesTheCheckAndAFailureLeavesTheStateAsItWas) {
     EXPECT_TRUE(state().hasData());
     EXPECT_EQ((*user())->id, "u2");
     EXPECT_EQ(cache->scope(), "u2:null");
+}
+
+TEST_F(AuthTest, ARefreshThatASignOutOvertookDoesNotSignInAgain) {
+    start(kAda);
+    transport->hold("GET", "/secure/verify");
+    QCoro::Task<> refresh = controller().refresh();
+    ASSERT_TRUE(test::spinUntil([&] { return transport->count("GET", "/secure/verify") == 2; }));
+    test::waitFor(controller().logout());
+    EXPECT_EQ(user(), std::nullopt);
+
+    transport->release("GET", "/secure/verify");  // the check answered before the sign-out arrives late
+    test::waitFor(std::move(refresh));
+    EXPECT_EQ(user(), std::nullopt);
+    EXPECT_EQ(cache->scope(), "");
+}
+
+TEST_F(AuthTest, ACancelledFirstCheckIsSignedOutNotAnError) {
+    transport->on("GET", "/secure/verify", FakeReply::fail(HttpFailure::Kind::Cancelled));
+    EXPECT_EQ(test::waitFor(container->future(authControllerProvider)), std::nullopt);
+    EXPECT_TRUE(state().hasData());
 }
 
 TEST_F(AuthTest, AnEndedSessionSignsOutOnce) {

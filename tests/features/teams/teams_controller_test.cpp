@@ -160,6 +160,25 @@ TEST_F(TeamsControllerTest, RefusedActivationPutsTheListBackAndTouchesNothingEls
     EXPECT_EQ(boundBuilds, 1);
 }
 
+TEST_F(TeamsControllerTest, ARefusedSwitchThatANewerReloadOvertookKeepsTheNewerList) {
+    watchEverything();
+    const Team two = container->read(teamsProvider).value()[1];
+    refuseActivation = true;
+    transport->hold("PUT", "/api/v1/teams/activate");
+    QCoro::Task<> running = container->notifier(teamsProvider).switchTo(two);
+    settleUntil([&] { return transport->count("PUT", "/api/v1/teams/activate") == 1; });
+
+    joined = true;  // meanwhile the list reloads and brings a third team
+    container->invalidate(teamsProvider);
+    settleUntil([&] { return container->read(teamsProvider).hasData() && container->read(teamsProvider).value().size() == 3; });
+
+    transport->release("PUT", "/api/v1/teams/activate");
+    EXPECT_THROW(test::waitFor(std::move(running)), RequestException);
+    settle();
+    EXPECT_EQ(container->read(teamsProvider).value().size(), 3) << "the older snapshot was not put back";
+    EXPECT_EQ(activeIds(), QStringList{"t1"});
+}
+
 TEST_F(TeamsControllerTest, FailedSessionCheckAfterActivationReloadsInsteadOfRestoring) {
     watchEverything();
     const Team two = container->read(teamsProvider).value()[1];
