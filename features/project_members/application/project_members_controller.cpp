@@ -7,17 +7,6 @@
 
 namespace tallowen {
 
-namespace {
-
-// Loads the list again and publishes it, then lets the pickers' member list go.
-QCoro::Task<> reloadAfterChange(Container* container, std::shared_ptr<ProjectMembersApi> api, QString projectId) {
-    QList<ProjectMember> members = co_await api->list(projectId);
-    container->notifier(projectMemberListProvider(projectId)).setData(std::move(members));
-    container->invalidate(*projectMembersProvider(projectId));
-}
-
-}  // namespace
-
 const AsyncNotifierProviderFamily<ProjectMembersController, QString> projectMemberListProvider(
     ProviderOptions{true, "projectMemberListProvider"});
 
@@ -34,19 +23,24 @@ QCoro::Task<QList<ProjectMember>> ProjectMembersController::build() {
 }
 
 QCoro::Task<> ProjectMembersController::add(QString teamMemberId) {
-    Container* container = &ref().container();
-    const QString projectId = projectId_;
+    auto edit = this->edit();
     const auto api = ref().read(projectMembersApiProvider);
-    co_await api->add(projectId, teamMemberId);
-    co_await reloadAfterChange(container, api, projectId);
+    co_await api->add(projectId_, teamMemberId);
+    co_await reloadAfterChange(edit, api);
 }
 
 QCoro::Task<> ProjectMembersController::invite(QString email) {
-    Container* container = &ref().container();
-    const QString projectId = projectId_;
+    auto edit = this->edit();
     const auto api = ref().read(projectMembersApiProvider);
-    co_await api->invite(projectId, email);
-    co_await reloadAfterChange(container, api, projectId);
+    co_await api->invite(projectId_, email);
+    co_await reloadAfterChange(edit, api);
+}
+
+QCoro::Task<> ProjectMembersController::reloadAfterChange(Edit& edit, std::shared_ptr<ProjectMembersApi> api) {
+    QList<ProjectMember> members = co_await api->list(projectId_);
+    // The old list stays until this one is in; a reload that came meanwhile wins.
+    edit.setData(std::move(members));
+    container().invalidate(*projectMembersProvider(projectId_));
 }
 
 }  // namespace tallowen

@@ -3,12 +3,15 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <utility>
 
 #include "core/state/state.h"
 #include "features/project_members/data/project_member.h"
 
 namespace tallowen {
+
+class ProjectMembersApi;
 
 // The members of one project. After a change the list loads again without showing a load (the old list
 // stays until the new one is in), then the task domain's member list of the project, which the assignee
@@ -26,6 +29,9 @@ public:
     const QString& projectId() const { return projectId_; }
 
 private:
+    // Loads the list again and publishes it, then lets the pickers' member list go.
+    QCoro::Task<> reloadAfterChange(Edit& edit, std::shared_ptr<ProjectMembersApi> api);
+
     QString projectId_;
 };
 

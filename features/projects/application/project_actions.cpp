@@ -8,20 +8,21 @@ namespace tallowen {
 
 namespace {
 
-// `hold` keeps the actions value until the coroutine ends, on success and failure alike.
-QCoro::Task<> saveIn([[maybe_unused]] KeepAliveLink hold, Container* container, std::shared_ptr<ProjectsApi> api, QString projectId,
-                     JsonMap body) {
+// The writes run as free coroutines over the Ref and the API they took at their start; `hold` keeps the
+// actions value (and so the Ref) until the coroutine ends, on success and failure alike.
+QCoro::Task<> saveIn([[maybe_unused]] KeepAliveLink hold, Ref ref, std::shared_ptr<ProjectsApi> api,
+                     QString projectId, JsonMap body) {
     co_await api->update(projectId, std::move(body));
-    container->invalidate(*rawProjectProvider(projectId));
-    container->invalidate(*projectDetailProvider(projectId));
-    container->invalidate(projectsProvider);
+    ref.invalidate(*rawProjectProvider(projectId));
+    ref.invalidate(*projectDetailProvider(projectId));
+    ref.invalidate(projectsProvider);
 }
 
-QCoro::Task<> deleteIn([[maybe_unused]] KeepAliveLink hold, Container* container, std::shared_ptr<ProjectsApi> api,
+QCoro::Task<> deleteIn([[maybe_unused]] KeepAliveLink hold, Ref ref, std::shared_ptr<ProjectsApi> api,
                        QString projectId) {
     co_await api->deleteProject(projectId);
-    container->notifier(pinnedProjectsProvider).unpin(projectId);
-    container->invalidate(projectsProvider);
+    ref.container().notifier(pinnedProjectsProvider).unpin(projectId);
+    ref.invalidate(projectsProvider);
 }
 
 }  // namespace
@@ -44,16 +45,12 @@ const ProviderFamily<std::shared_ptr<ProjectActions>, QString> projectActionsPro
     [](Ref ref, QString projectId) { return std::make_shared<ProjectActions>(ref, std::move(projectId)); },
     ProviderOptions{true, "projectActionsProvider"});
 
-KeepAliveLink ProjectActions::hold() const {
-    return ref_.mounted() ? ref_.keepAlive() : KeepAliveLink();
-}
-
 QCoro::Task<> ProjectActions::save(ProjectForm form, JsonMap raw) const {
-    return saveIn(hold(), container_, container_->read(projectsApiProvider), projectId_, form.toBody(raw));
+    return saveIn(ref_.keepAlive(), ref_, ref_.read(projectsApiProvider), projectId_, form.toBody(raw));
 }
 
 QCoro::Task<> ProjectActions::deleteProject() const {
-    return deleteIn(hold(), container_, container_->read(projectsApiProvider), projectId_);
+    return deleteIn(ref_.keepAlive(), ref_, ref_.read(projectsApiProvider), projectId_);
 }
 
 }  // namespace tallowen

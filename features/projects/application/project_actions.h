@@ -20,11 +20,11 @@ extern const FutureProviderFamily<ProjectDetail, QString> projectDetailProvider;
 extern const FutureProviderFamily<JsonMap, QString> rawProjectProvider;
 
 // The writes on one project. Each keeps its value alive until it has ended; a failure reaches the caller
-// and nothing is invalidated or unpinned.
+// and nothing is invalidated or unpinned. Keeps the Ref of the build that made it and reaches the scope only
+// through it: a write started after the value was let go ends with CancelledException.
 class ProjectActions {
 public:
-    ProjectActions(Ref ref, QString projectId)
-        : container_(&ref.container()), ref_(std::move(ref)), projectId_(std::move(projectId)) {}
+    ProjectActions(Ref ref, QString projectId) : ref_(std::move(ref)), projectId_(std::move(projectId)) {}
 
     // Sends form.toBody(raw), then invalidates the raw object, the detail and the short project list.
     QCoro::Task<> save(ProjectForm form, JsonMap raw) const;
@@ -34,10 +34,6 @@ public:
     const QString& projectId() const { return projectId_; }
 
 private:
-    // A hold on this value for the length of a write (none once the value was let go).
-    KeepAliveLink hold() const;
-
-    Container* container_;  // the root scope, which outlives its values
     Ref ref_;
     QString projectId_;
 };

@@ -8,16 +8,16 @@ namespace tallowen {
 namespace {
 
 // Reloads the short list and the page of the current view; a failure stays with the page value.
-QCoro::Task<> reload(Container* container) {
-    container->invalidate(projectsProvider);
-    const ProjectListQuery query = container->read(projectListQueryProvider);
+QCoro::Task<> reload(Ref ref) {
+    ref.invalidate(projectsProvider);
+    const ProjectListQuery query = ref.read(projectListQueryProvider);
     try {
         if (query->view == ProjectListView::list) {
-            container->invalidate(projectListPageProvider);
-            co_await container->future(projectListPageProvider);
+            ref.invalidate(projectListPageProvider);
+            co_await ref.container().future(projectListPageProvider);
         } else {
-            container->invalidate(projectGroupPageProvider);
-            co_await container->future(projectGroupPageProvider);
+            ref.invalidate(projectGroupPageProvider);
+            co_await ref.container().future(projectGroupPageProvider);
         }
     } catch (const CancelledException&) {
         throw;
@@ -25,25 +25,26 @@ QCoro::Task<> reload(Container* container) {
     }
 }
 
-QCoro::Task<> toggleFavoriteIn(Container* container, std::shared_ptr<ProjectsApi> api, Project project) {
+// The operations run as free coroutines over the Ref and the API they took at their start.
+QCoro::Task<> toggleFavoriteIn(Ref ref, std::shared_ptr<ProjectsApi> api, Project project) {
     const QString id = project->id;
-    const bool shown = shownFavorite(project, container->read(projectFavoriteOverridesProvider));
-    container->notifier(projectFavoriteOverridesProvider).set(id, !shown);
+    const bool shown = shownFavorite(project, ref.read(projectFavoriteOverridesProvider));
+    ref.container().notifier(projectFavoriteOverridesProvider).set(id, !shown);
     try {
         co_await api->toggleFavorite(id);
     } catch (const CancelledException&) {
         throw;
     } catch (...) {
-        container->notifier(projectFavoriteOverridesProvider).set(id, std::nullopt);
+        ref.container().notifier(projectFavoriteOverridesProvider).set(id, std::nullopt);
         throw;
     }
-    co_await reload(container);
-    container->notifier(projectFavoriteOverridesProvider).set(id, std::nullopt);
+    co_await reload(ref);
+    ref.container().notifier(projectFavoriteOverridesProvider).set(id, std::nullopt);
 }
 
-QCoro::Task<> toggleArchiveIn(Container* container, std::shared_ptr<ProjectsApi> api, Project project) {
+QCoro::Task<> toggleArchiveIn(Ref ref, std::shared_ptr<ProjectsApi> api, Project project) {
     co_await api->toggleArchive(project->id);
-    co_await reload(container);
+    co_await reload(ref);
 }
 
 }  // namespace
@@ -103,15 +104,15 @@ QCoro::Task<ProjectPage> ProjectsController::build() {
 }
 
 const Provider<std::shared_ptr<ProjectListActions>> projectListActionsProvider(
-    [](Ref ref) { return std::make_shared<ProjectListActions>(ref.container()); },
+    [](Ref ref) { return std::make_shared<ProjectListActions>(ref); },
     ProviderOptions{false, "projectListActionsProvider"});
 
 QCoro::Task<> ProjectListActions::toggleFavorite(Project project) const {
-    return toggleFavoriteIn(container_, container_->read(projectsApiProvider), std::move(project));
+    return toggleFavoriteIn(ref_, ref_.read(projectsApiProvider), std::move(project));
 }
 
 QCoro::Task<> ProjectListActions::toggleArchive(Project project) const {
-    return toggleArchiveIn(container_, container_->read(projectsApiProvider), std::move(project));
+    return toggleArchiveIn(ref_, ref_.read(projectsApiProvider), std::move(project));
 }
 
 }  // namespace tallowen

@@ -99,10 +99,11 @@ public:
 extern const AsyncNotifierProvider<ProjectsController> projectsProvider;
 
 // Favourite and archive toggles from the list. Both reload the short list and the page of the current
-// view afterwards; a failed reload is left to the page value, which then holds the error.
+// view afterwards; a failed reload is left to the page value, which then holds the error. Keeps the Ref of
+// the build that made it and reaches the scope only through it.
 class ProjectListActions {
 public:
-    explicit ProjectListActions(Container& container) : container_(&container) {}
+    explicit ProjectListActions(Ref ref) : ref_(std::move(ref)) {}
 
     // Shows the opposite mark at once, tells the service, reloads, then lets the loaded row decide. When
     // the service refuses, the mark falls back to the loaded one and the error reaches the caller.
@@ -111,7 +112,7 @@ public:
     QCoro::Task<> toggleArchive(Project project) const;
 
 private:
-    Container* container_;
+    Ref ref_;
 };
 
 // Long-lived.

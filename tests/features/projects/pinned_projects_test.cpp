@@ -194,15 +194,22 @@ TEST_F(ProjectActionsTest, DeleteUnpinsOnlyWhenTheServiceAgreed) {
     refuse = true;
     EXPECT_THROW(test::waitFor(actions()->deleteProject()), RequestException);
     EXPECT_EQ(pinnedIds(), QStringList({"p0", "p1"}));
+    // Nothing watches the actions value: the write holds it until the write has ended.
     refuse = false;
-    // The actions value may be let go before the write ends; the write still completes.
-    const std::shared_ptr<ProjectActions> held = actions();
-    settle();
-    test::waitFor(held->deleteProject());
+    test::waitFor(actions()->deleteProject());
     settle();
     EXPECT_EQ(pinnedIds(), QStringList({"p0"}));
     EXPECT_EQ(storedIds("pinned_projects:u1:t1"), QStringList({"p0"}));
     EXPECT_EQ(reads("/api/v1/projects"), 1);
+}
+
+TEST_F(ProjectActionsTest, ActionsOfAValueLetGoSendNothing) {
+    const std::shared_ptr<ProjectActions> kept = actions();
+    settle();  // nothing watched the value: it is gone, and with it the scope the actions reach
+    transport->clearRequests();
+    EXPECT_THROW(test::waitFor(kept->deleteProject()), CancelledException);
+    EXPECT_EQ(transport->count("DELETE", "/api/v1/projects/p1"), 0);
+    EXPECT_EQ(pinnedIds(), QStringList({"p0", "p1"}));
 }
 
 }  // namespace

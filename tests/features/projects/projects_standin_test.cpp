@@ -87,8 +87,7 @@ TEST_F(ProjectsStandinTest, CreateFavouriteRenameDelete) {
     const JsonMap rawObject = container->read(rawProjectProvider(id)).value();
     const ProjectForm form = ProjectForm::fromRaw(rawObject);
     EXPECT_TRUE(form.isValid());
-    const auto actions = container->read(projectActionsProvider(id));
-    test::waitFor(actions->save(form.copyWith([](ProjectFormFields& f) { f.name = " Alpha Prime "; }), rawObject));
+    test::waitFor(container->read(projectActionsProvider(id))->save(form.copyWith([](ProjectFormFields& f) { f.name = " Alpha Prime "; }), rawObject));
     EXPECT_EQ(test::waitFor(api->detail(id))->name, "Alpha Prime");
     settleUntil([&] {
         const auto value = container->read(rawProjectProvider(id));
@@ -97,7 +96,7 @@ TEST_F(ProjectsStandinTest, CreateFavouriteRenameDelete) {
 
     // Delete it: gone from the service and from the favourites.
     raw = Subscription();
-    test::waitFor(actions->deleteProject());
+    test::waitFor(container->read(projectActionsProvider(id))->deleteProject());
     EXPECT_THROW(test::waitFor(api->detail(id)), NotFoundException);
     container->invalidate(projectListPageProvider);
     EXPECT_FALSE(names(loadedPage()).contains("Alpha Prime"));
