@@ -7,6 +7,7 @@
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/utils/async.h"
+#include "core/utils/errors.h"
 #include "core/utils/log.h"
 #include "features/auth/application/auth_controller.h"
 
@@ -24,6 +25,8 @@ const Provider<PinsOwner> pinsOwnerProvider(
         try {
             const AuthUser user = ref.watch(currentUserProvider);
             return std::pair{user->id, user->teamId};
+        } catch (const CancelledException&) {
+            throw;
         } catch (const std::exception&) {
             return std::nullopt;  // signed out
         }
@@ -33,6 +36,8 @@ const Provider<PinsOwner> pinsOwnerProvider(
 std::shared_ptr<Preferences> preferencesOf(const Ref& ref) {
     try {
         return ref.read(sharedPreferencesProvider);
+    } catch (const CancelledException&) {
+        throw;
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/utils/async.h"
+#include "core/utils/errors.h"
 #include "features/teams/application/teams_controller.h"
 
 namespace tallowen {
@@ -22,6 +23,8 @@ constexpr std::string_view kArea = "projects";
 std::shared_ptr<Preferences> preferencesOf(const Ref& ref) {
     try {
         return ref.read(sharedPreferencesProvider);
+    } catch (const CancelledException&) {
+        throw;
     } catch (const std::exception&) {
         return nullptr;
     }
