@@ -96,6 +96,7 @@ TlTextField::TlTextField(const QString& label, QWidget* parent)
     m_label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
     labelRow->addWidget(m_label, 1);
     column->addWidget(m_labelLine);
+    m_labelLine->setVisible(!label.isEmpty());
 
     auto* boxRow = new QHBoxLayout(m_box);
     boxRow->setContentsMargins(16, 0, 16, 0);

@@ -14,4 +14,7 @@ struct Page {
 
 const QList<Page>& pages();
 
+// The pages of each part of the kit (gallery_*.cpp).
+QList<Page> overlayPages();
+
 }  // namespace tallowen::gallery
