@@ -118,7 +118,7 @@ protected:
 
 TEST_F(ProjectMembersTest, EveryOperationSendsItsGoldenRequest) {
     const auto api = scope().read(projectMembersApiProvider);
-    transport->on("GET", "/api/v1/projects/members/p 1", FakeReply::json(200, R"({"done": true, "body": {}})"));
+    transport->on("GET", "/api/v1/projects/members/p%201", FakeReply::json(200, R"({"done": true, "body": {}})"));
     transport->on("DELETE", "/api/v1/project-members/pm-1", FakeReply::json(200, test::kDone));
     const struct {
         const char* name;
@@ -129,13 +129,16 @@ TEST_F(ProjectMembersTest, EveryOperationSendsItsGoldenRequest) {
     } table[] = {
         {"page",
          [=]() -> QCoro::Task<> {
-             co_await api->page(ProjectMemberPageQuery({.projectId = "p 1", .search = "  ann lee "}));
+             // Built apart: GCC 12 mishandles a braced initializer inside a co_await expression.
+             const ProjectMemberPageQuery query({.projectId = "p 1", .search = "  ann lee "});
+             co_await api->page(query);
          },
          "GET", "/api/v1/projects/members/p%201?index=1&size=20&field=name&order=ascend&search=ann%20lee", nullptr},
         {"page, empty search, descending",
          [=]() -> QCoro::Task<> {
-             co_await api->page(ProjectMemberPageQuery(
-                 {.field = "email", .isAscending = false, .page = 3, .projectId = "p 1", .size = 50}));
+             const ProjectMemberPageQuery query(
+                 {.field = "email", .isAscending = false, .page = 3, .projectId = "p 1", .size = 50});
+             co_await api->page(query);
          },
          "GET", "/api/v1/projects/members/p%201?index=3&size=50&field=email&order=descend&search=", nullptr},
         {"list", [=]() -> QCoro::Task<> { co_await api->list("p1"); }, "GET", "/api/v1/project-members/p1", nullptr},
