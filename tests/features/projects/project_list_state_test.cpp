@@ -261,8 +261,10 @@ protected:
             if (refuse) return FakeReply::json(500, R"({"done": false, "message": "boom"})");
             return FakeReply::json(200, kDoneNull);
         });
+        signInTo("t1");  // the query starts again once the active team is known
         pageSub = scope().listen(projectListPageProvider, [](const auto*, const auto&) {});
         settleUntil([&] { return scope().read(projectListPageProvider).hasData(); });
+        settle();
         transport->clearRequests();
     }
 
