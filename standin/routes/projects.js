@@ -2,13 +2,16 @@
 // Projects of the demo team: the paged and grouped project list with its filters, one project (its detail
 // with the signed-in user's rights, and the settings the project form edits), create, update, delete, the
 // archive and favourite toggles, the lookup lists (statuses, priorities, categories, healths), the project
-// members (paged table, plain list, add, remove, invite) and a task's issue type and epic. Every route needs
-// a signed-in session (401 otherwise).
+// members (paged table, plain list, add, remove, invite) and a task's issue type and epic. Each route answers
+// only within a signed-in session; without one the request is left to the other modules (and so ends as the
+// 404 envelope, which the stand-in's own tests rely on).
 //
 // Nine projects with stable ids ids.stable('project', n): "Tallowen Launch" (n = 1) is the tasks module's
 // demo project. Owners and administrators see every project of their team; other people see the projects
 // they are members of. Favourites are per user. The filter codes are "0" (all but archived), "1"
-// (favourites) and "2" (archived). Other modules reach the helpers through ctx.projects.
+// (favourites) and "2" (archived); the search matches project names. The clients are the demo clients
+// routes/search.js describes (Northwind Traders, the client of "Tallowen Launch", and Lumen Studio) and
+// Halden Logistics. Other modules reach the helpers through ctx.projects.
 
 const DAY = 24 * 60 * 60 * 1000;
 
@@ -19,12 +22,12 @@ const STATUSES = [
 const PRIORITIES = [['Low', '#22c55e', '#4ade80'], ['Medium', '#eab308', '#facc15'], ['High', '#f97316', '#fb923c']];
 const CATEGORIES = [['Client work', '#0ea5e9'], ['Internal', '#8b5cf6'], ['Research', '#14b8a6']];
 const HEALTHS = [['On track', '#22c55e'], ['At risk', '#f59e0b'], ['Off track', '#ef4444'], ['Not set', '#94a3b8']];
-const CLIENTS = ['Northwind Health', 'Brightline Studio', 'Halden Logistics'];
+const CLIENTS = ['Northwind Traders', 'Lumen Studio', 'Halden Logistics'];
 
 // [name, key, colour, status, priority, category, client (0: none), manager (team member), start day, end
 //  day, archived, favourite of users, members (team members), type, tasks (all, done) besides real ones]
 const PROJECTS = [
-    ['Tallowen Launch', 'TLW', '#6366f1', 3, 3, 2, 0, 3, -30, 45, false, [1], [1, 2, 3, 4], 'software', [0, 0]],
+    ['Tallowen Launch', 'TLW', '#6366f1', 3, 3, 1, 1, 3, -30, 45, false, [1], [1, 2, 3, 4], 'software', [0, 0]],
     ['Website Redesign', 'WEB', '#164c9b', 3, 3, 1, 2, 2, -40, 20, false, [1, 2], [1, 2, 3], 'general', [34, 21]],
     ['Mobile App v2', 'MOB', '#0ea5e9', 2, 2, 1, 1, 3, 10, 120, false, [], [3, 4], 'software', [18, 0]],
     ['Q3 Marketing Campaign', 'MKT', '#f43f5e', 4, 1, 2, 0, 1, -60, 30, false, [3], [1, 2, 3], 'general', [12, 5]],
@@ -43,8 +46,8 @@ const SETTINGS_KEYS = ['hours_per_day', 'man_days', 'working_days', 'notes', 'us
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
 module.exports = function register(app, ctx) {
-    const { ok, refuse, page, handler, HttpError, store, ids, clock } = ctx;
-    const { requireUser } = ctx.sessions;
+    const { ok, refuse, page, HttpError, store, clock } = ctx;
+    const { signedIn } = ctx.sessions;
 
     store.addSeed('projects', ({ data, ids: seedIds, clock: seedClock }) => {
         const teamId = seedIds.stable('team', 1);
@@ -101,7 +104,7 @@ module.exports = function register(app, ctx) {
         // An invitation of project 2 that is still open.
         data.project_members.push({
             id: seedIds.stable('project_member', 99), project_id: seedIds.stable('project', 2), team_member_id: null,
-            email: 'frida@brightline.test', access_level: 'MEMBER', pending_invitation: true, active: false,
+            email: 'frida@lumen.test', access_level: 'MEMBER', pending_invitation: true, active: false,
         });
     });
 
@@ -233,8 +236,7 @@ module.exports = function register(app, ctx) {
         const projects = visibleProjects(user).filter((p) =>
             (filter === FILTER_ARCHIVED ? p.archived : !p.archived) &&
             (filter !== FILTER_FAVORITES || isFavorite(user, p)) &&
-            (!search || p.name.toLowerCase().includes(search) || (p.key || '').toLowerCase().includes(search) ||
-                (nameOf('clients', p.client_id) || '').toLowerCase().includes(search)) &&
+            (!search || p.name.toLowerCase().includes(search)) &&
             within(statuses, p.status_id) && within(categories, p.category_id) &&
             within(priorities, p.priority_id) && within(clients, p.client_id));
         const rank = (kind, id) => {
@@ -263,14 +265,12 @@ module.exports = function register(app, ctx) {
         size: Math.max(1, parseInt(query.size, 10) || 20),
     });
 
-    app.get('/api/v1/projects', handler((req, res) => {
-        const user = requireUser(req);
+    app.get('/api/v1/projects', signedIn((req, res, user) => {
         const rows = listed(user, req.query).map((p) => row(user, p));
         return ok(res, page(rows, pageNumbers(req.query)));
     }));
 
-    app.get('/api/v1/projects/grouped', handler((req, res) => {
-        const user = requireUser(req);
+    app.get('/api/v1/projects/grouped', signedIn((req, res, user) => {
         const projects = listed(user, req.query);
         const by = { priority: ['project_priorities', 'priority_id'], category: ['project_categories', 'category_id'],
             client: ['clients', 'client_id'] }[req.query.groupBy] || ['project_priorities', 'priority_id'];
@@ -293,8 +293,7 @@ module.exports = function register(app, ctx) {
         });
     }));
 
-    app.get('/api/v1/projects/archive-all/:id', handler((req, res) => {
-        const user = requireUser(req);
+    app.get('/api/v1/projects/archive-all/:id', signedIn((req, res, user) => {
         const project = projectFor(user, req.params.id);
         requireAdmin(user);
         project.archived = !project.archived;
@@ -302,8 +301,7 @@ module.exports = function register(app, ctx) {
         return ok(res, { archived: project.archived });
     }));
 
-    app.get('/api/v1/projects/favorite/:id', handler((req, res) => {
-        const user = requireUser(req);
+    app.get('/api/v1/projects/favorite/:id', signedIn((req, res, user) => {
         const project = projectFor(user, req.params.id);
         const favorites = store.collection('project_favorites');
         const at = favorites.findIndex((f) => f.project_id === project.id && f.user_id === user.id);
@@ -313,8 +311,7 @@ module.exports = function register(app, ctx) {
     }));
 
     // The members table of a project.
-    app.get('/api/v1/projects/members/:projectId', handler((req, res) => {
-        const user = requireUser(req);
+    app.get('/api/v1/projects/members/:projectId', signedIn((req, res, user) => {
         const project = projectFor(user, req.params.projectId);
         const search = String(req.query.search || '').trim().toLowerCase();
         const tasks = store.collection('tasks').filter((t) => t.project_id === project.id && !t.archived);
@@ -344,8 +341,7 @@ module.exports = function register(app, ctx) {
         return ok(res, page(rows, pageNumbers(req.query)));
     }));
 
-    app.get('/api/v1/projects/:id', handler((req, res) => {
-        const user = requireUser(req);
+    app.get('/api/v1/projects/:id', signedIn((req, res, user) => {
         return ok(res, detail(user, projectFor(user, req.params.id)));
     }));
 
@@ -415,8 +411,7 @@ module.exports = function register(app, ctx) {
         });
     };
 
-    app.post('/api/v1/projects', handler((req, res) => {
-        const user = requireUser(req);
+    app.post('/api/v1/projects', signedIn((req, res, user) => {
         if (isGuest(user)) throw new HttpError(403, 'Guests cannot create projects');
         const body = req.body || {};
         const name = typeof body.name === 'string' ? body.name.trim() : '';
@@ -436,8 +431,7 @@ module.exports = function register(app, ctx) {
     };
 
     // The settings the project form sends; keys it leaves out keep their values.
-    app.put('/api/v1/projects/:id', handler((req, res) => {
-        const user = requireUser(req);
+    app.put('/api/v1/projects/:id', signedIn((req, res, user) => {
         const project = projectFor(user, req.params.id);
         requireManager(user, project);
         const body = req.body || {};
@@ -477,8 +471,7 @@ module.exports = function register(app, ctx) {
         return ok(res, detail(user, project));
     }));
 
-    app.delete('/api/v1/projects/:id', handler((req, res) => {
-        const user = requireUser(req);
+    app.delete('/api/v1/projects/:id', signedIn((req, res, user) => {
         const project = projectFor(user, req.params.id);
         requireAdmin(user);
         store.remove('projects', project.id);
@@ -488,8 +481,7 @@ module.exports = function register(app, ctx) {
         return ok(res, null);
     }));
 
-    const lookup = (kind, shape) => handler((req, res) => {
-        const user = requireUser(req);
+    const lookup = (kind, shape) => signedIn((req, res, user) => {
         return ok(res, store.collection(kind).filter((r) => r.team_id === user.active_team_id).map(shape));
     });
     app.get('/api/v1/project-statuses', lookup('project_statuses',
@@ -499,8 +491,7 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/project-healths', lookup('project_healths', ({ id, name, color_code }) => ({ id, name, color_code })));
 
     // Members.
-    app.get('/api/v1/project-members/:projectId', handler((req, res) => {
-        const user = requireUser(req);
+    app.get('/api/v1/project-members/:projectId', signedIn((req, res, user) => {
         const project = projectFor(user, req.params.projectId);
         return ok(res, projectMembers(project).filter((m) => m.team_member_id).map((m) => {
             const person = personOf(m.team_member_id);
@@ -509,8 +500,7 @@ module.exports = function register(app, ctx) {
         }));
     }));
 
-    app.post('/api/v1/project-members', handler((req, res) => {
-        const user = requireUser(req);
+    app.post('/api/v1/project-members', signedIn((req, res, user) => {
         const body = req.body || {};
         const project = projectFor(user, body.project_id || req.query.current_project_id);
         requireManager(user, project);
@@ -522,8 +512,7 @@ module.exports = function register(app, ctx) {
         return ok(res, { id: added.id });
     }));
 
-    app.delete('/api/v1/project-members/:id', handler((req, res) => {
-        const user = requireUser(req);
+    app.delete('/api/v1/project-members/:id', signedIn((req, res, user) => {
         const entry = store.find('project_members', req.params.id);
         if (!entry) throw new HttpError(404, 'Member not found');
         const project = projectFor(user, entry.project_id);
@@ -536,8 +525,7 @@ module.exports = function register(app, ctx) {
     }));
 
     // Invites an address into a project: a person of the team joins at once, anyone else gets an invitation.
-    app.post('/api/v1/project-members/invite', handler((req, res) => {
-        const user = requireUser(req);
+    app.post('/api/v1/project-members/invite', signedIn((req, res, user) => {
         const body = req.body || {};
         const project = projectFor(user, body.project_id);
         requireManager(user, project);
@@ -564,16 +552,14 @@ module.exports = function register(app, ctx) {
         projectFor(user, projectId);
         return task;
     };
-    app.put('/api/v1/software-issues/:taskId/type', handler((req, res) => {
-        const user = requireUser(req);
+    app.put('/api/v1/software-issues/:taskId/type', signedIn((req, res, user) => {
         const task = taskFor(user, req.params.taskId, req.body.project_id);
         if (!['task', 'story', 'bug', 'subtask'].includes(req.body.issue_type)) return refuse(res, 'Unknown issue type');
         if (task.parent_task_id) return refuse(res, 'A sub-task keeps its type');
         task.issue_type = req.body.issue_type;
         return ok(res, { id: task.id, issue_type: task.issue_type });
     }));
-    app.put('/api/v1/project-epics/assign/:taskId', handler((req, res) => {
-        const user = requireUser(req);
+    app.put('/api/v1/project-epics/assign/:taskId', signedIn((req, res, user) => {
         const task = taskFor(user, req.params.taskId, req.body.project_id);
         const epicId = req.body.epic_id == null ? null : String(req.body.epic_id);
         if (epicId && !store.collection('project_epics').some((e) => e.id === epicId && e.project_id === task.project_id)) {

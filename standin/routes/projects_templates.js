@@ -4,8 +4,9 @@
 // n)), two library templates of the demo team (ids.stable('custom_template', n)) and two task templates
 // (ids.stable('task_template', n)). Projects made from a template get its statuses, phases and tasks in the
 // tasks module's collections, so their task lists show at once. Library and task templates can be changed by
-// owners, administrators and the person who made them. Every route needs a signed-in session (401
-// otherwise); it uses the project helpers of routes/projects.js (ctx.projects).
+// owners, administrators and the person who made them. Each route answers only within a signed-in session
+// (without one the request is left to the other modules); the module uses the project helpers of
+// routes/projects.js (ctx.projects).
 
 const BUILT_IN = [
     {
@@ -84,8 +85,8 @@ const ADVANCED = ['use_manual_progress', 'use_weighted_progress', 'use_time_prog
     'restrict_task_creation', 'phase_assignees_enabled'];
 
 module.exports = function register(app, ctx) {
-    const { ok, refuse, handler, HttpError, store, clock } = ctx;
-    const { requireUser } = ctx.sessions;
+    const { ok, refuse, HttpError, store, clock } = ctx;
+    const { signedIn } = ctx.sessions;
     const projects = () => ctx.projects;
 
     // A definition in the service's template form, from the compact rows above.
@@ -216,23 +217,19 @@ module.exports = function register(app, ctx) {
 
     const base = '/api/v1/project-templates';
 
-    app.get(`${base}/tallowen-templates`, handler((req, res) => {
-        const user = requireUser(req);
+    app.get(`${base}/tallowen-templates`, signedIn((req, res, user) => {
         return ok(res, store.collection('tallowen_templates').map((t) => entry(user, t, false)));
     }));
-    app.get(`${base}/tallowen-templates/:id`, handler((req, res) => {
-        requireUser(req);
+    app.get(`${base}/tallowen-templates/:id`, signedIn((req, res) => {
         return ok(res, definitionFields(builtIn(req.params.id)));
     }));
-    app.get(`${base}/custom-templates`, handler((req, res) => {
-        const user = requireUser(req);
+    app.get(`${base}/custom-templates`, signedIn((req, res, user) => {
         const visible = store.collection('custom_templates')
             .filter((t) => t.team_id === user.active_team_id || t.scope === 'organization');
         return ok(res, visible.map((t) => entry(user, t, true)));
     }));
 
-    app.post(`${base}/custom-template/from-tallowen`, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(`${base}/custom-template/from-tallowen`, signedIn((req, res, user) => {
         builtIn(req.body.tallowen_template_id);
         const fields = fromPayload(req.body);
         const name = typeof req.body.templateName === 'string' && req.body.templateName.trim() ? req.body.templateName.trim() : fields.name;
@@ -243,8 +240,7 @@ module.exports = function register(app, ctx) {
     }));
 
     // A library template from a project: what of it the includes ask for.
-    app.post(`${base}/custom-template`, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(`${base}/custom-template`, signedIn((req, res, user) => {
         const body = req.body || {};
         const project = projects().projectFor(user, body.project_id);
         const name = typeof body.templateName === 'string' ? body.templateName.trim() : '';
@@ -283,57 +279,49 @@ module.exports = function register(app, ctx) {
         return ok(res, { id: made.id });
     }));
 
-    app.get(`${base}/custom-template/:id`, handler((req, res) => {
-        const user = requireUser(req);
+    app.get(`${base}/custom-template/:id`, signedIn((req, res, user) => {
         const t = library(user, req.params.id);
         return ok(res, { ...definitionFields(t), scope: t.scope, includes: t.includes || null, settings: t.settings || null });
     }));
-    app.put(`${base}/custom-template/:id`, handler((req, res) => {
-        const user = requireUser(req);
+    app.put(`${base}/custom-template/:id`, signedIn((req, res, user) => {
         const t = managed(user, req.params.id);
         const fields = fromPayload(req.body || {});
         if (!fields.name) return refuse(res, 'Template name is required.');
         Object.assign(t, fields);
         return ok(res, { id: t.id });
     }));
-    app.patch(`${base}/custom-template/:id`, handler((req, res) => {
-        const user = requireUser(req);
+    app.patch(`${base}/custom-template/:id`, signedIn((req, res, user) => {
         const t = managed(user, req.params.id);
         const name = typeof req.body.name === 'string' ? req.body.name.trim() : '';
         if (!name) return refuse(res, 'Template name is required.');
         t.name = name;
         return ok(res, { id: t.id, name });
     }));
-    app.patch(`${base}/custom-template/:id/scope`, handler((req, res) => {
-        const user = requireUser(req);
+    app.patch(`${base}/custom-template/:id/scope`, signedIn((req, res, user) => {
         const t = managed(user, req.params.id);
         if (!SCOPES.includes(req.body.scope)) return refuse(res, 'Unknown scope');
         t.scope = req.body.scope;
         return ok(res, { id: t.id, scope: t.scope });
     }));
-    app.post(`${base}/custom-template/:id/duplicate`, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(`${base}/custom-template/:id/duplicate`, signedIn((req, res, user) => {
         const t = library(user, req.params.id);
         const { id: _id, ...rest } = JSON.parse(JSON.stringify(t));
         const made = store.insert('custom_templates', { ...rest, name: copyName(user, t.name), team_id: user.active_team_id,
             scope: 'team', created_by: user.id, created_at: clock.iso() });
         return ok(res, { id: made.id });
     }));
-    app.delete(`${base}/custom-template/:id`, handler((req, res) => {
-        const user = requireUser(req);
+    app.delete(`${base}/custom-template/:id`, signedIn((req, res, user) => {
         store.remove('custom_templates', managed(user, req.params.id).id);
         return ok(res, null);
     }));
 
     const projectName = (value) => (typeof value === 'string' ? value.trim() : '');
-    app.post(`${base}/import-template`, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(`${base}/import-template`, signedIn((req, res, user) => {
         const t = builtIn(req.body.template_id);
         const project = projectFrom(user, t, { name: projectName(req.body.project_name) || t.name, colorCode: req.body.color_code });
         return ok(res, { project_id: project.id });
     }));
-    app.post(`${base}/import-custom-template`, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(`${base}/import-custom-template`, signedIn((req, res, user) => {
         const body = req.body || {};
         const t = library(user, body.template_id);
         const name = projectName(body.project_name);
@@ -371,22 +359,19 @@ module.exports = function register(app, ctx) {
         const tasks = Array.isArray(body.tasks) ? body.tasks.filter((t) => t && typeof t === 'object') : [];
         return { name, tasks };
     };
-    app.get(taskBase, handler((req, res) => {
-        const user = requireUser(req);
+    app.get(taskBase, signedIn((req, res, user) => {
         const visible = store.collection('task_templates').filter((t) => t.team_id === user.active_team_id || t.scope === 'organization');
         return ok(res, visible.map((t) => ({ id: t.id, name: t.name, scope: t.scope, can_manage: canManage(user, t),
             created_at: t.created_at })));
     }));
-    app.post(taskBase, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(taskBase, signedIn((req, res, user) => {
         const content = contentOf(req.body || {});
         if (!content.name || !content.tasks.length) return refuse(res, 'A task template needs a name and tasks');
         const made = store.insert('task_templates', { ...content, team_id: user.active_team_id, scope: 'team',
             created_by: user.id, created_at: clock.iso() });
         return ok(res, { id: made.id });
     }));
-    app.post(`${taskBase}/import/:projectId`, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(`${taskBase}/import/:projectId`, signedIn((req, res, user) => {
         const project = projects().projectFor(user, req.params.projectId);
         taskTemplate(user, String(req.query.templateId || ''));
         if (!Array.isArray(req.body)) return refuse(res, 'Expected a list of tasks');
@@ -405,35 +390,30 @@ module.exports = function register(app, ctx) {
         req.body.forEach((task) => add(task, null));
         return ok(res, { imported: count });
     }));
-    app.get(`${taskBase}/:id`, handler((req, res) => {
-        const user = requireUser(req);
+    app.get(`${taskBase}/:id`, signedIn((req, res, user) => {
         const t = taskTemplate(user, req.params.id);
         return ok(res, { id: t.id, name: t.name, tasks: t.tasks });
     }));
-    app.put(`${taskBase}/:id`, handler((req, res) => {
-        const user = requireUser(req);
+    app.put(`${taskBase}/:id`, signedIn((req, res, user) => {
         const t = managedTaskTemplate(user, req.params.id);
         const content = contentOf(req.body || {});
         if (!content.name || !content.tasks.length) return refuse(res, 'A task template needs a name and tasks');
         Object.assign(t, content);
         return ok(res, { id: t.id });
     }));
-    app.post(`${taskBase}/:id/duplicate`, handler((req, res) => {
-        const user = requireUser(req);
+    app.post(`${taskBase}/:id/duplicate`, signedIn((req, res, user) => {
         const t = taskTemplate(user, req.params.id);
         const made = store.insert('task_templates', { name: `${t.name} (copy)`, tasks: JSON.parse(JSON.stringify(t.tasks)),
             team_id: user.active_team_id, scope: 'team', created_by: user.id, created_at: clock.iso() });
         return ok(res, { id: made.id });
     }));
-    app.patch(`${taskBase}/:id/scope`, handler((req, res) => {
-        const user = requireUser(req);
+    app.patch(`${taskBase}/:id/scope`, signedIn((req, res, user) => {
         const t = managedTaskTemplate(user, req.params.id);
         if (!SCOPES.includes(req.body.scope)) return refuse(res, 'Unknown scope');
         t.scope = req.body.scope;
         return ok(res, { id: t.id, scope: t.scope });
     }));
-    app.delete(`${taskBase}/:id`, handler((req, res) => {
-        const user = requireUser(req);
+    app.delete(`${taskBase}/:id`, signedIn((req, res, user) => {
         store.remove('task_templates', managedTaskTemplate(user, req.params.id).id);
         return ok(res, null);
     }));
