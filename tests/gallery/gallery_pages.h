@@ -16,5 +16,6 @@ const QList<Page>& pages();
 
 // The pages of each part of the kit (gallery_*.cpp).
 QList<Page> overlayPages();
+QList<Page> tablePages();
 
 }  // namespace tallowen::gallery
