@@ -30,13 +30,6 @@ QHBoxLayout* titledRow(QVBoxLayout* column, const QString& title) {
     return row;
 }
 
-QVBoxLayout* pageColumn(QWidget* page) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 24, 28, 28);
-    column->setSpacing(10);
-    return column;
-}
-
 // A small window-like box with its own notice host showing one notice.
 QWidget* noticeBox(QWidget* page, const QString& text, const TlNoticeOptions& options, int width = 544) {
     auto* content = new QWidget;
