@@ -17,12 +17,12 @@ using test::readError;
 using test::roundTrip;
 using test::written;
 
-JsonCases cases() {
+JsonCases recordCases() {
     return JsonCases(QStringLiteral("projects/project_records.json"));
 }
 
 TEST(ProjectReading, EveryFieldOfAFullRow) {
-    const Project p = Project::fromJson(cases()["fullRow"]);
+    const Project p = Project::fromJson(recordCases()["fullRow"]);
     EXPECT_EQ(p->id, "p-1");
     EXPECT_EQ(p->name, "Website Redesign");
     EXPECT_EQ(p->colorCode, "#164c9b");
@@ -49,17 +49,17 @@ TEST(ProjectReading, EveryFieldOfAFullRow) {
 }
 
 TEST(ProjectReading, DefaultsOfABareRow) {
-    const Project p = Project::fromJson(cases()["minimalRow"]);
+    const Project p = Project::fromJson(recordCases()["minimalRow"]);
     EXPECT_EQ(p, Project({.id = "p-2", .name = "Bare"}));
     EXPECT_FALSE(p->favorite);
     EXPECT_FALSE(p->archived);
     EXPECT_FALSE(p->isGuest);
     // A date that is no date is none in a list row.
-    EXPECT_EQ(Project::fromJson(cases()["rowEndDateText"])->endDate, std::nullopt);
+    EXPECT_EQ(Project::fromJson(recordCases()["rowEndDateText"])->endDate, std::nullopt);
 }
 
 TEST(ProjectReading, CountsAreLenient) {
-    const JsonCases all = cases();
+    const JsonCases all = recordCases();
     for (const JsonValue row : all["counts"].items()) {
         SCOPED_TRACE(row["value"].rawJson().toStdString());
         const QByteArray json = R"({"id": "p", "name": "N", "all_tasks_count": )" + row["value"].rawJson() + "}";
@@ -69,7 +69,7 @@ TEST(ProjectReading, CountsAreLenient) {
 }
 
 TEST(ProjectReading, TheManagerIsReadOnlyFromItsMap) {
-    const JsonCases all = cases();
+    const JsonCases all = recordCases();
     for (const JsonValue row : all["managers"].items()) {
         SCOPED_TRACE(row["value"].rawJson().toStdString());
         const QByteArray json = R"({"id": "p", "name": "N", "project_manager": )" + row["value"].rawJson() + "}";
@@ -80,10 +80,10 @@ TEST(ProjectReading, TheManagerIsReadOnlyFromItsMap) {
 }
 
 TEST(ProjectReading, FacesSkipWhatIsNoNamedMap) {
-    const Project p = Project::fromJson(cases()["faces"]);
+    const Project p = Project::fromJson(recordCases()["faces"]);
     EXPECT_EQ(p->names,
               QList<MemberFace>({MemberFace({.name = "Ann"}), MemberFace({.name = "Bo", .avatarUrl = "a.png"})}));
-    EXPECT_TRUE(Project::fromJson(cases()["facesNotAList"])->names.isEmpty());
+    EXPECT_TRUE(Project::fromJson(recordCases()["facesNotAList"])->names.isEmpty());
 
     // The order of the faces counts.
     const Project reversed = p.copyWith([](ProjectFields& f) { f.names = {f.names[1], f.names[0]}; });
@@ -103,14 +103,14 @@ TEST(ProjectReading, AValueOfTheWrongKindFailsTheRow) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
-        const auto error = readError([&] { Project::fromJson(cases()["badRows"][row.name]); });
+        const auto error = readError([&] { Project::fromJson(recordCases()["badRows"][row.name]); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->path(), row.path);
     }
 }
 
 TEST(ProjectWriting, KeepsTheKeyOrderAndTheManagerComesBack) {
-    const Project p = Project::fromJson(cases()["fullRow"]);
+    const Project p = Project::fromJson(recordCases()["fullRow"]);
     EXPECT_EQ(written(p),
               R"({"id":"p-1","name":"Website Redesign","color_code":"#164c9b","status":"In progress",)"
               R"("status_color":"#3b82f6","favorite":true,"archived":false,"all_tasks_count":12,)"
@@ -122,7 +122,7 @@ TEST(ProjectWriting, KeepsTheKeyOrderAndTheManagerComesBack) {
               R"("names":[{"name":"Ada","avatar_url":null},{"name":"Ben","avatar_url":"b.png"}]})");
     // Every field comes back, the manager included.
     EXPECT_EQ(roundTrip(p), p);
-    const Project bare = Project::fromJson(cases()["minimalRow"]);
+    const Project bare = Project::fromJson(recordCases()["minimalRow"]);
     EXPECT_EQ(written(bare),
               R"({"id":"p-2","name":"Bare","color_code":null,"status":null,"status_color":null,"favorite":false,)"
               R"("archived":false,"all_tasks_count":0,"completed_tasks_count":0,"members_count":0,)"
@@ -133,33 +133,33 @@ TEST(ProjectWriting, KeepsTheKeyOrderAndTheManagerComesBack) {
 }
 
 TEST(ProjectGroupReading, ReadsItsProjectsInOrder) {
-    const ProjectGroup g = ProjectGroup::fromJson(cases()["group"]);
+    const ProjectGroup g = ProjectGroup::fromJson(recordCases()["group"]);
     EXPECT_EQ(g->groupKey, "pr-2");
     EXPECT_EQ(g->groupName, "High");
     EXPECT_EQ(g->projectCount, 2);
     ASSERT_EQ(g->projects.size(), 2);
     EXPECT_EQ(g->projects[1]->name, "B");
-    EXPECT_EQ(ProjectGroup::fromJson(cases()["groupBare"]), ProjectGroup());
+    EXPECT_EQ(ProjectGroup::fromJson(recordCases()["groupBare"]), ProjectGroup());
     // Every element of "projects" must be a map.
-    EXPECT_TRUE(readError([] { ProjectGroup::fromJson(cases()["groupBadProject"]); }).has_value());
+    EXPECT_TRUE(readError([] { ProjectGroup::fromJson(recordCases()["groupBadProject"]); }).has_value());
     EXPECT_EQ(roundTrip(g), g);
     EXPECT_EQ(written(ProjectGroup()),
               R"({"group_key":null,"group_name":null,"group_color":null,"project_count":0,"projects":[]})");
 }
 
 TEST(ProjectLookupReading, LookupsStatusesAndHealths) {
-    const ProjectLookup lookup = ProjectLookup::fromJson(cases()["lookup"]);
+    const ProjectLookup lookup = ProjectLookup::fromJson(recordCases()["lookup"]);
     EXPECT_EQ(lookup, ProjectLookup({.id = "c-1", .name = "Internal"}));
     EXPECT_EQ(written(lookup), R"({"id":"c-1","name":"Internal","color_code":null})");
 
-    const ProjectStatus status = ProjectStatus::fromJson(cases()["status"]);
+    const ProjectStatus status = ProjectStatus::fromJson(recordCases()["status"]);
     EXPECT_TRUE(status->isDefault);
     EXPECT_EQ(written(status), R"({"id":"s-1","name":"In progress","color_code":"#3b82f6","is_default":true})");
     EXPECT_EQ(roundTrip(status), status);
 
     // Healths take ids and names in text form; an entry without an id is left out.
     QList<ProjectHealthOption> healths;
-    const JsonCases all = cases();
+    const JsonCases all = recordCases();
     for (const JsonValue item : all["healths"].items()) {
         if (auto health = ProjectHealthOption::fromJson(item)) healths.push_back(*health);
     }
@@ -168,7 +168,7 @@ TEST(ProjectLookupReading, LookupsStatusesAndHealths) {
 }
 
 TEST(ProjectDetailReading, RightsFromThePermissionPathOrTheFlatKey) {
-    const ProjectDetail d = ProjectDetail::fromJson(cases()["detail"]);
+    const ProjectDetail d = ProjectDetail::fromJson(recordCases()["detail"]);
     EXPECT_EQ(d->key, "TLW");
     EXPECT_EQ(d->endDate, QDateTime(QDate(2026, 4, 30), QTime(0, 0)));
     EXPECT_TRUE(d->restrictTaskCreation);
@@ -187,8 +187,8 @@ TEST(ProjectDetailReading, RightsFromThePermissionPathOrTheFlatKey) {
     EXPECT_TRUE(d->useWeightedProgress);
 
     // A broken path falls back to the flat key.
-    EXPECT_EQ(ProjectDetail::fromJson(cases()["detailBrokenPath"])->canAddMembers, true);
-    const ProjectDetail bare = ProjectDetail::fromJson(cases()["detailMinimal"]);
+    EXPECT_EQ(ProjectDetail::fromJson(recordCases()["detailBrokenPath"])->canAddMembers, true);
+    const ProjectDetail bare = ProjectDetail::fromJson(recordCases()["detailMinimal"]);
     EXPECT_EQ(bare->canAddMembers, std::nullopt);
     EXPECT_FALSE(bare.isSoftware());
     EXPECT_FALSE(bare.copyWith([](ProjectDetailFields& f) { f.projectType = "Software"; }).isSoftware());
@@ -208,14 +208,14 @@ TEST(ProjectDetailReading, StrictWhereTheRowIsLenient) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
-        const auto error = readError([&] { ProjectDetail::fromJson(cases()["badDetails"][row.name]); });
+        const auto error = readError([&] { ProjectDetail::fromJson(recordCases()["badDetails"][row.name]); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->path(), row.path);
     }
 }
 
 TEST(ProjectDetailWriting, FlatRightsWithUnknownAsNull) {
-    const ProjectDetail d = ProjectDetail::fromJson(cases()["detail"]);
+    const ProjectDetail d = ProjectDetail::fromJson(recordCases()["detail"]);
     EXPECT_EQ(written(d),
               R"({"id":"p-1","name":"Tallowen Launch","color_code":"#6366f1","key":"TLW","status":"In progress",)"
               R"("client_name":"Northwind Health","end_date":"2026-04-30T00:00:00.000",)"

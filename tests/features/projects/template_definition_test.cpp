@@ -15,7 +15,7 @@ namespace {
 
 using test::JsonCases;
 
-JsonCases cases() {
+JsonCases definitionCases() {
     return JsonCases(QStringLiteral("projects/template_definition.json"));
 }
 
@@ -33,7 +33,7 @@ int keyNumber(const QString& key) {
 }
 
 TEST(TemplateDefinition, ReadsATemplateAndWritesItsPayload) {
-    const TemplateDefinition d = TemplateDefinition::fromJson(cases()["full"]);
+    const TemplateDefinition d = TemplateDefinition::fromJson(definitionCases()["full"]);
     EXPECT_EQ(d.name, " Launch plan ");
     EXPECT_EQ(d.phaseLabel, "Stage");
     EXPECT_EQ(d.colorCode, "#1890FF");
@@ -71,10 +71,10 @@ TEST(TemplateDefinition, ReadsATemplateAndWritesItsPayload) {
 }
 
 TEST(TemplateDefinition, DefaultsAndTheOneFailure) {
-    const TemplateDefinition bare = TemplateDefinition::fromJson(cases()["bare"]);
+    const TemplateDefinition bare = TemplateDefinition::fromJson(definitionCases()["bare"]);
     EXPECT_EQ(payload(bare),
               R"({"name":"","phase_label":"Phase","color_code":"#1890ff","phases":[],"status":[],"labels":[],"tasks":[]})");
-    EXPECT_THROW(TemplateDefinition::fromJson(cases()["badPhases"]), JsonError);
+    EXPECT_THROW(TemplateDefinition::fromJson(definitionCases()["badPhases"]), JsonError);
     EXPECT_EQ(read(R"({"phase_label": "  "})").phaseLabel, "  ");
     EXPECT_EQ(read(R"({"color_code": "  #abc  "})").colorCode, "#abc");
     // Two tasks with the same id share one key.
