@@ -153,7 +153,8 @@ JsonObjectWriter TemplateDefinition::toPayload() const {
     OrderedJson phaseList = OrderedJson::array();
     for (const TemplatePhase& phase : phases) {
         if (phase.name.trimmed().isEmpty()) continue;
-        phaseList.push_back(OrderedJson::object({{"name", jsonOf(phase.name.trimmed())}, {"color_code", jsonOf(phase.colorCode)}}));
+        phaseList.push_back(OrderedJson::object(
+            {{"name", jsonOf(phase.name.trimmed())}, {"color_code", jsonOf(phase.colorCode)}}));
     }
     payload.set("phases", std::move(phaseList));
 
@@ -171,7 +172,8 @@ JsonObjectWriter TemplateDefinition::toPayload() const {
     OrderedJson labelList = OrderedJson::array();
     for (const TemplateLabel& item : labels) {
         if (item.name.trimmed().isEmpty()) continue;
-        labelList.push_back(OrderedJson::object({{"name", jsonOf(item.name.trimmed())}, {"color_code", jsonOf(item.colorCode)}}));
+        labelList.push_back(OrderedJson::object(
+            {{"name", jsonOf(item.name.trimmed())}, {"color_code", jsonOf(item.colorCode)}}));
     }
     payload.set("labels", std::move(labelList));
 

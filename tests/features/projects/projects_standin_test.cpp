@@ -87,7 +87,8 @@ TEST_F(ProjectsStandinTest, CreateFavouriteRenameDelete) {
     const JsonMap rawObject = container->read(rawProjectProvider(id)).value();
     const ProjectForm form = ProjectForm::fromRaw(rawObject);
     EXPECT_TRUE(form.isValid());
-    test::waitFor(container->read(projectActionsProvider(id))->save(form.copyWith([](ProjectFormFields& f) { f.name = " Alpha Prime "; }), rawObject));
+    const ProjectForm renamed = form.copyWith([](ProjectFormFields& f) { f.name = " Alpha Prime "; });
+    test::waitFor(container->read(projectActionsProvider(id))->save(renamed, rawObject));
     EXPECT_EQ(test::waitFor(api->detail(id))->name, "Alpha Prime");
     settleUntil([&] {
         const auto value = container->read(rawProjectProvider(id));
