@@ -76,6 +76,7 @@ DeskFinCard::DeskFinCard(const QString& title, QWidget* child, QWidget* trailing
     if (trailing) head->addWidget(trailing, 0, Qt::AlignVCenter);
     column->addLayout(head);
     if (child) column->addWidget(child);
+    column->addStretch(1);  // stretched taller, the content stays at the top
 }
 
 void DeskFinCard::paintEvent(QPaintEvent*) {

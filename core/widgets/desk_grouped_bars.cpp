@@ -180,7 +180,9 @@ QSize DeskGroupedBars::sizeHint() const {
 }
 
 QSize DeskGroupedBars::minimumSizeHint() const {
-    return QSize(int(kLabelColumn) + 60, heightForWidth(int(kLabelColumn) + 60));
+    // The least height is the one at any width wide enough for the legend on one line; the real height
+    // at a width comes from heightForWidth.
+    return QSize(int(kLabelColumn) + 60, heightForWidth(QWIDGETSIZE_MAX));
 }
 
 QRectF DeskGroupedBars::plotRect() const {

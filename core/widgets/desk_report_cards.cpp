@@ -50,15 +50,23 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(true);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setBackgroundRole(QPalette::NoRole);
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
     }
+    // As tall as the content at a width; the page may give less, and the content scrolls.
+    bool hasHeightForWidth() const override { return widget() != nullptr; }
+    int heightForWidth(int width) const override {
+        if (!widget()) return 0;
+        return widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : widget()->sizeHint().height();
+    }
     QSize sizeHint() const override {
         if (!widget()) return QScrollArea::sizeHint();
-        const int w = viewport()->width() > 0 ? viewport()->width() : widget()->sizeHint().width();
-        const int h = widget()->hasHeightForWidth() ? widget()->heightForWidth(w) : widget()->sizeHint().height();
-        return QSize(widget()->sizeHint().width(), h);
+        const int w = widget()->sizeHint().width();
+        return QSize(w, heightForWidth(w));
     }
     QSize minimumSizeHint() const override { return QSize(0, 0); }
 };
@@ -102,6 +110,8 @@ DeskAntCard::DeskAntCard(const std::optional<QString>& title, QWidget* child, co
     body->setContentsMargins(padding - QMargins(1, title ? 0 : 1, 1, 1));
     if (child) body->addWidget(child);
     column->addLayout(body);
+    // As tall as its content: stretched taller, the content stays at the top.
+    column->addStretch(1);
 }
 
 int DeskAntCard::titleBarHeight() const {

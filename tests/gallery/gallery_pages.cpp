@@ -454,12 +454,17 @@ void buildMotion(QWidget* page) {
 }  // namespace
 
 const QList<Page>& pages() {
-    static const QList<Page> list = {
-        {QStringLiteral("buttons"), buildButtons}, {QStringLiteral("badges"), buildBadges},
-        {QStringLiteral("cards"), buildCards},     {QStringLiteral("fields"), buildFields},
-        {QStringLiteral("choices"), buildChoices}, {QStringLiteral("progress"), buildProgress},
-        {QStringLiteral("motion"), buildMotion},
-    };
+    static const QList<Page> list = [] {
+        QList<Page> all = {
+            {QStringLiteral("buttons"), buildButtons}, {QStringLiteral("badges"), buildBadges},
+            {QStringLiteral("cards"), buildCards},     {QStringLiteral("fields"), buildFields},
+            {QStringLiteral("choices"), buildChoices}, {QStringLiteral("progress"), buildProgress},
+            {QStringLiteral("motion"), buildMotion},
+        };
+        all += chartPages();
+        all += reportPages();
+        return all;
+    }();
     return list;
 }
 

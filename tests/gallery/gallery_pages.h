@@ -14,4 +14,8 @@ struct Page {
 
 const QList<Page>& pages();
 
+// The pages of each part of the kit (gallery_*.cpp).
+QList<Page> chartPages();
+QList<Page> reportPages();
+
 }  // namespace tallowen::gallery

@@ -11,6 +11,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_count_up.h"
+#include "l10n/localization_scope.h"
 #include "tests/gallery/gallery_pages.h"
 
 namespace tallowen {
@@ -35,17 +36,31 @@ QImage render(QWidget* page) {
 
 class GalleryTest : public ::testing::TestWithParam<int> {};
 
+// Light and dark, in English and in German (the longer texts).
+struct Variant {
+    const char* name;
+    bool dark;
+    const char* locale;
+};
+constexpr Variant kVariants[] = {
+    {"light", false, "en"}, {"dark", true, "en"}, {"de-light", false, "de"}, {"de-dark", true, "de"}};
+
 TEST_P(GalleryTest, RendersLightAndDark) {
     const gallery::Page& page = gallery::pages().at(GetParam());
-    for (bool dark : {false, true}) {
+    for (const Variant& variant : kVariants) {
+        const bool dark = variant.dark;
         QWidget window;
         window.setAttribute(Qt::WA_DontShowOnScreen);
+        new LocalizationScope(QLocale(QString::fromLatin1(variant.locale)), &window);
         auto* theme = new TlTheme(&window);
         theme->setReduceMotion(true);  // every control shows its settled state
         theme->setMode(dark ? TlThemeMode::dark : TlThemeMode::light);
         window.setAutoFillBackground(true);
         page.build(&window);
-        window.resize(window.sizeHint());
+        QSize size = window.sizeHint();
+        // Wrapping content (legends) may need more height at that width than the hint says.
+        if (window.hasHeightForWidth()) size.setHeight(qMax(size.height(), window.heightForWidth(size.width())));
+        window.resize(size);
         window.show();
         window.activateWindow();
         QApplication::setActiveWindow(&window);
@@ -61,9 +76,7 @@ TEST_P(GalleryTest, RendersLightAndDark) {
         }
         const QImage image = render(&window);
         const QString file =
-            QDir(outputDir())
-                .filePath(QStringLiteral("%1-%2.png")
-                              .arg(page.name, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            QDir(outputDir()).filePath(QStringLiteral("%1-%2.png").arg(page.name, QLatin1String(variant.name)));
         ASSERT_TRUE(image.save(file)) << file.toStdString();
         EXPECT_GT(image.width(), 100);
     }

@@ -155,7 +155,7 @@ DeskPreviewPalette DeskPreviewPalette::of(const QWidget* context) {
                               QColor(0xFF69B1FFu),
                               QColor(0xFF52C41Au),
                               QColor(0xFFFAAD14u),
-                              dark ? QColor(0x1FFFFFFFu) : QColor(0x0F000000u),
+                              dark ? QColor::fromRgba(0x1FFFFFFFu) : QColor::fromRgba(0x0F000000u),
                               c.text2,
                               QColor(0xFFEB2F96u)};
 }
