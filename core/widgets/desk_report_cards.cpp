@@ -172,6 +172,7 @@ DeskChartCard::DeskChartCard(std::shared_ptr<DeskBoundaryKey> key, const QList<Q
         if (i > 0) column->addSpacing(space);
         column->addWidget(children.at(i));
     }
+    column->addStretch(1);  // a taller box keeps its content at the top
     DeskBoundaryKey::markBoundary(m_box);
     if (m_key) m_key->attach(m_box);
     m_scroll->setWidget(m_box);
