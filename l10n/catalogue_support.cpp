@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace tallowen::l10n {
 namespace {
@@ -48,89 +49,94 @@ Form chooseForm(qint64 n, QStringView localeName, const std::array<FormRange, Fo
     return Other;
 }
 
+// Builds a message in one pass. The braces are paired first (a stack, once), so a placeholder or plural
+// choice is read by its own characters alone and jumps over its forms' bodies; a brace that starts neither is
+// copied and the walk goes on after it. Every character is thus looked at a bounded number of times, however
+// malformed the text: rescanning after each failed choice once took exponential time on nested, broken
+// plurals.
 class Builder {
 public:
     Builder(QStringView message, std::span<const MessageArg> args, QStringView localeName)
-        : message_(message), args_(args), localeName_(localeName) {}
+        : message_(message), args_(args), localeName_(localeName), closing_(message.size(), -1) {
+        std::vector<qsizetype> open;
+        for (qsizetype i = 0; i < message_.size(); ++i) {
+            if (message_[i] == u'{') {
+                open.push_back(i);
+            } else if (message_[i] == u'}' && !open.empty()) {
+                closing_[size_t(open.back())] = i;
+                open.pop_back();
+            }
+        }
+    }
 
     QString build() {
         out_.reserve(message_.size() + 16 * qsizetype(args_.size()));
-        run(0, false, true);
+        run(0, message_.size(), 0);
         return out_;
     }
 
 private:
-    // Copies the message from `pos` on, settling placeholders and plural choices, up to the end or (when
-    // `nested`) up to the brace that closes the current plural form. Returns where it stopped.
-    qsizetype run(qsizetype pos, bool nested, bool write) {
-        const qsizetype size = message_.size();
-        while (pos < size) {
-            const QChar c = message_[pos];
-            if (c == u'}' && nested) return pos;
-            if (c == u'{') {
-                const qsizetype next = placeholder(pos, write);
+    // Plural choices nested deeper than this are copied as they stand (the catalogue nests one or two).
+    static constexpr int kMaxDepth = 16;
+
+    // Copies message_[pos, end), settling placeholders and plural choices.
+    void run(qsizetype pos, qsizetype end, int depth) {
+        while (pos < end) {
+            if (message_[pos] == u'{') {
+                const qsizetype next = placeholder(pos, depth);
                 if (next > pos) {
                     pos = next;
                     continue;
                 }
             }
-            if (write) out_.append(c);
+            out_.append(message_[pos]);
             ++pos;
         }
-        return pos;
     }
 
     // Settles the placeholder or plural choice that starts at the brace at `pos`; returns the position after
-    // it, or `pos` when the brace starts neither.
-    qsizetype placeholder(qsizetype pos, bool write) {
-        const qsizetype size = message_.size();
+    // its closing brace, or `pos` when the brace starts neither.
+    qsizetype placeholder(qsizetype pos, int depth) {
+        const qsizetype close = closing_[size_t(pos)];
+        if (close < 0) return pos;
         qsizetype i = pos + 1;
         qsizetype index = 0;
-        const qsizetype digits = i;
-        while (i < size && message_[i].isDigit() && message_[i].unicode() < 0x80) {
+        while (i < close && message_[i].isDigit() && message_[i].unicode() < 0x80) {
             index = index * 10 + (message_[i].unicode() - u'0');
             if (index > 1000) return pos;
             ++i;
         }
-        if (i == digits || i >= size) return pos;
-        if (message_[i] == u'}') {
-            if (write) appendArg(index);
-            return i + 1;
+        if (i == pos + 1) return pos;
+        if (i == close) {
+            appendArg(index);
+            return close + 1;
         }
         if (message_[i] != u',') return pos;
         i = skipSpaces(i + 1);
         static constexpr QStringView plural = u"plural";
         if (message_.mid(i, plural.size()) != plural) return pos;
         i = skipSpaces(i + plural.size());
-        if (i >= size || message_[i] != u',') return pos;
+        if (i >= close || message_[i] != u',') return pos;
         i = skipSpaces(i + 1);
 
+        // Forms: name{body}, separated by blanks, up to the choice's own closing brace. A body's braces are
+        // paired inside the choice's, so its end always lies before `close`.
         std::array<FormRange, FormCount> forms;
-        while (true) {
-            i = skipSpaces(i);
-            if (i >= size) return pos;
-            if (message_[i] == u'}') {
-                ++i;
-                break;
-            }
+        while ((i = skipSpaces(i)) < close) {
             const qsizetype nameStart = i;
-            while (i < size && message_[i] != u'{' && message_[i] != u'}' && message_[i] != u' ') ++i;
-            if (i >= size || message_[i] != u'{') return pos;
+            while (message_[i] != u'{' && message_[i] != u'}' && message_[i] != u' ') ++i;
+            if (message_[i] != u'{') return pos;
             const auto form = formByName(message_.mid(nameStart, i - nameStart));
-            const qsizetype bodyStart = i + 1;
-            const qsizetype bodyEnd = run(bodyStart, true, false);
-            if (bodyEnd >= size) return pos;
-            if (form && !forms[*form].present()) forms[*form] = {bodyStart, bodyEnd};
+            const qsizetype bodyEnd = closing_[size_t(i)];
+            if (form && !forms[*form].present()) forms[*form] = {i + 1, bodyEnd};
             i = bodyEnd + 1;
         }
-        if (!forms[Other].present()) return pos;
-        if (write) {
-            const qint64 n =
-                index < qsizetype(args_.size()) && args_[index].isNumber() ? args_[index].number() : 0;
-            const FormRange chosen = forms[chooseForm(n, localeName_, forms)];
-            if (chosen.present()) run(chosen.begin, true, true);
-        }
-        return i;
+        if (!forms[Other].present() || depth >= kMaxDepth) return pos;
+        const qint64 n =
+            index < qsizetype(args_.size()) && args_[index].isNumber() ? args_[index].number() : 0;
+        const FormRange chosen = forms[chooseForm(n, localeName_, forms)];
+        if (chosen.present()) run(chosen.begin, chosen.end, depth + 1);
+        return close + 1;
     }
 
     qsizetype skipSpaces(qsizetype i) const {
@@ -151,6 +157,7 @@ private:
     QStringView message_;
     std::span<const MessageArg> args_;
     QStringView localeName_;
+    std::vector<qsizetype> closing_;  // for each "{", the position of its paired "}"; -1 when it has none
     QString out_;
 };
 

@@ -22,7 +22,7 @@ LANGS = ["en", "de", "es", "pt", "sq"]
 LANG_CLASSES = [("de", "De"), ("en", "En"), ("es", "Es"), ("pt", "Pt"), ("sq", "Sq")]
 PLURAL_FORMS = ["zero", "one", "two", "few", "many", "other"]
 KEY_RE = re.compile(r"[a-z][A-Za-z0-9]*\Z")
-ARG_RE = re.compile(r"\{(\d+)\} (int|text): (.*)\Z")
+ARG_RE = re.compile(r"\{([0-9]+)\} (int|text): (.*)\Z")
 FORBIDDEN_CHARS = re.compile(r"[\x00-\x1f\x7f-\x9f|\u2028\u2029]")
 
 # Names an accessor cannot bear as they stand: C++ keywords and alternative tokens, macros of Qt and the
@@ -83,13 +83,17 @@ class MessageError(Exception):
     pass
 
 
+# The builder at run time copies plural choices nested deeper than this as they stand.
+MAX_PLURAL_DEPTH = 16
+
+
 def parse_message(text):
     parts, pos = _parse_parts(text, 0, nested=False)
     assert pos == len(text)
     return parts
 
 
-def _parse_parts(text, pos, nested):
+def _parse_parts(text, pos, nested, depth=0):
     parts = []
     literal = []
     while pos < len(text):
@@ -105,15 +109,19 @@ def _parse_parts(text, pos, nested):
         if literal:
             parts.append(Literal("".join(literal)))
             literal = []
-        m = re.compile(r"\{(\d+)\}").match(text, pos)
+        # ASCII digits and plain blanks only, as the builder at run time reads them: a text it would copy
+        # as it stands (a full-width digit, a no-break space) must not pass here.
+        m = re.compile(r"\{([0-9]+)\}").match(text, pos)
         if m:
             parts.append(Placeholder(int(m.group(1))))
             pos = m.end()
             continue
-        m = re.compile(r"\{(\d+),\s*plural,\s*").match(text, pos)
+        m = re.compile(r"\{([0-9]+), *plural, *").match(text, pos)
         if not m:
             raise MessageError("a brace that starts neither {N} nor {N, plural, ...} at column %d" % (pos + 1))
         index = int(m.group(1))
+        if depth >= MAX_PLURAL_DEPTH:
+            raise MessageError("plural choices nested more than %d deep" % MAX_PLURAL_DEPTH)
         pos = m.end()
         forms = {}
         while True:
@@ -124,7 +132,7 @@ def _parse_parts(text, pos, nested):
             if text[pos] == "}":
                 pos += 1
                 break
-            fm = re.compile(r"([a-z]+|=\d+)\{").match(text, pos)
+            fm = re.compile(r"([a-z]+|=[0-9]+)\{").match(text, pos)
             if not fm:
                 raise MessageError("a malformed plural form at column %d" % (pos + 1))
             name = fm.group(1)
@@ -132,7 +140,7 @@ def _parse_parts(text, pos, nested):
                 raise MessageError("an unknown plural form \"%s\"" % name)
             if name in forms:
                 raise MessageError("the plural form \"%s\" appears twice" % name)
-            body, pos = _parse_parts(text, fm.end(), nested=True)
+            body, pos = _parse_parts(text, fm.end(), nested=True, depth=depth + 1)
             if pos >= len(text) or text[pos] != "}":
                 raise MessageError("an unclosed plural form \"%s\"" % name)
             pos += 1

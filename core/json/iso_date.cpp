@@ -116,6 +116,11 @@ std::optional<QDateTime> parseIsoDateTime(std::string_view text, IsoSyntax synta
     if (!parts) return std::nullopt;
     QDateTime value = parts->toDateTime();
     if (!value.isValid()) return std::nullopt;
+    // An offset (or a daylight-saving gap) can carry the instant out of the years 1 to 9999 in the zone it is
+    // kept in ("9999-12-31T23:00-23" is year 10000 in UTC). The writer could not give such a value back in
+    // a form this reader takes, so it is refused like any other malformed text.
+    const int year = value.date().year();
+    if (year < 1 || year > 9999) return std::nullopt;
     return value;
 }
 

@@ -13,7 +13,9 @@ namespace tallowen {
 //   sep       = "T" | "t"  (and " " with allowSpaceSeparator)
 //   zone      = "Z" | "z" | ("+" | "-") hh [ [":"] mm ]
 // Every field is range-checked (no 30th of February, no hour 24, no leap second 60). Fractions of any length
-// are truncated to milliseconds. Lower-case "t" and "z" are accepted because RFC 3339 allows them.
+// are truncated to milliseconds. parseIsoDateTime also refuses a text whose offset carries the instant out
+// of the years 0001 to 9999 in UTC ("9999-12-31T23:00-23"), so everything it reads can be written back by
+// formatIsoDateTime in a form it reads again. Lower-case "t" and "z" are accepted because RFC 3339 allows them.
 // Anything else (trailing text, missing parts, week or ordinal dates, "," fractions) is refused.
 struct IsoSyntax {
     bool allowDateOnly = true;         // a date alone reads as local midnight of that day

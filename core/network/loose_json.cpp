@@ -137,14 +137,21 @@ qint64 LooseInt::read(const JsonValue& value) {
     }
 }
 
+// A value that is not finite is no amount: it would differ from itself in every comparison (NaN) and could
+// not be written back as a JSON number.
+std::optional<double> finiteOrNone(std::optional<double> value) {
+    if (value && !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
 std::optional<double> LooseDouble::readText(const QString& text) {
     const std::string ascii = asciiTrimmed(text);
     if (ascii.empty()) return std::nullopt;
-    return parseReal(ascii);
+    return finiteOrNone(parseReal(ascii));
 }
 
 std::optional<double> LooseDouble::read(const JsonValue& value) {
-    if (value.isNumber()) return value.toDouble();
+    if (value.isNumber()) return finiteOrNone(value.toDouble());
     if (value.isString()) return readText(value.toString());
     return std::nullopt;
 }

@@ -20,7 +20,8 @@ struct LooseInt {
 };
 
 struct LooseDouble {
-    // Any number; a text that reads as a real number ("NaN" and "Infinity" included); else none.
+    // Any number; a text that reads as a real number; else none. A value that is not finite ("NaN",
+    // "Infinity", "1e400") is none too: it cannot be compared or written back as a number.
     static std::optional<double> read(const JsonValue& value);
     static std::optional<double> readText(const QString& text);
     static std::optional<double> write(std::optional<double> value) { return value; }

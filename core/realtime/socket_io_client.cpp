@@ -154,7 +154,9 @@ void SocketIoClient::onTextMessage(const QString& text) {
     case Type::Open: {
         const auto info = socketio::parseOpen(packet->data, &error);
         if (!info) {
-            logSocket(QStringLiteral("dropped a malformed handshake: ") + error);
+            // Nothing can be spoken over this transport: drop it and try again after the usual delay.
+            logSocket(QStringLiteral("refused a malformed handshake: ") + error);
+            loseConnection();
             return;
         }
         transportOpen_ = true;

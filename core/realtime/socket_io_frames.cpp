@@ -45,13 +45,24 @@ std::optional<OpenInfo> parseOpen(const QByteArray& data, QString* error) {
     }
     OpenInfo info;
     info.sid = QString::fromStdString((*json)["sid"].get<std::string>());
-    const auto readMs = [&](const char* key, qint64 fallback) {
+    // A missing value keeps the protocol's default; a value outside the range refuses the handshake (the
+    // client adds the two, and a time of days or a negative one would drop the connection in a loop).
+    const auto readMs = [&](const char* key, qint64& out) {
         const auto it = json->find(key);
-        if (it == json->end() || !it->is_number_integer() || it->get<qint64>() <= 0) return fallback;
-        return it->get<qint64>();
+        if (it == json->end()) return true;
+        if (!it->is_number_integer() || it->get<qint64>() < kMinPingMs || it->get<qint64>() > kMaxPingMs) {
+            setError(error, QStringLiteral("%1 outside %2 to %3 ms")
+                                .arg(QLatin1String(key))
+                                .arg(kMinPingMs)
+                                .arg(kMaxPingMs));
+            return false;
+        }
+        out = it->get<qint64>();
+        return true;
     };
-    info.pingIntervalMs = readMs("pingInterval", info.pingIntervalMs);
-    info.pingTimeoutMs = readMs("pingTimeout", info.pingTimeoutMs);
+    if (!readMs("pingInterval", info.pingIntervalMs) || !readMs("pingTimeout", info.pingTimeoutMs)) {
+        return std::nullopt;
+    }
     return info;
 }
 

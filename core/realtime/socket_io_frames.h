@@ -16,7 +16,10 @@ struct EnginePacket {
     QByteArray data;
 };
 
-// The handshake of the "open" packet.
+// The handshake of the "open" packet. Its ping interval and time-out must each lie in this range (a missing
+// one keeps the default); the client waits their sum for the next ping.
+inline constexpr qint64 kMinPingMs = 1;
+inline constexpr qint64 kMaxPingMs = 3600 * 1000;
 struct OpenInfo {
     QString sid;
     qint64 pingIntervalMs = 25000;

@@ -12,14 +12,13 @@ namespace {
 constexpr QChar kBom(0xFEFF);
 constexpr QChar kCandidates[] = {u',', u';', u'\t', u'|'};
 
-QString withoutFirstBom(QString text) {
-    const qsizetype at = text.indexOf(kBom);
-    if (at >= 0) text.remove(at, 1);
-    return text;
+// A byte-order mark belongs only at the very start of the text; anywhere else it is content.
+QStringView withoutLeadingBom(QStringView text) {
+    return text.startsWith(kBom) ? text.mid(1) : text;
 }
 
-QList<QStringList> splitRows(const QString& source, QChar delimiter) {
-    QString text = source;
+QList<QStringList> splitRows(QStringView source, QChar delimiter) {
+    QString text = source.toString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
 
@@ -87,9 +86,8 @@ QString normaliseHeader(const QString& header) {
 }  // namespace
 
 QChar detectDelimiter(const QString& text) {
-    const QString clean = withoutFirstBom(text);
     QString line;
-    for (QStringView candidate : QStringView(clean).split(u'\n')) {
+    for (QStringView candidate : withoutLeadingBom(text).split(u'\n')) {
         if (candidate.endsWith(u'\r')) candidate.chop(1);
         if (!candidate.trimmed().isEmpty()) {
             line = candidate.toString();
@@ -109,12 +107,23 @@ QChar detectDelimiter(const QString& text) {
 }
 
 CsvTable parseCsv(const QString& text) {
-    const QList<QStringList> rows = splitRows(text, detectDelimiter(text));
+    const QList<QStringList> rows = splitRows(withoutLeadingBom(text), detectDelimiter(text));
     CsvTable table;
     const QStringList& first = rows.first();
+    QSet<QString> named;
+    for (const QString& cell : first) named.insert(cell.trimmed());
     for (qsizetype i = 0; i < first.size(); ++i) {
-        const QString header = withoutFirstBom(first.at(i)).trimmed();
-        table.headers.append(header.isEmpty() ? QStringLiteral("column_%1").arg(i + 1) : header);
+        QString header = first.at(i).trimmed();
+        if (header.isEmpty()) {
+            // The name of an unnamed column must not be one the file uses, or one column would overwrite the
+            // other in every row: "column_3" becomes "column_3_2" (or "_3", ...) when the file has a
+            // "column_3" of its own.
+            const QString base = QStringLiteral("column_%1").arg(i + 1);
+            header = base;
+            for (int n = 2; named.contains(header); ++n) header = base + QStringLiteral("_%1").arg(n);
+            named.insert(header);
+        }
+        table.headers.append(header);
     }
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const QStringList& cells = rows.at(r);

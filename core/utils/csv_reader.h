@@ -14,12 +14,13 @@ struct CsvTable {
     QList<QHash<QString, QString>> rows;
 };
 
-// The delimiter of the first non-blank line: the most frequent of ",", ";", tab and "|", the earlier
-// one on a tie (so "," when there is none).
+// The delimiter of the first non-blank line (after a byte-order mark at the start): the most frequent of
+// ",", ";", tab and "|", the earlier one on a tie (so "," when there is none).
 QChar detectDelimiter(const QString& text);
 
-// Reads a CSV text tolerantly: any line ending, quoted cells with doubled quotes, a byte-order mark
-// before the first header, empty headers named "column_<n>", blank rows skipped.
+// Reads a CSV text tolerantly: any line ending, quoted cells with doubled quotes, a byte-order mark at
+// the start of the text, blank rows skipped. An empty header is named "column_<n>" after its position
+// (from 1), or "column_<n>_2" (_3, ...) when the file has a header of that name itself.
 CsvTable parseCsv(const QString& text);
 
 // Proposes which import field each header feeds ("key", "description", "status", ...), from a table

@@ -5,9 +5,11 @@
 namespace tallowen {
 
 // Converts a description typed in Markdown (GitHub flavour: fenced code, tables, task lists,
-// strikethrough, autolinks) to HTML for the service. Raw HTML in the text is not passed through and
-// unsafe link targets (javascript:, data:, ...) are dropped, so a typed description cannot smuggle
-// markup or script into other members' views.
+// strikethrough, autolinks) to HTML for the service. Raw HTML in the text is not passed through, and the
+// target of a link or image whose scheme is javascript:, vbscript:, file: or data: (images included, read
+// as a browser reads them: case, leading blanks and embedded tabs or line breaks do not matter) becomes
+// empty; every other target is kept, percent-encoded. So a typed description cannot smuggle markup,
+// script or embedded content into other members' views.
 struct DescriptionCodec {
     // None for a blank text; otherwise the trimmed HTML.
     static std::optional<QString> toHtml(const QString& markdown);

@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
@@ -98,6 +100,26 @@ private:
     QString m_text;
 };
 
+// The focus mark round the bar, over the host's face.
+class DeskDragBar::FocusMark : public QWidget {
+public:
+    explicit FocusMark(DeskDragBar* bar) : QWidget(bar), m_bar(bar) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!tlShowsFocusMark(m_bar)) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        tlPaintFocusMark(p, m_bar, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
+    }
+
+private:
+    DeskDragBar* m_bar;
+};
+
 DeskDragBar::DeskDragBar(QWidget* face, QWidget* parent) : QWidget(parent), m_face(face) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -107,10 +129,13 @@ DeskDragBar::DeskDragBar(QWidget* face, QWidget* parent) : QWidget(parent), m_fa
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
         face->show();
     }
+    m_mark = new FocusMark(this);
+    m_mark->raise();
 }
 
 DeskDragBar::~DeskDragBar() {
     delete m_chip;
+    delete m_menu;
 }
 
 void DeskDragBar::setConfig(const Config& config) {
@@ -160,6 +185,7 @@ void DeskDragBar::layoutBar() {
     if (geometry() != outer) setGeometry(outer);
     if (m_face) m_face->setGeometry(QRectF(bar.left() - outer.left(), 0, bar.width(), outer.height()).toRect());
     if (m_face) TlLayer::of(m_face)->setOpacity(m_pending ? 0.7 : 1);
+    m_mark->setGeometry(rect());
     updateChip();
     update();
 }
@@ -210,6 +236,7 @@ void DeskDragBar::updateChip() {
 
 void DeskDragBar::beginDrag(DeskDragMode mode, qreal globalX) {
     if (!m_config.onChanged) return;
+    closeMenu();
     m_mode = mode;
     m_startX = globalX;
     m_dragDx = 0;
@@ -256,7 +283,7 @@ void DeskDragBar::commit(const std::pair<QDateTime, QDateTime>& result, bool sto
     runFor(
         this, m_config.onChanged(result.first, result.second),
         [this] {
-            m_settle = Clock::system().singleShot(kSettleMs, [this] {
+            m_settle = tlClock(this).singleShot(kSettleMs, [this] {
                 if (m_pending) clearPending();
             });
         },
@@ -275,7 +302,31 @@ void DeskDragBar::tap() {
         m_config.onTap();
         return;
     }
-    if (m_config.onMenu) m_config.onMenu();
+    if (m_config.menu.isEmpty()) return;
+    if (menu())
+        closeMenu();
+    else
+        openMenu();
+}
+
+void DeskDragBar::openMenu() {
+    if (menu() || m_config.menu.isEmpty()) return;
+    m_menu = new TlMenu(m_config.menu, this);
+    const QSize size = m_menu->sizeHint();
+    const QRectF bar = barRect();
+    QPoint at = mapToGlobal(QPoint(int(bar.left() - geometry().left()), height() + 4));
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (at.y() + size.height() > area.bottom()) at.setY(mapToGlobal(QPoint(0, -4 - size.height())).y());
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - size.width())));
+    }
+    m_menu->setGeometry(QRect(at, size));
+    m_menu->show();
+    m_menu->setFocus(Qt::PopupFocusReason);
+}
+
+void DeskDragBar::closeMenu() {
+    if (m_menu) m_menu->close();
 }
 
 void DeskDragBar::mousePressEvent(QMouseEvent* event) {
@@ -341,24 +392,13 @@ void DeskDragBar::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void DeskDragBar::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = tlIsKeyboardFocus(event);
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void DeskDragBar::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    update();
-    QWidget::focusOutEvent(event);
-}
-
 void DeskDragBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_face) {
         const QRectF bar = barRect();
         m_face->setGeometry(QRectF(bar.left() - geometry().left(), 0, bar.width(), height()).toRect());
     }
+    m_mark->setGeometry(rect());
 }
 
 void DeskDragBar::hideEvent(QHideEvent* event) {
@@ -367,15 +407,14 @@ void DeskDragBar::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-void DeskDragBar::paintEvent(QPaintEvent*) {
-    if (!m_keyboardFocus || !hasFocus()) return;
-    // The keyboard focus mark round the bar.
-    const TlColors& c = TlTheme::of(this).colors();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(c.primary, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+void DeskDragBar::focusInEvent(QFocusEvent* event) {
+    m_mark->update();
+    QWidget::focusInEvent(event);
+}
+
+void DeskDragBar::focusOutEvent(QFocusEvent* event) {
+    m_mark->update();
+    QWidget::focusOutEvent(event);
 }
 
 }  // namespace tallowen

@@ -7,7 +7,8 @@
 //   auto* bar = new DeskDragBar(face, row);
 //   bar->setConfig({.startDay = start, .endDay = end, .origin = firstDay, .dayWidth = zoom.dayWidth,
 //                   .top = 6, .height = 24, .tooltip = name,
-//                   .onChanged = [api, id](QDateTime s, QDateTime e) { return api->setDates(id, s, e); }});
+//                   .onChanged = [api, id](QDateTime s, QDateTime e) { return api->setDates(id, s, e); },
+//                   .menu = {DeskChoice{l10n.open(), false, [this, id] { open(id); }}}});
 #include <QCoroTask>
 #include <QDateTime>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "core/utils/clock.h"
+#include "core/widgets/tl_menu_chip.h"
 
 namespace tallowen {
 
@@ -51,8 +53,8 @@ public:
         qreal height = 20;
         QString tooltip;
         ChangeHandler onChanged;       // none: the bar cannot be dragged
-        std::function<void()> onTap;   // replaces the menu as the action of a tap
-        std::function<void()> onMenu;  // the host's menu for a tap (toggles it); none for no menu
+        std::function<void()> onTap;  // replaces the menu as the action of a tap
+        QList<DeskChoice> menu;       // the bar's menu, opened by a tap; may be empty
     };
 
     // `face` (the host's look of the bar: colour, progress, label) fills the bar; the bar takes it.
@@ -77,6 +79,10 @@ public:
     QWidget* dateChip() const;
     QString chipText() const;
     bool isSettling() const { return m_settle.isActive(); }
+    // The open menu, or null.
+    TlMenu* menu() const { return m_menu && m_menu->isVisible() ? m_menu.data() : nullptr; }
+    void openMenu();
+    void closeMenu();
 
     // Gestures, as the pointer drives them (also used by tests). `x` is a global x.
     void beginDrag(DeskDragMode mode, qreal globalX);
@@ -88,7 +94,6 @@ public:
     static constexpr qreal kHandleReach = 2;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -100,6 +105,7 @@ protected:
 
 private:
     class DateChip;
+    class FocusMark;
     // Which gesture a press at `x` (widget coordinates) starts; none outside the bar.
     std::optional<DeskDragMode> zoneAt(qreal x) const;
     void layoutBar();
@@ -120,8 +126,9 @@ private:
     // A press that may become a drag or a tap.
     std::optional<DeskDragMode> m_pressZone;
     QPointF m_pressGlobal;
-    bool m_keyboardFocus = false;
     QPointer<DateChip> m_chip;
+    QPointer<TlMenu> m_menu;
+    FocusMark* m_mark = nullptr;
 };
 
 }  // namespace tallowen

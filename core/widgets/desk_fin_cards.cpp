@@ -1,5 +1,6 @@
 #include "core/widgets/desk_fin_cards.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -96,6 +97,7 @@ DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, const QCo
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_caption);
     column->addWidget(m_value);
+    tlEnsureAccessibility();
     updateAccessibleText();
 }
 
@@ -114,6 +116,22 @@ QString DeskKpiCard::value() const {
 
 void DeskKpiCard::updateAccessibleText() {
     setAccessibleName(m_caption->text() + u' ' + m_value->text());
+}
+
+namespace {
+// The card as one node: its name is caption and value, its texts are not announced on their own.
+class KpiAccessible : public QAccessibleWidget {
+public:
+    explicit KpiAccessible(QWidget* card) : QAccessibleWidget(card, QAccessible::StaticText) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+}  // namespace
+
+QAccessibleInterface* DeskKpiCard::createAccessibleInterface() {
+    return new KpiAccessible(this);
 }
 
 void DeskKpiCard::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 
 class QHBoxLayout;
@@ -50,7 +51,7 @@ private:
 // A key figure: the caption (12.5 px, `text3`) over the value (21 px, weight 800, in `valueColor`),
 // whose numbers count up when shown or changed; each one line with an ellipsis. Assistive technology
 // reads the card as one node, "caption value".
-class DeskKpiCard : public QWidget {
+class DeskKpiCard : public QWidget, public TlAccessibleControl {
     Q_OBJECT
 public:
     DeskKpiCard(const QString& caption, const QString& value, const QColor& valueColor, QWidget* parent = nullptr);
@@ -59,6 +60,9 @@ public:
     QString caption() const;
     QString value() const;
     TlCountUp* valueLabel() const { return m_value; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QAccessibleInterface* createAccessibleInterface() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

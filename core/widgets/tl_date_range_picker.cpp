@@ -152,7 +152,6 @@ void TlMonthGrid::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    m_keyboardFocus = true;
     setFocusDay(next);
 }
 
@@ -169,7 +168,6 @@ void TlMonthGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const std::optional<QDate> day = dayAt(event->position().toPoint());
     if (!day) return;
-    m_keyboardFocus = false;
     m_focus = *day;
     updateAccessibleName();
     emit picked(*day);
@@ -182,13 +180,11 @@ void TlMonthGrid::leaveEvent(QEvent* event) {
 }
 
 void TlMonthGrid::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = tlIsKeyboardFocus(event);
     update();
     QWidget::focusInEvent(event);
 }
 
 void TlMonthGrid::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
     update();
     QWidget::focusOutEvent(event);
 }
@@ -237,10 +233,10 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
         }
-        if (hasFocus() && m_keyboardFocus && day == m_focus) {
-            p.setPen(QPen(c.primary, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(dot.adjusted(-2, -2, 2, 2));
+        if (day == m_focus && tlShowsFocusMark(this)) {
+            QPainterPath ring;
+            ring.addEllipse(dot.adjusted(-1, -1, 1, 1));
+            tlPaintFocusMark(p, this, ring);
         }
         QColor color = endpoint ? c.surface : inRange ? c.primaryText : c.text;
         if (!enabled) color = tlWithAlpha(c.text3, 0.5);

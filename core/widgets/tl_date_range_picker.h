@@ -62,7 +62,6 @@ private:
     std::optional<QDate> m_start;
     std::optional<QDate> m_end;
     std::optional<QDate> m_hover;
-    bool m_keyboardFocus = false;
 };
 
 class TlDateRangePicker : public QWidget {

@@ -15,6 +15,8 @@ struct Page {
 const QList<Page>& pages();
 
 // The pages of each part of the kit (gallery_*.cpp).
+QList<Page> overlayPages();
+QList<Page> tablePages();
 QList<Page> chartPages();
 QList<Page> reportPages();
 

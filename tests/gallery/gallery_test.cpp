@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -36,19 +37,24 @@ QImage render(QWidget* page) {
 
 class GalleryTest : public ::testing::TestWithParam<int> {};
 
-// Light and dark, in English and in German (the longer texts).
+// Light and dark in English at the normal text size, light in German with text at 150% (the longest
+// texts and larger glyphs: nothing may be cut or overlap), and dark in German.
 struct Variant {
     const char* name;
     bool dark;
     const char* locale;
+    qreal textScale;
 };
-constexpr Variant kVariants[] = {
-    {"light", false, "en"}, {"dark", true, "en"}, {"de-light", false, "de"}, {"de-dark", true, "de"}};
+constexpr Variant kVariants[] = {{"light", false, "en", 1.0},
+                                 {"dark", true, "en", 1.0},
+                                 {"de-150", false, "de", 1.5},
+                                 {"de-dark", true, "de", 1.0}};
 
 TEST_P(GalleryTest, RendersLightAndDark) {
     const gallery::Page& page = gallery::pages().at(GetParam());
     for (const Variant& variant : kVariants) {
         const bool dark = variant.dark;
+        tlSetTextScale(variant.textScale);
         QWidget window;
         window.setAttribute(Qt::WA_DontShowOnScreen);
         new LocalizationScope(QLocale(QString::fromLatin1(variant.locale)), &window);
@@ -57,11 +63,16 @@ TEST_P(GalleryTest, RendersLightAndDark) {
         theme->setMode(dark ? TlThemeMode::dark : TlThemeMode::light);
         window.setAutoFillBackground(true);
         page.build(&window);
-        QSize size = window.sizeHint();
-        // Wrapping content (legends) may need more height at that width than the hint says.
-        if (window.hasHeightForWidth()) size.setHeight(qMax(size.height(), window.heightForWidth(size.width())));
-        window.resize(size);
+        window.resize(window.sizeHint());
         window.show();
+        QCoreApplication::processEvents();
+        // As tall as the page needs at its width once every text is in place: wrapped texts take
+        // their lines.
+        QSize size = window.sizeHint();
+        if (QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
+            size.setHeight(qMax(size.height(), layout->totalHeightForWidth(size.width())));
+        window.resize(size);
+        QCoreApplication::processEvents();
         window.activateWindow();
         QApplication::setActiveWindow(&window);
         if (auto* focus = window.findChild<QWidget*>(QStringLiteral("gallery-focus")))
@@ -77,6 +88,7 @@ TEST_P(GalleryTest, RendersLightAndDark) {
         const QImage image = render(&window);
         const QString file =
             QDir(outputDir()).filePath(QStringLiteral("%1-%2.png").arg(page.name, QLatin1String(variant.name)));
+        tlSetTextScale(1);
         ASSERT_TRUE(image.save(file)) << file.toStdString();
         EXPECT_GT(image.width(), 100);
     }

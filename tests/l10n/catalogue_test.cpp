@@ -1,6 +1,7 @@
 // Building texts: arguments, plural choice and the probe over every key.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "l10n/catalogue_support.h"
@@ -158,6 +159,22 @@ TEST(CatalogueTest, MalformedMessagesAreCopiedWithoutHarm) {
     }
 }
 
+// Nested plural choices that never close: the builder once rescanned the inner choices after every failed
+// outer one, which took exponential time (310 bytes ran over 10 s). Now such a text is copied at once.
+TEST(CatalogueTest, MalformedNestedPluralsTakeLinearTime) {
+    const l10n::MessageArg args[] = {l10n::MessageArg(qint64(3)), l10n::MessageArg(QStringLiteral("B"))};
+    QString unclosed;
+    for (int i = 0; i < 40; ++i) unclosed += QStringLiteral("{0, plural, one{o} other{x ");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(l10n::buildMessage(unclosed, args, u"en"), unclosed);
+    // Valid pieces inside a broken choice are still settled; a well-formed choice nested in it works.
+    const QString mixed =
+        unclosed + QStringLiteral("{1} {0, plural, one{o} other{{0, plural, one{a} other{b{1}}}}}");
+    EXPECT_EQ(l10n::buildMessage(mixed, args, u"en"), unclosed + QStringLiteral("B bB"));
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
 // Every key builds a complete text in every language: no brace left over, nothing empty, no unwritten cell.
 TEST(CatalogueTest, EveryKeyResolvesInEveryLanguage) {
     ASSERT_EQ(l10n_probe::kProbeCount, AppLocalizations::keyCount);
@@ -176,6 +193,27 @@ TEST(CatalogueTest, EveryKeyResolvesInEveryLanguage) {
                 EXPECT_EQ(probe.call(*catalogue("en")), u"—");
             }
         }
+    }
+}
+
+// Texts of the Linux desktop: no Mac, Finder or Command key; counted plurals as the screens show them.
+TEST(CatalogueTexts, DesktopWordingAndCountedForms) {
+    for (const char* language : kLanguages) {
+        const auto l10n = catalogue(language);
+        SCOPED_TRACE(language);
+        for (const QString& text : {l10n->deskSmAppearanceDesc(), l10n->deskFilesDropHint(), l10n->deskCpdSendHint()}) {
+            EXPECT_FALSE(text.contains(QStringLiteral("Mac")) || text.contains(QStringLiteral("Finder")) ||
+                         text.contains(QChar(0x2318)))
+                << text.toStdString();
+        }
+        EXPECT_TRUE(l10n->deskCpdSendHint().contains(QStringLiteral("Ctrl")) ||
+                    l10n->deskCpdSendHint().contains(QStringLiteral("Strg")));
+        // The active count reads the same in both forms: 1 and 0 differ only in the number.
+        QString one = l10n->epcEpicsActiveCount(1), zero = l10n->epcEpicsActiveCount(0);
+        EXPECT_EQ(one.replace(QLatin1Char('1'), QLatin1Char('N')), zero.replace(QLatin1Char('0'), QLatin1Char('N')));
+        EXPECT_TRUE(l10n->deskAddGuestDone(1).contains(QLatin1Char('1')));
+        EXPECT_TRUE(l10n->deskAddGuestDone(2).contains(QLatin1Char('2')));
+        EXPECT_NE(l10n->deskAddGuestDone(1), l10n->deskAddGuestDone(2).replace(QLatin1Char('2'), QLatin1Char('1')));
     }
 }
 

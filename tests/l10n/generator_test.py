@@ -21,6 +21,10 @@ FAULTS = [
     (["unbalanced_brace.txt"], "fileCount (en): an unclosed plural choice"),
     (["duplicate_key_a.txt", "duplicate_key_b.txt"], "duplicate key save"),
     (["unquoted_text.txt"], "a text must stand between double quotes"),
+    # What the builder at run time would copy as it stands is refused here.
+    (["wide_digit_placeholder.txt"], "fileCount (en): a brace that starts neither {N} nor {N, plural, ...}"),
+    (["no_break_space_plural.txt"], "fileCount (en): a brace that starts neither {N} nor {N, plural, ...}"),
+    (["deep_plural.txt"], "fileCount (en): plural choices nested more than 16 deep"),
 ]
 
 

@@ -95,6 +95,26 @@ TEST(IsoDate, RefusesEverythingElse) {
     }
 }
 
+// An offset may not carry the instant out of the years the writer can give back: such a text was once read
+// as year 10000 (or 0) and written as "10000-..." (or "-001-..."), which nothing reads again.
+TEST(IsoDate, OffsetsThatLeaveTheYearsOneTo9999AreRefused) {
+    for (const char* text : {"9999-12-31T23:00-23", "9999-12-31T23:59:59.999-00:01", "0001-01-01T00:00+00:01",
+                             "0001-01-01T22:59:59+23"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseIsoDateTime(std::string_view(text)), std::nullopt);
+    }
+    // The last and first instants inside stay readable, and what is read is written back readably.
+    for (const char* text : {"9999-12-31T23:59:59.999+00:00", "9999-12-31T23:00+23", "0001-01-01T23:00-00:30",
+                             "0001-01-01T23:00+23"}) {
+        SCOPED_TRACE(text);
+        const auto parsed = parseIsoDateTime(std::string_view(text));
+        ASSERT_TRUE(parsed.has_value());
+        const QByteArray written = formatIsoDateTime(*parsed).toUtf8();
+        EXPECT_EQ(parseIsoDateTime(std::string_view(written.constData(), size_t(written.size()))), parsed)
+            << written.constData();
+    }
+}
+
 TEST(IsoDate, DatesAndZonelessTimesReadAsLocalTime) {
     const auto dateOnly = parseIsoDateTime(std::string_view("2024-02-29"));
     ASSERT_TRUE(dateOnly.has_value());

@@ -60,9 +60,20 @@ TEST(LooseDouble, ReadsNumbersAndNumericTexts) {
         const auto document = parse(json);
         EXPECT_EQ(LooseDouble::read(document.root()), expected) << json;
     }
-    EXPECT_TRUE(std::isnan(*LooseDouble::readText(QStringLiteral("NaN"))));
-    EXPECT_TRUE(std::isinf(*LooseDouble::readText(QStringLiteral("-Infinity"))));
     EXPECT_EQ(LooseDouble::write(std::nullopt), std::nullopt);
+}
+
+// A value that is not finite is absent: kept as a real it was not equal to itself (every comparison of a
+// record saw a change) and was written as null.
+TEST(LooseDouble, ValuesThatAreNotFiniteAreAbsent) {
+    for (const char* text : {"NaN", "-NaN", "Infinity", "-Infinity", "+Infinity", "1e400", "-1e400", " 1e999 "}) {
+        EXPECT_EQ(LooseDouble::readText(QString::fromLatin1(text)), std::nullopt) << text;
+        const auto document = parse(std::string("\"") + text + "\"");
+        EXPECT_EQ(LooseDouble::read(document.root()), std::nullopt) << text;
+    }
+    // Tiny values are still zero, and the largest finite value is kept.
+    EXPECT_EQ(LooseDouble::readText(QStringLiteral("1e-400")), 0.0);
+    EXPECT_EQ(LooseDouble::readText(QStringLiteral("1.7976931348623157e308")), 1.7976931348623157e308);
 }
 
 TEST(LooseDate, ReadsIsoTextsOnly) {

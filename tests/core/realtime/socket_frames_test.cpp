@@ -44,6 +44,22 @@ TEST(SocketFramesTest, RefusesMalformedFrames) {
     EXPECT_FALSE(parseEnginePacket("9hello"));
     EXPECT_FALSE(parseOpen("{\"pingInterval\":1}"));  // no session id
     EXPECT_FALSE(parseOpen("not json"));
+    // Ping times must each lie in 1 ms to an hour; only a missing one keeps the default.
+    for (const char* open : {R"({"sid":"s","pingInterval":9223372036854775807})",
+                             R"({"sid":"s","pingTimeout":0})",
+                             R"({"sid":"s","pingTimeout":3600001})",
+                             R"({"sid":"s","pingInterval":2.5})",
+                             R"({"sid":"s","pingInterval":18446744073709551615})"}) {
+        QString error;
+        EXPECT_FALSE(parseOpen(open, &error)) << open;
+        EXPECT_TRUE(error.contains(QStringLiteral(" outside 1 to 3600000 ms"))) << open;
+    }
+    const auto bounds = parseOpen(R"({"sid":"s","pingInterval":1,"pingTimeout":3600000})");
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->pingIntervalMs + bounds->pingTimeoutMs, 3600001);
+    const auto defaults = parseOpen(R"({"sid":"s"})");
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->pingIntervalMs + defaults->pingTimeoutMs, 45000);
     const char* packets[] = {
         "",                            // nothing
         "7[]",                         // unknown type

@@ -66,6 +66,34 @@ TEST(ParseCsv, HeadersAndRowShapes) {
     EXPECT_EQ(twice.rows[0], (Row{{QStringLiteral("a"), QStringLiteral("2")}}));
 }
 
+// A byte-order mark is removed only at the start of the text; elsewhere it is part of the cell.
+TEST(ParseCsv, OnlyALeadingByteOrderMarkIsRemoved) {
+    const CsvTable table = parseCsv(QStringLiteral("a\uFEFFb,c\n\uFEFF1,2"));
+    EXPECT_EQ(table.headers, (QStringList{QStringLiteral("a\uFEFFb"), QStringLiteral("c")}));
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows[0][QStringLiteral("a\uFEFFb")], QStringLiteral("\uFEFF1"));
+
+    const CsvTable marked = parseCsv(QStringLiteral("\uFEFF\"x;y\";z\n1;2"));
+    EXPECT_EQ(marked.headers, (QStringList{QStringLiteral("x;y"), QStringLiteral("z")}));
+}
+
+// The name given to an unnamed column never takes the place of a column the file names itself.
+TEST(ParseCsv, NamesOfUnnamedColumnsDoNotCollide) {
+    const CsvTable table = parseCsv(QStringLiteral("column_2,,column_2_2,\na,b,c,d"));
+    EXPECT_EQ(table.headers, (QStringList{QStringLiteral("column_2"), QStringLiteral("column_2_3"),
+                                          QStringLiteral("column_2_2"), QStringLiteral("column_4")}));
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows[0], (Row{{QStringLiteral("column_2"), QStringLiteral("a")},
+                                  {QStringLiteral("column_2_3"), QStringLiteral("b")},
+                                  {QStringLiteral("column_2_2"), QStringLiteral("c")},
+                                  {QStringLiteral("column_4"), QStringLiteral("d")}}));
+    // A later header of the generated name is kept too.
+    const CsvTable later = parseCsv(QStringLiteral(",column_1\nx,y"));
+    EXPECT_EQ(later.headers, (QStringList{QStringLiteral("column_1_2"), QStringLiteral("column_1")}));
+    EXPECT_EQ(later.rows[0][QStringLiteral("column_1_2")], QStringLiteral("x"));
+    EXPECT_EQ(later.rows[0][QStringLiteral("column_1")], QStringLiteral("y"));
+}
+
 TEST(AutoMapCsvColumns, EachFieldGoesToTheFirstHeaderThatNamesIt) {
     const auto mapping = autoMapCsvColumns(
         {QStringLiteral("Task Name"), QStringLiteral("Story_Points"), QStringLiteral("Title"),

@@ -1,6 +1,7 @@
+#include "core/utils/description_codec.h"
+
 #include <gtest/gtest.h>
 
-#include "core/utils/description_codec.h"
 #include "core/utils/external_url.h"
 
 namespace tallowen {
@@ -49,6 +50,30 @@ TEST(DescriptionCodec, RawHtmlAndScriptLinksDoNotSurvive) {
     }
     // Inside code the text is escaped, not dropped.
     EXPECT_EQ(html("`<script>`"), QStringLiteral("<p><code>&lt;script&gt;</code></p>"));
+}
+
+// Embedded content is dropped like script: cmark-gfm itself lets "data:image/png" and a few other image
+// types through. Targets are read as a browser reads them (case, blanks, tabs and entities).
+TEST(DescriptionCodec, DataAndOtherUnsafeTargetsAreEmptied) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"![pic](data:image/png;base64,iVBORw0KGgo=)", "<p><img src=\"\" alt=\"pic\" /></p>"},
+        {"[x](data:image/gif;base64,R0lGOD=)", "<p><a href=\"\">x</a></p>"},
+        {"[x](DATA:image/webp;base64,AAAA)", "<p><a href=\"\">x</a></p>"},
+        {"[x](<  data:image/png;base64,AA>)", "<p><a href=\"\">x</a></p>"},
+        {"[x](java&#9;script:alert(1))", "<p><a href=\"\">x</a></p>"},
+        {"[x](vbscript:msgbox)", "<p><a href=\"\">x</a></p>"},
+        {"[x](file:///etc/passwd)", "<p><a href=\"\">x</a></p>"},
+        {"<data:image/png;base64,AA>", "<p><a href=\"\">data:image/png;base64,AA</a></p>"},
+    };
+    for (const auto& [markdown, expected] : cases) {
+        EXPECT_EQ(html(markdown), QString::fromUtf8(expected)) << markdown;
+    }
+    // Ordinary targets, and texts that only contain an unsafe word, pass.
+    EXPECT_EQ(html("[x](https://example.com/data:x)"),
+              QStringLiteral("<p><a href=\"https://example.com/data:x\">x</a></p>"));
+    EXPECT_EQ(html("[x](docs/data.md)"), QStringLiteral("<p><a href=\"docs/data.md\">x</a></p>"));
+    EXPECT_EQ(html("[x](mailto:ann@example.com)"),
+              QStringLiteral("<p><a href=\"mailto:ann@example.com\">x</a></p>"));
 }
 
 TEST(ExternalUrl, OnlyWebAndMailAddressesLeaveTheClient) {

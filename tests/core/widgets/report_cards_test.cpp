@@ -1,5 +1,6 @@
 // The report and finance cards: what they show, how they announce themselves, and the hover of the
 // overview tile.
+#include <QAccessible>
 #include <QSignalSpy>
 
 #include "core/widgets/desk_fin_cards.h"
@@ -24,6 +25,10 @@ TEST_F(ReportCardsTest, KpiCardIsOneNodeWithTheWholeText) {
     show();
     settle();
     EXPECT_EQ(card->accessibleName(), "Billable 1,284.5h of a long long long value");
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(QAccessible::Name), "Billable 1,284.5h of a long long long value");
+    EXPECT_EQ(node->childCount(), 0);
     card->setValue(QStringLiteral("12h"));
     EXPECT_EQ(card->accessibleName(), "Billable 12h");
     EXPECT_LE(card->valueLabel()->width(), 160);

@@ -7,9 +7,11 @@
 #include "core/utils/errors.h"
 
 #include "core/widgets/desk_drag_bar.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/desk_time_scale.h"
 #include "core/widgets/tl_layer.h"
 #include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/fake_clock.h"
 
 namespace tallowen {
 namespace {
@@ -151,6 +153,30 @@ TEST_F(DragBarTest, DropReportsOnceAndShowsTheRangeDimmed) {
     EXPECT_EQ(TlLayer::of(face)->opacity(), 1);
 }
 
+TEST_F(DragBarTest, AStoredRangeSettlesAfterFourSeconds) {
+    test::FakeClock clock;
+    tlSetClock(window.get(), &clock);
+    bar->setConfig(config(5, 9));
+    show();
+    dragBy(2 * 12);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(bar->isSettling());
+    clock.advance(3999);
+    EXPECT_NE(bar->pending(), std::nullopt);
+    clock.advance(1);
+    EXPECT_EQ(bar->pending(), std::nullopt);
+    EXPECT_EQ(TlLayer::of(face)->opacity(), 1);
+    // A second drop restarts the wait.
+    dragBy(12);
+    clock.advance(3000);
+    dragBy(12);
+    clock.advance(3000);
+    EXPECT_NE(bar->pending(), std::nullopt);
+    clock.advance(1000);
+    EXPECT_EQ(bar->pending(), std::nullopt);
+    tlSetClock(window.get(), nullptr);
+}
+
 TEST_F(DragBarTest, SmallOrClampedDragsReportNothing) {
     bar->setConfig(config(5, 9));
     show();
@@ -178,8 +204,8 @@ TEST_F(DragBarTest, AFailedStoreReturnsToTheHostsDates) {
 TEST_F(DragBarTest, WithoutAStoreTheBarOnlyTaps) {
     DeskDragBar::Config c = config(5, 9);
     c.onChanged = nullptr;
-    int menus = 0;
-    c.onMenu = [&] { ++menus; };
+    int opened = 0;
+    c.menu = {DeskChoice{QStringLiteral("Open"), false, [&] { ++opened; }}};
     bar->setConfig(c);
     show();
     EXPECT_FALSE(bar->hasHandles());
@@ -189,7 +215,10 @@ TEST_F(DragBarTest, WithoutAStoreTheBarOnlyTaps) {
     EXPECT_EQ(bar->shownRange(), std::pair(utc(2025, 3, 5), utc(2025, 3, 9)));
     press(bar, QPoint(30, 12));
     release(bar, QPoint(30, 12));
-    EXPECT_EQ(menus, 1);
+    ASSERT_NE(bar->menu(), nullptr);
+    bar->menu()->activate(0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(bar->menu(), nullptr);  // a choice closes the menu
 }
 
 TEST_F(DragBarTest, PointerZonesPickTheGesture) {
