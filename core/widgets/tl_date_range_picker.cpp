@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
@@ -22,9 +23,17 @@ namespace tallowen {
 
 namespace {
 
-constexpr qreal kCellWidth = 38;
-constexpr qreal kCellHeight = 34;
-constexpr qreal kHeaderHeight = 24;
+// Cells grow with the text (a larger desktop text size): 38 by 34 at the normal size.
+const TlTextStyle kDayStyle{.size = 13, .weight = 500, .height = 1.2};
+qreal cellHeight() {
+    return qMax<qreal>(34, std::ceil(kDayStyle.lineHeight() + 16));
+}
+qreal cellWidth() {
+    return qMax<qreal>(38, cellHeight() + 4);
+}
+qreal headerHeight() {
+    return qMax<qreal>(24, std::ceil(kDayStyle.lineHeight() + 6));
+}
 
 QLocale localeOf(const QWidget* widget) {
     return QLocale(tlCatalogue(widget).localeName());
@@ -89,13 +98,13 @@ QDate TlMonthGrid::gridStart() const {
 QRectF TlMonthGrid::cellRect(const QDate& day) const {
     const qint64 index = gridStart().daysTo(day);
     if (index < 0 || index >= 42) return {};
-    return QRectF((index % 7) * kCellWidth, kHeaderHeight + (index / 7) * kCellHeight, kCellWidth, kCellHeight);
+    return QRectF((index % 7) * cellWidth(), headerHeight() + (index / 7) * cellHeight(), cellWidth(), cellHeight());
 }
 
 std::optional<QDate> TlMonthGrid::dayAt(const QPoint& pos) const {
-    if (pos.y() < kHeaderHeight || pos.x() < 0 || pos.x() >= 7 * kCellWidth) return std::nullopt;
-    const int row = int((pos.y() - kHeaderHeight) / kCellHeight);
-    const int column = int(pos.x() / kCellWidth);
+    if (pos.y() < headerHeight() || pos.x() < 0 || pos.x() >= 7 * cellWidth()) return std::nullopt;
+    const int row = int((pos.y() - headerHeight()) / cellHeight());
+    const int column = int(pos.x() / cellWidth());
     if (row >= 6) return std::nullopt;
     const QDate day = gridStart().addDays(row * 7 + column);
     if (day.month() != m_month.month() || day < m_first || day > m_last) return std::nullopt;
@@ -103,7 +112,7 @@ std::optional<QDate> TlMonthGrid::dayAt(const QPoint& pos) const {
 }
 
 QSize TlMonthGrid::sizeHint() const {
-    return QSize(int(7 * kCellWidth), int(kHeaderHeight + 6 * kCellHeight));
+    return QSize(int(7 * cellWidth()), int(headerHeight() + 6 * cellHeight()));
 }
 
 void TlMonthGrid::updateAccessibleName() {
@@ -198,7 +207,7 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
     const int weekStart = int(locale.firstDayOfWeek());
     for (int i = 0; i < 7; ++i) {
         const int weekday = (weekStart - 1 + i) % 7 + 1;
-        tlDrawTextLine(p, QRectF(i * kCellWidth, 0, kCellWidth, kHeaderHeight), head,
+        tlDrawTextLine(p, QRectF(i * cellWidth(), 0, cellWidth(), headerHeight()), head,
                        locale.standaloneDayName(weekday, QLocale::NarrowFormat), Qt::AlignHCenter);
     }
     // The range shown: the picked one, or from the start to the day under the pointer.
@@ -206,7 +215,7 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
     std::optional<QDate> high = m_end;
     if (m_start && !m_end && m_hover && *m_hover > *m_start) high = m_hover;
     const QDate today = QDate::currentDate();
-    const TlTextStyle dayStyle{.size = 13, .weight = 500, .height = 1.2, .color = c.text};
+    const TlTextStyle dayStyle = kDayStyle.withColor(c.text);
     for (QDate day = m_month; day.month() == m_month.month(); day = day.addDays(1)) {
         const QRectF cell = cellRect(day);
         const bool enabled = day >= m_first && day <= m_last;
@@ -218,7 +227,8 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
             if (day == *high) band.setRight(cell.center().x());
             p.fillRect(band, c.primarySoft);
         }
-        const QRectF dot(cell.center().x() - 14, cell.center().y() - 14, 28, 28);
+        const qreal radius = cellHeight() / 2 - 3;
+        const QRectF dot(cell.center().x() - radius, cell.center().y() - radius, 2 * radius, 2 * radius);
         if (endpoint) {
             p.setPen(Qt::NoPen);
             p.setBrush(c.primary);

@@ -19,7 +19,13 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
+#include "core/state/state.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "features/finance/presentation/desk_alert_style.h"
+#include "features/finance/presentation/desk_fin_range_menu.h"
+#include "features/reporting/application/report_filters.h"
+#include "features/reporting/presentation/desk_report_duration.h"
+#include "features/reporting/presentation/desk_time_report_bar.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/gallery/gallery_pages.h"
 
@@ -231,10 +237,69 @@ void buildTimeline(QWidget* page) {
     column->addStretch(1);
 }
 
+// Owns the scope the filter row reads; made last, so it goes after the widgets that watch it.
+class ScopeHolder : public QObject {
+public:
+    ScopeHolder(std::unique_ptr<Container> container, QObject* parent) : QObject(parent), m_container(std::move(container)) {}
+
+private:
+    std::unique_ptr<Container> m_container;
+};
+
+void buildFilters(QWidget* page) {
+    const AppLocalizations& l10n = tlCatalogue(page);
+    Container::Options options;
+    options.overrides.push_back(reportTeamsProvider.overrideWithValue(
+        {ReportTeam({.id = "t1", .name = "Studio"}), ReportTeam({.id = "t2", .name = "Research Guild"}),
+         ReportTeam({.id = "t3", .name = "Operations"})}));
+    options.overrides.push_back(timeReportCategoriesProvider.overrideWithValue(
+        {TimeReportOption({.color = "#80ca79", .id = "c1", .name = "Client work"}),
+         TimeReportOption({.color = "#6366f1", .id = "c2", .name = "Internal"})}));
+    options.overrides.push_back(timeReportProjectsProvider.overrideWithValue(
+        {TimeReportOption({.id = "p1", .name = "Brand Refresh"}), TimeReportOption({.id = "p2", .name = "Mobile App"})}));
+    auto container = std::make_unique<Container>(std::move(options));
+    // Two teams of three, no time without a category, billable time only, a custom period.
+    container->notifier(timeReportFiltersProvider).update([](const TimeReportFilters& f) {
+        return f.copyWith([](TimeReportFiltersFields& x) {
+            x.teamIds = TextSet{"t1", "t2"};
+            x.noCategory = false;
+            x.nonBillable = false;
+            x.duration = ReportDuration::custom;
+            x.from = QStringLiteral("2025-03-01");
+            x.to = QStringLiteral("2025-03-31");
+        });
+    });
+
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(28, 24, 28, 28);
+    column->setSpacing(10);
+    column->addWidget(caption(QStringLiteral("DeskTimeReportBar: teams 2 of 3, categories without \"No category\", "
+                                             "billable only (highlighted), custom period, a trailing export chip")));
+    auto* bar = new DeskTimeReportBar(*container, {new DeskMenuChip(l10n.deskExport(), TlIcons::download, false, {})});
+    bar->setFixedWidth(760);
+    column->addWidget(bar);
+    column->addWidget(caption(QStringLiteral("The same row in a narrow page wraps, 8 between lines")));
+    auto* narrow = new DeskTimeReportBar(*container);
+    narrow->setFixedWidth(420);
+    column->addWidget(narrow);
+
+    column->addWidget(caption(QStringLiteral("DeskReportDuration (preset, custom range), DeskFinRangeMenu")));
+    column->addWidget(row({new DeskReportDuration(ReportDuration::lastQuarter),
+                           new DeskReportDuration(ReportDuration::custom, QStringLiteral("2024-03-01"),
+                                                  QStringLiteral("2024-03-31")),
+                           new DeskReportDuration(ReportDuration::custom), new DeskFinRangeMenu(FinanceRange::lastMonth)},
+                          8));
+
+    column->addStretch(1);
+    new ScopeHolder(std::move(container), page);
+}
+
 }  // namespace
 
 QList<Page> reportPages() {
-    return {{QStringLiteral("report_cards"), buildCards}, {QStringLiteral("timeline"), buildTimeline}};
+    return {{QStringLiteral("report_cards"), buildCards},
+            {QStringLiteral("timeline"), buildTimeline},
+            {QStringLiteral("report_filters"), buildFilters}};
 }
 
 }  // namespace tallowen::gallery
