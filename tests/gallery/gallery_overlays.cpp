@@ -30,18 +30,11 @@ QHBoxLayout* titledRow(QVBoxLayout* column, const QString& title) {
     return row;
 }
 
-QVBoxLayout* pageColumn(QWidget* page) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 24, 28, 28);
-    column->setSpacing(10);
-    return column;
-}
-
 // A small window-like box with its own notice host showing one notice.
 QWidget* noticeBox(QWidget* page, const QString& text, const TlNoticeOptions& options, int width = 544) {
     auto* content = new QWidget;
     auto* host = new TlNoticeHost(content);
-    host->setFixedSize(width, 96);
+    host->setFixedSize(width, 130);  // room for the card and its shadow
     Q_UNUSED(page);
     // Once the host sits in the themed window (with reduced motion: in place at once).
     QMetaObject::invokeMethod(host, [host, text, options] { host->show(text, options); }, Qt::QueuedConnection);

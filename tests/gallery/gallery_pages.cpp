@@ -457,6 +457,13 @@ void buildMotion(QWidget* page) {
 
 }  // namespace
 
+QVBoxLayout* pageColumn(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(28, 24, 28, 28);
+    column->setSpacing(10);
+    return column;
+}
+
 const QList<Page>& pages() {
     static const QList<Page> list = [] {
         QList<Page> all = {

@@ -61,13 +61,6 @@ TlTone toneOf(const QString& status) {
     return TlTone::gray;
 }
 
-QVBoxLayout* pageColumn(QWidget* page) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 24, 28, 28);
-    column->setSpacing(10);
-    return column;
-}
-
 TlLabel* caption(const QString& text) {
     auto* label = new TlLabel(text);
     label->setStyleRole(&TlTextTheme::labelMedium);
