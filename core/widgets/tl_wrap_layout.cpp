@@ -26,6 +26,12 @@ QLayoutItem* TlWrapLayout::takeAt(int index) {
 }
 
 int TlWrapLayout::heightForWidth(int width) const {
+    // A parent layout asks with its own width, also for a host of a fixed or bounded width that will
+    // never be that wide: wrap at the width the host can have.
+    if (const QWidget* host = parentWidget()) {
+        const QMargins m = host->contentsMargins();
+        width = qMin(width, host->maximumWidth() - m.left() - m.right());
+    }
     return place(QRect(0, 0, width, 0), false);
 }
 

@@ -21,11 +21,13 @@
 #include "tests/gallery/gallery_pages.h"
 
 namespace tallowen::gallery {
-namespace {
+// Named apart from the other pages' helpers: the gallery compiles as one batch.
+namespace chart_pages {
 
 TlLabel* caption(const QString& text) {
     auto* label = new TlLabel(text);
     label->setStyleRole(&TlTextTheme::labelMedium);
+    label->setWrapping(true);
     return label;
 }
 
@@ -215,10 +217,10 @@ void buildPreviews(QWidget* page) {
     }
 }
 
-}  // namespace
+}  // namespace chart_pages
 
 QList<Page> chartPages() {
-    return {{QStringLiteral("charts"), buildCharts}, {QStringLiteral("report_previews"), buildPreviews}};
+    return {{QStringLiteral("charts"), chart_pages::buildCharts}, {QStringLiteral("report_previews"), chart_pages::buildPreviews}};
 }
 
 }  // namespace tallowen::gallery

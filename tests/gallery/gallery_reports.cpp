@@ -30,11 +30,13 @@
 #include "tests/gallery/gallery_pages.h"
 
 namespace tallowen::gallery {
-namespace {
+// Named apart from the other pages' helpers: the gallery compiles as one batch.
+namespace report_pages {
 
 TlLabel* caption(const QString& text) {
     auto* label = new TlLabel(text);
     label->setStyleRole(&TlTextTheme::labelMedium);
+    label->setWrapping(true);
     return label;
 }
 
@@ -294,12 +296,12 @@ void buildFilters(QWidget* page) {
     new ScopeHolder(std::move(container), page);
 }
 
-}  // namespace
+}  // namespace report_pages
 
 QList<Page> reportPages() {
-    return {{QStringLiteral("report_cards"), buildCards},
-            {QStringLiteral("timeline"), buildTimeline},
-            {QStringLiteral("report_filters"), buildFilters}};
+    return {{QStringLiteral("report_cards"), report_pages::buildCards},
+            {QStringLiteral("timeline"), report_pages::buildTimeline},
+            {QStringLiteral("report_filters"), report_pages::buildFilters}};
 }
 
 }  // namespace tallowen::gallery
