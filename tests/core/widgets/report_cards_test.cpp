@@ -8,6 +8,7 @@
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "tests/core/widgets/kit_fixture.h"
 
 namespace tallowen {
@@ -89,6 +90,33 @@ TEST_F(ReportCardsTest, OverviewTileLiftsOnHover) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tile, &leave);
     EXPECT_EQ(TlLayer::of(tile)->translation(), QPointF());
+}
+
+// Filter rows and legends wrap: 8 between items and lines, each line centred on its tallest item. A row
+// of a fixed width in a wider column is measured at its own width, so the column leaves room for every
+// line.
+TEST_F(ReportCardsTest, WrapRowBreaksLinesAtItsOwnWidth) {
+    auto* row = new QWidget;
+    auto* wrap = new TlWrapLayout(row, 8, 8);
+    QList<QWidget*> items;
+    for (int height : {20, 30, 20, 20}) {
+        auto* item = new QWidget;
+        item->setFixedSize(100, height);
+        wrap->addWidget(item);
+        items.append(item);
+    }
+    row->setFixedWidth(320);  // three items of 100 with two gaps of 8 fit, the fourth goes below
+    add(row);
+    column->addStretch(1);
+    show();
+    settle();
+    EXPECT_EQ(wrap->heightForWidth(320), 30 + 8 + 20);
+    EXPECT_EQ(wrap->heightForWidth(600), 58);  // asked wider than the row can be: still its own width
+    EXPECT_EQ(row->height(), 58);
+    EXPECT_EQ(items[0]->geometry(), QRect(0, 5, 100, 20));
+    EXPECT_EQ(items[1]->geometry(), QRect(108, 0, 100, 30));
+    EXPECT_EQ(items[2]->geometry(), QRect(216, 5, 100, 20));
+    EXPECT_EQ(items[3]->geometry(), QRect(0, 38, 100, 20));
 }
 
 }  // namespace
