@@ -1,6 +1,5 @@
 #include "core/widgets/tl_date_range_picker.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -248,7 +247,7 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
             ring.addEllipse(dot.adjusted(-1, -1, 1, 1));
             tlPaintFocusMark(p, this, ring);
         }
-        QColor color = endpoint ? c.surface : inRange ? c.primaryText : c.text;
+        QColor color = endpoint ? QColor(Qt::white) : inRange ? c.primaryText : c.text;  // white on the accent, as buttons
         if (!enabled) color = tlWithAlpha(c.text3, 0.5);
         tlDrawTextLine(p, cell, dayStyle, QString::number(day.day()), Qt::AlignHCenter, color);
     }
@@ -262,8 +261,8 @@ TlDateRangePicker::TlDateRangePicker(const QDate& first, const QDate& last, cons
       m_grid(new TlMonthGrid(first, last)),
       m_title(new TlLabel),
       m_summary(new TlLabel),
-      m_previous(new TlIconButton(TlIcons::chevronLeft, QCoreApplication::translate("QCalendarWidget", "Previous Month"), 36)),
-      m_next(new TlIconButton(TlIcons::chevronRight, QCoreApplication::translate("QCalendarWidget", "Next Month"), 36)),
+      m_previous(new TlIconButton(TlIcons::chevronLeft, QString(), 36)),
+      m_next(new TlIconButton(TlIcons::chevronRight, QString(), 36)),
       m_cancel(new TlButton(QString(), TlButtonVariant::secondary)),
       m_save(new TlButton(QString(), TlButtonVariant::primary)),
       m_start(initialStart),
@@ -315,6 +314,10 @@ TlDateRangePicker::TlDateRangePicker(const QDate& first, const QDate& last, cons
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_cancel->setText(l10n.cancel());
         m_save->setText(l10n.save());
+        m_previous->setToolTip(l10n.deskPreviousMonth());
+        m_previous->setAccessibleName(l10n.deskPreviousMonth());
+        m_next->setToolTip(l10n.deskNextMonth());
+        m_next->setAccessibleName(l10n.deskNextMonth());
         refresh();
     });
 }
