@@ -2,39 +2,29 @@
 // Reporting: the teams of the team reports and the category and project choices of the time reports.
 // Each route answers only within a signed-in session (otherwise the request is left to the other modules).
 //
-// Seed: project categories of the demo team ('project_category', 1 to 3) and of the "Research Guild"
-// ('project_category', 4), and a few more projects ('project', 2 to 6) beside the demo project of tasks.js
-// ('project', 1), one of them archived and one without a category, so every filter has something to do.
+// Seed: the demo team's project categories and projects are those of projects.js (three categories, nine
+// projects, two of them archived); this module adds a category ('project_category', 21) and a project
+// without a category ('project', 21) to the "Research Guild", so every filter has something to do.
 
-const CATEGORIES = [
-    { team: 1, name: 'Client work', color_code: '#80ca79' },
-    { team: 1, name: 'Internal', color_code: '#6366f1' },
-    { team: 1, name: 'Marketing', color_code: '#f59e0b' },
-    { team: 2, name: 'Studies', color_code: '#ec4899' },
-];
+const GUILD_CATEGORIES = [{ n: 21, team: 2, name: 'Studies', color_code: '#ec4899' }];
 
-// Project number, team, name, category number (null for none), archived. Project 1 is tasks.js's.
-const PROJECTS = [
-    [2, 1, 'Brand Refresh', 1, false],
-    [3, 1, 'Mobile App', 1, false],
-    [4, 1, 'Handbook', 2, false],
-    [5, 1, 'Old Website', 1, true],
-    [6, 2, 'Field Study', null, false],
-];
-// The category of the demo project of tasks.js.
-const FIRST_PROJECT_CATEGORY = 3;
+// Project number, team, name, category number (null for none), archived.
+const GUILD_PROJECTS = [[21, 2, 'Field Study', null, false]];
 
 module.exports = function register(app, ctx) {
-    const { ok, store, ids } = ctx;
+    const { ok, store } = ctx;
     const { signedIn } = ctx.sessions;
 
     store.addSeed('reporting', ({ data, ids: seedIds }) => {
         const team = (n) => seedIds.stable('team', n);
-        data.project_categories = CATEGORIES.map((c, i) => ({
-            id: seedIds.stable('project_category', i + 1), team_id: team(c.team), name: c.name, color_code: c.color_code,
-        }));
+        if (!Array.isArray(data.project_categories)) data.project_categories = [];
+        for (const c of GUILD_CATEGORIES) {
+            const id = seedIds.stable('project_category', c.n);
+            if (data.project_categories.some((existing) => existing.id === id)) continue;
+            data.project_categories.push({ id, team_id: team(c.team), name: c.name, color_code: c.color_code });
+        }
         if (!Array.isArray(data.projects)) data.projects = [];
-        for (const [n, teamN, name, category, archived] of PROJECTS) {
+        for (const [n, teamN, name, category, archived] of GUILD_PROJECTS) {
             const id = seedIds.stable('project', n);
             if (data.projects.some((p) => p.id === id)) continue;
             data.projects.push({
@@ -44,10 +34,7 @@ module.exports = function register(app, ctx) {
         }
     });
 
-    const categoryOf = (project) => {
-        if (project.category_id !== undefined) return project.category_id;
-        return project.id === ids.stable('project', 1) ? ids.stable('project_category', FIRST_PROJECT_CATEGORY) : null;
-    };
+    const categoryOf = (project) => project.category_id || null;
     // The teams the user is an active member of.
     const teamsOf = (user) => {
         const teamIds = new Set(store.collection('team_members')

@@ -32,20 +32,22 @@ TEST_F(ReportingStandinTest, TeamsCategoriesAndProjectsOfTheDemo) {
     const QList<ReportTeam> teams = test::waitFor(reporting->teams(false));
     ASSERT_EQ(teams.size(), 2);
     EXPECT_EQ(teams[0]->name, "Demo Team");
-    EXPECT_EQ(teams[0]->projects, 4);
+    EXPECT_EQ(teams[0]->projects, 7);
     EXPECT_EQ(teams[0]->members.size(), 5);
-    EXPECT_EQ(test::waitFor(reporting->teams(true))[0]->projects, 5);  // with the archived one
+    EXPECT_EQ(test::waitFor(reporting->teams(true))[0]->projects, 9);  // with the two archived ones
 
     auto time = container->read(timeReportsApiProvider);
     const QList<TimeReportOption> categories = test::waitFor(time->categories({teams[0]->id}));
     ASSERT_EQ(categories.size(), 3);
     EXPECT_EQ(categories[0]->name, "Client work");
-    EXPECT_EQ(categories[0]->color, QString("#80ca79"));
+    EXPECT_EQ(categories[0]->color, QString("#0ea5e9"));
 
     QStringList names;
     for (const TimeReportOption& p : test::waitFor(time->projects({teams[0]->id}, {categories[0]->id}, false)))
         names << p->name;
-    EXPECT_EQ(names, (QStringList{"Brand Refresh", "Mobile App"}));
+    // Not the archived "Legacy CRM Sunset", not the projects of other categories.
+    EXPECT_EQ(names, (QStringList{"Tallowen Launch", "Website Redesign", "Mobile App v2", "Data Warehouse Migration",
+                                  "Customer Portal"}));
     names.clear();
     for (const TimeReportOption& p : test::waitFor(time->projects({teams[1]->id}, {}, true))) names << p->name;
     EXPECT_EQ(names, QStringList{"Field Study"});
