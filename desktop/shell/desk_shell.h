@@ -75,7 +75,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -88,7 +88,7 @@ private:
     DeskMenus* m_menus;
     DeskRail* m_rail;
     QWidget* m_sidebarSlot;
-    QPointer<DeskSidebar> m_sidebar;
+    DeskSidebar* m_sidebar = nullptr;
     TlTween* m_sidebarWidth;
     bool m_sidebarShown = true;
     DeskToolbar* m_toolbar;
