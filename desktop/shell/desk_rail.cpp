@@ -28,7 +28,8 @@ namespace {
 
 constexpr TlIcon kSwapIcon{0xe8d4};    // swap_horiz
 constexpr TlIcon kLogoutIcon{0xe9ba};  // logout
-constexpr int kItemWidth = 60;
+// A little wider than the tile's column, so that long single words ("Einstellungen") fit on their line.
+constexpr int kItemWidth = 72;
 constexpr int kMotionMs = 240;
 const TlTextStyle kLabelStyle{10.5, 600, 1.15, 0, {}, false};
 
@@ -60,10 +61,23 @@ public:
         if (selected != m_selected) {
             m_selected = selected;
             m_select->animateTo(selected ? 1 : 0, TlMotion::of(this, kMotionMs), TlCurves::standard());
-            m_label->setFixedStyle(kLabelStyle, selected ? &TlColors::text : &TlColors::text3);
             syncHover();
         }
+        m_label->setFixedStyle(fittedStyle(label), m_selected ? &TlColors::text : &TlColors::text3);
         updateGeometry();
+    }
+
+    // The label's style, a little smaller (down to 9 px) when one of its words would not fit the width.
+    static TlTextStyle fittedStyle(const QString& label) {
+        TlTextStyle style = kLabelStyle;
+        const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto widest = [&words](const TlTextStyle& s) {
+            qreal w = 0;
+            for (const QString& word : words) w = qMax(w, tlTextWidth(s, word));
+            return w;
+        };
+        while (style.size > 9 && widest(style) > kItemWidth - 2) style.size -= 0.5;
+        return style;
     }
     bool isSelected() const { return m_selected; }
 

@@ -145,8 +145,12 @@ void DeskNavItem::paintEvent(QPaintEvent*) {
         tlDrawTextLine(p, QRectF(right - w, row.top(), w + 1, row.height()), kBadgeStyle.withColor(c.text3), count);
         right -= w + 8;
     }
+    // A long label first gets a little smaller (by up to 1.5 px), then an ellipsis.
+    TlTextStyle style = labelStyle(m_dense, m_selected);
+    const qreal smallest = style.size - 1.5;
+    while (style.size > smallest && tlTextWidth(style, text()) > right - 36) style.size -= 0.5;
     tlDrawTextLine(p, QRectF(36, row.top(), right - 36, row.height()),
-                   labelStyle(m_dense, m_selected).withColor(m_selected ? c.primaryText : c.text2), text());
+                   style.withColor(m_selected ? c.primaryText : c.text2), text());
     if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
 }
 
