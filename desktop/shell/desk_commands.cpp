@@ -116,7 +116,10 @@ DeskMenus::DeskMenus(QWidget* frame, QWidget* parent) : QWidget(parent), m_frame
 }
 
 QList<QMenu*> DeskMenus::menus() const {
-    return m_bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    QList<QMenu*> list;
+    for (QAction* action : m_bar->actions())
+        if (action->menu()) list.append(action->menu());
+    return list;
 }
 
 void DeskMenus::setCommands(const DeskCommandSet& commands, const AppLocalizations& l10n) {

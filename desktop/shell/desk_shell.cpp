@@ -144,7 +144,7 @@ void DeskShell::rebuild() {
     const AuthUser user = m_watcher->watch(currentUserProvider);
     m_projectName.reset();
     if (m_projectId) {
-        if (const auto project = m_watcher->watch(*deskOpenProjectProvider(*m_projectId))) m_projectName = project->name;
+        if (const auto project = m_watcher->watch(deskOpenProjectProvider(*m_projectId))) m_projectName = project->name;
     }
     setSidebarShown(m_watcher->watch(deskSidebarProvider));
     placeParts();

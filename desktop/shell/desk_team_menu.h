@@ -24,7 +24,7 @@ struct DeskRouteTable;
 void showDeskTeamMenu(QWidget* context, Container& container);
 
 // `path` without the records it names: cut before the first segment that the route matching it takes as a
-// parameter ("/projects/42/tasks/7" gives "/projects", "/reporting/analytics/custom/9" gives "/reporting");
+// parameter ("/projects/42/tasks/7" gives "/projects", "/reporting/analytics/custom/9" gives "/reporting/analytics");
 // when what is left names no route and is no area, it moves up further. A path of no route is cut before its
 // first UUID-shaped segment. A path without records stays as it is.
 QString teamSafeLocation(const QString& path, const DeskRouteTable& table);

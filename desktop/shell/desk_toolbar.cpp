@@ -364,7 +364,7 @@ void DeskToolbar::rebuild() {
     const std::optional<AuthUser> user = auth.hasValue() ? auth.value() : std::nullopt;
     bool manages = false;
     if (user && !(*user)->owner && !(*user)->isAdmin && m_projectId) {
-        const std::optional<DeskOpenProject> project = m_watcher->watch(*deskOpenProjectProvider(*m_projectId));
+        const std::optional<DeskOpenProject> project = m_watcher->watch(deskOpenProjectProvider(*m_projectId));
         manages = project && project->projectManagerId && (*user)->teamMemberId &&
                   *project->projectManagerId == *(*user)->teamMemberId;
     }
