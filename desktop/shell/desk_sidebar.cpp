@@ -171,6 +171,7 @@ DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent
     m_list->setContentsMargins(10, 16, 10, 12);
     m_list->setSpacing(0);
     scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false);  // setWidget turned it on
     outer->addWidget(scroll);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });

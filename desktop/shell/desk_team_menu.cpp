@@ -207,6 +207,7 @@ DeskTeamMenu::DeskTeamMenu(Container& container, QWidget* parent) : QWidget(pare
     list->addWidget(m_noMatch);
     list->addStretch(1);
     scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false);  // setWidget turned it on
     column->addWidget(scroll, 1);
     column->addSpacing(12);
 
