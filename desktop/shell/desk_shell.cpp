@@ -1,5 +1,7 @@
 #include "desktop/shell/desk_shell.h"
 
+#include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QUrl>
@@ -203,6 +205,56 @@ void DeskShell::showEvent(QShowEvent* event) {
         m_focused = true;
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+namespace {
+
+bool takesTab(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+}
+
+QList<QWidget*> focusablesOf(QWidget* part, bool byX) {
+    QList<QWidget*> list;
+    if (!part) return list;
+    for (QWidget* w : part->findChildren<QWidget*>())
+        if (takesTab(w)) list.append(w);
+    std::stable_sort(list.begin(), list.end(), [part, byX](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(part, QPoint());
+        const QPoint pb = b->mapTo(part, QPoint());
+        return byX ? pa.x() < pb.x() : pa.y() < pb.y();
+    });
+    return list;
+}
+
+}  // namespace
+
+QList<QWidget*> DeskShell::frameFocusOrder() const {
+    return focusablesOf(m_rail, false) + focusablesOf(m_sidebar, false) + focusablesOf(m_toolbar, true);
+}
+
+bool DeskShell::focusNextPrevChild(bool next) {
+    const QList<QWidget*> frame = frameFocusOrder();
+    QWidget* current = QApplication::focusWidget();
+    const qsizetype index = frame.indexOf(current);
+    // The body's own chain, in Qt's order.
+    QList<QWidget*> body;
+    for (QWidget* w = m_body->nextInFocusChain(); w && w != m_body; w = w->nextInFocusChain()) {
+        if (body.contains(w)) break;
+        if (m_body->isAncestorOf(w) && takesTab(w)) body.append(w);
+    }
+    QWidget* target = nullptr;
+    if (index >= 0) {
+        if (next) target = index + 1 < frame.size() ? frame.at(index + 1) : (body.isEmpty() ? frame.first() : body.first());
+        else target = index > 0 ? frame.at(index - 1) : (body.isEmpty() ? frame.last() : body.last());
+    } else if (const qsizetype inBody = body.indexOf(current); inBody >= 0) {
+        if (next) target = inBody + 1 < body.size() ? body.at(inBody + 1) : (frame.isEmpty() ? body.first() : frame.first());
+        else target = inBody > 0 ? body.at(inBody - 1) : (frame.isEmpty() ? body.last() : frame.last());
+    } else if (!frame.isEmpty()) {
+        target = next ? frame.first() : frame.last();
+    }
+    if (!target) return DeskShellFrame::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void DeskShell::go(const std::optional<QString>& location) {

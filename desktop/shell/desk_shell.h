@@ -65,6 +65,8 @@ public:
     // The place of the offline banner, at the bottom of the body.
     QWidget* bannerSlot() const { return m_bannerSlot; }
     const DeskCommandSet& commands() const { return m_commands; }
+    // The frame's own controls in Tab order: rail top to bottom, sidebar top to bottom, toolbar left to right.
+    QList<QWidget*> frameFocusOrder() const;
 
     // Replaces the router's location; nothing for none.
     void go(const std::optional<QString>& location);
@@ -76,6 +78,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab goes through the rail, the sidebar, the toolbar and then the body, in that order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void rebuild();

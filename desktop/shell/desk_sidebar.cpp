@@ -162,6 +162,7 @@ DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent
     outer->setContentsMargins(0, 0, 1, 0);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);

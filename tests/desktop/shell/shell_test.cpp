@@ -317,6 +317,29 @@ TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
     EXPECT_EQ(toolbar->newEntries().size(), 3);
 }
 
+TEST_F(ShellFrameTest, TabGoesThroughRailSidebarToolbarThenBody) {
+    start(ownerUser());
+    go("/home/inbox");
+    DeskShell* frame = shell();
+    const QList<QWidget*> order = frame->frameFocusOrder();
+    // Eight areas and the account button, the team button and seven pages, search, New and the bell.
+    ASSERT_EQ(order.size(), 8 + 1 + 1 + 7 + 3);
+    EXPECT_EQ(order.at(8), frame->rail()->accountButton());
+    EXPECT_EQ(order.at(9), frame->sidebar()->teamButton());
+    EXPECT_EQ(order.at(17), frame->toolbar()->searchField());
+    EXPECT_EQ(order.last(), frame->toolbar()->bell());
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < order.size(); ++i) {
+        press(Qt::Key_Tab, Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order.at(i)) << i;
+    }
+    press(Qt::Key_Tab, Qt::NoModifier);  // on into the page
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(frame->body()->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), order.last());
+}
+
 TEST_F(ShellFrameTest, GuestHasNoNewButtonAndNoHomeButton) {
     start(guestUser());
     EXPECT_FALSE(shell()->toolbar()->newButton()->isVisible());
