@@ -191,7 +191,10 @@ void DeskSidebar::setPlace(const DeskArea* area, const DeskPage* page, const QSt
 }
 
 QList<DeskNavItem*> DeskSidebar::items() const {
-    return m_content->findChildren<DeskNavItem*>(Qt::FindDirectChildrenOnly);
+    QList<DeskNavItem*> list;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (auto* item = qobject_cast<DeskNavItem*>(m_list->itemAt(i)->widget())) list.append(item);
+    return list;
 }
 
 QStringList DeskSidebar::headings() const {

@@ -18,6 +18,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_history.h"
@@ -338,6 +339,45 @@ TEST_F(ShellFrameTest, TabGoesThroughRailSidebarToolbarThenBody) {
     EXPECT_TRUE(frame->body()->isAncestorOf(QApplication::focusWidget()));
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), order.last());
+}
+
+TEST_F(ShellFrameTest, SavedReportsComeBeforeTheTeamReports) {
+    std::vector<Override> overrides;
+    overrides.push_back(deskSavedReportsProvider.overrideWithValue(
+        QList<DeskSavedReport>{{"r1", "Weekly burn"}, {"r2", "Client hours"}}));
+    start(ownerUser(), std::move(overrides));
+    go("/reporting/analytics/custom/r2");
+    DeskSidebar* sidebar = shell()->sidebar();
+    const QStringList headings = sidebar->headings();
+    const qsizetype custom = headings.indexOf("CUSTOM REPORTS");
+    ASSERT_GE(custom, 0);
+    EXPECT_EQ(headings.at(custom + 1), tlCatalogue(nullptr).deskClassicReports().toUpper());
+    QStringList selected;
+    for (DeskNavItem* item : sidebar->items())
+        if (item->isSelected()) selected << item->label();
+    EXPECT_EQ(selected, QStringList({"Client hours"}));
+    EXPECT_EQ(shell()->toolbar()->areaCrumb(), "Reports");
+}
+
+TEST_F(ShellFrameTest, EscapeClosesTheAccountMenuAndTheFocusGoesBack) {
+    start(memberUser());
+    DeskRail* rail = shell()->rail();
+    rail->accountButton()->setFocus(Qt::TabFocusReason);
+    rail->toggleAccountMenu();
+    settle();
+    TlPopover* menu = TlPopover::openFor(rail->accountButton());
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (TlPopoverItem* item : qobject_cast<TlPopoverMenu*>(menu->content())->items()) items << item->label();
+    EXPECT_EQ(items, QStringList({"Switch team", "Settings", "Sign out"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(TlPopover::openFor(rail->accountButton()), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), rail->accountButton());
+    rail->toggleAccountMenu();  // and a second toggle closes an open one
+    rail->toggleAccountMenu();
+    settle();
+    EXPECT_EQ(TlPopover::openFor(rail->accountButton()), nullptr);
 }
 
 TEST_F(ShellFrameTest, GuestHasNoNewButtonAndNoHomeButton) {
