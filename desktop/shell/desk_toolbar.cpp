@@ -398,8 +398,8 @@ void DeskToolbar::placeBadge() {
     if (m_badge->isHidden()) return;
     const QSize size = m_badge->sizeHint();
     const QRect bell = m_bell->geometry();
-    m_badge->setGeometry(bell.right() + 1 - 2 - size.width() + size.width() / 3, bell.top() + 2 - 4, size.width(),
-                         size.height());
+    // Its top-right corner 2 px inside the bell's; a wide count reaches past the bell's left part.
+    m_badge->setGeometry(bell.right() + 1 - 2 - size.width(), bell.top() + 2, size.width(), size.height());
     m_badge->raise();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QMenu>
 #include <QCoroTimer>
@@ -306,6 +307,16 @@ TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
     EXPECT_EQ(toolbar->timerPill()->toolTip(), "3 timers running");
     EXPECT_EQ(toolbar->timerPill()->accessibleName(), "Timer running on Write brief");
     EXPECT_EQ(toolbar->newEntries().size(), 3);  // no project open
+    // For review: the toolbar with the pill and the badge, and the timer menu.
+    const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(root->grab().save(QDir(dir).filePath("shell-timers-badge-member-light-en.png")));
+    toolbar->toggleTimerMenu();
+    settle();
+    TlPopover* timerMenu = TlPopover::openFor(toolbar->timerPill());
+    ASSERT_NE(timerMenu, nullptr);
+    EXPECT_TRUE(timerMenu->grab().save(QDir(dir).filePath("shell-timer-menu-member-light-en.png")));
+    timerMenu->close();
 
     go("/projects/p1/tasks/x");
     EXPECT_EQ(shell()->projectId(), "p1");
