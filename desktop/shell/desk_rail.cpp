@@ -262,15 +262,16 @@ void DeskRail::rebuild() {
         QWidget* block = area.pinnedBottom ? m_bottom : m_top;
         if (!area.isVisibleTo(user)) continue;
         RailItem* item = existing.take(area.id);
-        if (!item) item = new RailItem(area, block);
+        if (!item) {
+            item = new RailItem(area, block);
+            // The target is read at the click: it follows the user's rights.
+            connect(item, &QAbstractButton::clicked, this,
+                    [this, item] { m_container.read(deskRouterProvider)->go(item->target()); });
+        }
         static_cast<QVBoxLayout*>(block->layout())->removeWidget(item);
         block->layout()->addWidget(item);
         item->setState(deskLabel(l10n, area.label), area.firstLocationFor(user), &area == m_area);
         item->show();
-        disconnect(item, &QAbstractButton::clicked, nullptr, nullptr);
-        connect(item, &QAbstractButton::clicked, this, [this, item] {
-            m_container.read(deskRouterProvider)->go(item->target());
-        });
         if (previous) setTabOrder(previous, item);
         previous = item;
     }
