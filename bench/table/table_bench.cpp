@@ -62,16 +62,11 @@ void scrollSteps(benchmark::State& state, View* view) {
     }
 }
 
+// The themed window both views sit in (made by main).
+QWidget* g_window = nullptr;
+
 QWidget* window() {
-    static QWidget* w = [] {
-        auto* win = new QWidget;
-        auto* theme = new TlTheme(win);
-        theme->setReduceMotion(true);
-        win->resize(900, 636);
-        win->show();
-        return win;
-    }();
-    return w;
+    return g_window;
 }
 
 void TlDataTableScrollStep(benchmark::State& state) {
@@ -115,8 +110,15 @@ BENCHMARK(QTableViewScrollStep)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QWidget window;
+    auto* theme = new TlTheme(&window);
+    theme->setReduceMotion(true);
+    window.resize(900, 636);
+    window.show();
+    g_window = &window;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_window = nullptr;
     return 0;
 }

@@ -358,7 +358,10 @@ void TlDataTableBase::scrollContentsBy(int dx, int) {
     updateRows();
     m_header->place();
     // A moved row would keep its old first cell: the sticky cell follows the scroll.
-    if (dx != 0 && m_sticky) refreshRows();
+    if (dx != 0 && m_sticky) {
+        for (TlTableRow* row : std::as_const(m_shown)) row->place();
+        refreshRows();
+    }
 }
 
 void TlDataTableBase::relayout() {

@@ -46,7 +46,7 @@ QSize TlMenu::sizeHint() const {
         else w += 16 + 12;
         widest = qMax(widest, w);
     }
-    const int anchorW = m_anchor ? m_anchor->width() : 0;
+    const int anchorW = m_anchor && m_anchor->isVisible() ? m_anchor->width() : 0;
     return QSize(qMax(anchorW, qMax(160, int(std::ceil(widest)))),
                  int(m_entries.size()) * kEntryHeight + 2 * kMenuPadding);
 }

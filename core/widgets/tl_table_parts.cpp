@@ -105,7 +105,10 @@ void TlTableRow::bind(int row) {
             if (cell != reuse) delete reuse;
             if (cell && cell->parent() != this) cell->setParent(this);
             m_cells[c] = cell;
-            if (cell) cell->show();
+            if (cell) {
+                cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                cell->show();
+            }
             m_texts[c].clear();
         } else {
             delete m_cells.at(c);
@@ -138,16 +141,30 @@ QRectF TlTableRow::cellRect(int column) const {
 }
 
 void TlTableRow::place() {
+    // With a sticky first column, cells that scroll under it are cut at its right edge.
+    const bool sticky = m_table->m_sticky && !m_cells.isEmpty();
+    const double stickyRight = sticky ? cellRect(0).right() : 0;
     for (int c = 0; c < m_cells.size(); ++c) {
         QWidget* cell = m_cells.at(c);
         if (!cell) continue;
         const QRectF r = cellRect(c).adjusted(kCellInset, 0, -kCellInset, 0);
-        const int h = qMin(int(r.height()), qMax(cell->sizeHint().height(), 1));
-        const int w = qMin(int(r.width()), qMax(cell->sizeHint().width(), int(r.width())));
+        const QSize hint = cell->sizeHint();
+        const int h = qMin(int(r.height()), qMax(hint.height(), 1));
         const bool numeric = m_table->columnSpecs().value(c).numeric;
-        const int x = numeric ? int(r.right()) - qMin(w, cell->sizeHint().width()) : int(r.left());
-        cell->setGeometry(x, int(r.center().y() - h / 2.0), numeric ? qMin(w, cell->sizeHint().width()) : w, h);
-        if (c == 0) cell->raise();
+        const int w = numeric ? qMin(int(r.width()), hint.width()) : int(r.width());
+        const int x = numeric ? int(r.right()) - w : int(r.left());
+        const QRect geometry(x, int(r.center().y() - h / 2.0), qMax(0, w), h);
+        cell->setGeometry(geometry);
+        if (c == 0) {
+            cell->raise();
+        } else if (sticky && geometry.left() < stickyRight) {
+            const int hidden = int(std::ceil(stickyRight)) - geometry.left();
+            cell->setVisible(hidden < geometry.width());
+            cell->setMask(QRegion(hidden, 0, qMax(0, geometry.width() - hidden), geometry.height()));
+        } else {
+            cell->clearMask();
+            cell->setVisible(true);
+        }
     }
 }
 
@@ -172,20 +189,27 @@ void TlTableRow::paintEvent(QPaintEvent*) {
                                   selected ? tl_table::CheckState::checked : tl_table::CheckState::unchecked);
     const QList<TlColumnSpec>& columns = m_table->columnSpecs();
     const int scrolled = m_table->horizontalScrollBar()->value();
-    for (int col = 0; col < columns.size(); ++col) {
-        const QRectF r = cellRect(col);
-        if (r.right() < scrolled || r.left() > scrolled + m_table->viewport()->width()) continue;
-        if (col == 0 && m_table->m_sticky) {
-            // The first cell stays at the left edge: on the row's opaque colour, with a line once scrolled.
-            p.fillRect(r, c.surface);
-            p.fillRect(r, fill);
-            if (scrolled > 0) p.fillRect(QRectF(r.right() - 1, 0, 1, height() - 1), c.border);
-        }
-        if (columns.at(col).widgetCell) continue;
+    const bool sticky = m_table->m_sticky && !columns.isEmpty();
+    auto paintText = [&](int col, const QRectF& r) {
+        if (columns.at(col).widgetCell) return;
         TlTextStyle style = kCellStyle.withColor(c.text);
         if (columns.at(col).numeric) style = style.withTabular();
         tlDrawTextLine(p, r.adjusted(kCellInset, 0, -kCellInset, 0), style, m_texts.value(col),
                        columns.at(col).numeric ? Qt::AlignRight : Qt::AlignLeft);
+    };
+    // The sticky first cell goes last, over what scrolls under it.
+    for (int col = sticky ? 1 : 0; col < columns.size(); ++col) {
+        const QRectF r = cellRect(col);
+        if (r.right() < scrolled || r.left() > scrolled + m_table->viewport()->width()) continue;
+        paintText(col, r);
+    }
+    if (sticky) {
+        const QRectF r = cellRect(0);
+        // On the row's opaque colour, with a line once scrolled.
+        p.fillRect(r, c.surface);
+        p.fillRect(r, fill);
+        if (scrolled > 0) p.fillRect(QRectF(r.right() - 1, 0, 1, height() - 1), c.border);
+        paintText(0, r);
     }
     p.setOpacity(1);
     const auto& cursor = m_table->cursorState();
