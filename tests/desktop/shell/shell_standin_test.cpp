@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include "core/state/state.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_text_area.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
@@ -173,6 +176,62 @@ TEST_F(ShellStandinTest, MemberSeesNoInviteButtonInTheTeamMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->inviteButton()->isVisible());
     EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-team-menu-member-light-en.png"))));
+}
+
+// The demo project "Tallowen Launch" (the stand-in's stable id of the first project).
+const QString kShellDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+TEST_F(ShellStandinTest, AddGuestSendsEachAddressInTurnAndKeepsTheRefusedOnes) {
+    auto session = start(QStringLiteral("owner"));
+    DeskShell* shell = shellOf(*session);
+    const auto openDialog = [&]() -> DeskAddGuestDialog* {
+        showAddGuestDialog(shell, session->container());
+        session->settle();
+        TlOverlayRoute* route = topOverlay(*session);
+        auto* dialog = route ? qobject_cast<DeskAddGuestDialog*>(route->body()) : nullptr;
+        if (dialog) dialog->setProject({kShellDemoProject, QStringLiteral("Tallowen Launch")});
+        return dialog;
+    };
+    const auto settleUntilIdle = [&](DeskAddGuestDialog* dialog) {
+        QPointer<DeskAddGuestDialog> watched(dialog);
+        for (int i = 0; i < 100 && watched && watched->isBusy(); ++i) session->settle();
+    };
+
+    DeskAddGuestDialog* first = openDialog();
+    ASSERT_NE(first, nullptr);
+    first->addressField()->setText(QStringLiteral("nora@guest.test"));
+    first->invite();
+    settleUntilIdle(first);
+    ASSERT_TRUE(session->app()->notices()->hasNotice());
+    EXPECT_EQ(session->app()->notices()->noticeText(), "1 guest invited");
+    session->settle();
+    ASSERT_EQ(topOverlay(*session), nullptr);
+
+    ASSERT_TRUE(standin->clearRequests());
+    DeskAddGuestDialog* second = openDialog();
+    ASSERT_NE(second, nullptr);
+    // Nora is in the project already: the service refuses her, the others go through.
+    second->addressField()->setText(QStringLiteral("omar@guest.test; nora@guest.test,,pia@guest.test\nomar@guest.test"));
+    second->invite();
+    settleUntilIdle(second);
+    const QList<test::StandinRequest> sent = standin->requests(QStringLiteral("/api/v1/project-members/invite"), "POST");
+    ASSERT_EQ(sent.size(), 3);
+    QStringList order;
+    for (const test::StandinRequest& request : sent) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        order << body.value("email").toString();
+        EXPECT_EQ(body.value("project_id").toString(), kShellDemoProject);
+        EXPECT_EQ(body.value("role_name").toString(), "Member");
+        EXPECT_EQ(body.value("is_admin"), QJsonValue(false));
+        EXPECT_EQ(body.value("access_level").toString(), "GUEST");
+    }
+    EXPECT_EQ(order, QStringList({"omar@guest.test", "nora@guest.test", "pia@guest.test"}));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->addressField()->text(), "nora@guest.test");
+    ASSERT_TRUE(session->app()->notices()->hasNotice());
+    EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
+    EXPECT_EQ(session->app()->notices()->noticeText(), "Couldn't invite: nora@guest.test");
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-add-guest-refused-owner-light-en.png"))));
 }
 
 }  // namespace

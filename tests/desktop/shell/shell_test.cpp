@@ -6,11 +6,10 @@
 #include <QAction>
 #include <QDir>
 #include <QApplication>
+#include <coroutine>
 #include <QMenu>
-#include <QCoroTimer>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -401,20 +400,27 @@ TEST_F(ShellFrameTest, GuestHasNoNewButtonAndNoHomeButton) {
 
 // ---- Add guest ----
 
+// Every send waits until the test lets it go, so the test sees exactly which sends are under way.
 struct InviteLog {
+    QStringList started;
     QStringList sent;
     int inFlight = 0;
-    int mostInFlight = 0;
+    std::coroutine_handle<> parked;
+};
+
+struct ParkedSend {
+    InviteLog* log;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { log->parked = handle; }
+    void await_resume() const noexcept {}
 };
 
 DeskGuestInviter scriptedInviter(std::shared_ptr<InviteLog> log) {
     return [log](QString projectId, QString email) -> QCoro::Task<> {
         ++log->inFlight;
-        log->mostInFlight = qMax(log->mostInFlight, log->inFlight);
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(5);
-        co_await timer;
+        log->started << projectId + ":" + email;
+        ParkedSend park{log.get()};
+        co_await park;
         --log->inFlight;
         log->sent << projectId + ":" + email;
         if (email.startsWith(u"bad")) throw RequestException(QStringLiteral("refused"));
@@ -435,15 +441,20 @@ protected:
         dialog = qobject_cast<DeskAddGuestDialog*>(route->body());
         ASSERT_NE(dialog, nullptr);
     }
-    void waitForSends() {
-        for (int i = 0; i < 200 && (dialog ? dialog->isBusy() : log->inFlight > 0 || pendingNotice()); ++i) {
-            QTest::qWait(5);
-            settle();
-        }
-        QTest::qWait(20);
+    // Lets the send under way finish; the next one (if any) starts and waits in turn.
+    void releaseOne() {
+        ASSERT_TRUE(log->parked);
+        std::exchange(log->parked, {}).resume();
         settle();
     }
-    bool pendingNotice() const { return !notices->hasNotice(); }
+    // Lets every send finish, checking that no two are ever under way together.
+    void releaseAll() {
+        while (log->parked) {
+            EXPECT_EQ(log->inFlight, 1);
+            releaseOne();
+        }
+        EXPECT_EQ(log->inFlight, 0);
+    }
 
     std::shared_ptr<InviteLog> log;
     QPointer<DeskAddGuestDialog> dialog;
@@ -474,12 +485,20 @@ TEST_F(AddGuestTest, SendsOneAfterAnotherAndKeepsTheFailedAddresses) {
     dialog->invite();
     EXPECT_TRUE(dialog->isBusy());
     EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    EXPECT_FALSE(dialog->projectButton()->isEnabled());
+    EXPECT_FALSE(dialog->addressField()->isEnabled());
     EXPECT_TRUE(dialog->inviteButton()->isLoading());
-    waitForSends();
+    // The second waits for the first, even when the first fails.
+    EXPECT_EQ(log->started, QStringList({"p1:bad1@x.io"}));
+    dialog->invite();  // a second run cannot start while busy
+    EXPECT_EQ(log->started.size(), 1);
+    releaseOne();
+    EXPECT_EQ(log->started, QStringList({"p1:bad1@x.io", "p1:ok@x.io"}));
+    releaseAll();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(log->sent, QStringList({"p1:bad1@x.io", "p1:ok@x.io", "p1:bad2@x.io"}));
-    EXPECT_EQ(log->mostInFlight, 1);
     EXPECT_FALSE(dialog->isBusy());
+    EXPECT_TRUE(dialog->cancelButton()->isEnabled());
     EXPECT_EQ(dialog->addressField()->text(), "bad1@x.io\nbad2@x.io");
     EXPECT_EQ(dialog->project()->id, "p1");
     ASSERT_TRUE(notices->hasNotice());
@@ -492,7 +511,7 @@ TEST_F(AddGuestTest, AllSentClosesWithTheCount) {
     dialog->setProject({"p1", "Apollo"});
     dialog->addressField()->setText("a@x.io b@x.io");
     dialog->invite();
-    waitForSends();
+    releaseAll();
     EXPECT_EQ(log->sent.size(), 2);
     const TlOverlayRoute* route = dialog ? TlOverlayRoute::of(dialog) : nullptr;
     EXPECT_TRUE(!dialog || (route && route->isClosing()));
@@ -506,11 +525,8 @@ TEST_F(AddGuestTest, ClosedWhileSendingStillSendsAllAndReportsTheOutcome) {
     dialog->addressField()->setText("a@x.io, bad@x.io, c@x.io");
     dialog->invite();
     TlOverlayRoute::of(dialog)->close();  // Escape or a click beside it
-    for (int i = 0; i < 200 && log->sent.size() < 3; ++i) {
-        QTest::qWait(5);
-        settle();
-    }
     settle();
+    releaseAll();
     EXPECT_EQ(log->sent, QStringList({"p1:a@x.io", "p1:bad@x.io", "p1:c@x.io"}));
     ASSERT_TRUE(notices->hasNotice());
     EXPECT_EQ(notices->noticeKind(), TlNoticeKind::error);
