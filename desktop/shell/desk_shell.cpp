@@ -128,6 +128,8 @@ void DeskShell::showPage(const QString& path, QWidget* page) {
         m_container.read(deskHistoryProvider)->visit(path);
         m_place = deskPlaceOf(path);
         m_projectId = deskOpenProjectId(path);
+        const DeskPage* inbox = deskHome().page(QStringLiteral("inbox"));
+        m_inboxShown = inbox && path == deskHome().location(*inbox);
         m_watcher->rebuild();
     }
     if (page == m_page) return;

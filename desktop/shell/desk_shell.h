@@ -54,6 +54,9 @@ public:
     DeskPlace place() const { return m_place; }
     std::optional<QString> projectId() const { return m_projectId; }
     std::optional<QString> projectName() const { return m_projectName; }
+    // Whether the inbox page is on screen (the path is exactly the inbox's location): the in-window banner of
+    // incoming notifications stays silent meanwhile.
+    bool inboxShown() const { return m_inboxShown; }
 
     DeskMenus* menus() const { return m_menus; }
     DeskRail* rail() const { return m_rail; }
@@ -104,6 +107,7 @@ private:
     DeskPlace m_place;
     std::optional<QString> m_projectId;
     std::optional<QString> m_projectName;
+    bool m_inboxShown = false;
     DeskCommandSet m_commands;
     bool m_focused = false;
 };

@@ -294,6 +294,9 @@ TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
     }));
     this->start(withMemberId(memberUser(), "m-7"), std::move(overrides));
     go("/home/inbox");
+    EXPECT_TRUE(shell()->inboxShown());
+    go("/home/inbox?tab=read");  // the frame is given the path without the query
+    EXPECT_TRUE(shell()->inboxShown());
     DeskToolbar* toolbar = shell()->toolbar();
     EXPECT_EQ(toolbar->badgeText(), "99+");
     DeskNavItem* inbox = nullptr;
@@ -318,6 +321,7 @@ TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
     timerMenu->close();
 
     go("/projects/p1/tasks/x");
+    EXPECT_FALSE(shell()->inboxShown());
     EXPECT_EQ(shell()->projectId(), "p1");
     EXPECT_EQ(toolbar->areaCrumb(), "Projects");
     EXPECT_EQ(toolbar->secondCrumb(), "Apollo");
