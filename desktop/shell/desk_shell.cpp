@@ -94,7 +94,7 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
     m_toolbar->setActions([this] { jumpTo(); }, [this] { newTask(); });
     column->addWidget(m_toolbar);
     m_body = new QWidget;
-    m_body->setAccessibleName(QStringLiteral("body"));
+    m_body->setObjectName(QStringLiteral("body"));
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);

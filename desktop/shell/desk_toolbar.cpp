@@ -254,7 +254,7 @@ DeskToolbar::DeskToolbar(Container& container, QWidget* parent) : QWidget(parent
     crumbs->addWidget(m_areaLabel);
     crumbs->addWidget(m_slash);
     crumbs->addWidget(m_second);
-    m_crumbs->setAccessibleName(QStringLiteral("breadcrumb"));
+    m_crumbs->setObjectName(QStringLiteral("breadcrumb"));
     row->addWidget(m_crumbs);
     row->addWidget(new DeskDragArea, 1);
 
