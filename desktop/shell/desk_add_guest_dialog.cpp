@@ -1,13 +1,9 @@
 #include "desktop/shell/desk_add_guest_dialog.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "core/network/api_call.h"
-#include "core/network/network_providers.h"
 #include "core/state/state.h"
 #include "core/utils/async.h"
 #include "core/utils/validators.h"
@@ -18,6 +14,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
+#include "features/project_members/data/project_members_api.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -64,18 +61,12 @@ QStringList deskGuestAddresses(const QString& text) {
     return addresses;
 }
 
-// The invitation as the service takes it: POST "/api/v1/project-members/invite".
+// One invitation through the project members' API.
 const Provider<DeskGuestInviter> deskGuestInviterProvider(
     [](Ref ref) -> DeskGuestInviter {
-        std::shared_ptr<HttpClient> client = ref.watch(dioProvider);
-        return [client](QString projectId, QString email) -> QCoro::Task<> {
-            QJsonObject body{{QStringLiteral("project_id"), projectId},
-                             {QStringLiteral("email"), email.trimmed()},
-                             {QStringLiteral("role_name"), QStringLiteral("Member")},
-                             {QStringLiteral("is_admin"), false},
-                             {QStringLiteral("access_level"), QStringLiteral("GUEST")}};
-            const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
-            co_await apiWrite(client, "POST", QStringLiteral("/api/v1/project-members/invite"), {}, bytes);
+        std::shared_ptr<ProjectMembersApi> api = ref.watch(projectMembersApiProvider);
+        return [api](QString projectId, QString email) -> QCoro::Task<> {
+            co_await api->inviteGuest(std::move(projectId), std::move(email));
         };
     },
     ProviderOptions{true, "deskGuestInviterProvider"});

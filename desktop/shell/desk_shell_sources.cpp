@@ -3,22 +3,29 @@
 #include "core/state/state.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_texts.h"
+#include "features/projects/application/project_actions.h"
+#include "features/projects/data/project_detail.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
 using L = AppLocalizations;
 
-// The running timers, the notifications and their settings, the project detail and the saved reports
-// belong to areas still to be built; each replaces its line here with a watch of its own value.
+// The running timers, the notifications and their settings and the saved reports belong to areas still to
+// be built; each replaces its line here with a watch of its own value.
 
 const Provider<QList<DeskRunningTimer>> deskRunningTimersProvider(
     [](Ref) { return QList<DeskRunningTimer>(); }, ProviderOptions{true, "deskRunningTimersProvider"});
 
 const Provider<int> deskUnreadBadgeProvider([](Ref) { return 0; }, ProviderOptions{true, "deskUnreadBadgeProvider"});
 
+// The project's detail while it is loaded (kept while it reloads); none while loading or failed.
 const ProviderFamily<std::optional<DeskOpenProject>, QString> deskOpenProjectProvider(
-    [](Ref, QString) -> std::optional<DeskOpenProject> { return std::nullopt; },
+    [](Ref ref, QString id) -> std::optional<DeskOpenProject> {
+        const AsyncValue<ProjectDetail> detail = ref.watch(projectDetailProvider(id));
+        if (!detail.hasValue() || detail.hasError()) return std::nullopt;
+        return DeskOpenProject{detail.value()->name, detail.value()->projectManagerId};
+    },
     ProviderOptions{true, "deskOpenProjectProvider"});
 
 const Provider<QList<DeskSavedReport>> deskSavedReportsProvider([](Ref) { return QList<DeskSavedReport>(); },

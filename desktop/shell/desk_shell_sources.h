@@ -1,8 +1,8 @@
 #pragma once
 // What the frame shows and opens of other areas. Each is one value here that the owning area fills in
 // when it is built (one line in desk_shell_sources.cpp); until then it gives the least the frame needs:
-// no running timers, no unread count, no project details, no saved reports, and openers that say the
-// dialog is still to come. Tests override these values.
+// no running timers, no unread count, no saved reports, and openers that say the dialog is still to come.
+// The open project comes from the project's detail. Tests override these values.
 //
 //   auto timers = watcher->watch(deskRunningTimersProvider);           // the toolbar's timer pill
 //   container.read(deskOpenersProvider).newProject(this, container);    // the New menu
