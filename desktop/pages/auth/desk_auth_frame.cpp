@@ -94,8 +94,15 @@ DeskAuthFrame::DeskAuthFrame(Container& container, QWidget* content, QWidget* pa
     auto* column = new QVBoxLayout(inside);
     column->setContentsMargins(24, 40, 24, 40);
     column->setSpacing(0);
+    // Centred by stretches, not by alignment: an aligned item gets its size hint, while the card's height
+    // depends on its width (wrapping texts).
+    auto* centred = new QHBoxLayout;
+    centred->setSpacing(0);
+    centred->addStretch(1);
+    centred->addWidget(m_card);
+    centred->addStretch(1);
     column->addStretch(1);
-    column->addWidget(m_card, 0, Qt::AlignHCenter);
+    column->addLayout(centred);
     column->addStretch(1);
     auto* cardColumn = new QWidget;
     auto* cardLayout = new QVBoxLayout(cardColumn);

@@ -492,7 +492,8 @@ QString TermsNotice::html() const {
 }
 
 bool TermsNotice::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType()) rebuild();
+    // The link colour is written into the text: set it again once the notice knows its window's theme.
+    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show) rebuild();
     return QWidget::event(event);
 }
 
