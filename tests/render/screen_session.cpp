@@ -202,6 +202,12 @@ void ScreenSession::go(const QString& location) {
     settle();
 }
 
+void ScreenSession::playIntro(qint64 ms) {
+    if (!introClock_) fail(QStringLiteral("this session skipped the splash intro"));
+    static_cast<test::FakeClock&>(*introClock_).advance(ms);
+    settle();
+}
+
 void ScreenSession::settle() {
     constexpr qint64 kMotionLimitMs = 3000;
     QElapsedTimer real;

@@ -65,6 +65,8 @@ public:
 
     // Replaces the location (as the shell does) and settles.
     void go(const QString& location);
+    // Moves the splash intro's clock on by `ms` and settles (sessions started with introMs >= 0).
+    void playIntro(qint64 ms);
     // Waits until no request is pending, no animation runs (or they ran 3 s of virtual time) and the event
     // loop has been quiet for settleMs.
     void settle();

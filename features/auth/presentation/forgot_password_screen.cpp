@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "core/network/http_client.h"
@@ -93,11 +93,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(Container& container, QWidget* parent
     connect(m_email, &TlTextField::submitted, this, [this] { send(); });
     connect(m_send, &TlButton::clicked, this, [this] { send(); });
     connect(m_formBack, &TlTextButton::clicked, this, &ForgotPasswordScreen::backToLogInRequested);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back)}) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &ForgotPasswordScreen::backRequested);
-    }
     authBindTexts(this, [this, title, body](const AppLocalizations& l10n) {
         title->setText(l10n.forgotTitle());
         body->setText(l10n.forgotBody());
@@ -119,6 +114,15 @@ AuthErrorSlot* ForgotPasswordScreen::errorSlot() const {
 
 QString ForgotPasswordScreen::sentTo() const {
     return m_email->text().trimmed();
+}
+
+void ForgotPasswordScreen::keyPressEvent(QKeyEvent* event) {
+    // Keys the fields and buttons leave alone reach the screen: Escape and Back go back.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Back) || event->key() == Qt::Key_Back) {
+        emit backRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ForgotPasswordScreen::mouseReleaseEvent(QMouseEvent* event) {
