@@ -9,6 +9,7 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/signup_screen.h"
+#include "features/auth/presentation/social_buttons.h"
 #include "tests/features/auth/auth_screen_fixture.h"
 
 namespace tallowen {
@@ -100,6 +101,33 @@ TEST_F(LoginFormTest, SubmittingIsBusyOnceAndShowsRefusalsAndNoConnectionInTheBa
     ASSERT_TRUE(test::spinUntil([&] { return !screen()->isBusy(); }));
     EXPECT_EQ(screen()->errorSlot()->message(), offlineMessage());
     EXPECT_FALSE(user());
+}
+
+// The widgets Tab visits inside `root`, in order.
+QList<QWidget*> tabOrder(QWidget* root) {
+    QList<QWidget*> order;
+    QWidget* w = root;
+    do {
+        w = w->nextInFocusChain();
+        if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(root) && w->isEnabled())
+            order.push_back(w);
+    } while (w != root && order.size() < 50);
+    return order;
+}
+
+TEST_F(LoginFormTest, TabVisitsEveryControlInReadingOrder) {
+    const QList<QWidget*> order = tabOrder(screen());
+    const QList<QWidget*> expected = {screen()->socialButtons()->googleButton(),
+                                      screen()->socialButtons()->appleButton(),
+                                      screen()->emailField()->lineEdit(),
+                                      screen()->passwordField()->lineEdit(),
+                                      screen()->forgotLink(),
+                                      screen()->logInButton(),
+                                      screen()->prompt()->actionButton()};
+    EXPECT_EQ(order, expected);
+    // Assistive technology hears the providers' full names.
+    EXPECT_EQ(screen()->socialButtons()->appleButton()->semanticLabel(), QStringLiteral("Continue with Apple"));
+    EXPECT_EQ(screen()->socialButtons()->googleButton()->semanticLabel(), QStringLiteral("Continue with Google"));
 }
 
 TEST_F(LoginFormTest, ReturnInTheEmailFieldMovesToThePasswordAndTheLinksAskForTheirForms) {
