@@ -1,5 +1,6 @@
 // Google and Apple sign-in from the forms (Apple's browser played by the test) and the team-name sheet; the
 // splash screen's intro on the fake clock, its reduced-motion and replayed forms, and its error view.
+#include <QDir>
 #include <QTimer>
 #include <cmath>
 
@@ -35,6 +36,13 @@ protected:
         return route ? qobject_cast<TeamNameSheet*>(route->body()) : nullptr;
     }
     int tokenPosts() const { return transport->count("POST", "/secure/apple/mobile"); }
+    // Writes the window to the review folder, when the test run names one.
+    void saveForReview(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grab().save(QDir(dir).filePath(name)));
+    }
 
     QList<std::exception_ptr> errors;
 };
@@ -106,6 +114,8 @@ TEST_F(SocialButtonsTest, TheSheetRefusesABlankNameThenCompletesTheSignUp) {
     EXPECT_EQ(sheet->errorSlot()->message(), QStringLiteral("That team name is taken."));
     EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("  Acme Studio "));
     EXPECT_FALSE(user());
+    test::spinUntil([] { return false; }, 400);  // the sheet's entrance
+    saveForReview(QStringLiteral("team-name-sheet-refused.png"));
 
     transport->on("POST", "/secure/apple/mobile",
                   FakeReply::json(200, R"({"done": true, "user": {}, "sessionId": "s2", "sessionName": "sid"})"));
