@@ -35,6 +35,20 @@ public:
     virtual QAccessibleInterface* createAccessibleInterface() { return nullptr; }
 };
 
+// A control made of items that have no widgets of their own (segments, menu entries): assistive
+// technology sees one child per item, with its role, name, states and a press action.
+class TlAccessibleItems {
+public:
+    virtual ~TlAccessibleItems() = default;
+    virtual int accessibleItemCount() const = 0;
+    virtual QAccessible::Role accessibleItemRole(int index) const = 0;
+    virtual QString accessibleItemName(int index) const = 0;
+    virtual void accessibleItemState(int index, QAccessible::State& state) const = 0;
+    // In the control's coordinates.
+    virtual QRect accessibleItemRect(int index) const = 0;
+    virtual void pressAccessibleItem(int index) = 0;
+};
+
 // Installs the kit's accessibility factory (once; harmless to call again). Kit controls call it in
 // their constructors, before any interface of theirs can be made.
 void tlEnsureAccessibility();

@@ -42,10 +42,15 @@ bool TlButtonBase::isActivationKey(const QKeyEvent* event) {
 
 void TlButtonBase::accessibleState(QAccessible::State& state) const {
     if (inputBlocked()) state.disabled = true;
+    if (isCheckable()) {
+        state.checkable = true;
+        state.checked = isChecked();
+    }
 }
 
 QStringList TlButtonBase::accessibleActions() const {
     if (!isEnabled() || inputBlocked()) return {};
+    if (isCheckable()) return {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()};
     return {QAccessibleActionInterface::pressAction()};
 }
 
@@ -99,7 +104,8 @@ bool TlButtonBase::event(QEvent* e) {
 void TlButtonBase::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isActivationKey(event)) {
-        if (!event->isAutoRepeat()) animateClick();
+        // Once per key press: a held key repeats without acting again.
+        if (!event->isAutoRepeat()) click();
         return;
     }
     QAbstractButton::keyPressEvent(event);

@@ -32,7 +32,8 @@ void TlSurface::setChild(QWidget* child) {
     if (child == m_child) return;
     delete m_child;
     m_child = child;
-    if (child) layout()->addWidget(child);
+    // Content keeps its own height at the top of a card stretched taller than it.
+    if (child) static_cast<QVBoxLayout*>(layout())->addWidget(child, 0, Qt::AlignTop);
 }
 
 void TlSurface::setTappable(bool tappable) {

@@ -1,10 +1,12 @@
 #pragma once
 // The kit's dialog body and the two ready-made dialogs on it.
 //
-//   // in a coroutine owned by the page
-//   if (!co_await showTlConfirm(this, l10n.delete_(), l10n.deleteTaskTitle(),
-//                               {.message = l10n.deleteTaskBody(), .destructive = true}))
-//       co_return;
+//   // a page asks, and acts only while it lives (runFor, core/utils/async.h)
+//   runFor(this, showTlConfirm(this, l10n.delete_(), l10n.deleteTaskTitle(),
+//                              {.message = l10n.deleteTaskBody(), .destructive = true}),
+//          [this](bool confirmed) { if (confirmed) deleteTask(); });
+//
+//   // inside a coroutine the page runs through runFor
 //   const std::optional<QString> name = co_await showTlTextDialog(this, l10n.save(), l10n.rename(),
 //                                                                 {.initial = task->name});
 //

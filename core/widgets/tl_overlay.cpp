@@ -326,7 +326,11 @@ TlOverlayRoute* TlOverlayHost::top() const {
 void TlOverlayHost::sync() {
     const bool any = !routes().isEmpty();
     setVisible(any);
-    if (any) raise();
+    if (!any) return;
+    raise();
+    // Notices stay above every dialog and sheet.
+    if (auto* notices = qobject_cast<TlNoticeHost*>(parentWidget()); notices && notices->card())
+        notices->card()->raise();
 }
 
 bool TlOverlayHost::eventFilter(QObject* watched, QEvent* event) {
@@ -339,11 +343,11 @@ bool TlOverlayHost::eventFilter(QObject* watched, QEvent* event) {
 
 TlOverlayRoute* tlOpenDeskDialog(QWidget* context, QWidget* dialog, const TlDialogOptions& options) {
     TlOverlayHost* host = TlOverlayHost::of(context);
-    host->sync();
     host->show();
     host->raise();
     auto* route = new TlOverlayRoute(host, dialog, TlOverlayRoute::Form::dialog, options, false);
     route->open();
+    host->sync();
     return route;
 }
 
@@ -357,6 +361,7 @@ TlOverlayRoute* tlOpenSheet(QWidget* context, QWidget* content, bool fullHeight)
     route->m_frame = new SheetFrame(content, compact, route);
     route->m_body = content;
     route->open();
+    host->sync();
     return route;
 }
 

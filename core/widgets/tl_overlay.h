@@ -4,9 +4,12 @@
 // Screens open them through the show functions and await the value they close with; the route of an
 // open overlay is the contents' way to close it (TlOverlayRoute::of(widget)->close(value)):
 //
-//   // in a coroutine owned by the page (the result of a closed page is never delivered)
+//   // a page: the answer reaches it only while it lives (runFor, core/utils/async.h)
+//   runFor(this, showDeskDialog<QString>(this, new RenameDialog),
+//          [this](const std::optional<QString>& name) { if (name) rename(*name); });
+//
+//   // or inside a coroutine the page runs through runFor
 //   const std::optional<QString> name = co_await showDeskDialog<QString>(this, new RenameDialog);
-//   if (!name) co_return;
 //
 //   // or without a coroutine: the route's `closed` signal, connected with the page as context
 //   TlOverlayRoute* route = tlOpenDeskDialog(this, new RenameDialog);

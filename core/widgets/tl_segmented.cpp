@@ -1,8 +1,6 @@
 #include "core/widgets/tl_segmented.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -27,84 +25,6 @@ qreal trackHeight() {
 }
 
 }  // namespace
-
-// What assistive technology reads: a group named by the control, holding one radio button per
-// option (checked when selected) whose press action chooses it.
-class TlSegmentedAccessible : public QAccessibleWidget {
-public:
-    explicit TlSegmentedAccessible(TlSegmented* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
-    TlSegmented* segmented() const { return static_cast<TlSegmented*>(widget()); }
-
-    int childCount() const override { return int(segmented()->options().size()); }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        auto& ids = const_cast<TlSegmentedAccessible*>(this)->m_children;
-        if (index < ids.size() && ids[index]) return QAccessible::accessibleInterface(ids[index]);
-        auto* segment = new Segment(segmented(), index);
-        while (ids.size() <= index) ids.append(0);
-        ids[index] = QAccessible::registerAccessibleInterface(segment);
-        return segment;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < m_children.size(); ++i)
-            if (m_children[i] && QAccessible::accessibleInterface(m_children[i]) == child) return i;
-        return -1;
-    }
-    ~TlSegmentedAccessible() override {
-        for (QAccessible::Id id : m_children)
-            if (id) QAccessible::deleteAccessibleInterface(id);
-    }
-
-private:
-    class Segment : public QAccessibleInterface, public QAccessibleActionInterface {
-    public:
-        Segment(TlSegmented* owner, int index) : m_owner(owner), m_index(index) {}
-        bool isValid() const override { return m_owner && m_index < m_owner->options().size(); }
-        QObject* object() const override { return nullptr; }
-        QWindow* window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }
-        QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_owner); }
-        QAccessibleInterface* child(int) const override { return nullptr; }
-        int childCount() const override { return 0; }
-        int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-        QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-        QString text(QAccessible::Text t) const override {
-            if (t == QAccessible::Name && isValid()) return m_owner->options().at(m_index).label;
-            return QString();
-        }
-        void setText(QAccessible::Text, const QString&) override {}
-        QRect rect() const override {
-            if (!isValid()) return QRect();
-            const QRectF r = m_owner->segmentRect(m_index);
-            return QRect(m_owner->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
-        }
-        QAccessible::Role role() const override { return QAccessible::RadioButton; }
-        QAccessible::State state() const override {
-            QAccessible::State s;
-            if (!isValid()) return s;
-            s.checkable = true;
-            s.checked = m_owner->selectedIndex() == m_index &&
-                        m_owner->options().at(m_index).value == m_owner->selected();
-            s.focusable = true;
-            s.focused = m_owner->hasFocus() && s.checked;
-            s.disabled = !m_owner->isEnabled();
-            return s;
-        }
-        void* interface_cast(QAccessible::InterfaceType type) override {
-            return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-        }
-        QStringList actionNames() const override { return {pressAction()}; }
-        void doAction(const QString& name) override {
-            if (name == pressAction() && isValid()) m_owner->choose(m_index);
-        }
-        QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    private:
-        QPointer<TlSegmented> m_owner;
-        int m_index;
-    };
-
-    QList<QAccessible::Id> m_children;
-};
 
 TlSegmented::TlSegmented(const QList<Option>& options, const QVariant& selected, QWidget* parent)
     : QWidget(parent),
@@ -144,8 +64,27 @@ void TlSegmented::setSelected(const QVariant& selected) {
     tlNotifyStateChanged(this, changed);
 }
 
-QAccessibleInterface* TlSegmented::createAccessibleInterface() {
-    return new TlSegmentedAccessible(this);
+int TlSegmented::accessibleItemCount() const {
+    return int(m_options.size());
+}
+
+QString TlSegmented::accessibleItemName(int index) const {
+    return m_options.value(index).label;
+}
+
+void TlSegmented::accessibleItemState(int index, QAccessible::State& state) const {
+    state.checkable = true;
+    state.checked = selectedIndex() == index && m_options.value(index).value == m_selected;
+    state.focusable = true;
+    state.focused = hasFocus() && state.checked;
+}
+
+QRect TlSegmented::accessibleItemRect(int index) const {
+    return segmentRect(index).toRect();
+}
+
+void TlSegmented::pressAccessibleItem(int index) {
+    choose(index);
 }
 
 void TlSegmented::choose(int index) {

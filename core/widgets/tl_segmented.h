@@ -13,7 +13,7 @@ class TlTween;
 // option's value, and the caller passes the new selection back with setSelected(). Segments are equal
 // while every label fits; otherwise each takes room in proportion to its label. Assistive technology
 // sees a group of radio buttons, each with a press action.
-class TlSegmented : public QWidget, public TlAccessibleControl {
+class TlSegmented : public QWidget, public TlAccessibleControl, public TlAccessibleItems {
     Q_OBJECT
 public:
     struct Option {
@@ -43,7 +43,12 @@ public:
     void choose(int index);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
-    QAccessibleInterface* createAccessibleInterface() override;
+    int accessibleItemCount() const override;
+    QAccessible::Role accessibleItemRole(int) const override { return QAccessible::RadioButton; }
+    QString accessibleItemName(int index) const override;
+    void accessibleItemState(int index, QAccessible::State& state) const override;
+    QRect accessibleItemRect(int index) const override;
+    void pressAccessibleItem(int index) override;
     TlTween* thumbTween() const { return m_thumb; }
 
     QSize sizeHint() const override;

@@ -96,12 +96,18 @@ private:
     TlColorRole m_ink;
 };
 
+// A column of its natural height, centred in the space it is given (the stretches above and below),
+// whose texts wrap at the width it is given.
 QVBoxLayout* centredColumn(QWidget* owner, const QMargins& margins) {
     auto* column = new QVBoxLayout(owner);
     column->setContentsMargins(margins);
     column->setSpacing(0);
-    column->setAlignment(Qt::AlignCenter);
+    column->addStretch(1);
     return column;
+}
+
+void closeColumn(QVBoxLayout* column) {
+    column->addStretch(1);
 }
 
 TlLabel* centredText(const QString& text, const TlTextStyle& style, TlColorRole color) {
@@ -198,6 +204,7 @@ TlEmptyState::TlEmptyState(const QString& title, const Options& o, QWidget* pare
         connect(m_action, &QAbstractButton::clicked, this, &TlEmptyState::action);
         column->addWidget(m_action, 0, Qt::AlignHCenter);
     }
+    closeColumn(column);
     resolvePicture();
     new TlFadeIn(this, 0);
 }
@@ -253,6 +260,7 @@ TlErrorState::TlErrorState(const std::exception_ptr& error, bool canRetry, QWidg
         connect(m_retry, &QAbstractButton::clicked, this, &TlErrorState::retry);
         column->addWidget(m_retry, 0, Qt::AlignHCenter);
     }
+    closeColumn(column);
     new TlFadeIn(this, 0);
 }
 
@@ -264,7 +272,8 @@ void TlErrorState::retranslate() {
 }
 
 bool TlErrorState::event(QEvent* e) {
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::LanguageChange) retranslate();
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::LanguageChange || e->type() == QEvent::Polish)
+        retranslate();
     return QWidget::event(e);
 }
 
@@ -510,6 +519,7 @@ DeskInlineEmpty::DeskInlineEmpty(const QString& text, int height, const QMargins
     column->addWidget(new Picture(QStringLiteral("assets/Images/empty_box.webp"), height), 0, Qt::AlignHCenter);
     column->addSpacing(8);
     column->addWidget(centredText(text, TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3));
+    closeColumn(column);
 }
 
 }  // namespace tallowen

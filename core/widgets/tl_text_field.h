@@ -106,6 +106,7 @@ protected:
 
 private:
     class ClearButton;
+    void updateClearName();
     void updateRing();
     void applyColors();
 

@@ -30,18 +30,11 @@ QHBoxLayout* titledRow(QVBoxLayout* column, const QString& title) {
     return row;
 }
 
-QVBoxLayout* pageColumn(QWidget* page) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 24, 28, 28);
-    column->setSpacing(10);
-    return column;
-}
-
 // A small window-like box with its own notice host showing one notice.
-QWidget* noticeBox(QWidget* page, const QString& text, const TlNoticeOptions& options, int width = 420) {
+QWidget* noticeBox(QWidget* page, const QString& text, const TlNoticeOptions& options, int width = 544) {
     auto* content = new QWidget;
     auto* host = new TlNoticeHost(content);
-    host->setFixedSize(width, 96);
+    host->setFixedSize(width, 130);  // room for the card and its shadow
     Q_UNUSED(page);
     // Once the host sits in the themed window (with reduced motion: in place at once).
     QMetaObject::invokeMethod(host, [host, text, options] { host->show(text, options); }, Qt::QueuedConnection);
@@ -88,7 +81,7 @@ void buildDialogs(QWidget* page) {
                                          .actions = {new TlButton(l10n.cancel(), TlButtonVariant::secondary),
                                                      new TlButton("Save")}});
     for (TlDialog* d : {plain, danger, text}) {
-        d->setFixedSize(340, d->heightForWidth(340));
+        d->setFixedSize(d->sizeHint().width(), d->heightForWidth(d->sizeHint().width()));
         dialogs->addWidget(d, 0, Qt::AlignTop);
     }
     dialogs->addStretch(1);

@@ -5,7 +5,9 @@
 
 #include "core/utils/errors.h"
 #include "core/widgets/tl_clock.h"
+#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/log_capture.h"
@@ -175,6 +177,21 @@ TEST_F(NoticeTest, AMessengerTakenBeforeTheScreenClosedStillReports) {
     delete screen;
     taken.success("Saved after close");
     EXPECT_EQ(host->noticeText(), "Saved after close");
+}
+
+TEST_F(NoticeTest, NoticesStayAboveDialogs) {
+    theme->setReduceMotion(true);
+    auto above = [&] {
+        const QObjectList order = host->children();  // later children are on top
+        return order.indexOf(host->card()) > order.indexOf(TlOverlayHost::find(host->child()));
+    };
+    messenger().show("Shown before the dialog");
+    TlOverlayRoute* route = tlOpenDeskDialog(host->child(), new TlDialog("Sure?", {}));
+    EXPECT_TRUE(above());
+    messenger().show("Shown over the dialog");
+    EXPECT_TRUE(above());
+    route->close();
+    QCoreApplication::processEvents();
 }
 
 TEST(NoticeFallbackTest, WithoutAHostTheStatusBarReports) {
