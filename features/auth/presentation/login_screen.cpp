@@ -53,7 +53,8 @@ LoginScreen::LoginScreen(Container& container, QWidget* parent)
         if (text.isEmpty()) return tlCatalogue(this).pleaseEnterPassword();
         return std::nullopt;
     });
-    m_forgot->setFixedHeight(24);
+    // As high as the label line it sits in, so its text lines up with the label's.
+    m_forgot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     m_password->setLabelTrailing(m_forgot);
     column->addWidget(m_password);
     column->addWidget(m_error);

@@ -186,13 +186,12 @@ void TeamNameSheet::submit() {
     if (m_busy || !m_name->validate()) return;
     setBusy(true);
     m_error->setError(nullptr);
-    QPointer<TlOverlayRoute> route = TlOverlayRoute::of(this);
     runFor(
         this, m_container.notifier(authControllerProvider).completeSocialSignup(m_outcome, m_name->text()),
-        [this, route] {
+        [this] {
+            // Signed in: the sheet stays until the redirect replaces the sign-in page, which takes the sheet
+            // with it (the buttons close it as they go), so the form never shows idle in between.
             setBusy(false);
-            // Signed in: the redirect leaves the sign-in page; the sheet goes with it.
-            if (route) route->close(true);
         },
         [this](const AppException& error) {
             setBusy(false);

@@ -65,7 +65,8 @@ private:
 
 // "One last step": the team name for the account a Google or Apple identity creates. Submitting validates
 // the name (required), then completes the sign-up through the controller; a refusal shows in the sheet's
-// banner with the name kept. On success the sheet closes and the redirect leaves the sign-in page.
+// banner with the name kept. On success the sheet stays open: the redirect leaves the sign-in page, and the
+// buttons close the sheet as they go.
 class TeamNameSheet : public QWidget {
     Q_OBJECT
 public:

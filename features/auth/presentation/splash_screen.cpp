@@ -254,7 +254,8 @@ void SplashScreen::enter(Phase phase) {
             step(Phase::fadingOut, 450 + 500);
             break;
         case Phase::fadingOut:
-            m_fade->animateTo(0, 400, linear);
+            // Each runs back over its own length (350 and 400); the longer one sets the wait.
+            m_fade->animateTo(0, 350, linear);
             m_textFade->animateTo(0, 400, linear);
             step(Phase::finished, 400 + 100);
             break;

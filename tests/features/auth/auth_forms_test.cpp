@@ -4,6 +4,7 @@
 // the reset form's sent view with its one resend.
 #include <QLineEdit>
 
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_state_views.h"
 #include "features/auth/presentation/forgot_password_screen.h"
@@ -121,6 +122,7 @@ TEST_F(LoginFormTest, TabVisitsEveryControlInReadingOrder) {
                                       screen()->socialButtons()->appleButton(),
                                       screen()->emailField()->lineEdit(),
                                       screen()->passwordField()->lineEdit(),
+                                      screen()->passwordField()->obscureToggle(),
                                       screen()->forgotLink(),
                                       screen()->logInButton(),
                                       screen()->prompt()->actionButton()};
@@ -248,6 +250,23 @@ TEST_F(SignupFormTest, EveryFieldIsCheckedThenOneRequestSignsUpWithTheTextsAsTyp
     ASSERT_TRUE(test::spinUntil([&] { return user().has_value(); }));
     ASSERT_TRUE(test::spinUntil([&] { return !screen()->isBusy(); }));
     EXPECT_TRUE(screen()->errorSlot()->message().isEmpty());
+}
+
+TEST_F(SignupFormTest, TabVisitsEveryControlInReadingOrder) {
+    const QList<QWidget*> order = tabOrder(screen());
+    const QList<QWidget*> fields = {screen()->socialButtons()->googleButton(),
+                                    screen()->socialButtons()->appleButton(),
+                                    screen()->nameField()->lineEdit(),
+                                    screen()->emailField()->lineEdit(),
+                                    screen()->passwordField()->lineEdit(),
+                                    screen()->passwordField()->obscureToggle(),
+                                    screen()->teamField()->lineEdit(),
+                                    screen()->createButton()};
+    ASSERT_EQ(order.size(), fields.size() + 2);
+    EXPECT_EQ(order.mid(0, fields.size()), fields);
+    // Then the terms' links, then "Log in".
+    EXPECT_TRUE(screen()->terms()->isAncestorOf(order[fields.size()]));
+    EXPECT_EQ(order.last(), screen()->prompt()->actionButton());
 }
 
 TEST_F(SignupFormTest, TheTermsLinksOpenThePublicSitesPages) {

@@ -1,6 +1,7 @@
 // Google and Apple sign-in from the forms (Apple's browser played by the test) and the team-name sheet; the
 // splash screen's intro on the fake clock, its reduced-motion and replayed forms, and its error view.
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
 
@@ -125,8 +126,19 @@ TEST_F(SocialButtonsTest, TheSheetRefusesABlankNameThenCompletesTheSignUp) {
     const QJsonObject body = lastBody("POST", "/secure/apple/mobile");
     EXPECT_TRUE(body.value("isSignUp").toBool());
     EXPECT_EQ(body.value("team_name").toString(), QStringLiteral("Acme Studio"));
-    ASSERT_TRUE(test::spinUntil([&] { return !widget->running(); }));
-    EXPECT_EQ(widget->sheetRoute(), nullptr);
+    // The sheet does not close itself: the buttons keep their progress until the redirect takes the form,
+    // and the sheet goes with the buttons.
+    ASSERT_TRUE(test::spinUntil([&] { return !sheet->isBusy(); }));
+    test::spinUntil([] { return false; }, 50);
+    QPointer<TlOverlayRoute> route = widget->sheetRoute();
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(widget->running(), SocialProvider::apple);
+    EXPECT_FALSE(widget->googleButton()->isEnabled());
+    delete widget;
+    EXPECT_TRUE(test::spinUntil([&] {
+        clock.advance(50);
+        return route.isNull();
+    }));
 }
 
 TEST_F(SocialButtonsTest, CancelEndsTheBrowserWaitAndOtherRefusalsReachTheForm) {
