@@ -227,6 +227,9 @@ void ScreenSession::settle() {
         if (requests || moving) {
             quiet.invalidate();
         } else if (!quiet.isValid()) {
+            // Draw a frame as a display would: the window is never shown on a screen, so nothing else
+            // paints it, and animations that start after the first frame (page transitions) wait for it.
+            (void)render();
             quiet.start();
         } else if (quiet.elapsed() >= options_.settleMs) {
             return;
