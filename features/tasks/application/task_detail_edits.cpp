@@ -31,8 +31,8 @@ QCoro::Task<> TaskDetailController::rename(QString name) {
     if (trimmed.isEmpty() || (loaded && (*loaded)->name.trimmed() == trimmed)) co_return;
     const auto socket = container().read(taskSocketProvider);
     Write send = [socket, id = key_.taskId, trimmed, parent = parent()] { return socket->rename(id, trimmed, parent); };
-    co_await change([trimmed](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.name = trimmed; }); },
-                    std::move(send));
+    Apply apply = [trimmed](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.name = trimmed; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setStatus(StatusOption status) {
@@ -41,14 +41,13 @@ QCoro::Task<> TaskDetailController::setStatus(StatusOption status) {
     Write send = [socket, id = key_.taskId, statusId = status->id, parent = parent(), teamId] {
         return socket->setStatus(id, statusId, parent, teamId);
     };
-    co_await change(
-        [status](const TaskDetail& t) {
+    Apply apply = [status](const TaskDetail& t) {
             return t.copyWith([&](TaskDetailFields& f) {
                 f.statusId = status->id;
                 f.statusColor = status->colorCode;
             });
-        },
-        std::move(send));
+        };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setPriority(PriorityOption priority) {
@@ -56,16 +55,15 @@ QCoro::Task<> TaskDetailController::setPriority(PriorityOption priority) {
     Write send = [socket, id = key_.taskId, priorityId = priority->id, parent = parent()] {
         return socket->setPriority(id, priorityId, parent);
     };
-    co_await change(
-        [priority](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.priorityId = priority->id; }); },
-        std::move(send));
+    Apply apply = [priority](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.priorityId = priority->id; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setPhase(std::optional<QString> phaseId) {
     const auto socket = container().read(taskSocketProvider);
     Write send = [socket, id = key_.taskId, phaseId, parent = parent()] { return socket->setPhase(id, phaseId, parent); };
-    co_await change([phaseId](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.phaseId = phaseId; }); },
-                    std::move(send));
+    Apply apply = [phaseId](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.phaseId = phaseId; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setStartDate(std::optional<QDateTime> date) {
@@ -73,8 +71,8 @@ QCoro::Task<> TaskDetailController::setStartDate(std::optional<QDateTime> date) 
     Write send = [socket, id = key_.taskId, day = dayOf(date), parent = parent()] {
         return socket->setStartDate(id, day, parent);
     };
-    co_await change([date](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.startDate = date; }); },
-                    std::move(send));
+    Apply apply = [date](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.startDate = date; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setEndDate(std::optional<QDateTime> date) {
@@ -82,8 +80,8 @@ QCoro::Task<> TaskDetailController::setEndDate(std::optional<QDateTime> date) {
     Write send = [socket, id = key_.taskId, day = dayOf(date), parent = parent()] {
         return socket->setEndDate(id, day, parent);
     };
-    co_await change([date](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.endDate = date; }); },
-                    std::move(send));
+    Apply apply = [date](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.endDate = date; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setEstimate(std::chrono::minutes estimate) {
@@ -91,22 +89,22 @@ QCoro::Task<> TaskDetailController::setEstimate(std::chrono::minutes estimate) {
     Write send = [socket, id = key_.taskId, estimate, parent = parent()] {
         return socket->setEstimate(id, std::chrono::duration_cast<std::chrono::seconds>(estimate), parent);
     };
-    co_await change([estimate](const TaskDetail& t) { return t.withEstimate(estimate); }, std::move(send));
+    Apply apply = [estimate](const TaskDetail& t) { return t.withEstimate(estimate); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setDescriptionHtml(QString html) {
     const auto socket = container().read(taskSocketProvider);
     Write send = [socket, id = key_.taskId, html, parent = parent()] { return socket->setDescription(id, html, parent); };
-    co_await change([html](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.description = html; }); },
-                    std::move(send));
+    Apply apply = [html](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.description = html; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setBillable(bool billable) {
     const auto socket = container().read(taskSocketProvider);
     Write send = [socket, id = key_.taskId, billable] { return socket->setBillable(id, billable); };
-    co_await change(
-        [billable](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.billable = billable; }); },
-        std::move(send));
+    Apply apply = [billable](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.billable = billable; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<bool> TaskDetailController::setProgress(int percent) {
@@ -115,9 +113,8 @@ QCoro::Task<bool> TaskDetailController::setProgress(int percent) {
     Write send = [socket, id = key_.taskId, percent, parent = parent(), prompt]() -> QCoro::Task<> {
         *prompt = co_await socket->setProgress(id, percent, parent);
     };
-    const bool sent = co_await change(
-        [percent](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.completeRatio = percent; }); },
-        std::move(send));
+    Apply apply = [percent](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.completeRatio = percent; }); };
+    const bool sent = co_await change(std::move(apply), std::move(send));
     co_return sent && *prompt;
 }
 
@@ -126,12 +123,11 @@ QCoro::Task<> TaskDetailController::setCustomValue(QString columnKey, QVariant v
     Write send = [socket, id = key_.taskId, columnKey, value, projectId = key_.projectId] {
         return socket->setCustomValue(id, columnKey, value, projectId);
     };
-    co_await change(
-        [columnKey, value](const TaskDetail& t) {
+    Apply apply = [columnKey, value](const TaskDetail& t) {
             return t.copyWith(
                 [&](TaskDetailFields& f) { f.customColumnValues = withCustomValue(f.customColumnValues, columnKey, value); });
-        },
-        std::move(send));
+        };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::toggleAssignee(TaskMember member) {
@@ -144,14 +140,13 @@ QCoro::Task<> TaskDetailController::toggleAssignee(TaskMember member) {
                   teamId = teamIdOf(user), memberId, parent = parent()] {
         return socket->setAssignee(!assigned, projectId, userId, id, teamId, memberId, parent);
     };
-    co_await change(
-        [assigned, memberId](const TaskDetail& t) {
+    Apply apply = [assigned, memberId](const TaskDetail& t) {
             return t.copyWith([&](TaskDetailFields& f) {
                 if (assigned) f.assignees.removeAll(memberId);
                 else f.assignees.push_back(memberId);
             });
-        },
-        std::move(send));
+        };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::toggleLabel(TaskLabel label) {
@@ -168,8 +163,7 @@ QCoro::Task<> TaskDetailController::toggleLabel(TaskLabel label) {
     Write send = [socket, id = key_.taskId, labelId, parent = parent(), teamId, reply]() -> QCoro::Task<> {
         *reply = co_await socket->toggleLabel(id, labelId, parent, teamId);
     };
-    const bool sent = co_await change(
-        [present, label](const TaskDetail& t) {
+    Apply apply = [present, label](const TaskDetail& t) {
             return t.copyWith([&](TaskDetailFields& f) {
                 if (!present) {
                     f.labels.push_back(label);
@@ -181,8 +175,8 @@ QCoro::Task<> TaskDetailController::toggleLabel(TaskLabel label) {
                 }
                 f.labels = kept;
             });
-        },
-        std::move(send));
+        };
+    const bool sent = co_await change(std::move(apply), std::move(send));
     if (!sent) co_return;
     replace(edit, [reply](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.labels = *reply; }); });
 }
@@ -209,8 +203,8 @@ QCoro::Task<> TaskDetailController::setStoryPoints(std::optional<double> points)
     Write send = [api, projectId = key_.projectId, id = key_.taskId, points] {
         return api->setStoryPoints(projectId, id, points);
     };
-    co_await change([points](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.storyPoints = points; }); },
-                    std::move(send));
+    Apply apply = [points](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.storyPoints = points; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setRelease(std::optional<QString> releaseId) {
@@ -218,9 +212,8 @@ QCoro::Task<> TaskDetailController::setRelease(std::optional<QString> releaseId)
     Write send = [api, projectId = key_.projectId, id = key_.taskId, releaseId] {
         return api->setRelease(projectId, id, releaseId);
     };
-    co_await change(
-        [releaseId](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.releaseId = releaseId; }); },
-        std::move(send));
+    Apply apply = [releaseId](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.releaseId = releaseId; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::setBlocked(bool blocked) {
@@ -228,8 +221,8 @@ QCoro::Task<> TaskDetailController::setBlocked(bool blocked) {
     Write send = [api, projectId = key_.projectId, id = key_.taskId, blocked] {
         return api->setBlocked(projectId, id, blocked);
     };
-    co_await change([blocked](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.isBlocked = blocked; }); },
-                    std::move(send));
+    Apply apply = [blocked](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.isBlocked = blocked; }); };
+    co_await change(std::move(apply), std::move(send));
 }
 
 QCoro::Task<> TaskDetailController::deleteTask() {

@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,7 +17,66 @@ namespace {
 // exhausting the stack.
 constexpr int kMaxBlockDepth = 64;
 
+// The HTML parser's time grows much faster than the nesting of its input (thousands of unclosed elements
+// take it minutes), so start tags that would open elements deeper than this are dropped before parsing;
+// their text stays. Nothing the service writes comes near it.
+constexpr int kMaxOpenElements = 200;
+
 using Nodes = std::vector<const GumboNode*>;
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Elements that never hold anything, so never deepen the nesting.
+bool isVoidTag(const QByteArray& name) {
+    static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
+                                        "link", "meta", "param", "source", "track", "wbr"};
+    for (const char* tag : kVoid) {
+        if (name == tag) return true;
+    }
+    return false;
+}
+
+// The text with every start tag beyond kMaxOpenElements open (non-void) elements left out. Counting is
+// rough (implied end tags are not seen), which only ever counts too deep.
+QByteArray capNesting(const QByteArray& html) {
+    QByteArray out;
+    out.reserve(html.size());
+    int open = 0;
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = html[i];
+        if (c != '<' || i + 1 >= n) {
+            out.append(c);
+            continue;
+        }
+        if (html[i + 1] == '/') {
+            open = std::max(0, open - 1);
+            out.append(c);
+            continue;
+        }
+        if (!isAsciiLetter(html[i + 1])) {
+            out.append(c);
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && isAsciiLetter(html[end])) ++end;
+        const QByteArray name = html.mid(i + 1, end - i - 1).toLower();
+        if (isVoidTag(name)) {
+            out.append(c);
+            continue;
+        }
+        if (++open <= kMaxOpenElements) {
+            out.append(c);
+            continue;
+        }
+        // Too deep: skip the tag up to its closing ">".
+        while (end < n && html[end] != '>') ++end;
+        i = end;
+    }
+    return out;
+}
 
 struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
@@ -364,7 +424,7 @@ bool DescriptionHtml::isKeptLink(const QString& href) {
 
 QList<DocLine> DescriptionHtml::toLines(const std::optional<QString>& html) {
     if (!html || html->trimmed().isEmpty()) return {};
-    const QByteArray utf8 = html->toUtf8();
+    const QByteArray utf8 = capNesting(html->toUtf8());
     GumboOptions options = kGumboDefaultOptions;
     options.fragment_context = GUMBO_TAG_BODY;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
