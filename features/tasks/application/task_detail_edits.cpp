@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "features/auth/application/auth_controller.h"
+#include "features/projects/data/project_epics_api.h"
+#include "features/projects/data/software_issues_api.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/application/task_detail_controller.h"
@@ -204,6 +206,22 @@ QCoro::Task<> TaskDetailController::setStoryPoints(std::optional<double> points)
         return api->setStoryPoints(projectId, id, points);
     };
     Apply apply = [points](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.storyPoints = points; }); };
+    co_await change(std::move(apply), std::move(send));
+}
+
+QCoro::Task<> TaskDetailController::setIssueType(QString issueType) {
+    const auto api = container().read(softwareIssuesApiProvider);
+    Write send = [api, projectId = key_.projectId, id = key_.taskId, issueType] {
+        return api->setType(projectId, id, issueType);
+    };
+    Apply apply = [issueType](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.issueType = issueType; }); };
+    co_await change(std::move(apply), std::move(send));
+}
+
+QCoro::Task<> TaskDetailController::setEpic(std::optional<QString> epicId) {
+    const auto api = container().read(projectEpicsApiProvider);
+    Write send = [api, projectId = key_.projectId, id = key_.taskId, epicId] { return api->assign(projectId, id, epicId); };
+    Apply apply = [epicId](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.epicId = epicId; }); };
     co_await change(std::move(apply), std::move(send));
 }
 
