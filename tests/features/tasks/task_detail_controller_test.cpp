@@ -285,6 +285,17 @@ TEST_F(TaskDetailControllerTest, RestEditsAndDeletion) {
     EXPECT_EQ(listLoads, 1);
     listLoads = detailHomeLoads = 0;
 
+    // Issue type and epic through the project domain's clients.
+    transport->on("PUT", QStringLiteral("/api/v1/software-issues/t1/type"), FakeReply::json(500, R"({"done": false})"));
+    EXPECT_THROW(test::waitFor(controller().setIssueType(QStringLiteral("bug"))), AppException);
+    EXPECT_EQ(current()->issueType, std::nullopt);
+    transport->on("PUT", QStringLiteral("/api/v1/project-epics/assign/t1"), FakeReply::json(200, R"({"done": true, "body": {}})"));
+    test::waitFor(controller().setEpic(QStringLiteral("e1")));
+    EXPECT_EQ(current()->epicId, QStringLiteral("e1"));
+    EXPECT_EQ(*transport->requests().last().body, QByteArray(R"({"project_id":"p1","epic_id":"e1"})"));
+    settle();
+    listLoads = detailHomeLoads = 0;
+
     transport->on("DELETE", QStringLiteral("/api/v1/tasks/t1"), FakeReply::json(200, R"({"done": true, "body": {}})"));
     test::waitFor(controller().deleteTask());
     settle();

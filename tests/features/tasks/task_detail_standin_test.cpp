@@ -75,10 +75,15 @@ TEST_F(TaskDetailStandinTest, NameAndDescriptionSurviveAReload) {
     const QString html = *DescriptionHtml::fromLines(lines);
     test::waitFor(controller.setDescriptionHtml(html));
 
+    test::waitFor(controller.setIssueType(QStringLiteral("bug")));
+    test::waitFor(controller.setBlocked(true));
+
     container->invalidate(*taskDetailProvider(key()));
     const TaskDetail reloaded = test::waitFor(container->future(taskDetailProvider(key())));
     EXPECT_EQ(reloaded->name, QStringLiteral("Write the final plan"));
     EXPECT_EQ(reloaded->description, html);
+    EXPECT_EQ(reloaded->issueType, QStringLiteral("bug"));
+    EXPECT_TRUE(reloaded->isBlocked);
     const QList<DocLine> read = DescriptionHtml::toLines(reloaded->description);
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[1]->kind, DocBlockKind::check);
