@@ -337,7 +337,26 @@ QCoro::Task<QList<TaskMember>> TaskSocket::setSubscribed(bool subscribe, QString
                            {"user_id", jsonOf(userId)},
                            {"team_member_id", jsonOf(teamMemberId)},
                            {"mode", subscribe ? 0 : 1}};
-    SocketCommands::Accept accept = [](const OrderedJson& reply) { return reply.is_array(); };
+    // The reply is the task's subscriber list; other lists can arrive on the same event (another request of
+    // this client about another task). Take only a list about this task (no entry names another one) that
+    // shows this change made.
+    SocketCommands::Accept accept = [task = jsonOf(taskId), member = jsonOf(teamMemberId), user = jsonOf(userId),
+                                     subscribe](const OrderedJson& reply) {
+        if (!reply.is_array()) return false;
+        bool listed = false;
+        for (const OrderedJson& entry : reply) {
+            if (!entry.is_object() || isTrue(entry, "end")) continue;
+            if (SocketCommands::hasField(entry, "task_id") && !SocketCommands::fieldEquals(entry, "task_id", task)) {
+                return false;
+            }
+            const char* memberKey = SocketCommands::hasField(entry, "team_member_id") ? "team_member_id" : "id";
+            if (SocketCommands::fieldEquals(entry, memberKey, member) ||
+                SocketCommands::fieldEquals(entry, "user_id", user)) {
+                listed = true;
+            }
+        }
+        return listed == subscribe;
+    };
     const OrderedJson reply =
         co_await commands->request(SocketEvent::taskSubscribersChange, std::move(payload), false, accept);
     QList<TaskMember> members;

@@ -98,7 +98,8 @@ public:
                                               QString teamId) const;
     virtual QCoro::Task<QList<TaskLabel>> createLabel(QString taskId, QString name, std::optional<QString> parentTaskId,
                                               QString teamId) const;
-    // The task's subscribers after the change.
+    // The task's subscribers after the change: the first list that names no other task and shows the
+    // member subscribed (or no longer subscribed) as asked.
     virtual QCoro::Task<QList<TaskMember>> setSubscribed(bool subscribe, QString taskId, QString teamMemberId,
                                                  QString userId) const;
     virtual QCoro::Task<> setCustomColumnVisible(QString columnId, bool visible, QString projectId) const;

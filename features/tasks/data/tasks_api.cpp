@@ -417,4 +417,19 @@ QCoro::Task<> TasksApi::setBlocked(QString projectId, QString taskId, bool isBlo
                  body.toBytes());
 }
 
+QCoro::Task<RecurringSchedule> TasksApi::recurringSchedule(QString scheduleId) const {
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-recurring/") + segment(scheduleId));
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    // An empty map is no schedule at all: the default one.
+    if (body.size() == 0) co_return RecurringSchedule();
+    co_return RecurringSchedule::fromJson(body);
+}
+
+QCoro::Task<> TasksApi::saveRecurringSchedule(QString scheduleId, QString taskId,
+                                              RecurringSchedule schedule) const {
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/task-recurring/") + segment(scheduleId), {},
+                    schedule.toBody(taskId).toBytes());
+}
+
 }  // namespace tallowen

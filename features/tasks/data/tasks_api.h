@@ -19,6 +19,7 @@
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_options.h"
 #include "features/tasks/data/task_query.h"
+#include "features/tasks/data/recurring_schedule.h"
 
 namespace tallowen {
 
@@ -124,6 +125,11 @@ public:
     QCoro::Task<> setStoryPoints(QString projectId, QString taskId, std::optional<double> points) const;
     QCoro::Task<> setRelease(QString projectId, QString taskId, std::optional<QString> releaseId) const;
     QCoro::Task<> setBlocked(QString projectId, QString taskId, bool isBlocked) const;
+
+    // A task's recurring schedule; an empty reply reads as the default schedule.
+    QCoro::Task<RecurringSchedule> recurringSchedule(QString scheduleId) const;
+    // Saves the schedule of the task; the body names the task, the path the schedule.
+    QCoro::Task<> saveRecurringSchedule(QString scheduleId, QString taskId, RecurringSchedule schedule) const;
 
 private:
     std::shared_ptr<HttpClient> client_;

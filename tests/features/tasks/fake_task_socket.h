@@ -157,8 +157,74 @@ public:
         co_await answer;
     }
 
+    QCoro::Task<> setEstimate(QString taskId, std::chrono::seconds duration,
+                              std::optional<QString> parentTaskId) const override {
+        auto call = record(QStringLiteral("setEstimate"),
+                           {taskId, QString::number(duration.count()), text(parentTaskId)});
+        Answer answer{call};
+        co_await answer;
+    }
+    QCoro::Task<> setDescription(QString taskId, QString html, std::optional<QString> parentTaskId) const override {
+        auto call = record(QStringLiteral("setDescription"), {taskId, html, text(parentTaskId)});
+        Answer answer{call};
+        co_await answer;
+    }
+    QCoro::Task<> setBillable(QString taskId, bool billable) const override {
+        auto call = record(QStringLiteral("setBillable"), {taskId, flag(billable)});
+        Answer answer{call};
+        co_await answer;
+    }
+    QCoro::Task<> setWeight(QString taskId, int weight, std::optional<QString> parentTaskId) const override {
+        auto call = record(QStringLiteral("setWeight"), {taskId, QString::number(weight), text(parentTaskId)});
+        Answer answer{call};
+        co_await answer;
+    }
+    QCoro::Task<bool> setProgress(QString taskId, int progress, std::optional<QString> parentTaskId) const override {
+        auto call = record(QStringLiteral("setProgress"), {taskId, QString::number(progress), text(parentTaskId)});
+        Answer answer{call};
+        co_await answer;
+        co_return progressPrompt;
+    }
+    QCoro::Task<QList<TaskLabel>> toggleLabel(QString taskId, QString labelId, std::optional<QString> parentTaskId,
+                                              QString teamId) const override {
+        auto call = record(QStringLiteral("toggleLabel"), {taskId, labelId, text(parentTaskId), teamId});
+        Answer answer{call};
+        co_await answer;
+        co_return labelsReply;
+    }
+    QCoro::Task<QList<TaskLabel>> createLabel(QString taskId, QString name, std::optional<QString> parentTaskId,
+                                              QString teamId) const override {
+        auto call = record(QStringLiteral("createLabel"), {taskId, name, text(parentTaskId), teamId});
+        Answer answer{call};
+        co_await answer;
+        co_return labelsReply;
+    }
+    QCoro::Task<QList<TaskMember>> setSubscribed(bool subscribe, QString taskId, QString teamMemberId,
+                                                 QString userId) const override {
+        auto call = record(QStringLiteral("setSubscribed"),
+                           {subscribe ? QStringLiteral("subscribe") : QStringLiteral("unsubscribe"), taskId,
+                            teamMemberId, userId});
+        Answer answer{call};
+        co_await answer;
+        co_return subscribersReply;
+    }
+    QCoro::Task<std::optional<QString>> toggleRecurring(QString taskId,
+                                                        std::optional<QString> scheduleId) const override {
+        auto call = record(QStringLiteral("toggleRecurring"), {taskId, text(scheduleId)});
+        Answer answer{call};
+        co_await answer;
+        co_return recurringReply;
+    }
+
+    // What the commands with a result answer with.
+    bool progressPrompt = false;
+    QList<TaskLabel> labelsReply;
+    QList<TaskMember> subscribersReply;
+    std::optional<QString> recurringReply;
+
 private:
     static QString text(const std::optional<QString>& value) { return value.value_or(QStringLiteral("-")); }
+    static QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
     static QString day(const std::optional<QDate>& value) {
         return value ? value->toString(Qt::ISODate) : QStringLiteral("-");
     }

@@ -173,7 +173,8 @@ TEST_F(TaskSocketStandinTest, EveryCommandSendsItsPayloadWithTheKeysInOrder) {
         {"new label trimmed", "12", "12", R"({"id": "t1"})",
          [](const TaskSocket& s) { return dropValue(s.createLabel(t1, QStringLiteral(" Urgent "), parent, team)); },
          R"({"task_id":"t1","label":"Urgent","team_id":"team1","parent_task":"parent"})"},
-        {"subscribe, as a map", "23", "23", "[]",
+        // The answer is this task's list showing the member subscribed (an empty list is not the answer).
+        {"subscribe, as a map", "23", "23", R"([{"team_member_id": "m1", "name": "Ann", "user_id": "u1"}])",
          [](const TaskSocket& s) {
              return dropValue(s.setSubscribed(true, t1, QStringLiteral("m1"), QStringLiteral("u1")));
          },
