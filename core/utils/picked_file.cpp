@@ -13,6 +13,7 @@ QString PickedFile::fileName() const {
 
 qint64 PickedFile::length() const {
     if (knownLength) return *knownLength;
+    if (bytes) return bytes->size();
     return QFileInfo(path).size();
 }
 

@@ -18,7 +18,8 @@ struct PickedFile {
 
     // The part of the path after its last "/".
     QString fileName() const;
-    // The known length, else the length on disk (0 when the file cannot be found).
+    // The known length, else the length of the bytes in memory, else the length on disk (0 when the file
+    // cannot be found).
     qint64 length() const;
     // The content: the bytes in memory, else the whole file read from disk. Throws UnknownException when
     // the file cannot be read. For small files only (comments); uploads stream the file instead.
