@@ -148,7 +148,10 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
     arm(config_.connectMs, HttpFailure::Kind::ConnectionTimeout);
     const qint64 total = length;
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
-                     [watch, arm, total, onProgress, sendMs = config_.sendMs](qint64 sent, qint64) {
+                     [watch, arm, total, onProgress, sendMs = config_.sendMs](qint64 sent, qint64 reported) {
+                         // The network stack says (0, 0) once more when the reply has finished: no step of
+                         // the sending.
+                         if (sent == 0 && reported <= 0 && total > 0) return;
                          if (watch->phase == Watch::Phase::Connecting && sent > 0) {
                              watch->phase = Watch::Phase::Sending;
                              arm(sendMs, HttpFailure::Kind::SendTimeout);
