@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/utils/record.h"
+#include "features/teams/data/team_member.h"  // NamedItem: the clients and people of the filters
 #include "features/time/data/time_entries_query.h"
 
 namespace tallowen {
@@ -137,13 +138,6 @@ struct TimeEntriesContext {
     bool hasExpandedScope = false;
     TimeEntriesScope scope = TimeEntriesScope::mine;  // `all` only with the wider view
     bool operator==(const TimeEntriesContext&) const = default;
-};
-
-// A client or a person of the filters.
-struct NamedItem {
-    QString id;
-    QString name;
-    bool operator==(const NamedItem&) const = default;
 };
 
 // A CSV export: its bytes and the name to save it under.

@@ -106,7 +106,7 @@ QCoro::Task<QList<QString>> TimeEntriesApi::statusNames() const {
 QCoro::Task<QList<NamedItem>> TimeEntriesApi::clients() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/clients/lookup"));
     co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) {
-        return NamedItem{textFormOf(item["id"]), textOrEmpty(item["name"])};
+        return NamedItem({.id = textFormOf(item["id"]), .name = textOrEmpty(item["name"])});
     });
 }
 
@@ -118,8 +118,8 @@ QCoro::Task<QList<NamedItem>> TimeEntriesApi::people() const {
         const JsonValue id = userId.isNullOrAbsent() ? item["id"] : userId;
         if (id.isNullOrAbsent()) continue;
         const JsonValue name = item["name"];
-        people.push_back(
-            NamedItem{textFormOf(id), textOrEmpty(name.isNullOrAbsent() ? item["email"] : name)});
+        people.push_back(NamedItem(
+            {.id = textFormOf(id), .name = textOrEmpty(name.isNullOrAbsent() ? item["email"] : name)}));
     }
     co_return people;
 }

@@ -197,12 +197,14 @@ TEST_F(TimeEntriesApiTest, ReportCallsAndTheirReplies) {
 
     reply("GET", "/api/v1/clients/lookup",
           R"({"done": true, "body": [{"id": 1, "name": "Northwind"}, {"id": "c2"}]})");
-    EXPECT_EQ(test::waitFor(api->clients()), (QList<NamedItem>{{"1", "Northwind"}, {"c2", ""}}));
+    EXPECT_EQ(test::waitFor(api->clients()),
+              (QList<NamedItem>{NamedItem({.id = "1", .name = "Northwind"}), NamedItem({.id = "c2"})}));
 
     reply("GET", "/api/v1/team-members/all", R"({"done": true, "body": [
         {"user_id": "u1", "id": "m1", "name": "Ann"}, {"id": "m2", "email": "ben@x.test"}, {"name": "Nobody"}, {"id": "m3"}]})");
     EXPECT_EQ(test::waitFor(api->people()),
-              (QList<NamedItem>{{"u1", "Ann"}, {"m2", "ben@x.test"}, {"m3", ""}}));
+              (QList<NamedItem>{NamedItem({.id = "u1", .name = "Ann"}),
+                                NamedItem({.id = "m2", .name = "ben@x.test"}), NamedItem({.id = "m3"})}));
 }
 
 TEST_F(TimeEntriesApiTest, WritesSendTheirBodiesAndRefusalsFail) {
