@@ -76,9 +76,9 @@ QString Files::sizeLabel(qint64 bytes) {
 QString Files::safeFileName(const QString& suggested, const QString& fallback) {
     QString name = suggested.mid(std::max(suggested.lastIndexOf(u'/'), suggested.lastIndexOf(u'\\')) + 1);
     name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
-    name = name.trimmed();
-    while (name.startsWith(u'.')) name.remove(0, 1);
-    name = name.trimmed();
+    qsizetype start = 0;
+    while (start < name.size() && (name[start] == u'.' || name[start].isSpace())) ++start;
+    name = name.mid(start).trimmed();
     return name.isEmpty() ? fallback : name;
 }
 

@@ -1,6 +1,7 @@
 #include "features/tasks/data/task_comment.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/json/record_json.h"
 #include "core/utils/text_utils.h"
@@ -108,9 +109,14 @@ TaskComment TaskComment::fromJson(const JsonValue& json) {
     f.isEdited = json["is_edited"].toBoolOr(false);
     f.isDeleted = json["is_deleted"].toBoolOr(false);
     for (const JsonField field : json["reactions"].fieldsOrEmpty()) {
-        f.reactions.push_back(
-            CommentReactionEntry({.key = QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
-                                  .reaction = CommentReaction::fromJson(field.value)}));
+        const QString key = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
+        // A key written twice (which the service never does) counts once: the first.
+        const bool seen = std::any_of(f.reactions.cbegin(), f.reactions.cend(),
+                                      [&](const CommentReactionEntry& entry) { return entry->key == key; });
+        if (!seen) {
+            f.reactions.push_back(
+                CommentReactionEntry({.key = key, .reaction = CommentReaction::fromJson(field.value)}));
+        }
     }
     f.attachments = readList<CommentAttachment>(json["attachments"]);
     return TaskComment(std::move(f));

@@ -18,7 +18,8 @@ class Clock;
 class HttpClient;
 class SocketCommands;
 
-// Stateless. REST replies go through the envelope rules (a "done": false reply raises RequestException),
+// Stateless (the timer commands are virtual so that tests can script them). REST
+// replies go through the envelope rules (a "done": false reply raises RequestException),
 // also where nothing is read. Timer requests wait for the service's answer on their own event: only a map
 // reply about the task is taken; an error reply, a "timer-error" about the task (start) or no answer within
 // 10 s fails them (RequestException, NetworkException).
@@ -26,6 +27,7 @@ class TimeApi {
 public:
     TimeApi(std::shared_ptr<HttpClient> client, std::shared_ptr<SocketCommands> commands, Clock& clock)
         : client_(std::move(client)), commands_(std::move(commands)), clock_(&clock) {}
+    virtual ~TimeApi() = default;
 
     QCoro::Task<QList<RunningTimer>> runningTimers() const;
     QCoro::Task<TaskTimeLogs> forTask(QString taskId) const;
@@ -46,8 +48,8 @@ public:
 
     // The start instant in local time: the service's "timer_start_time" (milliseconds since the epoch), or
     // the clock's current time when it gives 0 or nothing.
-    QCoro::Task<QDateTime> start(QString taskId, std::optional<QString> parentTaskId) const;
-    QCoro::Task<> stop(QString taskId, std::optional<QString> parentTaskId) const;
+    virtual QCoro::Task<QDateTime> start(QString taskId, std::optional<QString> parentTaskId) const;
+    virtual QCoro::Task<> stop(QString taskId, std::optional<QString> parentTaskId) const;
 
     // The body of `add` and `update`, exactly as sent.
     static QByteArray timeLogBody(const QString& taskId, const QString& projectId,
