@@ -1,5 +1,7 @@
 #include "features/tasks/application/comments_controller.h"
 
+#include <stdexcept>
+
 #include "core/utils/errors.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/comments_logic.h"
@@ -51,11 +53,15 @@ QCoro::Task<> CommentsController::optimistic(Change change, std::function<QCoro:
 }
 
 QCoro::Task<> CommentsController::react(TaskComment comment, ReactionType type) {
-    const AsyncValue<std::optional<AuthUser>> auth = container().read(authControllerProvider);
-    const std::optional<AuthUser>* user = auth.valueOrNull();
-    if (!user || !user->has_value() || !(**user)->teamMemberId) co_return;
-    const QString memberId = *(**user)->teamMemberId;
-    const QString memberName = (**user)->name;
+    std::optional<AuthUser> user;
+    try {
+        user = container().read(currentUserProvider);
+    } catch (const std::logic_error&) {
+        co_return;  // nobody signed in
+    }
+    if (!(*user)->teamMemberId) co_return;
+    const QString memberId = *(*user)->teamMemberId;
+    const QString memberName = (*user)->name;
     const auto api = container().read(commentsApiProvider);
     const QString commentId = comment->id;
     const QString taskId = key_.taskId;
