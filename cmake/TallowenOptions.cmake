@@ -9,12 +9,14 @@ option(TALLOWEN_BUILD_BENCH "Build the benchmarks" ON)
 
 # ccache, keyed independently of the checkout folder: paths under the source root are rewritten to
 # relative ones and the working directory is not hashed, so a clean clone in another folder reuses the
-# cache of the last build on the same machine. The sloppiness lets precompiled headers be cached.
+# cache of the last build on the same machine. The sloppiness lets precompiled headers be cached. Depend
+# mode takes the headers of a unit from the compiler's own dependency file, so a miss (every unit of a
+# cold build) costs no extra run of the preprocessor.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(launcher "${CMAKE_BINARY_DIR}/ccache-launcher")
   file(CONFIGURE OUTPUT "${launcher}" @ONLY CONTENT [=[#!/bin/sh
-CCACHE_BASEDIR="@PROJECT_SOURCE_DIR@" CCACHE_NOHASHDIR=1 \
+CCACHE_BASEDIR="@PROJECT_SOURCE_DIR@" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 \
 CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches" \
 exec "@CCACHE_PROGRAM@" "$@"
 ]=])
@@ -25,6 +27,16 @@ exec "@CCACHE_PROGRAM@" "$@"
 endif()
 # Objects, debug information and __FILE__ name sources relative to the root, whatever the folder.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
+
+# Unity builds of the tests (see add_app_test). Switch them off to see a compiler message against its own file.
+option(TALLOWEN_UNITY_BUILD "Compile the sources of each test program in batches (unity build)" ON)
+
+# Linking: Debian's lld when it is there; it links the large test programs several times faster than ld.bfd.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TALLOWEN_HAS_LLD)
+if(TALLOWEN_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 if(TALLOWEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

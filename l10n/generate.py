@@ -459,12 +459,22 @@ def probe(entries):
         "",
         "namespace tallowen::l10n_probe {",
         "",
+        "namespace {",
+        "const QString kText = QStringLiteral(\"T\");",
+        "}  // namespace",
+        "",
         "const Probe kProbes[] = {",
     ]
+    # Accessors without arguments are named by member pointers: a lambda per key would be thousands of
+    # functions to compile.
     for entry in entries:
-        args = ", ".join('QStringLiteral("T")' if kind == "text" else "3" for kind, _ in entry.args)
-        out.append('    {"%s", %d, [](const AppLocalizations& l) { return l.%s(%s); }},'
-                   % (entry.key, len(entry.args), accessor_name(entry.key), args))
+        name = accessor_name(entry.key)
+        if not entry.args:
+            out.append('    {"%s", 0, &AppLocalizations::%s, nullptr},' % (entry.key, name))
+            continue
+        args = ", ".join("kText" if kind == "text" else "3" for kind, _ in entry.args)
+        out.append('    {"%s", %d, nullptr, [](const AppLocalizations& l) { return l.%s(%s); }},'
+                   % (entry.key, len(entry.args), name, args))
     out += [
         "};",
         "const int kProbeCount = int(sizeof(kProbes) / sizeof(kProbes[0]));",

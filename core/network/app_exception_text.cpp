@@ -20,6 +20,7 @@ QString messageOf(const AppLocalizations& l10n, const AppException& error) {
                 return l10n.errorPhaseGuard(error.message().value_or(QString()));
             if (code == QLatin1String("NO_DONE_STATUS")) return l10n.errorNoDoneStatus();
             if (code == QLatin1String("FILE_TOO_LARGE")) return l10n.errorFileTooLarge();
+            if (code == QLatin1String("INVALID_LINK")) return l10n.errorInvalidLink();
             return error.message().value_or(l10n.errorGenericBody());
         }
         case AppException::Kind::NotFound:

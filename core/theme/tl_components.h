@@ -107,6 +107,19 @@ struct TlInkTheme {
     QColor splash;
 };
 
+// The spacing of pages, in logical pixels: the page builder helpers (tl_page.h) take every gap from
+// here, so all pages space alike and change together.
+struct TlMetrics {
+    int pageMargin = 24;     // around a page's content
+    int sectionGap = 28;     // before a section title (not the first)
+    int titleGap = 10;       // between a section title and its content
+    int blockGap = 16;       // between blocks of a section (cards, rows, fields)
+    int rowGap = 12;         // between the items of a row
+    int gridGap = 16;        // between the cards of a grid
+    int fieldGap = 6;        // between a field and its error line
+    int dividerMargin = 8;   // above and below a divider
+};
+
 struct TlComponentThemes {
     TlInputTheme input;
     TlDividerTheme divider;

@@ -28,6 +28,34 @@ const QRawFont& iconRawFont() {
     return font;
 }
 
+// Icons the kit draws itself, in the font's 24-unit design grid, returned in a 1 x 1 square.
+QPainterPath drawnPath(char32_t cp) {
+    QPainterPath outline;
+    // The outlined eye: an almond of two arcs, and the pupil as a ring.
+    QPainterPath eye;
+    eye.moveTo(1.5, 12);
+    eye.cubicTo(4, 6.2, 8, 4.5, 12, 4.5);
+    eye.cubicTo(16, 4.5, 20, 6.2, 22.5, 12);
+    eye.cubicTo(20, 17.8, 16, 19.5, 12, 19.5);
+    eye.cubicTo(8, 19.5, 4, 17.8, 1.5, 12);
+    eye.closeSubpath();
+    eye.addEllipse(QPointF(12, 12), 3.6, 3.6);
+    if (cp == TlIcons::visibilityOffOutlined.codepoint) {
+        eye.moveTo(3, 3);
+        eye.lineTo(21, 21);
+    }
+    if (cp != TlIcons::visibilityOutlined.codepoint && cp != TlIcons::visibilityOffOutlined.codepoint)
+        return outline;
+    QPainterPathStroker stroker;
+    stroker.setWidth(2);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    outline = stroker.createStroke(eye).simplified();
+    QTransform scale;
+    scale.scale(1.0 / 24, 1.0 / 24);
+    return scale.map(outline);
+}
+
 // The outline of one glyph in a 1 x 1 square (the font's em square), cached.
 const QPainterPath& glyphPath(char32_t cp) {
     static QHash<char32_t, QPainterPath> cache;
@@ -35,7 +63,9 @@ const QPainterPath& glyphPath(char32_t cp) {
     if (it != cache.end()) return *it;
     QPainterPath path;
     const QRawFont& raw = iconRawFont();
-    if (raw.isValid()) {
+    if (cp >= 0xF0000) {
+        path = drawnPath(cp);
+    } else if (raw.isValid()) {
         const QString text = QString::fromUcs4(&cp, 1);
         const QList<quint32> glyphs = raw.glyphIndexesForString(text);
         if (!glyphs.isEmpty() && glyphs.first() != 0) {

@@ -57,12 +57,27 @@ QString tlTabularFontFamily() {
     return families().tabular;
 }
 
+namespace {
+qreal& textScale() {
+    static qreal scale = 1;
+    return scale;
+}
+}  // namespace
+
+void tlSetTextScale(qreal scale) {
+    textScale() = scale > 0 ? scale : 1;
+}
+
+qreal tlTextScale() {
+    return textScale();
+}
+
 QFont tlFont(qreal px, int weight, bool tabular) {
     QFont f;
     const QString family = tabular ? tlTabularFontFamily() : tlFontFamily();
     if (!family.isEmpty()) f.setFamilies({family});
     // Logical pixels at 96 dpi: 0.75 points each.
-    f.setPointSizeF(px * 0.75);
+    f.setPointSizeF(px * 0.75 * textScale());
     f.setWeight(QFont::Weight(qBound(100, weight, 900)));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
@@ -75,8 +90,12 @@ QFont TlTextStyle::font() const {
 }
 
 qreal TlTextStyle::lineHeight() const {
-    if (height > 0) return size * height;
-    return QFontMetricsF(font()).height();
+    const QFont f = font();
+    const QFontMetricsF metrics(f);
+    if (height <= 0) return metrics.height();
+    // The size the glyphs are drawn at: the style's pixels grown by the desktop's text scale.
+    const qreal em = f.pointSizeF() * metrics.fontDpi() / 72.0;
+    return em * height;
 }
 
 TlTextTheme TlTextTheme::from(const TlColors& c) {

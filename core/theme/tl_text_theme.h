@@ -19,7 +19,8 @@ struct TlTextStyle {
     bool tabular = false;  // digits of equal width, for counters and clocks
 
     QFont font() const;
-    // Height of one line in logical pixels: size * height, or the font's own line height.
+    // Height of one line in logical pixels: `height` times the font's actual size (which grows with
+    // the desktop's text scale), or the font's own line height.
     qreal lineHeight() const;
 
     TlTextStyle withColor(const QColor& c) const {
@@ -78,5 +79,10 @@ void tlEnsureFonts();
 
 // A font of `px` logical pixels and CSS `weight` in the interface font (or the tabular one).
 QFont tlFont(qreal px, int weight, bool tabular = false);
+
+// An extra scale of all text on top of the desktop's own (1 by default). The gallery renders with 1.5
+// to check that larger text neither clips nor overlaps; the desktop's text scale needs no call.
+void tlSetTextScale(qreal scale);
+qreal tlTextScale();
 
 }  // namespace tallowen

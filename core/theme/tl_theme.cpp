@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "core/theme/tl_desktop_appearance.h"
@@ -89,6 +90,19 @@ void TlTheme::follow(TlDesktopAppearance* desktop) {
 void TlTheme::setReduceMotion(bool reduced) {
     if (reduced == m_reduceMotion) return;
     m_reduceMotion = reduced;
+    if (reduced && m_root) {
+        // Whatever still moves jumps to its end. Loops (spinners, shimmers, live dots) stop on the
+        // theme change event; an open dialog keeps the motion it opened with.
+        QList<QPointer<QVariantAnimation>> running;
+        for (QVariantAnimation* a : m_root->findChildren<QVariantAnimation*>()) running.append(a);
+        for (const QPointer<QVariantAnimation>& a : running) {
+            if (!a || a->state() != QAbstractAnimation::Running || a->loopCount() != 1) continue;
+            if (a->property("tlKeepsDuration").toBool() ||
+                (a->parent() && a->parent()->property("tlKeepsDuration").toBool()))
+                continue;
+            a->setCurrentTime(a->totalDuration());
+        }
+    }
     emit reduceMotionChanged(reduced);
     broadcast();
 }

@@ -63,6 +63,7 @@ public:
     const TlTextTheme& text() const { return m_text; }
     const TlColorScheme& scheme() const { return m_scheme; }
     const TlComponentThemes& components() const { return m_components; }
+    const TlMetrics& metrics() const { return m_metrics; }
     QPalette palette() const { return tlPaletteFor(m_colors, m_dark); }
 
     bool reduceMotion() const { return m_reduceMotion; }
@@ -89,6 +90,7 @@ private:
     TlTextTheme m_text;
     TlColorScheme m_scheme;
     TlComponentThemes m_components;
+    TlMetrics m_metrics;
     TlTween* m_blend = nullptr;
     QPointer<TlDesktopAppearance> m_desktop;
 };

@@ -1,7 +1,5 @@
 #include "core/widgets/tl_button.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
@@ -49,55 +47,16 @@ VariantLook lookOf(TlButtonVariant v, const TlColors& c) {
     return {c.primary, c.primaryPressed, white, {}, {}};
 }
 
-class TlButtonAccessible : public QAccessibleWidget {
-public:
-    explicit TlButtonAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {
-        addControllingSignal(QStringLiteral("clicked(bool)"));
-    }
-    TlButton* button() const { return static_cast<TlButton*>(widget()); }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return button()->semanticLabel();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (button()->isLoading()) s.disabled = true;
-        return s;
-    }
-    QStringList actionNames() const override {
-        return state().disabled ? QStringList() : QStringList{pressAction()};
-    }
-    void doAction(const QString& name) override {
-        if (name == pressAction() && !state().disabled) button()->click();
-    }
-};
-
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("tallowen::TlButton") && object && object->isWidgetType())
-        return new TlButtonAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-// Installed before the first button exists, so no interface of a button is made without it.
-QWidget* withAccessibleFactory(QWidget* parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    return parent;
-}
-
 }  // namespace
 
 TlButton::TlButton(const QString& label, QWidget* parent)
-    : TlButtonBase(0.97, withAccessibleFactory(parent)) {
+    : TlButtonBase(0.97, parent) {
     setText(label);
     init(TlButtonVariant::primary);
 }
 
 TlButton::TlButton(const QString& label, TlButtonVariant variant, QWidget* parent)
-    : TlButtonBase(0.97, withAccessibleFactory(parent)) {
+    : TlButtonBase(0.97, parent) {
     setText(label);
     init(variant);
 }
@@ -133,30 +92,37 @@ void TlButton::setCompact(bool compact) {
 void TlButton::setLoading(bool loading) {
     if (loading == m_loading) return;
     m_loading = loading;
-    if (loading) {
-        if (isDown()) setDown(false);
-        m_spin->jumpTo(0);
-        // One turn per second, repeated while loading.
-        auto* spin = new QVariantAnimation(m_spin);
-        spin->setObjectName(QStringLiteral("spinner"));
-        spin->setStartValue(0.0);
-        spin->setEndValue(360.0);
-        spin->setDuration(1000);
-        spin->setLoopCount(-1);
-        connect(spin, &QVariantAnimation::valueChanged, m_spin,
-                [this](const QVariant& v) { m_spin->jumpTo(v.toReal()); });
-        spin->start(QAbstractAnimation::DeleteWhenStopped);
-    } else if (auto* spin = m_spin->findChild<QVariantAnimation*>(QStringLiteral("spinner"))) {
-        spin->stop();
-    }
+    if (loading && isDown()) setDown(false);
+    m_spin->jumpTo(0);
+    syncSpinner();
     setCursor(loading ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.disabled = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessible::State changed;
+    changed.disabled = true;
+    tlNotifyStateChanged(this, changed);
     update();
+}
+
+void TlButton::syncSpinner() {
+    // One turn per second while loading; a still arc with reduced motion or while hidden.
+    auto* spin = m_spin->findChild<QVariantAnimation*>(QStringLiteral("spinner"));
+    const bool turning = m_loading && isVisible() && !TlMotion::isReduced(this);
+    if (!turning) {
+        delete spin;
+        return;
+    }
+    if (spin) return;
+    spin = new QVariantAnimation(m_spin);
+    spin->setObjectName(QStringLiteral("spinner"));
+    spin->setStartValue(0.0);
+    spin->setEndValue(360.0);
+    spin->setDuration(1000);
+    spin->setLoopCount(-1);
+    connect(spin, &QVariantAnimation::valueChanged, m_spin, [this](const QVariant& v) { m_spin->jumpTo(v.toReal()); });
+    spin->start();
+}
+
+bool TlButton::isSpinning() const {
+    return m_spin->findChild<QVariantAnimation*>(QStringLiteral("spinner")) != nullptr;
 }
 
 void TlButton::setExpand(bool expand) {
@@ -277,11 +243,22 @@ void TlButton::pressedChanged(bool pressed) {
 
 void TlButton::themeChanged() {
     updateShadows();
+    syncSpinner();
 }
 
 void TlButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) updateDecoration(true);
     TlButtonBase::changeEvent(event);
+}
+
+void TlButton::showEvent(QShowEvent* event) {
+    TlButtonBase::showEvent(event);
+    syncSpinner();
+}
+
+void TlButton::hideEvent(QHideEvent* event) {
+    TlButtonBase::hideEvent(event);
+    syncSpinner();
 }
 
 void TlButton::paintEvent(QPaintEvent*) {

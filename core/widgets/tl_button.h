@@ -44,6 +44,7 @@ public:
     // The label for assistive technology, when it differs from the visible one.
     void setSemanticLabel(const QString& label);
     QString semanticLabel() const { return m_semanticLabel.isEmpty() ? text() : m_semanticLabel; }
+    QString accessibleNameText() const override { return semanticLabel(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,10 +54,14 @@ public:
     QColor foregroundColor() const;
     bool hasGlow() const;
     qreal paintedOpacity() const;
+    // The loading spinner turns (not with reduced motion, not while hidden).
+    bool isSpinning() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void themeChanged() override;
     void pressedChanged(bool pressed) override;
     bool inputBlocked() const override { return m_loading; }
@@ -65,6 +70,7 @@ private:
     void init(TlButtonVariant variant);
     void updateDecoration(bool animate);
     void updateShadows();
+    void syncSpinner();
     qreal heightForSize() const;
     qreal radius() const { return m_compact ? 12 : 16; }
     qreal paddingX() const { return m_compact ? 14 : 20; }

@@ -7,7 +7,15 @@
 
 namespace tallowen {
 
-TlButtonBase::TlButtonBase(qreal pressScale, QWidget* parent) : QAbstractButton(parent) {
+namespace {
+QWidget* prepared(QWidget* parent) {
+    tlEnsureAccessibility();
+    tlTrackFocusVisibility();
+    return parent;
+}
+}  // namespace
+
+TlButtonBase::TlButtonBase(qreal pressScale, QWidget* parent) : QAbstractButton(prepared(parent)) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -23,7 +31,33 @@ void TlButtonBase::pressedChanged(bool) {
 }
 
 TlInkState TlButtonBase::inkState() const {
-    return TlInkState{underMouse() && isEnabled(), isDown(), m_keyboardFocus && hasFocus()};
+    return TlInkState{underMouse() && isEnabled() && !inputBlocked(), isDown(), tlShowsFocusMark(this)};
+}
+
+bool TlButtonBase::isActivationKey(const QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select);
+}
+
+void TlButtonBase::accessibleState(QAccessible::State& state) const {
+    if (inputBlocked()) state.disabled = true;
+    if (isCheckable()) {
+        state.checkable = true;
+        state.checked = isChecked();
+    }
+}
+
+QStringList TlButtonBase::accessibleActions() const {
+    if (!isEnabled() || inputBlocked()) return {};
+    if (isCheckable()) return {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()};
+    return {QAccessibleActionInterface::pressAction()};
+}
+
+void TlButtonBase::doAccessibleAction(const QString& name) {
+    if (!isEnabled() || inputBlocked()) return;
+    if (name == QAccessibleActionInterface::pressAction() || name == QAccessibleActionInterface::toggleAction())
+        click();
 }
 
 void TlButtonBase::syncPressed() {
@@ -46,10 +80,16 @@ bool TlButtonBase::event(QEvent* e) {
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
                 e->accept();
                 return true;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                // Only the keys that would activate the control stop here; Tab moves focus on.
+                if (isActivationKey(static_cast<QKeyEvent*>(e))) {
+                    e->accept();
+                    return true;
+                }
+                break;
             default:
                 break;
         }
@@ -62,22 +102,21 @@ bool TlButtonBase::event(QEvent* e) {
 }
 
 void TlButtonBase::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        animateClick();
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isActivationKey(event)) {
+        // Once per key press: a held key repeats without acting again.
+        if (!event->isAutoRepeat()) click();
         return;
     }
     QAbstractButton::keyPressEvent(event);
 }
 
 void TlButtonBase::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = tlIsKeyboardFocus(event);
     QAbstractButton::focusInEvent(event);
     update();
 }
 
 void TlButtonBase::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
     QAbstractButton::focusOutEvent(event);
     update();
 }

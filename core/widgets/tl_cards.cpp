@@ -1,10 +1,12 @@
 #include "core/widgets/tl_cards.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_pressable.h"
 
@@ -12,6 +14,8 @@ namespace tallowen {
 
 TlSurface::TlSurface(qreal pressScale, qreal radius, ShadowRole shadow, QWidget* parent)
     : QWidget(parent), m_radius(radius), m_shadow(shadow), m_pressable(new TlPressable(this, pressScale)) {
+    tlEnsureAccessibility();
+    tlTrackFocusVisibility();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -28,7 +32,8 @@ void TlSurface::setChild(QWidget* child) {
     if (child == m_child) return;
     delete m_child;
     m_child = child;
-    if (child) layout()->addWidget(child);
+    // Content keeps its own height at the top of a card stretched taller than it.
+    if (child) static_cast<QVBoxLayout*>(layout())->addWidget(child, 0, Qt::AlignTop);
 }
 
 void TlSurface::setTappable(bool tappable) {
@@ -44,7 +49,29 @@ void TlSurface::setTappable(bool tappable) {
 
 TlInkState TlSurface::inkState() const {
     if (!m_tappable) return {};
-    return TlInkState{underMouse(), m_pressable->isPressed(), m_keyboardFocus && hasFocus()};
+    return TlInkState{underMouse(), m_pressable->isPressed(), tlShowsFocusMark(this)};
+}
+
+QAccessible::Role TlSurface::accessibleRole() const {
+    return m_tappable ? QAccessible::Button : QAccessible::Grouping;
+}
+
+QString TlSurface::accessibleNameText() const {
+    if (!accessibleName().isEmpty() || !m_tappable) return accessibleName();
+    // A tappable card is read as one button named by the texts on it.
+    QStringList texts;
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->isVisibleTo(this) && !label->text().isEmpty()) texts.append(label->text());
+    return texts.join(QStringLiteral(", "));
+}
+
+QStringList TlSurface::accessibleActions() const {
+    if (!m_tappable || !isEnabled()) return {};
+    return {QAccessibleActionInterface::pressAction()};
+}
+
+void TlSurface::doAccessibleAction(const QString& name) {
+    if (m_tappable && isEnabled() && name == QAccessibleActionInterface::pressAction()) emit tapped();
 }
 
 void TlSurface::paintInk(QPainter& p) {
@@ -79,23 +106,20 @@ void TlSurface::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TlSurface::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (m_tappable && event->modifiers() == Qt::NoModifier &&
-        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        emit tapped();
+    if (m_tappable && TlButtonBase::isActivationKey(event)) {
+        // Held keys repeat; the card acts once per press.
+        if (!event->isAutoRepeat()) emit tapped();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
 void TlSurface::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = tlIsKeyboardFocus(event);
     QWidget::focusInEvent(event);
     update();
 }
 
 void TlSurface::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
     QWidget::focusOutEvent(event);
     update();
 }
@@ -166,7 +190,13 @@ QList<QRectF> TlListCard::dividers() const {
 }
 
 void TlListCard::updateShadows() {
-    TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowSm, 20);
+    TlLayer::of(this)->setShadows(m_bordered ? TlShadowList() : TlTheme::of(this).colors().shadowSm, 20);
+}
+
+void TlListCard::setBordered(bool bordered) {
+    m_bordered = bordered;
+    updateShadows();
+    update();
 }
 
 void TlListCard::updateMasks() {
@@ -196,6 +226,12 @@ void TlListCard::paintEvent(QPaintEvent*) {
     p.fillPath(shape, c.surface);
     p.setClipPath(shape);
     for (const QRectF& line : dividers()) p.fillRect(line, c.border);
+    if (m_bordered) {
+        p.setClipping(false);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 19.5));
+    }
 }
 
 void TlListCard::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_paint.h"
 
 namespace tallowen {
@@ -11,8 +12,9 @@ class TlPressable;
 // The base of the kit's tappable surfaces: a widget holding one child inside padding, which casts
 // one of the palette's shadows around its rounded box and, while tappable, shows the default ink,
 // shrinks to its press scale while held, takes keyboard focus and emits `tapped` on a click or on
-// Space, Enter or Return. Subclasses paint the surface.
-class TlSurface : public QWidget {
+// Space, Return or the keypad's Enter (once per key press). Assistive technology sees a tappable
+// surface as a button named by its texts, with a press action. Subclasses paint the surface.
+class TlSurface : public QWidget, public TlAccessibleControl {
     Q_OBJECT
 public:
     using ShadowRole = TlShadowList TlColors::*;
@@ -29,6 +31,11 @@ public:
     TlPressable* pressable() const { return m_pressable; }
 
     qreal cornerRadius() const { return m_radius; }
+
+    QAccessible::Role accessibleRole() const override;
+    QString accessibleNameText() const override;
+    QStringList accessibleActions() const override;
+    void doAccessibleAction(const QString& name) override;
 
 signals:
     void tapped();
@@ -53,7 +60,6 @@ private:
     TlPressable* m_pressable;
     bool m_tappable = false;
     bool m_mouseDown = false;
-    bool m_keyboardFocus = false;
 };
 
 // The card that groups content on every page: `surface`, radius 20, the small shadow, padding 16 by
@@ -90,6 +96,8 @@ public:
     QList<QWidget*> rows() const;
     // The divider lines as painted, in card coordinates (for tests).
     QList<QRectF> dividers() const;
+    // A 1-pixel `border` outline instead of the shadow (the lists of sheets).
+    void setBordered(bool bordered);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -100,6 +108,8 @@ protected:
 private:
     void updateMasks();
     void updateShadows();
+
+    bool m_bordered = false;
 };
 
 }  // namespace tallowen

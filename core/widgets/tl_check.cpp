@@ -11,7 +11,7 @@
 namespace tallowen {
 
 namespace {
-constexpr int kFillMs = 220;  // a fixed time, also with reduced motion
+constexpr int kFillMs = 220;
 }
 
 TlCheck::TlCheck(bool checked, QWidget* parent)
@@ -29,13 +29,16 @@ TlCheck::TlCheck(bool checked, QWidget* parent)
 void TlCheck::setChecked(bool checked) {
     if (checked == isChecked()) return;
     QAbstractButton::setChecked(checked);
-    m_fill->animateTo(checked ? 1 : 0, isVisible() ? kFillMs : 0, TlCurves::easeOutBack());
+    m_fill->animateTo(checked ? 1 : 0, TlMotion::of(this, kFillMs), TlCurves::easeOutBack());
     if (checked && !TlMotion::isReduced(this) && isVisible()) {
         m_pulse->stop();
         m_pulse->start();
     } else if (!checked) {
         m_pulse->stop();
     }
+    QAccessible::State changed;
+    changed.checked = true;
+    tlNotifyStateChanged(this, changed);
     update();
 }
 
@@ -50,7 +53,11 @@ void TlCheck::setInteractive(bool interactive) {
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+    const bool hadFocus = hasFocus();
     setFocusPolicy(interactive ? Qt::TabFocus : Qt::NoFocus);
+    // A check that stops taking input while focused hands the focus on.
+    if (hadFocus && !interactive) focusNextChild();
+    update();
 }
 
 void TlCheck::pressedChanged(bool pressed) {
@@ -106,6 +113,7 @@ void TlCheck::paintEvent(QPaintEvent*) {
 
 TlCheckBox::TlCheckBox(bool checked, QWidget* parent)
     : QWidget(parent), m_checked(checked), m_fill(new TlTween(checked ? 1 : 0, this)) {
+    tlEnsureAccessibility();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_fill, &TlTween::changed, this, [this] { update(); });
 }
@@ -113,7 +121,10 @@ TlCheckBox::TlCheckBox(bool checked, QWidget* parent)
 void TlCheckBox::setChecked(bool checked) {
     if (checked == m_checked) return;
     m_checked = checked;
-    m_fill->animateTo(checked ? 1 : 0, isVisible() ? kFillMs : 0, TlCurves::easeOutBack());
+    m_fill->animateTo(checked ? 1 : 0, TlMotion::of(this, kFillMs), TlCurves::easeOutBack());
+    QAccessible::State changed;
+    changed.checked = true;
+    tlNotifyStateChanged(this, changed);
     update();
 }
 

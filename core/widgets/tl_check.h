@@ -24,6 +24,7 @@ public:
     void setSemanticLabel(const QString& label) { setAccessibleName(label); }
 
     QSize sizeHint() const override { return QSize(44, 44); }
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
     qreal circleScale() const;
     bool isPulsing() const;
     qreal fill() const;
@@ -43,8 +44,9 @@ private:
 };
 
 // The square selection box of multi-select lists: `primary` with a white tick when checked, a
-// 2-wide `muted` border when not. It has no tap handling: the row around it takes the taps.
-class TlCheckBox : public QWidget {
+// 2-wide `muted` border when not. It has no tap handling: the row around it takes the taps. Assistive
+// technology reads it as a check box with its state.
+class TlCheckBox : public QWidget, public TlAccessibleControl {
     Q_OBJECT
 public:
     explicit TlCheckBox(bool checked = false, QWidget* parent = nullptr);
@@ -53,6 +55,11 @@ public:
     void setChecked(bool checked);
     QSize sizeHint() const override { return QSize(24, 24); }
     qreal fill() const;
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    void accessibleState(QAccessible::State& state) const override {
+        state.checkable = true;
+        state.checked = m_checked;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -26,6 +26,9 @@ void TlChip::setSelected(bool selected) {
     m_selected = selected;
     setChecked(selected);
     restyle();
+    QAccessible::State changed;
+    changed.checked = true;
+    tlNotifyStateChanged(this, changed);
 }
 
 void TlChip::restyle() {

@@ -99,6 +99,7 @@ void TlIconButton::paintEvent(QPaintEvent*) {
     const QPainterPath shape = tlRoundedPath(box, cornerRadius());
     p.fillPath(shape, fill);
     tlPaintInk(p, this, shape, inkState());
+    if (!isEnabled()) p.setOpacity(0.38);
     m_icon.paint(p, box, effectiveIconSize(), iconColor);
 }
 

@@ -1,6 +1,9 @@
 #include "core/widgets/tl_paint.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainterPathStroker>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QWidget>
@@ -45,20 +48,95 @@ void tlPaintInk(QPainter& p, const QWidget* widget, const QPainterPath& shape, c
     QColor overlay;
     if (state.pressed)
         overlay = ink.splash;
-    else if (state.keyboardFocus)
-        overlay = ink.focus;
     else if (state.hovered)
         overlay = ink.hover;
-    if (!overlay.isValid()) return;
+    if (overlay.isValid()) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(shape, overlay);
+        p.restore();
+    }
+    if (state.keyboardFocus) tlPaintFocusMark(p, widget, shape);
+}
+
+void tlPaintFocusMark(QPainter& p, const QWidget* widget, const QPainterPath& shape) {
+    const TlColors& c = TlTheme::of(widget).colors();
+    QPainterPathStroker stroker;
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setWidth(7);
+    const QPainterPath gap = shape.intersected(stroker.createStroke(shape));
+    stroker.setWidth(4);
+    const QPainterPath ring = shape.intersected(stroker.createStroke(shape));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(shape, overlay);
+    p.fillPath(gap, c.surface);
+    p.fillPath(ring, c.primary);
     p.restore();
 }
 
-bool tlIsKeyboardFocus(const QFocusEvent* event) {
-    const Qt::FocusReason r = event->reason();
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+namespace {
+
+// Follows whether the last input came from the keyboard or a pointer, for every window.
+class FocusVisibility : public QObject {
+public:
+    static FocusVisibility& instance() {
+        static FocusVisibility* tracker = [] {
+            auto* t = new FocusVisibility;
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                t->setParent(app);
+                app->installEventFilter(t);
+            }
+            return t;
+        }();
+        return *tracker;
+    }
+    bool keyboard() const { return m_keyboard; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                // A modifier alone (Ctrl before a Ctrl-click) is not keyboard navigation.
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta &&
+                    key != Qt::Key_AltGr && key != Qt::Key_Super_L && key != Qt::Key_Super_R)
+                    set(true);
+                break;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::TouchBegin:
+                set(false);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void set(bool keyboard) {
+        if (keyboard == m_keyboard) return;
+        m_keyboard = keyboard;
+        if (QWidget* focus = QApplication::focusWidget()) {
+            for (QWidget* w = focus; w; w = w->parentWidget()) w->update();
+        }
+    }
+    bool m_keyboard = false;
+};
+
+}  // namespace
+
+void tlTrackFocusVisibility() {
+    (void)FocusVisibility::instance();
+}
+
+bool tlKeyboardInputMode() {
+    return FocusVisibility::instance().keyboard();
+}
+
+bool tlShowsFocusMark(const QWidget* widget) {
+    return widget && widget->hasFocus() && tlKeyboardInputMode();
 }
 
 }  // namespace tallowen

@@ -27,8 +27,8 @@ void tlDrawTextLine(QPainter& painter, const QRectF& rect, const TlTextStyle& st
 // Natural width of one line of text in `style`.
 qreal tlTextWidth(const TlTextStyle& style, const QString& text);
 
-// The default ink reaction of tap surfaces: a hover overlay, a focus overlay for keyboard focus and
-// a splash overlay while pressed, filled into `shape`.
+// The default ink reaction of tap surfaces: a hover overlay and a splash overlay while pressed,
+// filled into `shape`, and the focus mark (tlPaintFocusMark) while focused from the keyboard.
 struct TlInkState {
     bool hovered = false;
     bool pressed = false;
@@ -36,7 +36,18 @@ struct TlInkState {
 };
 void tlPaintInk(QPainter& painter, const QWidget* widget, const QPainterPath& shape, const TlInkState& state);
 
-// Whether a focus-in came from the keyboard (tab, back-tab, shortcut), which shows the focus overlay.
-bool tlIsKeyboardFocus(const QFocusEvent* event);
+// The focus mark of every kit control: a 2-pixel `primary` ring along the inside of `shape` with a
+// 1.5-pixel `surface` gap inside it, so it stands out (3:1 or more) against the page, against the
+// control's own fill and against a selected (inverted) control.
+void tlPaintFocusMark(QPainter& painter, const QWidget* widget, const QPainterPath& shape);
+
+// Whether a focused control shows its focus mark: the focus is there and the person last used the
+// keyboard (as a browser's :focus-visible). Clicking hides the marks, a key shows them again; a window
+// that is activated again keeps the state it had.
+bool tlShowsFocusMark(const QWidget* widget);
+// Installs the tracker behind tlShowsFocusMark (the theme does it for its window; harmless again).
+void tlTrackFocusVisibility();
+// Whether the last input was from the keyboard.
+bool tlKeyboardInputMode();
 
 }  // namespace tallowen

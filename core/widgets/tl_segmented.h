@@ -2,14 +2,18 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/widgets/tl_accessible.h"
+
 namespace tallowen {
 
 class TlTween;
 
 // The one-of-many switch (list or board, theme mode, role): equal segments over a sliding thumb.
 // It keeps no state of its own: a tap on another segment (or an arrow key) emits `changed` with that
-// option's value, and the caller passes the new selection back with setSelected().
-class TlSegmented : public QWidget {
+// option's value, and the caller passes the new selection back with setSelected(). Segments are equal
+// while every label fits; otherwise each takes room in proportion to its label. Assistive technology
+// sees a group of radio buttons, each with a press action.
+class TlSegmented : public QWidget, public TlAccessibleControl, public TlAccessibleItems {
     Q_OBJECT
 public:
     struct Option {
@@ -29,8 +33,22 @@ public:
     // Geometry of the segments for an inner width and a count, and the thumb's left offset.
     static qreal segmentWidth(qreal innerWidth, int count);
     static qreal thumbOffset(qreal innerWidth, int count, int index);
-    // The thumb's current left offset inside the padding (animated).
+    // Widths of the segments for an inner width and the labels' natural widths.
+    static QList<qreal> segmentWidths(qreal innerWidth, const QList<qreal>& labelWidths);
+    QRectF segmentRect(int index) const;
+    // The thumb's current left offset inside the padding (animated), and its box.
     qreal thumbPosition() const;
+    QRectF thumbRect() const;
+    // Chooses an option as a tap on it does.
+    void choose(int index);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    int accessibleItemCount() const override;
+    QAccessible::Role accessibleItemRole(int) const override { return QAccessible::RadioButton; }
+    QString accessibleItemName(int index) const override;
+    void accessibleItemState(int index, QAccessible::State& state) const override;
+    QRect accessibleItemRect(int index) const override;
+    void pressAccessibleItem(int index) override;
     TlTween* thumbTween() const { return m_thumb; }
 
     QSize sizeHint() const override;
@@ -58,7 +76,6 @@ private:
     TlTween* m_colour;  // the label colour fade, always 200 ms
     int m_previousIndex = 0;
     int m_pressIndex = -1;
-    bool m_keyboardFocus = false;
 };
 
 }  // namespace tallowen

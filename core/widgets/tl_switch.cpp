@@ -23,7 +23,21 @@ void TlSwitch::setValue(bool value) {
     if (value == m_value) return;
     m_value = value;
     m_position->animateTo(value ? 1 : 0, TlMotion::of(this, 200), TlCurves::standard());
+    QAccessible::State changed;
+    changed.checked = true;
+    tlNotifyStateChanged(this, changed);
     update();
+}
+
+void TlSwitch::accessibleState(QAccessible::State& state) const {
+    TlButtonBase::accessibleState(state);
+    state.checkable = true;
+    state.checked = m_value;
+}
+
+QStringList TlSwitch::accessibleActions() const {
+    if (!isEnabled()) return {};
+    return {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()};
 }
 
 void TlSwitch::paintEvent(QPaintEvent*) {
@@ -44,8 +58,7 @@ void TlSwitch::paintEvent(QPaintEvent*) {
     tlPaintShadows(p, thumb, d / 2, thumbShadow);
     p.setBrush(s.thumb);
     p.drawEllipse(thumb);
-    tlPaintInk(p, this, tlRoundedPath(track, track.height() / 2),
-               TlInkState{false, false, inkState().keyboardFocus});
+    tlPaintInk(p, this, tlRoundedPath(track, track.height() / 2), TlInkState{false, false, inkState().keyboardFocus});
 }
 
 class TlSwitchRow::IconTile : public QWidget {
@@ -86,8 +99,9 @@ TlSwitchRow::TlSwitchRow(const QString& title, const QString& subtitle, QWidget*
     row->addLayout(texts, 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     connect(m_switch, &TlSwitch::changeRequested, this, &TlSwitchRow::changed);
-    setAccessibleName(title);
-    setAccessibleDescription(subtitle);
+    // The name belongs on the control that takes the focus and the key presses.
+    m_switch->setAccessibleName(title);
+    m_switch->setAccessibleDescription(subtitle);
 }
 
 bool TlSwitchRow::value() const {

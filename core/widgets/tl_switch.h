@@ -21,6 +21,9 @@ public:
     bool value() const { return m_value; }
     void setValue(bool value);
     QSize sizeHint() const override { return QSize(51, 31); }
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    void accessibleState(QAccessible::State& state) const override;
+    QStringList accessibleActions() const override;
 
 signals:
     void changeRequested(bool value);

@@ -1,6 +1,7 @@
 #include "core/widgets/tl_text_field.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
@@ -96,6 +98,10 @@ TlTextField::TlTextField(const QString& label, QWidget* parent)
     m_label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
     labelRow->addWidget(m_label, 1);
     column->addWidget(m_labelLine);
+    m_labelLine->setVisible(!label.isEmpty());
+    // Every label line is one text line high, with or without a link at its end, so fields in a row
+    // line up.
+    m_labelLine->setFixedHeight(int(std::ceil(m_label->resolvedStyle().lineHeight())) + 6);
 
     auto* boxRow = new QHBoxLayout(m_box);
     boxRow->setContentsMargins(16, 0, 16, 0);
@@ -148,10 +154,17 @@ QWidget* TlTextField::fieldBox() const {
 
 bool TlTextField::validate() {
     const std::optional<QString> error = m_validator ? m_validator(m_edit->text()) : std::nullopt;
+    const QString before = m_error;
     m_error = error.value_or(QString());
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
     m_box->update();
+    if (m_error != before) {
+        // The error is read with the field, and announced when it changes.
+        m_edit->setAccessibleDescription(m_error);
+        QAccessibleEvent changed(m_edit, QAccessible::DescriptionChanged);
+        tlNotifyAccessible(&changed);
+    }
     return m_error.isEmpty();
 }
 
@@ -165,11 +178,10 @@ void TlTextField::setObscure(bool obscure) {
     if (!m_obscureSet) m_obscured = obscure;  // set once; later changes keep the user's choice
     m_obscureSet = obscure;
     if (obscure && !m_toggle) {
-        m_toggle = new TlIconButton(TlIcons::visibility, QString(), 40);
+        m_toggle = new TlIconButton(TlIcons::visibilityOutlined, QString(), 40);
         m_toggle->setStyle(TlIconButtonStyle::ghost);
         m_toggle->setIconSize(22);
         m_toggle->setIconColorRole(&TlColors::text3);
-        m_toggle->setFocusPolicy(Qt::NoFocus);
         static_cast<QHBoxLayout*>(m_box->layout())->addWidget(m_toggle);
         m_box->layout()->setContentsMargins(16, 0, 8, 0);
         connect(m_toggle, &TlIconButton::clicked, this, [this] {
@@ -202,7 +214,7 @@ void TlTextField::updateToggle() {
     if (!m_toggle) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QString tip = m_obscured ? l10n.showPassword() : l10n.hidePassword();
-    m_toggle->setIcon(m_obscured ? TlIcons::visibility : TlIcons::visibilityOff);
+    m_toggle->setIcon(m_obscured ? TlIcons::visibilityOutlined : TlIcons::visibilityOffOutlined);
     m_toggle->setToolTip(tip);
     m_toggle->setAccessibleName(tip);
 }
@@ -267,10 +279,7 @@ void TlTextField::showEvent(QShowEvent* event) {
 // The search line's clear button: a 22-pixel `muted` circle with a close icon, 10 of padding.
 class TlSearchField::ClearButton : public TlButtonBase {
 public:
-    ClearButton() : TlButtonBase(1) {
-        setFixedSize(42, 42);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    ClearButton() : TlButtonBase(1) { setFixedSize(42, 42); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -315,9 +324,13 @@ TlSearchField::TlSearchField(const QString& hint, QWidget* parent)
         update();
         updateRing();
     });
-    m_clear->setToolTip(QCoreApplication::translate("QLineEdit", "Delete"));
-    m_clear->setAccessibleName(m_clear->toolTip());
+    updateClearName();
     applyColors();
+}
+
+void TlSearchField::updateClearName() {
+    m_clear->setToolTip(tlCatalogue(this).clear());
+    m_clear->setAccessibleName(m_clear->toolTip());
 }
 
 QString TlSearchField::text() const {
@@ -361,14 +374,20 @@ bool TlSearchField::event(QEvent* e) {
         update();
         return true;
     }
-    if (e->type() == QEvent::LanguageChange) {
-        m_clear->setToolTip(QCoreApplication::translate("QLineEdit", "Delete"));
-        m_clear->setAccessibleName(m_clear->toolTip());
-    }
+    if (e->type() == QEvent::LanguageChange || e->type() == QEvent::ParentChange) updateClearName();
     return QWidget::event(e);
 }
 
 bool TlSearchField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        // Escape empties a search with text (reported as the clear button does); an empty search
+        // leaves Escape to the window.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_edit->text().isEmpty()) {
+            m_edit->clear();
+            emit changed(QString());
+            return true;
+        }
+    }
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_focus->animateTo(m_edit->hasFocus() ? 1 : 0, TlMotion::of(this, kFocusMs), TlCurves::standard());
     }

@@ -104,6 +104,7 @@ protected:
 
 private:
     class ClearButton;
+    void updateClearName();
     void updateRing();
     void applyColors();
 

@@ -7,11 +7,22 @@
 
 namespace tallowen {
 
+namespace {
+const std::shared_ptr<const AppLocalizations>& english() {
+    static const std::shared_ptr<const AppLocalizations> catalogue =
+        lookupAppLocalizations(QLocale(QLocale::English));
+    return catalogue;
+}
+}  // namespace
+
 const AppLocalizations& tlCatalogue(const QObject* place) {
     if (LocalizationScope* scope = LocalizationScope::find(place)) return *scope->catalogue();
-    static const std::unique_ptr<AppLocalizations> english =
-        lookupAppLocalizations(QLocale(QLocale::English));
-    return *english;
+    return *english();
+}
+
+std::shared_ptr<const AppLocalizations> tlCatalogueHandle(const QObject* place) {
+    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->catalogue();
+    return english();
 }
 
 }  // namespace tallowen

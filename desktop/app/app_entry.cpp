@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "desktop/app/bootstrap.h"
+#include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/shell/desk_window.h"
 #include "features/auth/application/social_sign_in.h"
 
@@ -25,8 +26,9 @@ int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWin
         tallowen::BrowserOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })));
     options.overrides.push_back(
         tallowen::windowFocusProvider.overrideWithValue(std::function<void()>(&tallowen::DeskWindow::focus)));
-    options.startInterface = [target = QPointer<QMainWindow>(window)](tallowen::Container&) {
-        if (target) target->setCentralWidget(new QWidget);
+    // The root view: the signed-out screens or the shell of a signed-in user, as the router decides.
+    options.startInterface = [target = QPointer<QMainWindow>(window)](tallowen::Container& root) {
+        if (target) target->setCentralWidget(new tallowen::TallowenDesktopApp(root));
     };
     tallowen::runBootstrap(std::move(options));
     return 0;

@@ -25,7 +25,9 @@
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_window.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen::gallery {
 namespace {
@@ -315,11 +317,13 @@ void buildChoices(QWidget* page) {
     Sheet sheet(page);
     QHBoxLayout* segments =
         sheet.row(QStringLiteral("TlSegmented: second selected; selection matching nothing"));
-    auto* view = new TlSegmented({{QStringLiteral("list"), QStringLiteral("List")},
-                                  {QStringLiteral("board"), QStringLiteral("Board")},
-                                  {QStringLiteral("calendar"), QStringLiteral("Calendar")}},
+    const AppLocalizations& l10n = tlCatalogue(page);
+    auto* view = new TlSegmented({{QStringLiteral("list"), l10n.deskProjectsListView()},
+                                  {QStringLiteral("board"), l10n.deskTabBoard()},
+                                  {QStringLiteral("calendar"), l10n.deskCalendar()}},
                                  QStringLiteral("board"));
-    view->setFixedWidth(300);
+    view->setMinimumWidth(300);  // grows with longer texts and larger text
+    view->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     segments->addWidget(view);
     auto* theme = new TlSegmented({{QStringLiteral("system"), QStringLiteral("System")},
                                    {QStringLiteral("light"), QStringLiteral("Light")},
@@ -453,13 +457,25 @@ void buildMotion(QWidget* page) {
 
 }  // namespace
 
+QVBoxLayout* pageColumn(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(28, 24, 28, 28);
+    column->setSpacing(10);
+    return column;
+}
+
 const QList<Page>& pages() {
-    static const QList<Page> list = {
-        {QStringLiteral("buttons"), buildButtons}, {QStringLiteral("badges"), buildBadges},
-        {QStringLiteral("cards"), buildCards},     {QStringLiteral("fields"), buildFields},
-        {QStringLiteral("choices"), buildChoices}, {QStringLiteral("progress"), buildProgress},
-        {QStringLiteral("motion"), buildMotion},
-    };
+    static const QList<Page> list = [] {
+        QList<Page> all = {
+            {QStringLiteral("buttons"), buildButtons}, {QStringLiteral("badges"), buildBadges},
+            {QStringLiteral("cards"), buildCards},     {QStringLiteral("fields"), buildFields},
+            {QStringLiteral("choices"), buildChoices}, {QStringLiteral("progress"), buildProgress},
+            {QStringLiteral("motion"), buildMotion},
+        };
+        all += overlayPages();
+        all += tablePages();
+        return all;
+    }();
     return list;
 }
 

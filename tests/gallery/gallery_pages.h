@@ -3,6 +3,7 @@
 #include <functional>
 
 class QWidget;
+class QVBoxLayout;
 
 namespace tallowen::gallery {
 
@@ -13,5 +14,12 @@ struct Page {
 };
 
 const QList<Page>& pages();
+
+// The column every page of the kit lays its sections out in.
+QVBoxLayout* pageColumn(QWidget* page);
+
+// The pages of each part of the kit (gallery_*.cpp).
+QList<Page> overlayPages();
+QList<Page> tablePages();
 
 }  // namespace tallowen::gallery

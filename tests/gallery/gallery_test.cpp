@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_count_up.h"
+#include "l10n/localization_scope.h"
 #include "tests/gallery/gallery_pages.h"
 
 namespace tallowen {
@@ -35,11 +37,24 @@ QImage render(QWidget* page) {
 
 class GalleryTest : public ::testing::TestWithParam<int> {};
 
+// Light and dark in English at the normal text size, and light in German with text at 150% (the
+// longest texts and larger glyphs: nothing may be cut or overlap).
+struct Variant {
+    const char* name;
+    bool dark;
+    const char* locale;
+    qreal textScale;
+};
+constexpr Variant kVariants[] = {{"light", false, "en", 1.0}, {"dark", true, "en", 1.0}, {"de-150", false, "de", 1.5}};
+
 TEST_P(GalleryTest, RendersLightAndDark) {
     const gallery::Page& page = gallery::pages().at(GetParam());
-    for (bool dark : {false, true}) {
+    for (const Variant& variant : kVariants) {
+        const bool dark = variant.dark;
+        tlSetTextScale(variant.textScale);
         QWidget window;
         window.setAttribute(Qt::WA_DontShowOnScreen);
+        new LocalizationScope(QLocale(QString::fromLatin1(variant.locale)), &window);
         auto* theme = new TlTheme(&window);
         theme->setReduceMotion(true);  // every control shows its settled state
         theme->setMode(dark ? TlThemeMode::dark : TlThemeMode::light);
@@ -47,6 +62,14 @@ TEST_P(GalleryTest, RendersLightAndDark) {
         page.build(&window);
         window.resize(window.sizeHint());
         window.show();
+        QCoreApplication::processEvents();
+        // As tall as the page needs at its width once every text is in place: wrapped texts take
+        // their lines.
+        QSize size = window.sizeHint();
+        if (QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
+            size.setHeight(qMax(size.height(), layout->totalHeightForWidth(size.width())));
+        window.resize(size);
+        QCoreApplication::processEvents();
         window.activateWindow();
         QApplication::setActiveWindow(&window);
         if (auto* focus = window.findChild<QWidget*>(QStringLiteral("gallery-focus")))
@@ -61,9 +84,8 @@ TEST_P(GalleryTest, RendersLightAndDark) {
         }
         const QImage image = render(&window);
         const QString file =
-            QDir(outputDir())
-                .filePath(QStringLiteral("%1-%2.png")
-                              .arg(page.name, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            QDir(outputDir()).filePath(QStringLiteral("%1-%2.png").arg(page.name, QLatin1String(variant.name)));
+        tlSetTextScale(1);
         ASSERT_TRUE(image.save(file)) << file.toStdString();
         EXPECT_GT(image.width(), 100);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
         later.setProcessEnvironment(environment);
         later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         clock.start();
-        later.start(QStringLiteral(TALLOWEN_HOST_BINARY), arguments);
+        later.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Tallowen"), arguments);  // built beside the tests
         ASSERT_TRUE(later.waitForStarted(5000)) << later.errorString().toStdString();
     }
 
@@ -51,17 +52,23 @@ protected:
     QElapsedTimer clock;
 };
 
-TEST_F(SingleInstanceTest, ALaterLaunchHandsItsLinksOverAndEndsWithinTwoSeconds) {
+TEST_F(SingleInstanceTest, ALaterLaunchHandsItsLinksOverAndEndsWithoutWaitingOnATimeOut) {
     SingleInstance running(directory());
     ASSERT_EQ(running.start({}), SingleInstance::Role::Primary);
     running.listen();
     ASSERT_TRUE(running.isListening());
     QSignalSpy links(&running, &SingleInstance::linksReceived);
+    // From the hand-over to the end of the later launch: the start of a sanitized program on a busy
+    // machine can take seconds by itself, but once its links are taken it must end at once, not after
+    // its 1.5 s wait for an answer.
+    qint64 handedOverAt = -1;
+    QObject::connect(&running, &SingleInstance::linksReceived, [&] { handedOverAt = clock.elapsed(); });
 
     launch({QStringLiteral("tallowen://projects/p1?tab=board&task=t2"),
             QStringLiteral("tallowen://invite/team/x")});
     ASSERT_TRUE(waitForExit(10000));
-    EXPECT_LT(clock.elapsed(), 2000) << "the later launch must not wait on a time-out";
+    ASSERT_GE(handedOverAt, 0);
+    EXPECT_LT(clock.elapsed() - handedOverAt, 1200) << "the later launch must not wait on a time-out";
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.size() == 1; }, 2000));

@@ -10,7 +10,10 @@ namespace tallowen::l10n_probe {
 struct Probe {
     const char* key;
     int argumentCount;
-    QString (*call)(const AppLocalizations&);
+    QString (AppLocalizations::*plain)() const;          // an accessor without arguments
+    QString (*withArguments)(const AppLocalizations&);  // or a call with the sample arguments
+
+    QString call(const AppLocalizations& l10n) const { return plain ? (l10n.*plain)() : withArguments(l10n); }
 };
 
 extern const Probe kProbes[];

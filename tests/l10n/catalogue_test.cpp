@@ -196,5 +196,26 @@ TEST(CatalogueTest, EveryKeyResolvesInEveryLanguage) {
     }
 }
 
+// Texts of the Linux desktop: no Mac, Finder or Command key; counted plurals as the screens show them.
+TEST(CatalogueTexts, DesktopWordingAndCountedForms) {
+    for (const char* language : kLanguages) {
+        const auto l10n = catalogue(language);
+        SCOPED_TRACE(language);
+        for (const QString& text : {l10n->deskSmAppearanceDesc(), l10n->deskFilesDropHint(), l10n->deskCpdSendHint()}) {
+            EXPECT_FALSE(text.contains(QStringLiteral("Mac")) || text.contains(QStringLiteral("Finder")) ||
+                         text.contains(QChar(0x2318)))
+                << text.toStdString();
+        }
+        EXPECT_TRUE(l10n->deskCpdSendHint().contains(QStringLiteral("Ctrl")) ||
+                    l10n->deskCpdSendHint().contains(QStringLiteral("Strg")));
+        // The active count reads the same in both forms: 1 and 0 differ only in the number.
+        QString one = l10n->epcEpicsActiveCount(1), zero = l10n->epcEpicsActiveCount(0);
+        EXPECT_EQ(one.replace(QLatin1Char('1'), QLatin1Char('N')), zero.replace(QLatin1Char('0'), QLatin1Char('N')));
+        EXPECT_TRUE(l10n->deskAddGuestDone(1).contains(QLatin1Char('1')));
+        EXPECT_TRUE(l10n->deskAddGuestDone(2).contains(QLatin1Char('2')));
+        EXPECT_NE(l10n->deskAddGuestDone(1), l10n->deskAddGuestDone(2).replace(QLatin1Char('2'), QLatin1Char('1')));
+    }
+}
+
 }  // namespace
 }  // namespace tallowen

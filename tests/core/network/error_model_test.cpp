@@ -193,6 +193,8 @@ TEST(ErrorTexts, TitleAndMessageOfEveryKind) {
          QStringLiteral("This project has no Done status.")},
         {std::make_shared<RequestException>(QStringLiteral("ignored"), QStringLiteral("FILE_TOO_LARGE")),
          wrong, QStringLiteral("This file is too large to upload.")},
+        {std::make_shared<RequestException>(QStringLiteral("ignored"), QStringLiteral("INVALID_LINK")), wrong,
+         QStringLiteral("This link is not valid.")},
         {std::make_shared<RequestException>(QStringLiteral("Name taken"), QStringLiteral("no_done_status")),
          wrong, QStringLiteral("Name taken")},
         {std::make_shared<RequestException>(), wrong, generic},

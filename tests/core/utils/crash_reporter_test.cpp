@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +33,8 @@ struct Outcome {
 
 Outcome runHelper(const QString& mode, const QString& directory) {
     QProcess child;
-    child.start(QStringLiteral(CRASH_HELPER_PATH), {mode, directory});
+    // The helper is built next to the test program.
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/crash_helper"), {mode, directory});
     EXPECT_TRUE(child.waitForFinished(30'000)) << "helper did not finish";
     Outcome outcome{child.exitStatus(),
                     child.exitCode(),

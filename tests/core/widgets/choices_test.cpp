@@ -44,6 +44,21 @@ TEST_F(ChoiceTest, SegmentGeometry) {
     EXPECT_NEAR(TlSegmented::thumbOffset(292, 3, 2), 194.67, 0.01);
 }
 
+TEST_F(ChoiceTest, LongLabelsTakeTheRoomTheyNeed) {
+    // German in 300 pixels: equal thirds would cut "Kanban-Board".
+    auto* s = add(new TlSegmented({{1, QStringLiteral("Liste")}, {2, QStringLiteral("Kanban-Board")},
+                                   {3, QStringLiteral("Kalender")}},
+                                  2));
+    s->setFixedWidth(300);
+    show();
+    const TlTextStyle label{13.5, 600, 1.3, 0, {}, false};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(s->segmentRect(i).width(), tlTextWidth(label, s->options().at(i).label) + 16) << i;
+    EXPECT_NEAR(s->segmentRect(2).right(), 296, 1e-6);
+    // Short labels keep equal segments.
+    EXPECT_EQ(TlSegmented::segmentWidths(300, {20, 30, 25}), (QList<qreal>{100, 100, 100}));
+}
+
 TEST_F(ChoiceTest, TapOnAnotherSegmentAsksForItsValueOnly) {
     theme->setReduceMotion(true);
     TlSegmented* s = segmented(2);

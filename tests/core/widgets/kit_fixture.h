@@ -62,6 +62,8 @@ protected:
     }
     void show() {
         window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
     }
     // Paints the window once and lets deferred starts run.

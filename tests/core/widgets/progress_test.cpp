@@ -78,7 +78,7 @@ TEST_F(ProgressTest, CheckPulsesWhenItBecomesCheckedWithMotion) {
     EXPECT_FALSE(check->isPulsing());
 }
 
-TEST_F(ProgressTest, CheckWithReducedMotionDoesNotPulseButStillFills) {
+TEST_F(ProgressTest, CheckWithReducedMotionFillsAtOnceWithoutPulse) {
     test::FakeAnimationDriver driver;
     theme->setReduceMotion(true);
     auto* check = add(new TlCheck(false));
@@ -89,8 +89,6 @@ TEST_F(ProgressTest, CheckWithReducedMotionDoesNotPulseButStillFills) {
     EXPECT_DOUBLE_EQ(check->circleScale(), 1.0);
     check->setChecked(true);
     EXPECT_FALSE(check->isPulsing());
-    EXPECT_LT(check->fill(), 1.0);  // the 220 ms fill keeps its time
-    driver.advanceBy(300);
     EXPECT_DOUBLE_EQ(check->fill(), 1.0);
 }
 

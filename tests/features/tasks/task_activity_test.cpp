@@ -9,6 +9,7 @@
 
 namespace tallowen {
 namespace {
+namespace task_activity_test {  // names of its own: the test files of a program are compiled together
 
 using test::JsonCases;
 using test::readError;
@@ -105,5 +106,6 @@ TEST(TaskActivityWriting, KeepsTheKeyOrderAndReadsBackEqual) {
     EXPECT_EQ(written(TaskActivity()), R"({"name":null,"avatar_url":null,"created_at":null,"logs":[]})");
 }
 
+}  // namespace task_activity_test
 }  // namespace
 }  // namespace tallowen

@@ -11,6 +11,7 @@
 
 namespace tallowen {
 namespace {
+namespace task_detail_test {  // names of its own: the test files of a program are compiled together
 
 using namespace std::chrono_literals;
 using test::JsonCases;
@@ -243,5 +244,6 @@ TEST(ProjectPermissions, NothingAllowedIsOneSharedValue) {
     EXPECT_NE(qHash(admin), qHash(none));
 }
 
+}  // namespace task_detail_test
 }  // namespace
 }  // namespace tallowen

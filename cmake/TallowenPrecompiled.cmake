@@ -1,0 +1,98 @@
+# Shared precompiled headers. Qt, QCoro, the standard library and GoogleTest make up most of what every
+# translation unit parses, so each kind of target reuses one precompiled header instead of parsing them
+# again per file (or building a header of its own per target):
+#
+#   core        core, feature models, benchmarks        QtCore, QtNetwork, QCoro, the standard library
+#   ui          core_ui, feature views, App              core + QtGui, QtWidgets
+#   test        model tests and their support            core + GoogleTest
+#   test_ui     widget tests                             test + QtGui, QtWidgets
+#
+# tallowen_use_pch(<target> <kind>) gives a target its kind's header; add_feature, add_app_test and
+# add_app_bench call it, so new targets get it without edits. Only third-party headers go in: the
+# project's own headers stay explicit includes, and simdjson and nlohmann stay in the JSON sources.
+#
+# A precompiled header is used only where the compiler's settings match the ones it was built with; GCC
+# also refuses it when a macro defined at its build is not defined at its use. So the owner of each header
+# (tallowen_pch_<kind>, built from an empty file) links only what every target of that kind links, and a
+# target with fewer definitions must not use it. -Winvalid-pch (with -Werror) turns a mismatch into an
+# error, never a silent slow build.
+
+set(TALLOWEN_PCH_CORE
+  <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QHash> <QtCore/QList> <QtCore/QObject> <QtCore/QPointer>
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QVariant>
+  <QCoroTask>
+  <algorithm> <chrono> <coroutine> <exception> <functional> <map> <memory> <optional> <stdexcept> <string>
+  <string_view> <type_traits> <utility> <variant> <vector>)
+set(TALLOWEN_PCH_UI
+  <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QPainterPath> <QtWidgets/QApplication>
+  <QtWidgets/QBoxLayout> <QtWidgets/QLabel> <QtWidgets/QWidget> <QtCore/QVariantAnimation>)
+# QtTest stays out: its headers change with QT_GUI_LIB, which only some tests define.
+set(TALLOWEN_PCH_TEST
+  <gtest/gtest.h> <QtCore/QCoreApplication> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
+
+set(_tl_pch_stub "${CMAKE_BINARY_DIR}/generated/pch_stub.cpp")
+file(CONFIGURE OUTPUT "${_tl_pch_stub}" CONTENT "// The owner of a shared precompiled header compiles nothing else.\n")
+
+# QtTest's targets define QT_TESTCASE_SOURCEDIR and QT_TESTCASE_BUILDDIR as absolute paths of each test's
+# folder: they would make every test folder need its own precompiled header and would key the compiler
+# cache on the checkout folder. The tests never use QFINDTESTDATA, so they link QtTest through this
+# target, which carries its headers and library only.
+add_library(tallowen_qt_test INTERFACE)
+target_include_directories(tallowen_qt_test SYSTEM INTERFACE
+  "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>")
+target_compile_definitions(tallowen_qt_test INTERFACE QT_TESTLIB_LIB)
+target_link_libraries(tallowen_qt_test INTERFACE "$<LINK_ONLY:Qt6::Test>")
+
+# GCC only: clang (the fuzz build) checks a precompiled header's macros more strictly than the kinds allow,
+# and compiles without one.
+function(_tallowen_pch_owner kind)
+  set(owner tallowen_pch_${kind})
+  add_library(${owner} OBJECT "${_tl_pch_stub}")
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${owner} PRIVATE ${ARGN})
+  tallowen_target_defaults(${owner})
+  set(headers ${TALLOWEN_PCH_CORE})
+  if(kind MATCHES "ui")
+    list(APPEND headers ${TALLOWEN_PCH_UI})
+  endif()
+  if(kind MATCHES "test")
+    list(APPEND headers ${TALLOWEN_PCH_TEST})
+  endif()
+  target_precompile_headers(${owner} PRIVATE ${headers})
+endfunction()
+
+set(_tl_pch_core_libs Qt6::Core Qt6::Network Qt6::WebSockets QCoro6::Core QCoro6::Network)
+set(_tl_pch_ui_libs Qt6::Gui Qt6::Widgets)
+# Off by default: measured on the project's build machine, a header of 150-250 MB costs each unit several
+# seconds of page faults and deferred instantiations, which outweighs the parsing it saves in most units,
+# and a warm ccache hashes the whole header for every unit that uses it. The few targets with a small
+# header of their own (core, core_ui, l10n, app_desktop) keep it.
+option(TALLOWEN_SHARED_PCH "Share one precompiled header per kind of target (GCC)" OFF)
+if(TALLOWEN_SHARED_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(TALLOWEN_SHARED_PCH OFF)
+endif()
+if(TALLOWEN_SHARED_PCH)
+  _tallowen_pch_owner(core ${_tl_pch_core_libs})
+  _tallowen_pch_owner(ui ${_tl_pch_core_libs} ${_tl_pch_ui_libs})
+endif()
+if(TALLOWEN_SHARED_PCH AND TALLOWEN_BUILD_TESTS)
+  set(_tl_pch_test_libs GTest::gtest tallowen_qt_test)
+  _tallowen_pch_owner(test ${_tl_pch_core_libs} ${_tl_pch_test_libs})
+  _tallowen_pch_owner(test_ui ${_tl_pch_core_libs} ${_tl_pch_ui_libs} ${_tl_pch_test_libs})
+endif()
+
+# tallowen_use_pch(<target> core|ui|test|test_ui)
+function(tallowen_use_pch target kind)
+  if(NOT TALLOWEN_SHARED_PCH)
+    return()
+  endif()
+  if(NOT TARGET tallowen_pch_${kind})
+    message(FATAL_ERROR "no precompiled header of kind '${kind}'")
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tallowen_pch_${kind})
+  # The moc output of a target is mostly empty; loading the precompiled header would cost it more than
+  # the few headers it includes.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()

@@ -1,0 +1,528 @@
+#include "core/widgets/tl_data_table.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_clock.h"
+#include "core/utils/clock.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_table_parts.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kArrivingRows = 12;
+constexpr int kEntranceMs = 700;
+
+// The table's focus mark while it has the focus but no cursor row, over the rows.
+class FocusOverlay : public QWidget {
+public:
+    explicit FocusOverlay(TlDataTableBase* table, QWidget* parent) : QWidget(parent), m_table(table) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!tlShowsFocusMark(m_table)) return;
+        const auto& c = m_table->cursorState();
+        if (c.cursor && *c.cursor >= 0 && *c.cursor < m_table->rowCount()) return;
+        QPainter p(this);
+        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 4));
+    }
+
+private:
+    TlDataTableBase* m_table;
+};
+
+}  // namespace
+
+TlDataTableBase::TlDataTableBase(QWidget* parent)
+    : QAbstractScrollArea(parent), m_header(nullptr), m_entrance(tlProgressAnimation(this, kEntranceMs)) {
+    tlEnsureAccessibility();
+    tlTrackFocusVisibility();
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_Hover);
+    m_header = new TlTableHeader(this);
+    setViewportMargins(0, int(tl_table::kLineHeight), 0, 0);
+    auto* overlay = new FocusOverlay(this, viewport());
+    overlay->setObjectName(QStringLiteral("tl-table-focus"));
+    connect(m_entrance, &QVariantAnimation::valueChanged, this, [this] {
+        for (TlTableRow* row : std::as_const(m_shown)) applyArrival(row);
+    });
+    connect(m_entrance, &QVariantAnimation::finished, this, [this] {
+        for (TlTableRow* row : std::as_const(m_rows)) {
+            TlLayer* layer = TlLayer::find(row);
+            if (layer) {
+                layer->setOpacity(1);
+                layer->setTranslation({});
+            }
+        }
+    });
+}
+
+TlDataTableBase::~TlDataTableBase() = default;
+
+void TlDataTableBase::setColumnSpecs(const QList<TlColumnSpec>& columns) {
+    m_columns = columns;
+    m_header->rebuild();
+    // Cell widgets belong to columns: rows build them again.
+    for (TlTableRow* row : std::as_const(m_rows)) row->bind(-1);
+    m_shown.clear();
+    relayout();
+}
+
+void TlDataTableBase::setShape(const std::optional<QList<tl_table::SectionShape>>& sections, int plainRows,
+                               const QList<int>& sectionRowCounts) {
+    m_layout = tl_table::Layout::build(sections, plainRows, m_layout.rowHeight);
+    m_sectionRowCounts = sectionRowCounts;
+    if (m_hovered && *m_hovered >= rowCount()) m_hovered.reset();
+    // Every shown row may now be another row.
+    for (TlTableRow* row : std::as_const(m_shown)) row->bind(-1);
+    m_shown.clear();
+    relayout();
+}
+
+void TlDataTableBase::setSectionViews(const QList<QWidget*>& headers, const QList<QWidget*>& footers) {
+    QSet<QWidget*> keep;
+    for (QWidget* w : headers + footers)
+        if (w) keep.insert(w);
+    for (const QPointer<QWidget>& old : m_headerViews + m_footerViews)
+        if (old && !keep.contains(old)) old->deleteLater();
+    m_headerViews.clear();
+    m_footerViews.clear();
+    for (QWidget* w : headers) m_headerViews.append(w);
+    for (QWidget* w : footers) m_footerViews.append(w);
+    for (QWidget* w : keep) {
+        if (w->parent() == nullptr) {
+            w->setParent(viewport());
+            w->hide();
+        }
+    }
+    for (TlTableLine* line : std::as_const(m_lines)) line->hide();
+}
+
+void TlDataTableBase::setSelection(const std::optional<QSet<QString>>& selection) {
+    const bool shapeChanged = selection.has_value() != m_selection.has_value();
+    m_selection = selection;
+    if (shapeChanged) {
+        m_header->place();
+        relayout();
+    } else {
+        refreshRows();
+    }
+    if (TlTableCheckBox* box = selectAllBox()) box->setState(selectAllState());
+}
+
+void TlDataTableBase::setSort(const std::optional<TlSort>& sort) {
+    m_sort = sort;
+    m_header->update();
+    for (TlTableHeaderCell* cell : m_header->cells()) cell->update();
+}
+
+void TlDataTableBase::setSortEnabled(bool enabled) {
+    m_sortEnabled = enabled;
+    m_header->rebuild();
+}
+void TlDataTableBase::setOpenEnabled(bool enabled) {
+    m_openEnabled = enabled;
+}
+void TlDataTableBase::setContextMenuEnabled(bool enabled) {
+    m_contextMenu = enabled;
+}
+void TlDataTableBase::setRowDragEnabled(bool enabled) {
+    m_rowDrag = enabled;
+    m_header->place();
+    relayout();
+}
+void TlDataTableBase::setColumnMoveEnabled(bool enabled) {
+    m_columnMove = enabled;
+    m_header->rebuild();
+}
+
+bool TlDataTableBase::isColumnMovable(const QString& key) const {
+    if (!m_columnMove) return false;
+    for (const TlColumnSpec& c : m_columns)
+        if (c.key == key) return c.movable;
+    return false;
+}
+
+void TlDataTableBase::setRowHeight(double height) {
+    m_layout.rowHeight = height;
+    QList<tl_table::SectionShape> shapes;
+    if (m_layout.sectioned) {
+        for (int s = 0; s < m_sectionRowCounts.size(); ++s) {
+            bool footer = false;
+            bool collapsed = true;
+            for (const tl_table::Entry& e : m_layout.entries) {
+                if (e.kind == tl_table::EntryKind::footer && e.index == s) footer = true;
+                if (e.kind == tl_table::EntryKind::row && m_layout.sectionOfRow.at(e.index) == s) collapsed = false;
+            }
+            shapes.append({m_sectionRowCounts.at(s), footer, collapsed && m_sectionRowCounts.at(s) > 0});
+        }
+        setShape(shapes, 0, m_sectionRowCounts);
+    } else {
+        setShape(std::nullopt, rowCount(), m_sectionRowCounts);
+    }
+}
+
+void TlDataTableBase::setStickyFirstColumn(bool sticky) {
+    m_sticky = sticky;
+    refreshRows();
+}
+
+void TlDataTableBase::setColumnWidths(const QHash<QString, double>& widths) {
+    m_presetWidths = widths;
+    relayout();
+}
+
+double TlDataTableBase::widthOf(const QString& key) const {
+    if (auto it = m_resized.constFind(key); it != m_resized.constEnd()) return *it;
+    if (auto it = m_presetWidths.constFind(key); it != m_presetWidths.constEnd()) return *it;
+    for (const TlColumnSpec& c : m_columns)
+        if (c.key == key) return c.width;
+    return 0;
+}
+
+void TlDataTableBase::setEmptyView(QWidget* empty) {
+    delete m_empty;
+    m_empty = empty;
+    if (empty) empty->setParent(viewport());
+    relayout();
+}
+
+QString TlDataTableBase::keyOf(int row) const {
+    return row >= 0 && row < rowCount() ? rowKeyAt(row) : QString();
+}
+
+int TlDataTableBase::rowWidgetCount() const {
+    return int(m_rows.size());
+}
+
+TlTableRow* TlDataTableBase::rowWidget(int row) const {
+    return m_shown.value(row, nullptr);
+}
+
+QWidget* TlDataTableBase::sectionLine(int section, bool footer) const {
+    for (TlTableLine* line : m_lines)
+        if (line->section() == section && line->isFooter() == footer && line->isVisible()) return line;
+    return nullptr;
+}
+
+TlTableCheckBox* TlDataTableBase::selectAllBox() const {
+    return m_header->selectAll();
+}
+
+tl_table::CheckState TlDataTableBase::selectAllState() const {
+    return tl_table::selectAllState(selectionContext());
+}
+
+double TlDataTableBase::leadingWidth() const {
+    return (isSelectable() ? 40 : 0) + (m_rowDrag ? 18 : 0);
+}
+
+QList<double> TlDataTableBase::shownWidths() const {
+    return m_fitted;
+}
+
+void TlDataTableBase::updateWidths() {
+    QList<double> widths;
+    for (const TlColumnSpec& c : m_columns) widths.append(widthOf(c.key));
+    m_fitted = tl_table::fittedWidths(widths, leadingWidth(), viewport()->width());
+    m_contentWidth = leadingWidth();
+    for (double w : m_fitted) m_contentWidth += w;
+}
+
+qreal TlDataTableBase::arrival() const {
+    return m_entrance->currentValue().toReal();
+}
+
+tl_table::SelectionContext TlDataTableBase::selectionContext() const {
+    tl_table::SelectionContext ctx;
+    ctx.selectable = isSelectable();
+    ctx.canOpen = m_openEnabled;
+    ctx.rowCount = rowCount();
+    ctx.keyAt = [this](int row) { return rowKeyAt(row); };
+    ctx.selection = selection();
+    return ctx;
+}
+
+void TlDataTableBase::apply(const tl_table::Outcome& outcome) {
+    QPointer<TlDataTableBase> self = this;
+    refreshRows();
+    if (outcome.reveal) reveal(*outcome.reveal);
+    if (outcome.selection && isSelectable()) emit selectionChanged(*outcome.selection);
+    if (!self) return;
+    if (outcome.open) emit openRequested(*outcome.open);
+}
+
+void TlDataTableBase::clickRow(int row, Qt::KeyboardModifiers modifiers) {
+    if (row < 0 || row >= rowCount()) return;
+    setFocus(Qt::MouseFocusReason);
+    apply(tl_table::click(m_cursor, selectionContext(), row, modifiers, tlClock(this).elapsedMs()));
+}
+
+void TlDataTableBase::toggleRow(int row) {
+    if (!isSelectable()) return;
+    apply(tl_table::toggle(m_cursor, selectionContext(), row));
+}
+
+void TlDataTableBase::toggleAll() {
+    if (!isSelectable() || rowCount() == 0) return;
+    apply(tl_table::toggleAll(selectionContext()));
+}
+
+void TlDataTableBase::contextClickRow(int row, const QPoint& globalPos) {
+    if (!m_contextMenu || row < 0 || row >= rowCount()) return;
+    const tl_table::Outcome outcome = tl_table::contextClick(selectionContext(), row);
+    QPointer<TlDataTableBase> self = this;
+    if (outcome.selection) emit selectionChanged(*outcome.selection);
+    if (self) emit contextMenuRequested(row, globalPos);
+}
+
+void TlDataTableBase::reveal(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    const double top = m_layout.rowTops.at(row);
+    QScrollBar* bar = verticalScrollBar();
+    const int height = viewport()->height();
+    if (top < bar->value())
+        bar->setValue(int(std::floor(top)));
+    else if (top + m_layout.rowHeight > bar->value() + height)
+        bar->setValue(int(std::ceil(top + m_layout.rowHeight - height)));
+}
+
+void TlDataTableBase::keyPressEvent(QKeyEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool typing = focus && focus != this && isAncestorOf(focus) &&
+                        ((qobject_cast<QLineEdit*>(focus) && !qobject_cast<QLineEdit*>(focus)->isReadOnly()) ||
+                         (qobject_cast<QTextEdit*>(focus) && !qobject_cast<QTextEdit*>(focus)->isReadOnly()) ||
+                         (qobject_cast<QPlainTextEdit*>(focus) && !qobject_cast<QPlainTextEdit*>(focus)->isReadOnly()));
+    const tl_table::Outcome outcome =
+        tl_table::key(m_cursor, selectionContext(), event->key(), event->modifiers(), typing);
+    if (!outcome.handled) {
+        // Left for enclosing handlers and the shell's menus.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    apply(outcome);
+}
+
+void TlDataTableBase::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    refreshRows();
+}
+
+void TlDataTableBase::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    refreshRows();
+}
+
+bool TlDataTableBase::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) {
+        refreshRows();
+        m_header->update();
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool TlDataTableBase::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), TlTheme::of(this).colors().surface);
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void TlDataTableBase::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void TlDataTableBase::scrollContentsBy(int dx, int) {
+    updateRows();
+    m_header->place();
+    // A moved row would keep its old first cell: the sticky cell follows the scroll.
+    if (dx != 0 && m_sticky) {
+        for (TlTableRow* row : std::as_const(m_shown)) row->place();
+        refreshRows();
+    }
+}
+
+void TlDataTableBase::relayout() {
+    updateWidths();
+    updateScrollBars();
+    const QRect area = viewport()->geometry();
+    m_header->setGeometry(area.left(), area.top() - int(tl_table::kLineHeight), area.width(),
+                          int(tl_table::kLineHeight));
+    m_header->place();
+    if (TlTableCheckBox* box = selectAllBox()) box->setState(selectAllState());
+    if (m_empty) {
+        m_empty->setVisible(!m_layout.hasContent);
+        const QSize hint = m_empty->sizeHint().boundedTo(viewport()->size());
+        m_empty->setGeometry(QRect(QPoint((viewport()->width() - hint.width()) / 2,
+                                          (viewport()->height() - hint.height()) / 2),
+                                   hint));
+    }
+    if (QWidget* overlay = viewport()->findChild<QWidget*>(QStringLiteral("tl-table-focus")))
+        overlay->setGeometry(viewport()->rect());
+    for (TlTableRow* row : std::as_const(m_shown)) row->place();
+    updateRows();
+}
+
+void TlDataTableBase::updateScrollBars() {
+    double total = leadingWidth();
+    for (const TlColumnSpec& c : m_columns) total += widthOf(c.key);
+    const int viewW = viewport()->width();
+    const int viewH = viewport()->height();
+    horizontalScrollBar()->setRange(0, qMax(0, int(std::ceil(total)) - viewW));
+    horizontalScrollBar()->setPageStep(viewW);
+    horizontalScrollBar()->setSingleStep(24);
+    verticalScrollBar()->setRange(0, qMax(0, int(std::ceil(m_layout.height())) - viewH));
+    verticalScrollBar()->setPageStep(viewH);
+    verticalScrollBar()->setSingleStep(int(m_layout.rowHeight));
+}
+
+QRect TlDataTableBase::entryRect(int entry) const {
+    const int top = int(m_layout.entryTops.at(entry)) - verticalScrollBar()->value();
+    const double width = qMax<double>(m_contentWidth, viewport()->width());
+    return QRect(-horizontalScrollBar()->value(), top, int(std::ceil(width)), int(m_layout.extentOf(entry)));
+}
+
+void TlDataTableBase::updateRows() {
+    const int offset = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    int first = m_layout.entryAt(offset);
+    int last = m_layout.entryAt(offset + qMax(0, height - 1));
+    if (!m_layout.hasContent || first < 0) first = 0, last = -1;
+
+    // Rows that left the view rest, ready for another row.
+    QHash<int, TlTableRow*> kept;
+    QSet<TlTableRow*> keptWidgets;
+    QList<TlTableRow*> free;
+    for (int e = first; e <= last; ++e) {
+        const tl_table::Entry& entry = m_layout.entries.at(e);
+        if (entry.kind != tl_table::EntryKind::row) continue;
+        if (TlTableRow* row = m_shown.value(entry.index, nullptr)) {
+            kept.insert(entry.index, row);
+            keptWidgets.insert(row);
+        }
+    }
+    for (TlTableRow* row : std::as_const(m_rows))
+        if (!keptWidgets.contains(row)) free.append(row);
+    m_shown = kept;
+    for (TlTableLine* line : std::as_const(m_lines)) line->setEntry(-1);
+
+    for (int e = first; e <= last; ++e) {
+        const tl_table::Entry& entry = m_layout.entries.at(e);
+        const QRect rect = entryRect(e);
+        if (entry.kind == tl_table::EntryKind::row) {
+            TlTableRow* row = m_shown.value(entry.index, nullptr);
+            if (!row) {
+                if (!free.isEmpty()) {
+                    row = free.takeLast();
+                } else {
+                    row = new TlTableRow(this);
+                    m_rows.append(row);
+                }
+                m_shown.insert(entry.index, row);
+                row->setGeometry(rect);
+                bindRow(row, entry.index);
+            } else if (row->geometry() != rect) {
+                row->setGeometry(rect);
+                row->place();
+            }
+            row->show();
+            continue;
+        }
+        const bool footer = entry.kind == tl_table::EntryKind::footer;
+        TlTableLine* line = nullptr;
+        for (TlTableLine* l : std::as_const(m_lines))
+            if (l->section() == entry.index && l->isFooter() == footer) line = l;
+        if (!line) {
+            line = new TlTableLine(this, entry.index, footer);
+            m_lines.append(line);
+        }
+        const auto& views = footer ? m_footerViews : m_headerViews;
+        line->setView(views.value(entry.index));
+        line->setEntry(e);
+        line->setGeometry(QRect(0, rect.top(), viewport()->width(), rect.height()));
+        line->show();
+        line->update();
+    }
+    for (TlTableRow* row : free) {
+        if (row->row() < 0 && row->isHidden()) continue;
+        row->hide();
+        row->bind(-1);
+    }
+    for (TlTableLine* line : std::as_const(m_lines))
+        if (line->entry() < 0) line->hide();
+    if (QWidget* overlay = viewport()->findChild<QWidget*>(QStringLiteral("tl-table-focus"))) {
+        overlay->raise();
+        overlay->update();
+    }
+    if (m_floating) m_floating->raise();
+    if (!m_entranceStarted && !m_shown.isEmpty()) startArrival();
+}
+
+void TlDataTableBase::bindRow(TlTableRow* row, int flat) {
+    row->bind(flat);
+    applyArrival(row);
+}
+
+void TlDataTableBase::applyArrival(TlTableRow* row) {
+    const int flat = row->row();
+    if (flat < 0) return;
+    // The first rows arrive once per table: each 28 ms after the one above, over 350 ms.
+    if (flat < kArrivingRows && m_entrance->currentTime() < m_entrance->duration()) {
+        const double v = arrival();
+        const double t = qBound(0.0, (v - 0.04 * flat) / 0.5, 1.0);
+        const double e = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
+        TlLayer* layer = TlLayer::of(row);
+        layer->setOpacity(e);
+        layer->setTranslation(QPointF(0, (1 - e) * 10));
+    } else if (TlLayer* layer = TlLayer::find(row)) {
+        layer->setOpacity(1);
+        layer->setTranslation({});
+    }
+}
+
+void TlDataTableBase::startArrival() {
+    m_entranceStarted = true;
+    TlMotion::playAfterFirstFrame(viewport(), m_entrance);
+    for (TlTableRow* row : std::as_const(m_shown)) applyArrival(row);
+}
+
+void TlDataTableBase::refreshRows() {
+    for (TlTableRow* row : std::as_const(m_shown)) row->update();
+    for (TlTableLine* line : std::as_const(m_lines)) line->update();
+    if (QWidget* overlay = viewport()->findChild<QWidget*>(QStringLiteral("tl-table-focus"))) overlay->update();
+    if (TlTableCheckBox* box = selectAllBox()) box->setState(selectAllState());
+}
+
+void TlDataTableBase::moveColumnBy(const QString& key, int step) {
+    QStringList keys;
+    QList<bool> movable;
+    for (const TlColumnSpec& c : m_columns) {
+        keys.append(c.key);
+        movable.append(c.movable && m_columnMove);
+    }
+    if (const auto order = tl_table::moveColumnBy(keys, movable, key, step)) emit columnsReordered(*order);
+}
+
+}  // namespace tallowen

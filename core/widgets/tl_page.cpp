@@ -1,0 +1,185 @@
+#include "core/widgets/tl_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_section_title.h"
+
+namespace tallowen {
+
+namespace {
+const TlMetrics& metricsOf(const QWidget* w) {
+    return TlTheme::of(w).metrics();
+}
+}  // namespace
+
+TlDivider::TlDivider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TlDivider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), TlTheme::of(this).components().divider.color);
+}
+
+TlCardGrid::TlCardGrid(int minCardWidth, QWidget* parent) : QWidget(parent), m_minWidth(qMax(1, minCardWidth)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void TlCardGrid::addCard(QWidget* card) {
+    card->setParent(this);
+    card->show();
+    m_cards.append(card);
+    updateGeometry();
+    place(width(), true);
+}
+
+int TlCardGrid::columnsFor(int width) const {
+    const int gap = metricsOf(this).gridGap;
+    return qMax(1, (width + gap) / (m_minWidth + gap));
+}
+
+int TlCardGrid::place(int width, bool apply) const {
+    const int gap = metricsOf(this).gridGap;
+    const int columns = columnsFor(width);
+    const int cardWidth = qMax(1, (width - (columns - 1) * gap) / columns);
+    int y = 0;
+    for (int start = 0; start < m_cards.size(); start += columns) {
+        int rowHeight = 0;
+        for (int i = start; i < qMin(int(m_cards.size()), start + columns); ++i) {
+            QWidget* card = m_cards.at(i);
+            const int h = card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : card->sizeHint().height();
+            rowHeight = qMax(rowHeight, h);
+        }
+        if (apply) {
+            for (int i = start; i < qMin(int(m_cards.size()), start + columns); ++i)
+                m_cards.at(i)->setGeometry((i - start) * (cardWidth + gap), y, cardWidth, rowHeight);
+        }
+        y += rowHeight + gap;
+    }
+    return m_cards.isEmpty() ? 0 : y - gap;
+}
+
+QSize TlCardGrid::sizeHint() const {
+    const int w = qMax(width(), m_minWidth);
+    return QSize(m_minWidth, place(w, false));
+}
+
+QSize TlCardGrid::minimumSizeHint() const {
+    return QSize(qMin(m_minWidth, 120), 0);
+}
+
+int TlCardGrid::heightForWidth(int width) const {
+    return place(width, false);
+}
+
+void TlCardGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place(width(), true);
+}
+
+bool TlCardGrid::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place(width(), true);
+    }
+    return QWidget::event(event);
+}
+
+TlFormField::TlFormField(const QString& label, QWidget* control, QWidget* parent)
+    : QWidget(parent), m_control(control), m_errorLabel(new TlLabel) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(metricsOf(this).fieldGap);
+    if (!label.isEmpty()) {
+        auto* title = new TlLabel(label);
+        title->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+        title->setBuddy(control);
+        column->addWidget(title);
+        if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
+    }
+    column->addWidget(control);
+    m_errorLabel->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_errorLabel->setWrapping(true);
+    m_errorLabel->hide();
+    column->addWidget(m_errorLabel);
+}
+
+void TlFormField::setError(const QString& error) {
+    if (error == m_error) return;
+    m_error = error;
+    m_errorLabel->setText(error);
+    m_errorLabel->setVisible(!error.isEmpty());
+    m_control->setAccessibleDescription(error);
+    QAccessibleEvent changed(m_control, QAccessible::DescriptionChanged);
+    tlNotifyAccessible(&changed);
+}
+
+TlPageBuilder::TlPageBuilder(QWidget* page) : m_page(page), m_column(new QVBoxLayout(page)) {
+    const TlMetrics& m = metricsOf(page);
+    m_column->setContentsMargins(m.pageMargin, m.pageMargin, m.pageMargin, m.pageMargin);
+    m_column->setSpacing(m.blockGap);
+}
+
+TlSectionTitle* TlPageBuilder::section(const QString& title, const QString& actionLabel) {
+    const TlMetrics& m = metricsOf(m_page);
+    if (!m_empty) m_column->addSpacing(m.sectionGap - m.blockGap);
+    auto* heading = new TlSectionTitle(title);
+    if (!actionLabel.isEmpty()) heading->setActionLabel(actionLabel);
+    m_column->addWidget(heading);
+    m_column->addSpacing(m.titleGap - m.blockGap);
+    m_empty = false;
+    return heading;
+}
+
+QHBoxLayout* TlPageBuilder::row(const QList<QWidget*>& widgets, bool stretchLast) {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(metricsOf(m_page).rowGap);
+    for (qsizetype i = 0; i < widgets.size(); ++i) line->addWidget(widgets.at(i), stretchLast && i == widgets.size() - 1 ? 1 : 0);
+    if (!stretchLast) line->addStretch(1);
+    m_column->addLayout(line);
+    m_empty = false;
+    return line;
+}
+
+TlDivider* TlPageBuilder::divider() {
+    const TlMetrics& m = metricsOf(m_page);
+    auto* line = new TlDivider;
+    m_column->addSpacing(m.dividerMargin);
+    m_column->addWidget(line);
+    m_column->addSpacing(m.dividerMargin);
+    m_empty = false;
+    return line;
+}
+
+TlCardGrid* TlPageBuilder::cardGrid(int minCardWidth) {
+    auto* grid = new TlCardGrid(minCardWidth);
+    m_column->addWidget(grid);
+    m_empty = false;
+    return grid;
+}
+
+TlFormField* TlPageBuilder::field(const QString& label, QWidget* control) {
+    auto* field = new TlFormField(label, control);
+    m_column->addWidget(field);
+    m_empty = false;
+    return field;
+}
+
+void TlPageBuilder::add(QWidget* widget) {
+    m_column->addWidget(widget);
+    m_empty = false;
+}
+
+void TlPageBuilder::stretch() {
+    m_column->addStretch(1);
+}
+
+}  // namespace tallowen

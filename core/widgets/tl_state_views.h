@@ -1,0 +1,242 @@
+#pragma once
+// The faces of loaded data: a shimmering placeholder while loading, an error view with a retry
+// button, the data, and the empty view.
+//
+//   auto* view = new AsyncValueView<QList<Project>>([](const QList<Project>& rows, QWidget* shown) {
+//       auto* list = shown ? static_cast<ProjectList*>(shown) : new ProjectList;  // reuse, keep scroll
+//       list->setRows(rows);
+//       return list;
+//   });
+//   connect(view, &AsyncValueViewBase::retryRequested, this, [this] { container.refresh(projects); });
+//   watcher = new StateWatcher(container, this, [this, view] { view->setValue(watcher->watch(projects)); });
+//
+// The root view mounts one TlEmptyArt (`new TlEmptyArt(root, deskEmptyArt)`), which gives empty views
+// their pictures.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+#include "core/state/async_value.h"
+#include "core/theme/tl_icon.h"
+
+class QVariantAnimation;
+
+namespace tallowen {
+
+class TlButton;
+class TlLabel;
+class TlStateSwitcher;
+
+// Switches between the loading, error and data forms of one loaded value with a cross-fade; a new
+// value of the same form replaces it in place. A value reloading over data or an error keeps showing
+// that data or error. The typed part is AsyncValueView<T>.
+class AsyncValueViewBase : public QWidget {
+    Q_OBJECT
+public:
+    // Shows a retry button in the error form; the signal `retryRequested` reports a press.
+    void setRetryEnabled(bool enabled);
+    // Builds the loading form; none gives a TlSkeletonList of five rows.
+    void setLoadingView(std::function<QWidget*()> make);
+
+    // "loading", "error" or "data".
+    QString form() const;
+    QWidget* shown() const;
+    TlStateSwitcher* switcher() const { return m_switcher; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void retryRequested();
+
+protected:
+    explicit AsyncValueViewBase(QWidget* parent);
+    void showLoading();
+    void showError(const std::exception_ptr& error);
+    // The widget the data form shows now (null in the other forms).
+    QWidget* dataWidget() const;
+    void showData(QWidget* widget);
+
+private:
+    TlStateSwitcher* m_switcher;
+    std::function<QWidget*()> m_makeLoading;
+    std::exception_ptr m_error;
+    bool m_retry = false;
+};
+
+template <class T>
+class AsyncValueView : public AsyncValueViewBase {
+public:
+    // Makes or updates the data form: it receives the data and the widget it returned last time (null
+    // the first time, or after another form was shown) and returns the widget to show; returning the
+    // same widget after updating it keeps its state (scroll position, focus).
+    using Builder = std::function<QWidget*(const T& data, QWidget* shown)>;
+
+    explicit AsyncValueView(Builder data, QWidget* parent = nullptr)
+        : AsyncValueViewBase(parent), m_data(std::move(data)) {}
+
+    void setValue(const AsyncValue<T>& value) {
+        if (value.hasError()) {
+            showError(value.error());
+        } else if (value.hasValue()) {
+            showData(m_data(value.value(), dataWidget()));
+        } else {
+            showLoading();
+        }
+    }
+
+private:
+    Builder m_data;
+};
+
+// The empty view: a picture (an asset, the window's TlEmptyArt for the icon, or the tilted blob
+// with the icon), the title, an optional message and an optional action button.
+class TlEmptyState : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString message;
+        TlIcon icon;
+        QString asset;        // a picture path ("assets/Images/...")
+        QString actionLabel;  // a button that emits `action`
+        bool compact = false;
+    };
+    TlEmptyState(const QString& title, const Options& options, QWidget* parent = nullptr);
+
+    // What the picture is: an asset or art path, "blob", or empty for none; and its side.
+    QString picturePath() const { return m_picture; }
+    int pictureSize() const { return m_pictureSize; }
+    TlButton* actionButton() const { return m_action; }
+
+signals:
+    void action();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void resolvePicture();
+
+    Options m_options;
+    QWidget* m_pictureWidget;
+    QWidget* m_blob = nullptr;
+    QWidget* m_gap;
+    QString m_picture;
+    int m_pictureSize = 0;
+    TlButton* m_action = nullptr;
+};
+
+// The error view: the cloud-off blob, the error's localised title and message, and "Try again" when
+// retrying is offered (emits `retry`).
+class TlErrorState : public QWidget {
+    Q_OBJECT
+public:
+    TlErrorState(const std::exception_ptr& error, bool canRetry, QWidget* parent = nullptr);
+    QString title() const;
+    QString message() const;
+    TlButton* retryButton() const { return m_retry; }
+
+signals:
+    void retry();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void retranslate();
+
+    std::exception_ptr m_error;
+    TlLabel* m_title;
+    TlLabel* m_message;
+    TlButton* m_retry = nullptr;
+};
+
+// Placeholder rows that shimmer while data loads (still with reduced motion); announced as
+// "Loading...".
+class TlSkeletonList : public QWidget {
+    Q_OBJECT
+public:
+    explicit TlSkeletonList(int count = 5, QWidget* parent = nullptr);
+    int count() const { return m_count; }
+    // The width of the first bar of row `index` (180, 140, 180, ...).
+    static int barWidth(int index) { return index % 2 == 0 ? 180 : 140; }
+    bool isShimmering() const;
+    qreal phase() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void sync();
+    int m_count;
+    QVariantAnimation* m_loop;
+};
+
+// The error line at the top of a form: brought into view when it appears or its message changes,
+// and repeated as an error notice when it still cannot be seen.
+class FormErrorBanner : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormErrorBanner(const QString& message, QWidget* parent = nullptr);
+    void setMessage(const QString& message);
+    QString message() const { return m_message; }
+    // Reveals done (for tests).
+    int revealCount() const { return m_reveals; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void scheduleReveal();
+    void reveal();
+    void checkInSight();
+
+    QString m_message;
+    TlLabel* m_label;
+    bool m_pending = false;
+    int m_reveals = 0;
+};
+
+// Which picture belongs to which icon for the empty views of a window tree: `pictureFor` gives a path
+// for an icon (null: no icon), or an empty text for none. Owned by the root it is made for.
+class TlEmptyArt : public QObject {
+    Q_OBJECT
+public:
+    using PictureFor = std::function<QString(const QWidget* context, const TlIcon& icon)>;
+    TlEmptyArt(QWidget* root, PictureFor pictureFor, int size = 112, int compactSize = 96);
+    ~TlEmptyArt() override;
+
+    static TlEmptyArt* maybeOf(const QWidget* widget);
+    QString pictureFor(const QWidget* context, const TlIcon& icon) const;
+    int size() const { return m_size; }
+    int compactSize() const { return m_compactSize; }
+
+private:
+    QPointer<QWidget> m_root;
+    PictureFor m_pictureFor;
+    int m_size;
+    int m_compactSize;
+};
+
+// The desktop's pictures of empty views, by icon (a null icon: none).
+QString deskEmptyArt(const QWidget* context, const TlIcon& icon);
+
+// The picture of a path of the kit's assets, fitted in a square of `side` and decoded for the
+// device pixel ratio; null when there is no such picture.
+QPixmap tlAssetPicture(const QString& path, int side, qreal devicePixelRatio);
+
+// The small empty message inside cards and side panels: the empty-box picture `height` high and the
+// text below it.
+class DeskInlineEmpty : public QWidget {
+    Q_OBJECT
+public:
+    DeskInlineEmpty(const QString& text, int height = 48, const QMargins& padding = QMargins(16, 16, 16, 16),
+                    QWidget* parent = nullptr);
+};
+
+}  // namespace tallowen

@@ -1,0 +1,566 @@
+#include "core/widgets/tl_table_parts.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+const TlTextStyle kCellStyle{13, 400, 1.3, 0, {}, false};
+const TlTextStyle kHeaderStyle{11.5, 700, 1.3, 0.23, {}, false};
+constexpr double kCellInset = 10;
+
+}  // namespace
+
+// ---- Check box ----
+
+TlTableCheckBox::TlTableCheckBox(const QString& label, QWidget* parent) : TlButtonBase(1, parent) {
+    setAccessibleName(label);
+    setFixedSize(28, 28);
+}
+
+void TlTableCheckBox::setState(tl_table::CheckState state) {
+    if (state == m_state) return;
+    m_state = state;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkStateMixed = true;
+    tlNotifyStateChanged(this, changed);
+    update();
+}
+
+void TlTableCheckBox::accessibleState(QAccessible::State& state) const {
+    TlButtonBase::accessibleState(state);
+    state.checkable = true;
+    state.checked = m_state == tl_table::CheckState::checked;
+    state.checkStateMixed = m_state == tl_table::CheckState::mixed;
+}
+
+QStringList TlTableCheckBox::accessibleActions() const {
+    if (!isEnabled()) return {};
+    return {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()};
+}
+
+void TlTableCheckBox::paintBox(QPainter& p, const QWidget* widget, const QRectF& area, tl_table::CheckState state) {
+    const TlColors& c = TlTheme::of(widget).colors();
+    const QRectF box(area.center().x() - 7.5, area.center().y() - 7.5, 15, 15);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (state == tl_table::CheckState::unchecked) {
+        p.fillPath(tlRoundedPath(box, 4), c.surface);
+        p.setPen(QPen(c.muted, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tlRoundedPath(box.adjusted(0.75, 0.75, -0.75, -0.75), 3.25));
+    } else {
+        p.fillPath(tlRoundedPath(box, 4), c.primary);
+        const TlIcon icon = state == tl_table::CheckState::checked ? TlIcons::check : TlIcons::remove;
+        icon.paint(p, box, 11, QColor(255, 255, 255));
+    }
+    p.restore();
+}
+
+void TlTableCheckBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!isEnabled()) p.setOpacity(0.45);
+    paintBox(p, this, QRectF(rect()), m_state);
+    TlInkState ink = inkState();
+    ink.pressed = false;
+    ink.hovered = false;
+    tlPaintInk(p, this, tlRoundedPath(QRectF(rect()).adjusted(3, 3, -3, -3), 6), ink);
+}
+
+// ---- Row ----
+
+TlTableRow::TlTableRow(TlDataTableBase* table) : QWidget(table->viewport()), m_table(table) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_Hover);
+    hide();
+}
+
+void TlTableRow::bind(int row) {
+    m_row = row;
+    m_press = Press::none;
+    const QList<TlColumnSpec>& columns = m_table->columnSpecs();
+    if (row < 0) {
+        m_texts.clear();
+        return;
+    }
+    m_texts.resize(columns.size());
+    while (m_cells.size() < columns.size()) m_cells.append(nullptr);
+    while (m_cells.size() > columns.size()) delete m_cells.takeLast();
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns.at(c).widgetCell) {
+            QWidget* reuse = m_cells.at(c);
+            QWidget* cell = m_table->cellWidget(row, c, reuse);
+            if (cell != reuse) delete reuse;
+            if (cell && cell->parent() != this) cell->setParent(this);
+            m_cells[c] = cell;
+            if (cell) {
+                cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                cell->show();
+            }
+            m_texts[c].clear();
+        } else {
+            delete m_cells.at(c);
+            m_cells[c] = nullptr;
+            m_texts[c] = m_table->cellText(row, c);
+        }
+    }
+    place();
+    m_table->decorateRow(row, this);
+    update();
+}
+
+QRectF TlTableRow::gripRect() const {
+    return m_table->isRowDraggable() ? QRectF(0, 0, 18, height()) : QRectF();
+}
+
+QRectF TlTableRow::checkRect() const {
+    if (!m_table->isSelectable()) return QRectF();
+    const double x = m_table->isRowDraggable() ? 18 : 0;
+    return QRectF(x + 6, (height() - 28) / 2.0, 28, 28);
+}
+
+QRectF TlTableRow::cellRect(int column) const {
+    const QList<double> widths = m_table->shownWidths();
+    double x = m_table->leadingWidth();
+    for (int c = 0; c < column && c < widths.size(); ++c) x += widths.at(c);
+    QRectF r(x, 0, widths.value(column), height());
+    if (column == 0 && m_table->m_sticky) r.translate(m_table->horizontalScrollBar()->value(), 0);
+    return r;
+}
+
+void TlTableRow::place() {
+    // With a sticky first column, cells that scroll under it are cut at its right edge.
+    const bool sticky = m_table->m_sticky && !m_cells.isEmpty();
+    const double stickyRight = sticky ? cellRect(0).right() : 0;
+    for (int c = 0; c < m_cells.size(); ++c) {
+        QWidget* cell = m_cells.at(c);
+        if (!cell) continue;
+        const QRectF r = cellRect(c).adjusted(kCellInset, 0, -kCellInset, 0);
+        const QSize hint = cell->sizeHint();
+        const int h = qMin(int(r.height()), qMax(hint.height(), 1));
+        const bool numeric = m_table->columnSpecs().value(c).numeric;
+        const int w = numeric ? qMin(int(r.width()), hint.width()) : int(r.width());
+        const int x = numeric ? int(r.right()) - w : int(r.left());
+        const QRect geometry(x, int(r.center().y() - h / 2.0), qMax(0, w), h);
+        cell->setGeometry(geometry);
+        if (c == 0) {
+            cell->raise();
+        } else if (sticky && geometry.left() < stickyRight) {
+            const int hidden = int(std::ceil(stickyRight)) - geometry.left();
+            cell->setVisible(hidden < geometry.width());
+            cell->setMask(QRegion(hidden, 0, qMax(0, geometry.width() - hidden), geometry.height()));
+        } else {
+            cell->clearMask();
+            cell->setVisible(true);
+        }
+    }
+}
+
+void TlTableRow::paintEvent(QPaintEvent*) {
+    if (m_row < 0) return;
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    const QString key = m_table->keyOf(m_row);
+    const bool selected = m_table->isSelectable() && m_table->m_selection->contains(key);
+    const bool hovered = m_table->m_hovered == m_row;
+    const bool dragged = m_table->m_draggedRow == m_row;
+    const QColor fill = selected ? c.primarySoft : hovered ? c.surface2 : c.surface;
+    // Soft fills are see-through in the dark theme: lay them on the surface.
+    p.fillRect(rect(), c.surface);
+    p.fillRect(rect(), fill);
+    p.fillRect(QRectF(0, height() - 1, width(), 1), c.border);
+    if (dragged) p.setOpacity(0.4);
+    if (m_table->isRowDraggable() && m_table->canDragRow(m_row) && (hovered || dragged))
+        TlIcons::dragIndicator.paint(p, gripRect(), 16, c.text3);
+    if (m_table->isSelectable())
+        TlTableCheckBox::paintBox(p, this, checkRect(),
+                                  selected ? tl_table::CheckState::checked : tl_table::CheckState::unchecked);
+    const QList<TlColumnSpec>& columns = m_table->columnSpecs();
+    const int scrolled = m_table->horizontalScrollBar()->value();
+    const bool sticky = m_table->m_sticky && !columns.isEmpty();
+    auto paintText = [&](int col, const QRectF& r) {
+        if (columns.at(col).widgetCell) return;
+        TlTextStyle style = kCellStyle.withColor(c.text);
+        if (columns.at(col).numeric) style = style.withTabular();
+        tlDrawTextLine(p, r.adjusted(kCellInset, 0, -kCellInset, 0), style, m_texts.value(col),
+                       columns.at(col).numeric ? Qt::AlignRight : Qt::AlignLeft);
+    };
+    // The sticky first cell goes last, over what scrolls under it.
+    for (int col = sticky ? 1 : 0; col < columns.size(); ++col) {
+        const QRectF r = cellRect(col);
+        if (r.right() < scrolled || r.left() > scrolled + m_table->viewport()->width()) continue;
+        paintText(col, r);
+    }
+    if (sticky) {
+        const QRectF r = cellRect(0);
+        // On the row's opaque colour, with a line once scrolled.
+        p.fillRect(r, c.surface);
+        p.fillRect(r, fill);
+        if (scrolled > 0) p.fillRect(QRectF(r.right() - 1, 0, 1, height() - 1), c.border);
+        paintText(0, r);
+    }
+    p.setOpacity(1);
+    const auto& cursor = m_table->cursorState();
+    if (cursor.cursor == m_row && m_table->hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.primary, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(0.75 + scrolled, 0.75, -0.75, -0.75).intersected(
+            QRectF(scrolled, 0, m_table->viewport()->width(), height()).adjusted(0.75, 0.75, -0.75, -0.75)));
+    }
+    if (m_table->m_rowMark && m_table->m_rowMark->first == m_table->layout().entryOfRow(m_row)) {
+        const double y = m_table->m_rowMark->second ? height() - 2 : 0;
+        p.fillRect(QRectF(scrolled, y, m_table->viewport()->width(), 2), c.primary);
+    }
+}
+
+void TlTableRow::mousePressEvent(QMouseEvent* e) {
+    if (m_row < 0) return;
+    e->accept();
+    if (e->button() == Qt::RightButton) {
+        m_table->contextClickRow(m_row, e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
+    m_pressPos = e->position().toPoint();
+    if (gripRect().contains(e->position()) && m_table->canDragRow(m_row))
+        m_press = Press::grip;
+    else if (checkRect().contains(e->position()))
+        m_press = Press::check;
+    else
+        m_press = Press::row;
+}
+
+void TlTableRow::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second click of a pair: the table times double clicks itself.
+    mousePressEvent(e);
+}
+
+void TlTableRow::mouseMoveEvent(QMouseEvent* e) {
+    if (m_press != Press::grip) return;
+    if (!m_dragging && (e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragging = true;
+        m_table->beginRowDrag(m_row, e->globalPosition().toPoint());
+    }
+    if (m_dragging) m_table->moveRowDrag(e->globalPosition().toPoint());
+}
+
+void TlTableRow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const Press press = m_press;
+    m_press = Press::none;
+    if (m_dragging) {
+        m_dragging = false;
+        m_table->endRowDrag(e->globalPosition().toPoint(), true);
+        return;
+    }
+    if (!rect().contains(e->position().toPoint()) || m_row < 0) return;
+    if (press == Press::check)
+        m_table->toggleRow(m_row);
+    else if (press == Press::row || press == Press::grip)
+        m_table->clickRow(m_row, e->modifiers());
+}
+
+void TlTableRow::enterEvent(QEnterEvent* e) {
+    QWidget::enterEvent(e);
+    if (m_row < 0) return;
+    m_table->m_hovered = m_row;
+    update();
+}
+
+void TlTableRow::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (m_table->m_hovered == m_row) m_table->m_hovered.reset();
+    update();
+}
+
+QAccessible::Role TlTableRow::accessibleRole() const {
+    return m_table->m_openEnabled ? QAccessible::Button : QAccessible::Row;
+}
+
+QString TlTableRow::accessibleNameText() const {
+    QStringList parts;
+    for (const QString& t : m_texts)
+        if (!t.isEmpty()) parts.append(t);
+    return parts.join(QStringLiteral(", "));
+}
+
+void TlTableRow::accessibleState(QAccessible::State& state) const {
+    if (!m_table->isSelectable() || m_row < 0) return;
+    state.selectable = true;
+    state.selected = m_table->m_selection->contains(m_table->keyOf(m_row));
+}
+
+QStringList TlTableRow::accessibleActions() const {
+    QStringList actions;
+    if (m_table->m_openEnabled) actions.append(QAccessibleActionInterface::pressAction());
+    if (m_table->isSelectable()) actions.append(QAccessibleActionInterface::toggleAction());
+    return actions;
+}
+
+void TlTableRow::doAccessibleAction(const QString& name) {
+    if (m_row < 0) return;
+    if (name == QAccessibleActionInterface::pressAction() && m_table->m_openEnabled)
+        emit m_table->openRequested(m_row);
+    else if (name == QAccessibleActionInterface::toggleAction())
+        m_table->toggleRow(m_row);
+}
+
+// ---- Section lines ----
+
+TlTableLine::TlTableLine(TlDataTableBase* table, int section, bool footer)
+    : QWidget(table->viewport()), m_table(table), m_section(section), m_footer(footer) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TlTableLine::setView(QWidget* view) {
+    if (view == m_view) return;
+    if (m_view && m_view->parent() == this) {
+        m_view->hide();
+        m_view->setParent(m_table->viewport());
+        m_view->hide();
+    }
+    m_view = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+        resizeEvent(nullptr);
+    }
+}
+
+void TlTableLine::resizeEvent(QResizeEvent*) {
+    if (!m_view) return;
+    const int h = qMin(height() - 1, qMax(1, m_view->sizeHint().height()));
+    m_view->setGeometry(int(kCellInset), (height() - 1 - h) / 2, qMax(0, width() - 2 * int(kCellInset)), h);
+}
+
+void TlTableLine::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.fillRect(rect(), c.surface);
+    if (!m_footer) p.fillRect(rect(), c.surface2);
+    p.fillRect(QRectF(0, height() - 1, width(), 1), c.border);
+    if (m_table->rowDropMark() && m_table->rowDropMark()->first == m_entry) {
+        const double y = m_table->rowDropMark()->second ? height() - 2 : 0;
+        p.fillRect(QRectF(0, y, width(), 2), c.primary);
+    }
+}
+
+// ---- Header ----
+
+TlTableHeader::TlTableHeader(TlDataTableBase* table)
+    : QWidget(table), m_table(table), m_selectAll(new TlTableCheckBox(tlCatalogue(table).deskSelectAllRows(), this)) {
+    connect(m_selectAll, &QAbstractButton::clicked, table, [table] { table->toggleAll(); });
+}
+
+TlTableHeaderCell* TlTableHeader::cell(const QString& key) const {
+    for (TlTableHeaderCell* c : m_cells)
+        if (c->key() == key) return c;
+    return nullptr;
+}
+
+void TlTableHeader::rebuild() {
+    qDeleteAll(m_cells);
+    m_cells.clear();
+    for (int i = 0; i < m_table->columnSpecs().size(); ++i) {
+        auto* cell = new TlTableHeaderCell(m_table, i, this);
+        cell->show();
+        m_cells.append(cell);
+    }
+    place();
+}
+
+void TlTableHeader::place() {
+    const int scrolled = m_table->horizontalScrollBar()->value();
+    const bool selectable = m_table->isSelectable();
+    m_selectAll->setVisible(selectable);
+    m_selectAll->setAccessibleName(tlCatalogue(m_table).deskSelectAllRows());
+    m_selectAll->setEnabled(m_table->rowCount() > 0);
+    const double lead = m_table->isRowDraggable() ? 18 : 0;
+    m_selectAll->move(int(lead + 6 - scrolled), (height() - 28) / 2);
+    const QList<double> widths = m_table->shownWidths();
+    double x = m_table->leadingWidth();
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const double w = widths.value(i);
+        double left = x - scrolled;
+        if (i == 0 && m_table->m_sticky) left = x;
+        m_cells[i]->setGeometry(int(std::round(left)), 0, int(std::round(w)), height() - 1);
+        x += w;
+    }
+    if (!m_cells.isEmpty() && m_table->m_sticky) m_cells.first()->raise();
+    update();
+}
+
+void TlTableHeader::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.fillRect(rect(), c.surface);
+    p.fillRect(QRectF(0, height() - 1, width(), 1), c.border);
+}
+
+TlTableHeaderCell::TlTableHeaderCell(TlDataTableBase* table, int column, QWidget* parent)
+    : TlButtonBase(1, parent), m_table(table), m_column(column) {
+    setMouseTracking(true);
+    const TlColumnSpec& spec = table->columnSpecs().at(column);
+    setText(spec.label);
+    setFocusPolicy(sorts() ? Qt::TabFocus : Qt::NoFocus);
+    if (!sorts()) unsetCursor();
+    const AppLocalizations& l10n = tlCatalogue(table);
+    setToolTip(!spec.tooltip.isEmpty() ? spec.tooltip : sorts() ? l10n.deskSortBy(spec.label) : QString());
+    if (table->isColumnMovable(spec.key)) setAccessibleDescription(l10n.deskDragToMoveColumn());
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!sorts()) return;
+        const QString k = key();
+        const std::optional<TlSort> current = m_table->sort();
+        emit m_table->sortRequested(current ? current->toggledFor(k) : TlSort{k, true});
+    });
+}
+
+QString TlTableHeaderCell::key() const {
+    return m_table->columnSpecs().value(m_column).key;
+}
+
+bool TlTableHeaderCell::sorts() const {
+    return m_table->m_sortEnabled && m_table->columnSpecs().value(m_column).sortable;
+}
+
+QRectF TlTableHeaderCell::resizeHandle() const {
+    if (!m_table->columnSpecs().value(m_column).resizable) return QRectF();
+    return QRectF(width() - 8, 0, 8, height());
+}
+
+QAccessible::Role TlTableHeaderCell::accessibleRole() const {
+    return sorts() ? QAccessible::Button : QAccessible::ColumnHeader;
+}
+
+QString TlTableHeaderCell::accessibleNameText() const {
+    return text();
+}
+
+QStringList TlTableHeaderCell::accessibleActions() const {
+    QStringList actions;
+    if (sorts()) actions.append(QAccessibleActionInterface::pressAction());
+    if (m_table->isColumnMovable(key())) {
+        const AppLocalizations& l10n = tlCatalogue(m_table);
+        actions << l10n.moveLeft() << l10n.moveRight();
+    }
+    return actions;
+}
+
+void TlTableHeaderCell::doAccessibleAction(const QString& name) {
+    const AppLocalizations& l10n = tlCatalogue(m_table);
+    if (name == QAccessibleActionInterface::pressAction() && sorts())
+        click();
+    else if (name == l10n.moveLeft())
+        m_table->moveColumnBy(key(), -1);
+    else if (name == l10n.moveRight())
+        m_table->moveColumnBy(key(), 1);
+}
+
+bool TlTableHeaderCell::event(QEvent* e) {
+    if (e->type() == QEvent::HoverMove || e->type() == QEvent::MouseMove) {
+        const QPointF pos = static_cast<QSinglePointEvent*>(e)->position();
+        if (resizeHandle().contains(pos) || m_press == Press::resize)
+            setCursor(Qt::SplitHCursor);
+        else if (sorts())
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+    }
+    return TlButtonBase::event(e);
+}
+
+void TlTableHeaderCell::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    m_pressPos = e->globalPosition();
+    if (resizeHandle().contains(e->position())) {
+        m_press = Press::resize;
+        m_startWidth = m_table->widthOf(key());
+        e->accept();
+        return;
+    }
+    m_press = Press::cell;
+    if (sorts()) TlButtonBase::mousePressEvent(e);
+}
+
+void TlTableHeaderCell::mouseMoveEvent(QMouseEvent* e) {
+    if (m_press == Press::resize) {
+        const TlColumnSpec& spec = m_table->columnSpecs().at(m_column);
+        const double moved = e->globalPosition().x() - m_pressPos.x();
+        m_table->m_resized.insert(key(), qMax(spec.minWidth, m_startWidth + moved));
+        m_table->relayout();
+        return;
+    }
+    if (m_press == Press::cell && m_table->isColumnMovable(key())) {
+        if (!m_dragging &&
+            (e->globalPosition() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragging = true;
+            setDown(false);
+            m_table->beginColumnDrag(key(), e->globalPosition().toPoint());
+        }
+        if (m_dragging) {
+            m_table->moveColumnDrag(e->globalPosition().toPoint());
+            return;
+        }
+    }
+    if (sorts()) TlButtonBase::mouseMoveEvent(e);
+}
+
+void TlTableHeaderCell::mouseReleaseEvent(QMouseEvent* e) {
+    const Press press = m_press;
+    m_press = Press::none;
+    if (press == Press::resize) return;
+    if (m_dragging) {
+        m_dragging = false;
+        m_table->endColumnDrag(e->globalPosition().toPoint(), true);
+        return;
+    }
+    if (sorts()) TlButtonBase::mouseReleaseEvent(e);
+}
+
+void TlTableHeaderCell::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    const TlColumnSpec& spec = m_table->columnSpecs().at(m_column);
+    QPainter p(this);
+    p.fillRect(rect(), c.surface);
+    if (m_column == 0 && m_table->m_sticky && m_table->horizontalScrollBar()->value() > 0)
+        p.fillRect(QRectF(width() - 1, 0, 1, height()), c.border);
+    if (sorts()) {
+        TlInkState ink = inkState();
+        ink.pressed = false;
+        tlPaintInk(p, this, tlRoundedPath(QRectF(rect()).adjusted(2, 4, -2, -4), 6), ink);
+    }
+    if (m_table->draggedColumn() == key()) p.setOpacity(0.4);
+    const QRectF content = QRectF(rect()).adjusted(kCellInset, 0, -kCellInset, 0);
+    const bool sorted = m_table->sort() && m_table->sort()->key == key();
+    const double arrow = sorted ? 3 + 13 : 0;
+    const TlTextStyle style = kHeaderStyle.withColor(c.text3);
+    const double labelW = qMin(content.width() - arrow, tlTextWidth(style, spec.label));
+    const double total = labelW + arrow;
+    const double x = spec.numeric ? content.right() - total : content.left();
+    tlDrawTextLine(p, QRectF(x, 0, labelW, height()), style, spec.label);
+    if (sorted) {
+        const TlIcon icon = m_table->sort()->ascending ? TlIcons::arrowUpward : TlIcons::arrowDownward;
+        icon.paint(p, QRectF(x + labelW + 3, (height() - 13) / 2.0, 13, 13), 13, c.text2);
+    }
+    p.setOpacity(1);
+    if (spec.resizable) p.fillRect(QRectF(width() - 4.5, (height() - 16) / 2.0, 1, 16), c.border);
+    if (m_table->columnDropMark() && m_table->columnDropMark()->first == key()) {
+        const double bx = m_table->columnDropMark()->second ? width() - 2 : 0;
+        p.fillRect(QRectF(bx, 4, 2, height() - 8), c.primary);
+    }
+}
+
+}  // namespace tallowen

@@ -1,0 +1,73 @@
+#include "desktop/navigation/desk_router.h"
+
+#include <QMetaObject>
+
+#include "core/utils/log.h"
+#include "desktop/navigation/desk_redirect.h"
+#include "desktop/navigation/desk_routes.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/links/application/pending_link.h"
+
+namespace tallowen {
+
+DeskRouter::DeskRouter(Container& container, DeskRouteTable table)
+    : container_(container), table_(std::move(table)) {}
+
+DeskRouter::~DeskRouter() = default;
+
+void DeskRouter::start() {
+    if (match_.location.isEmpty()) navigate(QStringLiteral("/"), false);
+}
+
+void DeskRouter::go(const QString& location) {
+    navigate(location, false);
+}
+
+void DeskRouter::scheduleRefresh() {
+    ++refreshCount_;
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void DeskRouter::refresh() {
+    if (!match_.location.isEmpty()) navigate(match_.location, false);
+}
+
+void DeskRouter::navigate(QString location, bool force) {
+    if (location.isEmpty()) location = QStringLiteral("/");
+    const auto auth = container_.read(authControllerProvider);
+    const bool introPending = !container_.read(splashIntroDoneProvider);
+    for (int hops = 0;; ++hops) {
+        const DeskRedirect redirect = deskRouteRedirect(auth, introPending, location);
+        if (redirect.heldLink) container_.notifier(pendingLinkProvider).set(*redirect.heldLink);
+        if (!redirect.location || *redirect.location == location) break;
+        if (hops == kRedirectLimit) {
+            // A loop of redirects: stay where the last one pointed, which shows whatever matches there.
+            logLine(log_area::ui, QStringLiteral("too many redirects for %1").arg(location));
+            break;
+        }
+        location = *redirect.location;
+    }
+    if (!force && location == match_.location) return;
+    match_ = deskMatchRoute(table_, location);
+    emit changed();
+}
+
+const Provider<std::shared_ptr<DeskRouter>> deskRouterProvider(
+    [](Ref ref) {
+        auto router = std::make_shared<DeskRouter>(ref.container(), ref.read(deskRouteTableProvider));
+        DeskRouter* raw = router.get();
+        ref.listen(authControllerProvider, [raw](const auto*, const auto&) { raw->scheduleRefresh(); });
+        ref.listen(splashIntroDoneProvider, [raw](const bool*, const bool&) { raw->scheduleRefresh(); });
+        return router;
+    },
+    ProviderOptions{false, "deskRouterProvider"});
+
+}  // namespace tallowen

@@ -1,0 +1,66 @@
+#pragma once
+// The one router of the window. It turns a location into the match the router view shows, runs the redirect
+// (desk_redirect.h) before every navigation, and runs it again for the current location whenever the
+// sign-in state or the end of the splash intro changes (the refresh counter).
+//
+//   DeskRouter& router = *container.read(deskRouterProvider);
+//   router.go(QStringLiteral("/home/inbox"));       // replaces the current location
+//   router.match().param("projectId");              // what the current screen was built from
+//
+// Navigation always replaces the current location; back and forward go through DeskHistory.
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "core/state/providers.h"
+#include "desktop/navigation/desk_route.h"
+
+namespace tallowen {
+
+class DeskRouter : public QObject {
+    Q_OBJECT
+public:
+    // At most this many redirects follow one another for one navigation.
+    static constexpr int kRedirectLimit = 5;
+
+    DeskRouter(Container& container, DeskRouteTable table);
+    ~DeskRouter() override;
+
+    // Replaces the current location with `location` (a path with optional query), after the redirects.
+    void go(const QString& location);
+    // The first navigation, to "/", unless a location is already shown.
+    void start();
+
+    // The location shown (after the redirects); empty before the first navigation.
+    QString location() const { return match_.location; }
+    const DeskRouteMatch& match() const { return match_; }
+    const DeskRouteTable& table() const { return table_; }
+    Container& container() const { return container_; }
+    // Changes of the sign-in state and of the splash intro seen so far.
+    int refreshCount() const { return refreshCount_; }
+
+    // Counts a change and runs the redirect for the current location on the next turn of the event loop
+    // (one run for a burst of changes).
+    void scheduleRefresh();
+    // Runs the redirect for the current location now.
+    void refresh();
+
+signals:
+    // A new location is shown (also a new query of the same path).
+    void changed();
+
+private:
+    void navigate(QString location, bool force);
+
+    Container& container_;
+    DeskRouteTable table_;
+    DeskRouteMatch match_;
+    int refreshCount_ = 0;
+    bool refreshQueued_ = false;
+};
+
+// The router of the run: made on first read with deskRouteTable() (tests override it), kept for the life of
+// the root scope.
+extern const Provider<std::shared_ptr<DeskRouter>> deskRouterProvider;
+
+}  // namespace tallowen

@@ -1,0 +1,64 @@
+#include "desktop/navigation/desk_router_view.h"
+
+#include <QVBoxLayout>
+
+#include "desktop/navigation/desk_route_page.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/navigation/desk_shell_frame.h"
+
+namespace tallowen {
+
+DeskRouterView::DeskRouterView(Container& container, std::shared_ptr<DeskRouter> router, QWidget* parent)
+    : QWidget(parent), m_container(container), m_router(std::move(router)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_router.get(), &DeskRouter::changed, this, &DeskRouterView::apply);
+    if (!m_router->location().isEmpty()) apply();
+}
+
+DeskRouterView::~DeskRouterView() = default;
+
+QWidget* DeskRouterView::screen() const {
+    return m_page ? m_page->screen() : nullptr;
+}
+
+void DeskRouterView::setTop(QWidget* top) {
+    if (top == m_top) return;
+    if (m_top) {
+        m_top->hide();
+        m_top->deleteLater();
+    }
+    m_top = top;
+    layout()->addWidget(top);
+    top->show();
+}
+
+void DeskRouterView::apply() {
+    const DeskRouteMatch& match = m_router->match();
+    const DeskRouteTable& table = m_router->table();
+    const QString key = match.pageKey();
+    const bool samePage = m_page && m_page->key() == key && (match.inShell == bool(m_frame));
+    if (samePage) {
+        if (auto* aware = dynamic_cast<DeskRouteAware*>(m_page->screen())) aware->setRoute(match);
+    }
+    DeskRoutePage* page = m_page;
+    if (!samePage || !dynamic_cast<DeskRouteAware*>(m_page->screen())) {
+        const DeskScreenBuilder& build = match.route ? match.route->build : table.notFound;
+        QWidget* screen = build ? build(match, m_container) : new QWidget;
+        const DeskPageKind kind = match.route ? match.route->kind : DeskPageKind::page;
+        page = new DeskRoutePage(screen, kind, key);
+    }
+    if (match.inShell) {
+        if (!m_frame) {
+            m_frame = table.frame(m_container);
+            setTop(m_frame);
+        }
+        m_frame->showPage(match.path, page);
+    } else {
+        m_frame = nullptr;
+        setTop(page);
+    }
+    m_page = page;
+}
+
+}  // namespace tallowen

@@ -1,0 +1,40 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "desktop/navigation/desk_route_page.h"
+#include "desktop/navigation/desk_shell_frame.h"
+
+namespace tallowen {
+
+class Container;
+class DeskRouter;
+
+// Shows what the router matched: a screen outside the frame, or the frame (made once on entering the
+// shell, kept while the locations stay inside it) with the screen as its page. A screen is built anew when
+// its page key changes; with the same key a DeskRouteAware screen is handed the new location.
+class DeskRouterView : public QWidget {
+    Q_OBJECT
+public:
+    DeskRouterView(Container& container, std::shared_ptr<DeskRouter> router, QWidget* parent = nullptr);
+    ~DeskRouterView() override;
+
+    // The frame while a shell location is shown, else null.
+    DeskShellFrame* frame() const { return m_frame; }
+    // The page of the screen shown (inside the frame or not).
+    DeskRoutePage* page() const { return m_page; }
+    QWidget* screen() const;
+
+private:
+    void apply();
+    void setTop(QWidget* top);
+
+    Container& m_container;
+    std::shared_ptr<DeskRouter> m_router;
+    QWidget* m_top = nullptr;
+    QPointer<DeskShellFrame> m_frame;
+    QPointer<DeskRoutePage> m_page;
+};
+
+}  // namespace tallowen

@@ -1,0 +1,125 @@
+#include "desktop/navigation/desk_routes.h"
+
+#include <QMetaObject>
+
+#include "core/state/state.h"
+#include "desktop/navigation/desk_screen_map.h"
+#include "desktop/pages/desk_link_page.h"
+#include "desktop/pages/interim_page.h"
+#include "desktop/shell/desk_shell.h"
+#include "features/auth/application/auth_controller.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+using L = AppLocalizations;
+using K = DeskPageKind;
+
+namespace icon {
+constexpr TlIcon login{0xea77}, personAdd{0xe7fe}, key{0xe73c}, rocket{0xeb9b}, mail{0xe158};
+constexpr TlIcon deleteOutline{0xe92e}, block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
+constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
+constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
+constexpr TlIcon settings{0xe8b8}, timer{0xe425}, tune{0xe429}, appIcon{0xe86c};
+}  // namespace icon
+
+DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
+    return DeskRoute{QString::fromLatin1(pattern), kind, std::move(build), false, std::move(nested)};
+}
+
+// Until the splash screen is built: its place shows the application's name and ends the intro at once,
+// so the router moves on as soon as the session check has answered.
+QWidget* interimSplash(const DeskRouteMatch&, Container& container) {
+    auto* page = new DeskInterimPage(&L::appName, icon::appIcon);
+    QMetaObject::invokeMethod(
+        page, [&container] { container.notifier(splashIntroDoneProvider).finish(); }, Qt::QueuedConnection);
+    return page;
+}
+
+QWidget* linkPage(const DeskRouteMatch& match, Container& container) {
+    if (match.route->pattern.startsWith(QLatin1String("/t/"))) {
+        return new DeskLinkPage(container, TaskLink{match.param(QStringLiteral("taskId")),
+                                                    match.queryParam(QStringLiteral("comment"))});
+    }
+    return new DeskLinkPage(container, CommentLink{match.param(QStringLiteral("commentId"))});
+}
+
+std::vector<DeskRoute> outsideRoutes() {
+    return {
+        route("/splash", K::plain, interimSplash),
+        route("/invite/team/:token", K::plain, deskInterimScreen(&L::invitations, icon::mail)),
+        route("/invite/project/:token", K::plain, deskInterimScreen(&L::invitations, icon::mail)),
+        route("/login", K::plain, deskInterimScreen(&L::logIn, icon::login)),
+        route("/signup", K::plain, deskInterimScreen(&L::signupTitle, icon::personAdd)),
+        route("/forgot-password", K::plain, deskInterimScreen(&L::forgotTitle, icon::key)),
+        route("/setup", K::plain, deskInterimScreen(&L::deskSetupTitle, icon::rocket)),
+        route("/account/delete", K::plain, deskInterimScreen(&L::deleteAccountTitle, icon::deleteOutline)),
+    };
+}
+
+std::vector<DeskRoute> shellRoutes() {
+    std::vector<DeskRoute> routes;
+    routes.push_back(route("/unauthorized", K::plain, deskInterimScreen(&L::deskUnauthorizedTitle, icon::block)));
+    DeskRoute task = route("/t/:taskId", K::plain, linkPage);
+    task.keyedByLocation = true;
+    routes.push_back(std::move(task));
+    DeskRoute comment = route("/c/:commentId", K::plain, linkPage);
+    comment.keyedByLocation = true;
+    routes.push_back(std::move(comment));
+    routes.push_back(route("/client-portal/preview", K::page, deskInterimScreen(&L::deskClientPortal, icon::visibility)));
+
+    for (const DeskPlace& place : deskPlaces()) {
+        routes.push_back(DeskRoute{place.area->location(*place.page), K::page,
+                                   [place](const DeskRouteMatch&, Container& c) { return deskScreenFor(c, place); }});
+    }
+
+    const auto interim = [](DeskLabel title, TlIcon glyph) { return deskInterimScreen(title, glyph); };
+    routes.push_back(route("/reporting/analytics/dashboards", K::page, interim(&L::anDashboards, icon::dashboard)));
+    routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, interim(&L::anDashboards, icon::dashboard)));
+    routes.push_back(route("/reporting/analytics/custom/:id", K::page, interim(&L::anAllReports, icon::insights)));
+    routes.push_back(route("/client-portal/clients/:id", K::page, interim(&L::deskClients, icon::workspaces)));
+    routes.push_back(route("/client-portal/approvals/:id", K::page, interim(&L::deskCplTypeApprovals, icon::factCheck)));
+    routes.push_back(route("/client-portal/change-requests/:id", K::page, interim(&L::deskChangeRequests, icon::swap)));
+    routes.push_back(route("/client-portal/discussions/:id", K::page, interim(&L::deskDiscussions, icon::forum)));
+    routes.push_back(route("/client-portal/quotes/create", K::page, interim(&L::deskQuotes, icon::requestQuote)));
+    routes.push_back(route("/client-portal/quotes/:id", K::page, interim(&L::deskQuotes, icon::requestQuote)));
+    routes.push_back(route("/client-portal/invoices/create", K::page, interim(&L::deskInvoices, icon::receipt)));
+    routes.push_back(route("/client-portal/invoices/:id/edit", K::page, interim(&L::deskInvoices, icon::receipt)));
+    routes.push_back(route("/client-portal/invoices/:id", K::page, interim(&L::deskInvoices, icon::receipt)));
+    routes.push_back(route("/client-portal/projects/:id", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
+    routes.push_back(
+        route("/client-portal/projects/:id/:tab", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
+    routes.push_back(route("/client-portal/:page/:id", K::pageWithoutKey, interim(&L::deskClients, icon::hourglass)));
+    routes.push_back(
+        route("/client-portal/:page/:id/:tab", K::pageWithoutKey, interim(&L::deskClients, icon::hourglass)));
+
+    routes.push_back(route("/projects/:projectId", K::plain, interim(&L::deskProjects, icon::folder),
+                           {route("settings", K::plain, interim(&L::deskProjectSettings, icon::settings)),
+                            route("tasks/:taskId", K::plain, interim(&L::deskProjects, icon::folder),
+                                  {route("time", K::plain, interim(&L::runningTimers, icon::timer)),
+                                   route("fields", K::plain, interim(&L::deskProjects, icon::tune))})}));
+    routes.push_back(route("/timers", K::plain, interim(&L::runningTimers, icon::timer)));
+    return routes;
+}
+
+}  // namespace
+
+DeskScreenBuilder deskInterimScreen(DeskLabel title, TlIcon glyph) {
+    return [title, glyph](const DeskRouteMatch&, Container&) -> QWidget* { return new DeskInterimPage(title, glyph); };
+}
+
+DeskRouteTable deskRouteTable() {
+    DeskRouteTable table;
+    table.outside = outsideRoutes();
+    table.shell = shellRoutes();
+    table.frame = [](Container& container) -> DeskShellFrame* { return new DeskShell(container); };
+    table.notFound = deskInterimScreen(&L::errorNotFound, icon::block);
+    return table;
+}
+
+const Provider<DeskRouteTable> deskRouteTableProvider([](Ref) { return deskRouteTable(); },
+                                                      ProviderOptions{false, "deskRouteTableProvider"});
+
+}  // namespace tallowen

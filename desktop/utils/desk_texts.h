@@ -1,0 +1,18 @@
+#pragma once
+// How a screen shows catalogue texts: bind a function that sets them; it runs now and again after every
+// change of language, for as long as the receiver lives.
+//
+//   deskBindTexts(this, [this](const AppLocalizations& l10n) { title_->setText(l10n.deskInbox()); });
+#include <functional>
+
+class QObject;
+
+namespace tallowen {
+
+class AppLocalizations;
+
+// Binds to the catalogue of the root view (the LocalizationScope it installs); without one (a widget tested
+// alone) the English catalogue is applied once.
+void deskBindTexts(QObject* receiver, std::function<void(const AppLocalizations&)> apply);
+
+}  // namespace tallowen

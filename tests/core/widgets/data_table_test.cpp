@@ -1,0 +1,335 @@
+// TlDataTable as a widget: recycling, layout, clicks and keys through events, drags, columns.
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/widgets/tl_clock.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_table_parts.h"
+#include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/fake_clock.h"
+
+namespace tallowen {
+namespace {
+
+struct Task {
+    QString id;
+    QString name;
+    int hours = 0;
+};
+
+QList<Task> tasks(int n, const QString& prefix = "t") {
+    QList<Task> list;
+    for (int i = 0; i < n; ++i) list.append({QStringLiteral("%1%2").arg(prefix).arg(i), QStringLiteral("Task %1").arg(i), i});
+    return list;
+}
+
+class DataTableTest : public test::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        theme->setReduceMotion(true);
+        tlSetClock(window.get(), &clock);
+        table = add(new TlDataTable<Task>);
+        table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; },
+                            .width = 200, .sortable = true, .resizable = true, .movable = true},
+                           {.key = "hours", .label = "Hours", .text = [](const Task& t) { return QString::number(t.hours); },
+                            .width = 100, .numeric = true, .movable = true}});
+        table->setRowKey([](const Task& t) { return t.id; });
+        table->setSortEnabled(true);
+        QObject::connect(table, &TlDataTableBase::selectionChanged, [this](const QSet<QString>& s) {
+            reported.append(s);
+            table->setSelection(s);
+        });
+        window->resize(640, 480);
+    }
+    TlTableRow* rowWidget(int row) { return table->rowWidget(row); }
+    void clickRow(int row, Qt::KeyboardModifiers mods = Qt::NoModifier, int x = 100) {
+        TlTableRow* w = rowWidget(row);
+        ASSERT_NE(w, nullptr) << row;
+        QTest::mouseClick(w, Qt::LeftButton, mods, QPoint(x + int(table->leadingWidth()), w->height() / 2));
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(table, Qt::Key(k), mods); }
+
+    test::FakeClock clock;
+    TlDataTable<Task>* table = nullptr;
+    QList<QSet<QString>> reported;
+};
+
+TEST_F(DataTableTest, RowWidgetsStayAsManyAsAScreenfulWhileScrolling) {
+    table->setRows(tasks(10000));
+    show();
+    settle();
+    const int made = table->rowWidgetCount();
+    EXPECT_GT(made, 5);
+    EXPECT_LT(made, 20);
+    QScrollBar* bar = table->verticalScrollBar();
+    for (int step = 0; step < 60; ++step) {
+        bar->setValue(bar->value() + bar->pageStep());
+        QCoreApplication::processEvents();
+    }
+    bar->setValue(bar->maximum());
+    EXPECT_LE(table->rowWidgetCount(), made + 1);
+    // The last row is in view and shows its own text.
+    TlTableRow* last = rowWidget(9999);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->cellTextAt(0), "Task 9999");
+    EXPECT_EQ(last->cellTextAt(1), "9999");
+}
+
+TEST_F(DataTableTest, ColumnsFillTheWidthOrScroll) {
+    table->setRows(tasks(3));
+    show();
+    const int view = table->viewport()->width();
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(0), 200);
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(1), view - 200);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    table->setColumnWidths({{"hours", 900}});
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(1), 900);
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(DataTableTest, ResizingStopsAtTheMinimumAndSurvivesNewRows) {
+    table->setRows(tasks(3));
+    show();
+    TlTableHeaderCell* cell = table->header()->cell("name");
+    const QPoint handle = cell->resizeHandle().center().toPoint();
+    QTest::mousePress(cell, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(cell, handle - QPoint(500, 0));
+    QTest::mouseRelease(cell, Qt::LeftButton, {}, handle - QPoint(500, 0));
+    EXPECT_DOUBLE_EQ(table->widthOf("name"), 64);
+    table->setRows(tasks(5));
+    EXPECT_DOUBLE_EQ(table->widthOf("name"), 64);
+}
+
+TEST_F(DataTableTest, SortHeaderReportsTheToggledSort) {
+    table->setRows(tasks(3));
+    show();
+    QList<TlSort> sorts;
+    QObject::connect(table, &TlDataTableBase::sortRequested, [&](const TlSort& s) { sorts.append(s); });
+    TlTableHeaderCell* name = table->header()->cell("name");
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(20, 18));
+    table->setSort(TlSort{"name", true});
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(20, 18));
+    QTest::mouseClick(table->header()->cell("hours"), Qt::LeftButton, {}, QPoint(20, 18));  // not sortable
+    EXPECT_EQ(sorts, (QList<TlSort>{{"name", true}, {"name", false}}));
+    EXPECT_EQ(name->toolTip(), "Sort by Name");
+}
+
+TEST_F(DataTableTest, ClicksSelectAndDoubleClicksOpenByTheClock) {
+    table->setRows(tasks(8));
+    table->setSelection(QSet<QString>{});
+    QList<QString> opened;
+    table->onOpen([&](const Task& t) { opened.append(t.id); });
+    show();
+    clickRow(2);
+    clickRow(5, Qt::ShiftModifier);
+    EXPECT_EQ(table->selection(), (QSet<QString>{"t2", "t3", "t4", "t5"}));
+    clock.advance(400);
+    clickRow(1);
+    clock.advance(299);
+    clickRow(1);
+    EXPECT_EQ(opened, QList<QString>{"t1"});
+    clock.advance(300);
+    clickRow(1);
+    clock.advance(300);
+    clickRow(1);
+    EXPECT_EQ(opened, QList<QString>{"t1"});
+    // The check box toggles without replacing the selection.
+    TlTableRow* row = rowWidget(4);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->checkRect().center().toPoint());
+    EXPECT_EQ(table->selection(), (QSet<QString>{"t1", "t4"}));
+}
+
+TEST_F(DataTableTest, KeysThroughTheWidget) {
+    table->setRows(tasks(5));
+    table->setSelection(QSet<QString>{});
+    QList<QString> opened;
+    table->onOpen([&](const Task& t) { opened.append(t.id); });
+    show();
+    table->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Up);
+    EXPECT_EQ(table->selection(), QSet<QString>{"t4"});
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(table->selection(), (QSet<QString>{"t3", "t4"}));
+    key(Qt::Key_Space);
+    EXPECT_EQ(table->selection(), QSet<QString>{"t4"});
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened, QList<QString>{"t3"});
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(table->selection().size(), 5);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(table->selection().isEmpty());
+    // Escape with nothing selected goes on to the window.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(table, &escape);
+    EXPECT_FALSE(escape.isAccepted());
+}
+
+TEST_F(DataTableTest, ArrowsRevealTheCursorRow) {
+    table->setRows(tasks(200));
+    table->setSelection(QSet<QString>{});
+    show();
+    table->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Up);  // the last row
+    const QScrollBar* bar = table->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    for (int i = 0; i < 199; ++i) key(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), 0);
+    ASSERT_NE(rowWidget(0), nullptr);
+}
+
+TEST_F(DataTableTest, SelectAllBoxKeepsKeysOfCollapsedSections) {
+    auto* header0 = new TlLabel("Open");
+    auto* header1 = new TlLabel("Done");
+    table->setSections({{.header = header0, .rows = tasks(3, "a")}, {.header = header1, .rows = tasks(2, "b"), .collapsed = true}});
+    table->setSelection(QSet<QString>{"b0"});
+    show();
+    TlTableCheckBox* box = table->selectAllBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->state(), tl_table::CheckState::mixed);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(table->selection(), (QSet<QString>{"a0", "a1", "a2", "b0"}));
+    EXPECT_EQ(box->state(), tl_table::CheckState::checked);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(table->selection(), QSet<QString>{"b0"});
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    EXPECT_EQ(a->text(QAccessible::Name), "Select all rows");
+    EXPECT_TRUE(a->state().checkStateMixed);
+    // Collapsed sections show only their header line; their footer goes with the rows.
+    EXPECT_NE(table->sectionLine(1, false), nullptr);
+    EXPECT_EQ(table->sectionLine(1, true), nullptr);
+}
+
+TEST_F(DataTableTest, EmptyTableShowsTheEmptyViewAndAnInactiveBox) {
+    auto* empty = new TlLabel("Nothing to list");
+    table->setEmptyView(empty);
+    table->setRows({});
+    table->setSelection(QSet<QString>{});
+    show();
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(table->selectAllBox()->state(), tl_table::CheckState::unchecked);
+    EXPECT_FALSE(table->selectAllBox()->isEnabled());
+    table->setRows(tasks(1));
+    EXPECT_FALSE(empty->isVisible());
+}
+
+TEST_F(DataTableTest, DraggingARowReportsItsPlace) {
+    table->setSections({{.header = new TlLabel("A"), .rows = tasks(3, "a")},
+                        {.header = new TlLabel("B"), .rows = tasks(2, "b"), .footer = new TlLabel("Add")}});
+    struct Drop {
+        QString row;
+        int section;
+        QString before;
+    };
+    QList<Drop> drops;
+    table->onReorder([&](const Task& t, int section, const Task* before) {
+        drops.append({t.id, section, before ? before->id : QString()});
+    });
+    show();
+    settle();
+    auto drag = [&](int row, QWidget* onto, QPoint at) {
+        TlTableRow* w = rowWidget(row);
+        const QPoint grip = w->gripRect().center().toPoint();
+        QTest::mousePress(w, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(w, grip + QPoint(0, 20));
+        const QPoint target = w->mapFromGlobal(onto->mapToGlobal(at));
+        QTest::mouseMove(w, target);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, target);
+    };
+    // Row a0 onto the lower half of b0: before b1.
+    drag(0, rowWidget(3), QPoint(200, 30));
+    // Row a2 onto the header line of B: first of B.
+    drag(2, table->sectionLine(1, false), QPoint(200, 10));
+    // Row a1 onto the footer of B: last of B.
+    drag(1, table->sectionLine(1, true), QPoint(200, 10));
+    // Row a1 onto its own upper half: nothing.
+    drag(1, rowWidget(1), QPoint(200, 5));
+    // Row a1 onto the lower half of a0 (the row above it): nothing.
+    drag(1, rowWidget(0), QPoint(200, 35));
+    ASSERT_EQ(drops.size(), 3);
+    EXPECT_EQ(drops[0].row, "a0");
+    EXPECT_EQ(drops[0].section, 1);
+    EXPECT_EQ(drops[0].before, "b1");
+    EXPECT_EQ(drops[1].before, "b0");
+    EXPECT_EQ(drops[2].section, 1);
+    EXPECT_TRUE(drops[2].before.isEmpty());
+    EXPECT_FALSE(table->draggedRow().has_value());
+    EXPECT_FALSE(table->rowDropMark().has_value());
+
+    // A refused place shows no mark and takes no drop.
+    table->setCanDrop([](const Task&, int section, const Task*) { return section == 0; });
+    drag(0, rowWidget(3), QPoint(200, 30));
+    EXPECT_EQ(drops.size(), 3);
+}
+
+TEST_F(DataTableTest, ColumnsMoveByDragAndByTheirActions) {
+    table->setColumns({{.key = "a", .label = "A", .text = [](const Task& t) { return t.id; }, .movable = true},
+                       {.key = "b", .label = "B", .text = [](const Task& t) { return t.name; }},
+                       {.key = "c", .label = "C", .text = [](const Task& t) { return t.name; }, .movable = true}});
+    QList<QStringList> orders;
+    QObject::connect(table, &TlDataTableBase::columnsReordered, [&](const QStringList& keys) { orders.append(keys); });
+    table->setColumnMoveEnabled(true);
+    table->setRows(tasks(2));
+    show();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table->header()->cell("a"));
+    QAccessibleActionInterface* actions = a->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains("Move right"));
+    actions->doAction("Move right");
+    actions->doAction("Move left");  // the first movable column: nothing
+    EXPECT_EQ(orders, (QList<QStringList>{{"b", "c", "a"}}));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(table->header()->cell("b"))
+                     ->actionInterface()
+                     ->actionNames()
+                     .contains("Move right"));
+
+    // Dragging C's header onto the left half of A.
+    TlTableHeaderCell* c = table->header()->cell("c");
+    TlTableHeaderCell* target = table->header()->cell("a");
+    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(20, 18));
+    QTest::mouseMove(c, QPoint(40, 18));
+    const QPoint onA = c->mapFromGlobal(target->mapToGlobal(QPoint(10, 18)));
+    QTest::mouseMove(c, onA);
+    EXPECT_EQ(table->columnDropMark(), std::make_pair(QString("a"), false));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, onA);
+    EXPECT_EQ(orders.last(), (QStringList{"c", "a", "b"}));
+    EXPECT_FALSE(table->draggedColumn().has_value());
+}
+
+TEST_F(DataTableTest, StickyFirstColumnStaysInView) {
+    table->setStickyFirstColumn(true);
+    table->setColumnWidths({{"hours", 1200}});
+    table->setRows(tasks(3));
+    show();
+    table->horizontalScrollBar()->setValue(300);
+    QCoreApplication::processEvents();
+    TlTableRow* row = rowWidget(0);
+    const QRect inView(row->mapTo(table->viewport(), row->cellRect(0).topLeft().toPoint()), row->cellRect(0).size().toSize());
+    EXPECT_EQ(inView.left(), int(table->leadingWidth()));
+    EXPECT_EQ(table->header()->cell("name")->x(), int(table->leadingWidth()));
+}
+
+TEST_F(DataTableTest, RowsArriveOnceWithMotion) {
+    theme->setReduceMotion(false);
+    test::FakeAnimationDriver animations;
+    table->setRows(tasks(30));
+    show();
+    settle();
+    animations.advanceBy(16);
+    EXPECT_LT(table->arrival(), 1.0);
+    animations.advanceBy(800);
+    EXPECT_DOUBLE_EQ(table->arrival(), 1.0);
+    for (int i = 0; i < 12; ++i) {
+        if (TlLayer* layer = TlLayer::find(rowWidget(i))) {
+            EXPECT_TRUE(layer->isAtRest()) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tallowen

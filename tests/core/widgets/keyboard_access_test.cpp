@@ -1,0 +1,349 @@
+// Every interactive control of the kit driven by keys and read through QAccessible: Tab reaches it
+// in reading order and moves on, Space, Return and the keypad's Enter activate it, it has a role, a
+// name and its state, and a change of state is announced.
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_check.h"
+#include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_section_title.h"
+#include "core/widgets/tl_segmented.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_table_parts.h"
+#include "core/widgets/tl_text_field.h"
+#include "tests/core/widgets/kit_fixture.h"
+
+namespace tallowen {
+namespace {
+
+struct Announcement {
+    QObject* object;
+    QAccessible::Event type;
+};
+
+class KeyboardAccessTest : public test::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        theme->setReduceMotion(true);
+        tlSetAccessibleHook([this](QAccessibleEvent* e) { announced.append({e->object(), e->type()}); });
+    }
+    void TearDown() override {
+        tlSetAccessibleHook({});
+        KitTest::TearDown();
+    }
+    bool wasAnnounced(QObject* object) const {
+        for (const Announcement& a : announced)
+            if (a.object == object) return true;
+        return false;
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods);
+    }
+
+    QList<Announcement> announced;
+};
+
+// One control of the table: how to make it (counting its activations), what assistive technology
+// must read, and how its owner changes its state.
+struct ControlCase {
+    const char* name;
+    std::function<QWidget*(int& activations)> make;
+    QAccessible::Role role;
+    QString accessibleName;
+    // Checked, selected or the like, read through QAccessible before and after `change`.
+    std::function<bool(const QAccessible::State&)> state;
+    std::function<void(QWidget*)> change;
+};
+
+TEST_F(KeyboardAccessTest, EveryControlByKeysAndAssistiveTechnology) {
+    const QList<ControlCase> cases = {
+        {"TlButton", [](int& n) {
+             auto* b = new TlButton("Save");
+             QObject::connect(b, &QAbstractButton::clicked, [&n] { ++n; });
+             return b;
+         }, QAccessible::Button, "Save", {}, {}},
+        {"TlIconButton", [](int& n) {
+             auto* b = new TlIconButton(TlIcons::settings, "Settings", 40);
+             QObject::connect(b, &QAbstractButton::clicked, [&n] { ++n; });
+             return b;
+         }, QAccessible::Button, "Settings", {}, {}},
+        {"TlTextButton", [](int& n) {
+             auto* b = new TlTextButton("See all");
+             QObject::connect(b, &QAbstractButton::clicked, [&n] { ++n; });
+             return b;
+         }, QAccessible::Button, "See all", {}, {}},
+        {"TlChip", [](int& n) {
+             auto* c = new TlChip("Mine");
+             QObject::connect(c, &QAbstractButton::clicked, [&n] { ++n; });
+             return c;
+         }, QAccessible::Button, "Mine", [](const QAccessible::State& s) { return bool(s.checked); },
+         [](QWidget* w) { static_cast<TlChip*>(w)->setSelected(true); }},
+        {"TlCheck", [](int& n) {
+             auto* c = new TlCheck(false);
+             c->setSemanticLabel("Done");
+             QObject::connect(c, &QAbstractButton::clicked, [&n] { ++n; });
+             return c;
+         }, QAccessible::CheckBox, "Done", [](const QAccessible::State& s) { return bool(s.checked); },
+         [](QWidget* w) { static_cast<TlCheck*>(w)->setChecked(true); }},
+        {"TlSwitch in TlSwitchRow", [](int& n) {
+             auto* row = new TlSwitchRow("E-mail", "Every morning");
+             QObject::connect(row, &TlSwitchRow::changed, [&n] { ++n; });
+             return row;
+         }, QAccessible::CheckBox, "E-mail", [](const QAccessible::State& s) { return bool(s.checked); },
+         [](QWidget* w) { static_cast<TlSwitchRow*>(w)->setValue(true); }},
+        {"tappable TlCard", [](int& n) {
+             auto* card = new TlCard;
+             card->setTappable(true);
+             card->setChild(new TlLabel("Website relaunch"));
+             QObject::connect(card, &TlSurface::tapped, [&n] { ++n; });
+             return card;
+         }, QAccessible::Button, "Website relaunch", {}, {}},
+        {"TlActionRow", [](int& n) {
+             auto* row = new TlActionRow(TlIcons::edit, "Rename");
+             QObject::connect(row, &QAbstractButton::clicked, [&n] { ++n; });
+             return row;
+         }, QAccessible::Button, "Rename", {}, {}},
+        {"TlOptionRow", [](int& n) {
+             auto* row = new TlOptionRow(nullptr, "Ada");
+             QObject::connect(row, &QAbstractButton::clicked, [&n] { ++n; });
+             return row;
+         }, QAccessible::Button, "Ada", [](const QAccessible::State& s) { return bool(s.selected); },
+         [](QWidget* w) { static_cast<TlOptionRow*>(w)->setSelected(true); }},
+        {"DeskMenuChip", [](int& n) {
+             auto* chip = new DeskMenuChip("Status", TlIcon(), false, {DeskChoice{"Open", false, {}}});
+             QObject::connect(chip, &QAbstractButton::clicked, [&n, chip] {
+                 ++n;
+                 chip->closeMenu();
+             });
+             return chip;
+         }, QAccessible::ButtonMenu, "Status", {}, {}},
+        {"DeskSegmented segment", [](int& n) {
+             auto* s = new DeskSegmented({"day", "week"}, "week", [](const QVariant& v) { return v.toString(); });
+             QObject::connect(s, &DeskSegmented::changed, [&n] { ++n; });
+             return s;
+         }, QAccessible::RadioButton, "day", [](const QAccessible::State& st) { return bool(st.checked); },
+         [](QWidget* w) { static_cast<DeskSegmented*>(w)->setSelected("day"); }},
+        {"DeskPager previous", [](int& n) {
+             auto* pager = new DeskPager(3, 20, 95);
+             QObject::connect(pager, &DeskPager::pageRequested, [&n] { ++n; });
+             return pager;
+         }, QAccessible::Button, "Previous page", {}, {}},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<QWidget>();
+        theme = new TlTheme(window.get());
+        theme->setReduceMotion(true);
+        column = new QVBoxLayout(window.get());
+        auto* before = add(new TlButton("Before"));
+        int activations = 0;
+        QWidget* control = add(c.make(activations));
+        auto* after = add(new TlButton("After"));
+        show();
+        before->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab);
+        QWidget* target = focused();
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target == control || control->isAncestorOf(target)) << target->metaObject()->className();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(target);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Name), c.accessibleName);
+        EXPECT_TRUE(a->state().focused || target->hasFocus());
+        EXPECT_TRUE(tlShowsFocusMark(target));
+
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(activations, 3);
+        // Held keys repeat; a control acts once per press.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(target, &repeat);
+        EXPECT_EQ(activations, 3);
+
+        if (c.state) {
+            EXPECT_FALSE(c.state(a->state()));
+            announced.clear();
+            c.change(control);
+            EXPECT_TRUE(c.state(QAccessible::queryAccessibleInterface(target)->state()));
+            EXPECT_TRUE(wasAnnounced(target) || wasAnnounced(control));
+        }
+        // The press action of assistive technology acts as a click.
+        if (QAccessibleActionInterface* actions = a->actionInterface()) {
+            const int before = activations;
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_EQ(activations, before + 1);
+        }
+        // Tab goes on in reading order (through the other parts of a composite control).
+        for (int i = 0; i < 4 && focused() != after; ++i) {
+            key(Qt::Key_Tab);
+            EXPECT_TRUE(focused() == after || control->isAncestorOf(focused()));
+        }
+        EXPECT_EQ(focused(), after);
+    }
+}
+
+TEST_F(KeyboardAccessTest, BlockedControlsLetTheFocusMoveOn) {
+    auto* loading = add(new TlButton("Save"));
+    auto* check = add(new TlCheck(false));
+    auto* after = add(new TlButton("After"));
+    show();
+    int clicks = 0;
+    QObject::connect(loading, &QAbstractButton::clicked, [&] { ++clicks; });
+    loading->setFocus(Qt::TabFocusReason);
+    loading->setLoading(true);
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(loading)->state().disabled);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), check);
+    // A check made display-only while focused hands the focus on.
+    check->setInteractive(false);
+    EXPECT_EQ(focused(), after);
+}
+
+TEST_F(KeyboardAccessTest, TheFocusMarkFollowsTheKeyboardAndSurvivesReactivation) {
+    auto* first = add(new TlButton("First"));
+    auto* second = add(new TlButton("Second"));
+    show();
+    first->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), second);
+    EXPECT_TRUE(tlShowsFocusMark(second));
+    // Another window comes and goes: the mark stays.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(window.get());
+    second->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(tlShowsFocusMark(second));
+    // A click hides it.
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_FALSE(tlShowsFocusMark(focused()));
+}
+
+TEST_F(KeyboardAccessTest, FocusMarkContrast) {
+    // The ring is `primary`, with a `surface` gap inside it: 3:1 or more against the page and the gap
+    // in both themes.
+    auto luminance = [](const QColor& c) {
+        auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    auto contrast = [&](const QColor& a, const QColor& b) {
+        const qreal la = luminance(a), lb = luminance(b);
+        return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+    };
+    for (const TlColors* c : {&TlColors::light(), &TlColors::dark()}) {
+        EXPECT_GE(contrast(c->primary, c->background), 3.0);
+        EXPECT_GE(contrast(c->primary, c->surface), 3.0);
+    }
+}
+
+TEST_F(KeyboardAccessTest, FieldsTheirToggleTheirErrorAndTheSearch) {
+    auto* password = add(new TlTextField("Password"));
+    password->setObscure(true);
+    password->setValidator([](const QString& t) -> std::optional<QString> {
+        if (t.size() < 8) return QStringLiteral("At least 8 characters");
+        return std::nullopt;
+    });
+    auto* search = add(new TlSearchField("Search"));
+    show();
+    password->lineEdit()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), password->obscureToggle());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused())->text(QAccessible::Name), "Show password");
+    key(Qt::Key_Space);
+    EXPECT_FALSE(password->isObscured());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused())->text(QAccessible::Name), "Hide password");
+
+    announced.clear();
+    password->validate();
+    EXPECT_EQ(password->lineEdit()->accessibleDescription(), "At least 8 characters");
+    EXPECT_TRUE(wasAnnounced(password->lineEdit()));
+
+    search->lineEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search->lineEdit(), "ada");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(search->clearButton())->text(QAccessible::Name), "Clear");
+    QStringList changes;
+    QObject::connect(search, &TlSearchField::changed, [&](const QString& t) { changes.append(t); });
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(changes, QStringList{QString()});
+}
+
+TEST_F(KeyboardAccessTest, SegmentedIsAGroupOfRadioButtons) {
+    auto* segmented = add(new TlSegmented({{1, "List"}, {2, "Board"}}, 1));
+    show();
+    QVariantList asked;
+    QObject::connect(segmented, &TlSegmented::changed, [&](const QVariant& v) { asked.append(v); });
+    segmented->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Right);
+    EXPECT_EQ(asked, QVariantList{2});
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(segmented);
+    EXPECT_EQ(a->role(), QAccessible::Grouping);
+    ASSERT_EQ(a->childCount(), 2);
+    QAccessibleInterface* board = a->child(1);
+    EXPECT_EQ(board->role(), QAccessible::RadioButton);
+    EXPECT_EQ(board->text(QAccessible::Name), "Board");
+    EXPECT_FALSE(board->state().checked);
+    announced.clear();
+    segmented->setSelected(2);
+    EXPECT_TRUE(board->state().checked);
+    EXPECT_TRUE(wasAnnounced(segmented));
+    board->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked.size(), 1);  // already the selected segment
+    a->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked.last(), 1);
+}
+
+TEST_F(KeyboardAccessTest, ToggleActionsReportWithoutChangingTheControl) {
+    auto* chip = add(new TlChip("Mine"));
+    auto* check = add(new TlCheck(false));
+    auto* checkBox = add(new TlCheckBox(true));
+    show();
+    int clicks = 0;
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(chip), static_cast<QAbstractButton*>(check)}) {
+        QObject::connect(b, &QAbstractButton::clicked, [&] { ++clicks; });
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        // The owner decides: the control and what it reports stay as they were.
+        EXPECT_FALSE(a->state().checked) << b->metaObject()->className();
+    }
+    EXPECT_EQ(clicks, 2);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(checkBox);
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(box->state().checked);
+}
+
+TEST_F(KeyboardAccessTest, ReducedMotionStopsWhatRunsAndTheSpinner) {
+    theme->setReduceMotion(false);
+    test::FakeAnimationDriver animations;
+    auto* button = add(new TlButton("Save"));
+    auto* chip = add(new TlChip("Mine"));
+    show();
+    button->setLoading(true);
+    EXPECT_TRUE(button->isSpinning());
+    chip->setSelected(true);
+    animations.advanceBy(32);
+    EXPECT_NE(chip->fillColor(), theme->colors().text);  // still blending
+    theme->setReduceMotion(true);
+    EXPECT_EQ(chip->fillColor(), theme->colors().text);
+    EXPECT_FALSE(button->isSpinning());
+    theme->setReduceMotion(false);
+    EXPECT_TRUE(button->isSpinning());
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,254 @@
+// Dialogs, confirmations, text dialogs, sheets and the side panel.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_text_field.h"
+#include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/async_wait.h"
+
+namespace tallowen {
+namespace {
+
+class OverlayTest : public test::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        theme->setReduceMotion(true);
+        page = add(new QWidget);
+        window->resize(900, 700);
+        show();
+    }
+    TlOverlayRoute* top() const {
+        TlOverlayHost* host = TlOverlayHost::find(page);
+        return host ? host->top() : nullptr;
+    }
+    static void key(QWidget* target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(target, Qt::Key(k), mods);
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    TlButton* buttonLabelled(const QString& text) const {
+        for (TlButton* b : top()->findChildren<TlButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+
+    QWidget* page = nullptr;
+};
+
+TEST_F(OverlayTest, ConfirmGivesTrueOnlyForTheConfirmButton) {
+    struct Case {
+        const char* how;
+        bool expected;
+    };
+    for (const Case& c : {Case{"confirm", true}, Case{"cancel", false}, Case{"escape", false},
+                          Case{"barrier", false}}) {
+        QCoro::Task<bool> answer = showTlConfirm(page, "Delete", "Delete the task?", {.message = "It goes for good."});
+        ASSERT_NE(top(), nullptr) << c.how;
+        const QString how = QString::fromLatin1(c.how);
+        if (how == "confirm") click(buttonLabelled("Delete"));
+        if (how == "cancel") click(buttonLabelled("Cancel"));
+        if (how == "escape") key(focused(), Qt::Key_Escape);
+        if (how == "barrier") press(top(), QPoint(5, 5));
+        EXPECT_EQ(test::waitFor(std::move(answer)), c.expected) << c.how;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(top(), nullptr) << c.how;
+    }
+}
+
+TEST_F(OverlayTest, DestructiveConfirmUsesRedAndDanger) {
+    QCoro::Task<bool> answer =
+        showTlConfirm(page, "Delete", "Delete?", {.icon = TlIcons::deleteIcon, .tone = TlTone::blue, .destructive = true});
+    auto* dialog = qobject_cast<TlDialog*>(top()->body());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(buttonLabelled("Delete")->variant(), TlButtonVariant::danger);
+    EXPECT_EQ(buttonLabelled("Cancel")->variant(), TlButtonVariant::secondary);
+    EXPECT_TRUE(dialog->isCentred());
+    top()->close();
+    EXPECT_FALSE(test::waitFor(std::move(answer)));
+}
+
+TEST_F(OverlayTest, TextDialogTrimsAndGivesNoneForBlank) {
+    struct Case {
+        QString typed;
+        bool byReturn;
+        std::optional<QString> expected;
+    };
+    const QList<Case> cases = {
+        {"  word  ", true, QString("word")},
+        {"   ", true, std::nullopt},
+        {" two words ", false, QString("two words")},
+    };
+    for (const Case& c : cases) {
+        auto answer = showTlTextDialog(page, "Save", "Rename", {.hint = "Name", .initial = "Old"});
+        auto* edit = qobject_cast<QLineEdit*>(focused());
+        ASSERT_NE(edit, nullptr) << "the field has the focus at once";
+        EXPECT_EQ(edit->text(), "Old");
+        edit->clear();
+        QTest::keyClicks(edit, c.typed);
+        if (c.byReturn)
+            key(edit, Qt::Key_Return);
+        else
+            click(buttonLabelled("Save"));
+        EXPECT_EQ(test::waitFor(std::move(answer)), c.expected) << c.typed.toStdString();
+    }
+    auto cancelled = showTlTextDialog(page, "Save", "Rename", {.initial = "Kept"});
+    click(buttonLabelled("Cancel"));
+    EXPECT_EQ(test::waitFor(std::move(cancelled)), std::nullopt);
+    auto escaped = showTlTextDialog(page, "Save", "Rename", {.initial = "Kept"});
+    key(focused(), Qt::Key_Escape);
+    EXPECT_EQ(test::waitFor(std::move(escaped)), std::nullopt);
+}
+
+TEST_F(OverlayTest, SheetIsABottomSheetBelow600AndADialogFrom600) {
+    struct Case {
+        int width;
+        int height;
+        bool fullHeight;
+        TlOverlayRoute::Form form;
+        int frameHeight;  // -1: not checked
+    };
+    const QList<Case> cases = {
+        {599, 700, false, TlOverlayRoute::Form::bottomSheet, -1},
+        {600, 700, false, TlOverlayRoute::Form::dialog, -1},
+        {900, 1000, true, TlOverlayRoute::Form::dialog, 720},
+        {900, 800, true, TlOverlayRoute::Form::dialog, 640},
+        {500, 800, true, TlOverlayRoute::Form::bottomSheet, 704},
+    };
+    for (const Case& c : cases) {
+        window->resize(c.width, c.height);
+        QCoreApplication::processEvents();
+        auto* sheet = new TlSheet("Choose", {.child = new TlLabel("Body")});
+        auto answer = showTlSheet<int>(page, sheet, c.fullHeight);
+        TlOverlayRoute* route = top();
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->form(), c.form) << c.width;
+        QWidget* frame = sheet->parentWidget();
+        if (c.frameHeight >= 0) {
+            EXPECT_EQ(frame->height(), c.frameHeight) << c.width << "x" << c.height;
+        }
+        if (c.form == TlOverlayRoute::Form::dialog) {
+            EXPECT_LE(frame->width(), 520);
+        }
+        route->close(7);
+        EXPECT_EQ(test::waitFor(std::move(answer)), 7);
+    }
+}
+
+TEST_F(OverlayTest, DialogKeepsTheMotionItOpenedWith) {
+    theme->setReduceMotion(false);
+    test::FakeAnimationDriver animations;
+    auto* body = new TlDialog("Hello", {.actions = {new TlButton("OK")}});
+    TlOverlayRoute* route = tlOpenDeskDialog(page, body);
+    EXPECT_EQ(route->entranceMs(), 260);
+    EXPECT_EQ(route->exitMs(), 160);
+    theme->setReduceMotion(true);  // changes nothing for the open dialog
+    animations.advanceBy(130);
+    EXPECT_GT(route->progress(), 0.3);
+    EXPECT_LT(route->progress(), 1.0);
+    animations.advanceBy(200);
+    EXPECT_DOUBLE_EQ(route->progress(), 1.0);
+    route->close();
+    EXPECT_EQ(route->exitMs(), 160);
+    animations.advanceBy(200);
+    QCoreApplication::processEvents();
+
+    TlOverlayRoute* reduced = tlOpenDeskDialog(page, new TlDialog("Still", {}));
+    EXPECT_EQ(reduced->entranceMs(), 0);
+    EXPECT_DOUBLE_EQ(reduced->progress(), 1.0);
+    reduced->close();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(OverlayTest, TabStaysInsideAndFocusComesBack) {
+    auto* before = add(new TlButton("Page button"));
+    QCoreApplication::processEvents();
+    before->setFocus(Qt::TabFocusReason);
+    QCoro::Task<bool> answer = showTlConfirm(page, "OK", "Sure?");
+    TlButton* cancel = buttonLabelled("Cancel");
+    TlButton* ok = buttonLabelled("OK");
+    ASSERT_TRUE(top()->isAncestorOf(focused()));
+    QList<QWidget*> visited;
+    for (int i = 0; i < 5; ++i) {
+        key(focused(), Qt::Key_Tab);
+        visited.append(focused());
+    }
+    for (QWidget* w : visited) EXPECT_TRUE(w == cancel || w == ok);
+    EXPECT_NE(visited[0], visited[1]);
+    key(focused(), Qt::Key_Backtab);
+    EXPECT_TRUE(focused() == cancel || focused() == ok);
+    // Keys the dialog leaves alone never reach the page below.
+    key(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(test::waitFor(std::move(answer)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), before);
+}
+
+TEST_F(OverlayTest, DialogAlignsTitleByContent) {
+    TlDialog plain("Title", {.message = "Message"});
+    EXPECT_TRUE(plain.isCentred());
+    EXPECT_TRUE(plain.titleLabel()->alignment() & Qt::AlignHCenter);
+    TlDialog withContent("Title", {.content = new QWidget});
+    EXPECT_FALSE(withContent.isCentred());
+    EXPECT_TRUE(withContent.titleLabel()->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(plain.sizeHint().width(), 420);
+    EXPECT_EQ(plain.minimumSizeHint().width(), 280);
+}
+
+TEST_F(OverlayTest, SidePanelFitsItsPageAndEscapeAsksToClose) {
+    page->setFixedSize(400, 300);
+    QCoreApplication::processEvents();
+    auto* field = new QLineEdit;
+    auto* panel = new DeskSidePanel(field, 480, page);
+    EXPECT_EQ(panel->width(), 400);
+    EXPECT_EQ(panel->height(), 300);
+    int closes = 0;
+    QObject::connect(panel, &DeskSidePanel::closeRequested, [&] { ++closes; });
+    field->setFocus();
+    key(field, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    page->setFixedSize(800, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->width(), 480);
+    EXPECT_EQ(panel->x(), 320);
+}
+
+TEST_F(OverlayTest, OptionRowReportsSelectionAndGrowsItsCheck) {
+    theme->setReduceMotion(false);
+    test::FakeAnimationDriver animations;
+    auto* row = add(new TlOptionRow(nullptr, "Ada", "Design", false));
+    settle();
+    int taps = 0;
+    QObject::connect(row, &QAbstractButton::clicked, [&] { ++taps; });
+    click(row);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(row->isSelected());  // the caller decides
+    row->setSelected(true);
+    qreal peak = 0;
+    for (int i = 0; i < 20; ++i) {
+        animations.advanceBy(16);
+        peak = qMax(peak, row->checkScale());
+    }
+    EXPECT_GT(peak, 1.0);  // a slight overshoot
+    EXPECT_DOUBLE_EQ(row->checkScale(), 1.0);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row);
+    EXPECT_TRUE(a->state().selected);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+}
+
+TEST_F(OverlayTest, ClosingTheWindowDeliversNoValue) {
+    QCoro::Task<bool> answer = showTlConfirm(page, "OK", "Sure?");
+    auto text = showTlTextDialog(page, "OK", "Name?");
+    window.reset();
+    EXPECT_FALSE(test::waitFor(std::move(answer)));
+    EXPECT_EQ(test::waitFor(std::move(text)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tallowen

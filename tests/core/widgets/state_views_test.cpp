@@ -1,0 +1,245 @@
+// AsyncValueView and the empty, error, skeleton and form-error views.
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "core/utils/errors.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_clock.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_motion_widgets.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_state_views.h"
+#include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/fake_clock.h"
+
+namespace tallowen {
+namespace {
+
+class StateViewTest : public test::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        theme->setReduceMotion(true);
+    }
+};
+
+using Rows = QList<int>;
+
+AsyncValueView<Rows>* rowsView(int* builds) {
+    return new AsyncValueView<Rows>([builds](const Rows& rows, QWidget* shown) -> QWidget* {
+        ++*builds;
+        auto* label = shown ? static_cast<TlLabel*>(shown) : new TlLabel;
+        label->setText(QString::number(rows.size()));
+        return label;
+    });
+}
+
+TEST_F(StateViewTest, AsyncValueViewSwitchesFormsAndKeepsDataWhileReloading) {
+    int builds = 0;
+    auto* view = add(rowsView(&builds));
+    show();
+    view->setValue(AsyncValue<Rows>::loading());
+    EXPECT_EQ(view->form(), "loading");
+    auto* skeleton = qobject_cast<TlSkeletonList*>(view->shown());
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->count(), 5);
+
+    const auto data = AsyncValue<Rows>::data({1, 2, 3});
+    view->setValue(data);
+    EXPECT_EQ(view->form(), "data");
+    QWidget* shown = view->shown();
+    EXPECT_EQ(static_cast<TlLabel*>(shown)->text(), "3");
+
+    // A reload over data keeps the same widget: no cross-fade, no new build of the form.
+    view->setValue(AsyncValue<Rows>::loading().withPreviousValue(data));
+    EXPECT_EQ(view->form(), "data");
+    EXPECT_EQ(view->shown(), shown);
+    view->setValue(AsyncValue<Rows>::data({1}));
+    EXPECT_EQ(view->shown(), shown);
+    EXPECT_EQ(static_cast<TlLabel*>(shown)->text(), "1");
+    EXPECT_EQ(view->switcher()->outgoingCount(), 0);
+}
+
+TEST_F(StateViewTest, ErrorsOfferRetryOnlyWhenAsked) {
+    int builds = 0;
+    auto* view = add(rowsView(&builds));
+    show();
+    view->setValue(AsyncValue<Rows>::error(std::make_exception_ptr(NetworkException())));
+    auto* error = qobject_cast<TlErrorState*>(view->shown());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->title(), "You're offline");
+    EXPECT_EQ(error->retryButton(), nullptr);
+
+    view->setRetryEnabled(true);
+    int retries = 0;
+    QObject::connect(view, &AsyncValueViewBase::retryRequested, [&] { ++retries; });
+    view->setValue(AsyncValue<Rows>::error(std::make_exception_ptr(ServerException())));
+    error = qobject_cast<TlErrorState*>(view->shown());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->title(), "Something went wrong");
+    ASSERT_NE(error->retryButton(), nullptr);
+    EXPECT_EQ(error->retryButton()->text(), "Try again");
+    click(error->retryButton());
+    EXPECT_EQ(retries, 1);
+    // The reload keeps the error in view until it ends.
+    view->setValue(AsyncValue<Rows>::loading());
+    EXPECT_EQ(view->form(), "error");
+    view->setValue(AsyncValue<Rows>::data({}));
+    EXPECT_EQ(view->form(), "data");
+}
+
+TEST_F(StateViewTest, FormsCrossFadeWithMotion) {
+    theme->setReduceMotion(false);
+    test::FakeAnimationDriver animations;
+    int builds = 0;
+    auto* view = add(rowsView(&builds));
+    show();
+    view->setValue(AsyncValue<Rows>::loading());
+    view->setValue(AsyncValue<Rows>::data({1}));
+    EXPECT_EQ(view->switcher()->outgoingCount(), 1);
+    animations.advanceBy(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->switcher()->outgoingCount(), 0);
+}
+
+TEST_F(StateViewTest, EmptyStatePictures) {
+    auto* host = add(new QWidget);
+    show();
+    struct Case {
+        TlEmptyState::Options options;
+        bool withArt;
+        QString picture;
+        int size;
+    };
+    const QList<Case> cases = {
+        {{.icon = TlIcons::taskAlt, .asset = "assets/Images/no_task.png"}, true, "assets/Images/no_task.png", 170},
+        {{.icon = TlIcons::taskAlt, .asset = "assets/Images/no_task.png", .compact = true}, true,
+         "assets/Images/no_task.png", 104},
+        {{.icon = TlIcons::star}, true, "assets/Images/empty_box.webp", 112},
+        {{}, true, "assets/Images/empty_box.webp", 112},
+        {{.compact = true}, true, "assets/Images/empty_box.webp", 96},
+        {{.icon = TlIcons::schedule}, true, "assets/Images/notimelogs.png", 112},
+        {{.icon = TlIcons::star}, false, "blob", 96},
+        {{}, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        auto* art = c.withArt ? new TlEmptyArt(host, deskEmptyArt) : nullptr;
+        auto* empty = new TlEmptyState("Nothing here", c.options, host);
+        EXPECT_EQ(empty->picturePath(), c.picture);
+        EXPECT_EQ(empty->pictureSize(), c.size) << c.picture.toStdString();
+        if (!c.picture.isEmpty() && c.picture != "blob") {
+            EXPECT_FALSE(tlAssetPicture(c.picture, c.size, 2).isNull()) << c.picture.toStdString();
+        }
+        delete empty;
+        delete art;
+    }
+}
+
+TEST_F(StateViewTest, EmptyStateTextsAndAction) {
+    show();
+    auto* bare = add(new TlEmptyState("No tasks", {}));
+    EXPECT_EQ(bare->findChildren<TlLabel*>().size(), 1);  // an empty message adds nothing
+    EXPECT_EQ(bare->actionButton(), nullptr);
+    auto* full = add(new TlEmptyState("No tasks", {.message = "Add one", .actionLabel = "Add task"}));
+    EXPECT_EQ(full->findChildren<TlLabel*>().size(), 2);
+    int actions = 0;
+    QObject::connect(full, &TlEmptyState::action, [&] { ++actions; });
+    ASSERT_NE(full->actionButton(), nullptr);
+    EXPECT_TRUE(full->actionButton()->isCompact());
+    click(full->actionButton());
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(StateViewTest, DeskEmptyArtTable) {
+    auto* light = add(new QWidget);
+    struct Case {
+        TlIcon icon;
+        const char* picture;
+    };
+    const QList<Case> cases = {
+        {TlIcon(), "assets/Images/empty_box.webp"},
+        {TlIcons::checklist, "assets/Images/no_task.png"},
+        {TlIcons::viewKanban, "assets/Images/no_task.png"},
+        {TlIcons::hourglassEmpty, "assets/Images/notimelogs.png"},
+        {TlIcons::calendarMonth, "assets/Images/no_upcomming_task.png"},
+        {TlIcons::forum, "assets/Images/no_notifications.png"},
+        {TlIcons::edit, "assets/Images/empty_box.webp"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(deskEmptyArt(light, c.icon), QString::fromUtf8(c.picture));
+    theme->setMode(TlThemeMode::dark);
+    EXPECT_EQ(deskEmptyArt(light, TlIcons::inbox), "assets/Images/No Notification (Dark Mode).png");
+    EXPECT_EQ(deskEmptyArt(light, TlIcons::checklist), "assets/Images/no_task.png");
+}
+
+TEST_F(StateViewTest, SkeletonRowsAlternateAndStopWithReducedMotion) {
+    EXPECT_EQ(TlSkeletonList::barWidth(0), 180);
+    EXPECT_EQ(TlSkeletonList::barWidth(1), 140);
+    EXPECT_EQ(TlSkeletonList::barWidth(2), 180);
+    theme->setReduceMotion(false);
+    auto* one = add(new TlSkeletonList(1));
+    show();
+    EXPECT_EQ(one->sizeHint().height(), 72 + 32);
+    EXPECT_EQ(one->accessibleName(), "Loading...");
+    EXPECT_TRUE(one->isShimmering());
+    theme->setReduceMotion(true);
+    EXPECT_FALSE(one->isShimmering());
+    theme->setReduceMotion(false);
+    EXPECT_TRUE(one->isShimmering());
+}
+
+TEST_F(StateViewTest, FormErrorBannerComesIntoViewOrBecomesANotice) {
+    test::FakeClock clock;
+    tlSetClock(window.get(), &clock);
+    auto* content = new QWidget;
+    auto* host = add(new TlNoticeHost(content));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(1500);
+    column->addWidget(spacer);
+    auto* banner = new FormErrorBanner("Check the e-mail address");
+    column->addWidget(banner);
+    column->addSpacing(800);
+    scroll->setWidget(form);
+    scroll->setFixedHeight(300);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* hostLayout = new QVBoxLayout(content);
+    hostLayout->addWidget(scroll);
+    window->resize(640, 480);
+    show();
+    settle();
+    EXPECT_EQ(banner->revealCount(), 1);
+    // 30% of the viewport above it.
+    const int expected = banner->mapTo(form, QPoint()).y() - int(scroll->viewport()->height() * 0.3);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), expected);
+    EXPECT_FALSE(host->hasNotice());
+
+    banner->setMessage("Check the e-mail address");
+    settle();
+    EXPECT_EQ(banner->revealCount(), 1);  // the same message does not scroll again
+    banner->setMessage("Enter a password");
+    settle();
+    EXPECT_EQ(banner->revealCount(), 2);
+
+    // Out of sight however far it scrolls: the message comes as an error notice.
+    scroll->setFixedHeight(10);
+    banner->setMessage("Too far down");
+    settle();
+    EXPECT_TRUE(host->hasNotice());
+    EXPECT_EQ(host->noticeText(), "Too far down");
+    EXPECT_EQ(host->noticeKind(), TlNoticeKind::error);
+}
+
+TEST_F(StateViewTest, InlineEmptyShowsTheBox) {
+    auto* inline_ = add(new DeskInlineEmpty("No files", 56));
+    show();
+    const auto labels = inline_->findChildren<TlLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first()->text(), "No files");
+    EXPECT_FALSE(tlAssetPicture("assets/Images/empty_box.webp", 56, 1).isNull());
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,55 @@
+// Back and forward through the window's own history.
+#include <gtest/gtest.h>
+
+#include "desktop/navigation/desk_history.h"
+
+namespace tallowen {
+namespace {
+
+TEST(DeskHistory, BackForwardAndANewVisitDropsTheForwardPart) {
+    DeskHistory h;
+    EXPECT_EQ(h.back(), std::nullopt);
+    EXPECT_EQ(h.forward(), std::nullopt);
+    EXPECT_EQ(h.cursor(), -1);
+    h.visit("A");
+    h.visit("B");
+    h.visit("C");
+    EXPECT_EQ(h.back(), "B");
+    h.visit("B");  // the shell records what the step returned: no change
+    EXPECT_EQ(h.entries(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(h.cursor(), 1);
+    EXPECT_EQ(h.back(), "A");
+    EXPECT_EQ(h.back(), std::nullopt);
+    EXPECT_EQ(h.cursor(), 0);
+    EXPECT_EQ(h.forward(), "B");
+    h.visit("D");
+    EXPECT_EQ(h.forward(), std::nullopt);
+    EXPECT_EQ(h.entries(), QStringList({"A", "B", "D"}));
+    EXPECT_EQ(h.back(), "B");
+}
+
+TEST(DeskHistory, RepeatsAndReturns) {
+    DeskHistory h;
+    h.visit("A");
+    h.visit("A");
+    EXPECT_EQ(h.entries(), QStringList{"A"});
+    h.visit("B");
+    h.visit("A");
+    EXPECT_EQ(h.entries(), QStringList({"A", "B", "A"}));
+    EXPECT_EQ(h.cursor(), 2);
+}
+
+TEST(DeskHistory, KeepsTheLastHundred) {
+    DeskHistory h;
+    for (int i = 0; i <= 100; ++i) h.visit(QString::number(i));
+    ASSERT_EQ(h.entries().size(), 100);
+    EXPECT_EQ(h.entries().first(), "1");
+    EXPECT_EQ(h.entries().last(), "100");
+    int steps = 0;
+    while (h.back()) ++steps;
+    EXPECT_EQ(steps, 99);
+    EXPECT_EQ(h.cursor(), 0);
+}
+
+}  // namespace
+}  // namespace tallowen

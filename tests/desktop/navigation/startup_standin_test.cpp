@@ -1,0 +1,98 @@
+// Start-up against the stand-in: signed out it shows the sign-in place; a signed-in member lands on the first
+// area and a place that has no screen yet shows the coming-soon page (rendered to PNG).
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/state/state.h"
+#include "core/storage/storage_providers.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router.h"
+#include "core/widgets/tl_notice.h"
+#include "desktop/navigation/desk_router_view.h"
+#include "desktop/navigation/open_tallowen_link.h"
+#include "desktop/pages/coming_soon_page.h"
+#include "features/auth/application/auth_controller.h"
+#include "l10n/localization_scope.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& user, const QString& locale = QStringLiteral("en")) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(user);
+        options.locale = locale;
+        return ScreenSession::start(options);
+    }
+    static QString renderDir() {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(StartupTest, SignedOutShowsTheSignInPlace) {
+    auto session = start(QStringLiteral("none"));
+    EXPECT_EQ(session->router().location(), "/login");
+    EXPECT_EQ(session->app()->routerView()->frame(), nullptr);
+}
+
+TEST_F(StartupTest, SignedInMemberLandsOnComingSoonOfAPlaceNotBuilt) {
+    auto session = start(QStringLiteral("member"));
+    EXPECT_EQ(session->router().location(), "/home/overview");
+    ASSERT_NE(session->app()->routerView()->frame(), nullptr);
+
+    session->go(QStringLiteral("/home/my-tasks"));
+    auto* page = qobject_cast<ComingSoonPage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->area().id, "home");
+    EXPECT_EQ(page->page().id, "my-tasks");
+    const QImage image = session->render();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-member-light-en.png"))));
+
+    // A link from outside with an id that may not go into a location: an error notice, and the page stays.
+    const auto link = TallowenLink::parse(QStringLiteral("tallowen://t/..%2F..%2Fsecure%2Flogout"));
+    ASSERT_TRUE(link);
+    openTallowenLink(session->app(), session->container(), *link);
+    session->settle();
+    EXPECT_EQ(session->router().location(), "/home/my-tasks");
+    ASSERT_TRUE(session->app()->notices()->hasNotice());
+    EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
+    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("link-refused-notice.png"))));
+
+    // A place of an area the member may not see goes to the first area instead.
+    session->go(QStringLiteral("/finance/overview"));
+    EXPECT_EQ(session->router().location(), "/home/overview");
+}
+
+TEST_F(StartupTest, LanguageAndThemeFollowThePreferencesLive) {
+    auto session = start(QStringLiteral("lead"), QStringLiteral("de"));
+    session->go(QStringLiteral("/team-lead-reports/export"));
+    ASSERT_NE(qobject_cast<ComingSoonPage*>(session->app()->routerView()->screen()), nullptr);
+    EXPECT_EQ(session->app()->localization()->locale().language(), QLocale::German);
+    session->container().notifier(localeProvider).set(QLocale(QStringLiteral("sq")));
+    session->container().notifier(themeModeProvider).set(ThemeMode::dark);
+    session->settle();
+    EXPECT_EQ(session->app()->localization()->locale().language(), QLocale::Albanian);
+    EXPECT_EQ(session->router().location(), "/team-lead-reports/export");  // the page stays
+    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-lead-dark-sq.png"))));
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,280 @@
+#include "tests/render/screen_session.h"
+
+#include <QAnimationDriver>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <stdexcept>
+
+#include "core/network/http_transport.h"
+#include "core/network/network_providers.h"
+#include "core/state/state.h"
+#include "core/storage/preferences.h"
+#include "core/storage/startup_stores.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/clock.h"
+#include "desktop/app/bootstrap.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/application/social_sign_in.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/fake_secret_store.h"
+
+namespace tallowen::render {
+
+namespace {
+
+// Moves animations only when told, in steps of one frame, so that every run shows the same moment.
+class SettleDriver final : public QAnimationDriver {
+public:
+    qint64 elapsed() const override { return now_; }
+    qint64 virtualMs() const { return now_; }
+    void step() {
+        now_ += 16;
+        advance();
+    }
+
+private:
+    qint64 now_ = 0;
+};
+
+SettleDriver* settleDriver = nullptr;
+
+[[noreturn]] void fail(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
+
+}  // namespace
+
+// The transport of both HTTP clients, counting what is under way.
+class CountingTransport final : public HttpTransport {
+public:
+    CountingTransport() : inner_(std::make_unique<NetworkTransport>(Clock::system())) {}
+
+    QCoro::Task<TransportReply> send(const HttpRequest& request, TransportTimeouts timeouts) override {
+        ++sent_;
+        ++pending_;
+        struct Done {
+            int& pending;
+            ~Done() { --pending; }
+        } done{pending_};
+        co_return co_await inner_->send(request, timeouts);
+    }
+    void close() override { inner_->close(); }
+
+    int sent() const { return sent_; }
+    int pending() const { return pending_; }
+
+private:
+    std::unique_ptr<NetworkTransport> inner_;
+    int sent_ = 0;
+    int pending_ = 0;
+};
+
+ScreenSession::ScreenSession(SessionOptions options) : options_(std::move(options)) {}
+
+ScreenSession::~ScreenSession() {
+    window_.reset();
+    root_.reset();
+    if (!directory_.isEmpty()) QDir(directory_).removeRecursively();
+}
+
+void ScreenSession::installSettleDriver() {
+    if (settleDriver) return;
+    settleDriver = new SettleDriver;
+    settleDriver->install();
+}
+
+QString ScreenSession::emailOf(const QString& user) {
+    static const QMap<QString, QString> people = {
+        {QStringLiteral("owner"), QStringLiteral("ada@demo.tallowen.test")},
+        {QStringLiteral("admin"), QStringLiteral("ben@demo.tallowen.test")},
+        {QStringLiteral("lead"), QStringLiteral("carla@demo.tallowen.test")},
+        {QStringLiteral("member"), QStringLiteral("dritan@demo.tallowen.test")},
+        {QStringLiteral("guest"), QStringLiteral("eve@demo.tallowen.test")},
+    };
+    if (user.isEmpty() || user == u"none") return {};
+    return people.value(user, user);
+}
+
+std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& options) {
+    std::unique_ptr<ScreenSession> session(new ScreenSession(options));
+    ScreenSession& s = *session;
+
+    QTemporaryDir directory(QDir::temp().filePath(QStringLiteral("tallowen-render-XXXXXX")));
+    directory.setAutoRemove(false);
+    if (!directory.isValid()) fail(QStringLiteral("no temporary folder"));
+    s.directory_ = directory.path();
+
+    auto preferences = Preferences::openFile(QDir(s.directory_).filePath(QStringLiteral("preferences.ini")));
+    QMap<QString, QString> stored = options.preferences;
+    if (!options.theme.isEmpty()) stored.insert(QStringLiteral("theme_mode"), options.theme);
+    if (!options.locale.isEmpty()) stored.insert(QStringLiteral("locale"), options.locale);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) test::waitFor(preferences->setString(it.key(), it.value()));
+
+    s.transport_ = std::make_shared<CountingTransport>();
+    HttpClientConfig config;
+    config.baseUrl = options.standin;
+
+    BootstrapOptions boot;
+    boot.environment.appDataDirectory = s.directory_;
+    boot.environment.secrets = std::make_shared<test::FakeSecretStore>();
+    boot.environment.openPreferences = [preferences]() -> QCoro::Task<std::shared_ptr<Preferences>> {
+        co_return preferences;
+    };
+    boot.environment.installCrashReporting = false;
+    boot.overrides.push_back(httpConfigProvider.overrideWithValue(config));
+    boot.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(s.transport_)));
+    // Nothing leaves the process: "Open on the web" and the browser sign-in only log.
+    boot.overrides.push_back(browserOpenerProvider.overrideWithValue(BrowserOpener([](const QUrl& url) {
+        qInfo("would open %s", qPrintable(url.toString()));
+        return true;
+    })));
+    s.window_ = std::make_unique<QWidget>();
+    s.window_->setAttribute(Qt::WA_DontShowOnScreen);
+    s.window_->resize(options.size);
+    boot.startInterface = [&s](Container& root) {
+        s.app_ = new TallowenDesktopApp(root, s.window_.get());
+        s.app_->setGeometry(QRect(QPoint(), s.options_.size));
+        s.window_->show();
+    };
+    s.root_ = test::waitFor(bootstrap(std::move(boot)), std::chrono::milliseconds(options.timeoutMs));
+    if (!s.app_) fail(QStringLiteral("the interface did not start"));
+
+    // The session check at start (fresh stores: signed out), then the sign-in as the chosen user.
+    Container& container = s.container();
+    QElapsedTimer waited;
+    waited.start();
+    while (container.read(authControllerProvider).isLoading()) {
+        if (waited.elapsed() > options.timeoutMs) fail(QStringLiteral("the session check did not answer"));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (!options.user.isEmpty()) {
+        test::waitFor(container.notifier(authControllerProvider).login(options.user, options.password),
+                      std::chrono::milliseconds(options.timeoutMs));
+    }
+    s.settle();
+    return session;
+}
+
+Container& ScreenSession::container() const {
+    return root_->container();
+}
+
+DeskRouter& ScreenSession::router() const {
+    return *container().read(deskRouterProvider);
+}
+
+int ScreenSession::sentRequests() const {
+    return transport_->sent();
+}
+
+int ScreenSession::pendingRequests() const {
+    return transport_->pending();
+}
+
+void ScreenSession::go(const QString& location) {
+    router().go(location);
+    settle();
+}
+
+void ScreenSession::settle() {
+    constexpr qint64 kMotionLimitMs = 3000;
+    QElapsedTimer real;
+    real.start();
+    QElapsedTimer quiet;
+    qint64 motionSince = settleDriver ? settleDriver->virtualMs() : 0;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        container().flush();
+        const bool requests = transport_->pending() > 0;
+        if (requests && settleDriver) motionSince = settleDriver->virtualMs();
+        bool moving = false;
+        if (settleDriver && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs) {
+            settleDriver->step();
+            moving = true;
+        }
+        if (requests || moving) {
+            quiet.invalidate();
+        } else if (!quiet.isValid()) {
+            quiet.start();
+        } else if (quiet.elapsed() >= options_.settleMs) {
+            return;
+        }
+        if (real.elapsed() > options_.timeoutMs) {
+            qWarning("the screen did not settle within %d ms (%d requests pending)", options_.timeoutMs,
+                     transport_->pending());
+            return;
+        }
+        if (!moving) QThread::msleep(requests ? 2 : 5);
+    }
+}
+
+QImage ScreenSession::render() const {
+    const QSize size = options_.size;
+    QImage image(size * options_.scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(options_.scale);
+    image.fill(TlTheme::of(app_).colors().background);
+    window_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+struct OwnStandin::Process {
+    QProcess node;
+};
+
+OwnStandin::OwnStandin() : process_(std::make_unique<Process>()) {
+    QProcess& node = process_->node;
+    node.setProcessChannelMode(QProcess::SeparateChannels);
+    node.setStandardErrorFile(QProcess::nullDevice());
+    node.start(QStringLiteral("node"), {QStringLiteral(TALLOWEN_SOURCE_DIR "/standin/server.js"),
+                                        QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
+                                        QStringLiteral("test")});
+    if (!node.waitForStarted(10000)) fail(QStringLiteral("node did not start"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!node.canReadLine()) {
+        if (waited.elapsed() > 15000 || node.state() == QProcess::NotRunning) {
+            fail(QStringLiteral("the stand-in did not start"));
+        }
+        node.waitForReadyRead(200);
+    }
+    bool ok = false;
+    const int port = node.readLine().trimmed().toInt(&ok);
+    if (!ok) fail(QStringLiteral("the stand-in printed no port"));
+    url_ = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+}
+
+OwnStandin::~OwnStandin() {
+    QProcess& node = process_->node;
+    if (node.state() == QProcess::NotRunning) return;
+    node.terminate();
+    if (!node.waitForFinished(5000)) node.kill();
+    node.waitForFinished(2000);
+}
+
+bool resetStandin(const QUrl& standin) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(standin.resolved(QUrl(QStringLiteral("/__standin/reset"))));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = network.post(request, QByteArray("{}"));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
+}
+
+}  // namespace tallowen::render

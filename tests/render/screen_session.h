@@ -1,0 +1,106 @@
+#pragma once
+// The application started offscreen against a stand-in, for looking at screens: the real start-up and root
+// view over fresh stores, signed in as a user of the stand-in's demo team (or signed out), moved to a
+// location, waited on until nothing is pending and nothing moves, and painted into an image. The screen
+// renderer program and the desktop tests use it.
+//
+//   ScreenSession::installSettleDriver();                     // once, before any animation
+//   SessionOptions options;
+//   options.standin = QUrl("http://127.0.0.1:39217");
+//   options.user = ScreenSession::emailOf("member");
+//   auto session = ScreenSession::start(options);
+//   session->go("/team-lead-reports/export");
+//   session->render().save("export.png");
+#include <QImage>
+#include <QMap>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QWidget;
+
+namespace tallowen {
+class AppRoot;
+class Container;
+class DeskRouter;
+class TallowenDesktopApp;
+}  // namespace tallowen
+
+namespace tallowen::render {
+
+class CountingTransport;
+
+struct SessionOptions {
+    QUrl standin;                   // the stand-in's address
+    QString user;                   // an e-mail of the demo team; empty stays signed out
+    QString password = QStringLiteral("tallowen-demo");
+    QString theme = QStringLiteral("light");  // "light", "dark" or "system"
+    QString locale = QStringLiteral("en");    // a language code; empty follows the account and the system
+    QSize size{1280, 800};
+    qreal scale = 1;                // device pixels per logical pixel of the image
+    QMap<QString, QString> preferences;  // further user options, stored before start-up
+    int settleMs = 250;             // how long nothing may be pending before the screen counts as settled
+    int timeoutMs = 30000;          // the longest wait for one step
+};
+
+class ScreenSession {
+public:
+    ~ScreenSession();
+
+    // Installs the animation driver that lets settle() run animations to their end in virtual time, so every
+    // image shows the same moment. Call once per process, before any widget animates.
+    static void installSettleDriver();
+    // The demo team's e-mail for "owner", "admin", "lead", "member" and "guest"; any other text as given
+    // ("none" and empty: nobody).
+    static QString emailOf(const QString& user);
+
+    // Starts the application with the options, waits for the session check, signs in and settles. Throws
+    // std::runtime_error when a step fails or times out.
+    static std::unique_ptr<ScreenSession> start(const SessionOptions& options);
+
+    // Replaces the location (as the shell does) and settles.
+    void go(const QString& location);
+    // Waits until no request is pending, no animation runs (or they ran 3 s of virtual time) and the event
+    // loop has been quiet for settleMs.
+    void settle();
+    // The window painted at the options' scale.
+    QImage render() const;
+
+    Container& container() const;
+    DeskRouter& router() const;
+    TallowenDesktopApp* app() const { return app_; }
+    QWidget* window() const { return window_.get(); }
+    // Requests sent so far and still pending.
+    int sentRequests() const;
+    int pendingRequests() const;
+
+private:
+    explicit ScreenSession(SessionOptions options);
+
+    SessionOptions options_;
+    QString directory_;
+    std::shared_ptr<CountingTransport> transport_;
+    std::unique_ptr<QWidget> window_;
+    TallowenDesktopApp* app_ = nullptr;
+    std::unique_ptr<AppRoot> root_;
+};
+
+// A stand-in this process started (node standin/server.js in test mode on a free port), stopped with it.
+class OwnStandin {
+public:
+    // Starts it from the source tree's standin/ folder; throws std::runtime_error when it does not come up.
+    OwnStandin();
+    ~OwnStandin();
+    QUrl url() const { return url_; }
+
+private:
+    struct Process;
+    std::unique_ptr<Process> process_;
+    QUrl url_;
+};
+
+// Puts the stand-in back to its seed (data, ids, test clock); false when it did not answer.
+bool resetStandin(const QUrl& standin);
+
+}  // namespace tallowen::render
