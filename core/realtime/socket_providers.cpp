@@ -68,6 +68,6 @@ const ProviderFamily<std::shared_ptr<SocketEventStream>, SocketEvent> socketEven
         });
         return stream;
     },
-    ProviderOptions{.autoDispose = false, .name = "socketEventProvider"});
+    ProviderOptions{.autoDispose = false, .name = "socketEventProvider", .resetWithTeam = true});
 
 }  // namespace tallowen

@@ -44,6 +44,22 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
     return std::nullopt;
 }
 
+std::optional<QStringList> Preferences::getStringList(const QString& key) const {
+    const QVariant stored = settings_->value(key);
+    // Text-based stores write a list of one text as that text, and an empty list as nothing at all.
+    if (stored.typeId() == QMetaType::QString) return QStringList{stored.toString()};
+    if (stored.typeId() == QMetaType::QStringList) return stored.toStringList();
+    if (stored.typeId() == QMetaType::QVariantList) {
+        QStringList texts;
+        for (const QVariant& item : stored.toList()) {
+            if (item.typeId() != QMetaType::QString) return std::nullopt;
+            texts.push_back(item.toString());
+        }
+        return texts;
+    }
+    return std::nullopt;
+}
+
 void Preferences::sync(const QString& key) {
     settings_->sync();
     if (settings_->status() != QSettings::NoError) {
@@ -59,6 +75,12 @@ QCoro::Task<> Preferences::setString(QString key, QString value) {
 }
 
 QCoro::Task<> Preferences::setBool(QString key, bool value) {
+    settings_->setValue(key, value);
+    sync(key);
+    co_return;
+}
+
+QCoro::Task<> Preferences::setStringList(QString key, QStringList value) {
     settings_->setValue(key, value);
     sync(key);
     co_return;

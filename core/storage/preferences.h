@@ -3,6 +3,7 @@
 // ...), read synchronously from its in-memory copy and written through at once.
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -28,11 +29,14 @@ public:
     // The value when it is a boolean (or the text "true" or "false", as text-based stores keep it), else
     // none.
     std::optional<bool> getBool(const QString& key) const;
+    // The value when it is a list of texts (a list of one text may be stored as that text), else none.
+    std::optional<QStringList> getStringList(const QString& key) const;
 
     // Each write reaches the store before the returned task completes; a store that cannot be written fails
     // with an UnknownException (the in-memory copy already holds the change).
     QCoro::Task<> setString(QString key, QString value);
     QCoro::Task<> setBool(QString key, bool value);
+    QCoro::Task<> setStringList(QString key, QStringList value);
     QCoro::Task<> remove(QString key);
 
 private:
