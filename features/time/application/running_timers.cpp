@@ -97,9 +97,12 @@ QCoro::Task<> RunningTimersController::stop(QString taskId) {
         }
     }
     const auto api = container().read(timeApiProvider);
+    // Named before the await: GCC mishandles a conditional's temporary inside a co_await expression.
+    std::optional<QString> parentTaskId;
+    if (timer) parentTaskId = (*timer)->parentTaskId;
     edit.setData(rest);
     try {
-        co_await api->stop(taskId, timer ? (*timer)->parentTaskId : std::nullopt);
+        co_await api->stop(taskId, std::move(parentTaskId));
     } catch (const CancelledException&) {
         throw;
     } catch (...) {

@@ -110,11 +110,6 @@ protected:
     int presigned = 0;
 };
 
-template <class T>
-QCoro::Task<> discard(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
 TEST_F(AttachmentsApiTest, EveryServiceCallSendsItsGoldenRequest) {
     using Call = std::function<QCoro::Task<>()>;
     const struct {
@@ -123,11 +118,11 @@ TEST_F(AttachmentsApiTest, EveryServiceCallSendsItsGoldenRequest) {
         QByteArray method;
         QString path;
     } table[] = {
-        {"forTask", [&] { return discard(api->forTask("t/1")); }, "GET", "/api/v1/attachments/tasks/t%2F1"},
-        {"forProject", [&] { return discard(api->forProject("p1")); }, "GET",
+        {"forTask", [&] { return test::discard(api->forTask("t/1")); }, "GET", "/api/v1/attachments/tasks/t%2F1"},
+        {"forProject", [&] { return test::discard(api->forProject("p1")); }, "GET",
          "/api/v1/attachments/project/p1?index=1&size=30"},
         {"downloadUrl",
-         [&] { return discard(api->downloadUrl(TaskAttachment({.id = "a1", .name = "a b.png"}))); }, "GET",
+         [&] { return test::discard(api->downloadUrl(TaskAttachment({.id = "a1", .name = "a b.png"}))); }, "GET",
          "/api/v1/attachments/download?id=a1&file=a%20b.png"},
         {"remove", [&] { return api->remove("a/1"); }, "DELETE", "/api/v1/attachments/tasks/a%2F1"},
     };

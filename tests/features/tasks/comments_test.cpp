@@ -210,11 +210,6 @@ protected:
     std::shared_ptr<CommentsApi> api;
 };
 
-template <class T>
-QCoro::Task<> discard(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
 TEST_F(CommentsApiTest, EveryOperationSendsItsGoldenRequest) {
     QTemporaryDir dir;
     QFile onDisk(dir.filePath("notes.TXT"));
@@ -238,15 +233,15 @@ TEST_F(CommentsApiTest, EveryOperationSendsItsGoldenRequest) {
         QString path;
         QByteArray body;
     } table[] = {
-        {"list", [&] { return discard(api->list("t/1")); }, "GET", "/api/v1/task-comments/t%2F1", {}},
-        {"create", [&] { return discard(api->create(mentions, "p1", "t1", "  Hi @Ann \n", files)); }, "POST",
+        {"list", [&] { return test::discard(api->list("t/1")); }, "GET", "/api/v1/task-comments/t%2F1", {}},
+        {"create", [&] { return test::discard(api->create(mentions, "p1", "t1", "  Hi @Ann \n", files)); }, "POST",
          "/api/v1/task-comments",
          R"({"task_id":"t1","content":"Hi @Ann","mentions":[{"team_member_id":"m1","name":"Ann"},)"
          R"({"team_member_id":"m2","name":"Ben"}],"attachments":[)"
          R"({"file":"data:text/plain;base64,aGVsbG8=","file_name":"notes.TXT","size":5,"project_id":"p1","task_id":"t1"},)"
          R"({"file":"data:image/x-custom;base64,AQI=","file_name":"shot.png","size":9,"project_id":"p1","task_id":"t1"},)"
          R"({"file":"data:application/octet-stream;base64,YWJj","file_name":"blob","size":3,"project_id":"p1","task_id":"t1"}]})"},
-        {"create, text only", [&] { return discard(api->create({}, "p1", "t1", "ok")); }, "POST",
+        {"create, text only", [&] { return test::discard(api->create({}, "p1", "t1", "ok")); }, "POST",
          "/api/v1/task-comments", R"({"task_id":"t1","content":"ok","mentions":[],"attachments":[]})"},
         {"react",
          [&] { return api->react("c 1", "t1", ReactionType::celebrate); },
@@ -255,7 +250,7 @@ TEST_F(CommentsApiTest, EveryOperationSendsItsGoldenRequest) {
          {}},
         {"downloadUrl",
          [&] {
-             return discard(api->downloadUrl(CommentAttachment({.id = "a1", .name = "plan & notes.pdf"})));
+             return test::discard(api->downloadUrl(CommentAttachment({.id = "a1", .name = "plan & notes.pdf"})));
          },
          "GET",
          "/api/v1/task-comments/download?id=a1&file=plan%20%26%20notes.pdf",

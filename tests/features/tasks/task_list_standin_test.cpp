@@ -16,7 +16,7 @@ using namespace tallowen::test;
 
 namespace {
 
-const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");  // the demo project
+const QString kListProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");  // the demo project
 
 // One signed-in client with the demo project's list and custom columns open.
 struct Client {
@@ -32,10 +32,10 @@ struct Client {
         signInAs(*container, email);
         test::waitFor(container->future(authControllerProvider));
         socket = container->listen(socketProvider, [](const auto*, const auto&) {});
-        list = container->listen(taskListProvider(kProject), [](const auto*, const auto&) {});
-        columns = container->listen(customColumnsProvider(kProject), [](const auto*, const auto&) {});
-        test::waitFor(container->future(taskListProvider(kProject)));
-        test::waitFor(container->future(customColumnsProvider(kProject)));
+        list = container->listen(taskListProvider(kListProject), [](const auto*, const auto&) {});
+        columns = container->listen(customColumnsProvider(kListProject), [](const auto*, const auto&) {});
+        test::waitFor(container->future(taskListProvider(kListProject)));
+        test::waitFor(container->future(customColumnsProvider(kListProject)));
     }
     ~Client() {
         columns.cancel();
@@ -43,15 +43,15 @@ struct Client {
         socket.cancel();
         container.reset();
     }
-    TaskListController& tasks() { return container->notifier(taskListProvider(kProject)); }
-    CustomColumnsController& customColumns() { return container->notifier(customColumnsProvider(kProject)); }
+    TaskListController& tasks() { return container->notifier(taskListProvider(kListProject)); }
+    CustomColumnsController& customColumns() { return container->notifier(customColumnsProvider(kListProject)); }
     bool connected() {
         const auto value = container->read(socketProvider);
         return value.hasData() && value.value() && value.value()->isConnected();
     }
     // The loaded row with that name, if any.
     std::optional<TaskItem> rowNamed(const QString& name) {
-        const auto state = container->read(taskListProvider(kProject));
+        const auto state = container->read(taskListProvider(kListProject));
         if (!state.hasValue()) return std::nullopt;
         for (const TaskGroup& group : state.value()) {
             for (const TaskItem& row : group->tasks) {
@@ -61,7 +61,7 @@ struct Client {
         return std::nullopt;
     }
     bool hasColumn(const QString& name) {
-        const auto state = container->read(customColumnsProvider(kProject));
+        const auto state = container->read(customColumnsProvider(kListProject));
         if (!state.hasValue()) return false;
         for (const CustomColumn& column : state.value()) {
             if (column->name == name) return true;
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             int inRoom = 0;
             for (const QJsonValue socket : realtimeSockets(*standin)) {
-                if (socket.toObject()[QStringLiteral("rooms")].toArray().contains(QStringLiteral("project:") + kProject)) {
+                if (socket.toObject()[QStringLiteral("rooms")].toArray().contains(QStringLiteral("project:") + kListProject)) {
                     ++inRoom;
                 }
             }
@@ -112,7 +112,7 @@ TEST_F(TaskListStandinTest, AnEditByOneReachesTheOthersList) {
     EXPECT_FALSE(ben->rowNamed(QStringLiteral("Write the launch plan")));
 
     // A task Ben creates shows in Ada's list, in the group Ben put it in.
-    const QString groupId = ben->container->read(taskListProvider(kProject)).value()[1]->id;
+    const QString groupId = ben->container->read(taskListProvider(kListProject)).value()[1]->id;
     test::waitFor(ben->tasks().add(QStringLiteral("  Check the beta numbers "), groupId));
     EXPECT_TRUE(ben->rowNamed(QStringLiteral("Check the beta numbers")));
     ASSERT_TRUE(waitUntil([&] { return ada->rowNamed(QStringLiteral("Check the beta numbers")).has_value(); }, 8000));

@@ -17,11 +17,6 @@ namespace {
 using namespace std::chrono;
 using test::FakeReply;
 
-template <class T>
-QCoro::Task<> discard(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
 class TimeApiTest : public ::testing::Test {
 protected:
     TimeApiTest() {
@@ -50,12 +45,12 @@ TEST_F(TimeApiTest, EveryOperationSendsItsGoldenRequest) {
         QByteArray body;
     } table[] = {
         {"runningTimers",
-         [&] { return discard(api->runningTimers()); },
+         [&] { return test::discard(api->runningTimers()); },
          "GET",
          "/api/v1/task-time-log/running-timers",
          {}},
         {"forTask",
-         [&] { return discard(api->forTask("t/1")); },
+         [&] { return test::discard(api->forTask("t/1")); },
          "GET",
          "/api/v1/task-time-log/task/t%2F1",
          {}},
@@ -74,27 +69,27 @@ TEST_F(TimeApiTest, EveryOperationSendsItsGoldenRequest) {
          "/api/v1/task-time-log/l1?task=t%201",
          {}},
         {"myWeek",
-         [&] { return discard(api->myWeek()); },
+         [&] { return test::discard(api->myWeek()); },
          "GET",
          "/api/v1/task-time-log/my-weekly-breakdown",
          {}},
         {"mySummary",
-         [&] { return discard(api->mySummary()); },
+         [&] { return test::discard(api->mySummary()); },
          "GET",
          "/api/v1/task-time-log/my-summary",
          {}},
         {"recentLogs",
-         [&] { return discard(api->recentLogs()); },
+         [&] { return test::discard(api->recentLogs()); },
          "GET",
          "/api/v1/task-time-log/recent-logs?limit=100",
          {}},
         {"myTasksInProject",
-         [&] { return discard(api->myTasksInProject("p1", "  sync ")); },
+         [&] { return test::discard(api->myTasksInProject("p1", "  sync ")); },
          "GET",
          "/api/v1/task-time-log/my-tasks-in-project?project_id=p1&search=sync",
          {}},
         {"myTasksInProject, blank",
-         [&] { return discard(api->myTasksInProject("p1", "   ")); },
+         [&] { return test::discard(api->myTasksInProject("p1", "   ")); },
          "GET",
          "/api/v1/task-time-log/my-tasks-in-project?project_id=p1",
          {}},

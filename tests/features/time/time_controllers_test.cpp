@@ -122,7 +122,8 @@ protected:
     RunningTimersController& timers() { return container->notifier(runningTimersProvider); }
     QStringList timerIds() {
         QStringList ids;
-        if (const auto* list = container->read(runningTimersProvider).valueOrNull()) {
+        const AsyncValue<QList<RunningTimer>> state = container->read(runningTimersProvider);
+        if (const auto* list = state.valueOrNull()) {
             for (const RunningTimer& t : *list) ids << t->taskId;
         }
         return ids;
@@ -333,7 +334,10 @@ TEST_F(TimeControllersTest, LoggingFromThePersonalPagesReloadsThePersonalValuesO
     settle();
     test::waitFor(container->future(recentTimeLogsProvider));
     QStringList paths;
-    for (const HttpRequest& r : transport->requests()) paths << QString::fromLatin1(r.method) + u' ' + r.url.path();
+    for (const HttpRequest& r : transport->requests()) {
+        // The write's cross-site token is fetched once per scope, whenever the first write comes.
+        if (r.url.path() != "/csrf-token") paths << QString::fromLatin1(r.method) + u' ' + r.url.path();
+    }
     paths.sort();
     EXPECT_EQ(paths, (QStringList{"GET /api/v1/task-time-log/my-summary", "GET /api/v1/task-time-log/my-weekly-breakdown",
                                   "GET /api/v1/task-time-log/recent-logs", "GET /api/v1/task-time-log/running-timers",

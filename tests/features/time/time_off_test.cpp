@@ -87,11 +87,6 @@ protected:
     std::shared_ptr<TimeOffApi> api;
 };
 
-template <class T>
-QCoro::Task<> discard(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
 TEST_F(TimeOffApiTest, EveryOperationSendsItsGoldenRequest) {
     const TimeOffValues fullDay{QDate(2026, 3, 5),    QDate(2026, 3, 6), true, 4.0, "   ",
                                 TimeOffType::vacation};
@@ -105,20 +100,20 @@ TEST_F(TimeOffApiTest, EveryOperationSendsItsGoldenRequest) {
         QByteArray body;
     } table[] = {
         {"list",
-         [&] { return discard(api->list(QDate(2026, 3, 1), "m 1", QDate(2026, 4, 5))); },
+         [&] { return test::discard(api->list(QDate(2026, 3, 1), "m 1", QDate(2026, 4, 5))); },
          "GET",
          "/api/v1/schedule-gannt-v2/time-off?teamMemberId=m%201&startDate=2026-03-01&endDate=2026-04-05",
          {}},
-        {"create, full days", [&] { return discard(api->create("m1", fullDay, QString("Europe/Berlin"))); },
+        {"create, full days", [&] { return test::discard(api->create("m1", fullDay, QString("Europe/Berlin"))); },
          "POST", "/api/v1/schedule-gannt-v2/time-off",
          R"({"team_member_id":"m1","start_date":"2026-03-05","end_date":"2026-03-06","is_full_day":true,)"
          R"("hours_off":null,"type":"vacation","reason":null,"timezone":"Europe/Berlin"})"},
-        {"update, hours", [&] { return discard(api->update("o/1", hours, std::nullopt)); }, "PUT",
+        {"update, hours", [&] { return test::discard(api->update("o/1", hours, std::nullopt)); }, "PUT",
          "/api/v1/schedule-gannt-v2/time-off/o%2F1",
          R"({"start_date":"2026-03-05","end_date":"2026-03-05","is_full_day":false,"hours_off":2.5,"type":null,)"
          R"("reason":"Dentist","timezone":null})"},
         {"remove",
-         [&] { return discard(api->remove("o1")); },
+         [&] { return test::discard(api->remove("o1")); },
          "DELETE",
          "/api/v1/schedule-gannt-v2/time-off/o1",
          {}},
