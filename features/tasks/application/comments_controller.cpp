@@ -30,29 +30,28 @@ QCoro::Task<> CommentsController::post(QString text, QList<PickedFile> files, QL
     auto edit = this->edit();
     const TaskKey key = key_;
     const auto api = container().read(commentsApiProvider);
-    co_await api->create(activeMentions(text, mentions), key.projectId, key.taskId, text, files);
+    QList<CommentMention> active = activeMentions(text, mentions);
+    co_await api->create(std::move(active), key.projectId, key.taskId, text, files);
     QList<TaskComment> comments = co_await api->list(key.taskId);
     edit.setData(std::move(comments));
 }
 
+namespace {
+
+// The list with `change` applied to every comment; empty while nothing is loaded.
 template <class Change>
-QCoro::Task<> CommentsController::optimistic(Change change, std::function<QCoro::Task<>()> write) {
-    auto edit = this->edit();
-    const AsyncValue<QList<TaskComment>> saved = edit.state();
-    QList<TaskComment> comments = saved.hasValue() ? saved.value() : QList<TaskComment>();
+QList<TaskComment> changedList(const AsyncValue<QList<TaskComment>>& state, const Change& change) {
+    QList<TaskComment> comments = state.hasValue() ? state.value() : QList<TaskComment>();
     for (TaskComment& comment : comments) comment = change(comment);
-    edit.setData(std::move(comments));
-    try {
-        co_await write();
-    } catch (const CancelledException&) {
-        throw;
-    } catch (...) {
-        edit.setState(saved);
-        throw;
-    }
+    return comments;
 }
 
+}  // namespace
+
+// The optimistic writes below keep their arguments in named locals: GCC destroys temporaries of a
+// co_await expression's call twice.
 QCoro::Task<> CommentsController::react(TaskComment comment, ReactionType type) {
+    auto edit = this->edit();
     std::optional<AuthUser> user;
     try {
         user = container().read(currentUserProvider);
@@ -65,26 +64,41 @@ QCoro::Task<> CommentsController::react(TaskComment comment, ReactionType type) 
     const auto api = container().read(commentsApiProvider);
     const QString commentId = comment->id;
     const QString taskId = key_.taskId;
-    co_await optimistic(
-        [&](const TaskComment& each) {
-            return each->id == commentId ? applyReaction(each, memberId, memberName, type) : each;
-        },
-        [api, commentId, taskId, type] { return api->react(commentId, taskId, type); });
+    const AsyncValue<QList<TaskComment>> saved = edit.state();
+    edit.setData(changedList(saved, [&](const TaskComment& each) {
+        return each->id == commentId ? applyReaction(each, memberId, memberName, type) : each;
+    }));
+    try {
+        co_await api->react(commentId, taskId, type);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        edit.setState(saved);
+        throw;
+    }
 }
 
 QCoro::Task<> CommentsController::remove(TaskComment comment) {
+    auto edit = this->edit();
     const auto api = container().read(commentsApiProvider);
     const QString commentId = comment->id;
     const QString taskId = key_.taskId;
-    co_await optimistic(
-        [&](const TaskComment& each) {
-            if (each->id != commentId) return each;
-            return each.copyWith([](TaskCommentFields& f) {
-                f.isDeleted = true;
-                f.attachments.clear();
-            });
-        },
-        [api, commentId, taskId] { return api->remove(commentId, taskId); });
+    const AsyncValue<QList<TaskComment>> saved = edit.state();
+    edit.setData(changedList(saved, [&](const TaskComment& each) {
+        if (each->id != commentId) return each;
+        return each.copyWith([](TaskCommentFields& f) {
+            f.isDeleted = true;
+            f.attachments.clear();
+        });
+    }));
+    try {
+        co_await api->remove(commentId, taskId);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        edit.setState(saved);
+        throw;
+    }
 }
 
 }  // namespace tallowen

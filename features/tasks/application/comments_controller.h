@@ -4,7 +4,6 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <functional>
 
 #include "core/state/state.h"
 #include "core/utils/picked_file.h"
@@ -37,9 +36,6 @@ public:
     const TaskKey& key() const { return key_; }
 
 private:
-    template <class Change>
-    QCoro::Task<> optimistic(Change change, std::function<QCoro::Task<>()> write);
-
     TaskKey key_;
 };
 

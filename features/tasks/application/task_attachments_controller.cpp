@@ -21,7 +21,8 @@ QCoro::Task<TaskAttachmentsState> TaskAttachmentsController::build() {
     listenForProjectUpdates(ref, key.projectId, reloadLater);
     listenForTaskUpdates(ref, key.projectId, key.taskId, SocketEvent::taskAttachmentsUpdated, reloadLater);
     const auto api = ref.watch(attachmentsApiProvider);
-    co_return TaskAttachmentsState{co_await api->forTask(key.taskId), {}};
+    QList<TaskAttachment> files = co_await api->forTask(key.taskId);
+    co_return TaskAttachmentsState{std::move(files), {}};
 }
 
 QCoro::Task<> TaskAttachmentsController::reload() {
@@ -50,17 +51,16 @@ QCoro::Task<> TaskAttachmentsController::upload(QList<PickedFile> files) {
     for (const PickedFile& file : files) {
         const QString name = file.fileName();
         setUploading(edit, name, 0.0);
+        // A named callback: GCC destroys temporaries of a co_await expression's call twice.
+        BlobProgress onProgress = [this, &edit, name](double progress) {
+            try {
+                setUploading(edit, name, progress);
+            } catch (const CancelledException&) {
+                // The controller went away: nobody shows the progress any more.
+            }
+        };
         try {
-            co_await api->upload(
-                file,
-                [this, &edit, name](double progress) {
-                    try {
-                        setUploading(edit, name, progress);
-                    } catch (const CancelledException&) {
-                        // The controller went away: nobody shows the progress any more.
-                    }
-                },
-                key.projectId, key.taskId);
+            co_await api->upload(file, std::move(onProgress), key.projectId, key.taskId);
         } catch (const CancelledException&) {
             throw;
         } catch (...) {
