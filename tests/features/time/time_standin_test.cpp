@@ -1,13 +1,18 @@
-// Time over real HTTP against the stand-in: logging, changing and deleting time, the personal summaries,
-// the time-entries report with its export, time off, and the team's projects.
+// Time over real HTTP against the stand-in: logging, changing and deleting time, running timers over the
+// realtime channel, the personal summaries, the time-entries report with its export, time off, and the
+// team's projects.
 #include <gtest/gtest.h>
 
+#include "core/realtime/socket_providers.h"
 #include "core/utils/errors.h"
 #include "features/home/application/calendar_providers.h"
+#include "features/time/application/running_timers.h"
+#include "features/time/application/task_time.h"
 #include "features/time/data/time_api.h"
 #include "features/time/data/time_entries_api.h"
 #include "features/time/data/time_off.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 #include "tests/support/standin_client.h"
 
@@ -83,6 +88,59 @@ TEST_F(TimeStandinTest, LoggingTimeShowsInTheTaskAndTheSummaries) {
     ASSERT_EQ(tasks.size(), 4);
     EXPECT_EQ(tasks.first().name, "Build the sync service");
     EXPECT_EQ(tasks.first().taskNo, 3);
+}
+
+TEST_F(TimeStandinTest, TimersRunOneAtATimeOverTheRealtimeChannel) {
+    Container::Options options = test::standinScope(*standin);
+    options.overrides.push_back(
+        socketUserIdProvider.overrideWithValue(std::optional<QString>(QStringLiteral("ada"))));
+    container = std::make_unique<Container>(std::move(options));
+    signIn("ada@demo.tallowen.test");
+    Subscription keepSocket = container->listen(socketProvider, [](const auto*, const auto&) {});
+    const SocketPtr socket = test::waitFor(container->future(socketProvider));
+    ASSERT_TRUE(socket);
+    ASSERT_TRUE(test::waitUntil([&] { return socket->isConnected(); }));
+    Subscription keepTimers = container->listen(runningTimersProvider, [](const auto*, const auto&) {});
+    const auto api = container->read(timeApiProvider);
+    const QList<LoggableTask> tasks = test::waitFor(api->myTasksInProject(kProject, QString()));
+    ASSERT_GE(tasks.size(), 2);
+    const QString first = tasks[0].id;
+    const QString second = tasks[1].id;
+    const qsizetype logsBefore = test::waitFor(api->forTask(first)).logs.size();
+    RunningTimersController& timers = container->notifier(runningTimersProvider);
+    const auto timerOn = [&](const QString& taskId) {
+        return RunningTimer({.taskId = taskId, .startTime = kNow, .taskName = QStringLiteral("Task")});
+    };
+    const auto runningIds = [&] {
+        QStringList ids;
+        for (const RunningTimer& timer : test::waitFor(container->future(runningTimersProvider))) ids << timer->taskId;
+        return ids;
+    };
+
+    test::waitFor(timers.start(timerOn(first)));
+    EXPECT_EQ(runningIds(), QStringList{first});
+    ASSERT_TRUE(standin->advanceClock(90'000));
+    // The second timer stops the first, which logs its 90 seconds on its task.
+    test::waitFor(timers.start(timerOn(second)));
+    EXPECT_EQ(runningIds(), QStringList{second});
+    EXPECT_EQ(timers.timerFor(second).value()->startTime, kNow.addSecs(90));
+    container->invalidate(runningTimersProvider);
+    EXPECT_EQ(runningIds(), QStringList{second});  // as the service has it
+    const TaskTimeLogs logs = test::waitFor(api->forTask(first));
+    ASSERT_EQ(logs.logs.size(), logsBefore + 1);
+    EXPECT_EQ(logs.logs.first()->timeSpent, 90);
+
+    // A task the service does not know: the running timer is stopped first, then "timer-error". The list
+    // is read again from the service, where nothing runs any more.
+    EXPECT_THROW(test::waitFor(timers.start(timerOn(QStringLiteral("no-such-task")))), AppException);
+    EXPECT_TRUE(runningIds().isEmpty());
+    EXPECT_TRUE(test::waitFor(api->runningTimers()).isEmpty());
+
+    test::waitFor(timers.start(timerOn(second)));
+    EXPECT_EQ(runningIds(), QStringList{second});
+    test::waitFor(timers.stop(second));
+    EXPECT_TRUE(runningIds().isEmpty());
+    EXPECT_TRUE(test::waitFor(api->runningTimers()).isEmpty());
 }
 
 TEST_F(TimeStandinTest, TheReportGroupsFiltersPagesAndExports) {
