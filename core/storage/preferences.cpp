@@ -44,20 +44,44 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
     return std::nullopt;
 }
 
-std::optional<QStringList> Preferences::getStringList(const QString& key) const {
+std::optional<qint64> Preferences::getInt(const QString& key) const {
     const QVariant stored = settings_->value(key);
-    // Text-based stores write a list of one text as that text, and an empty list as nothing at all.
-    if (stored.typeId() == QMetaType::QString) return QStringList{stored.toString()};
-    if (stored.typeId() == QMetaType::QStringList) return stored.toStringList();
-    if (stored.typeId() == QMetaType::QVariantList) {
-        QStringList texts;
-        for (const QVariant& item : stored.toList()) {
-            if (item.typeId() != QMetaType::QString) return std::nullopt;
-            texts.push_back(item.toString());
+    switch (stored.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+            return stored.toLongLong();
+        case QMetaType::QString: {
+            bool whole = false;
+            const qint64 value = stored.toString().toLongLong(&whole);
+            return whole ? std::optional<qint64>(value) : std::nullopt;
         }
-        return texts;
+        default:
+            return std::nullopt;
     }
-    return std::nullopt;
+}
+
+std::optional<QStringList> Preferences::getStringList(const QString& key) const {
+    if (!settings_->contains(key)) return std::nullopt;
+    const QVariant stored = settings_->value(key);
+    switch (stored.typeId()) {
+        case QMetaType::QStringList:
+            return stored.toStringList();
+        case QMetaType::QString:
+            return QStringList{stored.toString()};
+        case QMetaType::UnknownType:
+            return QStringList();  // how an INI file keeps an empty list
+        case QMetaType::QVariantList: {
+            QStringList texts;
+            for (const QVariant& item : stored.toList()) {
+                if (item.typeId() != QMetaType::QString) return std::nullopt;
+                texts.push_back(item.toString());
+            }
+            return texts;
+        }
+        default:
+            return std::nullopt;
+    }
 }
 
 void Preferences::sync(const QString& key) {
@@ -75,6 +99,12 @@ QCoro::Task<> Preferences::setString(QString key, QString value) {
 }
 
 QCoro::Task<> Preferences::setBool(QString key, bool value) {
+    settings_->setValue(key, value);
+    sync(key);
+    co_return;
+}
+
+QCoro::Task<> Preferences::setInt(QString key, qint64 value) {
     settings_->setValue(key, value);
     sync(key);
     co_return;
