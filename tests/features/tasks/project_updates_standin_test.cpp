@@ -13,7 +13,7 @@ using namespace tallowen::test;
 
 namespace {
 
-const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");  // the demo project
+const QString kRoomProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");  // the demo project
 
 // What the followers saw: builds and change actions.
 struct Seen {
@@ -24,18 +24,18 @@ Seen seenA, seenB, seenTask;
 
 // Two values that follow the demo project, and one that follows the comments of one task.
 const FutureProvider<int> followerA([](Ref ref) -> QCoro::Task<int> {
-    listenForProjectUpdates(ref, kProject, [ref] {
+    listenForProjectUpdates(ref, kRoomProject, [ref] {
         ++seenA.changes;
         ref.invalidateSelf();
     });
     co_return ++seenA.builds;
 });
 const FutureProvider<int> followerB([](Ref ref) -> QCoro::Task<int> {
-    listenForProjectUpdates(ref, kProject, [] { ++seenB.changes; });
+    listenForProjectUpdates(ref, kRoomProject, [] { ++seenB.changes; });
     co_return ++seenB.builds;
 });
 const FutureProvider<int> commentsOfT1([](Ref ref) -> QCoro::Task<int> {
-    listenForTaskUpdates(ref, kProject, QStringLiteral("t1"), SocketEvent::taskCommentsUpdated,
+    listenForTaskUpdates(ref, kRoomProject, QStringLiteral("t1"), SocketEvent::taskCommentsUpdated,
                          [] { ++seenTask.changes; });
     co_return ++seenTask.builds;
 });
@@ -72,12 +72,12 @@ protected:
     bool inRoom() {
         const QJsonArray sockets = realtimeSockets(*standin);
         return !sockets.isEmpty() && sockets[0].toObject()[QStringLiteral("rooms")].toArray().contains(
-                                         QStringLiteral("project:") + kProject);
+                                         QStringLiteral("project:") + kRoomProject);
     }
     int roomMessages(const char* type) {
         int n = 0;
         for (const QByteArray& sent : sentPayloads(*standin, QStringLiteral("21"))) {
-            if (sent == QByteArray(R"({"type":")") + type + R"(","id":")" + kProject.toUtf8() + "\"}") ++n;
+            if (sent == QByteArray(R"({"type":")") + type + R"(","id":")" + kRoomProject.toUtf8() + "\"}") ++n;
         }
         return n;
     }
@@ -87,7 +87,7 @@ protected:
         const auto id = socket->on(QString::fromLatin1(event), [seen](const OrderedJson&) { ++*seen; });
         ASSERT_TRUE(realtimeControl(*standin, QStringLiteral("/__standin/realtime/emit"),
                                     R"({"event": ")" + QByteArray(event) + R"(", "payload": )" + payload +
-                                        R"(, "room": ")" + kProject.toUtf8() + "\"}"));
+                                        R"(, "room": ")" + kRoomProject.toUtf8() + "\"}"));
         ASSERT_TRUE(waitUntil([&] { return *seen == 1; }));
         socket->off(id);
     }
