@@ -1,0 +1,65 @@
+#include "desktop/pages/auth/desk_auth_routes.h"
+
+#include "core/state/state.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/auth/desk_auth_frame.h"
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/signup_screen.h"
+#include "features/auth/presentation/splash_screen.h"
+
+namespace tallowen {
+
+namespace {
+
+const QString kLogin = QStringLiteral("/login");
+const QString kSignup = QStringLiteral("/signup");
+const QString kForgot = QStringLiteral("/forgot-password");
+
+// Navigates with `draft` in `slot` for the screen the navigation builds, and empties the slot after.
+void goWith(const std::shared_ptr<DeskRouter>& router, std::optional<LoginScreen::Draft>& slot,
+            std::optional<LoginScreen::Draft> draft, const QString& location) {
+    slot = std::move(draft);
+    router->go(location);
+    slot.reset();
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<DeskLoginDraftSlot>> deskLoginDraftProvider(
+    [](Ref) { return std::make_shared<DeskLoginDraftSlot>(); }, ProviderOptions{false, "deskLoginDraftProvider"});
+
+QWidget* deskSplashPage(const DeskRouteMatch&, Container& container) {
+    return new SplashScreen(container);
+}
+
+QWidget* deskLoginPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new LoginScreen(container);
+    const auto slot = container.read(deskLoginDraftProvider);
+    if (slot->toLogIn) screen->restore(*std::exchange(slot->toLogIn, std::nullopt));
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &LoginScreen::forgotPasswordRequested, screen,
+                     [screen, slot, router] { goWith(router, slot->toReset, screen->draft(), kForgot); });
+    QObject::connect(screen, &LoginScreen::createAccountRequested, screen, [router] { router->go(kSignup); });
+    return new DeskAuthFrame(container, screen);
+}
+
+QWidget* deskSignupPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new SignupScreen(container);
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &SignupScreen::logInRequested, screen, [router] { router->go(kLogin); });
+    return new DeskAuthFrame(container, screen);
+}
+
+QWidget* deskForgotPasswordPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new ForgotPasswordScreen(container);
+    const auto slot = container.read(deskLoginDraftProvider);
+    // The log-in form this one was opened from, kept for going back; none when reached otherwise.
+    const auto draft = std::make_shared<std::optional<LoginScreen::Draft>>(std::exchange(slot->toReset, std::nullopt));
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &ForgotPasswordScreen::backRequested, screen,
+                     [slot, draft, router] { goWith(router, slot->toLogIn, *draft, kLogin); });
+    QObject::connect(screen, &ForgotPasswordScreen::backToLogInRequested, screen, [router] { router->go(kLogin); });
+    return new DeskAuthFrame(container, screen);
+}
+
+}  // namespace tallowen
