@@ -5,6 +5,8 @@
 #include "core/json/json_writer.h"
 #include "core/realtime/socket_providers.h"
 #include "core/utils/debouncer.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/projects/application/project_actions.h"
 #include "features/tasks/data/tasks_api.h"
 
 namespace tallowen {
@@ -116,5 +118,18 @@ const FutureProvider<QList<PriorityOption>> taskPrioritiesProvider(
         co_return co_await api->priorities();
     },
     ProviderOptions{.autoDispose = false, .name = "taskPrioritiesProvider"});
+
+const ProviderFamily<ProjectPermissions, QString> projectPermissionsProvider(
+    [](Ref ref, QString projectId) {
+        const AsyncValue<ProjectDetail> detail = ref.watch(projectDetailProvider(projectId));
+        const ProjectDetail* project = detail.valueOrNull();
+        if (!project) return ProjectPermissions();
+        const AuthUser user = ref.watch(currentUserProvider);
+        return ProjectPermissions::resolve(*project, ProjectPermissions::User{.isGuest = user->isGuest,
+                                                                              .owner = user->owner,
+                                                                              .isAdmin = user->isAdmin,
+                                                                              .teamMemberId = user->teamMemberId});
+    },
+    ProviderOptions{.name = "projectPermissionsProvider"});
 
 }  // namespace tallowen

@@ -16,6 +16,7 @@
 
 #include "core/realtime/socket_event.h"
 #include "core/state/state.h"
+#include "features/tasks/data/project_permissions.h"
 #include "features/tasks/data/task_options.h"
 
 namespace tallowen {
@@ -45,5 +46,9 @@ extern const FutureProviderFamily<QList<PhaseOption>, QString> projectPhasesProv
 extern const FutureProviderFamily<QList<StatusOption>, QString> taskStatusesProvider;
 // The team's priorities: one value, not disposed automatically (a team switch reloads it).
 extern const FutureProvider<QList<PriorityOption>> taskPrioritiesProvider;
+
+// What the signed-in user may do in the project, by project id: nothing at all while the project's detail
+// has no value (loading or failed), else ProjectPermissions::resolve of the detail and the user.
+extern const ProviderFamily<ProjectPermissions, QString> projectPermissionsProvider;
 
 }  // namespace tallowen
