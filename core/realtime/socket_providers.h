@@ -18,7 +18,7 @@ using SocketPtr = std::shared_ptr<SocketIoClient>;
 // and still carries the previous user), so the socket is rebuilt only when the user changes.
 extern const Provider<std::optional<QString>> socketUserIdProvider;
 
-// The clock of reconnection delays and command time-outs.
+// The clock of reconnection delays and command time-outs; the scope's clockProvider unless replaced.
 extern const Provider<Clock*> realtimeClockProvider;
 
 // Address and reconnection settings of the socket; the cookie header is filled in per socket.
