@@ -44,7 +44,7 @@ std::vector<DeskRoute> outsideRoutes() {
         route("/login", K::plain, deskLoginPage),
         route("/signup", K::plain, deskSignupPage),
         route("/forgot-password", K::plain, deskForgotPasswordPage),
-        route("/setup", K::plain, deskInterimScreen(&L::deskSetupTitle, icon::rocket)),
+        route("/setup", K::plain, deskSetupPage),
         route("/account/delete", K::plain, deskInterimScreen(&L::deleteAccountTitle, icon::deleteOutline)),
     };
 }

@@ -3,7 +3,9 @@
 #include "core/state/state.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/auth/desk_auth_frame.h"
+#include "core/utils/routes.h"
 #include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/setup_screen.h"
 #include "features/auth/presentation/signup_screen.h"
 #include "features/auth/presentation/splash_screen.h"
 
@@ -60,6 +62,16 @@ QWidget* deskForgotPasswordPage(const DeskRouteMatch&, Container& container) {
                      [slot, draft, router] { goWith(router, slot->toLogIn, *draft, kLogin); });
     QObject::connect(screen, &ForgotPasswordScreen::backToLogInRequested, screen, [router] { router->go(kLogin); });
     return new DeskAuthFrame(container, screen);
+}
+
+QWidget* deskSetupPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new SetupScreen(container);
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &SetupScreen::projectReady, screen, [router](const QString& id) {
+        // An id the service sent that cannot stand in a location leaves the user wherever the router sends them.
+        if (Routes::isSafeId(id)) router->go(QStringLiteral("/projects/") + Routes::segment(id));
+    });
+    return screen;
 }
 
 }  // namespace tallowen
