@@ -45,7 +45,7 @@ std::vector<DeskRoute> outsideRoutes() {
         route("/signup", K::plain, deskSignupPage),
         route("/forgot-password", K::plain, deskForgotPasswordPage),
         route("/setup", K::plain, deskSetupPage),
-        route("/account/delete", K::plain, deskInterimScreen(&L::deleteAccountTitle, icon::deleteOutline)),
+        route("/account/delete", K::plain, deskDeleteAccountPage),
     };
 }
 

@@ -21,6 +21,8 @@ QWidget* deskSplashPage(const DeskRouteMatch& match, Container& container);
 QWidget* deskLoginPage(const DeskRouteMatch& match, Container& container);
 QWidget* deskSignupPage(const DeskRouteMatch& match, Container& container);
 QWidget* deskForgotPasswordPage(const DeskRouteMatch& match, Container& container);
+// "/account/delete": deleting the account, at a readable width.
+QWidget* deskDeleteAccountPage(const DeskRouteMatch& match, Container& container);
 // "/setup": the first-run account setup; opens the new project when done.
 QWidget* deskSetupPage(const DeskRouteMatch& match, Container& container);
 
