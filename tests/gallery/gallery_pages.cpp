@@ -474,6 +474,8 @@ const QList<Page>& pages() {
         };
         all += overlayPages();
         all += tablePages();
+        all += chartPages();
+        all += reportPages();
         return all;
     }();
     return list;
