@@ -69,8 +69,8 @@ DeleteAccountScreen::DeleteAccountScreen(Container& container, QWidget* parent)
     column->addSpacing(18);
 
     auto* card = new TlCard;
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 16, 16, 16);
+    card->setPadding(QMargins(16, 16, 16, 16));
+    auto* cardColumn = static_cast<QVBoxLayout*>(card->layout());
     cardColumn->setSpacing(10);
     auto* cardHeading = new TlLabel;
     cardHeading->setStyleRole(&TlTextTheme::titleSmall);
@@ -86,8 +86,8 @@ DeleteAccountScreen::DeleteAccountScreen(Container& container, QWidget* parent)
     column->addWidget(card);
     column->addSpacing(12);
     auto* leaveCard = new TlCard;
-    auto* leaveColumn = new QVBoxLayout(leaveCard);
-    leaveColumn->setContentsMargins(16, 16, 16, 16);
+    leaveCard->setPadding(QMargins(16, 16, 16, 16));
+    auto* leaveColumn = static_cast<QVBoxLayout*>(leaveCard->layout());
     auto* leaveTitle = new TlLabel;
     leaveTitle->setStyleRole(&TlTextTheme::titleSmall);
     auto* leaveHint = new TlLabel;
