@@ -16,6 +16,7 @@
 #include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_commands.h"
+#include "desktop/shell/desk_offline_banner.h"
 #include "desktop/shell/desk_rail.h"
 #include "desktop/shell/desk_shell_sources.h"
 #include "desktop/shell/desk_sidebar.h"
@@ -107,6 +108,7 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
     m_bannerSlot = new QWidget;
     auto* banner = new QVBoxLayout(m_bannerSlot);
     banner->setContentsMargins(0, 0, 0, 0);
+    banner->addWidget(new DeskOfflineBanner(container, Clock::system()));
     body->addWidget(m_bannerSlot);
     column->addWidget(m_body, 1);
     row->addLayout(column, 1);
