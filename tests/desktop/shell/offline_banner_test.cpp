@@ -154,9 +154,10 @@ TEST_F(OfflineBannerTest, CreatedWhileOfflineStartsTheTimerAndReloadsNothing) {
     const int loadsBefore = projectBuilds;
     make();
     EXPECT_TRUE(banner->isOpen());
+    const int atStart = probes();  // the first window becoming active counts as a resume
     clock.advance(15000);
     settle();
-    EXPECT_EQ(probes(), 1);
+    EXPECT_EQ(probes(), atStart + 1);
     EXPECT_EQ(projectBuilds, loadsBefore);
 }
 
