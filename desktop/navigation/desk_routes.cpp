@@ -44,8 +44,8 @@ std::vector<DeskRoute> outsideRoutes() {
         route("/login", K::plain, deskLoginPage),
         route("/signup", K::plain, deskSignupPage),
         route("/forgot-password", K::plain, deskForgotPasswordPage),
-        route("/setup", K::plain, deskInterimScreen(&L::deskSetupTitle, icon::rocket)),
-        route("/account/delete", K::plain, deskInterimScreen(&L::deleteAccountTitle, icon::deleteOutline)),
+        route("/setup", K::plain, deskSetupPage),
+        route("/account/delete", K::plain, deskDeleteAccountPage),
     };
 }
 

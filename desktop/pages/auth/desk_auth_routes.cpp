@@ -1,9 +1,14 @@
 #include "desktop/pages/auth/desk_auth_routes.h"
 
 #include "core/state/state.h"
+#include "core/widgets/tl_window.h"
+#include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/auth/desk_auth_frame.h"
+#include "core/utils/routes.h"
+#include "features/account/presentation/delete_account_screen.h"
 #include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/setup_screen.h"
 #include "features/auth/presentation/signup_screen.h"
 #include "features/auth/presentation/splash_screen.h"
 
@@ -60,6 +65,27 @@ QWidget* deskForgotPasswordPage(const DeskRouteMatch&, Container& container) {
                      [slot, draft, router] { goWith(router, slot->toLogIn, *draft, kLogin); });
     QObject::connect(screen, &ForgotPasswordScreen::backToLogInRequested, screen, [router] { router->go(kLogin); });
     return new DeskAuthFrame(container, screen);
+}
+
+QWidget* deskDeleteAccountPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new DeleteAccountScreen(container);
+    const auto router = container.read(deskRouterProvider);
+    const auto history = container.read(deskHistoryProvider);
+    // "Keep my account" goes back to where the user came from; with nothing to go back to it stays.
+    QObject::connect(screen, &DeleteAccountScreen::keepRequested, screen, [router, history] {
+        if (const std::optional<QString> previous = history->back()) router->go(*previous);
+    });
+    return new TlReadableWidth(screen);
+}
+
+QWidget* deskSetupPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new SetupScreen(container);
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &SetupScreen::projectReady, screen, [router](const QString& id) {
+        // An id the service sent that cannot stand in a location leaves the user wherever the router sends them.
+        if (Routes::isSafeId(id)) router->go(QStringLiteral("/projects/") + Routes::segment(id));
+    });
+    return screen;
 }
 
 }  // namespace tallowen

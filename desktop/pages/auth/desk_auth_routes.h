@@ -21,6 +21,10 @@ QWidget* deskSplashPage(const DeskRouteMatch& match, Container& container);
 QWidget* deskLoginPage(const DeskRouteMatch& match, Container& container);
 QWidget* deskSignupPage(const DeskRouteMatch& match, Container& container);
 QWidget* deskForgotPasswordPage(const DeskRouteMatch& match, Container& container);
+// "/account/delete": deleting the account, at a readable width.
+QWidget* deskDeleteAccountPage(const DeskRouteMatch& match, Container& container);
+// "/setup": the first-run account setup; opens the new project when done.
+QWidget* deskSetupPage(const DeskRouteMatch& match, Container& container);
 
 // The hand-over of a log-in draft between the two forms. Filled only during the navigation that builds the
 // other form (the builders take it at once), so no typed password stays behind.
