@@ -1,13 +1,13 @@
 #include "desktop/shell/desk_offline_banner.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "core/state/app_lifecycle.h"
 #include "core/state/state.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
@@ -85,9 +85,7 @@ DeskOfflineBanner::DeskOfflineBanner(Container& container, Clock& clock, QWidget
     setMaximumHeight(0);
 
     // Coming back to the foreground probes at once while offline.
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) resumed();
-    });
+    m_resumed = m_container.listen(appResumedProvider, [this](const int*, const int&) { resumed(); });
     m_offline = m_container.listen(
         isOfflineProvider, [this](const bool* previous, const bool& offline) { offlineChanged(previous, offline); },
         true);

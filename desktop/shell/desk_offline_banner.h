@@ -3,7 +3,7 @@
 // saved data, asks the service again every 15 s, when the application comes back to the foreground and on
 // "Try again", and reloads the main data once the service answers again.
 //
-//   auto* banner = new DeskOfflineBanner(container, Clock::system());
+//   auto* banner = new DeskOfflineBanner(container, *container.read(clockProvider));
 //   shell->bannerSlot()->layout()->addWidget(banner);
 #include <QWidget>
 
@@ -49,6 +49,7 @@ private:
     TlButton* m_retry;
     TimerHandle m_timer;
     Subscription m_offline;
+    Subscription m_resumed;
     bool m_open = false;
     bool m_checking = false;
 };

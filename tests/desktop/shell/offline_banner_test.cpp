@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/network/network_providers.h"
+#include "core/state/app_lifecycle.h"
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
@@ -125,7 +126,7 @@ TEST_F(OfflineBannerTest, OneProbeAtATimeFromRetryTimerAndResume) {
     transport->hold("GET", "/csrf-token");
     banner->retryButton()->click();
     banner->retryButton()->click();  // the button takes no press while checking
-    banner->resumed();
+    container->notifier(appResumedProvider).fire();
     banner->probe();
     clock.advance(15000);  // the timer's tick too
     settle();
@@ -138,12 +139,12 @@ TEST_F(OfflineBannerTest, OneProbeAtATimeFromRetryTimerAndResume) {
     EXPECT_FALSE(banner->retryButton()->isLoading());
 
     // Resume while offline probes at once; while online it sends nothing.
-    banner->resumed();
+    container->notifier(appResumedProvider).fire();
     settle();
     EXPECT_EQ(probes(), 2);
     transport->setDown(false);
     setOffline(false);
-    banner->resumed();
+    container->notifier(appResumedProvider).fire();
     settle();
     EXPECT_EQ(probes(), 2);
 }
@@ -154,10 +155,10 @@ TEST_F(OfflineBannerTest, CreatedWhileOfflineStartsTheTimerAndReloadsNothing) {
     const int loadsBefore = projectBuilds;
     make();
     EXPECT_TRUE(banner->isOpen());
-    const int atStart = probes();  // the first window becoming active counts as a resume
+    EXPECT_EQ(probes(), 0);
     clock.advance(15000);
     settle();
-    EXPECT_EQ(probes(), atStart + 1);
+    EXPECT_EQ(probes(), 1);
     EXPECT_EQ(projectBuilds, loadsBefore);
 }
 
