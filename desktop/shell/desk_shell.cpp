@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_motion.h"
@@ -16,6 +17,7 @@
 #include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_commands.h"
+#include "desktop/shell/desk_offline_banner.h"
 #include "desktop/shell/desk_rail.h"
 #include "desktop/shell/desk_shell_sources.h"
 #include "desktop/shell/desk_sidebar.h"
@@ -107,6 +109,7 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
     m_bannerSlot = new QWidget;
     auto* banner = new QVBoxLayout(m_bannerSlot);
     banner->setContentsMargins(0, 0, 0, 0);
+    banner->addWidget(new DeskOfflineBanner(container, *container.read(clockProvider)));
     body->addWidget(m_bannerSlot);
     column->addWidget(m_body, 1);
     row->addLayout(column, 1);
