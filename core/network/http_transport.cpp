@@ -5,29 +5,12 @@
 #include <QNetworkRequest>
 #include <coroutine>
 
+#include "core/network/reply_finished.h"
 #include "core/utils/clock.h"
 
 namespace tallowen {
 
 namespace {
-
-// Resumes the coroutine when the reply has finished (at once when it already has).
-class ReplyFinished {
-public:
-    explicit ReplyFinished(QNetworkReply* reply) : reply_(reply) {}
-    bool await_ready() const noexcept { return reply_->isFinished(); }
-    void await_suspend(std::coroutine_handle<> waiting) {
-        connection_ = QObject::connect(reply_, &QNetworkReply::finished, reply_, [this, waiting] {
-            QObject::disconnect(connection_);
-            waiting.resume();
-        });
-    }
-    void await_resume() const noexcept {}
-
-private:
-    QNetworkReply* reply_;
-    QMetaObject::Connection connection_;
-};
 
 // What the time-out and the owner's destruction tell the finished reply.
 struct Watch {
