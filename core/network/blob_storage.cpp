@@ -27,23 +27,6 @@ struct Watch {
     TimerHandle timer;
 };
 
-HttpFailure::Kind kindOf(QNetworkReply::NetworkError error) {
-    switch (error) {
-        case QNetworkReply::OperationCanceledError:
-            return HttpFailure::Kind::Cancelled;
-        case QNetworkReply::TimeoutError:
-            return HttpFailure::Kind::ConnectionTimeout;
-        case QNetworkReply::SslHandshakeFailedError:
-            return HttpFailure::Kind::BadCertificate;
-        default:
-            break;
-    }
-    if (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) {
-        return HttpFailure::Kind::ConnectionError;
-    }
-    return HttpFailure::Kind::Unknown;
-}
-
 [[noreturn]] void raiseFailure(const HttpFailure& failure) {
     std::rethrow_exception(AppException::from(failure)->toExceptionPtr());
 }
@@ -162,7 +145,7 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || status.toInt() <= 0) {
         const QNetworkReply::NetworkError error = reply->error();
-        raiseFailure(HttpFailure(error == QNetworkReply::NoError ? HttpFailure::Kind::Unknown : kindOf(error),
+        raiseFailure(HttpFailure(error == QNetworkReply::NoError ? HttpFailure::Kind::Unknown : replyFailureKind(error),
                                  described, std::nullopt, reply->errorString()));
     }
     const int code = status.toInt();

@@ -20,24 +20,6 @@ struct Watch {
     TimerHandle timer;
 };
 
-HttpFailure::Kind kindOf(QNetworkReply::NetworkError error) {
-    switch (error) {
-        case QNetworkReply::OperationCanceledError:
-            return HttpFailure::Kind::Cancelled;
-        case QNetworkReply::TimeoutError:
-            return HttpFailure::Kind::ConnectionTimeout;
-        case QNetworkReply::SslHandshakeFailedError:
-            return HttpFailure::Kind::BadCertificate;
-        default:
-            break;
-    }
-    // Network-layer and proxy errors (1 to 199): the service could not be reached.
-    if (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) {
-        return HttpFailure::Kind::ConnectionError;
-    }
-    return HttpFailure::Kind::Unknown;
-}
-
 }  // namespace
 
 NetworkTransport::NetworkTransport(Clock& clock) : clock_(clock) {}
@@ -116,7 +98,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const HttpRequest& request, T
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || status.toInt() <= 0) {
         const QNetworkReply::NetworkError error = reply->error();
-        throw TransportError(error == QNetworkReply::NoError ? HttpFailure::Kind::Unknown : kindOf(error),
+        throw TransportError(error == QNetworkReply::NoError ? HttpFailure::Kind::Unknown : replyFailureKind(error),
                              reply->errorString());
     }
     TransportReply result;

@@ -1,7 +1,9 @@
 #pragma once
-// An awaitable that resumes a coroutine when a network reply has finished.
+// Waiting for a network reply in a coroutine, and what its error means to the client.
 #include <QNetworkReply>
 #include <coroutine>
+
+#include "core/network/http_types.h"
 
 namespace tallowen {
 
@@ -22,5 +24,24 @@ private:
     QNetworkReply* reply_;
     QMetaObject::Connection connection_;
 };
+
+// The kind of failure a reply's network error stands for.
+inline HttpFailure::Kind replyFailureKind(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::OperationCanceledError:
+            return HttpFailure::Kind::Cancelled;
+        case QNetworkReply::TimeoutError:
+            return HttpFailure::Kind::ConnectionTimeout;
+        case QNetworkReply::SslHandshakeFailedError:
+            return HttpFailure::Kind::BadCertificate;
+        default:
+            break;
+    }
+    // Network-layer and proxy errors (1 to 199): the service could not be reached.
+    if (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) {
+        return HttpFailure::Kind::ConnectionError;
+    }
+    return HttpFailure::Kind::Unknown;
+}
 
 }  // namespace tallowen

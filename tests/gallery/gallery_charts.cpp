@@ -24,25 +24,6 @@ namespace tallowen::gallery {
 // Named apart from the other pages' helpers: the gallery compiles as one batch.
 namespace chart_pages {
 
-TlLabel* caption(const QString& text) {
-    auto* label = new TlLabel(text);
-    label->setStyleRole(&TlTextTheme::labelMedium);
-    label->setWrapping(true);
-    return label;
-}
-
-// A titled cell of a page's grid.
-QWidget* cell(const QString& title, QWidget* content) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(caption(title));
-    column->addWidget(content);
-    column->addStretch(1);
-    return box;
-}
-
 QGridLayout* grid(QWidget* page) {
     auto* layout = new QGridLayout(page);
     layout->setContentsMargins(28, 24, 28, 28);
@@ -144,7 +125,7 @@ void buildCharts(QWidget* page) {
     planned->setMutedLabel(l10n.deskTlZoomQuarters());
     planned->setLine(DeskLineSeries{c.violet, l10n.deskTeams(), {500, std::nullopt, 700, 640, 820, 900}});
     planned->setFixedWidth(560);
-    layout->addWidget(cell(QStringLiteral("DeskGroupedBars: three series, line with a gap, last two muted"), planned),
+    layout->addWidget(titledCell(QStringLiteral("DeskGroupedBars: three series, line with a gap, last two muted"), planned),
                       0, 0);
 
     auto* margin = new DeskGroupedBars(months(page, 1, 4), {{c.green, QStringLiteral("Margin"), {120, -30, 45, 0}}},
@@ -159,11 +140,11 @@ void buildCharts(QWidget* page) {
     pairRow->setSpacing(28);
     pairRow->addWidget(margin);
     pairRow->addWidget(zero);
-    layout->addWidget(cell(QStringLiteral("Negative values (-50..150), all zero (0..0.5), compact tick labels"), pair),
+    layout->addWidget(titledCell(QStringLiteral("Negative values (-50..150), all zero (0..0.5), compact tick labels"), pair),
                       0, 1);
 
-    layout->addWidget(cell(QStringLiteral("DeskBarGrid + DeskBarAxis (160 | 60, 4 ticks)"), horizontalBars(page)), 1, 0);
-    layout->addWidget(cell(QStringLiteral("deskYAxis (x 36, 4 ticks)"), new YAxisSample), 1, 1);
+    layout->addWidget(titledCell(QStringLiteral("DeskBarGrid + DeskBarAxis (160 | 60, 4 ticks)"), horizontalBars(page)), 1, 0);
+    layout->addWidget(titledCell(QStringLiteral("deskYAxis (x 36, 4 ticks)"), new YAxisSample), 1, 1);
 
     auto* rings = new QWidget;
     auto* ringRow = new QHBoxLayout(rings);
@@ -172,7 +153,7 @@ void buildCharts(QWidget* page) {
     ringRow->addWidget(new DeskDonutView({c.surface2, {{3, c.primary}, {0, c.red}, {1, c.green}}, 4, 16, 1}, 148));
     ringRow->addWidget(new DeskDonutView({c.surface2, {{5, c.primary}, {2, c.amber}, {1, c.red}, {1, c.green}}, 9, 28, 1}, 148));
     ringRow->addWidget(new DeskDonutView({c.surface2, {{3, c.primary}}, 0, 14, 1}, 100));
-    layout->addWidget(cell(QStringLiteral("DeskDonutPainter: 3/0/1 of 4, four slices at 28, total 0"), rings), 2, 0);
+    layout->addWidget(titledCell(QStringLiteral("DeskDonutPainter: 3/0/1 of 4, four slices at 28, total 0"), rings), 2, 0);
 
     auto* doughnuts = new QWidget;
     auto* doughnutRow = new QHBoxLayout(doughnuts);
@@ -187,7 +168,7 @@ void buildCharts(QWidget* page) {
                                              {c.red, QStringLiteral("C"), 1}},
                                             160, 0.5));
     doughnutRow->addWidget(new DeskDoughnut({{c.primary, QStringLiteral("Empty"), 0}}, 160, 0.5));
-    layout->addWidget(cell(QStringLiteral("DeskDoughnut: hovered (pulled, tooltip), plain, all zero"), doughnuts), 2, 1);
+    layout->addWidget(titledCell(QStringLiteral("DeskDoughnut: hovered (pulled, tooltip), plain, all zero"), doughnuts), 2, 1);
 }
 
 void buildPreviews(QWidget* page) {
@@ -211,7 +192,7 @@ void buildPreviews(QWidget* page) {
         line->addWidget(withValues);
         line->addWidget(sample);
         line->addWidget(narrow);
-        layout->addWidget(cell(QString::fromLatin1(names[i]) + QStringLiteral(": values, sample, [30] at 140 wide"), row),
+        layout->addWidget(titledCell(QString::fromLatin1(names[i]) + QStringLiteral(": values, sample, [30] at 140 wide"), row),
                           i / 2, i % 2);
         ++i;
     }

@@ -33,24 +33,6 @@ namespace tallowen::gallery {
 // Named apart from the other pages' helpers: the gallery compiles as one batch.
 namespace report_pages {
 
-TlLabel* caption(const QString& text) {
-    auto* label = new TlLabel(text);
-    label->setStyleRole(&TlTextTheme::labelMedium);
-    label->setWrapping(true);
-    return label;
-}
-
-QWidget* cell(const QString& title, QWidget* content) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(caption(title));
-    column->addWidget(content);
-    column->addStretch(1);
-    return box;
-}
-
 QWidget* row(const QList<QWidget*>& widgets, int spacing = 12) {
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
@@ -80,20 +62,20 @@ void buildCards(QWidget* page) {
                                      QStringLiteral("Budgets, burn and health of every project this month"),
                                      {new DeskFinExportButton(true), new DeskFinExportButton(false)});
     header->setFixedWidth(980);
-    layout->addWidget(cell(QStringLiteral("DeskFinHeader with export buttons (enabled, disabled)"), header), 0, 0, 1, 2);
+    layout->addWidget(titledCell(QStringLiteral("DeskFinHeader with export buttons (enabled, disabled)"), header), 0, 0, 1, 2);
 
     auto* kpis = row({new DeskKpiCard(l10n.billable(), QStringLiteral("1,284.5h"), c.text),
                       new DeskKpiCard(l10n.deskFpHealthNone(), QStringLiteral("USD 12,400"), c.redText),
                       new DeskKpiCard(l10n.nonBillable(), QStringLiteral("A value far too long for its card, cut"),
                                       c.greenText)});
     for (DeskKpiCard* card : kpis->findChildren<DeskKpiCard*>()) card->setFixedWidth(190);
-    layout->addWidget(cell(QStringLiteral("DeskKpiCard (the last one cut with an ellipsis)"), kpis), 1, 0);
+    layout->addWidget(titledCell(QStringLiteral("DeskKpiCard (the last one cut with an ellipsis)"), kpis), 1, 0);
 
     QList<QWidget*> pills;
     for (FinanceAlert alert : {FinanceAlert::high, FinanceAlert::watch, FinanceAlert::ok, FinanceAlert::none})
         pills.append(deskAlertPill(page, alert));
     pills.append(deskAlertPill(page, FinanceAlert::ok, true));
-    layout->addWidget(cell(QStringLiteral("deskAlertStyle: high, watch, ok, none, ok as on track"), row(pills, 8)), 1, 1);
+    layout->addWidget(titledCell(QStringLiteral("deskAlertStyle: high, watch, ok, none, ok as on track"), row(pills, 8)), 1, 1);
 
     auto* finCard = new DeskFinCard(l10n.deskFoExport(), body(QStringLiteral("The card's child, padded 16, 12 under the title.")),
                                     deskAlertPill(page, FinanceAlert::watch));
@@ -102,7 +84,7 @@ void buildCards(QWidget* page) {
     antTitled->setFixedWidth(300);
     auto* antPlain = new DeskAntCard(std::nullopt, body(QStringLiteral("Without a title.")));
     antPlain->setFixedWidth(220);
-    layout->addWidget(cell(QStringLiteral("DeskFinCard with a trailing pill; DeskAntCard with and without a title"),
+    layout->addWidget(titledCell(QStringLiteral("DeskFinCard with a trailing pill; DeskAntCard with and without a title"),
                            row({finCard, antTitled, antPlain}, 16)),
                       2, 0, 1, 2);
 
@@ -116,7 +98,7 @@ void buildCards(QWidget* page) {
                                      [](double v) { return deskAxisNumber(v) + "h"; }, 180);
     auto* chartCard = new DeskChartCard(key, {bars, body(QStringLiteral("A second child, 14 px under the chart."))}, legend);
     chartCard->setFixedWidth(520);
-    layout->addWidget(cell(QStringLiteral("DeskChartCard: legend header, chart, note"), chartCard), 3, 0);
+    layout->addWidget(titledCell(QStringLiteral("DeskChartCard: legend header, chart, note"), chartCard), 3, 0);
 
     auto* rest = new DeskOverviewStatCard(TlIcons::folder, c.primary, QStringLiteral("24"),
                                           {{QStringLiteral("18 ") + l10n.deskProjects(), std::nullopt},
@@ -131,7 +113,7 @@ void buildCards(QWidget* page) {
     });
     auto* stats = row({rest, hovered}, 20);
     stats->layout()->setContentsMargins(0, 6, 0, 10);  // room for the shadows
-    layout->addWidget(cell(QStringLiteral("DeskOverviewStatCard at rest and hovered"), stats), 3, 1);
+    layout->addWidget(titledCell(QStringLiteral("DeskOverviewStatCard at rest and hovered"), stats), 3, 1);
 }
 
 // A day grid with a few bars, as the timeline draws its rows.
@@ -185,7 +167,7 @@ void buildTimeline(QWidget* page) {
     const QDateTime origin(QDate(2025, 3, 24), QTime(0, 0), Qt::UTC);
 
     // The drag bar in its states over a weeks-zoom grid.
-    column->addWidget(caption(QStringLiteral("DeskTimeScale (%1) with DeskDragBars: idle, stored (dimmed), dragging, "
+    column->addWidget(wrappedCaption(QStringLiteral("DeskTimeScale (%1) with DeskDragBars: idle, stored (dimmed), dragging, "
                                              "one day, no store")
                                   .arg(deskTimeZoomLabel(l10n, DeskTimeZoom::weeks))));
     auto* chart = new QWidget;
@@ -228,11 +210,11 @@ void buildTimeline(QWidget* page) {
     for (DeskTimeZoom zoom : {DeskTimeZoom::days, DeskTimeZoom::months, DeskTimeZoom::quarters, DeskTimeZoom::years}) {
         const int days = zoom == DeskTimeZoom::days ? 21 : zoom == DeskTimeZoom::months ? 200 : zoom == DeskTimeZoom::quarters ? 400 : 1800;
         const QDateTime first = zoom == DeskTimeZoom::years ? QDateTime(QDate(2024, 9, 1), QTime(0, 0), Qt::UTC) : origin;
-        column->addWidget(caption(QStringLiteral("%1: %2 per day").arg(deskTimeZoomLabel(l10n, zoom)).arg(deskZoomDayWidth(zoom))));
+        column->addWidget(wrappedCaption(QStringLiteral("%1: %2 per day").arg(deskTimeZoomLabel(l10n, zoom)).arg(deskZoomDayWidth(zoom))));
         column->addWidget(new DeskTimeScale(first, days, zoom), 0, Qt::AlignLeft);
     }
 
-    column->addWidget(caption(QStringLiteral("TlDateRangePicker: a range picked, Save enabled")));
+    column->addWidget(wrappedCaption(QStringLiteral("TlDateRangePicker: a range picked, Save enabled")));
     auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), QDate(2025, 3, 5), QDate(2025, 3, 19));
     picker->setFixedWidth(300);
     column->addWidget(picker, 0, Qt::AlignLeft);
@@ -275,17 +257,17 @@ void buildFilters(QWidget* page) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(28, 24, 28, 28);
     column->setSpacing(10);
-    column->addWidget(caption(QStringLiteral("DeskTimeReportBar: teams 2 of 3, categories without \"No category\", "
+    column->addWidget(wrappedCaption(QStringLiteral("DeskTimeReportBar: teams 2 of 3, categories without \"No category\", "
                                              "billable only (highlighted), custom period, a trailing export chip")));
     auto* bar = new DeskTimeReportBar(*container, {new DeskMenuChip(l10n.deskExport(), TlIcons::download, false, {})});
     bar->setFixedWidth(760);
     column->addWidget(bar);
-    column->addWidget(caption(QStringLiteral("The same row in a narrow page wraps, 8 between lines")));
+    column->addWidget(wrappedCaption(QStringLiteral("The same row in a narrow page wraps, 8 between lines")));
     auto* narrow = new DeskTimeReportBar(*container);
     narrow->setFixedWidth(420);
     column->addWidget(narrow);
 
-    column->addWidget(caption(QStringLiteral("DeskReportDuration (preset, custom range), DeskFinRangeMenu")));
+    column->addWidget(wrappedCaption(QStringLiteral("DeskReportDuration (preset, custom range), DeskFinRangeMenu")));
     column->addWidget(row({new DeskReportDuration(ReportDuration::lastQuarter),
                            new DeskReportDuration(ReportDuration::custom, QStringLiteral("2024-03-01"),
                                                   QStringLiteral("2024-03-31")),
