@@ -52,7 +52,7 @@ module.exports = function register(app, ctx) {
             id: seedIds.stable('release', i + 1), project_id: projectId, name, description,
             target_date: day(target), status,
         }));
-        tasks.forEach((t, i) => { t.release_id = i < 3 ? data.project_releases[0].id : i < 8 ? data.project_releases[1].id : null; });
+        tasks.forEach((t, i) => { t.release_id = i < 2 ? data.project_releases[0].id : i < 5 ? data.project_releases[1].id : null; });
         data.delivery_confidence = [{ id: projectId, confidence: 'amber', confidence_note: 'Billing depends on the payment provider.' }];
         data.task_exports = [{
             id: seedIds.stable('export', 1), project_id: projectId, status: 'Ready', download_available: true,
@@ -64,7 +64,7 @@ module.exports = function register(app, ctx) {
             visibility: 'project', created_by: 'Ada Lovelace',
         }];
         data.recurring_rows = tasks.slice(0, 3).map((t, i) => ({
-            task_id: t.id, schedule_type: ['weekly', 'monthly', 'daily'][i], recurring_mode: i === 2 ? 'changeStatus' : 'createTask',
+            task_id: t.id, schedule_type: ['weekly', 'monthly', 'daily'][i], recurring_mode: i === 2 ? 'change_status' : 'create_task',
             days_of_week: i === 0 ? [1, 3] : [], date_of_month: i === 1 ? 15 : null, start_date: day(-10),
         }));
         data.planner_settings = [{ id: seedIds.stable('team', 1), workingDays: WEEKDAYS.slice(0, 5), workingHours: 8 }];

@@ -36,7 +36,7 @@ QList<ImportSourceItem> sourceItems(const JsonValue& value, const char* idKey, b
         const JsonValue name = item["name"];
         out.push_back(ImportSourceItem{
             .id = idText(id),
-            .name = idText(name.isNull() ? id : name),
+            .name = idText(name.isNullOrAbsent() ? id : name),
             .workspaceId = withWorkspace ? optionalText(item["workspaceId"]) : std::nullopt});
     }
     return out;
