@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include "core/network/network_providers.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/clock_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "features/planner/application/planner_live_updates.h"
 #include "features/planner/data/planner_api.h"
+#include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
@@ -120,6 +124,24 @@ TEST_F(PlannerLiveTest, RoomsFollowTheFirstHundredProjectsInTextOrder) {
     EXPECT_EQ(joined[1], QStringLiteral("10"));
     EXPECT_EQ(joined[2], QStringLiteral("100"));
     EXPECT_EQ(joined.removeDuplicates(), 0);
+}
+
+TEST(PlannerDefaultEstimateTest, TwoHoursUntilSetThenKeptAcrossRestarts) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    const auto scopeOver = [](std::shared_ptr<Preferences> preferences) {
+        Container::Options options = test::scriptedScope(std::make_shared<test::FakeTransport>());
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(std::move(preferences)));
+        return std::make_unique<Container>(std::move(options));
+    };
+    auto first = scopeOver(Preferences::openFile(path));
+    EXPECT_EQ(first->read(plannerDefaultEstimateProvider), 2.0);
+    test::waitFor(first->notifier(plannerDefaultEstimateProvider).set(4));
+    EXPECT_EQ(first->read(plannerDefaultEstimateProvider), 4.0);
+    first.reset();
+
+    auto second = scopeOver(Preferences::openFile(path));
+    EXPECT_EQ(second->read(plannerDefaultEstimateProvider), 4.0);
 }
 
 }  // namespace
