@@ -44,6 +44,19 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
     return std::nullopt;
 }
 
+std::optional<int> Preferences::getInt(const QString& key) const {
+    const QVariant stored = settings_->value(key);
+    bool ok = false;
+    int value = 0;
+    if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong) {
+        value = stored.toInt(&ok);
+    } else if (stored.typeId() == QMetaType::QString) {
+        value = stored.toString().toInt(&ok);
+    }
+    if (!ok) return std::nullopt;
+    return value;
+}
+
 void Preferences::sync(const QString& key) {
     settings_->sync();
     if (settings_->status() != QSettings::NoError) {
@@ -53,6 +66,12 @@ void Preferences::sync(const QString& key) {
 }
 
 QCoro::Task<> Preferences::setString(QString key, QString value) {
+    settings_->setValue(key, value);
+    sync(key);
+    co_return;
+}
+
+QCoro::Task<> Preferences::setInt(QString key, int value) {
     settings_->setValue(key, value);
     sync(key);
     co_return;

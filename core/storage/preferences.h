@@ -28,11 +28,14 @@ public:
     // The value when it is a boolean (or the text "true" or "false", as text-based stores keep it), else
     // none.
     std::optional<bool> getBool(const QString& key) const;
+    // The value when it is a whole number (or its decimal text, as text-based stores keep it), else none.
+    std::optional<int> getInt(const QString& key) const;
 
     // Each write reaches the store before the returned task completes; a store that cannot be written fails
     // with an UnknownException (the in-memory copy already holds the change).
     QCoro::Task<> setString(QString key, QString value);
     QCoro::Task<> setBool(QString key, bool value);
+    QCoro::Task<> setInt(QString key, int value);
     QCoro::Task<> remove(QString key);
 
 private:

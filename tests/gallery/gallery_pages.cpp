@@ -474,6 +474,7 @@ const QList<Page>& pages() {
         };
         all += overlayPages();
         all += tablePages();
+        all += previewPages();
         return all;
     }();
     return list;

@@ -21,5 +21,6 @@ QVBoxLayout* pageColumn(QWidget* page);
 // The pages of each part of the kit (gallery_*.cpp).
 QList<Page> overlayPages();
 QList<Page> tablePages();
+QList<Page> previewPages();
 
 }  // namespace tallowen::gallery
