@@ -20,6 +20,7 @@ FileDownload::FileDownload(const QUrl& url, const QString& suffix, QObject* pare
                                               (safeSuffix.isEmpty() ? QString() : QLatin1Char('.') + safeSuffix));
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty() || !m_file->open()) {
+        logLine("net", QStringLiteral("download refused: not a web address, or no temporary file"));
         // Reported on the next turn, so the caller has connected by then.
         QTimer::singleShot(0, this, &FileDownload::fail);
         return;

@@ -270,6 +270,8 @@ void TlPdfView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Equal: setZoom(m_zoom * 1.2); break;
     case Qt::Key_Minus: setZoom(m_zoom / 1.2); break;
     case Qt::Key_0: setZoom(1); break;
+    case Qt::Key_Home: verticalScrollBar()->setValue(0); break;
+    case Qt::Key_End: verticalScrollBar()->setValue(verticalScrollBar()->maximum()); break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     event->accept();

@@ -51,7 +51,8 @@ private:
 
 // A PDF document from a local file, its pages one under another (8 apart and from the edges) on a grey
 // ground with a soft shadow each, fitted to the width at zoom 1. The wheel scrolls (with Control it
-// zooms, 0.5 to 4 times), dragging pans both ways; +, - and 0 zoom, the arrows and page keys scroll.
+// zooms, 0.5 to 4 times), dragging pans both ways; +, - and 0 zoom, the arrows, page keys, Home and End
+// scroll.
 // Pages are rendered with their annotations and form fields when they come into view, and kept while
 // the zoom stays.
 class TlPdfView : public QAbstractScrollArea {

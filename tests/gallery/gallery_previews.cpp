@@ -211,9 +211,9 @@ void buildAttachments(QWidget* page) {
 
 QList<Page> previewPages() {
     return {
-        {QStringLiteral("preview-still"), buildPreviewStill},
-        {QStringLiteral("preview-media"), buildPreviewMedia},
-        {QStringLiteral("preview-other"), buildPreviewOther},
+        {QStringLiteral("preview_still"), buildPreviewStill},
+        {QStringLiteral("preview_media"), buildPreviewMedia},
+        {QStringLiteral("preview_other"), buildPreviewOther},
         {QStringLiteral("survey"), buildSurvey},
         {QStringLiteral("attachments"), buildAttachments},
     };

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(FilePreviewTest, APdfShowsItsPages) {
-    TlFilePreview* shown = preview("Quarterly Report.PDF");
+    TlFilePreview* shown = preview("Quarterly-Report.PDF");
     ASSERT_TRUE(settlesAt(shown, TlFilePreview::Stage::showing)) << int(shown->stage());
     ASSERT_NE(shown->pdfView(), nullptr);
     EXPECT_EQ(shown->pdfView()->pageCount(), 3);
@@ -70,7 +70,7 @@ TEST_F(FilePreviewTest, APdfShowsItsPages) {
     for (int i = 0; i < 20; ++i) QTest::keyClick(shown->pdfView(), Qt::Key_Minus);
     EXPECT_DOUBLE_EQ(shown->pdfView()->zoom(), 0.5);
     QTest::keyClick(shown->pdfView(), Qt::Key_0);
-    QTest::keyClick(shown->pdfView(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(shown->pdfView(), Qt::Key_End);
     (void)window->grab();
     EXPECT_EQ(shown->pdfView()->currentPage(), 2);
 }

@@ -49,6 +49,11 @@ protected:
     void TearDown() override {
         dialog = nullptr;
         window.reset();
+        // The survey's task ends (dismissed) once its window is gone.
+        if (result) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return result->isReady(); }, 5000));
+        }
+        QTest::qWait(10);
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;

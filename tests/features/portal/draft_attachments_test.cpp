@@ -84,13 +84,14 @@ TEST_F(DraftAttachmentsTest, ChecksEachPickedFileInOrder) {
 TEST_F(DraftAttachmentsTest, TheSixthFileIsNotExamined) {
     QList<PickedFile> six;
     for (int i = 1; i <= 5; ++i) six.append(draftFile(QString("f%1.png").arg(i), 100));
+    six.append(draftFile("f6.png", 100));
     six.append(draftFile("virus.exe", 0));
     auto running = add(six);
-    EXPECT_EQ(reported, QStringList({"You can attach at most 5 files."})) << "the blocked sixth is never looked at";
+    EXPECT_EQ(reported, QStringList({"You can attach at most 5 files."})) << "the files after the sixth are not examined";
     EXPECT_EQ(draft.attachments().size(), 5);
     // A later call on a full draft refuses at once.
     reported.clear();
-    auto more = add({draftFile("late.png", 10)});
+    auto more = add({draftFile("late.png", 10), draftFile("later.png", 10)});
     EXPECT_EQ(reported, QStringList({"You can attach at most 5 files."}));
     for (int i = 0; i < 5; ++i) uploads.finish(i, "id");
     test::waitFor(std::move(running));

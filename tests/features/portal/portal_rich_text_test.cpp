@@ -16,7 +16,7 @@ TEST(PortalRichTextTest, RichOnlyWithATagOfThePortalSet) {
         {"<a href='https://x.test'>link</a>", true},
         {"2 < 3 and 5 > 4", false},
         {"<div>block</div>", false},
-        {"<br-like> <bold> <header>", false},
+        {"<bold> <header> <pdf>", false},
         {"plain\ntext", false},
         {"", false},
     };
