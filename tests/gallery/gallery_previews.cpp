@@ -1,4 +1,5 @@
 // Gallery pages of the file preview (each kind), the survey dialog's steps and the draft attachments.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <QCoroSignal>
+#include <coroutine>
 #include <cmath>
 
 #include "core/state/state.h"
@@ -82,7 +83,7 @@ QString sampleSound() {
         data[2 * i] = char(v & 0xff);
         data[2 * i + 1] = char((v >> 8) & 0xff);
     }
-    const auto le32 = [](quint32 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 4); };
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
     QByteArray wav = "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16);
     const char format[] = {1, 0, 1, 0};
     wav += QByteArray(format, 4) + le32(rate) + le32(rate * 2) + QByteArray("\x02\x00\x10\x00", 4) + "data" +
@@ -167,6 +168,14 @@ void buildSurvey(QWidget* page) {
     row->addStretch(1);
 }
 
+// Suspends an upload until it is stopped, and resumes it right inside the stop.
+struct ResumeWhenStopped {
+    UploadCancel* cancel;  // a plain pointer: GCC 12 releases a smart pointer held by a co_await temporary twice
+    bool await_ready() const { return cancel->isCancelled(); }
+    void await_suspend(std::coroutine_handle<> waiting) { cancel->setAbort([waiting] { waiting.resume(); }); }
+    void await_resume() const {}
+};
+
 void buildAttachments(QWidget* page) {
     auto* column = pageColumn(page);
     caption(column, "DraftAttachmentBar: uploading, ready, failed, with the shared note");
@@ -179,12 +188,16 @@ void buildAttachments(QWidget* page) {
                 progress(0.37);
                 if (file.name.startsWith(u"budget")) throw NetworkException();
                 if (file.name.startsWith(u"ready")) co_return QStringLiteral("id");
-                auto* gate = new QObject;
-                cancel->setAbort([gate] { delete gate; });
-                co_await qCoro(gate, &QObject::destroyed);
-                throw CancelledException();
+                co_await ResumeWhenStopped{cancel.get()};
+                // Stopped by a reset: the draft has moved on and ignores what comes back.
+                co_return QString();
             },
             [](const QString&) {});
+        // Before the application goes: the waiting uploads end (stopped), so nothing is left suspended.
+        qAddPostRoutine([] {
+            delete files;
+            files = nullptr;
+        });
     }
     files->reset();
     const auto picked = [](const char* name) {

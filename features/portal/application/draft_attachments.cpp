@@ -19,7 +19,8 @@ DraftAttachments::~DraftAttachments() {
     // Stopped uploads may end at once, inside cancel(): they find a new generation and nobody listening.
     m_disposed = true;
     ++m_generation;
-    const auto running = std::exchange(m_cancels, {});
+    const std::vector<std::shared_ptr<UploadCancel>> running(m_cancels.cbegin(), m_cancels.cend());
+    m_cancels.clear();
     for (const auto& cancel : running) cancel->cancel();
 }
 
@@ -125,7 +126,8 @@ void DraftAttachments::remove(int localId) {
 
 void DraftAttachments::reset() {
     ++m_generation;
-    const auto running = m_cancels;
+    // Stopped uploads may end right inside cancel() and take themselves off m_cancels.
+    const std::vector<std::shared_ptr<UploadCancel>> running(m_cancels.cbegin(), m_cancels.cend());
     for (const auto& cancel : running) cancel->cancel();
     m_list.clear();
     notify();

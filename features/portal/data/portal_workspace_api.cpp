@@ -107,6 +107,7 @@ QCoro::Task<QString> PortalProjectWorkspaceApi::uploadMessageFile(QString portal
     }
     co_await qCoro(reply).waitForFinished();
     cancel->setAbort({});
+    QObject::disconnect(reply, &QNetworkReply::uploadProgress, nullptr, nullptr);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     if (cancel->isCancelled()) throw CancelledException();
