@@ -70,9 +70,9 @@ TlFilePreview::TlFilePreview(const QString& name, TlUrlResolver resolveUrl, TlFi
     title->setFixedStyle(TlTheme::of(this).text().titleMedium.withSize(15).withWeight(700), &TlColors::text);
     title->setAccessibleDescription(QStringLiteral("heading"));
     header->addWidget(title, 1);
-    auto* closeButton = new TlIconButton(TlIcons::close, tlCatalogue(this).deskClose(), 32);
-    connect(closeButton, &QAbstractButton::clicked, this, &TlFilePreview::close);
-    header->addWidget(closeButton);
+    m_closeButton = new TlIconButton(TlIcons::close, tlCatalogue(this).deskClose(), 32);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &TlFilePreview::close);
+    header->addWidget(m_closeButton);
     m_column->addLayout(header);
 
     setBody(spinnerBox(), Stage::resolving);
@@ -95,6 +95,12 @@ QSize TlFilePreview::sizeHint() const {
         size.setHeight(std::min(size.height(), natural));
     }
     return size.expandedTo(QSize(320, 120));
+}
+
+void TlFilePreview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Made before it was placed in its window: the texts of that window's language.
+    m_closeButton->setToolTip(tlCatalogue(this).deskClose());
 }
 
 void TlFilePreview::paintEvent(QPaintEvent*) {

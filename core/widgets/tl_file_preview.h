@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace tallowen {
 
 class FileDownload;
+class TlIconButton;
 class TlImageView;
 class TlLabel;
 class TlMediaView;
@@ -71,6 +72,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setBody(QWidget* body, Stage stage);
@@ -84,6 +86,7 @@ private:
     Stage m_stage = Stage::resolving;
     std::optional<QUrl> m_url;
     QVBoxLayout* m_column;
+    TlIconButton* m_closeButton;
     QWidget* m_body = nullptr;
     FileDownload* m_download = nullptr;
     TlProgressBar* m_progress = nullptr;

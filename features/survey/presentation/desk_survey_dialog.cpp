@@ -223,8 +223,9 @@ private:
     TlCheckBox* m_box;
 };
 
-DeskSurveyDialog::DeskSurveyDialog(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+DeskSurveyDialog::DeskSurveyDialog(Container& container, const QWidget* context, QWidget* parent)
+    : QWidget(parent), m_container(container), m_l10n(tlCatalogueHandle(context ? static_cast<const QObject*>(context) : this)) {
+    const AppLocalizations& l10n = *m_l10n;
     const TlTextTheme& text = TlTheme::of(this).text();
     setAccessibleName(l10n.svyTitle());
 
@@ -393,7 +394,7 @@ QWidget* DeskSurveyDialog::optionGrid(const QList<SurveyOption>& options, int gr
 }
 
 QWidget* DeskSurveyDialog::buildStep(int step) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+    const AppLocalizations& l10n = *m_l10n;
     const TlTextTheme& text = TlTheme::of(this).text();
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -461,6 +462,7 @@ QWidget* DeskSurveyDialog::buildStep(int step) {
         thanksOuter->addWidget(thanks);
         column->addWidget(m_thanksBox);
     }
+    column->addStretch(1);
     return page;
 }
 
@@ -502,13 +504,17 @@ QString DeskSurveyDialog::progressText() const {
 }
 
 void DeskSurveyDialog::refresh() {
-    const AppLocalizations& l10n = tlCatalogue(this);
+    const AppLocalizations& l10n = *m_l10n;
     const bool asking = m_phase == Phase::asking;
     const QString names[] = {l10n.svyAboutName(), l10n.svyNeedsName(), l10n.svyDiscoveryName()};
     m_stepLine->setText(l10n.svyStep(m_step + 1, names[m_step]));
     m_percent->setText(progressText());
     m_progress->setValue((m_step + 1) / 3.0);
     m_steps->setCurrentIndex(m_step);
+    // The stack is as tall as the step shown, not as its tallest step.
+    for (int i = 0; i < m_steps->count(); ++i) {
+        m_steps->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == m_step ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
     m_phases->setCurrentIndex(int(m_phase));
     m_titleRow->setVisible(m_phase != Phase::done);
     m_actions->setVisible(m_phase != Phase::done);
@@ -611,14 +617,14 @@ void DeskSurveyDialog::sent() {
     const TlMessenger messenger = TlMessenger::of(this);
     m_phase = Phase::done;
     refresh();
-    messenger.success(tlCatalogue(this).svyDoneToast());
+    messenger.success(m_l10n->svyDoneToast());
     m_container.invalidate(surveyStatusProvider);
     Clock* clock = m_container.read(surveyClockProvider);
     m_closeTimer = clock->singleShot(kCloseDelayMs, [this] { closeWith(true); });
 }
 
 void DeskSurveyDialog::failed() {
-    TlMessenger::of(this).show(tlCatalogue(this).svyFailed());
+    TlMessenger::of(this).show(m_l10n->svyFailed());
     m_phase = Phase::asking;
     refresh();
 }
@@ -644,7 +650,7 @@ void DeskSurveyDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 QCoro::Task<bool> showDeskSurvey(QWidget* context, Container& container) {
-    auto* dialog = new DeskSurveyDialog(container);
+    auto* dialog = new DeskSurveyDialog(container, context);
     TlDialogOptions options;
     options.barrierDismissible = false;
     TlOverlayRoute* route = tlOpenDeskDialog(context, dialog, options);

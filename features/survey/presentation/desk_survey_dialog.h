@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "core/utils/clock.h"
 #include "features/survey/data/survey_api.h"
@@ -17,6 +18,7 @@ class QScrollArea;
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class TlButton;
 class TlCheckBox;
@@ -36,7 +38,8 @@ class DeskSurveyDialog : public QWidget {
 public:
     enum class Phase { asking, sending, done };
 
-    explicit DeskSurveyDialog(Container& container, QWidget* parent = nullptr);
+    // `context`: where the dialog opens (its texts follow that place's language).
+    explicit DeskSurveyDialog(Container& container, const QWidget* context = nullptr, QWidget* parent = nullptr);
     ~DeskSurveyDialog() override;
 
     int step() const { return m_step; }
@@ -87,6 +90,7 @@ private:
     void refresh();
 
     Container& m_container;
+    std::shared_ptr<const AppLocalizations> m_l10n;
     int m_step = 0;
     Phase m_phase = Phase::asking;
     bool m_dontShowAgain = false;
