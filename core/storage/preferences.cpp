@@ -44,17 +44,36 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
     return std::nullopt;
 }
 
-std::optional<int> Preferences::getInt(const QString& key) const {
+std::optional<qint64> Preferences::getInt(const QString& key) const {
     const QVariant stored = settings_->value(key);
-    bool ok = false;
-    int value = 0;
-    if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong) {
-        value = stored.toInt(&ok);
-    } else if (stored.typeId() == QMetaType::QString) {
-        value = stored.toString().toInt(&ok);
+    switch (stored.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+            return stored.toLongLong();
+        case QMetaType::QString: {
+            bool whole = false;
+            const qint64 value = stored.toString().toLongLong(&whole);
+            return whole ? std::optional<qint64>(value) : std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
-    if (!ok) return std::nullopt;
-    return value;
+}
+
+std::optional<QStringList> Preferences::getStringList(const QString& key) const {
+    if (!settings_->contains(key)) return std::nullopt;
+    const QVariant stored = settings_->value(key);
+    switch (stored.typeId()) {
+        case QMetaType::QStringList:
+            return stored.toStringList();
+        case QMetaType::QString:
+            return QStringList{stored.toString()};
+        case QMetaType::UnknownType:
+            return QStringList();  // how an INI file keeps an empty list
+        default:
+            return std::nullopt;
+    }
 }
 
 void Preferences::sync(const QString& key) {
@@ -71,13 +90,19 @@ QCoro::Task<> Preferences::setString(QString key, QString value) {
     co_return;
 }
 
-QCoro::Task<> Preferences::setInt(QString key, int value) {
+QCoro::Task<> Preferences::setBool(QString key, bool value) {
     settings_->setValue(key, value);
     sync(key);
     co_return;
 }
 
-QCoro::Task<> Preferences::setBool(QString key, bool value) {
+QCoro::Task<> Preferences::setInt(QString key, qint64 value) {
+    settings_->setValue(key, value);
+    sync(key);
+    co_return;
+}
+
+QCoro::Task<> Preferences::setStringList(QString key, QStringList value) {
     settings_->setValue(key, value);
     sync(key);
     co_return;

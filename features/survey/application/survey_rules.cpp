@@ -1,6 +1,7 @@
 #include "features/survey/application/survey_rules.h"
 
 #include <QUrl>
+#include <algorithm>
 
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
@@ -22,7 +23,9 @@ constexpr int kMostSkips = 3;
 
 bool SurveyPromptRules::isDismissed() const { return preferences_->getBool(kDismissed).value_or(false); }
 
-int SurveyPromptRules::showCount() const { return preferences_->getInt(kShowCount).value_or(0); }
+int SurveyPromptRules::showCount() const {
+    return int(std::clamp<qint64>(preferences_->getInt(kShowCount).value_or(0), 0, 1000));
+}
 
 bool SurveyPromptRules::hasWaitedLongEnough() const {
     const std::optional<QString> stored = preferences_->getString(kSkippedAt);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/utils/record.h"
+#include "features/projects/data/project_detail.h"
 
 namespace tallowen {
 
@@ -33,27 +34,12 @@ struct ProjectPermissionsFields {
 };
 
 // What the signed-in user may do in one project; every project screen shows or hides its actions by it.
-// Computed from the project's detail reply and the signed-in user, never read from JSON. The default
-// value allows nothing.
+// Computed from the project's detail (ProjectDetail) and the signed-in user, never read from JSON. The
+// default value allows nothing.
 class ProjectPermissions : public Record<ProjectPermissions, ProjectPermissionsFields> {
 public:
     static constexpr const char* kTypeName = "ProjectPermissions";
     using Record::Record;
-
-    // What the rights are computed from of the project's detail reply (GET /api/v1/projects/{id}). The
-    // can... rights are none where the reply does not state them.
-    struct Project {
-        bool restrictTaskCreation = false;  // only team owners and administrators change tasks
-        std::optional<QString> projectManagerId;
-        std::optional<bool> canManageSettings;
-        std::optional<bool> canAddMembers;
-        std::optional<bool> canRemoveMembers;
-        std::optional<bool> canManageStatuses;
-        std::optional<bool> canArchive;
-        std::optional<bool> canDelete;
-        std::optional<bool> canAssignPm;
-        std::optional<bool> canSaveAsTemplate;
-    };
 
     // What the rights are computed from of the signed-in user.
     struct User {
@@ -63,8 +49,9 @@ public:
         std::optional<QString> teamMemberId;
     };
 
-    // The user's rights in the project; `project` is none while its detail is not known.
-    static ProjectPermissions resolve(const std::optional<Project>& project, const User& user);
+    // The user's rights in the project; `project` is none while its detail is not known. The rights the
+    // detail states win; without a statement a right falls back to the role's default.
+    static ProjectPermissions resolve(const std::optional<ProjectDetail>& project, const User& user);
 };
 
 }  // namespace tallowen

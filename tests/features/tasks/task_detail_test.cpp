@@ -187,18 +187,18 @@ std::string flags(const ProjectPermissions& p) {
 }
 
 TEST(ProjectPermissions, ResolveTable) {
-    using Project = ProjectPermissions::Project;
     using User = ProjectPermissions::User;
+    using Project = ProjectDetailFields;
     const User member{.teamMemberId = "tm-member"};
     const User admin{.isAdmin = true, .teamMemberId = "tm-admin"};
     const User owner{.owner = true, .teamMemberId = "tm-owner"};
     const User manager{.teamMemberId = "tm-pm"};
-    const Project open{.projectManagerId = "tm-pm"};
-    const Project restricted{.restrictTaskCreation = true, .projectManagerId = "tm-pm"};
+    const ProjectDetail open({.projectManagerId = "tm-pm"});
+    const ProjectDetail restricted({.restrictTaskCreation = true, .projectManagerId = "tm-pm"});
 
     const struct {
         const char* what;
-        std::optional<Project> project;
+        std::optional<ProjectDetail> project;
         User user;
         const char* expected;
     } table[] = {
@@ -212,18 +212,18 @@ TEST(ProjectPermissions, ResolveTable) {
         {"an administrator, no project detail", std::nullopt, admin, "111|1111|111|1|1"},
         {"an owner without the admin flag", std::nullopt, owner, "111|1111|111|1|1"},
         {"a user without a team-member id", open, User{}, "111|0000|000|0|0"},
-        {"settings stated false, administrator", Project{.canManageSettings = false}, admin,
+        {"settings stated false, administrator", ProjectDetail(Project{.canManageSettings = false}), admin,
          "111|0111|111|1|1"},
-        {"deletion stated true, member", Project{.canDelete = true}, member, "111|0000|010|0|0"},
+        {"deletion stated true, member", ProjectDetail(Project{.canDelete = true}), member, "111|0000|010|0|0"},
         {"every right stated, member",
-         Project{.canManageSettings = true,
-                 .canAddMembers = true,
-                 .canRemoveMembers = false,
-                 .canManageStatuses = true,
-                 .canArchive = true,
-                 .canDelete = false,
-                 .canAssignPm = true,
-                 .canSaveAsTemplate = true},
+         ProjectDetail(Project{.canManageSettings = true,
+                               .canAddMembers = true,
+                               .canRemoveMembers = false,
+                               .canManageStatuses = true,
+                               .canArchive = true,
+                               .canDelete = false,
+                               .canAssignPm = true,
+                               .canSaveAsTemplate = true}),
          member, "111|1101|101|1|0"},
     };
     for (const auto& row : table) {

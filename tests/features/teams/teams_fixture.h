@@ -38,7 +38,7 @@ public:
         : user_(std::move(user)), builds_(std::move(builds)) {}
     QCoro::Task<std::optional<AuthUser>> build() override {
         ++*builds_;
-        co_return *user_;
+        co_return std::optional<AuthUser>(*user_);  // a copy: QCoro moves from a co_returned lvalue
     }
 
 private:

@@ -1,0 +1,45 @@
+#pragma once
+// A project's member list with adding and inviting, and the pages of its member table.
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+
+#include "core/state/state.h"
+#include "features/project_members/data/project_member.h"
+
+namespace tallowen {
+
+class ProjectMembersApi;
+
+// The members of one project. After a change the list loads again without showing a load (the old list
+// stays until the new one is in), then the task domain's member list of the project, which the assignee
+// pickers show, is let go so it loads again. A failed change leaves the list as it was and reaches the
+// caller, and so does a failed reload after a change that succeeded.
+class ProjectMembersController : public AsyncNotifier<QList<ProjectMember>> {
+public:
+    explicit ProjectMembersController(QString projectId) : projectId_(std::move(projectId)) {}
+
+    QCoro::Task<QList<ProjectMember>> build() override;
+
+    QCoro::Task<> add(QString teamMemberId);
+    QCoro::Task<> invite(QString email);
+
+    const QString& projectId() const { return projectId_; }
+
+private:
+    // Loads the list again and publishes it, then lets the pickers' member list go.
+    QCoro::Task<> reloadAfterChange(Edit& edit, std::shared_ptr<ProjectMembersApi> api);
+
+    QString projectId_;
+};
+
+// By project id; dropped when nothing watches it. Callers that remove a member invalidate this, the page
+// family and the task domain's member list themselves.
+extern const AsyncNotifierProviderFamily<ProjectMembersController, QString> projectMemberListProvider;
+
+// One page of the member table per query; dropped when nothing watches it.
+extern const FutureProviderFamily<ProjectMemberPage, ProjectMemberPageQuery> projectMembersPageProvider;
+
+}  // namespace tallowen
