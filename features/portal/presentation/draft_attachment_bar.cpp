@@ -235,11 +235,11 @@ DeskPortalAttachment::DeskPortalAttachment(Container& container, QString name, q
 }
 
 QSize DeskPortalAttachment::sizeHint() const {
-    const QFontMetrics name(tlFont(12.5, 400));
-    const QFontMetrics size(tlFont(11.5, 400));
-    const int width = 4 + 15 + 4 + std::min(320, name.horizontalAdvance(m_name)) + 6 +
-                      size.horizontalAdvance(portalFileSize(m_size)) + 4;
-    return {width, std::max(name.height(), 15) + 4};
+    const QFontMetricsF name(tlFont(12.5, 400));
+    const QFontMetricsF size(tlFont(11.5, 400));
+    const qreal width = 4 + 15 + 4 + std::min<qreal>(320, name.horizontalAdvance(m_name)) + 6 +
+                        size.horizontalAdvance(portalFileSize(m_size)) + 4;
+    return {int(std::ceil(width)) + 1, int(std::ceil(std::max<qreal>(name.height(), 15))) + 4};
 }
 
 void DeskPortalAttachment::paintEvent(QPaintEvent*) {
