@@ -13,6 +13,8 @@ pkg_check_modules(MPV REQUIRED IMPORTED_TARGET GLOBAL mpv)
 # Markdown to HTML: cmark-gfm; its extensions library ships without a pkg-config file.
 pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET GLOBAL libcmark-gfm)
 find_library(CMARK_GFM_EXTENSIONS_LIBRARY NAMES cmark-gfm-extensions REQUIRED)
+# HTML5 parsing of task descriptions: gumbo.
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET GLOBAL gumbo)
 if(TALLOWEN_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -20,7 +20,8 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(csv)                       \
     X(deep_link)                 \
     X(socket_frames)             \
-    X(messages)
+    X(messages)                  \
+    X(description_html)
 
 #define TALLOWEN_FUZZ_DECLARE(name) int name(const std::uint8_t* data, std::size_t size);
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)

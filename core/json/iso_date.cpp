@@ -99,8 +99,11 @@ std::optional<IsoDateTimeParts> parseIsoParts(std::string_view text, IsoSyntax s
 
 QDateTime IsoDateTimeParts::toDateTime() const {
     if (zone == Zone::Utc) {
-        QDateTime utc(date, time, Qt::UTC);
-        return offsetSeconds == 0 ? utc : utc.addSecs(-offsetSeconds);
+        // Straight to the instant: the parts are checked already, and replies carry many of these.
+        constexpr qint64 kUnixEpochJulianDay = 2440588;
+        const qint64 ms = (date.toJulianDay() - kUnixEpochJulianDay) * kMsPerDay + time.msecsSinceStartOfDay() -
+                          qint64(offsetSeconds) * 1000;
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     }
     QDateTime local(date, time, Qt::LocalTime);
     if (local.isValid()) return local;
@@ -111,7 +114,67 @@ QDateTime IsoDateTimeParts::toDateTime() const {
     return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(before) * 1000, Qt::LocalTime);
 }
 
+namespace {
+
+// Days from 1970-01-01 to a proleptic Gregorian date (months 1 to 12).
+qint64 daysFromCivil(qint64 year, int month, int day) {
+    year -= month <= 2;
+    const qint64 era = (year >= 0 ? year : year - 399) / 400;
+    const qint64 yearOfEra = year - era * 400;
+    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// The form replies use for nearly every instant, "2026-03-01T09:30:00.000Z" (any number of fraction
+// digits, or none), read straight to the instant; none for every other form, which the full grammar reads.
+std::optional<QDateTime> quickUtcInstant(std::string_view text) {
+    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't') ||
+        text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    const char last = text.back();
+    if (last != 'Z' && last != 'z') return std::nullopt;
+    size_t pos = 0;
+    const int year = digits(text, pos, 4);
+    ++pos;
+    const int month = digits(text, pos, 2);
+    ++pos;
+    const int day = digits(text, pos, 2);
+    ++pos;
+    const int hour = digits(text, pos, 2);
+    ++pos;
+    const int minute = digits(text, pos, 2);
+    ++pos;
+    const int second = digits(text, pos, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59 || day > daysInMonth(year, month)) {
+        return std::nullopt;
+    }
+    int msec = 0;
+    if (pos < text.size() - 1) {
+        if (text[pos++] != '.' || pos == text.size() - 1) return std::nullopt;
+        int count = 0;
+        for (; pos < text.size() - 1; ++pos, ++count) {
+            if (!isDigit(text[pos])) return std::nullopt;
+            if (count < 3) msec = msec * 10 + (text[pos] - '0');
+        }
+        for (; count < 3; ++count) msec *= 10;
+    }
+    const qint64 ms = daysFromCivil(year, month, day) * kMsPerDay + ((hour * 60 + minute) * 60 + second) * 1000LL + msec;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+}  // namespace
+
 std::optional<QDateTime> parseIsoDateTime(std::string_view text, IsoSyntax syntax) {
+    if (auto quick = quickUtcInstant(text)) return quick;
     const auto parts = parseIsoParts(text, syntax);
     if (!parts) return std::nullopt;
     QDateTime value = parts->toDateTime();

@@ -22,17 +22,30 @@ std::optional<double> looseDouble(const JsonValue& value) {
 }
 
 QList<QString> readTexts(const JsonValue& value) {
-    QList<QString> out;
-    const JsonArrayRange items = value.itemsOrEmpty();
-    out.reserve(qsizetype(items.size()));
-    for (const JsonValue item : items) out.push_back(item.toString());
-    return out;
+    return readSharedList<QString>(value, "texts", [](const JsonValue& item) -> std::optional<QString> {
+        return sharedText(item);
+    });
+}
+
+QString sharedText(const JsonValue& value) {
+    SharedTexts* pool = SharedTexts::current();
+    return pool ? pool->text(value.toStringView()) : value.toString();
+}
+
+std::optional<QString> sharedOptionalText(const JsonValue& value) {
+    if (value.isNullOrAbsent()) return std::nullopt;
+    return sharedText(value);
+}
+
+QString sharedTextOr(const JsonValue& value, const QString& fallback) {
+    return value.isNullOrAbsent() ? fallback : sharedText(value);
 }
 
 JsonMap readJsonMap(const JsonValue& value) {
+    SharedTexts* pool = SharedTexts::current();
     JsonMap map;
     for (const auto& [key, item] : value.fieldsOrEmpty()) {
-        map.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), readJsonValue(item));
+        map.insert(pool ? pool->text(key) : QString::fromUtf8(key.data(), qsizetype(key.size())), readJsonValue(item));
     }
     return map;
 }
@@ -51,7 +64,7 @@ QVariant readJsonValue(const JsonValue& value) {
         case JsonValue::Type::Double:
             return value.toDouble();
         case JsonValue::Type::String:
-            return value.toString();
+            return sharedText(value);
         case JsonValue::Type::Array: {
             QVariantList list;
             for (const JsonValue item : value.items()) list.push_back(readJsonValue(item));

@@ -7,11 +7,13 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
 #include "core/json/json_map.h"
+#include "core/json/shared_texts.h"
 
 namespace tallowen::record_json {
 
@@ -26,8 +28,15 @@ int looseInt(const JsonValue& value, int fallback = 0);
 // A lenient real field: every value goes through the lenient converter (unreadable gives none).
 std::optional<double> looseDouble(const JsonValue& value);
 
-// A list of texts: absent or null give an empty list; every element must be a text.
+// A list of texts: absent or null give an empty list; every element must be a text. The texts are shared
+// while a SharedTextScope is open.
 QList<QString> readTexts(const JsonValue& value);
+
+// As JsonValue::toString, toOptionalString and toStringOr, for texts that repeat across the rows of a
+// reply: shared while a SharedTextScope is open (see shared_texts.h).
+QString sharedText(const JsonValue& value);
+std::optional<QString> sharedOptionalText(const JsonValue& value);
+QString sharedTextOr(const JsonValue& value, const QString& fallback);
 
 // A list of records, each element a map read by R::fromJson; absent or null give an empty list.
 template <class R>
@@ -39,7 +48,48 @@ QList<R> readList(const JsonValue& value) {
     return out;
 }
 
-// A map of JSON values with text keys, or null; absent and null give the empty map.
+// The identity under which a pool shares a text or a record (records share their block of fields).
+inline const void* sharedIdentity(const QString& text) {
+    return SharedTexts::identity(text);
+}
+template <class R>
+requires requires(const R& r) { &*r; }
+const void* sharedIdentity(const R& record) {
+    return &*record;
+}
+
+// A list read item by item with `read` (which gives none for an item to leave out). While a
+// SharedTextScope is open, short lists of shared items are shared too: rows that name the same members or
+// labels hold the very same list.
+template <class T, class Read>
+QList<T> readSharedList(const JsonValue& value, const char* typeName, Read&& read) {
+    const JsonArrayRange items = value.itemsOrEmpty();
+    SharedTexts* pool = SharedTexts::current();
+    if (!pool || items.size() > SharedTexts::kMaxParts) {
+        QList<T> out;
+        out.reserve(qsizetype(items.size()));
+        for (const JsonValue item : items) {
+            if (std::optional<T> made = read(item)) out.push_back(std::move(*made));
+        }
+        return out;
+    }
+    std::array<std::optional<T>, SharedTexts::kMaxParts> made;
+    std::array<const void*, SharedTexts::kMaxParts> parts{};
+    std::size_t count = 0;
+    for (const JsonValue item : items) {
+        made[count] = read(item);
+        if (made[count]) parts[count] = sharedIdentity(*made[count]), ++count;
+    }
+    return pool->record<QList<T>>(typeName, parts.data(), count, [&] {
+        QList<T> out;
+        out.reserve(qsizetype(count));
+        for (std::size_t i = 0; i < count; ++i) out.push_back(std::move(*made[i]));
+        return out;
+    });
+}
+
+// A map of JSON values with text keys, or null; absent and null give the empty map. Keys and text values
+// are shared while a SharedTextScope is open.
 JsonMap readJsonMap(const JsonValue& value);
 // Any JSON value as the QVariant kinds of json_map.h.
 QVariant readJsonValue(const JsonValue& value);

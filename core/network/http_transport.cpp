@@ -5,29 +5,12 @@
 #include <QNetworkRequest>
 #include <coroutine>
 
+#include "core/network/reply_finished.h"
 #include "core/utils/clock.h"
 
 namespace tallowen {
 
 namespace {
-
-// Resumes the coroutine when the reply has finished (at once when it already has).
-class ReplyFinished {
-public:
-    explicit ReplyFinished(QNetworkReply* reply) : reply_(reply) {}
-    bool await_ready() const noexcept { return reply_->isFinished(); }
-    void await_suspend(std::coroutine_handle<> waiting) {
-        connection_ = QObject::connect(reply_, &QNetworkReply::finished, reply_, [this, waiting] {
-            QObject::disconnect(connection_);
-            waiting.resume();
-        });
-    }
-    void await_resume() const noexcept {}
-
-private:
-    QNetworkReply* reply_;
-    QMetaObject::Connection connection_;
-};
 
 // What the time-out and the owner's destruction tell the finished reply.
 struct Watch {
@@ -36,24 +19,6 @@ struct Watch {
     HttpFailure::Kind timeoutKind = HttpFailure::Kind::ConnectionTimeout;
     TimerHandle timer;
 };
-
-HttpFailure::Kind kindOf(QNetworkReply::NetworkError error) {
-    switch (error) {
-        case QNetworkReply::OperationCanceledError:
-            return HttpFailure::Kind::Cancelled;
-        case QNetworkReply::TimeoutError:
-            return HttpFailure::Kind::ConnectionTimeout;
-        case QNetworkReply::SslHandshakeFailedError:
-            return HttpFailure::Kind::BadCertificate;
-        default:
-            break;
-    }
-    // Network-layer and proxy errors (1 to 199): the service could not be reached.
-    if (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) {
-        return HttpFailure::Kind::ConnectionError;
-    }
-    return HttpFailure::Kind::Unknown;
-}
 
 }  // namespace
 
@@ -133,7 +98,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const HttpRequest& request, T
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || status.toInt() <= 0) {
         const QNetworkReply::NetworkError error = reply->error();
-        throw TransportError(error == QNetworkReply::NoError ? HttpFailure::Kind::Unknown : kindOf(error),
+        throw TransportError(error == QNetworkReply::NoError ? HttpFailure::Kind::Unknown : replyFailureKind(error),
                              reply->errorString());
     }
     TransportReply result;

@@ -93,17 +93,18 @@ private:
     SocketIoClient::HandlerId id_;
 };
 
-// The text of an id that came as a text or a whole number; none otherwise.
-std::optional<QString> idText(const OrderedJson& value) {
-    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer()) return QString::number(value.get<qint64>());
-    return std::nullopt;
+// The value under `key` of a map; null when the reply is no map or lacks the key.
+const OrderedJson* valueAt(const OrderedJson& map, const char* key) {
+    if (!map.is_object()) return nullptr;
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &*it;
 }
 
-std::optional<QString> idAt(const OrderedJson& map, const char* key) {
-    if (!map.is_object()) return std::nullopt;
-    const auto it = map.find(key);
-    return it == map.end() ? std::nullopt : idText(*it);
+// Ids are compared as JSON values: the number 5 is not the text "5", so a reply about another record whose
+// id merely prints the same never answers a request.
+bool valueEquals(const OrderedJson& map, const char* key, const OrderedJson& expected) {
+    const OrderedJson* value = valueAt(map, key);
+    return value && *value == expected;
 }
 
 std::optional<QString> textAt(const OrderedJson& map, const char* key) {
@@ -123,24 +124,34 @@ bool isTrue(const OrderedJson& map, const char* key) {
 // clients' edits carry their own ids and must not fail this request.
 bool refusalNamesRequest(const OrderedJson& refusal, const OrderedJson& payload) {
     for (const char* key : {"task_id", "project_id"}) {
-        const auto mine = idAt(payload, key);
-        if (!mine) continue;
-        const auto theirs = idAt(refusal, key);
-        if (theirs && *theirs == *mine) return true;
-        const auto theirId = idAt(refusal, "id");
-        if (!theirs && theirId && *theirId == *mine) return true;
+        const OrderedJson* mine = valueAt(payload, key);
+        if (!mine || mine->is_null()) continue;
+        if (const OrderedJson* theirs = valueAt(refusal, key)) {
+            if (*theirs == *mine) return true;
+        } else if (valueEquals(refusal, "id", *mine)) {
+            return true;
+        }
     }
     return false;
 }
 
 SocketCommands::Accept idEquals(const QString& id) {
-    return [id](const OrderedJson& reply) {
-        const auto replyId = idAt(reply, "id");
-        return replyId && *replyId == id;
-    };
+    return [expected = jsonOf(id)](const OrderedJson& reply) { return valueEquals(reply, "id", expected); };
 }
 
 }  // namespace
+
+bool SocketCommands::fieldEquals(const OrderedJson& reply, const char* key, const OrderedJson& expected) {
+    return valueEquals(reply, key, expected);
+}
+
+bool SocketCommands::hasField(const OrderedJson& reply, const char* key) {
+    return valueAt(reply, key) != nullptr;
+}
+
+std::optional<QString> SocketCommands::textField(const OrderedJson& reply, const char* key) {
+    return textAt(reply, key);
+}
 
 OrderedJson SocketCommands::decodeReply(const OrderedJson& raw) {
     if (!raw.is_string()) return raw;
@@ -285,15 +296,17 @@ QCoro::Task<OrderedJson> SocketCommands::setProjectSubscribed(QString projectId,
                            {"mode", subscribe ? 0 : 1}};
     // The reply is the project's subscriber list. Other clients' changes arrive on the same event, so
     // take only a list about this project (no entry names another one) that shows this change made.
-    Accept accept = [projectId, subscribe, teamMemberId, userId](const OrderedJson& reply) {
+    Accept accept = [project = jsonOf(projectId), subscribe, member = jsonOf(teamMemberId),
+                     user = jsonOf(userId)](const OrderedJson& reply) {
         if (!reply.is_array()) return false;
         bool listed = false;
         for (const OrderedJson& entry : reply) {
-            const auto project = idAt(entry, "project_id");
-            if (project && *project != projectId) return false;
-            const auto member = idAt(entry, "team_member_id");
-            const auto user = idAt(entry, "user_id");
-            if ((member && *member == teamMemberId) || (!member && user && *user == userId)) listed = true;
+            const OrderedJson* entryProject = valueAt(entry, "project_id");
+            if (entryProject && *entryProject != project) return false;
+            const OrderedJson* entryMember = valueAt(entry, "team_member_id");
+            if ((entryMember && *entryMember == member) || (!entryMember && valueEquals(entry, "user_id", user))) {
+                listed = true;
+            }
         }
         return listed == subscribe;
     };

@@ -53,6 +53,14 @@ public:
     // Reply decoding: a text that starts with "{" or "[" and parses becomes the parsed value.
     static OrderedJson decodeReply(const OrderedJson& raw);
 
+    // Pieces of accept rules. Values compare as JSON: the number 5 is not the text "5".
+    // Whether `reply` is a map whose `key` holds `expected`.
+    static bool fieldEquals(const OrderedJson& reply, const char* key, const OrderedJson& expected);
+    // Whether `reply` is a map with `key` (whatever its value).
+    static bool hasField(const OrderedJson& reply, const char* key);
+    // The text under `key` of a map reply; none when it is missing or not a text.
+    static std::optional<QString> textField(const OrderedJson& reply, const char* key);
+
 private:
     QCoro::Task<SocketPtr> connectedSocket();
 

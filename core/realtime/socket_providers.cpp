@@ -3,13 +3,14 @@
 #include "core/json/json_writer.h"
 #include "core/network/cookie_jar.h"
 #include "core/network/network_providers.h"
+#include "core/state/clock_provider.h"
 
 namespace tallowen {
 
 const Provider<std::optional<QString>> socketUserIdProvider(
     [](Ref) -> std::optional<QString> { return std::nullopt; }, ProviderOptions{.name = "socketUserIdProvider"});
 
-const Provider<Clock*> realtimeClockProvider([](Ref) { return &Clock::system(); },
+const Provider<Clock*> realtimeClockProvider([](Ref ref) { return ref.watch(clockProvider); },
                                              ProviderOptions{.name = "realtimeClockProvider"});
 
 const Provider<SocketOptions> socketSettingsProvider(
@@ -67,6 +68,6 @@ const ProviderFamily<std::shared_ptr<SocketEventStream>, SocketEvent> socketEven
         });
         return stream;
     },
-    ProviderOptions{.autoDispose = false, .name = "socketEventProvider"});
+    ProviderOptions{.autoDispose = false, .name = "socketEventProvider", .resetWithTeam = true});
 
 }  // namespace tallowen

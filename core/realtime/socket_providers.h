@@ -18,7 +18,7 @@ using SocketPtr = std::shared_ptr<SocketIoClient>;
 // and still carries the previous user), so the socket is rebuilt only when the user changes.
 extern const Provider<std::optional<QString>> socketUserIdProvider;
 
-// The clock of reconnection delays and command time-outs.
+// The clock of reconnection delays and command time-outs; the scope's clockProvider unless replaced.
 extern const Provider<Clock*> realtimeClockProvider;
 
 // Address and reconnection settings of the socket; the cookie header is filled in per socket.
@@ -29,8 +29,9 @@ extern const Provider<SocketOptions> socketSettingsProvider;
 // Kept for as long as the user stays signed in.
 extern const FutureProvider<SocketPtr> socketProvider;
 
-// One stream per event of the current socket; without a socket the stream never delivers. Members stay
-// until the socket changes (or a team switch invalidates them).
+// One stream per event of the current socket; without a socket the stream never delivers. A member is
+// rebuilt, its old stream closed, when the socket value changes (sign-in, sign-out, a new socket) and when
+// a team switch resets the team's values; values that watch a member follow it. Not disposed otherwise.
 extern const ProviderFamily<std::shared_ptr<SocketEventStream>, SocketEvent> socketEventProvider;
 
 }  // namespace tallowen

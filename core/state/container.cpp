@@ -261,6 +261,17 @@ void Container::invalidate(const ProviderBase& provider) {
     if (ElementBase* element = existingElement(provider)) element->invalidate();
 }
 
+void Container::invalidateFamily(const void* family) {
+    std::vector<std::weak_ptr<ElementBase>> members;
+    for (const auto& [provider, element] : elements_) {
+        if (provider->family() == family) members.push_back(element);
+    }
+    // Invalidation runs dispose callbacks, which may add or remove elements: walk a copy.
+    for (const auto& weak : members) {
+        if (const auto element = weak.lock()) element->invalidate();
+    }
+}
+
 void Container::scheduleRebuild(ElementBase& element) {
     pendingRebuild_.push_back(element.weak_from_this());
     scheduleFlush();

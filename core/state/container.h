@@ -45,6 +45,9 @@ struct ProviderOptions {
     bool autoDispose = true;
     // A name for debug lines.
     const char* name = nullptr;
+    // A plain value that belongs to the active team all the same: a team switch rebuilds it with the loaded
+    // values (see TeamDataReset).
+    bool resetWithTeam = false;
 };
 
 // Identity and recipe of one observable value. Providers are immutable and usually global constants;
@@ -57,6 +60,7 @@ public:
     ProviderBase& operator=(const ProviderBase&) = delete;
 
     bool autoDispose() const { return options_.autoDispose; }
+    bool resetWithTeam() const { return options_.resetWithTeam; }
     const char* name() const { return options_.name ? options_.name : "provider"; }
     // The family this provider is a member of, or null.
     const void* family() const { return family_; }
@@ -269,6 +273,8 @@ public:
     // Invalidates the value of `provider` if it exists; it rebuilds on next use (or at once when listened).
     // Like every access above, CancelledException while the container is being destroyed.
     void invalidate(const ProviderBase& provider);
+    // Invalidates every existing value of a family (pass the family object itself).
+    void invalidateFamily(const void* family);
     bool exists(const ProviderBase& provider) const;
     std::size_t size() const { return elements_.size(); }
 

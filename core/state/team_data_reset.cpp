@@ -20,7 +20,7 @@ void TeamDataReset::keep(const std::vector<const ProviderBase*>& values) {
 }
 
 void TeamDataReset::didAddProvider(const ProviderBase& provider, bool isAsync) {
-    if (!isAsync || keptSet_.contains(&provider)) return;
+    if ((!isAsync && !provider.resetWithTeam()) || keptSet_.contains(&provider)) return;
     if (trackedSet_.insert(&provider).second) tracked_.push_back(&provider);
 }
 

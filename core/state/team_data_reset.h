@@ -3,7 +3,8 @@
 //
 // As the observer of the root scope it tracks every value whose first state is a loaded state (loading, data
 // or error), from its creation until its disposal; values registered with `keep` are never tracked, and
-// plain values (services, clients, counters, flags) never are either. `invalidateAll` invalidates every
+// plain values (services, clients, counters, flags) are not either, unless their options say that they
+// `resetWithTeam` (the realtime event streams). `invalidateAll` invalidates every
 // tracked value, so that what is still watched loads again for the new team.
 #include <unordered_set>
 #include <vector>

@@ -71,6 +71,14 @@ std::optional<QStringList> Preferences::getStringList(const QString& key) const 
             return QStringList{stored.toString()};
         case QMetaType::UnknownType:
             return QStringList();  // how an INI file keeps an empty list
+        case QMetaType::QVariantList: {
+            QStringList texts;
+            for (const QVariant& item : stored.toList()) {
+                if (item.typeId() != QMetaType::QString) return std::nullopt;
+                texts.push_back(item.toString());
+            }
+            return texts;
+        }
         default:
             return std::nullopt;
     }

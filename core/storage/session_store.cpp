@@ -26,6 +26,7 @@ QCoro::Task<> SessionStore::saveSession(QString id, QString name) {
     const auto self = shared_from_this();
     session_ = Session{id, name};
     const auto turn = co_await queue_.turn();
+    if (memoryOnly_) co_return;
     co_await secrets_->write(QString::fromLatin1(kSessionIdKey), id);
     co_await secrets_->write(QString::fromLatin1(kSessionNameKey), name);
 }
@@ -34,6 +35,7 @@ QCoro::Task<> SessionStore::saveCsrf(std::optional<QString> token) {
     const auto self = shared_from_this();
     csrf_ = token;
     const auto turn = co_await queue_.turn();
+    if (memoryOnly_) co_return;
     if (token) {
         co_await secrets_->write(QString::fromLatin1(kCsrfKey), *token);
     } else {
@@ -46,6 +48,7 @@ QCoro::Task<> SessionStore::clear() {
     session_.reset();
     csrf_.reset();
     const auto turn = co_await queue_.turn();
+    if (memoryOnly_) co_return;
     co_await secrets_->remove(QString::fromLatin1(kSessionIdKey));
     co_await secrets_->remove(QString::fromLatin1(kSessionNameKey));
     co_await secrets_->remove(QString::fromLatin1(kCsrfKey));

@@ -30,6 +30,11 @@ public:
     const std::optional<Session>& session() const { return session_; }
     const std::optional<QString>& csrf() const { return csrf_; }
     bool loaded() const { return loaded_; }
+    // From now on the session lives in memory only: saves and clears no longer touch the keychain. For a
+    // run whose keychain could not be read at start (none in the session, or locked): a sign-in still
+    // works, and lasts for the run.
+    void keepInMemoryOnly() { memoryOnly_ = true; }
+    bool inMemoryOnly() const { return memoryOnly_; }
 
     // Reads the keychain once: the session when both of its items exist, the token when it exists.
     QCoro::Task<> load();
@@ -49,6 +54,7 @@ private:
     std::optional<Session> session_;
     std::optional<QString> csrf_;
     bool loaded_ = false;
+    bool memoryOnly_ = false;
 };
 
 }  // namespace tallowen

@@ -24,9 +24,13 @@ QCoro::Task<> loadSession(std::shared_ptr<SessionStore> store) {
         co_await store->load();
     } catch (const CancelledException&) {
         throw;
-    } catch (const AppException& e) {
-        // Without a usable keychain the application still starts; the user signs in again.
-        logLine(log_area::storage, QStringLiteral("session not loaded: ") + e.text());
+    } catch (const AppException&) {
+        // Without a usable keychain the application starts signed out, and a sign-in lasts for the run.
+        // One plain line: the keychain's own reason names D-Bus programs nobody asked about.
+        store->keepInMemoryOnly();
+        logLine(log_area::storage,
+                QStringLiteral("no usable keychain in this session (no Secret Service, or it is locked): "
+                               "starting signed out, and a sign-in lasts for this run only"));
     }
 }
 

@@ -46,23 +46,15 @@ void boxPass(const std::vector<float>& src, std::vector<float>& dst, int w, int 
     }
 }
 
-// A blurred rounded rectangle in `color`: the shape (size in device pixels) sits `margin` pixels in
-// from every edge of the image.
-QPixmap renderShadow(QSizeF shape, qreal radius, qreal sigma, int margin, const QColor& color, qreal dpr) {
-    const int w = int(std::ceil(shape.width())) + 2 * margin;
-    const int h = int(std::ceil(shape.height())) + 2 * margin;
-    QImage mask(w, h, QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), radius, radius);
-    }
+}  // namespace
+
+QImage tlBlurMask(const QImage& mask, qreal sigma, const QColor& color) {
+    const QImage alpha = mask.convertToFormat(QImage::Format_Alpha8);
+    const int w = alpha.width();
+    const int h = alpha.height();
     std::vector<float> a(size_t(w) * h), b(a.size());
     for (int y = 0; y < h; ++y) {
-        const uchar* line = mask.constScanLine(y);
+        const uchar* line = alpha.constScanLine(y);
         for (int x = 0; x < w; ++x) a[size_t(y) * w + x] = line[x] / 255.0f;
     }
     if (sigma > 0) {
@@ -77,11 +69,30 @@ QPixmap renderShadow(QSizeF shape, qreal radius, qreal sigma, int margin, const 
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float alpha = qBound(0.0f, a[size_t(y) * w + x], 1.0f) * float(qAlpha(base));
-            line[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), int(std::lround(alpha))));
+            const float value = qBound(0.0f, a[size_t(y) * w + x], 1.0f) * float(qAlpha(base));
+            line[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), int(std::lround(value))));
         }
     }
-    QPixmap pm = QPixmap::fromImage(out);
+    return out;
+}
+
+namespace {
+
+// A blurred rounded rectangle in `color`: the shape (size in device pixels) sits `margin` pixels in
+// from every edge of the image.
+QPixmap renderShadow(QSizeF shape, qreal radius, qreal sigma, int margin, const QColor& color, qreal dpr) {
+    const int w = int(std::ceil(shape.width())) + 2 * margin;
+    const int h = int(std::ceil(shape.height())) + 2 * margin;
+    QImage mask(w, h, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), radius, radius);
+    }
+    QPixmap pm = QPixmap::fromImage(tlBlurMask(mask, sigma, color));
     pm.setDevicePixelRatio(dpr);
     return pm;
 }

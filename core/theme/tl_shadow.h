@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRectF>
 
 #include "core/theme/tl_colors.h"
@@ -16,6 +17,10 @@ void tlPaintShadows(QPainter& painter, const QRectF& box, qreal radius, const Tl
 // How far the shadows reach beyond the box on each side (left, top, right, bottom, as positive
 // distances), so a widget knows which area they may paint.
 QMarginsF tlShadowExtent(const TlShadowList& shadows);
+
+// The alpha of `mask` blurred with a Gaussian of `sigma` (device pixels) and filled with `color`:
+// the shadow of any shape (a glyph, a path) drawn into the mask.
+QImage tlBlurMask(const QImage& mask, qreal sigma, const QColor& color);
 
 // The toolkit's conversion of a blur radius to a Gaussian sigma.
 inline qreal tlBlurSigma(qreal blur) {

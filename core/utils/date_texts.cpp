@@ -55,15 +55,27 @@ qint64 dayDifference(const QDateTime& from, const QDateTime& to) {
     return from.toLocalTime().date().daysTo(to.toLocalTime().date());
 }
 
-QString formatSkeleton(const QDateTime& time, const char* skeleton, const QLocale& locale) {
-    const QDateTime local = time.toLocalTime();
-    // The local wall time read as if it were UTC, formatted in GMT: Qt alone decides what "local" is.
-    const QDateTime wall(local.date(), local.time(), Qt::UTC);
+namespace {
+
+// The wall time read as if it were UTC, formatted in GMT: Qt alone decides what "local" is.
+QString formatWall(const QDate& date, const QTime& time, const char* skeleton, const QLocale& locale) {
+    const QDateTime wall(date, time, Qt::UTC);
     const icu::SimpleDateFormat* format = formatterFor(locale, skeleton);
-    if (!format) return QLocale(locale).toString(local, QLocale::ShortFormat);
+    if (!format) return QLocale(locale).toString(wall, QLocale::ShortFormat);
     icu::UnicodeString text;
     format->format(static_cast<UDate>(wall.toMSecsSinceEpoch()), text);
     return toQString(text);
+}
+
+}  // namespace
+
+QString formatSkeleton(const QDateTime& time, const char* skeleton, const QLocale& locale) {
+    const QDateTime local = time.toLocalTime();
+    return formatWall(local.date(), local.time(), skeleton, locale);
+}
+
+QString formatDateSkeleton(const QDate& date, const char* skeleton, const QLocale& locale) {
+    return formatWall(date, QTime(0, 0), skeleton, locale);
 }
 
 QString relativeTime(const AppLocalizations& l10n, const QDateTime& time, const QDateTime& now,

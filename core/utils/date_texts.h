@@ -37,5 +37,7 @@ qint64 dayDifference(const QDateTime& from, const QDateTime& to);
 // The local date and time of `time` formatted with an ICU skeleton ("MMMd", "yMMMd", "jm", ...) for the
 // locale: the locale's own pattern for those fields.
 QString formatSkeleton(const QDateTime& time, const char* skeleton, const QLocale& locale);
+// A calendar day formatted with a skeleton ("MMMd", "yMMM", "MMM"): no time zone is involved.
+QString formatDateSkeleton(const QDate& date, const char* skeleton, const QLocale& locale);
 
 }  // namespace tallowen

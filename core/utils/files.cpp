@@ -1,6 +1,8 @@
 #include "core/utils/files.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <QUrl>
 
 namespace tallowen {
 
@@ -69,6 +71,41 @@ QString Files::sizeLabel(qint64 bytes) {
     // Always the English digits and separators, whatever the interface language.
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
     return english.toString(value, 'f', decimals) + u' ' + QLatin1String(units[unit]);
+}
+
+QString Files::safeFileName(const QString& suggested, const QString& fallback) {
+    QString name = suggested.mid(std::max(suggested.lastIndexOf(u'/'), suggested.lastIndexOf(u'\\')) + 1);
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    qsizetype start = 0;
+    while (start < name.size() && (name[start] == u'.' || name[start].isSpace())) ++start;
+    name = name.mid(start).trimmed();
+    return name.isEmpty() ? fallback : name;
+}
+
+QString Files::datedFileName(const QString& stem, QDate day, const QString& extension) {
+    return stem + u'-' + day.toString(QStringLiteral("yyyy-MM-dd")) + u'.' + extension;
+}
+
+QString Files::dispositionFileName(const QByteArray& header) {
+    QString plain;
+    for (QByteArray part : header.split(';')) {
+        part = part.trimmed();
+        const qsizetype equals = part.indexOf('=');
+        if (equals < 0) continue;
+        const QByteArray key = part.left(equals).trimmed().toLower();
+        QByteArray value = part.mid(equals + 1).trimmed();
+        if (key == "filename*") {
+            // charset'language'percent-encoded
+            const qsizetype quote = value.indexOf('\'', value.indexOf('\'') + 1);
+            if (quote < 0) continue;
+            const QString decoded = QUrl::fromPercentEncoding(value.mid(quote + 1));
+            if (!decoded.isEmpty()) return decoded;
+        } else if (key == "filename" && plain.isEmpty()) {
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+            plain = QString::fromUtf8(value);
+        }
+    }
+    return plain;
 }
 
 }  // namespace tallowen

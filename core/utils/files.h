@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,6 +18,16 @@ struct Files {
     static QString sizeLabel(qint64 bytes);
     // The extension's type is an image type (jpg, jpeg, png, gif, webp, heic, heif).
     static bool isImage(const QString& name);
+
+    // A name to save a file under, from a name that came from outside (a reply header, a document): its
+    // last segment after a slash or a backslash, without control characters, surrounding blanks or leading dots;
+    // `fallback` when nothing usable is left.
+    static QString safeFileName(const QString& suggested, const QString& fallback);
+    // "<stem>-yyyy-MM-dd.<extension>", the default name of an export.
+    static QString datedFileName(const QString& stem, QDate day, const QString& extension);
+    // The file name a Content-Disposition header value names ("filename*=UTF-8''..." before
+    // "filename=..."), as it stands; empty when it names none. Pass it through safeFileName.
+    static QString dispositionFileName(const QByteArray& header);
 };
 
 }  // namespace tallowen

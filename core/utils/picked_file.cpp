@@ -1,13 +1,29 @@
 #include "core/utils/picked_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/utils/errors.h"
+
 namespace tallowen {
 
-PickedFile PickedFile::fromPath(const QString& path) {
-    return PickedFile{.path = path, .name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), .size = std::nullopt,
-                      .mimeType = {}};
+QString PickedFile::fileName() const {
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-const Provider<DesktopFilePicker> desktopFilePickerProvider([](Ref) { return DesktopFilePicker(); },
-                                                            ProviderOptions{false, "desktopFilePickerProvider"});
+qint64 PickedFile::length() const {
+    if (knownLength) return *knownLength;
+    if (bytes) return bytes->size();
+    return QFileInfo(path).size();
+}
+
+QByteArray PickedFile::readAll() const {
+    if (bytes) return *bytes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw UnknownException(QStringLiteral("cannot read %1: %2").arg(fileName(), file.errorString()));
+    }
+    return file.readAll();
+}
 
 }  // namespace tallowen

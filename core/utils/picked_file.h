@@ -1,32 +1,31 @@
 #pragma once
-// Files the user picked in the system's open panel, and the picker as an observable value.
-#include <QCoroTask>
-#include <QList>
+// A file the user picked (a file dialog, a drop) for a comment or an upload.
+#include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
-
-#include "core/state/providers.h"
 
 namespace tallowen {
 
 struct PickedFile {
     QString path;
-    // The last part of the path.
-    QString name;
-    // As the panel reports it, when it does.
-    std::optional<qint64> size;
-    // As the panel reports it; may be empty.
-    QString mimeType;
+    // The type the picker reports, if any ("application/octet-stream" counts as unknown, see
+    // Files::mimeType).
+    std::optional<QString> mimeType;
+    // The length the picker already knows; else the file's length on disk is taken.
+    std::optional<qint64> knownLength;
+    // The content when the picker already holds it in memory; else the file is read from disk.
+    std::optional<QByteArray> bytes;
 
-    static PickedFile fromPath(const QString& path);
-    bool operator==(const PickedFile&) const = default;
+    // The part of the path after its last "/".
+    QString fileName() const;
+    // The known length, else the length of the bytes in memory, else the length on disk (0 when the file
+    // cannot be found).
+    qint64 length() const;
+    // The content: the bytes in memory, else the whole file read from disk. Throws UnknownException when
+    // the file cannot be read. For small files only (comments); uploads stream the file instead.
+    QByteArray readAll() const;
+
+    friend bool operator==(const PickedFile&, const PickedFile&) = default;
 };
-
-// Opens the open panel for several files; a cancelled panel gives an empty list.
-using DesktopFilePicker = std::function<QCoro::Task<QList<PickedFile>>()>;
-
-// The picker; none by default, in which case screens use the toolkit's open panel. Tests put in their own.
-extern const Provider<DesktopFilePicker> desktopFilePickerProvider;
 
 }  // namespace tallowen

@@ -94,6 +94,8 @@ bool TlButtonBase::event(QEvent* e) {
                 break;
         }
     }
+    // deleteLater(): the object is gone once the base has handled it.
+    if (e->type() == QEvent::DeferredDelete) return QAbstractButton::event(e);
     const bool handled = QAbstractButton::event(e);
     // `down` changes with the mouse, Space and programmatic setDown(); follow it after every event
     // but a paint (the press state never changes the layer from inside painting).

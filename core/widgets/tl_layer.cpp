@@ -216,6 +216,9 @@ bool TlLayer::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Show:
         case QEvent::Hide:
+        // Hidden before it was ever shown: no Hide event, only this one.
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
         case QEvent::ParentChange:
         case QEvent::ZOrderChange:
             if (!m_shadows.isEmpty()) syncUnderlay();

@@ -293,6 +293,16 @@ void DeskMultiFilter::setSelected(const QSet<QString>& selected) {
     rebuild();
 }
 
+void DeskMultiFilter::setOptions(const QList<DeskFilterOption>& options) {
+    m_options = options;
+    rebuild();
+}
+
+void DeskMultiFilter::setTitle(const QString& title) {
+    m_title = title;
+    rebuild();
+}
+
 void DeskMultiFilter::rebuild() {
     setLabel(labelFor(m_title, int(m_selected.size())));
     setActive(!m_selected.isEmpty());

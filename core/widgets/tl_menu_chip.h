@@ -116,6 +116,10 @@ public:
                     QWidget* parent = nullptr);
     void setSelected(const QSet<QString>& selected);
     QSet<QString> selected() const { return m_selected; }
+    // New options (lists that load) and title (a change of language); an open menu follows.
+    void setOptions(const QList<DeskFilterOption>& options);
+    const QList<DeskFilterOption>& options() const { return m_options; }
+    void setTitle(const QString& title);
     // "Status", or "Status · 2".
     static QString labelFor(const QString& title, int count);
 

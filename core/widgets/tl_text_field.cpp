@@ -139,6 +139,11 @@ QString TlTextField::text() const {
 void TlTextField::setText(const QString& text) {
     m_edit->setText(text);
 }
+void TlTextField::setLabel(const QString& label) {
+    m_label->setText(label);
+    m_labelLine->setVisible(!label.isEmpty() || m_trailing);
+    m_edit->setAccessibleName(label);
+}
 void TlTextField::setHint(const QString& hint) {
     m_edit->setPlaceholderText(hint);
 }

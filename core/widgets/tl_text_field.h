@@ -26,6 +26,8 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    // The label above the field (also the field's name for assistive technology); empty hides it.
+    void setLabel(const QString& label);
     void setHint(const QString& hint);
     void setValidator(Validator validator);
     // Runs the validator and shows its error (or clears it); true when the text is valid. The error

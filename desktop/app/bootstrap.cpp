@@ -1,8 +1,10 @@
 #include "desktop/app/bootstrap.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QObject>
 
+#include "core/state/app_lifecycle.h"
 #include "core/state/state.h"
 #include "core/state/team_data_reset.h"
 #include "core/utils/async.h"
@@ -17,6 +19,26 @@ AppRoot::AppRoot(StartupStores stores, Container::Options options)
     : stores_(std::move(stores)), container_(std::make_unique<Container>(std::move(options))) {}
 
 AppRoot::~AppRoot() = default;
+
+namespace {
+
+// Fires AppResumed whenever one of the application's windows becomes active after none was.
+void followApplicationState(Container& root) {
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui) return;
+    Container* container = &root;
+    auto active = std::make_shared<bool>(gui->applicationState() == Qt::ApplicationActive);
+    // The connection ends with the root's scheduler, which the container owns.
+    QObject::connect(gui, &QGuiApplication::applicationStateChanged, root.scheduler(),
+                     [container, active](Qt::ApplicationState state) {
+                         const bool now = state == Qt::ApplicationActive;
+                         const bool resumed = now && !*active;
+                         *active = now;
+                         if (resumed) container->notifier(appResumedProvider).fire();
+                     });
+}
+
+}  // namespace
 
 QCoro::Task<std::unique_ptr<AppRoot>> bootstrap(BootstrapOptions options) {
     StartupStores stores = co_await openStartupStores(std::move(options.environment));
@@ -35,6 +57,7 @@ QCoro::Task<std::unique_ptr<AppRoot>> bootstrap(BootstrapOptions options) {
         [](Ref ref) { return carriedUserId(ref.watch(authControllerProvider)); }));
     scope.observers = {&reset};
     auto root = std::make_unique<AppRoot>(std::move(stores), std::move(scope));
+    followApplicationState(root->container());
 
     if (options.startInterface) options.startInterface(root->container());
     // The session check at start.

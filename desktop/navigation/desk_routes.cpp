@@ -1,13 +1,12 @@
 #include "desktop/navigation/desk_routes.h"
 
-#include <QMetaObject>
 
 #include "core/state/state.h"
 #include "desktop/navigation/desk_screen_map.h"
+#include "desktop/pages/auth/desk_auth_routes.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
 #include "desktop/shell/desk_shell.h"
-#include "features/auth/application/auth_controller.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -18,24 +17,15 @@ using L = AppLocalizations;
 using K = DeskPageKind;
 
 namespace icon {
-constexpr TlIcon login{0xea77}, personAdd{0xe7fe}, key{0xe73c}, rocket{0xeb9b}, mail{0xe158};
+constexpr TlIcon rocket{0xeb9b}, mail{0xe158};
 constexpr TlIcon deleteOutline{0xe92e}, block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
 constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
-constexpr TlIcon settings{0xe8b8}, timer{0xe425}, tune{0xe429}, appIcon{0xe86c};
+constexpr TlIcon settings{0xe8b8}, timer{0xe425}, tune{0xe429};
 }  // namespace icon
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
     return DeskRoute{QString::fromLatin1(pattern), kind, std::move(build), false, std::move(nested)};
-}
-
-// Until the splash screen is built: its place shows the application's name and ends the intro at once,
-// so the router moves on as soon as the session check has answered.
-QWidget* interimSplash(const DeskRouteMatch&, Container& container) {
-    auto* page = new DeskInterimPage(&L::appName, icon::appIcon);
-    QMetaObject::invokeMethod(
-        page, [&container] { container.notifier(splashIntroDoneProvider).finish(); }, Qt::QueuedConnection);
-    return page;
 }
 
 QWidget* linkPage(const DeskRouteMatch& match, Container& container) {
@@ -48,14 +38,14 @@ QWidget* linkPage(const DeskRouteMatch& match, Container& container) {
 
 std::vector<DeskRoute> outsideRoutes() {
     return {
-        route("/splash", K::plain, interimSplash),
+        route("/splash", K::plain, deskSplashPage),
         route("/invite/team/:token", K::plain, deskInterimScreen(&L::invitations, icon::mail)),
         route("/invite/project/:token", K::plain, deskInterimScreen(&L::invitations, icon::mail)),
-        route("/login", K::plain, deskInterimScreen(&L::logIn, icon::login)),
-        route("/signup", K::plain, deskInterimScreen(&L::signupTitle, icon::personAdd)),
-        route("/forgot-password", K::plain, deskInterimScreen(&L::forgotTitle, icon::key)),
-        route("/setup", K::plain, deskInterimScreen(&L::deskSetupTitle, icon::rocket)),
-        route("/account/delete", K::plain, deskInterimScreen(&L::deleteAccountTitle, icon::deleteOutline)),
+        route("/login", K::plain, deskLoginPage),
+        route("/signup", K::plain, deskSignupPage),
+        route("/forgot-password", K::plain, deskForgotPasswordPage),
+        route("/setup", K::plain, deskSetupPage),
+        route("/account/delete", K::plain, deskDeleteAccountPage),
     };
 }
 

@@ -1,22 +1,139 @@
 #include "desktop/shell/desk_shell.h"
 
+#include <QApplication>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/state/clock_provider.h"
 #include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/shell/desk_commands.h"
+#include "desktop/shell/desk_offline_banner.h"
+#include "desktop/shell/desk_rail.h"
+#include "desktop/shell/desk_shell_sources.h"
+#include "desktop/shell/desk_sidebar.h"
+#include "desktop/shell/desk_toolbar.h"
+#include "desktop/utils/desk_texts.h"
+#include "features/auth/application/auth_controller.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
-DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(parent), m_container(container) {
-    m_body = new QVBoxLayout(this);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
+bool DeskSidebarVisibility::toggle() {
+    setState(!state());
+    return state();
 }
+
+const NotifierProvider<DeskSidebarVisibility> deskSidebarProvider(ProviderOptions{false, "deskSidebarProvider"});
+
+std::optional<QString> deskOpenProjectId(const QString& path) {
+    QStringList segments = QUrl(path).path().split(QLatin1Char('/'));
+    segments.removeAll(QString());
+    if (segments.size() < 2 || segments.at(0) != deskProjects().id) return std::nullopt;
+    const QString second = segments.at(1);
+    for (const DeskPage& page : deskProjects().pages())
+        if (page.id == second) return std::nullopt;
+    return second;
+}
+
+namespace {
+
+// The page surface under the whole row.
+class Surface : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), TlTheme::of(this).colors().surface);
+    }
+};
+
+}  // namespace
+
+DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(parent), m_container(container) {
+    // The frame takes the focus when first shown, so the commands' keys reach the window without a click.
+    setFocusPolicy(Qt::StrongFocus);
+    auto* surface = new Surface;
+    auto* row = new QHBoxLayout(surface);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_rail = new DeskRail(container);
+    row->addWidget(m_rail);
+
+    // The sidebar slot: its width follows the animation; the sidebar keeps its own width, aligned to the
+    // slot's right edge, and fades with it.
+    m_sidebarSlot = new QWidget;
+    m_sidebarSlot->setFixedWidth(kSidebarWidth);
+    m_sidebarSlot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    row->addWidget(m_sidebarSlot);
+    m_sidebarSlot->installEventFilter(this);
+    m_sidebarWidth = new TlTween(1, this);
+    connect(m_sidebarWidth, &TlTween::changed, this, [this] { placeSidebar(); });
+    connect(m_sidebarWidth, &TlTween::finished, this, [this] {
+        if (!m_sidebarShown && m_sidebar) {
+            m_sidebar->hide();
+            m_sidebar->deleteLater();
+            m_sidebar = nullptr;
+        }
+    });
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_toolbar = new DeskToolbar(container);
+    m_toolbar->setActions([this] { jumpTo(); }, [this] { newTask(); });
+    column->addWidget(m_toolbar);
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("body"));
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    // The place of the account-setup survey's prompt, which wraps the page.
+    auto* pageHolder = new QWidget;
+    m_pageHolder = new QVBoxLayout(pageHolder);
+    m_pageHolder->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(pageHolder, 1);
+    // The place of the offline banner, at the body's bottom edge.
+    m_bannerSlot = new QWidget;
+    auto* banner = new QVBoxLayout(m_bannerSlot);
+    banner->setContentsMargins(0, 0, 0, 0);
+    banner->addWidget(new DeskOfflineBanner(container, *container.read(clockProvider)));
+    body->addWidget(m_bannerSlot);
+    column->addWidget(m_body, 1);
+    row->addLayout(column, 1);
+
+    m_menus = new DeskMenus(surface);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_menus);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    deskBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
+}
+
+DeskShell::~DeskShell() = default;
 
 void DeskShell::showPage(const QString& path, QWidget* page) {
     if (path != m_path) {
         m_path = path;
         m_container.read(deskHistoryProvider)->visit(path);
+        m_place = deskPlaceOf(path);
+        m_projectId = deskOpenProjectId(path);
+        const DeskPage* inbox = deskHome().page(QStringLiteral("inbox"));
+        m_inboxShown = inbox && path == deskHome().location(*inbox);
+        m_watcher->rebuild();
     }
     if (page == m_page) return;
     if (m_page) {
@@ -25,9 +142,141 @@ void DeskShell::showPage(const QString& path, QWidget* page) {
     }
     m_page = page;
     if (page) {
-        m_body->addWidget(page);
+        m_pageHolder->addWidget(page);
         page->show();
     }
+}
+
+void DeskShell::rebuild() {
+    const AuthUser user = m_watcher->watch(currentUserProvider);
+    m_projectName.reset();
+    if (m_projectId) {
+        if (const auto project = m_watcher->watch(deskOpenProjectProvider(*m_projectId))) m_projectName = project->name;
+    }
+    setSidebarShown(m_watcher->watch(deskSidebarProvider));
+    placeParts();
+
+    const AppLocalizations& l10n = tlCatalogue(this);
+    DeskCommandActions actions;
+    actions.go = [this](const std::optional<QString>& location) { go(location); };
+    actions.newTask = [this] { newTask(); };
+    actions.jumpTo = [this] { jumpTo(); };
+    Container* container = &m_container;
+    actions.toggleSidebar = [container] { container->notifier(deskSidebarProvider).toggle(); };
+    actions.showShortcuts = [this](const QList<DeskCommand>& commands) { showDeskShortcuts(this, commands); };
+    actions.history = [container] { return container->read(deskHistoryProvider).get(); };
+    m_commands = deskCommands(l10n, user, std::move(actions));
+    m_menus->setCommands(m_commands, l10n);
+}
+
+void DeskShell::placeParts() {
+    m_rail->setArea(m_place.area);
+    if (m_sidebar) m_sidebar->setPlace(m_place.area, m_place.page, m_path);
+    m_toolbar->setPlace(m_place.area, m_place.page, m_projectId, m_projectName);
+}
+
+void DeskShell::setSidebarShown(bool shown) {
+    if (shown == m_sidebarShown && (shown == bool(m_sidebar))) return;
+    const bool first = !m_sidebar && shown && !isVisible();
+    m_sidebarShown = shown;
+    if (shown && !m_sidebar) {
+        m_sidebar = new DeskSidebar(m_container, m_sidebarSlot);
+        m_sidebar->setPlace(m_place.area, m_place.page, m_path);
+        m_sidebar->show();
+    }
+    const int ms = first ? 0 : TlMotion::of(this, kSidebarMs);
+    m_sidebarWidth->animateTo(shown ? 1 : 0, ms, TlCurves::standard());
+    placeSidebar();
+}
+
+void DeskShell::placeSidebar() {
+    const qreal t = m_sidebarWidth->value();
+    const int width = qRound(kSidebarWidth * t);
+    m_sidebarSlot->setFixedWidth(width);
+    if (!m_sidebar) return;
+    m_sidebar->setGeometry(width - kSidebarWidth, 0, kSidebarWidth, m_sidebarSlot->height());
+    TlLayer::of(m_sidebar)->setOpacity(t);
+}
+
+bool DeskShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_sidebarSlot && event->type() == QEvent::Resize) placeSidebar();
+    return DeskShellFrame::eventFilter(watched, event);
+}
+
+void DeskShell::showEvent(QShowEvent* event) {
+    DeskShellFrame::showEvent(event);
+    placeSidebar();
+    if (!m_focused) {
+        m_focused = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+namespace {
+
+bool takesTab(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+}
+
+QList<QWidget*> focusablesOf(QWidget* part, bool byX) {
+    QList<QWidget*> list;
+    if (!part) return list;
+    for (QWidget* w : part->findChildren<QWidget*>())
+        if (takesTab(w)) list.append(w);
+    std::stable_sort(list.begin(), list.end(), [part, byX](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(part, QPoint());
+        const QPoint pb = b->mapTo(part, QPoint());
+        return byX ? pa.x() < pb.x() : pa.y() < pb.y();
+    });
+    return list;
+}
+
+}  // namespace
+
+QList<QWidget*> DeskShell::frameFocusOrder() const {
+    return focusablesOf(m_rail, false) + focusablesOf(m_sidebar, false) + focusablesOf(m_toolbar, true);
+}
+
+bool DeskShell::focusNextPrevChild(bool next) {
+    const QList<QWidget*> frame = frameFocusOrder();
+    QWidget* current = QApplication::focusWidget();
+    const qsizetype index = frame.indexOf(current);
+    // The body's own chain, in Qt's order.
+    QList<QWidget*> body;
+    for (QWidget* w = m_body->nextInFocusChain(); w && w != m_body; w = w->nextInFocusChain()) {
+        if (body.contains(w)) break;
+        if (m_body->isAncestorOf(w) && takesTab(w)) body.append(w);
+    }
+    QWidget* target = nullptr;
+    if (index >= 0) {
+        if (next) target = index + 1 < frame.size() ? frame.at(index + 1) : (body.isEmpty() ? frame.first() : body.first());
+        else target = index > 0 ? frame.at(index - 1) : (body.isEmpty() ? frame.last() : body.last());
+    } else if (const qsizetype inBody = body.indexOf(current); inBody >= 0) {
+        if (next) target = inBody + 1 < body.size() ? body.at(inBody + 1) : (frame.isEmpty() ? body.first() : frame.first());
+        else target = inBody > 0 ? body.at(inBody - 1) : (frame.isEmpty() ? body.last() : frame.last());
+    } else if (!frame.isEmpty()) {
+        target = next ? frame.first() : frame.last();
+    }
+    if (!target) return DeskShellFrame::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void DeskShell::go(const std::optional<QString>& location) {
+    if (!location) return;
+    m_container.read(deskRouterProvider)->go(*location);
+}
+
+void DeskShell::jumpTo() {
+    QPointer<DeskShell> self(this);
+    m_container.read(deskOpenersProvider)
+        .jumpPalette(this, m_container, [self](std::optional<QString> location) {
+            if (self) self->go(location);
+        });
+}
+
+void DeskShell::newTask() {
+    m_container.read(deskOpenersProvider).quickAddTask(this, m_container);
 }
 
 }  // namespace tallowen

@@ -1,30 +1,115 @@
 #pragma once
+// The window frame of the signed-in part: the menu bar over a row of the rail, the sidebar (animated in and
+// out), and the toolbar above the body. The body holds the page (the place of the account-setup survey's
+// prompt wraps it) and, at its bottom edge, the place of the offline banner. The frame records every
+// location it is given in the history of the run and builds the window's commands.
+//
+//   container.notifier(deskSidebarProvider).toggle();        // hides or shows the sidebar
 #include <QPointer>
+#include <optional>
 
+#include "core/state/providers.h"
+#include "desktop/navigation/desk_nav.h"
 #include "desktop/navigation/desk_shell_frame.h"
+#include "desktop/shell/desk_commands.h"
 
 class QVBoxLayout;
 
 namespace tallowen {
 
 class Container;
+class DeskMenus;
+class DeskRail;
+class DeskSidebar;
+class DeskToolbar;
+class StateWatcher;
+class TlTween;
 
-// The window frame of the signed-in part. It records every location it shows in the history of the run
-// (deskHistoryProvider) and shows the page in its body.
+// Whether the sidebar is shown: true at every start, kept while the user moves between pages, never stored.
+class DeskSidebarVisibility : public Notifier<bool> {
+public:
+    bool build() override { return true; }
+    // Sets the negation and returns it.
+    bool toggle();
+};
+extern const NotifierProvider<DeskSidebarVisibility> deskSidebarProvider;
+
+// The open project of a location path: the second segment under "/projects" when it names no page of the
+// projects area ("/projects/3f2a/tasks" gives "3f2a"; "/projects/files" and "/finance/abc" give none).
+std::optional<QString> deskOpenProjectId(const QString& path);
+
 class DeskShell : public DeskShellFrame {
     Q_OBJECT
 public:
+    static constexpr int kSidebarWidth = 236;
+    static constexpr int kSidebarMs = 240;
+
     explicit DeskShell(Container& container, QWidget* parent = nullptr);
+    ~DeskShell() override;
 
     void showPage(const QString& path, QWidget* page) override;
+
     QString path() const { return m_path; }
     QWidget* page() const { return m_page; }
+    DeskPlace place() const { return m_place; }
+    std::optional<QString> projectId() const { return m_projectId; }
+    std::optional<QString> projectName() const { return m_projectName; }
+    // Whether the inbox page is on screen (the path is exactly the inbox's location): the in-window banner of
+    // incoming notifications stays silent meanwhile.
+    bool inboxShown() const { return m_inboxShown; }
+
+    DeskMenus* menus() const { return m_menus; }
+    DeskRail* rail() const { return m_rail; }
+    // The sidebar while it is shown or going; null once hidden.
+    DeskSidebar* sidebar() const { return m_sidebar; }
+    QWidget* sidebarSlot() const { return m_sidebarSlot; }
+    DeskToolbar* toolbar() const { return m_toolbar; }
+    QWidget* body() const { return m_body; }
+    // The place of the offline banner, at the bottom of the body.
+    QWidget* bannerSlot() const { return m_bannerSlot; }
+    const DeskCommandSet& commands() const { return m_commands; }
+    // The frame's own controls in Tab order: rail top to bottom, sidebar top to bottom, toolbar left to right.
+    QList<QWidget*> frameFocusOrder() const;
+
+    // Replaces the router's location; nothing for none.
+    void go(const std::optional<QString>& location);
+    // The jump palette, then the chosen location.
+    void jumpTo();
+    // The quick task sheet.
+    void newTask();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab goes through the rail, the sidebar, the toolbar and then the body, in that order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void rebuild();
+    void placeParts();
+    void setSidebarShown(bool shown);
+    void placeSidebar();
+
     Container& m_container;
-    QVBoxLayout* m_body;
+    StateWatcher* m_watcher;
+    DeskMenus* m_menus;
+    DeskRail* m_rail;
+    QWidget* m_sidebarSlot;
+    DeskSidebar* m_sidebar = nullptr;
+    TlTween* m_sidebarWidth;
+    bool m_sidebarShown = true;
+    DeskToolbar* m_toolbar;
+    QWidget* m_body;
+    QVBoxLayout* m_pageHolder;
+    QWidget* m_bannerSlot;
     QString m_path;
     QPointer<QWidget> m_page;
+    DeskPlace m_place;
+    std::optional<QString> m_projectId;
+    std::optional<QString> m_projectName;
+    bool m_inboxShown = false;
+    DeskCommandSet m_commands;
+    bool m_focused = false;
 };
 
 }  // namespace tallowen

@@ -1,10 +1,13 @@
 // The description codec both ways: Markdown typed by a user to the HTML sent to the service, and the service's
-// HTML to plain text and bold runs. Promises: no raw HTML survives the conversion to HTML (no script, frame,
-// object or style element, no event handler attribute), and no link or image target runs or embeds content.
+// HTML to plain text and bold runs (of descriptions and of comments), and file names from reply headers. Promises: no raw HTML survives the conversion to HTML (no script, frame,
+// object or style element, no event handler attribute), no link or image target runs or embeds content, and a
+// file name from outside is reduced to a base name without separators, control characters or leading dots.
 #include <QRegularExpression>
 
 #include "core/utils/description_codec.h"
+#include "core/utils/files.h"
 #include "core/utils/text_utils.h"
+#include "features/tasks/data/task_comment.h"
 #include "fuzz/fuzz_target.h"
 
 namespace tallowen::fuzz {
@@ -49,6 +52,16 @@ int description(const std::uint8_t* data, std::size_t size) {
     (void)richToPlain(text);
     (void)decodeHtmlEntities(text);
     for (const BoldRun& run : boldRuns(text)) FUZZ_CHECK(!run.text.isEmpty());
+    const QString plain = commentPlainText(text);
+    FUZZ_CHECK(plain == plain.trimmed());
+    // A reply header's file name, as an export is saved under it.
+    const QByteArray header(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const QString& name : {Files::safeFileName(Files::dispositionFileName(header), QStringLiteral("x.csv")),
+                                Files::safeFileName(text, QStringLiteral("x.csv"))}) {
+        FUZZ_CHECK(!name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.'),
+                   name.toUtf8().constData());
+        for (const QChar c : name) FUZZ_CHECK(c.category() != QChar::Other_Control, name.toUtf8().constData());
+    }
     return 0;
 }
 

@@ -11,12 +11,18 @@
 #include "features/account/data/time_zone_option.h"
 #include "features/auth/data/auth_user.h"
 #include "features/links/data/invite_api.h"
+#include "features/home/data/home_api.h"
 #include "features/tasks/data/task_activity.h"
+#include "features/tasks/data/task_attachment.h"
+#include "features/tasks/data/task_comment.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_options.h"
 #include "features/teams/data/team.h"
 #include "features/teams/data/team_member.h"
+#include "features/time/data/time_entries.h"
+#include "features/time/data/time_off.h"
+#include "features/time/data/time_records.h"
 #include "fuzz/fuzz_target.h"
 
 namespace tallowen::fuzz {
@@ -94,6 +100,18 @@ void readAll(const JsonValue& json, const JsonValue& twin) {
     check<NamedItem>(json, twin);
     check<AuthUser>(json, twin);
     check<TimeZoneOption>(json, twin);
+    check<TaskComment>(json, twin);
+    check<CommentReaction>(json, twin);
+    check<CommentAttachment>(json, twin);
+    check<TaskAttachment>(json, twin);
+    check<TimeLog>(json, twin);
+    check<RunningTimer>(json, twin);
+    check<RecentTimeLog>(json, twin);
+    check<MyTimeSummary>(json, twin);
+    check<TimeEntryRow>(json, twin);
+    check<TimeEntryGroup>(json, twin);
+    check<TimeOffEntry>(json, twin);
+    check<TeamProjectLookup>(json, twin);
     for (const bool isProject : {false, true}) {
         check<InviteInfo>(json, twin,
                           [isProject](const JsonValue& v) { return InviteInfo::fromJson(v, isProject); });

@@ -19,6 +19,12 @@ const { controlRouter, CONTROL_PREFIX } = require('./control');
 
 const ROUTES_DIR = path.join(__dirname, '..', 'routes');
 const SOCKET_PATH = '/socket';
+// Uploads to the blob sink (routes/attachments.js) stream their bodies: see lib/body.js.
+const BLOB_SINK_PATH = '/blob-sink';
+
+function isBlobUpload(req) {
+    return req.method === 'PUT' && (req.path === BLOB_SINK_PATH || req.path.startsWith(`${BLOB_SINK_PATH}/`));
+}
 
 function isControl(url) {
     return url === CONTROL_PREFIX || url.startsWith(`${CONTROL_PREFIX}/`) ||
@@ -107,7 +113,7 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
         },
     };
 
-    app.use(readRawBody());
+    app.use(readRawBody({ streamed: isBlobUpload }));
     app.use(CONTROL_PREFIX, controlRouter(ctx));
     app.use((req, res, next) => {
         req.logEntry = requestLog.record(req);
@@ -125,4 +131,4 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
     return ctx;
 }
 
-module.exports = { createStandin, CONTROL_PREFIX, SOCKET_PATH };
+module.exports = { createStandin, CONTROL_PREFIX, SOCKET_PATH, BLOB_SINK_PATH };

@@ -135,8 +135,16 @@ function faultMiddleware(ctx) {
                 next();
             }
         };
-        if (rule.delayMs > 0) setTimeout(act, rule.delayMs);
-        else act();
+        // A streamed upload is read to its end first (and thrown away), so that the client hears the reply
+        // instead of a connection closed under its upload.
+        const go = () => (rule.delayMs > 0 ? setTimeout(act, rule.delayMs) : act());
+        if (req.streamed && !rule.drop) {
+            req.on('end', go);
+            req.on('data', () => {});
+            req.resume();
+        } else {
+            go();
+        }
     };
 }
 

@@ -40,6 +40,35 @@ function baseSeed({ data, ids, clock }) {
         active: true,
         created_at: created,
     }));
+
+    // A newcomer who signed up but has not finished the first-run setup: a team of her own, no projects.
+    const newcomerTeamId = ids.stable('team', 20);
+    const newcomerId = ids.stable('user', PEOPLE.length + 1);
+    data.teams.push({ id: newcomerTeamId, name: 'Northwind', owner_id: newcomerId, created_at: created });
+    data.users.push({
+        id: newcomerId,
+        email: 'nia@northwind.tallowen.test',
+        name: 'Nia Novak',
+        avatar_url: null,
+        active_team_id: newcomerTeamId,
+        timezone: 'Europe/Berlin',
+        timezone_name: 'Central European Time',
+        language: 'en',
+        is_google: false,
+        setup_completed: false,
+        created_at: created,
+    });
+    data.team_members.push({
+        id: ids.stable('team_member', PEOPLE.length + 1),
+        team_id: newcomerTeamId,
+        user_id: newcomerId,
+        role_name: 'Owner',
+        owner: true,
+        is_admin: true,
+        is_guest: false,
+        active: true,
+        created_at: created,
+    });
 }
 
 module.exports = { baseSeed };

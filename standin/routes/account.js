@@ -61,23 +61,7 @@ module.exports = function register(app, ctx) {
         ];
         data.invitation_acceptances = [];
         data.deletion_requests = [];
-        if (!Array.isArray(data.task_comments)) data.task_comments = [];
-        data.task_comments.push(
-            {
-                id: seedIds.stable('task_comment', 1),
-                task_id: seedIds.stable('task', 3),
-                user_id: seedIds.stable('user', 4),
-                content: 'The first sync run is green.',
-                created_at: created,
-            },
-            {
-                id: seedIds.stable('task_comment', 2),
-                task_id: seedIds.stable('task', 1),
-                user_id: seedIds.stable('user', 3),
-                content: 'Plan approved.',
-                created_at: created,
-            },
-        );
+        // Task comments (the comment links resolve them) are seeded by the comments module.
     });
 
     const { requireUser } = ctx.sessions;

@@ -6,6 +6,11 @@
 // ({"type": "join" | "leave", "id": project id}, as a map or its JSON text) joins or leaves the room
 // "project:<id>". Every event received is logged for tests.
 //
+// Other route modules play the service's own answers through ctx.realtime.handle(event, fn): fn(socket,
+// payload, ack) runs for each event received, unless a scripted rule (below) took the event. Scripted
+// answers therefore always win, and tests can put any reply in the service's place. ctx.realtime also has
+// parseMap (a map, or its JSON text, as a map) and room(projectId) (the room's name).
+//
 // Control routes (tests):
 //   GET    /__standin/realtime/events?event=&since=   received events, oldest first
 //   DELETE /__standin/realtime/events                  clear the log
@@ -22,6 +27,7 @@ module.exports = function register(app, ctx) {
     const log = [];
     let seq = 0;
     let rules = [];
+    const handlers = new Map();
     ctx.onReset(() => {
         log.length = 0;
         rules = [];
@@ -41,6 +47,12 @@ module.exports = function register(app, ctx) {
         } catch (error) {
             return payload;
         }
+    };
+
+    ctx.realtime = {
+        handle: (event, fn) => handlers.set(String(event), fn),
+        parseMap,
+        room: (projectId) => `project:${projectId}`,
     };
 
     const deliver = (socket, rule) => {
@@ -68,14 +80,24 @@ module.exports = function register(app, ctx) {
                     else if (body.type === 'leave') socket.leave(room);
                 }
             }
+            let scripted = false;
             for (const rule of rules.slice()) {
                 if (String(rule.on) !== event) continue;
+                scripted = true;
                 if (rule.times !== undefined) {
                     rule.times -= 1;
                     if (rule.times <= 0) rules = rules.filter((r) => r !== rule);
                 }
                 if (ack && rule.ack !== undefined) ack(rule.ack);
                 deliver(socket, rule);
+            }
+            const handler = handlers.get(event);
+            if (!scripted && handler) {
+                try {
+                    handler(socket, payload, ack);
+                } catch (error) {
+                    process.stderr.write(`realtime handler of "${event}" failed: ${error.stack || error}\n`);
+                }
             }
         });
     });

@@ -109,6 +109,10 @@ module.exports = function register(app, ctx) {
                 created_at: day(-30 + i),
                 updated_at: day(-1),
                 custom_column_values: {},
+                subscribers: [],
+                billable: true,
+                weight: null,
+                schedule_id: null,
             };
         });
     });
@@ -218,6 +222,9 @@ module.exports = function register(app, ctx) {
         });
     };
 
+    // For the other task modules (tasks_*.js): the row form, the records of people and labels, the project.
+    ctx.tasks = { projectId, row, memberRecord, labelRecord, childrenOf, requireProject };
+
     app.get('/api/v1/tasks/list/v3/:projectId', handler((req, res) => {
         requireUser(req);
         requireProject(req.params.projectId);
@@ -243,7 +250,7 @@ module.exports = function register(app, ctx) {
                 id: p.id, title: p.name, color: p.color_code, category_id: null,
                 tasks: topLevel.filter((t) => t.phase_id === p.id),
             }));
-            groups.push({ id: 'unmapped', title: 'Unmapped', color: null, category_id: null,
+            groups.push({ id: 'Unmapped', title: 'Unmapped', color: null, category_id: null,
                 tasks: topLevel.filter((t) => !t.phase_id) });
         }
         const includeEmpty = req.query.include_empty === 'true';
@@ -288,14 +295,14 @@ module.exports = function register(app, ctx) {
                 total_tasks_count: children.length,
                 complete_ratio: task.progress,
                 assignee_scope_readonly: false,
-                billable: true,
+                billable: task.billable,
                 total_hours: Math.floor(estimate / 60),
                 total_minutes: estimate % 60,
-                schedule_id: null,
+                schedule_id: task.schedule_id,
                 story_points: task.story_points,
-                epic_id: null,
-                issue_type: null,
-                release_id: null,
+                epic_id: task.epic_id || null,
+                issue_type: task.issue_type || null,
+                release_id: task.release_id || null,
                 is_blocked: task.is_blocked,
                 custom_column_values: task.custom_column_values,
             },

@@ -464,6 +464,24 @@ QVBoxLayout* pageColumn(QWidget* page) {
     return column;
 }
 
+TlLabel* wrappedCaption(const QString& text) {
+    auto* label = new TlLabel(text);
+    label->setStyleRole(&TlTextTheme::labelMedium);
+    label->setWrapping(true);
+    return label;
+}
+
+QWidget* titledCell(const QString& title, QWidget* content) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(wrappedCaption(title));
+    column->addWidget(content);
+    column->addStretch(1);
+    return box;
+}
+
 const QList<Page>& pages() {
     static const QList<Page> list = [] {
         QList<Page> all = {
@@ -474,6 +492,8 @@ const QList<Page>& pages() {
         };
         all += overlayPages();
         all += tablePages();
+        all += chartPages();
+        all += reportPages();
         all += previewPages();
         return all;
     }();

@@ -5,6 +5,10 @@
 class QWidget;
 class QVBoxLayout;
 
+namespace tallowen {
+class TlLabel;
+}
+
 namespace tallowen::gallery {
 
 // One page of the gallery: fills `page` (already themed) with controls in their states.
@@ -17,10 +21,15 @@ const QList<Page>& pages();
 
 // The column every page of the kit lays its sections out in.
 QVBoxLayout* pageColumn(QWidget* page);
+// A wrapping caption over a sample, and a titled cell of a page's grid.
+TlLabel* wrappedCaption(const QString& text);
+QWidget* titledCell(const QString& title, QWidget* content);
 
 // The pages of each part of the kit (gallery_*.cpp).
 QList<Page> overlayPages();
 QList<Page> tablePages();
+QList<Page> chartPages();
+QList<Page> reportPages();
 QList<Page> previewPages();
 
 }  // namespace tallowen::gallery

@@ -186,8 +186,8 @@ void buildAttachments(QWidget* page) {
             [](QString, PickedFile file, std::function<void(double)> progress,
                std::shared_ptr<UploadCancel> cancel) -> QCoro::Task<QString> {
                 progress(0.37);
-                if (file.name.startsWith(u"budget")) throw NetworkException();
-                if (file.name.startsWith(u"ready")) co_return QStringLiteral("id");
+                if (file.fileName().startsWith(u"budget")) throw NetworkException();
+                if (file.fileName().startsWith(u"ready")) co_return QStringLiteral("id");
                 co_await ResumeWhenStopped{cancel.get()};
                 // Stopped by a reset: the draft has moved on and ignores what comes back.
                 co_return QString();
@@ -201,7 +201,7 @@ void buildAttachments(QWidget* page) {
     }
     files->reset();
     const auto picked = [](const char* name) {
-        return PickedFile{.path = QStringLiteral("/tmp/") + name, .name = name, .size = 1000, .mimeType = {}};
+        return PickedFile{.path = QStringLiteral("/tmp/") + name, .knownLength = 1000};
     };
     runFor(page, files->add("pp1", {picked("draft-brief.docx"), picked("ready-logo.png"), picked("budget.xlsx")},
                             tlCatalogue(page)),

@@ -37,15 +37,18 @@ QImage render(QWidget* page) {
 
 class GalleryTest : public ::testing::TestWithParam<int> {};
 
-// Light and dark in English at the normal text size, and light in German with text at 150% (the
-// longest texts and larger glyphs: nothing may be cut or overlap).
+// Light and dark in English at the normal text size, light in German with text at 150% (the longest
+// texts and larger glyphs: nothing may be cut or overlap), and dark in German.
 struct Variant {
     const char* name;
     bool dark;
     const char* locale;
     qreal textScale;
 };
-constexpr Variant kVariants[] = {{"light", false, "en", 1.0}, {"dark", true, "en", 1.0}, {"de-150", false, "de", 1.5}};
+constexpr Variant kVariants[] = {{"light", false, "en", 1.0},
+                                 {"dark", true, "en", 1.0},
+                                 {"de-150", false, "de", 1.5},
+                                 {"de-dark", true, "de", 1.0}};
 
 TEST_P(GalleryTest, RendersLightAndDark) {
     const gallery::Page& page = gallery::pages().at(GetParam());

@@ -6,13 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "tests/host/host_test_support.h"
 
@@ -37,7 +38,6 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         later.setProcessEnvironment(environment);
         later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        clock.start();
         later.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Tallowen"), arguments);  // built beside the tests
         ASSERT_TRUE(later.waitForStarted(5000)) << later.errorString().toStdString();
     }
@@ -49,32 +49,46 @@ protected:
 
     QTemporaryDir runtime;
     QProcess later;
-    QElapsedTimer clock;
 };
 
-TEST_F(SingleInstanceTest, ALaterLaunchHandsItsLinksOverAndEndsWithoutWaitingOnATimeOut) {
+TEST_F(SingleInstanceTest, ALaterLaunchHandsItsLinksOverAndEnds) {
     SingleInstance running(directory());
     ASSERT_EQ(running.start({}), SingleInstance::Role::Primary);
     running.listen();
     ASSERT_TRUE(running.isListening());
     QSignalSpy links(&running, &SingleInstance::linksReceived);
-    // From the hand-over to the end of the later launch: the start of a sanitized program on a busy
-    // machine can take seconds by itself, but once its links are taken it must end at once, not after
-    // its 1.5 s wait for an answer.
-    qint64 handedOverAt = -1;
-    QObject::connect(&running, &SingleInstance::linksReceived, [&] { handedOverAt = clock.elapsed(); });
 
     launch({QStringLiteral("tallowen://projects/p1?tab=board&task=t2"),
             QStringLiteral("tallowen://invite/team/x")});
     ASSERT_TRUE(waitForExit(10000));
-    ASSERT_GE(handedOverAt, 0);
-    EXPECT_LT(clock.elapsed() - handedOverAt, 1200) << "the later launch must not wait on a time-out";
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.size() == 1; }, 2000));
     EXPECT_EQ(links.at(0).at(0).toStringList(),
               (QStringList{QStringLiteral("tallowen://projects/p1?tab=board&task=t2"),
                            QStringLiteral("tallowen://invite/team/x")}));
+}
+
+// The running instance answers as soon as it has the links, so a later launch never sits out its wait.
+// The wait is made far longer than any busy machine needs, so only a missing answer can reach it.
+TEST_F(SingleInstanceTest, AHandOverIsAnsweredWithoutWaitingOnTheTimeOut) {
+    SingleInstance running(directory());
+    ASSERT_EQ(running.start({}), SingleInstance::Role::Primary);
+    running.listen();
+    QSignalSpy links(&running, &SingleInstance::linksReceived);
+
+    std::atomic<bool> done{false};
+    SingleInstance::Role role = SingleInstance::Role::Failed;
+    std::thread laterLaunch([&] {
+        SingleInstance other(directory());
+        role = other.start({QStringLiteral("tallowen://projects/p1")}, 60000);
+        done = true;
+    });
+    const bool answered = QTest::qWaitFor([&] { return done.load(); }, 30000);
+    laterLaunch.join();
+    ASSERT_TRUE(answered) << "the later launch waited on its time-out";
+    EXPECT_EQ(role, SingleInstance::Role::HandedOff);
+    EXPECT_EQ(links.size(), 1);
 }
 
 TEST_F(SingleInstanceTest, ALaterLaunchWithoutLinksAsksForTheWindow) {

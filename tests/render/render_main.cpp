@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
         {QStringLiteral("no-reset"), QStringLiteral("Do not put the stand-in back to its seed before each image.")},
         {QStringLiteral("settle-ms"), QStringLiteral("Quiet time before a screen counts as settled (250)."),
          QStringLiteral("ms")},
+        {QStringLiteral("intro-ms"),
+         QStringLiteral("Play the splash intro to this moment and stay on /splash (default: skip the intro)."),
+         QStringLiteral("ms")},
     });
     parser.process(app);
 
@@ -141,6 +144,8 @@ int main(int argc, char** argv) {
                         options.preferences = preferences;
                         if (parser.isSet(QStringLiteral("settle-ms")))
                             options.settleMs = parser.value(QStringLiteral("settle-ms")).toInt();
+                        if (parser.isSet(QStringLiteral("intro-ms")))
+                            options.introMs = qMax(0, parser.value(QStringLiteral("intro-ms")).toInt());
                         auto session = ScreenSession::start(options);
                         for (const QString& location : locations) {
                             session->go(location);

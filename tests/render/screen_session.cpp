@@ -22,12 +22,14 @@
 #include "core/storage/startup_stores.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/clock.h"
+#include "core/widgets/tl_clock.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/social_sign_in.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fake_secret_store.h"
 
 namespace tallowen::render {
@@ -86,6 +88,7 @@ ScreenSession::ScreenSession(SessionOptions options) : options_(std::move(option
 ScreenSession::~ScreenSession() {
     window_.reset();
     root_.reset();
+    introClock_.reset();
     if (!directory_.isEmpty()) QDir(directory_).removeRecursively();
 }
 
@@ -143,6 +146,11 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     s.window_ = std::make_unique<QWidget>();
     s.window_->setAttribute(Qt::WA_DontShowOnScreen);
     s.window_->resize(options.size);
+    if (options.introMs >= 0) {
+        // The splash screen's intro runs on a clock of the window's own, moved to the moment asked for.
+        s.introClock_ = std::make_unique<test::FakeClock>();
+        tlSetClock(s.window_.get(), s.introClock_.get());
+    }
     boot.startInterface = [&s](Container& root) {
         s.app_ = new TallowenDesktopApp(root, s.window_.get());
         s.app_->setGeometry(QRect(QPoint(), s.options_.size));
@@ -162,6 +170,12 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     if (!options.user.isEmpty()) {
         test::waitFor(container.notifier(authControllerProvider).login(options.user, options.password),
                       std::chrono::milliseconds(options.timeoutMs));
+    }
+    if (s.introClock_) {
+        s.settle();
+        static_cast<test::FakeClock&>(*s.introClock_).advance(options.introMs);
+    } else {
+        container.notifier(splashIntroDoneProvider).finish();
     }
     s.settle();
     return session;
@@ -188,6 +202,12 @@ void ScreenSession::go(const QString& location) {
     settle();
 }
 
+void ScreenSession::playIntro(qint64 ms) {
+    if (!introClock_) fail(QStringLiteral("this session skipped the splash intro"));
+    static_cast<test::FakeClock&>(*introClock_).advance(ms);
+    settle();
+}
+
 void ScreenSession::settle() {
     constexpr qint64 kMotionLimitMs = 3000;
     QElapsedTimer real;
@@ -207,6 +227,9 @@ void ScreenSession::settle() {
         if (requests || moving) {
             quiet.invalidate();
         } else if (!quiet.isValid()) {
+            // Draw a frame as a display would: the window is never shown on a screen, so nothing else
+            // paints it, and animations that start after the first frame (page transitions) wait for it.
+            (void)render();
             quiet.start();
         } else if (quiet.elapsed() >= options_.settleMs) {
             return;

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace tallowen {
 class AppRoot;
+class Clock;
 class Container;
 class DeskRouter;
 class TallowenDesktopApp;
@@ -41,6 +42,9 @@ struct SessionOptions {
     qreal scale = 1;                // device pixels per logical pixel of the image
     QMap<QString, QString> preferences;  // further user options, stored before start-up
     int settleMs = 250;             // how long nothing may be pending before the screen counts as settled
+    // The splash intro: ended at once after start-up (-1, so every location can be shown), or played on a
+    // clock of its own to this moment (milliseconds), which keeps the window on "/splash".
+    int introMs = -1;
     int timeoutMs = 30000;          // the longest wait for one step
 };
 
@@ -61,6 +65,8 @@ public:
 
     // Replaces the location (as the shell does) and settles.
     void go(const QString& location);
+    // Moves the splash intro's clock on by `ms` and settles (sessions started with introMs >= 0).
+    void playIntro(qint64 ms);
     // Waits until no request is pending, no animation runs (or they ran 3 s of virtual time) and the event
     // loop has been quiet for settleMs.
     void settle();
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<QWidget> window_;
     TallowenDesktopApp* app_ = nullptr;
     std::unique_ptr<AppRoot> root_;
+    std::unique_ptr<Clock> introClock_;
 };
 
 // A stand-in this process started (node standin/server.js in test mode on a free port), stopped with it.

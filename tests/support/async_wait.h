@@ -63,4 +63,10 @@ T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
     if constexpr (!std::is_void_v<T>) return std::move(*state->value);
 }
 
+// The task's result dropped, so that tasks of several result types fit one list of calls.
+template <typename T>
+QCoro::Task<> discard(QCoro::Task<T> task) {
+    co_await std::move(task);
+}
+
 }  // namespace tallowen::test

@@ -84,9 +84,20 @@ QCoro::Task<> setAvatarIn(Ref ref, std::shared_ptr<AccountApi> api, QString path
 }
 
 QCoro::Task<> setLanguageIn(Ref ref, std::shared_ptr<AccountApi> api, AppLanguage language) {
-    ref.container().notifier(localeProvider).set(QLocale(language.appCode()));
+    const std::optional<QLocale> before = ref.read(localeProvider);
+    const QLocale chosen(language.appCode());
+    ref.container().notifier(localeProvider).set(chosen);
     const std::optional<QString> timeZone = ref.read(currentUserProvider)->timezone;
-    co_await api->updateRegion(language.serverCode(), timeZone);
+    try {
+        co_await api->updateRegion(language.serverCode(), timeZone);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        // The service kept the old language: so does this device, unless another choice came meanwhile.
+        if (ref.container().read(localeProvider) == std::optional<QLocale>(chosen))
+            ref.container().notifier(localeProvider).set(before);
+        throw;
+    }
     co_await refresh(ref);
 }
 

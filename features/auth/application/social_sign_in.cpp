@@ -12,6 +12,7 @@
 #include "core/json/json_reader.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
 #include "core/utils/log.h"
@@ -395,7 +396,7 @@ const Provider<BrowserOpener> browserOpenerProvider(
 const Provider<std::function<void()>> windowFocusProvider([](Ref) { return std::function<void()>([] {}); },
                                                          ProviderOptions{false, "windowFocusProvider"});
 
-const Provider<Clock*> authClockProvider([](Ref) { return &Clock::system(); },
+const Provider<Clock*> authClockProvider([](Ref ref) { return ref.watch(clockProvider); },
                                          ProviderOptions{false, "authClockProvider"});
 
 const Provider<std::shared_ptr<SocialSignIn>> socialSignInProvider(

@@ -1,6 +1,5 @@
 #include "features/portal/application/draft_attachments.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <vector>
 
@@ -37,10 +36,9 @@ void DraftAttachments::notify() {
 
 QCoro::Task<> DraftAttachments::add(QString projectId, QList<PickedFile> files, const AppLocalizations& l10n) {
     QList<std::pair<PickedFile, DraftAttachment>> accepted;
-    for (PickedFile& file : files) {
-        const qint64 size = file.size.value_or(QFileInfo(file.path).size());
-        const QString name = file.path.isEmpty() ? file.name : file.path.mid(file.path.lastIndexOf(QLatin1Char('/')) + 1);
-        file.name = name;
+    for (const PickedFile& file : files) {
+        const qint64 size = file.length();
+        const QString name = file.fileName();
         const std::optional<UploadProblem> problem = uploadProblem(name, size);
         if (problem == UploadProblem::blockedType) {
             m_report(l10n.cpdComposerAttachBlocked(name));

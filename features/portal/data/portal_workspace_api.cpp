@@ -2,8 +2,6 @@
 
 #include <QCoroNetworkReply>
 #include <QFile>
-#include <QFileInfo>
-#include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -14,6 +12,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
+#include "core/utils/files.h"
 
 namespace tallowen {
 
@@ -22,11 +21,6 @@ namespace {
 constexpr qint64 kMostBytes = 262'144'000;
 constexpr std::array<const char*, 18> kBlocked{"exe", "bat", "cmd", "com", "pif", "scr", "vbs", "js", "jar",
                                                "app", "deb", "rpm", "dmg", "pkg", "sh",  "ps1", "dll", "msi"};
-
-QString mimeTypeOf(const PickedFile& file) {
-    if (!file.mimeType.isEmpty() && file.mimeType != u"application/octet-stream") return file.mimeType;
-    return QMimeDatabase().mimeTypeForFile(file.name, QMimeDatabase::MatchExtension).name();
-}
 
 QString filesPath(const QString& projectId, const char* operation) {
     return QStringLiteral("/api/v1/clients/portal/v2/projects/") + encodePathSegment(projectId) +
@@ -65,11 +59,11 @@ QCoro::Task<QString> PortalProjectWorkspaceApi::uploadMessageFile(QString portal
                                                                   std::shared_ptr<UploadCancel> cancel) const {
     if (!cancel) cancel = std::make_shared<UploadCancel>();
     const std::shared_ptr<HttpClient> client = client_;
-    const qint64 size = file.size.value_or(QFileInfo(file.path).size());
-    const QString mimeType = mimeTypeOf(file);
+    const qint64 size = file.length();
+    const QString mimeType = Files::mimeType(file.fileName(), file.mimeType.value_or(QString()));
 
     JsonObjectWriter presignBody;
-    presignBody.set("filename", file.name);
+    presignBody.set("filename", file.fileName());
     presignBody.set("size", size);
     presignBody.set("mime_type", mimeType);
     presignBody.set("category", "Supporting Document");

@@ -14,7 +14,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/external_url.h"
-#include "core/utils/picked_file.h"
+#include "core/utils/file_picker.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -217,7 +217,7 @@ void DraftAttachmentBar::pick() {
         return;
     }
     QList<PickedFile> picked;
-    for (const QString& path : QFileDialog::getOpenFileNames(this)) picked.append(PickedFile::fromPath(path));
+    for (const QString& path : QFileDialog::getOpenFileNames(this)) picked.append(PickedFile{.path = path});
     afterPick(picked);
 }
 

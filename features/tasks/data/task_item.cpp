@@ -1,6 +1,8 @@
 #include "features/tasks/data/task_item.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "core/json/record_json.h"
 
@@ -13,22 +15,18 @@ namespace {
 // The members of "assignee_names": entries that are not maps, and the closing entry marked "end", are
 // left out.
 QList<TaskMember> readAssignees(const JsonValue& value) {
-    QList<TaskMember> out;
-    const JsonArrayRange items = value.itemsOrEmpty();
-    out.reserve(qsizetype(items.size()));
-    for (const JsonValue item : items) {
-        if (!item.isObject()) continue;
+    return readSharedList<TaskMember>(value, "assignees", [](const JsonValue& item) -> std::optional<TaskMember> {
+        if (!item.isObject()) return std::nullopt;
         const JsonValue end = item["end"];
-        if (end.isBool() && end.toBool()) continue;
-        out.push_back(TaskMember::fromJson(item));
-    }
-    return out;
+        if (end.isBool() && end.toBool()) return std::nullopt;
+        return TaskMember::fromJson(item);
+    });
 }
 
 // A phase name, or none for an empty text or a value that is not a text.
 std::optional<QString> readPhase(const JsonValue& value) {
     if (!value.isString() || value.toStringView().empty()) return std::nullopt;
-    return value.toString();
+    return sharedText(value);
 }
 
 }  // namespace
@@ -43,49 +41,135 @@ int TaskItem::hiddenAssignees() const {
     return int(std::clamp<qsizetype>(hidden, 0, 999));
 }
 
+namespace {
+
+// The keys of a row. A reply has ten thousand rows of some thirty-five keys each: the reader walks each row
+// once and dispatches on the key, instead of looking every key up.
+enum class RowKey : unsigned char {
+    unknown, id, name, taskKey, statusId, statusColor, priorityId, priorityColor, parentTaskId, parentIsSubtask,
+    dueDate, startDate, completedAt, progress, assignees, assigneeNames, allLabels, subTasksCount,
+    commentsCount, attachmentsCount, hasDependencies, readOnly, description, phase, dueTime, timeTracking,
+    createdAt, updatedAt, reporter, storyPoints, isBlocked, issueType, latestComment, latestCommentAuthor,
+    latestCommentAt, customValues,
+};
+
+struct KeyName {
+    std::string_view name;
+    RowKey key;
+};
+
+constexpr KeyName kRowKeys[] = {
+    {"id", RowKey::id},
+    {"name", RowKey::name},
+    {"task_key", RowKey::taskKey},
+    {"originalStatusId", RowKey::statusId},
+    {"statusColor", RowKey::statusColor},
+    {"originalPriorityId", RowKey::priorityId},
+    {"priorityColor", RowKey::priorityColor},
+    {"parent_task_id", RowKey::parentTaskId},
+    {"parent_is_subtask", RowKey::parentIsSubtask},
+    {"dueDate", RowKey::dueDate},
+    {"startDate", RowKey::startDate},
+    {"completed_at", RowKey::completedAt},
+    {"progress", RowKey::progress},
+    {"assignees", RowKey::assignees},
+    {"assignee_names", RowKey::assigneeNames},
+    {"all_labels", RowKey::allLabels},
+    {"sub_tasks_count", RowKey::subTasksCount},
+    {"comments_count", RowKey::commentsCount},
+    {"attachments_count", RowKey::attachmentsCount},
+    {"has_dependencies", RowKey::hasDependencies},
+    {"assignee_scope_readonly", RowKey::readOnly},
+    {"description", RowKey::description},
+    {"phase", RowKey::phase},
+    {"due_time", RowKey::dueTime},
+    {"timeTracking", RowKey::timeTracking},
+    {"createdAt", RowKey::createdAt},
+    {"updatedAt", RowKey::updatedAt},
+    {"reporter", RowKey::reporter},
+    {"story_points", RowKey::storyPoints},
+    {"is_blocked", RowKey::isBlocked},
+    {"issue_type", RowKey::issueType},
+    {"latest_comment", RowKey::latestComment},
+    {"latest_comment_author", RowKey::latestCommentAuthor},
+    {"latest_comment_at", RowKey::latestCommentAt},
+    {"custom_column_values", RowKey::customValues},
+};
+
+// The key's entry: keys in the service's order are found at the next place after the previous one.
+RowKey rowKeyOf(std::string_view name, std::size_t& next) {
+    constexpr std::size_t count = std::size(kRowKeys);
+    for (std::size_t tried = 0; tried < count; ++tried) {
+        const std::size_t i = (next + tried) % count;
+        if (kRowKeys[i].name == name) {
+            next = i + 1;
+            return kRowKeys[i].key;
+        }
+    }
+    return RowKey::unknown;
+}
+
+}  // namespace
+
 TaskItem TaskItem::fromJson(const JsonValue& json) {
     requireMap(json);
     TaskItemFields f;
-    f.id = json["id"].toString();
-    f.name = json["name"].toString();
-    f.taskKey = json["task_key"].toOptionalString();
-    f.statusId = json["originalStatusId"].toOptionalString();
-    f.statusColor = json["statusColor"].toOptionalString();
-    f.priorityId = json["originalPriorityId"].toOptionalString();
-    f.priorityColor = json["priorityColor"].toOptionalString();
-    f.parentTaskId = json["parent_task_id"].toOptionalString();
-    f.parentIsSubtask = json["parent_is_subtask"].toBoolOr(false);
-    f.endDate = json["dueDate"].toOptionalDateTime();
-    f.startDate = json["startDate"].toOptionalDateTime();
-    f.completedAt = json["completed_at"].toOptionalDateTime();
-    f.progress = looseInt(json["progress"]);
-    f.assigneeIds = readTexts(json["assignees"]);
-    f.assignees = readAssignees(json["assignee_names"]);
-    f.labels = readList<TaskLabel>(json["all_labels"]);
-    f.subTasksCount = looseInt(json["sub_tasks_count"]);
-    f.commentsCount = looseInt(json["comments_count"]);
-    f.attachmentsCount = looseInt(json["attachments_count"]);
-    f.hasDependencies = json["has_dependencies"].toBoolOr(false);
-    f.isReadOnly = json["assignee_scope_readonly"].toBoolOr(false);
-    f.description = json["description"].toStringOr(QString());
-    f.phase = readPhase(json["phase"]);
-    f.dueTime = json["due_time"].toOptionalString();
-    const JsonValue tracking = json["timeTracking"];
-    if (!tracking.isNullOrAbsent()) {
-        requireMap(tracking);
-        f.estimatedHours = tracking["estimated"].toDoubleOr(0);
-        f.loggedHours = tracking["logged"].toDoubleOr(0);
+    bool hasId = false;
+    bool hasName = false;
+    std::size_t next = 0;
+    for (const auto& [name, value] : json.fields()) {
+        switch (rowKeyOf(name, next)) {
+            case RowKey::unknown: break;
+            case RowKey::id: f.id = value.toString(), hasId = true; break;
+            case RowKey::name: f.name = value.toString(), hasName = true; break;
+            case RowKey::taskKey: f.taskKey = value.toOptionalString(); break;
+            case RowKey::statusId: f.statusId = sharedOptionalText(value); break;
+            case RowKey::statusColor: f.statusColor = sharedOptionalText(value); break;
+            case RowKey::priorityId: f.priorityId = sharedOptionalText(value); break;
+            case RowKey::priorityColor: f.priorityColor = sharedOptionalText(value); break;
+            case RowKey::parentTaskId: f.parentTaskId = sharedOptionalText(value); break;
+            case RowKey::parentIsSubtask: f.parentIsSubtask = value.toBoolOr(false); break;
+            case RowKey::dueDate: f.endDate = value.toOptionalDateTime(); break;
+            case RowKey::startDate: f.startDate = value.toOptionalDateTime(); break;
+            case RowKey::completedAt: f.completedAt = value.toOptionalDateTime(); break;
+            case RowKey::progress: f.progress = looseInt(value); break;
+            case RowKey::assignees: f.assigneeIds = readTexts(value); break;
+            case RowKey::assigneeNames: f.assignees = readAssignees(value); break;
+            case RowKey::allLabels:
+                f.labels = readSharedList<TaskLabel>(
+                    value, "labels", [](const JsonValue& item) { return std::optional(TaskLabel::fromJson(item)); });
+                break;
+            case RowKey::subTasksCount: f.subTasksCount = looseInt(value); break;
+            case RowKey::commentsCount: f.commentsCount = looseInt(value); break;
+            case RowKey::attachmentsCount: f.attachmentsCount = looseInt(value); break;
+            case RowKey::hasDependencies: f.hasDependencies = value.toBoolOr(false); break;
+            case RowKey::readOnly: f.isReadOnly = value.toBoolOr(false); break;
+            case RowKey::description: f.description = value.toStringOr(QString()); break;
+            case RowKey::phase: f.phase = readPhase(value); break;
+            case RowKey::dueTime: f.dueTime = sharedOptionalText(value); break;
+            case RowKey::timeTracking:
+                f.estimatedHours = f.loggedHours = 0;
+                if (!value.isNullOrAbsent()) {
+                    requireMap(value);
+                    f.estimatedHours = value["estimated"].toDoubleOr(0);
+                    f.loggedHours = value["logged"].toDoubleOr(0);
+                }
+                break;
+            case RowKey::createdAt: f.createdAt = value.toOptionalDateTime(); break;
+            case RowKey::updatedAt: f.updatedAt = value.toOptionalDateTime(); break;
+            case RowKey::reporter: f.reporter = sharedOptionalText(value); break;
+            case RowKey::storyPoints: f.storyPoints = looseDouble(value); break;
+            case RowKey::isBlocked: f.isBlocked = value.toBoolOr(false); break;
+            case RowKey::issueType: f.issueType = sharedOptionalText(value); break;
+            case RowKey::latestComment: f.latestComment = value.toOptionalString(); break;
+            case RowKey::latestCommentAuthor: f.latestCommentAuthor = sharedOptionalText(value); break;
+            case RowKey::latestCommentAt: f.latestCommentAt = value.toOptionalDateTime(); break;
+            case RowKey::customValues: f.customValues = readJsonMap(value); break;
+        }
     }
-    f.createdAt = json["createdAt"].toOptionalDateTime();
-    f.updatedAt = json["updatedAt"].toOptionalDateTime();
-    f.reporter = json["reporter"].toOptionalString();
-    f.storyPoints = looseDouble(json["story_points"]);
-    f.isBlocked = json["is_blocked"].toBoolOr(false);
-    f.issueType = json["issue_type"].toOptionalString();
-    f.latestComment = json["latest_comment"].toOptionalString();
-    f.latestCommentAuthor = json["latest_comment_author"].toOptionalString();
-    f.latestCommentAt = json["latest_comment_at"].toOptionalDateTime();
-    f.customValues = readJsonMap(json["custom_column_values"]);
+    // A missing id or name fails the way a lookup does: "tasks[3].id: missing, expected a string".
+    if (!hasId) (void)json["id"].toString();
+    if (!hasName) (void)json["name"].toString();
     return TaskItem(std::move(f));
 }
 
@@ -117,6 +201,9 @@ JsonObjectWriter TaskItem::toJson() const {
 }
 
 TaskGroup TaskGroup::fromJson(const JsonValue& json) {
+    // Rows repeat the same few ids, colours, people and labels: share them (within the whole reply when
+    // the caller opened a scope around it).
+    const SharedTextScope shared;
     requireMap(json);
     TaskGroupFields f;
     f.id = json["id"].toString();

@@ -11,11 +11,19 @@ TaskMember TaskMember::fromJson(const JsonValue& json) {
     TaskMemberFields f;
     // Assignee entries name the id "team_member_id", member lists "id".
     const JsonValue memberId = json["team_member_id"];
-    f.teamMemberId = (memberId.isNullOrAbsent() ? json["id"] : memberId).toStringOr(QString());
-    f.name = json["name"].toStringOr(QString());
-    f.avatarUrl = json["avatar_url"].toOptionalString();
-    f.userId = json["user_id"].toOptionalString();
-    f.email = json["email"].toOptionalString();
+    f.teamMemberId = sharedTextOr(memberId.isNullOrAbsent() ? json["id"] : memberId, QString());
+    f.name = sharedTextOr(json["name"], QString());
+    f.avatarUrl = sharedOptionalText(json["avatar_url"]);
+    f.userId = sharedOptionalText(json["user_id"]);
+    f.email = sharedOptionalText(json["email"]);
+    // The same people are on many rows of a reply: one record each.
+    if (SharedTexts* pool = SharedTexts::current()) {
+        using T = SharedTexts;
+        return pool->record<TaskMember>(kTypeName,
+                                        {T::identity(f.teamMemberId), T::identity(f.name), T::identity(f.avatarUrl),
+                                         T::identity(f.userId), T::identity(f.email)},
+                                        [&] { return TaskMember(std::move(f)); });
+    }
     return TaskMember(std::move(f));
 }
 
@@ -30,10 +38,15 @@ JsonObjectWriter TaskMember::toJson() const {
 TaskLabel TaskLabel::fromJson(const JsonValue& json) {
     requireMap(json);
     TaskLabelFields f;
-    f.id = json["id"].toString();
-    f.name = json["name"].toStringOr(QString());
+    f.id = sharedText(json["id"]);
+    f.name = sharedTextOr(json["name"], QString());
     const JsonValue colorCode = json["color_code"];
-    f.colorCode = (colorCode.isNullOrAbsent() ? json["color"] : colorCode).toOptionalString();
+    f.colorCode = sharedOptionalText(colorCode.isNullOrAbsent() ? json["color"] : colorCode);
+    if (SharedTexts* pool = SharedTexts::current()) {
+        using T = SharedTexts;
+        return pool->record<TaskLabel>(kTypeName, {T::identity(f.id), T::identity(f.name), T::identity(f.colorCode)},
+                                       [&] { return TaskLabel(std::move(f)); });
+    }
     return TaskLabel(std::move(f));
 }
 

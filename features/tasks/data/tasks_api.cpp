@@ -85,6 +85,7 @@ QCoro::Task<QList<TaskGroup>> TasksApi::list(QString projectId, TaskQuery query)
                                                            : QStringLiteral("false")});
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
+    const SharedTextScope shared;
     co_return readEach<TaskGroup>(asJsonList(ApiEnvelope::bodyMap(reply)["groups"]));
 }
 
@@ -94,6 +95,7 @@ QCoro::Task<QList<TaskItem>> TasksApi::subtaskRows(QString projectId, QString pa
     params.push_back({QStringLiteral("parent_task"), parentTaskId});
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
+    const SharedTextScope shared;
     co_return readEach<TaskItem>(asJsonList(ApiEnvelope::bodyMap(reply)["allTasks"]));
 }
 
@@ -333,6 +335,49 @@ QCoro::Task<> TasksApi::reorderPhases(QString projectId, QStringList phaseIds, i
                  projectQuery(projectId), body.toBytes());
 }
 
+// The task table's columns.
+
+QCoro::Task<QList<TaskColumnSetting>> TasksApi::columns(QString projectId) const {
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/tasks/list/columns/") + segment(projectId));
+    co_return readEach<TaskColumnSetting>(ApiEnvelope::bodyList(reply));
+}
+
+QCoro::Task<> TasksApi::setColumn(QString projectId, TaskColumn column, bool visible) const {
+    JsonObjectWriter body;
+    body.set("key", taskColumnKey(column)).set("pinned", visible);
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/tasks/list/columns/") + segment(projectId), {},
+                    body.toBytes());
+}
+
+QCoro::Task<QList<CustomColumn>> TasksApi::customColumns(QString projectId) const {
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", QStringLiteral("/api/v1/custom-columns/project/") + segment(projectId) + QStringLiteral("/columns"));
+    co_return readEach<CustomColumn>(ApiEnvelope::bodyList(reply));
+}
+
+QCoro::Task<> TasksApi::createCustomColumn(QString projectId, CustomColumnForm form, QString key) const {
+    JsonObjectWriter body;
+    body.set("project_id", projectId).set("name", form.name.trimmed()).set("key", key);
+    body.set("field_type", toWire(form.type)).set("width", 120).set("is_visible", true);
+    body.set("configuration", customColumnConfiguration(form));
+    return apiWrite(client_, "POST", QStringLiteral("/api/v1/custom-columns"), {}, body.toBytes());
+}
+
+QCoro::Task<> TasksApi::updateCustomColumn(CustomColumn column, CustomColumnForm form) const {
+    // A width the service never gave (0) goes out as the table's usual 150.
+    const int width = column->width > 0 ? column->width : 150;
+    JsonObjectWriter body;
+    body.set("name", form.name.trimmed()).set("field_type", toWire(form.type)).set("width", width);
+    body.set("is_visible", column->isVisible).set("configuration", customColumnConfiguration(form));
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/custom-columns/") + segment(column->id), {},
+                    body.toBytes());
+}
+
+QCoro::Task<> TasksApi::deleteCustomColumn(QString columnId) const {
+    return apiWrite(client_, "DELETE", QStringLiteral("/api/v1/custom-columns/") + segment(columnId));
+}
+
 // Estimation and flags of one task.
 
 QCoro::Task<QList<double>> TasksApi::setStoryPointScale(QString projectId, QList<double> scale) const {
@@ -370,6 +415,21 @@ QCoro::Task<> TasksApi::setBlocked(QString projectId, QString taskId, bool isBlo
     body.set("project_id", projectId).set("is_blocked", isBlocked);
     return apiWrite(client_, "PUT", QStringLiteral("/api/v1/issue-flags/blocked/") + segment(taskId), {},
                  body.toBytes());
+}
+
+QCoro::Task<RecurringSchedule> TasksApi::recurringSchedule(QString scheduleId) const {
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-recurring/") + segment(scheduleId));
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    // An empty map is no schedule at all: the default one.
+    if (body.size() == 0) co_return RecurringSchedule();
+    co_return RecurringSchedule::fromJson(body);
+}
+
+QCoro::Task<> TasksApi::saveRecurringSchedule(QString scheduleId, QString taskId,
+                                              RecurringSchedule schedule) const {
+    return apiWrite(client_, "PUT", QStringLiteral("/api/v1/task-recurring/") + segment(scheduleId), {},
+                    schedule.toBody(taskId).toBytes());
 }
 
 }  // namespace tallowen

@@ -12,11 +12,14 @@
 
 #include "core/state/providers.h"
 #include "core/utils/record.h"
+#include "features/tasks/data/custom_column.h"
 #include "features/tasks/data/task_activity.h"
+#include "features/tasks/data/task_columns.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_options.h"
 #include "features/tasks/data/task_query.h"
+#include "features/tasks/data/recurring_schedule.h"
 
 namespace tallowen {
 
@@ -106,11 +109,27 @@ public:
     QCoro::Task<> deletePhase(QString projectId, QString phaseId) const;
     QCoro::Task<> reorderPhases(QString projectId, QStringList phaseIds, int fromIndex, int toIndex) const;
 
+    // The task table's built-in columns that the service keeps per project.
+    QCoro::Task<QList<TaskColumnSetting>> columns(QString projectId) const;
+    QCoro::Task<> setColumn(QString projectId, TaskColumn column, bool visible) const;
+
+    // A project's custom columns. A new column is 120 wide and visible; an update keeps the column's own
+    // width and visibility (a column never comes back un-hidden or resized from an edit of its name).
+    QCoro::Task<QList<CustomColumn>> customColumns(QString projectId) const;
+    QCoro::Task<> createCustomColumn(QString projectId, CustomColumnForm form, QString key) const;
+    QCoro::Task<> updateCustomColumn(CustomColumn column, CustomColumnForm form) const;
+    QCoro::Task<> deleteCustomColumn(QString columnId) const;
+
     // Estimation and flags of one task. The scale comes back as the service stored it.
     QCoro::Task<QList<double>> setStoryPointScale(QString projectId, QList<double> scale) const;
     QCoro::Task<> setStoryPoints(QString projectId, QString taskId, std::optional<double> points) const;
     QCoro::Task<> setRelease(QString projectId, QString taskId, std::optional<QString> releaseId) const;
     QCoro::Task<> setBlocked(QString projectId, QString taskId, bool isBlocked) const;
+
+    // A task's recurring schedule; an empty reply reads as the default schedule.
+    QCoro::Task<RecurringSchedule> recurringSchedule(QString scheduleId) const;
+    // Saves the schedule of the task; the body names the task, the path the schedule.
+    QCoro::Task<> saveRecurringSchedule(QString scheduleId, QString taskId, RecurringSchedule schedule) const;
 
 private:
     std::shared_ptr<HttpClient> client_;

@@ -59,6 +59,8 @@ TEST(IsoDate, RefusesEverythingElse) {
              "2024-02-30T00:00:00Z",        // no 30th of February
              "2023-02-29",                  // not a leap year
              "2024-04-31",                  // April has 30 days
+             "1900-02-29T00:00:00Z",        // a century year that is no leap year
+             "2024-04-31T10:00:00.000Z",    // April has 30 days, in the usual instant form too
              "2024-05-01T24:00:00Z",        // hour 24
              "2024-05-01T10:60:00Z",        // minute 60
              "2024-05-01T23:59:60Z",        // leap second

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/json/json_reader.h"
+#include "core/json/record_json.h"
 #include "tests/support/fixtures.h"
 
 namespace tallowen {
@@ -338,6 +339,47 @@ TEST(JsonValue, BadDateTextsAreQuotedShortAndClean) {
               "d: expected an ISO-8601 date-time, got \"line?break and a very long tail that goe...\"");
     EXPECT_EQ(errorOf([&] { doc.root()["d"].toDate(); }).substr(0, 39),
               "d: expected a date (yyyy-MM-dd), got \"l");
+}
+
+}  // namespace
+}  // namespace tallowen
+
+namespace tallowen {
+namespace {
+
+TEST(SharedTexts, RepeatedTextsAndRecordsAreMadeOnceWhileAScopeIsOpen) {
+    const JsonDocument doc = JsonDocument::parse(QByteArray(R"(["#a3b4c5", "#a3b4c5", "other", ["x", "y"], ["x", "y"]])"));
+    const auto items = doc.root().items();
+    std::vector<JsonValue> values(items.begin(), items.end());
+    // Without a scope nothing is shared.
+    EXPECT_NE(record_json::sharedText(values[0]).constData(), record_json::sharedText(values[1]).constData());
+    {
+        const SharedTextScope outer;
+        const SharedTextScope inner;  // the outer scope's pool goes on
+        const QString a = record_json::sharedText(values[0]);
+        const QString b = record_json::sharedText(values[1]);
+        EXPECT_EQ(a, QStringLiteral("#a3b4c5"));
+        EXPECT_EQ(a.constData(), b.constData());
+        EXPECT_NE(record_json::sharedText(values[2]).constData(), a.constData());
+        const QList<QString> first = record_json::readTexts(values[3]);
+        const QList<QString> second = record_json::readTexts(values[4]);
+        EXPECT_EQ(first, QList<QString>({"x", "y"}));
+        EXPECT_EQ(first.constData(), second.constData());  // the very same list
+    }
+    EXPECT_EQ(SharedTexts::current(), nullptr);
+    // Many distinct texts: the pool grows and still finds each.
+    QByteArray many = "[";
+    for (int i = 0; i < 3000; ++i) many += (i ? ",\"" : "\"") + QByteArray::number(i) + "\"";
+    const JsonDocument big = JsonDocument::parse(many + "]");
+    const SharedTextScope scope;
+    std::vector<QString> first;
+    for (const JsonValue item : big.root().items()) first.push_back(record_json::sharedText(item));
+    int i = 0;
+    for (const JsonValue item : big.root().items()) {
+        const QString again = record_json::sharedText(item);
+        ASSERT_EQ(again, QString::number(i));
+        EXPECT_EQ(again.constData(), first[std::size_t(i++)].constData());
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include "core/json/json_writer.h"
 #include "core/realtime/socket_commands.h"
 #include "core/realtime/socket_providers.h"
-#include "tests/core/realtime/realtime_standin.h"
+#include "core/state/team_data_reset.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/service_scope.h"
 
@@ -16,6 +17,17 @@ namespace {
 const StateProvider<std::optional<QString>> signedInUser([](Ref) { return std::optional<QString>(); });
 
 const QString kUser = QStringLiteral("user-ada");
+
+// A value that listens to the comments stream it watches, as the task panel's values do.
+std::vector<OrderedJson> followed;
+int followerBuilds = 0;
+const Provider<int> commentsFollower([](Ref ref) {
+    const auto stream = ref.watch(socketEventProvider(SocketEvent::taskCommentsUpdated));
+    auto listening = std::make_shared<SocketEventStream::Listening>(
+        SocketEventStream::listen(stream, [](const OrderedJson& payload) { followed.push_back(payload); }));
+    ref.onDispose([listening] { listening->cancel(); });
+    return ++followerBuilds;
+});
 
 class RealtimeStandinTest : public ::testing::Test {
 protected:
@@ -32,6 +44,8 @@ protected:
             socketUserIdProvider.overrideWith([](Ref ref) { return ref.watch(signedInUser); }));
         options.overrides.push_back(socketSettingsProvider.overrideWithValue(settings));
         if (useFakeClock) options.overrides.push_back(realtimeClockProvider.overrideWithValue(&clock));
+        reset.keep({&socketProvider});  // as start-up does: the socket survives a team switch
+        options.observers = {&reset};
         container = std::make_unique<Container>(std::move(options));
         // The session cookie lands in the scope's cookie jar, from which the socket's handshake takes it.
         signInAs(*container, QStringLiteral("ada@demo.tallowen.test"));
@@ -58,6 +72,7 @@ protected:
     }
 
     std::optional<StandinClient> standin;
+    TeamDataReset reset;
     bool useFakeClock = false;
     FakeClock clock;
     std::unique_ptr<Container> container;
@@ -142,6 +157,42 @@ TEST_F(RealtimeStandinTest, EventStreamsDeliverPayloadsByTheEventsNumber) {
     EXPECT_EQ(got[0], OrderedJson({{"task_id", "t1"}}));
 }
 
+TEST_F(RealtimeStandinTest, EventStreamsFollowANewSocketAndATeamSwitch) {
+    followed.clear();
+    followerBuilds = 0;
+    const SocketPtr first = signInSocket();
+    Subscription follow = container->listen(commentsFollower, [](const auto*, const auto&) {});
+    const auto firstStream = container->read(socketEventProvider(SocketEvent::taskCommentsUpdated));
+    broadcast(R"({"event": "5", "payload": "t1"})");
+    ASSERT_TRUE(waitUntil([&] { return followed.size() == 1; }));
+
+    // Another user: a new socket, a new stream; the old one is closed and the follower reads the new one.
+    container->notifier(signedInUser).set(QStringLiteral("user-ben"));
+    container->flush();
+    const auto value = container->read(socketProvider);
+    ASSERT_TRUE(value.hasData() && value.value() && value.value() != first);
+    ASSERT_TRUE(waitUntil([&] { return value.value()->isConnected(); }));
+    container->flush();
+    EXPECT_TRUE(firstStream->closed());
+    const auto secondStream = container->read(socketEventProvider(SocketEvent::taskCommentsUpdated));
+    EXPECT_NE(secondStream, firstStream);
+    broadcast(R"({"event": "5", "payload": "t2"})");
+    ASSERT_TRUE(waitUntil([&] { return followed.size() == 2; }));
+    EXPECT_EQ(followed[1], OrderedJson("t2"));
+
+    // A team switch rebuilds the streams too (the socket stays), and the follower with them.
+    const int builds = followerBuilds;
+    reset.invalidateAll(*container);
+    container->flush();
+    EXPECT_TRUE(secondStream->closed());
+    EXPECT_GT(followerBuilds, builds);
+    broadcast(R"({"event": "5", "payload": "t3"})");
+    ASSERT_TRUE(waitUntil([&] { return followed.size() == 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(followed.size(), 3u);  // heard once, not once per stream
+    EXPECT_EQ(container->read(socketProvider).value(), value.value());
+}
+
 TEST_F(RealtimeStandinTest, SignOutSendsLogoutBeforeClosingAndSignedOutHasNoSocket) {
     const auto signedOutStream = container->read(socketEventProvider(SocketEvent::taskStatusChange));
     EXPECT_EQ(container->read(socketProvider).value(), nullptr);
@@ -180,6 +231,19 @@ TEST_F(SocketCommandsStandinTest, OwnProjectCompletesWhileOtherClientsRepliesAnd
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].toObject()[QStringLiteral("payload")].toString(),
               QStringLiteral(R"({"project_id":"p1","status_id":"s1"})"));
+}
+
+TEST_F(SocketCommandsStandinTest, IdsCompareAsJsonValues) {
+    const auto replies = watchReplies(SocketEvent::projectStatusChange);
+    Running running(commands->setProjectStatus(QStringLiteral("5"), QStringLiteral("s")));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("36")) == 1; }));
+    broadcast(R"({"event": "36", "payload": {"id": 5}})");
+    broadcast(R"({"event": "36", "payload": {"error": true, "message": "Not yours", "project_id": 5}})");
+    ASSERT_TRUE(waitUntil([&] { return *replies == 2; }));
+    expectStillOpen(running);
+    broadcast(R"({"event": "36", "payload": {"id": "5"}})");
+    ASSERT_TRUE(waitUntil([&] { return running.done(); }));
+    EXPECT_FALSE(running.error());
 }
 
 TEST_F(SocketCommandsStandinTest, ARefusalNamingTheRequestFailsIt) {

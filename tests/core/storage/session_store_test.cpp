@@ -127,6 +127,17 @@ TEST_F(SettingsTest, ThemeModeReadsExactNamesAndStoresChanges) {
               QStringLiteral("light"));
 }
 
+TEST_F(SettingsTest, TextListsComeBackAsWrittenWhateverTheirLength) {
+    for (const QStringList& list : {QStringList(), QStringList{"ATTACHMENTS"}, QStringList{"STATUS", "name"}}) {
+        test::waitFor(preferences->setStringList(QStringLiteral("task_columns:p1"), list));
+        const auto reopened = Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")));
+        EXPECT_EQ(reopened->getStringList(QStringLiteral("task_columns:p1")).value_or(QStringList()), list);
+    }
+    EXPECT_EQ(preferences->getStringList(QStringLiteral("missing")), std::nullopt);
+    test::waitFor(preferences->setBool(QStringLiteral("flag"), true));
+    EXPECT_EQ(preferences->getStringList(QStringLiteral("flag")), std::nullopt);
+}
+
 TEST_F(SettingsTest, LocaleFollowsTheSystemUntilChosen) {
     auto container = scope();
     EXPECT_EQ(container->read(localeProvider), std::nullopt);

@@ -119,9 +119,17 @@ TEST_F(StartupTest, ALockedKeychainDoesNotStopTheStart) {
     std::unique_ptr<AppRoot> root = test::waitFor(bootstrap(options()));
     EXPECT_FALSE(root->stores().sessionStore->session());
     EXPECT_TRUE(log.messages().contains(QStringLiteral(
-        "[storage] session not loaded: UnknownException(keychain read of \"session_id\" failed: locked)")));
+        "[storage] no usable keychain in this session (no Secret Service, or it is locked): starting signed out, "
+        "and a sign-in lasts for this run only")));
     EXPECT_NE(interfaceRoot, nullptr);
     EXPECT_TRUE(test::waitFor(root->container().future(authControllerProvider)));
+    // The session then lives in memory: saving and clearing it do not fail on the keychain.
+    const std::shared_ptr<SessionStore> sessions = root->stores().sessionStore;
+    EXPECT_TRUE(sessions->inMemoryOnly());
+    test::waitFor(sessions->saveSession(QStringLiteral("s1"), QStringLiteral("sid")));
+    EXPECT_EQ(sessions->session(), (Session{"s1", "sid"}));
+    test::waitFor(sessions->clear());
+    EXPECT_FALSE(sessions->session());
 }
 
 TEST_F(StartupTest, AnUnusableDirectoryEndsTheStart) {

@@ -21,7 +21,8 @@ using render::ScreenSession;
 
 const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 const QString kTask3 = QStringLiteral("3b55644d-f8aa-4528-a1c8-b9ea723abb1b");
-const QString kComment1 = QStringLiteral("cc937613-2540-4967-9229-dedc3bedb3e0");
+const QString kComment1 = QStringLiteral("cc937613-2540-4967-9229-dedc3bedb3e0");  // on task 1
+const QString kTask1 = QStringLiteral("d362b422-39c6-4a93-9f3e-ea7874125fa4");
 
 class LinkPageTest : public ::testing::Test {
 protected:
@@ -51,7 +52,7 @@ TEST_F(LinkPageTest, TaskAndCommentLinksReplaceTheLocationWithTheTask) {
     session->go("/t/" + kTask3);
     EXPECT_EQ(session->router().location(), "/projects/" + kProject + "/tasks/" + kTask3);
     session->go("/c/" + kComment1);
-    EXPECT_EQ(session->router().location(), "/projects/" + kProject + "/tasks/" + kTask3 + "?comment=" + kComment1);
+    EXPECT_EQ(session->router().location(), "/projects/" + kProject + "/tasks/" + kTask1 + "?comment=" + kComment1);
 }
 
 TEST_F(LinkPageTest, UnknownTaskShowsTheNotFoundError) {

@@ -6,7 +6,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/errors.h"
-#include "core/utils/picked_file.h"
+#include "core/utils/file_picker.h"
 #include "core/widgets/tl_button.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/portal/application/draft_attachments.h"
@@ -44,8 +44,8 @@ protected:
             progress(0.42);
             while (!released && !cancel->isCancelled()) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
             if (cancel->isCancelled()) throw CancelledException();
-            if (file.name.startsWith("bad")) throw NetworkException();
-            co_return "id-" + file.name;
+            if (file.fileName().startsWith("bad")) throw NetworkException();
+            co_return "id-" + file.fileName();
         };
     }
 
@@ -66,7 +66,7 @@ TEST_F(AttachmentBarTest, ChipsFollowTheDraftAndAttachIsOfferedOnlyWhenItCanTake
     EXPECT_TRUE(bar->attachButton()->isEnabled());
 
     for (const char* name : {"a.png", "bad.png", "c.png", "d.png", "e.png"}) {
-        picked.append(PickedFile{.path = QString("/tmp/") + name, .name = name, .size = 10, .mimeType = {}});
+        picked.append(PickedFile{.path = QString("/tmp/") + name, .knownLength = 10});
     }
     bar->attachButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->chipTexts().size() == 5; }, 3000));

@@ -180,7 +180,7 @@ TEST_F(AccountActionsTest, AvatarsAreSentAsTheImageTheirLabelNames) {
     }
 }
 
-TEST_F(AccountActionsTest, LanguageChangesAtOnceAndStaysWhenTheServiceFails) {
+TEST_F(AccountActionsTest, LanguageChangesAtOnceAndGoesBackWhenTheServiceFails) {
     test::waitFor(actions->setLanguage(AppLanguage::albanian));
     EXPECT_EQ(env.transport->requestsTo("PUT", "/api/v1/timezones").last().body,
               QByteArray(R"({"timezone":"Europe/Berlin","language":"alb"})"));
@@ -192,7 +192,9 @@ TEST_F(AccountActionsTest, LanguageChangesAtOnceAndStaysWhenTheServiceFails) {
     // The interface switches before the service answers.
     EXPECT_EQ(env.container->read(localeProvider), QLocale(QStringLiteral("es")));
     EXPECT_THROW(test::waitFor(std::move(change)), RequestException);
-    EXPECT_EQ(currentLanguage(*env.container), AppLanguage::spanish);
+    // The service kept Albanian, so the device does too.
+    EXPECT_EQ(currentLanguage(*env.container), AppLanguage::albanian);
+    EXPECT_EQ(env.preferences->value(QStringLiteral("locale")), QVariant(QStringLiteral("sq")));
     EXPECT_EQ(env.transport->count("GET", "/secure/verify"), 0);
 }
 

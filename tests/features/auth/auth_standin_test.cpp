@@ -18,7 +18,7 @@
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/standin_client.h"
 #include "tests/support/service_scope.h"
-#include "tests/core/realtime/realtime_standin.h"
+#include "tests/support/realtime_standin.h"
 #include "core/realtime/socket_providers.h"
 #include "features/auth/application/session_life.h"
 

@@ -37,7 +37,8 @@ protected:
     // The stand-in's seed ids (ids.stable(kind, n)), the same in every run.
     static inline const QString kDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
     static inline const QString kDemoTask3 = QStringLiteral("3b55644d-f8aa-4528-a1c8-b9ea723abb1b");
-    static inline const QString kDemoComment1 = QStringLiteral("cc937613-2540-4967-9229-dedc3bedb3e0");
+    static inline const QString kDemoTask1 = QStringLiteral("d362b422-39c6-4a93-9f3e-ea7874125fa4");
+    static inline const QString kDemoComment1 = QStringLiteral("cc937613-2540-4967-9229-dedc3bedb3e0");  // on task 1
 
     std::optional<test::StandinClient> standin;
     std::unique_ptr<Container> container;
@@ -48,7 +49,7 @@ TEST_F(LinksStandinTest, TaskAndCommentLinksOpenTheirTask) {
     EXPECT_EQ(resolve("tallowen://t/" + task + "?comment=c%201"),
               "/projects/" + kDemoProject + "/tasks/" + task + "?comment=c%201");
     EXPECT_EQ(resolve("https://app.example/tallowen/c/" + kDemoComment1),
-              "/projects/" + kDemoProject + "/tasks/" + task + "?comment=" + kDemoComment1);
+              "/projects/" + kDemoProject + "/tasks/" + kDemoTask1 + "?comment=" + kDemoComment1);
     EXPECT_EQ(resolve("tallowen://projects/" + kDemoProject + "?tab=board"), "/projects/" + kDemoProject + "?tab=board");
 
     const std::shared_ptr<LinksApi> api = container->read(linksApiProvider);

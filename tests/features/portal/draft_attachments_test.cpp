@@ -30,7 +30,7 @@ public:
     DraftUploadStep step() {
         return [this](QString projectId, PickedFile file, std::function<void(double)> progress,
                       std::shared_ptr<UploadCancel> cancel) -> QCoro::Task<QString> {
-            auto pending = std::make_shared<Pending>(Pending{projectId, file.name, progress, cancel});
+            auto pending = std::make_shared<Pending>(Pending{projectId, file.fileName(), progress, cancel});
             uploads.append(pending);
             while (!pending->ended && !pending->cancel->isCancelled()) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
             // The transfer is over; like the real step, a cancelled upload never reaches the confirm.
@@ -49,7 +49,7 @@ public:
 };
 
 PickedFile draftFile(const QString& name, qint64 size) {
-    return PickedFile{.path = "/tmp/picked/" + name, .name = name, .size = size, .mimeType = {}};
+    return PickedFile{.path = "/tmp/picked/" + name, .knownLength = size};
 }
 
 class DraftAttachmentsTest : public ::testing::Test {

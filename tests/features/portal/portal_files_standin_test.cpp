@@ -30,7 +30,7 @@ protected:
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-        return PickedFile::fromPath(file.fileName());
+        return PickedFile{.path = file.fileName()};
     }
     QJsonArray storedFiles() {
         const test::StandinReply reply = standin->send("GET", "/__standin/portal/files");

@@ -290,6 +290,7 @@ TEST_F(ProjectListActionsTest, AFavouriteShowsAtOnceAndTheReloadDecides) {
     EXPECT_EQ(sent("GET", "/api/v1/projects/favorite/p1"), QStringList{"/api/v1/projects/favorite/p1"});
     EXPECT_EQ(sent("GET", "/api/v1/projects"),
               QStringList{"/api/v1/projects?index=1&size=20&field=name&order=ascend&filter=0"});
+    settle(200);  // the reload's reply is cached on a worker thread; let it end before the scope does
 }
 
 TEST_F(ProjectListActionsTest, ARefusedFavouriteFallsBackAndReloadsNothing) {

@@ -56,7 +56,7 @@ TEST_F(TasksStandinTest, ReadsTheDemoProjectGroupedEveryWay) {
     const QList<TaskGroup> byPhase = test::waitFor(
         api->list(kDemoProject, TaskQuery().copyWith([](auto& f) { f.grouping = TaskGrouping::phase; })));
     for (const TaskGroup& g : byPhase) {
-        for (const TaskItem& t : g->tasks) EXPECT_EQ(t->phase.has_value(), g->id != "unmapped");
+        for (const TaskItem& t : g->tasks) EXPECT_EQ(t->phase.has_value(), g->id != "Unmapped");
     }
 }
 

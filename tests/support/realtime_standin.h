@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -18,6 +19,9 @@ namespace tallowen::test {
 // Received realtime events, oldest first (each: seq, socket, userId, event, payload, ack).
 QJsonArray realtimeEvents(StandinClient& standin, const QString& event = {});
 QJsonArray realtimeSockets(StandinClient& standin);
+// The payloads of `event` as the client sent them, oldest first: a payload sent as JSON text is that text,
+// one sent as a map is its compact JSON with the keys in the order they arrived.
+QList<QByteArray> sentPayloads(StandinClient& standin, const QString& event);
 // Posts a JSON body to a control route; true on success.
 bool realtimeControl(StandinClient& standin, const QString& path, const QByteArray& json);
 // Runs the event loop until `done` or the time-out; returns `done()`.

@@ -1,8 +1,10 @@
-#include "tests/core/realtime/realtime_standin.h"
+#include "tests/support/realtime_standin.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include "core/json/json_reader.h"
 
 namespace tallowen::test {
 
@@ -22,6 +24,18 @@ QJsonArray realtimeEvents(StandinClient& standin, const QString& event) {
 
 QJsonArray realtimeSockets(StandinClient& standin) {
     return body(standin.send("GET", QStringLiteral("/__standin/realtime/sockets"))).toArray();
+}
+
+QList<QByteArray> sentPayloads(StandinClient& standin, const QString& event) {
+    const StandinReply reply = standin.send("GET", QStringLiteral("/__standin/realtime/events?event=") + event);
+    // Read with our own parser, which keeps the keys in the order the stand-in logged them.
+    const JsonDocument document = JsonDocument::parse(reply.body);
+    QList<QByteArray> out;
+    for (const JsonValue entry : document.root()["body"].items()) {
+        const JsonValue payload = entry["payload"];
+        out.push_back(payload.isString() ? payload.toString().toUtf8() : payload.rawJson());
+    }
+    return out;
 }
 
 bool realtimeControl(StandinClient& standin, const QString& path, const QByteArray& json) {

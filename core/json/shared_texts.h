@@ -1,0 +1,103 @@
+#pragma once
+// Texts and small records that repeat across the rows of one reply (member ids and names, colours, status
+// and priority ids, labels), made once and shared while the reply is read, instead of being converted and
+// allocated again for every row.
+//
+//   const SharedTextScope scope;  // around the reading of one reply
+//   ... record readers call record_json::sharedText(value) and SharedTexts::current()->record(...) ...
+//
+// The pool belongs to the thread and lives exactly as long as the outermost scope; readers work the same
+// without one (nothing is shared then). The texts it hands out are ordinary QStrings: sharing is only an
+// implicit copy, so nothing read depends on the pool after it is gone.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <algorithm>
+#include <vector>
+
+namespace tallowen {
+
+class SharedTexts {
+public:
+    // The pool of this thread while a scope is open; null otherwise.
+    static SharedTexts* current();
+
+    // The text of these UTF-8 bytes, converted once per pool. The bytes must stay valid while the pool
+    // lives (they are views into the reply's document).
+    QString text(std::string_view utf8);
+
+    // The record of that type made from these parts, made once per pool. Each part is the identity of a
+    // shared text (`identity(text)`) or of a shared record; equal parts give the very same record.
+    template <class R, class Make>
+    R record(const char* typeName, std::initializer_list<const void*> parts, Make&& make) {
+        return record<R>(typeName, parts.begin(), parts.size(), std::forward<Make>(make));
+    }
+    // The same for `count` parts (at most kMaxParts; more are not shared: made every time).
+    template <class R, class Make>
+    R record(const char* typeName, const void* const* parts, std::size_t count, Make&& make) {
+        if (count > kMaxParts) return make();
+        Key key{typeName, {}, std::uint8_t(count)};
+        std::copy(parts, parts + count, key.parts.begin());
+        if (const auto found = records_.find(key); found != records_.end()) {
+            return *static_cast<const R*>(found->second.get());
+        }
+        auto made = std::make_shared<const R>(make());
+        records_.emplace(key, made);
+        return *made;
+    }
+    static constexpr std::size_t kMaxParts = 8;
+
+    // The identity of a text handed out by a pool: its character data (none: null).
+    static const void* identity(const QString& text) { return text.constData(); }
+    template <class T>
+    static const void* identity(const std::optional<T>& value) {
+        return value ? identity(*value) : nullptr;
+    }
+
+private:
+    friend class SharedTextScope;
+
+    struct Key {
+        const char* type;
+        std::array<const void*, kMaxParts> parts;
+        std::uint8_t count;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+    // One interned text: the bytes it was made from (views into the document) and the text.
+    struct Slot {
+        const char* data = nullptr;
+        std::uint32_t size = 0;
+        std::uint32_t hash = 0;
+        QString text;
+    };
+
+    // An open-addressing table with a hash of a few words of the bytes: the texts are short (ids, colours,
+    // names), and a full hash of every byte costs more than the conversion it saves.
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
+    std::size_t used_ = 0;
+    std::unordered_map<Key, std::shared_ptr<const void>, KeyHash> records_;
+
+    void grow();
+};
+
+// Opens this thread's pool for the reading of one reply, unless a scope is open already.
+class [[nodiscard]] SharedTextScope {
+public:
+    SharedTextScope();
+    ~SharedTextScope();
+    SharedTextScope(const SharedTextScope&) = delete;
+    SharedTextScope& operator=(const SharedTextScope&) = delete;
+
+private:
+    std::unique_ptr<SharedTexts> owned_;
+};
+
+}  // namespace tallowen

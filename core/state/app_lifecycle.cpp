@@ -1,0 +1,8 @@
+#include "core/state/app_lifecycle.h"
+
+namespace tallowen {
+
+const NotifierProvider<AppResumed> appResumedProvider(ProviderOptions{.autoDispose = false,
+                                                                      .name = "appResumedProvider"});
+
+}  // namespace tallowen

@@ -1,0 +1,18 @@
+#pragma once
+#include <QLocale>
+#include <QString>
+
+namespace tallowen {
+
+// Number texts in the user's language, through ICU. `locale` is the catalogue's locale (its language
+// decides the symbols and the compact forms).
+
+// The locale's short compact form: 1500 gives "1.5K" in English, "1500" in German, "1,5 mil" in
+// Spanish. Two significant digits in the compact range; plain numbers below it.
+QString compactNumber(double value, const QLocale& locale);
+
+// The value formatted with an ICU decimal pattern ("#,##0", "#,##0.#") and the locale's grouping and
+// decimal symbols. Halves round away from zero.
+QString patternNumber(double value, const QString& pattern, const QLocale& locale);
+
+}  // namespace tallowen

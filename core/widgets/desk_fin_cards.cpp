@@ -1,0 +1,181 @@
+#include "core/widgets/desk_fin_cards.h"
+
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_count_up.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_text_binding.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kDownloadIcon{0xf090};
+
+// A surface box with a 1 px border, inside the widget's rectangle.
+void paintBox(QWidget* widget, qreal radius) {
+    const TlColors& c = TlTheme::of(widget).colors();
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(c.border, 1));
+    p.setBrush(c.surface);
+    p.drawRoundedRect(box, radius, radius);
+}
+
+TlLabel* styledLabel(const QString& text, const TlTextStyle& style, TlColorRole color) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(style, color);
+    return label;
+}
+
+}  // namespace
+
+DeskFinHeader::DeskFinHeader(const QString& title, const std::optional<QString>& subtitle,
+                             const QList<QWidget*>& actions, QWidget* parent)
+    : QWidget(parent),
+      m_title(styledLabel(title, TlTextStyle{.size = 22, .weight = 800, .height = 1.25, .letterSpacing = -0.3},
+                          &TlColors::text)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 20, 24, 12);
+    row->setSpacing(0);
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(2);
+    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    left->addWidget(m_title);
+    if (subtitle) {
+        m_subtitle = styledLabel(*subtitle, TlTextStyle{.size = 13, .weight = 400, .height = 1.35}, &TlColors::text3);
+        m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        left->addWidget(m_subtitle);
+    }
+    row->addLayout(left, 1);
+    for (QWidget* action : actions) {
+        row->addSpacing(8);
+        row->addWidget(action, 0, Qt::AlignTop);
+    }
+}
+
+DeskFinCard::DeskFinCard(const QString& title, QWidget* child, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), m_title(styledLabel(title, TlTextStyle{.size = 14.5, .weight = 700, .height = 1.3}, &TlColors::text)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(8);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    head->addWidget(m_title, 1);
+    if (trailing) head->addWidget(trailing, 0, Qt::AlignVCenter);
+    column->addLayout(head);
+    if (child) column->addWidget(child);
+    column->addStretch(1);  // stretched taller, the content stays at the top
+}
+
+void DeskFinCard::paintEvent(QPaintEvent*) {
+    paintBox(this, 14);
+}
+
+DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, const QColor& valueColor, QWidget* parent)
+    : QWidget(parent),
+      m_caption(styledLabel(caption, TlTextStyle{.size = 12.5, .weight = 400, .height = 1.3}, &TlColors::text3)),
+      m_value(new TlCountUp(value)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(2);
+    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_value->setFixedStyle(TlTextStyle{.size = 21, .weight = 800, .height = 1.25});
+    m_value->setColorOverride(valueColor);
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    column->addWidget(m_caption);
+    column->addWidget(m_value);
+    tlEnsureAccessibility();
+    updateAccessibleText();
+}
+
+void DeskKpiCard::setValue(const QString& value) {
+    m_value->setCountText(value);
+    updateAccessibleText();
+}
+
+QString DeskKpiCard::caption() const {
+    return m_caption->text();
+}
+
+QString DeskKpiCard::value() const {
+    return m_value->text();
+}
+
+void DeskKpiCard::updateAccessibleText() {
+    setAccessibleName(m_caption->text() + u' ' + m_value->text());
+}
+
+namespace {
+// The card as one node: its name is caption and value, its texts are not announced on their own.
+class KpiAccessible : public QAccessibleWidget {
+public:
+    explicit KpiAccessible(QWidget* card) : QAccessibleWidget(card, QAccessible::StaticText) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+}  // namespace
+
+QAccessibleInterface* DeskKpiCard::createAccessibleInterface() {
+    return new KpiAccessible(this);
+}
+
+void DeskKpiCard::paintEvent(QPaintEvent*) {
+    paintBox(this, 12);
+}
+
+DeskAlertPill::DeskAlertPill(const QString& text, const QColor& color, const QColor& background, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(color), m_background(background) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+namespace {
+TlTextStyle pillStyle() {
+    return TlTextStyle{.size = 12, .weight = 700, .height = 1.35};
+}
+}  // namespace
+
+QSize DeskAlertPill::sizeHint() const {
+    const TlTextStyle style = pillStyle();
+    return QSize(int(std::ceil(tlTextWidth(style, m_text) + 16)), int(std::ceil(style.lineHeight() + 4)));
+}
+
+QSize DeskAlertPill::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void DeskAlertPill::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(tlRoundedPath(QRectF(rect()), 6), m_background);
+    tlDrawTextLine(p, QRectF(rect()).adjusted(8, 2, -8, -2), pillStyle(), m_text, Qt::AlignLeft, m_color);
+}
+
+DeskFinExportButton::DeskFinExportButton(bool enabled, QWidget* parent)
+    : TlButton(QString(), TlButtonVariant::primary, parent) {
+    setCompact(true);
+    setLeadingIcon(kDownloadIcon);
+    setEnabled(enabled);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        setText(l10n.deskFoExport());
+        updateGeometry();
+    });
+}
+
+}  // namespace tallowen

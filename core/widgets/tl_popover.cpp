@@ -1,0 +1,245 @@
+#include "core/widgets/tl_popover.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/theme/tl_shadow.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kShadowMargin = 14;  // room around the surface for its shadow
+constexpr qreal kRadius = 12;
+const TlTextStyle kItemStyle{13.5, 500, 1.3, 0, {}, false};
+
+const char* const kPopoverProperty = "tlOpenPopover";
+
+}  // namespace
+
+TlPopover::TlPopover(QWidget* anchor, QWidget* content)
+    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      m_anchor(anchor),
+      m_content(content) {
+    tlEnsureAccessibility();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kShadowMargin + 6, kShadowMargin + 6, kShadowMargin + 6, kShadowMargin + 6);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    anchor->setProperty(kPopoverProperty, QVariant::fromValue<QObject*>(this));
+}
+
+TlPopover* TlPopover::open(QWidget* anchor, QWidget* content, const QPoint& offset) {
+    if (TlPopover* old = openFor(anchor)) old->close();
+    auto* popover = new TlPopover(anchor, content);
+    popover->place(offset);
+    popover->show();
+    popover->activateWindow();
+    // The first entry takes the focus, so the arrows, Return and Escape work at once.
+    QWidget* first = popover->nextInFocusChain();
+    while (first && first != popover && !(first->focusPolicy() & Qt::TabFocus)) first = first->nextInFocusChain();
+    if (first && first != popover && popover->isAncestorOf(first)) first->setFocus(Qt::PopupFocusReason);
+    return popover;
+}
+
+TlPopover* TlPopover::openFor(const QWidget* anchor) {
+    if (!anchor) return nullptr;
+    auto* popover = qobject_cast<TlPopover*>(anchor->property(kPopoverProperty).value<QObject*>());
+    return popover && popover->isVisible() ? popover : nullptr;
+}
+
+TlPopover* TlPopover::toggle(QWidget* anchor, QWidget* content, const QPoint& offset) {
+    if (TlPopover* openOne = openFor(anchor)) {
+        delete content;
+        openOne->close();
+        return nullptr;
+    }
+    return open(anchor, content, offset);
+}
+
+TlPopover* TlPopover::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* popover = qobject_cast<TlPopover*>(const_cast<QWidget*>(w))) return popover;
+    }
+    return nullptr;
+}
+
+QSize TlPopover::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+QRect TlPopover::surfaceGeometry() const {
+    return geometry().adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+}
+
+void TlPopover::place(const QPoint& offset) {
+    adjustSize();
+    const QSize size = sizeHint();
+    const QRect anchorRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+    QPoint topLeft = anchorRect.bottomLeft() + QPoint(0, 1) + offset - QPoint(kShadowMargin, kShadowMargin);
+    QRect bounds;
+    if (QScreen* screen = m_anchor->screen()) bounds = screen->availableGeometry();
+    // Offscreen and in tests the screen may be smaller than the window: the window's own rectangle counts too.
+    const QWidget* top = m_anchor->window();
+    bounds = bounds.united(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
+    const int surfaceHeight = size.height() - 2 * kShadowMargin;
+    if (topLeft.y() + kShadowMargin + surfaceHeight > bounds.bottom()) {
+        // Above: the surface's bottom at the anchor's bottom moved by the offset.
+        topLeft.setY(anchorRect.bottom() + offset.y() - surfaceHeight - kShadowMargin);
+        topLeft.setY(qMax(topLeft.y(), bounds.top() - kShadowMargin));
+    }
+    if (topLeft.x() + size.width() - kShadowMargin > bounds.right())
+        topLeft.setX(bounds.right() - size.width() + kShadowMargin);
+    setGeometry(QRect(topLeft, size));
+}
+
+void TlPopover::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+    tlPaintShadows(p, box, kRadius, c.shadowLg);
+    p.setPen(QPen(c.border, 1));
+    p.setBrush(c.surface);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}
+
+void TlPopover::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            close();
+            return;
+        case Qt::Key_Down:
+            focusNextPrevChild(true);
+            return;
+        case Qt::Key_Up:
+            focusNextPrevChild(false);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+bool TlPopover::focusNextPrevChild(bool next) {
+    // The focus goes round among the popover's own entries.
+    QList<QWidget*> chain;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) chain.append(w);
+    }
+    if (chain.isEmpty()) return true;
+    QWidget* current = QApplication::focusWidget();
+    qsizetype index = chain.indexOf(current);
+    index = index < 0 ? (next ? 0 : chain.size() - 1) : (index + (next ? 1 : -1) + chain.size()) % chain.size();
+    chain.at(index)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TlPopover::mousePressEvent(QMouseEvent* event) {
+    // A click on the control that opened the popover only closes it (the control does not open it again).
+    if (m_anchor && !rect().contains(event->position().toPoint())) {
+        const QRect anchorRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+        if (anchorRect.contains(event->globalPosition().toPoint())) setAttribute(Qt::WA_NoMouseReplay);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TlPopover::closeEvent(QCloseEvent* event) {
+    if (!m_closedSent) {
+        m_closedSent = true;
+        if (m_anchor) {
+            m_anchor->setProperty(kPopoverProperty, QVariant());
+            if (m_anchor->isVisible() && (m_anchor->focusPolicy() & Qt::TabFocus))
+                m_anchor->setFocus(Qt::PopupFocusReason);
+        }
+        emit closed();
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- Entries ----
+
+TlPopoverItem::TlPopoverItem(const TlIcon& icon, const QString& label, std::function<void()> action,
+                             TlColorRole color, QWidget* parent)
+    : TlButtonBase(1.0, parent), m_icon(icon), m_color(color), m_action(std::move(action)) {
+    setText(label);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Close first, so that what the entry opens gets the focus; the entry dies with its popover.
+        std::function<void()> action = m_action;
+        if (TlPopover* popover = TlPopover::of(this)) popover->close();
+        if (action) action();
+    });
+}
+
+QSize TlPopoverItem::sizeHint() const {
+    return QSize(int(std::ceil(12 + 18 + 12 + tlTextWidth(kItemStyle, text()) + 16)), 38);
+}
+
+void TlPopoverItem::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 8);
+    tlPaintInk(p, this, shape, inkState());
+    const QColor color = m_color ? c.*m_color : c.text;
+    const QColor iconColor = m_color ? c.*m_color : c.text2;
+    const QRectF r(rect());
+    m_icon.paint(p, QRectF(12, r.center().y() - 9, 18, 18), 18, iconColor);
+    tlDrawTextLine(p, r.adjusted(12 + 18 + 12, 0, -12, 0), kItemStyle.withColor(color), text());
+}
+
+TlPopoverMenu::TlPopoverMenu(int minimumWidth, QWidget* parent) : QWidget(parent) {
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setMinimumWidth(minimumWidth);
+}
+
+TlPopoverItem* TlPopoverMenu::addItem(const TlIcon& icon, const QString& label, std::function<void()> action,
+                                      TlColorRole color) {
+    auto* item = new TlPopoverItem(icon, label, std::move(action), color, this);
+    m_layout->addWidget(item);
+    return item;
+}
+
+namespace {
+
+class Divider : public QWidget {
+public:
+    explicit Divider(int height) {
+        setFixedHeight(height);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRectF(0, height() / 2, width(), 1), TlTheme::of(this).colors().border);
+    }
+};
+
+}  // namespace
+
+void TlPopoverMenu::addDivider(int height) {
+    m_layout->addWidget(new Divider(height));
+}
+
+void TlPopoverMenu::addWidget(QWidget* widget) {
+    m_layout->addWidget(widget);
+}
+
+QList<TlPopoverItem*> TlPopoverMenu::items() const {
+    return findChildren<TlPopoverItem*>();
+}
+
+}  // namespace tallowen

@@ -1,0 +1,101 @@
+#pragma once
+// A popover: a surface that opens beside the control that asked for it and holds any content (a menu of
+// actions, rows with buttons of their own, a header that is no action). It stays open until an entry
+// closes it, the control is clicked again or the person clicks elsewhere; Escape closes it too.
+//
+//   auto* menu = new TlPopoverMenu;
+//   menu->addItem(TlIcons::settings, l10n.deskSettings(), [this] { go(settings); });
+//   menu->addDivider();
+//   menu->addItem(icon::logout, l10n.signOut(), [this] { signOut(); }, &TlColors::redText);
+//   TlPopover::toggle(button, menu, QPoint(56, -8));   // opens below the button, or closes it when open
+//
+// The popover is a window of its own (the platform's popup), so it may reach past the window's edge. The
+// arrows and Tab move the focus among its entries; the focus returns to the control on close.
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/widgets/tl_button_base.h"
+
+class QVBoxLayout;
+
+namespace tallowen {
+
+class TlPopover : public QWidget {
+    Q_OBJECT
+public:
+    // Opens `content` (owned by the popover) beside `anchor`: its top-left at the anchor's bottom-left moved
+    // by `offset`; when it does not fit below within the anchor's screen it opens above instead.
+    static TlPopover* open(QWidget* anchor, QWidget* content, const QPoint& offset = QPoint(0, 6));
+    // The popover `anchor` opened and that is still open, or null.
+    static TlPopover* openFor(const QWidget* anchor);
+    // Closes the anchor's open popover, or opens `content`; `content` is deleted when it is not used.
+    static TlPopover* toggle(QWidget* anchor, QWidget* content, const QPoint& offset = QPoint(0, 6));
+    // The popover holding `widget`, or null.
+    static TlPopover* of(const QWidget* widget);
+
+    QWidget* anchor() const { return m_anchor; }
+    QWidget* content() const { return m_content; }
+    // Where the popover's surface sits, in global coordinates (the window adds a margin for the shadow).
+    QRect surfaceGeometry() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    TlPopover(QWidget* anchor, QWidget* content);
+    void place(const QPoint& offset);
+
+    QPointer<QWidget> m_anchor;
+    QWidget* m_content;
+    bool m_closedSent = false;
+};
+
+// An entry of a popover menu: an 18 px icon and a label; choosing it closes the popover, then runs.
+class TlPopoverItem : public TlButtonBase {
+    Q_OBJECT
+public:
+    TlPopoverItem(const TlIcon& icon, const QString& label, std::function<void()> action,
+                  TlColorRole color = nullptr, QWidget* parent = nullptr);
+    QString label() const { return text(); }
+    QSize sizeHint() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::MenuItem; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TlIcon m_icon;
+    TlColorRole m_color;
+    std::function<void()> m_action;
+};
+
+// The common popover content: a column of items, dividers and any other widgets.
+class TlPopoverMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit TlPopoverMenu(int minimumWidth = 200, QWidget* parent = nullptr);
+    TlPopoverItem* addItem(const TlIcon& icon, const QString& label, std::function<void()> action,
+                           TlColorRole color = nullptr);
+    // A line of 1 px in `border` with `height` of space in all.
+    void addDivider(int height = 9);
+    void addWidget(QWidget* widget);
+    QList<TlPopoverItem*> items() const;
+
+private:
+    QVBoxLayout* m_layout;
+};
+
+}  // namespace tallowen

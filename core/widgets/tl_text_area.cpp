@@ -1,0 +1,112 @@
+#include "core/widgets/tl_text_area.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_paint.h"
+
+namespace tallowen {
+
+namespace {
+constexpr int kPadX = 14;
+constexpr int kPadY = 10;
+}  // namespace
+
+TlTextArea::TlTextArea(const QString& hint, int minLines, int maxLines, QWidget* parent)
+    : QWidget(parent), m_minLines(minLines), m_maxLines(qMax(minLines, maxLines)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadX - 4, kPadY - 4, kPadX - 4, kPadY - 4);
+    m_edit = new QPlainTextEdit;
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_edit->setTabChangesFocus(true);
+    m_edit->setFont(tlFont(15, 500));
+    m_edit->setPlaceholderText(hint);
+    m_edit->setAccessibleName(hint);
+    m_edit->viewport()->setAutoFillBackground(false);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->installEventFilter(this);
+    layout->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+        updateGeometry();
+        emit edited(text());
+    });
+    applyColors();
+}
+
+QString TlTextArea::text() const {
+    return m_edit->toPlainText();
+}
+
+void TlTextArea::setText(const QString& text) {
+    m_edit->setPlainText(text);
+}
+
+void TlTextArea::setHint(const QString& hint) {
+    m_edit->setPlaceholderText(hint);
+    m_edit->setAccessibleName(hint);
+}
+
+int TlTextArea::linesHeight(int lines) const {
+    const QFontMetricsF metrics(m_edit->font());
+    return int(std::ceil(lines * metrics.lineSpacing())) + 2 * kPadY + 2 * int(m_edit->document()->documentMargin());
+}
+
+QSize TlTextArea::sizeHint() const {
+    const int lines = qBound(m_minLines, m_edit->document()->lineCount(), m_maxLines);
+    return QSize(280, linesHeight(lines));
+}
+
+QSize TlTextArea::minimumSizeHint() const {
+    return QSize(120, linesHeight(m_minLines));
+}
+
+void TlTextArea::applyColors() {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPalette pal = m_edit->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, Qt::transparent);
+        pal.setColor(g, QPalette::Window, Qt::transparent);
+        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? c.text3 : c.text);
+        pal.setColor(g, QPalette::PlaceholderText, c.text3);
+        pal.setColor(g, QPalette::Highlight, tlWithAlpha(c.primary, 0.25));
+        pal.setColor(g, QPalette::HighlightedText, c.text);
+    }
+    m_edit->setPalette(pal);
+}
+
+void TlTextArea::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::EnabledChange) applyColors();
+}
+
+bool TlTextArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TlTextArea::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) applyColors();
+    return QWidget::event(event);
+}
+
+void TlTextArea::paintEvent(QPaintEvent*) {
+    const TlInputTheme& input = TlTheme::of(this).components().input;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool focused = m_edit->hasFocus();
+    const QRectF box(rect());
+    p.fillPath(tlRoundedPath(box, input.radius), focused ? input.focusedFill : input.fill);
+    if (focused) {
+        const qreal w = input.borderWidth;
+        p.setPen(QPen(input.focusedBorder, w));
+        p.drawPath(tlRoundedPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), input.radius - w / 2));
+    }
+}
+
+}  // namespace tallowen

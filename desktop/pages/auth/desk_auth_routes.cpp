@@ -1,0 +1,91 @@
+#include "desktop/pages/auth/desk_auth_routes.h"
+
+#include "core/state/state.h"
+#include "core/widgets/tl_window.h"
+#include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/auth/desk_auth_frame.h"
+#include "core/utils/routes.h"
+#include "features/account/presentation/delete_account_screen.h"
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/setup_screen.h"
+#include "features/auth/presentation/signup_screen.h"
+#include "features/auth/presentation/splash_screen.h"
+
+namespace tallowen {
+
+namespace {
+
+const QString kLogin = QStringLiteral("/login");
+const QString kSignup = QStringLiteral("/signup");
+const QString kForgot = QStringLiteral("/forgot-password");
+
+// Navigates with `draft` in `slot` for the screen the navigation builds, and empties the slot after.
+void goWith(const std::shared_ptr<DeskRouter>& router, std::optional<LoginScreen::Draft>& slot,
+            std::optional<LoginScreen::Draft> draft, const QString& location) {
+    slot = std::move(draft);
+    router->go(location);
+    slot.reset();
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<DeskLoginDraftSlot>> deskLoginDraftProvider(
+    [](Ref) { return std::make_shared<DeskLoginDraftSlot>(); }, ProviderOptions{false, "deskLoginDraftProvider"});
+
+QWidget* deskSplashPage(const DeskRouteMatch&, Container& container) {
+    return new SplashScreen(container);
+}
+
+QWidget* deskLoginPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new LoginScreen(container);
+    const auto slot = container.read(deskLoginDraftProvider);
+    if (slot->toLogIn) screen->restore(*std::exchange(slot->toLogIn, std::nullopt));
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &LoginScreen::forgotPasswordRequested, screen,
+                     [screen, slot, router] { goWith(router, slot->toReset, screen->draft(), kForgot); });
+    QObject::connect(screen, &LoginScreen::createAccountRequested, screen, [router] { router->go(kSignup); });
+    return new DeskAuthFrame(container, screen);
+}
+
+QWidget* deskSignupPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new SignupScreen(container);
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &SignupScreen::logInRequested, screen, [router] { router->go(kLogin); });
+    return new DeskAuthFrame(container, screen);
+}
+
+QWidget* deskForgotPasswordPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new ForgotPasswordScreen(container);
+    const auto slot = container.read(deskLoginDraftProvider);
+    // The log-in form this one was opened from, kept for going back; none when reached otherwise.
+    const auto draft = std::make_shared<std::optional<LoginScreen::Draft>>(std::exchange(slot->toReset, std::nullopt));
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &ForgotPasswordScreen::backRequested, screen,
+                     [slot, draft, router] { goWith(router, slot->toLogIn, *draft, kLogin); });
+    QObject::connect(screen, &ForgotPasswordScreen::backToLogInRequested, screen, [router] { router->go(kLogin); });
+    return new DeskAuthFrame(container, screen);
+}
+
+QWidget* deskDeleteAccountPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new DeleteAccountScreen(container);
+    const auto router = container.read(deskRouterProvider);
+    const auto history = container.read(deskHistoryProvider);
+    // "Keep my account" goes back to where the user came from; with nothing to go back to it stays.
+    QObject::connect(screen, &DeleteAccountScreen::keepRequested, screen, [router, history] {
+        if (const std::optional<QString> previous = history->back()) router->go(*previous);
+    });
+    return new TlReadableWidth(screen);
+}
+
+QWidget* deskSetupPage(const DeskRouteMatch&, Container& container) {
+    auto* screen = new SetupScreen(container);
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(screen, &SetupScreen::projectReady, screen, [router](const QString& id) {
+        // An id the service sent that cannot stand in a location leaves the user wherever the router sends them.
+        if (Routes::isSafeId(id)) router->go(QStringLiteral("/projects/") + Routes::segment(id));
+    });
+    return screen;
+}
+
+}  // namespace tallowen

@@ -1,0 +1,197 @@
+#include "desktop/shell/desk_add_guest_dialog.h"
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "core/state/state.h"
+#include "core/utils/async.h"
+#include "core/utils/validators.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_texts.h"
+#include "features/project_members/data/project_members_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kGroupAdd{0xe7f0};
+
+// One run of sends: it belongs to nobody, so it goes on after the dialog is closed, and it reports through
+// the messenger and catalogue taken before the first send.
+QCoro::Task<> sendInvites(DeskGuestInviter inviter, QString projectId, QStringList addresses,
+                          QPointer<DeskAddGuestDialog> dialog, TlMessenger messenger,
+                          std::shared_ptr<const AppLocalizations> l10n) {
+    QStringList failed;
+    for (const QString& address : addresses) {
+        try {
+            co_await inviter(projectId, address);
+        } catch (const CancelledException&) {
+            throw;
+        } catch (...) {
+            failed.append(address);
+        }
+    }
+    const int invited = int(addresses.size() - failed.size());
+    // The dialog, while still shown, keeps the failed addresses or closes. Closed meanwhile, the outcome
+    // reaches the window all the same, failed addresses included.
+    const TlOverlayRoute* route = dialog ? TlOverlayRoute::of(dialog) : nullptr;
+    if (dialog && !(route && route->isClosing())) dialog->finish(failed, invited);
+    if (!failed.isEmpty())
+        messenger.show(l10n->deskAddGuestFailed(failed.join(QStringLiteral(", "))), {.kind = TlNoticeKind::error});
+    else
+        messenger.success(l10n->deskAddGuestDone(invited));
+}
+
+}  // namespace
+
+QStringList deskGuestAddresses(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    QStringList addresses;
+    for (const QString& piece : text.split(separators)) {
+        const QString address = piece.trimmed();
+        if (!address.isEmpty() && !addresses.contains(address)) addresses.append(address);
+    }
+    return addresses;
+}
+
+// One invitation through the project members' API.
+const Provider<DeskGuestInviter> deskGuestInviterProvider(
+    [](Ref ref) -> DeskGuestInviter {
+        std::shared_ptr<ProjectMembersApi> api = ref.watch(projectMembersApiProvider);
+        return [api](QString projectId, QString email) -> QCoro::Task<> {
+            co_await api->inviteGuest(std::move(projectId), std::move(email));
+        };
+    },
+    ProviderOptions{true, "deskGuestInviterProvider"});
+
+// The project picker belongs to the task panel, still to be built; until then it says so.
+const Provider<DeskProjectPicker> deskProjectPickerProvider(
+    [](Ref) -> DeskProjectPicker {
+        return [](QWidget* context, Container&, std::optional<QString>, std::optional<QString>,
+                  std::function<void(std::optional<DeskGuestProject>)> done) {
+            const AppLocalizations& l10n = tlCatalogue(context);
+            TlMessenger::of(context).show(l10n.deskComingSoonTitle(l10n.chooseProject()));
+            done(std::nullopt);
+        };
+    },
+    ProviderOptions{false, "deskProjectPickerProvider"});
+
+void showAddGuestDialog(QWidget* context, Container& container, std::optional<QString> managedBy) {
+    tlOpenDeskDialog(context, new DeskAddGuestDialog(container, std::move(managedBy)));
+}
+
+DeskAddGuestDialog::DeskAddGuestDialog(Container& container, std::optional<QString> managedBy, QWidget* parent)
+    : QWidget(parent), m_container(container), m_managedBy(std::move(managedBy)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_projectButton = new TlButton(l10n.chooseProject(), TlButtonVariant::secondary);
+    m_projectButton->setCompact(true);
+    m_projectButton->setExpand(true);
+    m_projectButton->setLeadingIcon(TlIcons::folder);
+    m_projectButton->setTrailingIcon(TlIcons::expandMore);
+    connect(m_projectButton, &QAbstractButton::clicked, this, &DeskAddGuestDialog::pickProject);
+    column->addWidget(m_projectButton);
+    column->addSpacing(12);
+    m_field = new TlTextArea(l10n.deskAddGuestEmailsHint(), 3, 5);
+    m_field->editor()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    column->addWidget(m_field);
+    m_error = new TlLabel;
+    m_error->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setWrapping(true);
+    m_error->setContentsMargins(0, 8, 0, 0);
+    m_error->hide();
+    column->addWidget(m_error);
+
+    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
+    m_cancel->setCompact(true);
+    m_cancel->setExpand(true);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+    });
+    m_invite = new TlButton(l10n.inviteAction(), TlButtonVariant::primary);
+    m_invite->setCompact(true);
+    m_invite->setExpand(true);
+    connect(m_invite, &QAbstractButton::clicked, this, &DeskAddGuestDialog::invite);
+
+    auto* dialog = new TlDialog(l10n.deskAddGuest(), {.message = l10n.deskAddGuestNote(),
+                                                      .icon = kGroupAdd,
+                                                      .tone = TlTone::blue,
+                                                      .content = content,
+                                                      .actions = {m_cancel, m_invite}});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dialog);
+}
+
+QSize DeskAddGuestDialog::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+QString DeskAddGuestDialog::errorText() const {
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void DeskAddGuestDialog::setError(const QString& text) {
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+    updateGeometry();
+}
+
+void DeskAddGuestDialog::setBusy(bool busy) {
+    m_busy = busy;
+    m_projectButton->setEnabled(!busy);
+    m_field->setEnabled(!busy);
+    m_cancel->setEnabled(!busy);
+    m_invite->setLoading(busy);
+}
+
+void DeskAddGuestDialog::setProject(const DeskGuestProject& project) {
+    m_project = project;
+    m_projectButton->setText(project.name);
+}
+
+void DeskAddGuestDialog::pickProject() {
+    if (m_busy) return;
+    QPointer<DeskAddGuestDialog> self(this);
+    m_container.read(deskProjectPickerProvider)(
+        this, m_container, m_project ? std::optional(m_project->id) : std::nullopt, m_managedBy,
+        [self](std::optional<DeskGuestProject> picked) {
+            if (self && picked) self->setProject(*picked);
+        });
+}
+
+void DeskAddGuestDialog::invite() {
+    if (m_busy) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (!m_project) return setError(l10n.deskAddGuestPickProject());
+    const QStringList addresses = deskGuestAddresses(m_field->text());
+    if (addresses.isEmpty()) return setError(l10n.pleaseEnterEmail());
+    for (const QString& address : addresses)
+        if (!Validators::isEmail(address)) return setError(l10n.invalidEmail());
+    setError(QString());
+    setBusy(true);
+    launch("shell", sendInvites(m_container.read(deskGuestInviterProvider), m_project->id, addresses,
+                                QPointer<DeskAddGuestDialog>(this), TlMessenger::of(this), tlCatalogueHandle(this)));
+}
+
+void DeskAddGuestDialog::finish(const QStringList& failed, int invited) {
+    Q_UNUSED(invited);
+    setBusy(false);
+    if (!failed.isEmpty()) {
+        m_field->setText(failed.join(QLatin1Char('\n')));
+        return;
+    }
+    if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+}
+
+}  // namespace tallowen

@@ -1,0 +1,249 @@
+#include "desktop/shell/desk_commands.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_paint.h"
+#include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_nav.h"
+#include "features/auth/data/auth_user.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+QList<DeskCommand> DeskCommandSet::all() const {
+    QList<DeskCommand> list{settings};
+    list << file << view << go << areas << help;
+    return list;
+}
+
+QKeyCombination deskShortcut(Qt::Key key, bool shift) {
+    return QKeyCombination(shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier, key);
+}
+
+QString deskShortcutLabel(QKeyCombination keys) {
+    return QKeySequence(keys).toString(QKeySequence::NativeText);
+}
+
+DeskCommandSet deskCommands(const AppLocalizations& l10n, const AuthUser& user, DeskCommandActions actions) {
+    const auto go = actions.go;
+    DeskCommandSet set;
+    const QString settings = deskSettings().firstLocationFor(user);
+    set.settings = {l10n.deskMenuSettings(), deskShortcut(Qt::Key_Comma), [go, settings] { go(settings); }};
+    set.file = {{l10n.deskMenuNewTask(), deskShortcut(Qt::Key_N), actions.newTask},
+                {l10n.deskMenuJumpTo(), deskShortcut(Qt::Key_K), actions.jumpTo}};
+    set.view = {{l10n.deskMenuToggleSidebar(),
+                 QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S), actions.toggleSidebar}};
+    const auto history = actions.history;
+    set.go = {{l10n.back(), deskShortcut(Qt::Key_BracketLeft),
+               [go, history] {
+                   if (DeskHistory* h = history ? history() : nullptr) go(h->back());
+               }},
+              {l10n.deskMenuForward(), deskShortcut(Qt::Key_BracketRight), [go, history] {
+                   if (DeskHistory* h = history ? history() : nullptr) go(h->forward());
+               }}};
+    int digit = 0;
+    for (const DeskArea& area : deskAreas()) {
+        if (area.pinnedBottom || !area.isVisibleTo(user)) continue;
+        if (++digit > 9) break;
+        const QString target = area.firstLocationFor(user);
+        set.areas.append({l10n.deskGoToArea(deskLabel(l10n, area.label)),
+                          deskShortcut(static_cast<Qt::Key>(Qt::Key_0 + digit)), [go, target] { go(target); }});
+    }
+    set.help = {{l10n.deskMenuShortcuts(), deskShortcut(Qt::Key_Slash), {}}};
+    // The sheet lists this very set, as it stands now.
+    const QList<DeskCommand> everything = set.all();
+    const auto show = actions.showShortcuts;
+    set.help.first().action = [show, everything] {
+        if (show) show(everything);
+    };
+    return set;
+}
+
+// ---- Key cap ----
+
+namespace {
+const TlTextStyle kKeyStyle{11, 600, 1.2, 0, {}, false};
+}
+
+DeskKey::DeskKey(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(caption);
+}
+
+void DeskKey::setCaption(const QString& caption) {
+    m_caption = caption;
+    setAccessibleName(caption);
+    updateGeometry();
+    update();
+}
+
+QSize DeskKey::sizeHint() const {
+    return QSize(int(std::ceil(tlTextWidth(kKeyStyle, m_caption))) + 12 + 2,
+                 int(std::ceil(kKeyStyle.lineHeight())) + 4 + 2);
+}
+
+void DeskKey::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(c.border, 1));
+    p.setBrush(c.surface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    tlDrawTextLine(p, QRectF(rect()), kKeyStyle.withColor(c.text3), m_caption, Qt::AlignHCenter);
+}
+
+// ---- Menu bar ----
+
+DeskMenus::DeskMenus(QWidget* frame, QWidget* parent) : QWidget(parent), m_frame(frame) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new QMenuBar(this);
+    m_bar->setNativeMenuBar(false);
+    layout->addWidget(m_bar);
+    layout->addWidget(frame, 1);
+}
+
+QList<QMenu*> DeskMenus::menus() const {
+    QList<QMenu*> list;
+    for (QAction* action : m_bar->actions())
+        if (action->menu()) list.append(action->menu());
+    return list;
+}
+
+void DeskMenus::setCommands(const DeskCommandSet& commands, const AppLocalizations& l10n) {
+    // The old menus go with their actions (and so with their shortcuts).
+    for (QMenu* menu : menus()) menu->deleteLater();
+    m_bar->clear();
+    const auto addCommand = [this](QMenu* menu, const DeskCommand& command) {
+        QAction* action = menu->addAction(command.label);
+        action->setShortcut(QKeySequence(command.keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setAutoRepeat(true);
+        const auto run = command.action;
+        connect(action, &QAction::triggered, this, [run] {
+            if (run) run();
+        });
+        return action;
+    };
+    const auto addWindowItem = [this](QMenu* menu, const QString& label, const QKeySequence& keys,
+                                      std::function<void(QWidget*)> run) {
+        QAction* action = menu->addAction(label);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, run] { run(window()); });
+    };
+
+    QMenu* file = m_bar->addMenu(l10n.deskMenuFile());
+    for (const DeskCommand& c : commands.file) addCommand(file, c);
+    file->addSeparator();
+    addCommand(file, commands.settings);
+    file->addSeparator();
+    addWindowItem(file, l10n.deskMenuQuit(), QKeySequence(QKeySequence::Quit), [](QWidget* w) { w->close(); });
+
+    QMenu* view = m_bar->addMenu(l10n.deskMenuView());
+    for (const DeskCommand& c : commands.view) addCommand(view, c);
+    view->addSeparator();
+    addWindowItem(view, l10n.deskMenuFullScreen(), QKeySequence(QKeySequence::FullScreen), [](QWidget* w) {
+        w->setWindowState(w->windowState() ^ Qt::WindowFullScreen);
+    });
+
+    QMenu* goMenu = m_bar->addMenu(l10n.deskMenuGo());
+    for (const DeskCommand& c : commands.go) addCommand(goMenu, c);
+    goMenu->addSeparator();
+    for (const DeskCommand& c : commands.areas) addCommand(goMenu, c);
+
+    QMenu* windowMenu = m_bar->addMenu(l10n.deskMenuWindow());
+    addWindowItem(windowMenu, l10n.deskMenuMinimize(), QKeySequence(Qt::ControlModifier | Qt::Key_M),
+                  [](QWidget* w) { w->showMinimized(); });
+    addWindowItem(windowMenu, l10n.deskMenuMaximize(), QKeySequence(), [](QWidget* w) {
+        w->setWindowState(w->windowState() ^ Qt::WindowMaximized);
+    });
+
+    QMenu* helpMenu = m_bar->addMenu(l10n.deskMenuHelp());
+    for (const DeskCommand& c : commands.help) addCommand(helpMenu, c);
+}
+
+// ---- Shortcuts sheet ----
+
+namespace {
+
+class ShortcutsSheet : public QWidget {
+public:
+    ShortcutsSheet(const QString& title, const QList<DeskCommand>& commands) {
+        setAccessibleName(title);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* heading = new TlLabel(title);
+        heading->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false}, &TlColors::text);
+        heading->setAccessibleName(title);
+        heading->setContentsMargins(20, 18, 20, 6);
+        column->addWidget(heading);
+
+        auto* rows = new QWidget;
+        auto* list = new QVBoxLayout(rows);
+        list->setContentsMargins(20, 6, 20, 20);
+        list->setSpacing(0);
+        for (const DeskCommand& command : commands) {
+            auto* row = new QWidget;
+            row->setFixedHeight(36);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            auto* label = new TlLabel(command.label);
+            label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+            line->addWidget(label, 1);
+            line->addWidget(new DeskKey(deskShortcutLabel(command.keys)));
+            list->addWidget(row);
+        }
+        m_scroll = new QScrollArea;
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidget(rows);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        rows->setAutoFillBackground(false);
+        column->addWidget(m_scroll, 1);
+        m_natural = heading->sizeHint().height() + rows->sizeHint().height();
+    }
+
+    QSize sizeHint() const override {
+        const int windowHeight = window() ? window()->height() - 48 : 620;
+        return QSize(480, qMin(qMin(620, windowHeight), m_natural));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(TlTheme::of(this).colors().surface);
+        p.drawRoundedRect(QRectF(rect()), 20, 20);
+    }
+
+private:
+    QScrollArea* m_scroll;
+    int m_natural = 0;
+};
+
+}  // namespace
+
+void showDeskShortcuts(QWidget* context, const QList<DeskCommand>& commands) {
+    const QString title = tlCatalogue(context).deskMenuShortcuts();
+    TlDialogOptions options;
+    options.barrierColor = TlTheme::of(context).colors().scrim;
+    tlOpenDeskDialog(context, new ShortcutsSheet(title, commands), options);
+}
+
+}  // namespace tallowen

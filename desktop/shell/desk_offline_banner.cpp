@@ -1,0 +1,147 @@
+#include "desktop/shell/desk_offline_banner.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/network/http_client.h"
+#include "core/network/network_providers.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/state.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_label.h"
+#include "desktop/utils/desk_texts.h"
+#include "features/projects/application/project_list_state.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+namespace {
+
+constexpr TlIcon kWifiOff{0xe648};
+
+// The rounded amber strip with the wifi-off glyph at its leading edge.
+class OfflineStrip final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& colors = TlTheme::of(this).colors();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.amberSoft);
+        painter.drawRoundedRect(QRectF(rect()), 16, 16);
+        kWifiOff.paint(painter, QRectF(14, 0, 18, height()), 18, colors.amberText);
+    }
+};
+
+// The probe: the reply is not used, the client's interceptors set or clear the offline flag. Failures are
+// swallowed; a cancellation (the banner closed) passes.
+QCoro::Task<> probeService(std::shared_ptr<HttpClient> client) {
+    RequestOptions options;
+    options.skipCsrf = true;
+    try {
+        co_await client->get(QStringLiteral("/csrf-token"), {}, options);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+DeskOfflineBanner::DeskOfflineBanner(Container& container, Clock& clock, QWidget* parent)
+    : QWidget(parent), m_container(container), m_clock(clock), m_strip(new OfflineStrip) {
+    setObjectName(QStringLiteral("offlineBanner"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 0, 14, 8);
+    outer->addWidget(m_strip);
+    auto* row = new QHBoxLayout(m_strip);
+    row->setContentsMargins(14 + 18 + 10, 6, 6, 6);
+    row->setSpacing(10);
+    m_text = new TlLabel;
+    m_text->setFixedStyle(TlTextStyle{13.5, 700}, &TlColors::amberText);
+    m_text->setWordWrap(true);
+    row->addWidget(m_text, 1);
+    m_retry = new TlButton({}, TlButtonVariant::ghost);
+    m_retry->setObjectName(QStringLiteral("offlineRetry"));
+    m_retry->setCompact(true);
+    m_retry->setMinimumButtonHeight(36);
+    row->addWidget(m_retry);
+    connect(m_retry, &TlButton::clicked, this, &DeskOfflineBanner::probe);
+    recolour();
+    deskBindTexts(this, [this](const AppLocalizations& l10n) {
+        m_text->setText(l10n.offlineBanner());
+        m_retry->setText(l10n.tryAgain());
+        m_strip->setAccessibleName(l10n.offlineBanner());
+    });
+    m_strip->hide();
+    setMaximumHeight(0);
+
+    // Coming back to the foreground probes at once while offline.
+    m_resumed = m_container.listen(appResumedProvider, [this](const int*, const int&) { resumed(); });
+    m_offline = m_container.listen(
+        isOfflineProvider, [this](const bool* previous, const bool& offline) { offlineChanged(previous, offline); },
+        true);
+}
+
+DeskOfflineBanner::~DeskOfflineBanner() = default;
+
+void DeskOfflineBanner::offlineChanged(const bool* previous, bool offline) {
+    m_timer.cancel();
+    if (offline) m_timer = m_clock.repeating(kProbeMs, [this] { probe(); });
+    if (offline != m_open) {
+        m_open = offline;
+        m_strip->setVisible(offline);
+        setMaximumHeight(offline ? QWIDGETSIZE_MAX : 0);
+        if (offline) {
+            QAccessibleEvent event(m_strip, QAccessible::Alert);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    if (!offline && previous && *previous) {
+        // The service is back: screens that show these values load them again.
+        m_container.invalidate(projectsProvider);
+    }
+}
+
+void DeskOfflineBanner::recolour() {
+    const TlColors& colors = TlTheme::of(this).colors();
+    m_retry->setForeground(colors.amberText);
+    m_retry->setBackground(colors.surface);
+}
+
+void DeskOfflineBanner::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) recolour();
+    QWidget::changeEvent(event);
+}
+
+void DeskOfflineBanner::showEvent(QShowEvent* event) {
+    recolour();
+    QWidget::showEvent(event);
+}
+
+void DeskOfflineBanner::resumed() {
+    if (m_container.read(isOfflineProvider)) probe();
+}
+
+void DeskOfflineBanner::probe() {
+    if (m_checking) return;
+    setChecking(true);
+    runFor(
+        this, probeService(m_container.read(dioProvider)->ownedBy(this)), [this] { setChecking(false); },
+        [this](const AppException&) { setChecking(false); });
+}
+
+void DeskOfflineBanner::setChecking(bool checking) {
+    m_checking = checking;
+    m_retry->setLoading(checking);
+}
+
+}  // namespace tallowen

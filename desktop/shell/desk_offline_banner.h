@@ -1,0 +1,57 @@
+#pragma once
+// The strip at the bottom of the body while the service cannot be reached: it tells that the screens show
+// saved data, asks the service again every 15 s, when the application comes back to the foreground and on
+// "Try again", and reloads the main data once the service answers again.
+//
+//   auto* banner = new DeskOfflineBanner(container, *container.read(clockProvider));
+//   shell->bannerSlot()->layout()->addWidget(banner);
+#include <QWidget>
+
+#include "core/state/container.h"
+#include "core/utils/clock.h"
+
+namespace tallowen {
+
+class TlButton;
+class TlLabel;
+
+class DeskOfflineBanner : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qint64 kProbeMs = 15000;
+
+    DeskOfflineBanner(Container& container, Clock& clock, QWidget* parent = nullptr);
+    ~DeskOfflineBanner() override;
+
+    // Whether the strip is shown (the service is unreachable).
+    bool isOpen() const { return m_open; }
+    // A probe is under way ("Try again" shows a spinner and takes no press).
+    bool isChecking() const { return m_checking; }
+    TlButton* retryButton() const { return m_retry; }
+    // The application came back to the foreground: a probe while offline, nothing otherwise.
+    void resumed();
+    // One probe of the service, unless one is under way.
+    void probe();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void recolour();
+    void offlineChanged(const bool* previous, bool offline);
+    void setChecking(bool checking);
+
+    Container& m_container;
+    Clock& m_clock;
+    QWidget* m_strip;
+    TlLabel* m_text;
+    TlButton* m_retry;
+    TimerHandle m_timer;
+    Subscription m_offline;
+    Subscription m_resumed;
+    bool m_open = false;
+    bool m_checking = false;
+};
+
+}  // namespace tallowen

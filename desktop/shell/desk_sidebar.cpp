@@ -1,0 +1,305 @@
+#include "desktop/shell/desk_sidebar.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_motion.h"
+#include "core/theme/tl_shadow.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_nav.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/shell/desk_shell_sources.h"
+#include "desktop/shell/desk_team_menu.h"
+#include "desktop/utils/desk_texts.h"
+#include "features/auth/application/auth_controller.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kItemMs = 160;
+const QString kSavedReportPrefix = QStringLiteral("/reporting/analytics/custom/");
+
+TlTextStyle labelStyle(bool dense, bool selected) {
+    return TlTextStyle{dense ? 12.5 : 13.5, selected ? 600 : 500, 1.3, 0, {}, false};
+}
+const TlTextStyle kBadgeStyle{11.5, 600, 1.3, 0, {}, true};
+
+// The active team's name on a card; opens the team menu.
+class TeamButton : public TlButtonBase {
+public:
+    TeamButton(const QString& teamName, QWidget* parent) : TlButtonBase(1.0, parent), m_name(teamName) {
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(46);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_icon = new TlProjectIcon(teamName, QColor::fromRgba(0xFF067EFC), 30, this);
+        m_icon->setGeometry(8, 8, 30, 30);
+        m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setText(teamName);
+        TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowSm, 12);
+    }
+    QString accessibleNameText() const override {
+        return tlCatalogue(this).switchTeam() + QStringLiteral(", ") + m_name;
+    }
+
+protected:
+    void themeChanged() override { TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowSm, 12); }
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath card = tlRoundedPath(QRectF(rect()), 12);
+        p.fillPath(card, c.surface);
+        tlPaintInk(p, this, card, inkState());
+        const QRectF r(rect());
+        tlDrawTextLine(p, r.adjusted(8 + 30 + 10, 0, -(8 + 16 + 6), 0), TlTextStyle{13.5, 700, 1.3, 0, c.text, false},
+                       m_name);
+        TlIcons::expandMore.paint(p, QRectF(r.right() - 8 - 16, r.center().y() - 8, 16, 16), 16, c.text2);
+    }
+
+private:
+    QString m_name;
+    TlProjectIcon* m_icon;
+};
+
+TlLabel* heading(const QString& text, bool dense) {
+    auto* label = new TlLabel(text.toUpper());
+    label->setFixedStyle(TlTextStyle{11, 700, 1.3, 0.66, {}, false}, &TlColors::text3);
+    label->setContentsMargins(10, dense ? 9 : 16, 10, dense ? 3 : 6);
+    label->setObjectName(QStringLiteral("sidebarHeading"));
+    return label;
+}
+
+}  // namespace
+
+// ---- Entry ----
+
+DeskNavItem::DeskNavItem(const TlIcon& icon, const QString& label, bool selected, bool dense, int badge,
+                         QWidget* parent)
+    : TlButtonBase(0.98, parent), m_icon(icon), m_selected(selected), m_dense(dense), m_badge(badge) {
+    setText(label);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_fill = new TlTween(selected ? 1 : 0, this);
+    m_hover = new TlTween(0, this);
+    connect(m_fill, &TlTween::changed, this, [this] { update(); });
+    connect(m_hover, &TlTween::changed, this, [this] { update(); });
+}
+
+void DeskNavItem::setSelected(bool selected) {
+    if (selected == m_selected) return;
+    m_selected = selected;
+    m_fill->animateTo(selected ? 1 : 0, TlMotion::of(this, kItemMs), TlCurves::standard());
+    m_hover->animateTo(m_hovered && !m_selected ? 1 : 0, TlMotion::of(this, kItemMs), TlCurves::standard());
+}
+
+void DeskNavItem::setBadge(int badge) {
+    if (badge == m_badge) return;
+    m_badge = badge;
+    update();
+}
+
+QSize DeskNavItem::sizeHint() const {
+    return QSize(200, (m_dense ? 27 : 34) + 2);
+}
+
+void DeskNavItem::accessibleState(QAccessible::State& state) const {
+    TlButtonBase::accessibleState(state);
+    state.selectable = true;
+    state.selected = m_selected;
+}
+
+bool DeskNavItem::event(QEvent* e) {
+    if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+        m_hovered = e->type() == QEvent::Enter;
+        m_hover->animateTo(m_hovered && !m_selected ? 1 : 0, TlMotion::of(this, kItemMs), TlCurves::standard());
+    }
+    return TlButtonBase::event(e);
+}
+
+void DeskNavItem::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF row(0, 0, width(), height() - 2);
+    const QPainterPath shape = tlRoundedPath(row, 9);
+    const qreal sel = m_fill->value();
+    const QColor hoverFill = tlWithAlpha(c.surface2, m_hover->value() * c.surface2.alphaF());
+    p.fillPath(shape, tlLerpColor(hoverFill, c.primarySoft, sel));
+    const QColor iconColor = m_selected ? c.primaryText : c.text3;
+    const qreal slide = 16 * 0.12 * m_hover->value();
+    m_icon.paint(p, QRectF(10 + slide, row.center().y() - 8, 16, 16), 16, iconColor);
+    qreal right = row.right() - 10;
+    if (m_badge > 0) {
+        const QString count = QString::number(m_badge);
+        const qreal w = tlTextWidth(kBadgeStyle, count);
+        tlDrawTextLine(p, QRectF(right - w, row.top(), w + 1, row.height()), kBadgeStyle.withColor(c.text3), count);
+        right -= w + 8;
+    }
+    // A long label first gets a little smaller (by up to 1.5 px), then an ellipsis.
+    TlTextStyle style = labelStyle(m_dense, m_selected);
+    const qreal smallest = style.size - 1.5;
+    while (style.size > smallest && tlTextWidth(style, text()) > right - 36) style.size -= 0.5;
+    tlDrawTextLine(p, QRectF(36, row.top(), right - 36, row.height()),
+                   style.withColor(m_selected ? c.primaryText : c.text2), text());
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
+}
+
+// ---- Sidebar ----
+
+DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
+    setFixedWidth(kWidth);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 1, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    m_list = new QVBoxLayout(m_content);
+    m_list->setContentsMargins(10, 16, 10, 12);
+    m_list->setSpacing(0);
+    scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false);  // setWidget turned it on
+    outer->addWidget(scroll);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    deskBindTexts(this, [this](const AppLocalizations&) {
+        m_structure.clear();
+        m_watcher->rebuild();
+    });
+}
+
+void DeskSidebar::setPlace(const DeskArea* area, const DeskPage* page, const QString& path) {
+    if (area == m_area && page == m_page && path == m_path) return;
+    m_area = area;
+    m_page = page;
+    m_path = path;
+    m_watcher->rebuild();
+}
+
+QList<DeskNavItem*> DeskSidebar::items() const {
+    QList<DeskNavItem*> list;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (auto* item = qobject_cast<DeskNavItem*>(m_list->itemAt(i)->widget())) list.append(item);
+    return list;
+}
+
+QStringList DeskSidebar::headings() const {
+    QStringList list;
+    for (int i = 0; i < m_list->count(); ++i) {
+        auto* label = qobject_cast<TlLabel*>(m_list->itemAt(i)->widget());
+        if (label && label->objectName() == u"sidebarHeading") list.append(label->text());
+    }
+    return list;
+}
+
+void DeskSidebar::rebuild() {
+    if (!m_area) return;
+    const DeskArea& area = *m_area;
+    const AuthUser user = m_watcher->watch(currentUserProvider);
+    const int unread = m_watcher->watch(deskUnreadBadgeProvider);
+    const QList<DeskSavedReport> saved =
+        &area == &deskReporting() ? m_watcher->watch(deskSavedReportsProvider) : QList<DeskSavedReport>();
+    const QList<DeskGroup> groups = area.groupsFor(user);
+
+    // The entries are built again only when what they show changes; otherwise selection and counts are
+    // updated in place, so hover and motion carry over.
+    QStringList structure{area.id, user->teamName.value_or(QString())};
+    for (const DeskGroup& group : groups)
+        for (const DeskPage& page : group.pages) structure << page.id;
+    for (const DeskSavedReport& report : saved) structure << report.id << report.name;
+    const QString key = structure.join(QLatin1Char('\n'));
+
+    const auto selectedKey = [this](const QString& entry) {
+        if (entry.startsWith(QLatin1Char('/'))) return m_path == entry;
+        return m_page && m_page->id == entry && m_area->page(entry) == m_page;
+    };
+    if (key == m_structure) {
+        for (DeskNavItem* item : items()) {
+            const QString entry = item->property("entry").toString();
+            item->setSelected(selectedKey(entry));
+            if (area.id == deskHome().id && entry == u"inbox") item->setBadge(unread);
+        }
+        return;
+    }
+    m_structure = key;
+
+    while (QLayoutItem* old = m_list->takeAt(0)) {
+        if (QWidget* w = old->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete old;
+    }
+    m_teamButton = nullptr;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool dense = area.dense;
+
+    auto* title = new TlLabel(deskLabel(l10n, area.label));
+    title->setFixedStyle(TlTextStyle{17, 800, 1.3, -0.17, {}, false}, &TlColors::text);
+    title->setContentsMargins(8, 2, 8, dense ? 6 : 12);
+    title->setParent(m_content);
+    m_list->addWidget(title);
+
+    if (area.teamSwitcher) {
+        auto* team = new TeamButton(user->teamName.value_or(QString()), m_content);
+        m_teamButton = team;
+        Container* container = &m_container;
+        connect(team, &QAbstractButton::clicked, this, [this, container] { showDeskTeamMenu(this, *container); });
+        m_list->addWidget(team);
+        m_list->addSpacing(14);
+    }
+
+    const auto addItem = [&](const TlIcon& icon, const QString& label, const QString& entry, const QString& target,
+                             int badge) {
+        auto* item = new DeskNavItem(icon, label, selectedKey(entry), dense, badge, m_content);
+        item->setProperty("entry", entry);
+        Container* container = &m_container;
+        connect(item, &QAbstractButton::clicked, this, [container, target] { container->read(deskRouterProvider)->go(target); });
+        m_list->addWidget(item);
+    };
+
+    for (const DeskGroup& group : groups) {
+        if (!saved.isEmpty() && &area == &deskReporting() && !group.pages.isEmpty() &&
+            group.pages.first().id == u"overview") {
+            auto* h = heading(l10n.deskCustomReports(), dense);
+            h->setParent(m_content);
+            m_list->addWidget(h);
+            for (const DeskSavedReport& report : saved)
+                addItem(TlIcons::bookmarkBorder, report.name, kSavedReportPrefix + report.id,
+                        kSavedReportPrefix + report.id, 0);
+        }
+        if (group.label) {
+            auto* h = heading(deskLabel(l10n, group.label), dense);
+            h->setParent(m_content);
+            m_list->addWidget(h);
+        }
+        for (const DeskPage& page : group.pages) {
+            const bool inbox = &area == &deskHome() && page.id == u"inbox";
+            addItem(page.icon, deskLabel(l10n, page.label), page.id, area.location(page), inbox ? unread : 0);
+        }
+    }
+    m_list->addStretch(1);
+}
+
+void DeskSidebar::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.fillRect(rect(), c.background);
+    p.fillRect(QRectF(width() - 1, 0, 1, height()), c.border);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,168 @@
+#include "desktop/utils/desk_export.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <coroutine>
+
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/errors.h"
+#include "core/widgets/desk_report_cards.h"
+#include "core/widgets/tl_clock.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+DeskSaveDialog& replacedDialog() {
+    static DeskSaveDialog dialog;
+    return dialog;
+}
+
+// The answer of a file dialog, delivered on a later turn of the event loop (never inside the dialog's
+// own signal), and as a cancel when the dialog is destroyed unanswered.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(QFileDialog* dialog) : m_state(std::make_shared<State>()) {
+        auto state = m_state;
+        QObject::connect(dialog, &QDialog::finished, dialog, [state, dialog](int result) {
+            if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+                state->path = dialog->selectedFiles().constFirst();
+            finish(state);
+        });
+        QObject::connect(dialog, &QObject::destroyed, [state] { finish(state); });
+    }
+    bool await_ready() const noexcept { return m_state->done; }
+    void await_suspend(std::coroutine_handle<> waiting) noexcept { m_state->waiting = waiting; }
+    std::optional<QString> await_resume() const { return m_state->path; }
+
+private:
+    struct State {
+        bool done = false;
+        std::optional<QString> path;
+        std::coroutine_handle<> waiting;
+    };
+    static void finish(const std::shared_ptr<State>& state) {
+        if (state->done) return;
+        state->done = true;
+        QTimer::singleShot(0, [state] {
+            if (state->waiting) std::exchange(state->waiting, nullptr).resume();
+        });
+    }
+    std::shared_ptr<State> m_state;
+};
+
+QCoro::Task<std::optional<QString>> qtSaveDialog(QWidget* context, QString fileName, QString mimeType) {
+    Q_UNUSED(mimeType);  // no restriction of file types
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    auto* dialog = new QFileDialog(context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDirectory(folder);
+    dialog->selectFile(fileName);
+    dialog->setWindowModality(Qt::WindowModal);
+    DialogAnswer answer(dialog);
+    dialog->open();
+    co_return co_await answer;
+}
+
+}  // namespace
+
+void setDeskSaveDialog(DeskSaveDialog dialog) {
+    replacedDialog() = std::move(dialog);
+}
+
+QCoro::Task<std::optional<QString>> deskSavePanel(QWidget* context, QString fileName, QByteArray bytes,
+                                                  QString mimeType) {
+    const DeskSaveDialog dialog = replacedDialog();
+    // Two plain awaits: GCC 12 mishandles the temporaries of co_await inside a conditional expression.
+    std::optional<QString> path;
+    if (dialog)
+        path = co_await dialog(context, fileName, mimeType);
+    else
+        path = co_await qtSaveDialog(context, fileName, mimeType);
+    if (!path || path->isEmpty()) co_return std::nullopt;
+    // Written whole or not at all: QSaveFile writes beside the target and renames on commit.
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw UnknownException(QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(*path), reason));
+    }
+    co_return path;
+}
+
+QCoro::Task<bool> deskSaveFile(QWidget* context, QByteArray bytes, QString fileName, QString mimeType) {
+    const std::optional<QString> path = co_await deskSavePanel(context, fileName, bytes, mimeType);
+    co_return path.has_value();
+}
+
+QCoro::Task<void> deskExport(QWidget* context, DeskBuildAction build, QString baseName, DeskExportFlags flags) {
+    // What the export needs after its waits is taken now: the messenger, the catalogue, the date and
+    // the window the panel belongs to (the page may close meanwhile).
+    const TlMessenger messenger = TlMessenger::of(context);
+    const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(context);
+    const QDate day = tlClock(context).now().toLocalTime().date();
+    const QPointer<QWidget> window = context ? context->window() : nullptr;
+    try {
+        const QByteArray bytes = co_await build();
+        if (bytes.isEmpty()) co_return;
+        const DeskExportType type = deskExportType(flags);
+        const bool saved =
+            co_await deskSaveFile(window, bytes, deskExportFileName(baseName, day, type.extension), type.mimeType);
+        if (saved) messenger.success(l10n->deskTeExported());
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        messenger.error(std::current_exception());
+    }
+}
+
+QByteArray deskCapturePng(const DeskBoundaryKey* key) {
+    QWidget* boundary = key ? key->boundary() : nullptr;
+    if (!boundary || !DeskBoundaryKey::isBoundary(boundary) || !boundary->isVisible() || boundary->size().isEmpty())
+        return {};
+    QByteArray png;
+    {
+        const qreal ratio = 2.0;
+        QImage image(boundary->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        boundary->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) return {};
+    }  // the image is released here
+    return png;
+}
+
+DeskPngMenu::DeskPngMenu(std::shared_ptr<DeskBoundaryKey> key, QString baseName, QWidget* parent)
+    : DeskMenuChip(QString(), TlIcons::download, false, {}, parent), m_key(std::move(key)), m_baseName(std::move(baseName)) {
+    tlBindTexts(this, [this](const AppLocalizations&) { rebuild(); });
+}
+
+void DeskPngMenu::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    setLabel(l10n.deskExport());
+    setChildren({DeskChoice{l10n.deskExportPng(), false, [this] { exportPng(); }}});
+}
+
+void DeskPngMenu::exportPng() {
+    std::shared_ptr<DeskBoundaryKey> key = m_key;
+    DeskBuildAction capture = [key]() -> QCoro::Task<QByteArray> { co_return deskCapturePng(key.get()); };
+    runFor(this, deskExport(this, std::move(capture), m_baseName, DeskExportFlags{.png = true}), [] {});
+}
+
+}  // namespace tallowen

@@ -1,0 +1,31 @@
+#include "features/finance/presentation/desk_alert_style.h"
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+DeskAlertStyle deskAlertStyle(const QWidget* context, FinanceAlert alert, bool okIsOnTrack) {
+    const TlColors& c = TlContext::tl(context);
+    const AppLocalizations& l10n = tlCatalogue(context);
+    switch (alert) {
+    case FinanceAlert::high:
+        return {c.redSoft, c.redText, l10n.deskFpHealthHigh()};
+    case FinanceAlert::watch:
+        return {c.amberSoft, c.amberText, l10n.deskFinWatch()};
+    case FinanceAlert::ok:
+        return {c.greenSoft, c.greenText, okIsOnTrack ? l10n.deskFpHealthOk() : l10n.deskFbAlertOk()};
+    case FinanceAlert::none:
+        break;
+    }
+    return {c.muted, c.text3, l10n.deskFpHealthNone()};
+}
+
+DeskAlertPill* deskAlertPill(const QWidget* context, FinanceAlert alert, bool okIsOnTrack) {
+    const DeskAlertStyle style = deskAlertStyle(context, alert, okIsOnTrack);
+    return new DeskAlertPill(style.label, style.color, style.background);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,14 @@
+#pragma once
+// The values of the calendar (my work) that other areas read: the active team's projects.
+#include <QList>
+
+#include "core/state/state.h"
+#include "features/home/data/home_api.h"
+
+namespace tallowen {
+
+// The active team's projects, for pickers and filters; disposed when nothing watches it, reloaded when the
+// active team changes. A failed request leaves it in error.
+extern const FutureProvider<QList<TeamProjectLookup>> calendarProjectsProvider;
+
+}  // namespace tallowen

@@ -1,0 +1,104 @@
+#include "features/reporting/presentation/desk_report_duration.h"
+
+#include <QStringList>
+
+#include "core/widgets/tl_date_range_picker.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+std::optional<QDate> dayOf(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    const QDate day = QDate::fromString(*text, kDayFormat);
+    return day.isValid() ? std::optional(day) : std::nullopt;
+}
+
+}  // namespace
+
+DeskReportDuration::DeskReportDuration(ReportDuration value, const std::optional<QString>& start,
+                                       const std::optional<QString>& end, QWidget* parent)
+    : DeskMenuChip(QString(), TlIcons::calendarToday, false, {}, parent), m_value(value), m_start(start), m_end(end) {
+    tlBindTexts(this, [this](const AppLocalizations&) { rebuild(); });
+}
+
+void DeskReportDuration::setValue(ReportDuration value, const std::optional<QString>& start,
+                                  const std::optional<QString>& end) {
+    m_value = value;
+    m_start = start;
+    m_end = end;
+    rebuild();
+}
+
+QString DeskReportDuration::name(const AppLocalizations& l10n, ReportDuration value) {
+    switch (value) {
+    case ReportDuration::yesterday:
+        return l10n.deskYesterday();
+    case ReportDuration::lastWeek:
+        return l10n.deskRdLast7();
+    case ReportDuration::lastMonth:
+        return l10n.deskRdLast30();
+    case ReportDuration::lastQuarter:
+        return l10n.deskRdLast90();
+    case ReportDuration::allTime:
+        return l10n.deskRdAllTime();
+    case ReportDuration::custom:
+        return l10n.deskTeCustom();
+    }
+    return {};
+}
+
+QString DeskReportDuration::labelFor(const AppLocalizations& l10n, ReportDuration value,
+                                     const std::optional<QString>& start, const std::optional<QString>& end) {
+    if (value == ReportDuration::custom && start)
+        return *start + QStringLiteral(" \u2013 ") + end.value_or(QString());
+    return name(l10n, value);
+}
+
+void DeskReportDuration::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    setLabel(labelFor(l10n, m_value, m_start, m_end));
+    setActive(false);
+    QList<DeskChoice> choices;
+    for (ReportDuration d : kReportDurations) {
+        std::function<void()> tap;
+        if (d == ReportDuration::custom)
+            tap = [this] { pickCustomRange(); };
+        else
+            tap = [this, d] { emit changed(d, std::nullopt, std::nullopt); };
+        choices.append(DeskChoice{name(l10n, d), d == m_value, std::move(tap)});
+    }
+    setChildren(choices);
+}
+
+TlDateRangePicker* DeskReportDuration::picker() const {
+    return m_picker;
+}
+
+void DeskReportDuration::pickCustomRange() {
+    if (m_picker) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), dayOf(m_start), dayOf(m_end));
+    m_picker = picker;
+    auto* dialog = new TlDialog(l10n.deskTeCustom(), {.content = picker});
+    TlOverlayRoute* route = tlOpenDeskDialog(this, dialog);
+    connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& start, const QDate& end) {
+        route->close(QStringList{start.toString(kDayFormat), end.toString(kDayFormat)});
+    });
+    connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
+    // The answer reaches the chip only while it lives; a dismissed picker changes nothing.
+    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
+        const QStringList days = result.toStringList();
+        if (days.size() == 2) emit changed(ReportDuration::custom, days.at(0), days.at(1));
+    });
+    picker->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,93 @@
+#include "features/tasks/application/row_edits.h"
+
+#include "features/tasks/application/task_list_logic.h"
+
+namespace tallowen {
+
+namespace {
+
+// An edit of one field: set `value`; take back to the old value while the field still holds `value`.
+template <class V>
+RowEdit fieldEdit(const TaskItem& before, V TaskItemFields::*field, V value) {
+    V old = (*before).*field;
+    return RowEdit{
+        [field, value](const TaskItem& row) { return row.copyWith([&](TaskItemFields& f) { f.*field = value; }); },
+        [field, value, old](const TaskItem& row) {
+            if (!((*row).*field == value)) return row;
+            return row.copyWith([&](TaskItemFields& f) { f.*field = old; });
+        }};
+}
+
+// Whether the row holds `value` under the key; a null value stands for an absent key.
+bool holdsCustomValue(const TaskItem& row, const QString& key, const QVariant& value) {
+    const QVariant stored = row->customValues.value(key);
+    if (isJsonNull(value) || isJsonNull(stored)) return isJsonNull(value) && isJsonNull(stored);
+    return jsonValuesEqual(stored, value);
+}
+
+}  // namespace
+
+std::optional<QDateTime> rowDate(const std::optional<QDate>& day) {
+    if (!day || !day->isValid()) return std::nullopt;
+    return day->startOfDay();
+}
+
+RowEdit renameEdit(const TaskItem& before, const QString& name) {
+    return fieldEdit(before, &TaskItemFields::name, name);
+}
+
+RowEdit statusEdit(const TaskItem& before, const QString& statusId, const std::optional<QString>& color) {
+    const std::optional<QString> newId = statusId;
+    const std::optional<QString> oldId = before->statusId;
+    const std::optional<QString> oldColor = before->statusColor;
+    return RowEdit{[newId, color](const TaskItem& row) {
+                       return row.copyWith([&](TaskItemFields& f) {
+                           f.statusId = newId;
+                           f.statusColor = color;
+                       });
+                   },
+                   [newId, color, oldId, oldColor](const TaskItem& row) {
+                       if (row->statusId != newId || row->statusColor != color) return row;
+                       return row.copyWith([&](TaskItemFields& f) {
+                           f.statusId = oldId;
+                           f.statusColor = oldColor;
+                       });
+                   }};
+}
+
+RowEdit priorityEdit(const TaskItem& before, const QString& priorityId) {
+    return fieldEdit(before, &TaskItemFields::priorityId, std::optional<QString>(priorityId));
+}
+
+RowEdit startDateEdit(const TaskItem& before, const std::optional<QDate>& day) {
+    return fieldEdit(before, &TaskItemFields::startDate, rowDate(day));
+}
+
+RowEdit endDateEdit(const TaskItem& before, const std::optional<QDate>& day) {
+    return fieldEdit(before, &TaskItemFields::endDate, rowDate(day));
+}
+
+RowEdit customValueEdit(const TaskItem& before, const QString& columnKey, const QVariant& value) {
+    const QVariant old = before->customValues.value(columnKey);
+    return RowEdit{[columnKey, value](const TaskItem& row) {
+                       return row.copyWith([&](TaskItemFields& f) {
+                           f.customValues = withCustomValue(f.customValues, columnKey, value);
+                       });
+                   },
+                   [columnKey, value, old](const TaskItem& row) {
+                       if (!holdsCustomValue(row, columnKey, value)) return row;
+                       return row.copyWith([&](TaskItemFields& f) {
+                           f.customValues = withCustomValue(f.customValues, columnKey, old);
+                       });
+                   }};
+}
+
+QList<TaskItem> updateRowIn(const QList<TaskItem>& rows, const QString& taskId,
+                            const std::function<TaskItem(const TaskItem&)>& edit) {
+    QList<TaskItem> out;
+    out.reserve(rows.size());
+    for (const TaskItem& row : rows) out.push_back(row->id == taskId ? edit(row) : row);
+    return out;
+}
+
+}  // namespace tallowen

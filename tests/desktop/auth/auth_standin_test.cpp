@@ -1,0 +1,161 @@
+// The whole application against the stand-in, signed out: the splash intro hands over to the log-in form,
+// which signs in with the demo account (typed key by key, Return in the password field) until the shell
+// shows; a wrong password shows the service's refusal; "Forgot?" keeps the filled log-in form for going
+// back; the reset form's request reaches the service.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/state/state.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_section_title.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/navigation/desk_router_view.h"
+#include "desktop/pages/auth/desk_auth_frame.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/signup_screen.h"
+#include "features/auth/presentation/splash_screen.h"
+#include "features/auth/presentation/widgets/auth_widgets.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+// The demo account the README names for people trying the client.
+const QString kDemoEmail = QStringLiteral("ada@demo.tallowen.test");
+const QString kDemoPassword = QStringLiteral("tallowen-demo");
+
+class AuthStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(int introMs = -1, const QString& theme = QStringLiteral("light")) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.introMs = introMs;
+        options.theme = theme;
+        return ScreenSession::start(options);
+    }
+    template <class Screen>
+    static Screen* formOf(ScreenSession& session) {
+        auto* frame = qobject_cast<DeskAuthFrame*>(session.app()->routerView()->screen());
+        return frame ? qobject_cast<Screen*>(frame->content()) : nullptr;
+    }
+    static void type(TlTextField* field, const QString& text) {
+        field->lineEdit()->setFocus();
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+    // Runs the session until `done` or 15 s.
+    static bool waitUntil(ScreenSession& session, const std::function<bool()>& done) {
+        for (int i = 0; i < 60 && !done(); ++i) session.settle();
+        return done();
+    }
+    static QString renderPath(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(AuthStandinTest, TheDemoAccountSignsInThroughTheFormAndReachesTheShell) {
+    auto session = start(0);
+    ASSERT_EQ(session->router().location(), "/splash");
+    ASSERT_NE(qobject_cast<SplashScreen*>(session->app()->routerView()->screen()), nullptr);
+    // The intro plays to its end; the check has answered (signed out), so the log-in form follows.
+    session->playIntro(3549);
+    EXPECT_EQ(session->router().location(), "/splash");
+    session->playIntro(1);
+    ASSERT_EQ(session->router().location(), "/login");
+
+    LoginScreen* login = formOf<LoginScreen>(*session);
+    ASSERT_NE(login, nullptr);
+    type(login->emailField(), QStringLiteral("  ") + kDemoEmail);
+    type(login->passwordField(), kDemoPassword);
+    QTest::keyClick(login->passwordField()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(*session, [&] { return session->app()->routerView()->frame() != nullptr; }));
+    EXPECT_EQ(session->router().location(), "/home/overview");
+    const auto auth = session->container().read(authControllerProvider);
+    ASSERT_TRUE(auth.hasValue() && auth.value());
+    EXPECT_EQ((*auth.value())->email, kDemoEmail);
+}
+
+TEST_F(AuthStandinTest, AWrongPasswordShowsTheServicesRefusal) {
+    auto session = start();
+    LoginScreen* login = formOf<LoginScreen>(*session);
+    ASSERT_NE(login, nullptr);
+    type(login->emailField(), kDemoEmail);
+    type(login->passwordField(), QStringLiteral("not-the-password"));
+    QTest::mouseClick(login->logInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(*session, [&] { return !login->isBusy() && login->lastError(); }));
+    EXPECT_EQ(login->errorSlot()->message(), QStringLiteral("Incorrect email or password."));
+    EXPECT_EQ(session->router().location(), "/login");
+    EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("login-refused-none-light-en.png"))));
+}
+
+TEST_F(AuthStandinTest, ForgotKeepsTheFilledLogInFormForGoingBack) {
+    auto session = start();
+    LoginScreen* login = formOf<LoginScreen>(*session);
+    ASSERT_NE(login, nullptr);
+    type(login->emailField(), kDemoEmail);
+    type(login->passwordField(), QStringLiteral("half-typed"));
+    QTest::mouseClick(login->forgotLink(), Qt::LeftButton);
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/forgot-password");
+    ForgotPasswordScreen* reset = formOf<ForgotPasswordScreen>(*session);
+    ASSERT_NE(reset, nullptr);
+
+    // Going back returns to the filled log-in form.
+    QTest::keyClick(reset->emailField()->lineEdit(), Qt::Key_Escape);
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/login");
+    login = formOf<LoginScreen>(*session);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->emailField()->text(), kDemoEmail);
+    EXPECT_EQ(login->passwordField()->text(), QStringLiteral("half-typed"));
+
+    // "Back to log in" gives a fresh form; the reset request reaches the service first.
+    QTest::mouseClick(login->forgotLink(), Qt::LeftButton);
+    session->settle();
+    reset = formOf<ForgotPasswordScreen>(*session);
+    ASSERT_NE(reset, nullptr);
+    type(reset->emailField(), kDemoEmail);
+    QTest::keyClick(reset->emailField()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(*session, [&] { return reset->isSent(); }));
+    EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("forgot-password-sent-none-light-en.png"))));
+    QTest::mouseClick(reset->sentBackButton(), Qt::LeftButton);
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/login");
+    login = formOf<LoginScreen>(*session);
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->emailField()->text().isEmpty());
+    EXPECT_TRUE(login->passwordField()->text().isEmpty());
+
+    // "Create an account" and back.
+    QTest::mouseClick(login->prompt()->actionButton(), Qt::LeftButton);
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/signup");
+    SignupScreen* signup = formOf<SignupScreen>(*session);
+    ASSERT_NE(signup, nullptr);
+    QTest::mouseClick(signup->prompt()->actionButton(), Qt::LeftButton);
+    session->settle();
+    EXPECT_EQ(session->router().location(), "/login");
+}
+
+}  // namespace
+}  // namespace tallowen

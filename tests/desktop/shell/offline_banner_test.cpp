@@ -1,0 +1,166 @@
+// The offline banner over a scripted transport and the fake clock: it opens with the offline flag, probes every
+// 15 s, on "Try again" and on resume (one probe at a time), and reloads the main data once the service answers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/network/network_providers.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/state.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_button.h"
+#include "desktop/shell/desk_offline_banner.h"
+#include "features/projects/application/project_list_state.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
+
+namespace tallowen {
+namespace {
+
+// Counts its loads: a reload after the service comes back shows here.
+class CountingProjects : public ProjectsController {
+public:
+    explicit CountingProjects(int* builds) : builds_(builds) {}
+    QCoro::Task<ProjectPage> build() override {
+        ++*builds_;
+        co_return ProjectPage{};
+    }
+
+private:
+    int* builds_;
+};
+
+class OfflineBannerTest : public ::testing::Test {
+protected:
+    OfflineBannerTest() {
+        transport->on("GET", "/csrf-token", test::FakeReply::json(200, R"({"token": "t1"})"));
+        Container::Options options = test::scriptedScope(transport);
+        options.overrides.push_back(
+            projectsProvider.overrideWith([this] { return std::make_unique<CountingProjects>(&projectBuilds); }));
+        container = std::make_unique<Container>(std::move(options));
+        projects = container->listen(projectsProvider, [](const auto*, const auto&) {});
+        window = std::make_unique<QWidget>();
+        new TlTheme(window.get());
+        new QVBoxLayout(window.get());
+        window->resize(900, 200);
+    }
+    void TearDown() override {
+        window.reset();
+        settle();
+    }
+    void make() {
+        banner = new DeskOfflineBanner(*container, clock);
+        window->layout()->addWidget(banner);
+        window->show();
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 20; ++i) {
+            if (container) container->flush();
+            QCoreApplication::processEvents();
+            QTest::qWait(2);
+        }
+    }
+    void setOffline(bool offline) {
+        container->notifier(isOfflineProvider).set(offline);
+        settle();
+    }
+    int probes() const { return transport->count("GET", "/csrf-token"); }
+
+    std::shared_ptr<test::FakeTransport> transport = std::make_shared<test::FakeTransport>();
+    test::FakeClock clock;
+    int projectBuilds = 0;
+    std::unique_ptr<Container> container;
+    Subscription projects;
+    std::unique_ptr<QWidget> window;
+    DeskOfflineBanner* banner = nullptr;
+};
+
+TEST_F(OfflineBannerTest, OpensAtOnceProbesEvery15SecondsAndReloadsOnRecovery) {
+    make();
+    EXPECT_FALSE(banner->isOpen());
+    EXPECT_EQ(banner->height(), 0);
+    const int loadsBefore = projectBuilds;
+
+    transport->setDown(true);
+    setOffline(true);
+    EXPECT_TRUE(banner->isOpen());
+    EXPECT_GT(banner->height(), 30);
+    EXPECT_EQ(probes(), 0);
+    clock.advance(14999);
+    settle();
+    EXPECT_EQ(probes(), 0);
+    clock.advance(1);
+    settle();
+    EXPECT_EQ(probes(), 1);
+    EXPECT_TRUE(banner->isOpen());  // a failed probe changes nothing
+    EXPECT_FALSE(banner->isChecking());
+    clock.advance(15000);
+    settle();
+    EXPECT_EQ(probes(), 2);
+    EXPECT_EQ(projectBuilds, loadsBefore);
+
+    // The service answers the next probe: the banner closes, the data reloads once, the timer stops.
+    transport->setDown(false);
+    clock.advance(15000);
+    settle();
+    EXPECT_EQ(probes(), 3);
+    EXPECT_FALSE(container->read(isOfflineProvider));
+    EXPECT_FALSE(banner->isOpen());
+    EXPECT_EQ(banner->height(), 0);
+    EXPECT_EQ(projectBuilds, loadsBefore + 1);
+    clock.advance(60000);
+    settle();
+    EXPECT_EQ(probes(), 3);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+TEST_F(OfflineBannerTest, OneProbeAtATimeFromRetryTimerAndResume) {
+    make();
+    transport->setDown(true);
+    setOffline(true);
+    transport->hold("GET", "/csrf-token");
+    banner->retryButton()->click();
+    banner->retryButton()->click();  // the button takes no press while checking
+    container->notifier(appResumedProvider).fire();
+    banner->probe();
+    clock.advance(15000);  // the timer's tick too
+    settle();
+    EXPECT_TRUE(banner->isChecking());
+    EXPECT_TRUE(banner->retryButton()->isLoading());
+    EXPECT_EQ(probes(), 1);
+    transport->release("GET", "/csrf-token");
+    settle();
+    EXPECT_FALSE(banner->isChecking());
+    EXPECT_FALSE(banner->retryButton()->isLoading());
+
+    // Resume while offline probes at once; while online it sends nothing.
+    container->notifier(appResumedProvider).fire();
+    settle();
+    EXPECT_EQ(probes(), 2);
+    transport->setDown(false);
+    setOffline(false);
+    container->notifier(appResumedProvider).fire();
+    settle();
+    EXPECT_EQ(probes(), 2);
+}
+
+TEST_F(OfflineBannerTest, CreatedWhileOfflineStartsTheTimerAndReloadsNothing) {
+    transport->setDown(true);
+    container->notifier(isOfflineProvider).set(true);
+    const int loadsBefore = projectBuilds;
+    make();
+    EXPECT_TRUE(banner->isOpen());
+    EXPECT_EQ(probes(), 0);
+    clock.advance(15000);
+    settle();
+    EXPECT_EQ(probes(), 1);
+    EXPECT_EQ(projectBuilds, loadsBefore);
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,238 @@
+// The frame over the stand-in's demo team: the rail per role, the account and New menus, the shortcuts
+// sheet, the team menu with its invitation and a switch from a project location, the add-guest dialog. The
+// screens go to PNG files for review.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "core/state/state.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_text_area.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/navigation/desk_router_view.h"
+#include "desktop/shell/desk_add_guest_dialog.h"
+#include "desktop/shell/desk_commands.h"
+#include "desktop/shell/desk_rail.h"
+#include "desktop/shell/desk_shell.h"
+#include "desktop/shell/desk_team_menu.h"
+#include "desktop/shell/desk_toolbar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class ShellStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& user, const QString& theme = QStringLiteral("light"),
+                                         const QString& locale = QStringLiteral("en")) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(user);
+        options.theme = theme;
+        options.locale = locale;
+        return ScreenSession::start(options);
+    }
+    static QString file(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static DeskShell* shellOf(ScreenSession& session) {
+        return static_cast<DeskShell*>(session.app()->routerView()->frame());
+    }
+    static TlOverlayRoute* topOverlay(ScreenSession& session) {
+        TlOverlayHost* host = TlOverlayHost::find(session.window());
+        return host ? host->top() : nullptr;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(ShellStandinTest, RailShowsTheAreasOfEachRole) {
+    const QList<std::pair<QString, int>> cases{{"owner", 8}, {"lead", 4}, {"member", 3}, {"guest", 2}};
+    for (const auto& [user, buttons] : cases) {
+        auto session = start(user);
+        DeskShell* shell = shellOf(*session);
+        ASSERT_NE(shell, nullptr) << user.toStdString();
+        EXPECT_EQ(shell->rail()->items().size(), buttons) << user.toStdString();
+    }
+}
+
+TEST_F(ShellStandinTest, MenusAndSheetsOfTheOwner) {
+    for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            auto session = start(QStringLiteral("owner"), theme, locale);
+            session->go(QStringLiteral("/home/inbox"));
+            DeskShell* shell = shellOf(*session);
+            const QString suffix = QStringLiteral("-owner-%1-%2.png").arg(theme, locale);
+
+            shell->rail()->toggleAccountMenu();
+            session->settle();
+            TlPopover* account = TlPopover::openFor(shell->rail()->accountButton());
+            ASSERT_NE(account, nullptr);
+            EXPECT_TRUE(account->grab().save(file(QStringLiteral("shell-account-menu") + suffix)));
+            account->close();
+
+            shell->toolbar()->toggleNewMenu();
+            session->settle();
+            TlPopover* newMenu = TlPopover::openFor(shell->toolbar()->newButton());
+            ASSERT_NE(newMenu, nullptr);
+            // Three for everyone, four more and Invite member after the divider for an owner.
+            EXPECT_EQ(qobject_cast<TlPopoverMenu*>(newMenu->content())->items().size(), 8);
+            EXPECT_TRUE(newMenu->grab().save(file(QStringLiteral("shell-new-menu") + suffix)));
+            newMenu->close();
+            session->settle();
+
+            showDeskShortcuts(shell, shell->commands().all());
+            session->settle();
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-shortcuts") + suffix)));
+            topOverlay(*session)->close();
+            session->settle();
+
+            showAddGuestDialog(shell, session->container());
+            session->settle();
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-add-guest") + suffix)));
+            topOverlay(*session)->close();
+            session->settle();
+
+            showDeskTeamMenu(shell, session->container());
+            session->settle();
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-team-menu") + suffix)));
+        }
+    }
+}
+
+TEST_F(ShellStandinTest, SwitchingTeamOnAProjectPageMovesUpAndSaysSo) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/projects/42/tasks/7"));
+    ASSERT_EQ(session->router().location(), "/projects/42/tasks/7");
+    DeskShell* shell = shellOf(*session);
+    showDeskTeamMenu(shell, session->container());
+    session->settle();
+    auto* menu = qobject_cast<DeskTeamMenu*>(topOverlay(*session)->body());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->invitationsBlock()->isVisible());  // Open Source Crew invited Ada
+    EXPECT_TRUE(menu->inviteButton()->isVisible());
+    ASSERT_EQ(menu->tiles().size(), 2);
+
+    menu->setQuery(QStringLiteral("  "));
+    EXPECT_EQ(menu->tiles().size(), 2);
+    menu->setQuery(QStringLiteral("zzz"));
+    session->settle();
+    EXPECT_TRUE(menu->tiles().isEmpty());
+    EXPECT_TRUE(menu->noMatchLabel()->isVisible());
+    EXPECT_TRUE(menu->invitationsBlock()->isVisible());
+    menu->setQuery(QStringLiteral("research"));
+    session->settle();
+    ASSERT_EQ(menu->tiles().size(), 1);
+
+    menu->tiles().first()->click();
+    session->settle();
+    EXPECT_EQ(session->router().location(), "/projects/all-projects");
+    ASSERT_TRUE(session->app()->notices()->hasNotice());
+    EXPECT_EQ(session->app()->notices()->noticeText(), "Switched to Research Guild");
+    EXPECT_EQ(topOverlay(*session), nullptr);
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-after-team-switch-owner-light-en.png"))));
+}
+
+TEST_F(ShellStandinTest, SwitchingTeamOnAPageWithoutRecordsStaysThere) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/home/my-tasks"));
+    showDeskTeamMenu(shellOf(*session), session->container());
+    session->settle();
+    auto* menu = qobject_cast<DeskTeamMenu*>(topOverlay(*session)->body());
+    ASSERT_NE(menu, nullptr);
+    QAbstractButton* guild = nullptr;
+    for (QAbstractButton* tile : menu->tiles())
+        if (tile->text() == u"Research Guild") guild = tile;
+    ASSERT_NE(guild, nullptr);
+    guild->click();
+    session->settle();
+    EXPECT_EQ(session->router().location(), "/home/my-tasks");
+}
+
+TEST_F(ShellStandinTest, MemberSeesNoInviteButtonInTheTeamMenu) {
+    auto session = start(QStringLiteral("member"));
+    showDeskTeamMenu(shellOf(*session), session->container());
+    session->settle();
+    auto* menu = qobject_cast<DeskTeamMenu*>(topOverlay(*session)->body());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->inviteButton()->isVisible());
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-team-menu-member-light-en.png"))));
+}
+
+// The demo project "Tallowen Launch" (the stand-in's stable id of the first project).
+const QString kShellDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+TEST_F(ShellStandinTest, AddGuestSendsEachAddressInTurnAndKeepsTheRefusedOnes) {
+    auto session = start(QStringLiteral("owner"));
+    DeskShell* shell = shellOf(*session);
+    const auto openDialog = [&]() -> DeskAddGuestDialog* {
+        showAddGuestDialog(shell, session->container());
+        session->settle();
+        TlOverlayRoute* route = topOverlay(*session);
+        auto* dialog = route ? qobject_cast<DeskAddGuestDialog*>(route->body()) : nullptr;
+        if (dialog) dialog->setProject({kShellDemoProject, QStringLiteral("Tallowen Launch")});
+        return dialog;
+    };
+    const auto settleUntilIdle = [&](DeskAddGuestDialog* dialog) {
+        QPointer<DeskAddGuestDialog> watched(dialog);
+        for (int i = 0; i < 100 && watched && watched->isBusy(); ++i) session->settle();
+    };
+
+    DeskAddGuestDialog* first = openDialog();
+    ASSERT_NE(first, nullptr);
+    first->addressField()->setText(QStringLiteral("nora@guest.test"));
+    first->invite();
+    settleUntilIdle(first);
+    ASSERT_TRUE(session->app()->notices()->hasNotice());
+    EXPECT_EQ(session->app()->notices()->noticeText(), "1 guest invited");
+    session->settle();
+    ASSERT_EQ(topOverlay(*session), nullptr);
+
+    ASSERT_TRUE(standin->clearRequests());
+    DeskAddGuestDialog* second = openDialog();
+    ASSERT_NE(second, nullptr);
+    // Nora is in the project already: the service refuses her, the others go through.
+    second->addressField()->setText(QStringLiteral("omar@guest.test; nora@guest.test,,pia@guest.test\nomar@guest.test"));
+    second->invite();
+    settleUntilIdle(second);
+    const QList<test::StandinRequest> sent = standin->requests(QStringLiteral("/api/v1/project-members/invite"), "POST");
+    ASSERT_EQ(sent.size(), 3);
+    QStringList order;
+    for (const test::StandinRequest& request : sent) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        order << body.value("email").toString();
+        EXPECT_EQ(body.value("project_id").toString(), kShellDemoProject);
+        EXPECT_EQ(body.value("role_name").toString(), "Member");
+        EXPECT_EQ(body.value("is_admin"), QJsonValue(false));
+        EXPECT_EQ(body.value("access_level").toString(), "GUEST");
+    }
+    EXPECT_EQ(order, QStringList({"omar@guest.test", "nora@guest.test", "pia@guest.test"}));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->addressField()->text(), "nora@guest.test");
+    ASSERT_TRUE(session->app()->notices()->hasNotice());
+    EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
+    EXPECT_EQ(session->app()->notices()->noticeText(), "Couldn't invite: nora@guest.test");
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-add-guest-refused-owner-light-en.png"))));
+}
+
+}  // namespace
+}  // namespace tallowen

@@ -1,0 +1,541 @@
+// The frame without a service: commands per role and their keys, history by keyboard, the New menu per role,
+// the toolbar's and sidebar's counts, the open project, the team-switch location rule and the add-guest
+// dialog's address rules and sends (over a scripted inviter).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QApplication>
+#include <coroutine>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/state/state.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/navigation/desk_router_view.h"
+#include "desktop/navigation/desk_routes.h"
+#include "desktop/shell/desk_add_guest_dialog.h"
+#include "desktop/shell/desk_commands.h"
+#include "desktop/shell/desk_rail.h"
+#include "desktop/shell/desk_shell.h"
+#include "desktop/shell/desk_shell_sources.h"
+#include "desktop/shell/desk_sidebar.h"
+#include "desktop/shell/desk_team_menu.h"
+#include "desktop/shell/desk_toolbar.h"
+#include "features/auth/application/auth_controller.h"
+#include "l10n/gen/app_localizations.h"
+#include "tests/desktop/navigation/desk_users.h"
+
+namespace tallowen {
+namespace {
+
+using namespace test;
+
+class ScriptedAuth : public AuthController {
+public:
+    explicit ScriptedAuth(std::optional<AuthUser> user) : user_(std::move(user)) {}
+    QCoro::Task<std::optional<AuthUser>> build() override { co_return user_; }
+
+private:
+    std::optional<AuthUser> user_;
+};
+
+AuthUser withMemberId(AuthUser user, const char* id) {
+    return user.copyWith([id](AuthUserFields& f) {
+        f.teamMemberId = QString::fromLatin1(id);
+        f.teamName = QStringLiteral("Demo Team");
+    });
+}
+
+QStringList labels(const QList<DeskCommand>& commands) {
+    QStringList out;
+    for (const DeskCommand& c : commands) out << c.label;
+    return out;
+}
+
+// ---- Commands ----
+
+TEST(DeskCommands, AreaCommandsFollowTheUsersVisibleAreas) {
+    const AppLocalizations& l10n = tlCatalogue(nullptr);
+    struct Case {
+        AuthUser user;
+        QStringList areas;
+    };
+    const AuthUser leadOwner = deskUser(true, false, false, "Team Lead");
+    const QList<Case> cases{
+        {ownerUser(),
+         {"Go to Home", "Go to Planner", "Go to Projects", "Go to Reports", "Go to Finance", "Go to Clients"}},
+        {memberUser(), {"Go to Home", "Go to Projects"}},
+        {guestUser(), {"Go to Projects"}},
+        {leadOwner,
+         {"Go to Home", "Go to Planner", "Go to Projects", "Go to Reports", "Go to Finance", "Go to Clients",
+          "Go to " + deskLabel(l10n, deskTeamLead().label)}},
+    };
+    for (const Case& c : cases) {
+        const DeskCommandSet set = deskCommands(l10n, c.user, {});
+        EXPECT_EQ(labels(set.areas), c.areas) << c.user->roleName.value_or("").toStdString();
+        for (int i = 0; i < set.areas.size(); ++i)
+            EXPECT_EQ(set.areas[i].keys, deskShortcut(static_cast<Qt::Key>(Qt::Key_1 + i)));
+    }
+    // Settings, two file, one view, two go, six areas, one help: thirteen, in menu order.
+    const DeskCommandSet owner = deskCommands(l10n, ownerUser(), {});
+    EXPECT_EQ(owner.all().size(), 13);
+    EXPECT_EQ(owner.all().first().label, l10n.deskMenuSettings());
+    EXPECT_EQ(owner.all().last().label, l10n.deskMenuShortcuts());
+}
+
+TEST(DeskCommands, LabelsReadAsTheDesktopWritesThem) {
+    EXPECT_EQ(deskShortcutLabel(deskShortcut(Qt::Key_Comma)), "Ctrl+,");
+    EXPECT_EQ(deskShortcutLabel(deskShortcut(Qt::Key_K, true)), "Ctrl+Shift+K");
+    const DeskCommandSet set = deskCommands(tlCatalogue(nullptr), ownerUser(), {});
+    EXPECT_EQ(deskShortcutLabel(set.view.first().keys), "Ctrl+Alt+S");
+    EXPECT_EQ(deskShortcutLabel(set.go[0].keys), "Ctrl+[");
+    EXPECT_EQ(deskShortcutLabel(set.help.first().keys), "Ctrl+/");
+}
+
+TEST(DeskCommands, BackAndForwardGoOnlyWhereTheHistoryLeads) {
+    DeskHistory history;
+    QList<std::optional<QString>> went;
+    DeskCommandActions actions;
+    actions.go = [&went](const std::optional<QString>& l) { went.append(l); };
+    actions.history = [&history] { return &history; };
+    const DeskCommandSet set = deskCommands(tlCatalogue(nullptr), ownerUser(), actions);
+    history.visit("/a");
+    set.go[0].action();  // back on the first entry: none
+    history.visit("/b");
+    set.go[0].action();
+    set.go[1].action();
+    set.go[1].action();  // forward on the last entry: none
+    EXPECT_EQ(went, (QList<std::optional<QString>>{std::nullopt, "/a", "/b", std::nullopt}));
+}
+
+// ---- Pure rules ----
+
+TEST(DeskShellRules, NewMenuEntriesPerRole) {
+    using E = DeskNewEntry;
+    const QList<E> common{E::newTask, E::logTime, E::timeOff};
+    const QList<E> owner = common + QList<E>{E::newProject, E::newClient, E::addExpense, E::addGuest, E::divider,
+                                             E::inviteMember};
+    EXPECT_EQ(deskNewMenuEntries(ownerUser(), false), owner);
+    EXPECT_EQ(deskNewMenuEntries(adminUser(), true), owner);
+    EXPECT_EQ(deskNewMenuEntries(memberUser(), false), common);
+    EXPECT_EQ(deskNewMenuEntries(memberUser(), true), common + QList<E>{E::addGuest});
+    EXPECT_TRUE(deskNewMenuEntries(guestUser(), true).isEmpty());
+    EXPECT_TRUE(deskNewMenuEntries(std::nullopt, false).isEmpty());
+}
+
+TEST(DeskShellRules, BellBadgeText) {
+    EXPECT_EQ(deskBellBadgeText(0), std::nullopt);
+    EXPECT_EQ(deskBellBadgeText(1), "1");
+    EXPECT_EQ(deskBellBadgeText(99), "99");
+    EXPECT_EQ(deskBellBadgeText(100), "99+");
+    EXPECT_EQ(deskBellBadgeText(2500), "99+");
+}
+
+TEST(DeskShellRules, OpenProjectOfALocation) {
+    EXPECT_EQ(deskOpenProjectId("/projects"), std::nullopt);
+    EXPECT_EQ(deskOpenProjectId("/projects/templates"), std::nullopt);
+    EXPECT_EQ(deskOpenProjectId("/projects/files"), std::nullopt);
+    EXPECT_EQ(deskOpenProjectId("/projects/abc/board"), "abc");
+    EXPECT_EQ(deskOpenProjectId("/projects/3f2a/tasks/7"), "3f2a");
+    EXPECT_EQ(deskOpenProjectId("/finance/abc"), std::nullopt);
+}
+
+TEST(DeskShellRules, TeamSafeLocationCutsAtTheRoutesParameters) {
+    const DeskRouteTable table = deskRouteTable();
+    const QList<std::pair<QString, QString>> cases{
+        {"/home/my-tasks", "/home/my-tasks"},
+        {"/home/inbox", "/home/inbox"},
+        {"/projects/3f2a9c4e-1b2d-4c5e-8f90-a1b2c3d4e5f6", "/projects"},
+        {"/projects/42/tasks/7", "/projects"},                       // numeric ids, not UUIDs
+        {"/projects/42/tasks/7/time", "/projects"},
+        {"/projects/tpl-7/settings", "/projects"},                    // any id shape
+        {"/client-portal/quotes/create", "/client-portal/quotes/create"},  // no parameter in the path
+        {"/client-portal/invoices/91/edit", "/client-portal/invoices"},
+        {"/reporting/analytics/custom/12", "/reporting/analytics"},  // the analytics hub
+        {"/t/123", "/"},
+        {"/nowhere/3f2a9c4e-1b2d-4c5e-8f90-a1b2c3d4e5f6/x", "/nowhere"},  // no route: UUID-shaped segments
+        {"/3F2A9C4E-1B2D-4C5E-8F90-A1B2C3D4E5F6", "/"},
+    };
+    for (const auto& [path, safe] : cases) EXPECT_EQ(teamSafeLocation(path, table), safe) << path.toStdString();
+}
+
+TEST(DeskShellRules, GuestAddressesSplitTrimAndKeepTheFirstOfEach) {
+    EXPECT_EQ(deskGuestAddresses("a@x.io; b@x.io,,a@x.io\nc@x.io"), QStringList({"a@x.io", "b@x.io", "c@x.io"}));
+    EXPECT_EQ(deskGuestAddresses("  \n ,; "), QStringList());
+    EXPECT_EQ(deskGuestAddresses("one@x.io\ttwo@x.io  one@x.io"), QStringList({"one@x.io", "two@x.io"}));
+}
+
+// ---- The frame ----
+
+class ShellFrameTest : public ::testing::Test {
+protected:
+    void start(AuthUser user, std::vector<Override> extra = {}) {
+        Container::Options options;
+        options.overrides.push_back(
+            authControllerProvider.overrideWith([user] { return std::make_unique<ScriptedAuth>(user); }));
+        for (auto& o : extra) options.overrides.push_back(std::move(o));
+        container = std::make_unique<Container>(std::move(options));
+        root = std::make_unique<QWidget>();
+        theme = new TlTheme(root.get());
+        theme->setReduceMotion(true);
+        view = new DeskRouterView(*container, container->read(deskRouterProvider));
+        notices = new TlNoticeHost(view);
+        auto* layout = new QVBoxLayout(root.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(notices);
+        root->resize(1280, 800);
+        root->show();
+        root->activateWindow();
+        QApplication::setActiveWindow(root.get());
+        container->notifier(splashIntroDoneProvider).finish();
+        container->read(deskRouterProvider)->start();
+        settle();
+    }
+    void TearDown() override {
+        root.reset();
+        container.reset();
+    }
+    void settle() {
+        for (int i = 0; i < 8; ++i) {
+            container->flush();
+            QCoreApplication::processEvents();
+        }
+    }
+    void go(const QString& location) {
+        router().go(location);
+        settle();
+    }
+    DeskRouter& router() { return *container->read(deskRouterProvider); }
+    DeskShell* shell() { return static_cast<DeskShell*>(view->frame()); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shell(), key, modifiers);
+        settle();
+    }
+
+    std::unique_ptr<Container> container;
+    std::unique_ptr<QWidget> root;
+    TlTheme* theme = nullptr;
+    DeskRouterView* view = nullptr;
+    TlNoticeHost* notices = nullptr;
+};
+
+TEST_F(ShellFrameTest, CtrlBracketsWalkTheHistoryAndDigitsOpenAreas) {
+    start(ownerUser());
+    go("/home/inbox");
+    go("/projects/all-projects");
+    ASSERT_NE(shell(), nullptr);
+    press(Qt::Key_BracketLeft);
+    EXPECT_EQ(router().location(), "/home/inbox");
+    press(Qt::Key_BracketLeft);
+    EXPECT_EQ(router().location(), "/home/overview");
+    press(Qt::Key_BracketLeft);  // the first entry: nothing
+    EXPECT_EQ(router().location(), "/home/overview");
+    press(Qt::Key_BracketRight);
+    press(Qt::Key_BracketRight);
+    EXPECT_EQ(router().location(), "/projects/all-projects");
+    press(Qt::Key_BracketRight);  // the last entry: nothing
+    EXPECT_EQ(router().location(), "/projects/all-projects");
+    EXPECT_EQ(container->read(deskHistoryProvider)->entries(),
+              QStringList({"/home/overview", "/home/inbox", "/projects/all-projects"}));
+
+    press(Qt::Key_2);
+    EXPECT_EQ(router().location(), deskPlanner().firstLocationFor(ownerUser()));
+    press(Qt::Key_7);  // six area commands only
+    EXPECT_EQ(router().location(), deskPlanner().firstLocationFor(ownerUser()));
+}
+
+TEST_F(ShellFrameTest, SidebarCommandHidesAndShowsTheSidebar) {
+    start(ownerUser());
+    ASSERT_NE(shell()->sidebar(), nullptr);
+    press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(container->read(deskSidebarProvider));
+    EXPECT_EQ(shell()->sidebar(), nullptr);  // reduced motion: at once
+    EXPECT_EQ(shell()->sidebarSlot()->width(), 0);
+    go("/home/inbox");  // stays hidden across pages
+    EXPECT_EQ(shell()->sidebar(), nullptr);
+    press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_NE(shell()->sidebar(), nullptr);
+    EXPECT_EQ(shell()->sidebarSlot()->width(), DeskShell::kSidebarWidth);
+}
+
+TEST_F(ShellFrameTest, MenuBarCarriesTheCommands) {
+    start(memberUser());
+    const QList<QMenu*> menus = shell()->menus()->menus();
+    ASSERT_EQ(menus.size(), 5);
+    QStringList go;
+    for (QAction* a : menus[2]->actions())
+        if (!a->isSeparator()) go << a->text() + " " + a->shortcut().toString();
+    EXPECT_EQ(go, QStringList({"Back Ctrl+[", "Forward Ctrl+]", "Go to Home Ctrl+1", "Go to Projects Ctrl+2"}));
+}
+
+TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-65);
+    QList<DeskRunningTimer> timers{{"t1", "Write brief", QString("p1"), "Apollo", start},
+                                   {"t2", "Review", std::nullopt, QString(), start},
+                                   {"t3", "Deploy", QString("p2"), "Hermes", start}};
+    std::vector<Override> overrides;
+    overrides.push_back(deskUnreadBadgeProvider.overrideWithValue(250));
+    overrides.push_back(deskRunningTimersProvider.overrideWithValue(timers));
+    overrides.push_back(deskOpenProjectProvider.overrideWith([](Ref, QString id) -> std::optional<DeskOpenProject> {
+        if (id == u"p1") return DeskOpenProject{"Apollo", QString("m-7")};
+        return std::nullopt;
+    }));
+    this->start(withMemberId(memberUser(), "m-7"), std::move(overrides));
+    go("/home/inbox");
+    EXPECT_TRUE(shell()->inboxShown());
+    go("/home/inbox?tab=read");  // the frame is given the path without the query
+    EXPECT_TRUE(shell()->inboxShown());
+    DeskToolbar* toolbar = shell()->toolbar();
+    EXPECT_EQ(toolbar->badgeText(), "99+");
+    DeskNavItem* inbox = nullptr;
+    for (DeskNavItem* item : shell()->sidebar()->items())
+        if (item->label() == u"Inbox") inbox = item;
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_EQ(inbox->badge(), 250);
+    EXPECT_TRUE(inbox->isSelected());
+    EXPECT_TRUE(toolbar->timerPill()->isVisible());
+    EXPECT_EQ(toolbar->timerPill()->toolTip(), "3 timers running");
+    EXPECT_EQ(toolbar->timerPill()->accessibleName(), "Timer running on Write brief");
+    EXPECT_EQ(toolbar->newEntries().size(), 3);  // no project open
+    // For review: the toolbar with the pill and the badge, and the timer menu.
+    const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(root->grab().save(QDir(dir).filePath("shell-timers-badge-member-light-en.png")));
+    toolbar->toggleTimerMenu();
+    settle();
+    TlPopover* timerMenu = TlPopover::openFor(toolbar->timerPill());
+    ASSERT_NE(timerMenu, nullptr);
+    EXPECT_TRUE(timerMenu->grab().save(QDir(dir).filePath("shell-timer-menu-member-light-en.png")));
+    timerMenu->close();
+
+    go("/projects/p1/tasks/x");
+    EXPECT_FALSE(shell()->inboxShown());
+    EXPECT_EQ(shell()->projectId(), "p1");
+    EXPECT_EQ(toolbar->areaCrumb(), "Projects");
+    EXPECT_EQ(toolbar->secondCrumb(), "Apollo");
+    EXPECT_EQ(toolbar->newEntries().last(), DeskNewEntry::addGuest);  // the member manages it
+
+    go("/projects/p2");  // loading or failed: the area alone, and no "Add guest"
+    EXPECT_EQ(toolbar->secondCrumb(), std::nullopt);
+    EXPECT_EQ(toolbar->newEntries().size(), 3);
+}
+
+TEST_F(ShellFrameTest, TabGoesThroughRailSidebarToolbarThenBody) {
+    start(ownerUser());
+    go("/home/inbox");
+    DeskShell* frame = shell();
+    const QList<QWidget*> order = frame->frameFocusOrder();
+    // Eight areas and the account button, the team button and seven pages, search, New and the bell.
+    ASSERT_EQ(order.size(), 8 + 1 + 1 + 7 + 3);
+    EXPECT_EQ(order.at(8), frame->rail()->accountButton());
+    EXPECT_EQ(order.at(9), frame->sidebar()->teamButton());
+    EXPECT_EQ(order.at(17), frame->toolbar()->searchField());
+    EXPECT_EQ(order.last(), frame->toolbar()->bell());
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < order.size(); ++i) {
+        press(Qt::Key_Tab, Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order.at(i)) << i;
+    }
+    press(Qt::Key_Tab, Qt::NoModifier);  // on into the page
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(frame->body()->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), order.last());
+}
+
+TEST_F(ShellFrameTest, SavedReportsComeBeforeTheTeamReports) {
+    std::vector<Override> overrides;
+    overrides.push_back(deskSavedReportsProvider.overrideWithValue(
+        QList<DeskSavedReport>{{"r1", "Weekly burn"}, {"r2", "Client hours"}}));
+    start(ownerUser(), std::move(overrides));
+    go("/reporting/analytics/custom/r2");
+    DeskSidebar* sidebar = shell()->sidebar();
+    const QStringList headings = sidebar->headings();
+    const qsizetype custom = headings.indexOf("CUSTOM REPORTS");
+    ASSERT_GE(custom, 0);
+    EXPECT_EQ(headings.at(custom + 1), tlCatalogue(nullptr).deskClassicReports().toUpper());
+    QStringList selected;
+    for (DeskNavItem* item : sidebar->items())
+        if (item->isSelected()) selected << item->label();
+    EXPECT_EQ(selected, QStringList({"Client hours"}));
+    EXPECT_EQ(shell()->toolbar()->areaCrumb(), "Reports");
+}
+
+TEST_F(ShellFrameTest, EscapeClosesTheAccountMenuAndTheFocusGoesBack) {
+    start(memberUser());
+    DeskRail* rail = shell()->rail();
+    rail->accountButton()->setFocus(Qt::TabFocusReason);
+    rail->toggleAccountMenu();
+    settle();
+    TlPopover* menu = TlPopover::openFor(rail->accountButton());
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (TlPopoverItem* item : qobject_cast<TlPopoverMenu*>(menu->content())->items()) items << item->label();
+    EXPECT_EQ(items, QStringList({"Switch team", "Settings", "Sign out"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(TlPopover::openFor(rail->accountButton()), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), rail->accountButton());
+    rail->toggleAccountMenu();  // and a second toggle closes an open one
+    rail->toggleAccountMenu();
+    settle();
+    EXPECT_EQ(TlPopover::openFor(rail->accountButton()), nullptr);
+}
+
+TEST_F(ShellFrameTest, GuestHasNoNewButtonAndNoHomeButton) {
+    start(guestUser());
+    EXPECT_FALSE(shell()->toolbar()->newButton()->isVisible());
+    EXPECT_EQ(shell()->rail()->items().size(), 2);  // projects, settings
+    EXPECT_EQ(shell()->toolbar()->badgeText(), std::nullopt);
+    EXPECT_FALSE(shell()->toolbar()->timerPill()->isVisible());
+}
+
+// ---- Add guest ----
+
+// Every send waits until the test lets it go, so the test sees exactly which sends are under way.
+struct InviteLog {
+    QStringList started;
+    QStringList sent;
+    int inFlight = 0;
+    std::coroutine_handle<> parked;
+};
+
+struct ParkedSend {
+    InviteLog* log;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { log->parked = handle; }
+    void await_resume() const noexcept {}
+};
+
+DeskGuestInviter scriptedInviter(std::shared_ptr<InviteLog> log) {
+    return [log](QString projectId, QString email) -> QCoro::Task<> {
+        ++log->inFlight;
+        log->started << projectId + ":" + email;
+        ParkedSend park{log.get()};
+        co_await park;
+        --log->inFlight;
+        log->sent << projectId + ":" + email;
+        if (email.startsWith(u"bad")) throw RequestException(QStringLiteral("refused"));
+    };
+}
+
+class AddGuestTest : public ShellFrameTest {
+protected:
+    void open() {
+        log = std::make_shared<InviteLog>();
+        std::vector<Override> overrides;
+        overrides.push_back(deskGuestInviterProvider.overrideWithValue(scriptedInviter(log)));
+        start(ownerUser(), std::move(overrides));
+        showAddGuestDialog(shell(), *container);
+        settle();
+        TlOverlayRoute* route = TlOverlayHost::of(shell())->top();
+        ASSERT_NE(route, nullptr);
+        dialog = qobject_cast<DeskAddGuestDialog*>(route->body());
+        ASSERT_NE(dialog, nullptr);
+    }
+    // Lets the send under way finish; the next one (if any) starts and waits in turn.
+    void releaseOne() {
+        ASSERT_TRUE(log->parked);
+        std::exchange(log->parked, {}).resume();
+        settle();
+    }
+    // Lets every send finish, checking that no two are ever under way together.
+    void releaseAll() {
+        while (log->parked) {
+            EXPECT_EQ(log->inFlight, 1);
+            releaseOne();
+        }
+        EXPECT_EQ(log->inFlight, 0);
+    }
+
+    std::shared_ptr<InviteLog> log;
+    QPointer<DeskAddGuestDialog> dialog;
+};
+
+TEST_F(AddGuestTest, ChecksTheProjectThenTheAddressesBeforeSendingAnything) {
+    open();
+    dialog->addressField()->setText("a@x.io");
+    dialog->invite();
+    EXPECT_EQ(dialog->errorText(), "Choose a project first");
+    dialog->setProject({"p1", "Apollo"});
+    EXPECT_EQ(dialog->projectButton()->text(), "Apollo");
+    dialog->addressField()->setText(" ,; ");
+    dialog->invite();
+    EXPECT_EQ(dialog->errorText(), "Please enter your email");
+    dialog->addressField()->setText("a@x.io, not-an-address");
+    dialog->invite();
+    EXPECT_EQ(dialog->errorText(), "Please enter a valid email");
+    settle();
+    EXPECT_TRUE(log->sent.isEmpty());
+    EXPECT_FALSE(dialog->isBusy());
+}
+
+TEST_F(AddGuestTest, SendsOneAfterAnotherAndKeepsTheFailedAddresses) {
+    open();
+    dialog->setProject({"p1", "Apollo"});
+    dialog->addressField()->setText("bad1@x.io; ok@x.io\nbad2@x.io");
+    dialog->invite();
+    EXPECT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    EXPECT_FALSE(dialog->projectButton()->isEnabled());
+    EXPECT_FALSE(dialog->addressField()->isEnabled());
+    EXPECT_TRUE(dialog->inviteButton()->isLoading());
+    // The second waits for the first, even when the first fails.
+    EXPECT_EQ(log->started, QStringList({"p1:bad1@x.io"}));
+    dialog->invite();  // a second run cannot start while busy
+    EXPECT_EQ(log->started.size(), 1);
+    releaseOne();
+    EXPECT_EQ(log->started, QStringList({"p1:bad1@x.io", "p1:ok@x.io"}));
+    releaseAll();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(log->sent, QStringList({"p1:bad1@x.io", "p1:ok@x.io", "p1:bad2@x.io"}));
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_TRUE(dialog->cancelButton()->isEnabled());
+    EXPECT_EQ(dialog->addressField()->text(), "bad1@x.io\nbad2@x.io");
+    EXPECT_EQ(dialog->project()->id, "p1");
+    ASSERT_TRUE(notices->hasNotice());
+    EXPECT_EQ(notices->noticeKind(), TlNoticeKind::error);
+    EXPECT_EQ(notices->noticeText(), "Couldn't invite: bad1@x.io, bad2@x.io");
+}
+
+TEST_F(AddGuestTest, AllSentClosesWithTheCount) {
+    open();
+    dialog->setProject({"p1", "Apollo"});
+    dialog->addressField()->setText("a@x.io b@x.io");
+    dialog->invite();
+    releaseAll();
+    EXPECT_EQ(log->sent.size(), 2);
+    const TlOverlayRoute* route = dialog ? TlOverlayRoute::of(dialog) : nullptr;
+    EXPECT_TRUE(!dialog || (route && route->isClosing()));
+    ASSERT_TRUE(notices->hasNotice());
+    EXPECT_EQ(notices->noticeText(), "2 guests invited");
+}
+
+TEST_F(AddGuestTest, ClosedWhileSendingStillSendsAllAndReportsTheOutcome) {
+    open();
+    dialog->setProject({"p1", "Apollo"});
+    dialog->addressField()->setText("a@x.io, bad@x.io, c@x.io");
+    dialog->invite();
+    TlOverlayRoute::of(dialog)->close();  // Escape or a click beside it
+    settle();
+    releaseAll();
+    EXPECT_EQ(log->sent, QStringList({"p1:a@x.io", "p1:bad@x.io", "p1:c@x.io"}));
+    ASSERT_TRUE(notices->hasNotice());
+    EXPECT_EQ(notices->noticeKind(), TlNoticeKind::error);
+    EXPECT_EQ(notices->noticeText(), "Couldn't invite: bad@x.io");
+}
+
+}  // namespace
+}  // namespace tallowen
