@@ -46,9 +46,10 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     QPalette palette = m_editor->palette();
     palette.setColor(QPalette::PlaceholderText, TlTheme::of(this).colors().text3);
     m_editor->setPalette(palette);
-    // The field starts from the stored value and keeps its own text afterwards.
-    const QString initial = m_options.initial.value_or(QString());
-    if (!initial.trimmed().isEmpty()) m_editor->setPlainText(isPortalRichHtml(initial) ? richToPlain(initial) : initial);
+    // The field starts from the stored value and keeps its own lines afterwards.
+    m_lines = portalLines(m_options.initial);
+    m_value = portalRichValue(m_lines);
+    if (!m_lines.isEmpty()) m_editor->setPlainText(portalEditorText(m_lines));
     boxLayout->addWidget(m_editor);
     column->addWidget(m_box);
     if (m_options.errorText || m_options.maxLength) {
@@ -71,10 +72,6 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     syncLine();
 }
 
-std::optional<QString> DeskRichField::html() const { return portalPlainValue(m_editor->toPlainText()).first; }
-
-QString DeskRichField::plainText() const { return portalPlainValue(m_editor->toPlainText()).second; }
-
 bool DeskRichField::isOverLimit() const { return m_options.maxLength && plainText().size() > *m_options.maxLength; }
 
 QString DeskRichField::counterText() const {
@@ -90,11 +87,10 @@ void DeskRichField::setErrorText(const std::optional<QString>& errorText) {
 }
 
 void DeskRichField::edited() {
+    m_lines = portalTypedLines(m_lines, m_editor->toPlainText());
+    m_value = portalRichValue(m_lines);
     syncLine();
-    if (m_options.onChanged) {
-        const auto [html, plain] = portalPlainValue(m_editor->toPlainText());
-        m_options.onChanged(html, plain);
-    }
+    if (m_options.onChanged) m_options.onChanged(m_value.first, m_value.second);
 }
 
 void DeskRichField::syncLine() {

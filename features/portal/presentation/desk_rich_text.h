@@ -1,12 +1,17 @@
 #pragma once
 // Portal message texts on screen: shown (DeskRichText) and written (DeskRichField).
 //
-// Until the document editor lands, both work on plain paragraphs: a rich text is shown as its plain
-// reading, and the field is a plain editor whose paragraphs become portal HTML.
+// Both work on the rich-text lines of the stored text (portalLines). Until the document editor lands, a
+// rich text is shown as its plain reading, and the field edits the lines' texts in a plain editor: blocks
+// left untouched keep their kind and marks, typed lines become paragraphs, and the lines are written back as
+// portal HTML after every edit.
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
+
+#include "features/docs/data/doc_line.h"
 
 class QPlainTextEdit;
 
@@ -42,8 +47,9 @@ public:
     explicit DeskRichField(Options options, QWidget* parent = nullptr);
 
     QPlainTextEdit* editor() const { return m_editor; }
-    std::optional<QString> html() const;
-    QString plainText() const;
+    const QList<DocLine>& lines() const { return m_lines; }
+    const std::optional<QString>& html() const { return m_value.first; }
+    const QString& plainText() const { return m_value.second; }
     bool isOverLimit() const;
     // "n/max", empty without a limit.
     QString counterText() const;
@@ -58,6 +64,9 @@ private:
     void syncLine();
 
     Options m_options;
+    // The field's own lines, made once from the initial value.
+    QList<DocLine> m_lines;
+    std::pair<std::optional<QString>, QString> m_value;
     QPlainTextEdit* m_editor;
     QWidget* m_box;
     QWidget* m_line = nullptr;

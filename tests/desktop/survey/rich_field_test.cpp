@@ -38,6 +38,24 @@ TEST(DeskRichFieldTest, ReportsEveryEditAndCountsAgainstTheLimit) {
     EXPECT_EQ(lastPlain, "");
 }
 
+TEST(DeskRichFieldTest, StartsFromTheStoredLinesAndKeepsUntouchedMarks) {
+    QWidget window;
+    new TlTheme(&window);
+    std::optional<QString> lastHtml;
+    auto* field = new DeskRichField(
+        {.initial = QStringLiteral("<p>Hello <b>team</b></p><ul><li>one</li></ul>"),
+         .onChanged = [&](const std::optional<QString>& html, const QString&) { lastHtml = html; }},
+        &window);
+    EXPECT_EQ(field->editor()->toPlainText(), "Hello team\none");
+    EXPECT_EQ(field->lines().size(), 2);
+    field->editor()->setPlainText("Hello team\none\ntwo");
+    EXPECT_EQ(lastHtml, "<p>Hello <strong>team</strong></p><ul><li>one</li></ul><p>two</p>");
+
+    const auto* plain = new DeskRichField({.initial = QStringLiteral("a\r\nb")}, &window);
+    EXPECT_EQ(plain->lines().size(), 2);
+    EXPECT_EQ(plain->html(), "<p>a</p><p>b</p>");
+}
+
 TEST(DeskRichFieldTest, RichStoredTextsAreShownAsTheirPlainReading) {
     DeskRichText rich(QStringLiteral("<p>Hello <b>team</b></p><p>Bye</p>"));
     EXPECT_EQ(rich.shownText(), "Hello team\nBye");
