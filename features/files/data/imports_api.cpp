@@ -128,7 +128,7 @@ QCoro::Task<QString> ImportsApi::createJob(ImportSource source) const {
     body.set("provider", wireText(source)).set("flowType", "direct");
     const HttpResponse reply =
         co_await apiCall(client_, "POST", QStringLiteral("/api/v1/imports"), HttpQuery(), body.toBytes(), uncached());
-    co_return record_json::textFormOf(ApiEnvelope::bodyMap(reply)["id"]);
+    co_return createdId(ApiEnvelope::bodyMap(reply)["id"]);
 }
 
 QCoro::Task<QString> ImportsApi::createCsvJob() const {
@@ -136,7 +136,7 @@ QCoro::Task<QString> ImportsApi::createCsvJob() const {
     body.set("provider", "csv").set("flowType", "csv");
     const HttpResponse reply =
         co_await apiCall(client_, "POST", QStringLiteral("/api/v1/imports"), HttpQuery(), body.toBytes(), uncached());
-    co_return record_json::textFormOf(ApiEnvelope::bodyMap(reply)["id"]);
+    co_return createdId(ApiEnvelope::bodyMap(reply)["id"]);
 }
 
 QCoro::Task<QUrl> ImportsApi::asanaAuthUrl(QString job) const {

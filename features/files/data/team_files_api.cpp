@@ -32,9 +32,9 @@ QCoro::Task<TeamFilesPage> TeamFilesApi::page(TeamFilesQuery query) const {
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     TeamFilesPage page;
     if (query.kind == TeamFilesKind::links) {
-        page.links = readEach<TeamLink>(asJsonList(body["data"]));
+        page.links = readEach<TeamLink>(planning_json::withIds(asJsonList(body["data"])));
     } else {
-        page.files = readEach<TeamFile>(asJsonList(body["data"]));
+        page.files = readEach<TeamFile>(planning_json::withIds(asJsonList(body["data"])));
     }
     page.total = looseCount(body["total"]);
     co_return page;
@@ -46,7 +46,7 @@ QCoro::Task<ProjectFilesPage> TeamFilesApi::projectFiles(ProjectFilesQuery query
         co_await apiCall(client_, "GET", projectPath(query.projectId) + QStringLiteral("/files"), std::move(params));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     ProjectFilesPage page;
-    page.files = mapEach(asJsonList(body["files"]),
+    page.files = mapEach(planning_json::withIds(asJsonList(body["files"])),
                          [&](const JsonValue& file) { return TeamFile::fromProjectJson(file, query.projectId); });
     page.total = looseCount(body["total"]);
     page.storageUsed = LooseInt::read(body["storage_used"]);

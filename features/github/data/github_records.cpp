@@ -116,7 +116,7 @@ GithubProjectRepos GithubProjectRepos::fromJson(const JsonValue& json) {
     repos.connected = flag(json["connected"]);
     repos.canConnect = flag(json["can_connect"]);
     repos.ownerName = decoded(json["owner_name"]);
-    for (const JsonValue& linked : list(json["linked"])) repos.linked.push_back(GithubLinkedRepo::fromJson(linked));
+    for (const JsonValue& linked : withIds(list(json["linked"]))) repos.linked.push_back(GithubLinkedRepo::fromJson(linked));
     repos.available = readRows<GithubAvailableRepo>(json["available"], [](const JsonValue& r) {
         return GithubAvailableRepo{
             .id = idText(r["id"]), .fullName = decodedOrEmpty(r["full_name"]), .isPrivate = flag(r["is_private"])};

@@ -7,6 +7,7 @@
 #include "core/network/network_providers.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
+#include "features/projects/data/planning_json.h"
 
 namespace tallowen {
 
@@ -25,17 +26,21 @@ QByteArray datesBody(const QString& start, const QString& end) {
 QCoro::Task<QList<PlannerTask>> PlannerApi::tasks(PlannerQuery query) const {
     HttpQuery params = query.params();
     const HttpResponse reply = co_await apiCall(client_, "GET", kBase + QStringLiteral("/tasks"), std::move(params));
-    co_return readEach<PlannerTask>(ApiEnvelope::bodyList(reply));
+    co_return readEach<PlannerTask>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<QList<PlannerMember>> PlannerApi::members() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", kBase + QStringLiteral("/members"));
-    co_return readEach<PlannerMember>(ApiEnvelope::bodyList(reply));
+    std::vector<JsonValue> members;
+    for (const JsonValue& member : ApiEnvelope::bodyList(reply)) {
+        if (!member["team_member_id"].isNullOrAbsent() || !member["id"].isNullOrAbsent()) members.push_back(member);
+    }
+    co_return readEach<PlannerMember>(members);
 }
 
 QCoro::Task<QList<TimelineProject>> PlannerApi::projects() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", kBase + QStringLiteral("/timeline/projects"));
-    co_return readEach<TimelineProject>(ApiEnvelope::bodyList(reply));
+    co_return readEach<TimelineProject>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<PlannerCapacity> PlannerApi::capacity(PlannerQuery query) const {

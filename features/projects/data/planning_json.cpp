@@ -81,6 +81,20 @@ std::vector<JsonValue> list(const JsonValue& value) {
     return asJsonList(value);
 }
 
+std::vector<JsonValue> withIds(const std::vector<JsonValue>& items, const char* key) {
+    std::vector<JsonValue> out;
+    out.reserve(items.size());
+    for (const JsonValue& item : items) {
+        if (!item[key].isNullOrAbsent()) out.push_back(item);
+    }
+    return out;
+}
+
+QString createdId(const JsonValue& value) {
+    if (value.isNullOrAbsent()) value.failExpected("an id");
+    return record_json::textFormOf(value);
+}
+
 qint64 roundHalfAway(double value) {
     return qint64(std::round(value));  // std::round rounds halves away from zero
 }

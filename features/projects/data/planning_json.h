@@ -38,6 +38,12 @@ bool flagDefaultTrue(const JsonValue& value);
 // The maps of a list, or of the list under "data" of a map; anything else gives none.
 std::vector<JsonValue> list(const JsonValue& value);
 
+// The maps of a list that carry an id under `key` (absent and null leave an entry out: nothing could act on it).
+std::vector<JsonValue> withIds(const std::vector<JsonValue>& items, const char* key = "id");
+// The id of a created record in text form; a reply without one (absent or null) throws JsonError, so a
+// create never reports success without naming what it made.
+QString createdId(const JsonValue& value);
+
 // Rounds half away from zero.
 qint64 roundHalfAway(double value);
 

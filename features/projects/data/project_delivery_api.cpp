@@ -157,7 +157,7 @@ QCoro::Task<ExportResult> TaskExportApi::create(QString projectId, bool includeC
 
 QCoro::Task<QList<ExportJob>> TaskExportApi::list(QString projectId) const {
     const HttpResponse reply = co_await apiCall(client_, "GET", exportRoot(projectId));
-    co_return readEach<ExportJob>(ApiEnvelope::bodyList(reply));
+    co_return readEach<ExportJob>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<QUrl> TaskExportApi::downloadUrl(QString projectId, QString jobId) const {

@@ -77,7 +77,7 @@ QCoro::Task<QList<ProjectEpic>> ProjectEpicsApi::list(QString projectId) const {
     HttpQuery query{{QStringLiteral("project_id"), projectId}};
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-epics"), std::move(query));
-    co_return readEach<ProjectEpic>(ApiEnvelope::bodyList(reply));
+    co_return readEach<ProjectEpic>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<> ProjectEpicsApi::create(QString projectId, EpicDraft epic) const {

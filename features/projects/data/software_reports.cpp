@@ -211,7 +211,7 @@ QCoro::Task<FlowReport> SoftwareReportsApi::flow(QString projectId) const {
 QCoro::Task<QList<CustomReport>> SoftwareReportsApi::customReports(QString projectId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/software-reports/custom"), projectQuery(projectId));
-    co_return readEach<CustomReport>(ApiEnvelope::bodyList(reply));
+    co_return readEach<CustomReport>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<CustomReport> SoftwareReportsApi::createCustomReport(QString projectId, CustomReportDefinition definition,
@@ -223,7 +223,9 @@ QCoro::Task<CustomReport> SoftwareReportsApi::createCustomReport(QString project
     body.set("project_id", projectId);
     const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/software-reports/custom"),
                                                 HttpQuery(), body.toBytes());
-    co_return CustomReport::fromJson(ApiEnvelope::bodyMap(reply));
+    const JsonValue created = ApiEnvelope::bodyMap(reply);
+    (void)createdId(created["id"]);
+    co_return CustomReport::fromJson(created);
 }
 
 QCoro::Task<CustomReportData> SoftwareReportsApi::previewCustomReport(QString projectId,

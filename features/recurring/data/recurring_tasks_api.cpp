@@ -94,14 +94,14 @@ QCoro::Task<RecurringPage> RecurringTasksApi::page(RecurringQuery query) const {
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-recurring"), std::move(params));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     RecurringPage page;
-    page.rows = readEach<RecurringTaskRow>(list(body["data"]));
+    page.rows = readEach<RecurringTaskRow>(withIds(list(body["data"])));
     page.total = looseOptionalInt(body["total"]).value_or(0);
     co_return page;
 }
 
 QCoro::Task<QList<RecurringMember>> RecurringTasksApi::members() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/team-members/all"));
-    co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& m) {
+    co_return mapEach(withIds(ApiEnvelope::bodyList(reply)), [](const JsonValue& m) {
         const JsonValue name = m["name"];
         return RecurringMember{.id = idText(m["id"]),
                                .name = name.isNullOrAbsent() ? nameText(m["email"]) : nameText(name)};

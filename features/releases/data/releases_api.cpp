@@ -110,21 +110,25 @@ QString suggestNextReleaseName(const QList<Release>& releases) {
 QCoro::Task<QList<Release>> ReleasesApi::list(QString projectId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-releases"), projectQuery(projectId));
-    co_return readEach<Release>(ApiEnvelope::bodyList(reply));
+    co_return readEach<Release>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<Release> ReleasesApi::create(QString projectId, QString name, std::optional<QString> description,
                                          std::optional<QString> targetDate) const {
     const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/project-releases"),
                                                 HttpQuery(), releaseBody(projectId, name, description, targetDate));
-    co_return Release::fromJson(ApiEnvelope::bodyMap(reply));
+    const JsonValue saved = ApiEnvelope::bodyMap(reply);
+    (void)createdId(saved["id"]);
+    co_return Release::fromJson(saved);
 }
 
 QCoro::Task<Release> ReleasesApi::update(QString projectId, QString releaseId, QString name,
                                          std::optional<QString> description, std::optional<QString> targetDate) const {
     const HttpResponse reply = co_await apiCall(client_, "PUT", releasePath(releaseId), HttpQuery(),
                                                 releaseBody(projectId, name, description, targetDate));
-    co_return Release::fromJson(ApiEnvelope::bodyMap(reply));
+    const JsonValue saved = ApiEnvelope::bodyMap(reply);
+    (void)createdId(saved["id"]);
+    co_return Release::fromJson(saved);
 }
 
 QCoro::Task<> ReleasesApi::markReleased(QString projectId, QString releaseId) const {
@@ -136,13 +140,13 @@ QCoro::Task<> ReleasesApi::markReleased(QString projectId, QString releaseId) co
 QCoro::Task<QList<ReleaseItem>> ReleasesApi::items(QString projectId, QString releaseId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", releasePath(releaseId) + QStringLiteral("/items"), projectQuery(projectId));
-    co_return readEach<ReleaseItem>(ApiEnvelope::bodyList(reply));
+    co_return readEach<ReleaseItem>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<QList<ReleaseItem>> ReleasesApi::available(QString projectId) const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-releases/available-items"),
                                                 projectQuery(projectId));
-    co_return readEach<ReleaseItem>(ApiEnvelope::bodyList(reply));
+    co_return readEach<ReleaseItem>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<int> ReleasesApi::addItems(QString projectId, QString releaseId, QList<QString> taskIds) const {

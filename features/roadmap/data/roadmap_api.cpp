@@ -97,14 +97,14 @@ QCoro::Task<QList<RoadmapPhase>> RoadmapApi::phases(QString projectId) const {
     HttpQuery query{{QStringLiteral("project_id"), projectId}};
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/roadmap/project-phases"), std::move(query));
-    co_return readEach<RoadmapPhase>(ApiEnvelope::bodyList(reply));
+    co_return readEach<RoadmapPhase>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<QList<RoadmapTask>> RoadmapApi::tasks(QString projectId, RoadmapGroup group) const {
     HttpQuery query{{QStringLiteral("project_id"), projectId}, {QStringLiteral("group_by"), wireText(group)}};
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/roadmap/roadmap-tasks"), std::move(query));
-    co_return readEach<RoadmapTask>(ApiEnvelope::bodyList(reply));
+    co_return readEach<RoadmapTask>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<> RoadmapApi::createPhase(QString projectId, QString name, QString color, std::optional<QString> start,

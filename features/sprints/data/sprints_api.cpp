@@ -85,7 +85,7 @@ QList<Sprint> completionDestinations(const QList<Sprint>& sprints, const QString
 QCoro::Task<QList<Sprint>> SprintsApi::list(QString projectId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-phases"), projectQuery(projectId));
-    co_return readEach<Sprint>(ApiEnvelope::bodyList(reply));
+    co_return readEach<Sprint>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<> SprintsApi::create(QString projectId, QString name) const {

@@ -102,7 +102,13 @@ QCoro::Task<QList<WorkloadMember>> ProjectWorkloadApi::members(WorkloadQuery que
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/workload-gannt/workload-members/") + encodePathSegment(query.projectId),
         std::move(params));
-    co_return readEach<WorkloadMember>(ApiEnvelope::bodyList(reply));
+    std::vector<JsonValue> members;
+    for (const JsonValue& member : ApiEnvelope::bodyList(reply)) {
+        if (!member["project_member_id"].isNullOrAbsent() || !member["team_member_id"].isNullOrAbsent()) {
+            members.push_back(member);
+        }
+    }
+    co_return readEach<WorkloadMember>(members);
 }
 
 const Provider<std::shared_ptr<ProjectWorkloadApi>> projectWorkloadApiProvider(

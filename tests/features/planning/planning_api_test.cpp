@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/json/json_error.h"
 #include "core/storage/response_cache.h"
 #include "core/utils/errors.h"
 #include "features/files/data/imports_api.h"
@@ -14,6 +15,7 @@
 #include "features/projects/data/software_issues_api.h"
 #include "features/projects/data/software_reports.h"
 #include "features/recurring/data/recurring_tasks_api.h"
+#include "features/releases/data/releases_api.h"
 #include "features/roadmap/data/roadmap_api.h"
 #include "features/sprints/data/sprints_api.h"
 #include "tests/features/projects/projects_fixture.h"
@@ -133,7 +135,8 @@ TEST_F(PlanningApiTest, WritesSendTheirBodies) {
          R"({"csvText":"a,b","sourceReference":{"provider":"csv"},"fields":[{"source_field":"A","target_field":"key",)"
          R"("include":true}],"users":[{"source_user_id":"Bo","source_email":null,"target_user_id":null,)"
          R"("resolution":"unresolved","include":false}]})"},
-    });
+    },
+               R"({"done": true, "body": {"id": "x1"}})");
 }
 
 TEST_F(PlanningApiTest, ReadsSendTheirQueries) {
@@ -179,6 +182,23 @@ TEST_F(PlanningApiTest, IssueKeysAndSprintCompletions) {
         reply("POST", "/api/v1/software-issues", body);
         EXPECT_EQ(test::waitFor(issues->create("p1", NewIssue{.name = "x"})), key);
     }
+}
+
+TEST_F(PlanningApiTest, EntriesWithoutAnIdAreLeftOutAndCreatesMustNameWhatTheyMade) {
+    reply("GET", "/api/v1/project-epics", R"({"done": true, "body": [{"id": 1}, {"name": "no id"}, {"id": null}, {"id": "e3"}]})");
+    const QList<ProjectEpic> epics = test::waitFor(api(projectEpicsApiProvider)->list("p1"));
+    ASSERT_EQ(epics.size(), 2);
+    EXPECT_EQ(epics[1].id, QStringLiteral("e3"));
+    reply("GET", "/api/v1/schedule-gannt-v2/members", R"({"done": true, "body": [{"team_member_id": null, "id": null}, {"id": 4}]})");
+    EXPECT_EQ(test::waitFor(api(plannerApiProvider)->members()).size(), 1);
+
+    const auto imports = api(importsApiProvider);
+    reply("POST", "/api/v1/imports", R"({"done": true, "body": {}})");
+    EXPECT_THROW(test::waitFor(imports->createCsvJob()), JsonError);
+    reply("POST", "/api/v1/imports", R"({"done": true, "body": {"id": 31}})");
+    EXPECT_EQ(test::waitFor(imports->createCsvJob()), QStringLiteral("31"));
+    reply("POST", "/api/v1/project-releases", R"({"done": true, "body": {"name": "v1.0.0"}})");
+    EXPECT_THROW(test::waitFor(api(releasesApiProvider)->create("p1", "v1.0.0", std::nullopt, std::nullopt)), JsonError);
 }
 
 TEST_F(PlanningApiTest, BranchCreationFailuresMapToTheirReason) {
