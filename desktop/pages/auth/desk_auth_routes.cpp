@@ -3,8 +3,10 @@
 #include "core/state/state.h"
 #include "core/widgets/tl_window.h"
 #include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/auth/desk_auth_frame.h"
+#include "desktop/pages/auth/desk_invite_page.h"
 #include "core/utils/routes.h"
 #include "features/account/presentation/delete_account_screen.h"
 #include "features/auth/presentation/forgot_password_screen.h"
@@ -86,6 +88,21 @@ QWidget* deskSetupPage(const DeskRouteMatch&, Container& container) {
         if (Routes::isSafeId(id)) router->go(QStringLiteral("/projects/") + Routes::segment(id));
     });
     return screen;
+}
+
+QWidget* deskInvitePage(const DeskRouteMatch& match, Container& container) {
+    const bool isProject = match.route->pattern.startsWith(QLatin1String("/invite/project/"));
+    auto* page = new DeskInvitePage(container, isProject, match.param(QStringLiteral("token")));
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(page, &DeskInvitePage::leaveRequested, page, [router](const QString& location) { router->go(location); });
+    return new DeskAuthFrame(container, page);
+}
+
+QWidget* deskUnauthorizedPage(const DeskRouteMatch&, Container& container) {
+    auto* page = new DeskUnauthorizedPage;
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(page, &DeskUnauthorizedPage::homeRequested, page, [router] { router->go(QStringLiteral("/home")); });
+    return page;
 }
 
 }  // namespace tallowen
