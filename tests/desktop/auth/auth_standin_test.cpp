@@ -18,7 +18,9 @@
 #include "desktop/pages/auth/desk_auth_frame.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/forgot_password_screen.h"
+#include "core/widgets/tl_chip.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/setup_screen.h"
 #include "features/auth/presentation/signup_screen.h"
 #include "features/auth/presentation/splash_screen.h"
 #include "features/auth/presentation/widgets/auth_widgets.h"
@@ -42,8 +44,10 @@ protected:
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
     }
-    std::unique_ptr<ScreenSession> start(int introMs = -1, const QString& theme = QStringLiteral("light")) {
+    std::unique_ptr<ScreenSession> start(int introMs = -1, const QString& theme = QStringLiteral("light"),
+                                         const QString& user = QString()) {
         render::SessionOptions options;
+        options.user = user;
         options.standin = standin->baseUrl();
         options.introMs = introMs;
         options.theme = theme;
@@ -155,6 +159,32 @@ TEST_F(AuthStandinTest, ForgotKeepsTheFilledLogInFormForGoingBack) {
     QTest::mouseClick(signup->prompt()->actionButton(), Qt::LeftButton);
     session->settle();
     EXPECT_EQ(session->router().location(), "/login");
+}
+
+TEST_F(AuthStandinTest, ANewcomerLandsOnTheSetupWizardAndFinishesInTheNewProject) {
+    auto session = start(-1, QStringLiteral("light"), QStringLiteral("nia@northwind.tallowen.test"));
+    session->go(QStringLiteral("/home/overview"));
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/setup");
+    auto* setup = qobject_cast<SetupScreen*>(session->app()->routerView()->screen());
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->organizationField()->text(), QStringLiteral("Northwind"));
+    session->go(QStringLiteral("/projects"));  // any other location leads back to the wizard
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/setup");
+    setup = qobject_cast<SetupScreen*>(session->app()->routerView()->screen());
+    ASSERT_NE(setup, nullptr);
+
+    QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+    QTest::mouseClick(setup->chips().at(1), Qt::LeftButton);
+    QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+    ASSERT_EQ(setup->step(), 2);
+    type(setup->memberFields().front(), QStringLiteral("kai@northwind.tallowen.test"));
+    QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(*session, [&] { return session->router().location().startsWith("/projects/"); }));
+    const auto auth = session->container().read(authControllerProvider);
+    ASSERT_TRUE(auth.hasValue() && auth.value());
+    EXPECT_TRUE((*auth.value())->setupCompleted);
 }
 
 }  // namespace
