@@ -288,7 +288,10 @@ void SetupThemeButton::toggle() {
 }
 
 bool SetupThemeButton::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType()) refresh();
+    // The window's theme is known once the button is placed in it.
+    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show ||
+        event->type() == QEvent::ParentChange)
+        refresh();
     return TlIconButton::event(event);
 }
 

@@ -242,7 +242,7 @@ QWidget* SetupScreen::buildOrgStep() {
     column->addWidget(m_org);
     m_counter = new TlLabel;
     m_counter->setAlignment(Qt::AlignRight);
-    m_counter->setStyleRole(&TlTextTheme::labelSmall);
+    m_counter->setStyleRole(&TlTextTheme::labelSmall, &TlColors::text3);
     column->addWidget(m_counter);
     m_prefilled = new TlLabel;
     m_prefilled->setWordWrap(true);

@@ -20,6 +20,7 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "core/widgets/tl_chip.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/setup_parts.h"
 #include "features/auth/presentation/setup_screen.h"
 #include "features/auth/presentation/signup_screen.h"
 #include "features/auth/presentation/splash_screen.h"
@@ -185,6 +186,38 @@ TEST_F(AuthStandinTest, ANewcomerLandsOnTheSetupWizardAndFinishesInTheNewProject
     const auto auth = session->container().read(authControllerProvider);
     ASSERT_TRUE(auth.hasValue() && auth.value());
     EXPECT_TRUE((*auth.value())->setupCompleted);
+}
+
+// The wizard's three steps as images, in both themes, in English and Albanian.
+TEST_F(AuthStandinTest, TheSetupStepsRender) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("sq")}) {
+            ASSERT_TRUE(standin->reset());
+            render::SessionOptions options;
+            options.standin = standin->baseUrl();
+            options.user = QStringLiteral("nia@northwind.tallowen.test");
+            options.theme = theme;
+            options.locale = locale;
+            auto session = ScreenSession::start(options);
+            session->go(QStringLiteral("/setup"));
+            session->settle();
+            auto* setup = qobject_cast<SetupScreen*>(session->app()->routerView()->screen());
+            ASSERT_NE(setup, nullptr);
+            const QString suffix = QStringLiteral("-nia-%1-%2.png").arg(theme, locale);
+            QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil(*session, [&] { return setup->templateCards().size() == 4; }));
+            QTest::mouseClick(setup->templateCards().at(1), Qt::LeftButton);
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-project") + suffix)));
+            QTest::mouseClick(setup->chips().at(0), Qt::LeftButton);
+            QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+            type(setup->memberFields().front(), QStringLiteral("kai@northwind.tallowen.test"));
+            setup->addEmail();
+            type(setup->memberFields().back(), QStringLiteral("not-an-address"));
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-members") + suffix)));
+        }
+    }
 }
 
 }  // namespace
