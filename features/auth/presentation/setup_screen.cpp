@@ -245,7 +245,7 @@ QWidget* SetupScreen::buildOrgStep() {
     m_counter->setStyleRole(&TlTextTheme::labelSmall, &TlColors::text3);
     column->addWidget(m_counter);
     m_prefilled = new TlLabel;
-    m_prefilled->setWordWrap(true);
+    m_prefilled->setWrapping(true);
     m_prefilled->setStyleRole(&TlTextTheme::bodySmall);
     column->addWidget(m_prefilled);
     column->addStretch();
