@@ -178,11 +178,10 @@ SetupTemplateBrowser::SetupTemplateBrowser(QList<ProjectTemplate> all, std::opti
     title->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false}, &TlColors::text);
     title->setAccessibleName(l10n.deskSetupBrowseTemplates());
     column->addWidget(title);
-    m_search = new TlTextField(QString());
-    m_search->setHint(l10n.search());
+    m_search = new TlSearchField(l10n.search());
     m_search->setAutofocus(true);
     m_search->lineEdit()->setAccessibleName(l10n.search());
-    connect(m_search, &TlTextField::edited, this, [this] { rebuild(); });
+    connect(m_search, &TlSearchField::changed, this, [this] { rebuild(); });
     column->addWidget(m_search);
 
     auto* scroll = new QScrollArea;
@@ -210,7 +209,7 @@ QList<SetupTemplateCard*> SetupTemplateBrowser::cards() const {
 }
 
 void SetupTemplateBrowser::setSearch(const QString& text) {
-    m_search->setText(text);
+    m_search->lineEdit()->setText(text);
     rebuild();
 }
 

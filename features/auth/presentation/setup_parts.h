@@ -18,7 +18,7 @@ namespace tallowen {
 class Container;
 class StateWatcher;
 class TlLabel;
-class TlTextField;
+class TlSearchField;
 
 // The three steps with circles, connectors and labels; one accessible node ("Step n of 3").
 class SetupStepper : public QWidget {
@@ -69,7 +69,7 @@ class SetupTemplateBrowser : public QWidget {
     Q_OBJECT
 public:
     SetupTemplateBrowser(QList<ProjectTemplate> all, std::optional<QString> chosen, QWidget* parent = nullptr);
-    TlTextField* searchField() const { return m_search; }
+    TlSearchField* searchField() const { return m_search; }
     QList<SetupTemplateCard*> cards() const;
     void setSearch(const QString& text);
     QSize sizeHint() const override;
@@ -81,7 +81,7 @@ private:
     void rebuild();
     QList<ProjectTemplate> m_all;
     std::optional<QString> m_chosen;
-    TlTextField* m_search;
+    TlSearchField* m_search;
     QWidget* m_grid;
 };
 

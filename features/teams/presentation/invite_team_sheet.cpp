@@ -93,6 +93,33 @@ protected:
     }
 };
 
+// The typing field: as wide as its minimum in the row of chips (the row gives it what is left), in the
+// kit's body text and the window's colours.
+class ChipField : public QLineEdit {
+public:
+    ChipField() { applyTheme(); }
+    QSize sizeHint() const override { return QSize(160, 32); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show ||
+            event->type() == QEvent::ParentChange)
+            applyTheme();
+        return QLineEdit::event(event);
+    }
+
+private:
+    void applyTheme() {
+        const TlColors& colors = TlContext::tl(this);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, colors.text);
+        palette.setColor(QPalette::PlaceholderText, colors.text3);
+        palette.setColor(QPalette::Base, Qt::transparent);
+        setPalette(palette);
+        setFont(TlTextStyle{15, 400, 1.3, 0, {}, false}.font());
+    }
+};
+
 // Repaints the box when the field takes or loses the focus.
 class FocusRepaint : public QObject {
 public:
@@ -176,7 +203,7 @@ InviteTeamForm::InviteTeamForm(Container& container, bool asDialog, QWidget* par
     m_box->setMinimumHeight(56);
     new TlWrapLayout(m_box, 6, 6);
     m_box->layout()->setContentsMargins(10, 10, 10, 10);
-    m_field = new QLineEdit;
+    m_field = new ChipField;
     m_field->setFrame(false);
     m_field->setMinimumWidth(160);
     m_field->setMinimumHeight(32);

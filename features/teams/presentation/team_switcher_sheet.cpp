@@ -108,6 +108,7 @@ TeamSwitcherSheet::TeamSwitcherSheet(Container& container, QWidget* parent) : QW
     outer->setContentsMargins(0, 0, 0, 0);
 
     auto* list = new QWidget;
+    m_list = list;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -178,8 +179,9 @@ TeamSwitcherSheet::TeamSwitcherSheet(Container& container, QWidget* parent) : QW
 }
 
 QSize TeamSwitcherSheet::sizeHint() const {
+    // As high as the content with the title, at most 70% of the window; the list scrolls inside.
     const int room = window() && window() != this ? int(window()->height() * 0.7) : 560;
-    return QSize(480, qMin(room, 620));
+    return QSize(480, qMin(room, m_list->sizeHint().height() + 84));
 }
 
 QList<QAbstractButton*> TeamSwitcherSheet::teamRows() const {

@@ -64,6 +64,7 @@ private:
 
     Container& m_container;
     StateWatcher* m_watcher;
+    QWidget* m_list;
     TlLabel* m_count;
     QWidget* m_invitations;
     QWidget* m_invitationRows;

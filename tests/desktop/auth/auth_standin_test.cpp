@@ -19,6 +19,10 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_overlay.h"
+#include "features/projects/application/template_providers.h"
+#include "features/teams/presentation/invite_team_sheet.h"
+#include "features/teams/presentation/team_switcher_sheet.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/setup_parts.h"
 #include "features/auth/presentation/setup_screen.h"
@@ -209,6 +213,14 @@ TEST_F(AuthStandinTest, TheSetupStepsRender) {
             QTest::mouseClick(setup->templateCards().at(1), Qt::LeftButton);
             session->settle();
             EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-project") + suffix)));
+            const auto templates = session->container().read(tallowenTemplatesProvider);
+            ASSERT_TRUE(templates.hasValue());
+            TlOverlayRoute* browser =
+                tlOpenDeskDialog(setup, new SetupTemplateBrowser(templates.value(), setup->chosenTemplate()));
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-browser") + suffix)));
+            browser->close();
+            session->settle();
             QTest::mouseClick(setup->chips().at(0), Qt::LeftButton);
             QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
             type(setup->memberFields().front(), QStringLiteral("kai@northwind.tallowen.test"));
@@ -216,6 +228,45 @@ TEST_F(AuthStandinTest, TheSetupStepsRender) {
             type(setup->memberFields().back(), QStringLiteral("not-an-address"));
             session->settle();
             EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-members") + suffix)));
+        }
+    }
+}
+
+// The team switcher and the invite form over the shell, as the owner (who has a pending invitation), in
+// both themes, in English and Albanian.
+TEST_F(AuthStandinTest, TheTeamSheetsRender) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("sq")}) {
+            ASSERT_TRUE(standin->reset());
+            render::SessionOptions options;
+            options.standin = standin->baseUrl();
+            options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+            options.theme = theme;
+            options.locale = locale;
+            auto session = ScreenSession::start(options);
+            session->go(QStringLiteral("/home/overview"));
+            session->settle();
+            QWidget* shell = session->app()->routerView()->frame();
+            ASSERT_NE(shell, nullptr);
+            const QString suffix = QStringLiteral("-owner-%1-%2.png").arg(theme, locale);
+
+            showTeamSwitcher(shell, session->container());
+            session->settle();
+            auto* sheet = shell->window()->findChild<TeamSwitcherSheet*>();
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_TRUE(sheet->invitationsBlock()->isVisibleTo(sheet));
+            EXPECT_EQ(sheet->teamRows().size(), 2);
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("team-switcher") + suffix)));
+            TlOverlayRoute::of(sheet)->close();
+            session->settle();
+
+            showInviteTeamDialog(shell, session->container());
+            session->settle();
+            auto* form = shell->window()->findChild<InviteTeamForm*>();
+            ASSERT_NE(form, nullptr);
+            QTest::keyClicks(form->field(), QStringLiteral("kai@demo.tallowen.test, Lea@Demo.Tallowen.test oops lin"));
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("invite-team") + suffix)));
         }
     }
 }
