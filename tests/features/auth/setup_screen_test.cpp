@@ -282,5 +282,21 @@ TEST_F(SetupTemplateTest, TheBrowserFiltersAndAnswersWithTheChosenTemplate) {
     EXPECT_EQ(browser.cards().at(0)->entry()->id, QStringLiteral("t6"));
 }
 
+TEST_F(SetupScreenTest, ALanguageTheServiceRefusesGoesBackOnThisDevice) {
+    auto* language = screen->findChild<SetupLanguageButton*>();
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(language->text(), QStringLiteral("English"));
+    transport->on("PUT", "/api/v1/timezones", FakeReply::json(500, R"({"done": false, "message": "down"})"));
+    language->choose(QStringLiteral("de"));
+    EXPECT_EQ(container->read(localeProvider), std::optional<QLocale>(QLocale(QStringLiteral("de"))));
+    ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", "/api/v1/timezones") == 1 &&
+                                       container->read(localeProvider) == std::nullopt; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return language->text() == QStringLiteral("English"); }, 1000));
+
+    language->choose(QStringLiteral("en"));  // the current language: nothing is sent
+    spinUntil([] { return false; }, 30);
+    EXPECT_EQ(transport->count("PUT", "/api/v1/timezones"), 1);
+}
+
 }  // namespace
 }  // namespace tallowen::test
