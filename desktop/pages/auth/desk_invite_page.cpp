@@ -60,7 +60,8 @@ DeskInvitePage::DeskInvitePage(Container& container, bool isProject, QString tok
 
 QString DeskInvitePage::form() const {
     if (m_details) return QStringLiteral("details");
-    return m_content && qobject_cast<TlErrorState*>(m_content) ? QStringLiteral("error") : QStringLiteral("loading");
+    return m_content && qobject_cast<TlErrorState*>(m_content) ? QStringLiteral("error")
+                                                               : QStringLiteral("loading");
 }
 
 void DeskInvitePage::show(QWidget* content) {
@@ -101,9 +102,11 @@ void DeskInvitePage::showDetails() {
 
     auto* head = new QHBoxLayout;
     head->setSpacing(14);
-    const QColor color = m_isProject ? colorFromHex(info->projectColor.value_or(QString())) : TlAvatar::colorFor(info->name);
+    const QColor color =
+        m_isProject ? colorFromHex(info->projectColor.value_or(QString())) : TlAvatar::colorFor(info->name);
     head->addWidget(new TlProjectIcon(info->name, color, 48), 0, Qt::AlignTop);
-    const QString heading = m_isProject ? l10n.deskInviteProject(info->name) : l10n.deskInviteTeam(info->name);
+    const QString heading =
+        m_isProject ? l10n.deskInviteProject(info->name) : l10n.deskInviteTeam(info->name);
     auto* title = line(heading, 20, 800, &TlColors::text);
     title->setAccessibleName(heading);
     title->setAccessibleDescription(QStringLiteral("heading"));
@@ -111,10 +114,13 @@ void DeskInvitePage::showDetails() {
     column->addLayout(head);
     column->addSpacing(4);
 
-    if (const auto inviter = filled(info->inviterName)) column->addWidget(line(l10n.invitedBy(*inviter), 14, 500, &TlColors::text2));
+    if (const auto inviter = filled(info->inviterName))
+        column->addWidget(line(l10n.invitedBy(*inviter), 14, 500, &TlColors::text2));
     if (m_isProject) {
-        if (const auto team = filled(info->teamName)) column->addWidget(line(l10n.deskInviteInTeam(*team), 14, 500, &TlColors::text2));
-        if (const auto level = filled(info->accessLevel)) column->addWidget(line(l10n.deskInviteAs(*level), 14, 500, &TlColors::text2));
+        if (const auto team = filled(info->teamName))
+            column->addWidget(line(l10n.deskInviteInTeam(*team), 14, 500, &TlColors::text2));
+        if (const auto level = filled(info->accessLevel))
+            column->addWidget(line(l10n.deskInviteAs(*level), 14, 500, &TlColors::text2));
     }
     QString name, email;
     const auto user = m_container.read(authControllerProvider);
@@ -125,7 +131,8 @@ void DeskInvitePage::showDetails() {
     column->addWidget(line(l10n.deskInviteJoiningAs(name, email), 12.5, 400, &TlColors::text3));
     column->addSpacing(8);
 
-    auto* join = new TlButton(m_isProject ? l10n.deskInviteJoinProject() : l10n.deskInviteJoinTeam(), TlButtonVariant::primary);
+    auto* join = new TlButton(m_isProject ? l10n.deskInviteJoinProject() : l10n.deskInviteJoinTeam(),
+                              TlButtonVariant::primary);
     join->setObjectName(QStringLiteral("join"));
     join->setExpand(true);
     connect(join, &QAbstractButton::clicked, this, &DeskInvitePage::join);
@@ -178,7 +185,8 @@ void DeskInvitePage::join() {
         co_return project;
     };
     runFor(
-        this, work(&m_container, m_isProject, email, name, m_token, m_accepted, QPointer<DeskInvitePage>(this)),
+        this,
+        work(&m_container, m_isProject, email, name, m_token, m_accepted, QPointer<DeskInvitePage>(this)),
         [this](const std::optional<QString>& project) {
             // Busy stays set: the page is left.
             emit leaveRequested(destination(m_isProject, project, (*m_details)->projectId));

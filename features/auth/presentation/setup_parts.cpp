@@ -127,6 +127,12 @@ void SetupTemplateCard::setSelected(bool selected) {
     update();
 }
 
+void SetupTemplateCard::accessibleState(QAccessible::State& state) const {
+    TlButtonBase::accessibleState(state);
+    state.selectable = true;
+    state.selected = m_selected;
+}
+
 QSize SetupTemplateCard::sizeHint() const {
     return QSize(kCardWidth, 66);
 }
@@ -147,11 +153,12 @@ void SetupTemplateCard::paintEvent(QPaintEvent*) {
                    TlTextStyle{14.5, 700, 1.3, 0, {}, false}, m_entry->name, Qt::AlignLeft, colors.text);
     tlDrawTextLine(painter, QRectF(text.left(), text.top() + 24, text.width(), 20),
                    TlTextStyle{12.5, 400, 1.3, 0, {}, false},
-                   tlCatalogue(this).deskSetupTemplateMeta(m_entry->phaseCount, m_entry->taskCount), Qt::AlignLeft,
-                   colors.text3);
+                   tlCatalogue(this).deskSetupTemplateMeta(m_entry->phaseCount, m_entry->taskCount),
+                   Qt::AlignLeft, colors.text3);
 }
 
-QList<ProjectTemplate> setupShownTemplates(const QList<ProjectTemplate>& all, const std::optional<QString>& chosen) {
+QList<ProjectTemplate> setupShownTemplates(const QList<ProjectTemplate>& all,
+                                           const std::optional<QString>& chosen) {
     QList<ProjectTemplate> shown = all.mid(0, 4);
     for (qsizetype i = 4; i < all.size(); ++i)
         if (chosen && all[i]->id == *chosen) shown.append(all[i]);
@@ -167,7 +174,8 @@ QList<ProjectTemplate> setupFilterTemplates(const QList<ProjectTemplate>& all, c
     return matching;
 }
 
-SetupTemplateBrowser::SetupTemplateBrowser(QList<ProjectTemplate> all, std::optional<QString> chosen, QWidget* parent)
+SetupTemplateBrowser::SetupTemplateBrowser(QList<ProjectTemplate> all, std::optional<QString> chosen,
+                                           QWidget* parent)
     : QWidget(parent), m_all(std::move(all)), m_chosen(std::move(chosen)) {
     const AppLocalizations& l10n = tlCatalogue(this);
     setAccessibleName(l10n.deskSetupBrowseTemplates());
@@ -272,8 +280,9 @@ void SetupLanguageButton::choose(const QString& appCode) {
     const std::optional<AppLanguage> language = AppLanguage::fromApp(appCode);
     if (!language || *language == currentLanguage(m_container)) return;
     auto actions = m_container.read(accountActionsProvider);
-    runFor(this, actions->setLanguage(*language), [] {},
-           [this](const AppException& error) { showErrorSnack(this, error.toExceptionPtr()); });
+    runFor(
+        this, actions->setLanguage(*language), [] {},
+        [this](const AppException& error) { showErrorSnack(this, error.toExceptionPtr()); });
 }
 
 SetupThemeButton::SetupThemeButton(Container& container, QWidget* parent)

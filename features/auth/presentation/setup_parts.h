@@ -50,6 +50,7 @@ public:
     void setSelected(bool selected);
     QSize sizeHint() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    void accessibleState(QAccessible::State& state) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,7 +61,8 @@ private:
 };
 
 // The cards shown on the project step: the first four of the list, then any later one that is chosen.
-QList<ProjectTemplate> setupShownTemplates(const QList<ProjectTemplate>& all, const std::optional<QString>& chosen);
+QList<ProjectTemplate> setupShownTemplates(const QList<ProjectTemplate>& all,
+                                           const std::optional<QString>& chosen);
 // The browser's filter: the trimmed, lower-case text in the lower-case name; an empty text keeps all.
 QList<ProjectTemplate> setupFilterTemplates(const QList<ProjectTemplate>& all, const QString& search);
 
@@ -68,7 +70,8 @@ QList<ProjectTemplate> setupFilterTemplates(const QList<ProjectTemplate>& all, c
 class SetupTemplateBrowser : public QWidget {
     Q_OBJECT
 public:
-    SetupTemplateBrowser(QList<ProjectTemplate> all, std::optional<QString> chosen, QWidget* parent = nullptr);
+    SetupTemplateBrowser(QList<ProjectTemplate> all, std::optional<QString> chosen,
+                         QWidget* parent = nullptr);
     TlSearchField* searchField() const { return m_search; }
     QList<SetupTemplateCard*> cards() const;
     void setSearch(const QString& text);

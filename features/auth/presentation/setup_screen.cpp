@@ -11,12 +11,12 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "core/state/state.h"
 #include "core/network/app_exception_text.h"
-#include "core/utils/async.h"
-#include "core/utils/validators.h"
+#include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/validators.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
@@ -44,12 +44,12 @@ namespace {
 // Free mail services: an address there says nothing about the organisation.
 bool isPublicMailDomain(const QString& domain) {
     static const QSet<QString> domains = {
-        "gmail.com",      "googlemail.com", "yahoo.com",   "yahoo.co.uk", "yahoo.de",    "yahoo.fr",
-        "ymail.com",      "hotmail.com",    "hotmail.de",  "hotmail.co.uk", "outlook.com", "outlook.de",
-        "live.com",       "msn.com",        "aol.com",     "icloud.com",  "me.com",      "mac.com",
-        "proton.me",      "protonmail.com", "pm.me",       "gmx.de",      "gmx.net",     "gmx.com",
-        "web.de",         "mail.com",       "mail.ru",     "yandex.com",  "yandex.ru",   "zoho.com",
-        "t-online.de",    "fastmail.com",   "tutanota.com",
+        "gmail.com",   "googlemail.com", "yahoo.com",    "yahoo.co.uk",   "yahoo.de",    "yahoo.fr",
+        "ymail.com",   "hotmail.com",    "hotmail.de",   "hotmail.co.uk", "outlook.com", "outlook.de",
+        "live.com",    "msn.com",        "aol.com",      "icloud.com",    "me.com",      "mac.com",
+        "proton.me",   "protonmail.com", "pm.me",        "gmx.de",        "gmx.net",     "gmx.com",
+        "web.de",      "mail.com",       "mail.ru",      "yandex.com",    "yandex.ru",   "zoho.com",
+        "t-online.de", "fastmail.com",   "tutanota.com",
     };
     return domains.contains(domain);
 }
@@ -88,7 +88,8 @@ QIcon markIcon(bool ok, const TlColors& colors) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    (ok ? TlIcons::checkCircle : TlIcons::error).paint(painter, QRectF(0, 0, 20, 20), 18, ok ? colors.green : colors.red);
+    (ok ? TlIcons::checkCircle : TlIcons::error)
+        .paint(painter, QRectF(0, 0, 20, 20), 18, ok ? colors.green : colors.red);
     return QIcon(pixmap);
 }
 
@@ -218,9 +219,8 @@ QWidget* SetupScreen::buildTopBar() {
     connect(account, &QAbstractButton::clicked, this, [this, account] {
         auto* menu = new TlPopoverMenu(240);
         Container* container = &m_container;
-        menu->addItem(kLogout, tlCatalogue(this).deskSetupSwitchAccount(), [container] {
-            launch("auth", container->notifier(authControllerProvider).logout());
-        });
+        menu->addItem(kLogout, tlCatalogue(this).deskSetupSwitchAccount(),
+                      [container] { launch("auth", container->notifier(authControllerProvider).logout()); });
         TlPopover::toggle(account, menu, QPoint(-206, 6));
     });
     row->addWidget(account, 0, Qt::AlignVCenter);
@@ -232,7 +232,8 @@ QWidget* SetupScreen::buildOrgStep() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (int i = 0; i < 2; ++i) m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
+    for (int i = 0; i < 2; ++i)
+        m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
     column->addWidget(m_headings[0]);
     column->addWidget(m_headings[1]);
     m_org = new TlTextField(QString());
@@ -259,7 +260,8 @@ QWidget* SetupScreen::buildProjectStep() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (int i = 0; i < 2; ++i) m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
+    for (int i = 0; i < 2; ++i)
+        m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
     column->addWidget(m_headings[2]);
     column->addWidget(m_headings[3]);
     column->addSpacing(8);
@@ -358,7 +360,8 @@ void SetupScreen::rebuildTemplates() {
         auto* retry = new TlButton(tlCatalogue(this).tryAgain(), TlButtonVariant::secondary);
         retry->setCompact(true);
         Container* container = &m_container;
-        connect(retry, &QAbstractButton::clicked, this, [container] { container->invalidate(tallowenTemplatesProvider); });
+        connect(retry, &QAbstractButton::clicked, this,
+                [container] { container->invalidate(tallowenTemplatesProvider); });
         line->addWidget(retry);
         area->addWidget(failure);
     } else {
@@ -399,7 +402,8 @@ QWidget* SetupScreen::buildMembersStep() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (int i = 0; i < 2; ++i) m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
+    for (int i = 0; i < 2; ++i)
+        m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
     column->addWidget(m_headings[4]);
     column->addWidget(m_headings[5]);
     m_memberRows = new QVBoxLayout;

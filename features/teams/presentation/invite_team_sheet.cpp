@@ -43,7 +43,8 @@ public:
         row->setContentsMargins(12, 0, 2, 0);
         row->setSpacing(2);
         auto* text = new TlLabel(address);
-        text->setFixedStyle(TlTextStyle{14, 600, 1.2, 0, {}, false}, valid ? &TlColors::text : &TlColors::redText);
+        text->setFixedStyle(TlTextStyle{14, 600, 1.2, 0, {}, false},
+                            valid ? &TlColors::text : &TlColors::redText);
         text->setMaximumWidth(260);
         row->addWidget(text);
         remove = new TlIconButton(TlIcons::close, removeTip, 28);
@@ -137,9 +138,12 @@ private:
 
 QString roleHint(const AppLocalizations& l10n, TeamRole role) {
     switch (role) {
-        case TeamRole::teamLead: return l10n.roleTeamLeadHint();
-        case TeamRole::admin: return l10n.roleAdminHint();
-        case TeamRole::member: break;
+        case TeamRole::teamLead:
+            return l10n.roleTeamLeadHint();
+        case TeamRole::admin:
+            return l10n.roleAdminHint();
+        case TeamRole::member:
+            break;
     }
     return l10n.roleMemberHint();
 }
@@ -209,7 +213,8 @@ InviteTeamForm::InviteTeamForm(Container& container, bool asDialog, QWidget* par
     m_field->setMinimumHeight(32);
     m_field->setPlaceholderText(l10n.emailHint());
     m_field->setAccessibleName(l10n.emailAddresses());
-    m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
+                                 Qt::ImhNoPredictiveText);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->installEventFilter(new FocusRepaint(m_box));
@@ -217,8 +222,10 @@ InviteTeamForm::InviteTeamForm(Container& container, bool asDialog, QWidget* par
     m_box->layout()->addWidget(m_field);
     column->addWidget(m_box);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.contains(separators())) take(text, false);
-        else refresh();
+        if (text.contains(separators()))
+            take(text, false);
+        else
+            refresh();
     });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { take(m_field->text(), true); });
 
@@ -233,7 +240,8 @@ InviteTeamForm::InviteTeamForm(Container& container, bool asDialog, QWidget* par
                                {QVariant(int(TeamRole::admin)), QStringLiteral("Admin")}},
                               QVariant(int(TeamRole::member)));
     m_roles->setAccessibleName(l10n.inviteRoleLabel());
-    connect(m_roles, &TlSegmented::changed, this, [this](const QVariant& value) { setRole(TeamRole(value.toInt())); });
+    connect(m_roles, &TlSegmented::changed, this,
+            [this](const QVariant& value) { setRole(TeamRole(value.toInt())); });
     column->addWidget(m_roles);
     m_roleHint = new TlLabel;
     m_roleHint->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3);

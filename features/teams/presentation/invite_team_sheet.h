@@ -22,8 +22,8 @@ class TlSegmented;
 
 // The outcome of turning typed text into chips.
 struct InviteChipsTake {
-    QStringList chips;     // every chip after the take, in order
-    QString remainder;     // what stays in the field
+    QStringList chips;  // every chip after the take, in order
+    QString remainder;  // what stays in the field
     bool limitReached = false;
 };
 

@@ -44,8 +44,8 @@ TlLabel* sheetCaption(const QString& text) {
 }
 
 // Switches and reports; the sheet's route, the messenger and the catalogue are taken before the wait.
-QCoro::Task<> switchTeam(Container* container, Team team, QPointer<TlOverlayRoute> route, TlMessenger messenger,
-                         std::shared_ptr<const AppLocalizations> l10n) {
+QCoro::Task<> switchTeam(Container* container, Team team, QPointer<TlOverlayRoute> route,
+                         TlMessenger messenger, std::shared_ptr<const AppLocalizations> l10n) {
     try {
         co_await container->notifier(teamsProvider).switchTo(team);
         if (route) route->close();
@@ -59,7 +59,8 @@ QCoro::Task<> switchTeam(Container* container, Team team, QPointer<TlOverlayRout
 
 }  // namespace
 
-TeamPill::TeamPill(Container& container, QWidget* parent) : TlButtonBase(0.97, parent), m_container(container) {
+TeamPill::TeamPill(Container& container, QWidget* parent)
+    : TlButtonBase(0.97, parent), m_container(container) {
     setFixedHeight(44);
     setCursor(Qt::PointingHandCursor);
     m_avatar = new TlAvatar(QString(), 36, this);
@@ -101,7 +102,8 @@ void showTeamSwitcher(QWidget* context, Container& container) {
     tlOpenSheet(context, new TeamSwitcherSheet(container));
 }
 
-TeamSwitcherSheet::TeamSwitcherSheet(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
+TeamSwitcherSheet::TeamSwitcherSheet(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
     setAccessibleName(l10n.switchTeam());
     auto* outer = new QVBoxLayout(this);
@@ -125,23 +127,25 @@ TeamSwitcherSheet::TeamSwitcherSheet(Container& container, QWidget* parent) : QW
     m_invitations->hide();
     column->addWidget(m_invitations);
 
-    auto* teams = new AsyncValueView<QList<Team>>([this](const QList<Team>& list, QWidget* shown) -> QWidget* {
-        Q_UNUSED(shown);
-        auto* rows = new QWidget;
-        auto* rowColumn = new QVBoxLayout(rows);
-        rowColumn->setContentsMargins(0, 0, 0, 0);
-        rowColumn->setSpacing(4);
-        const AppLocalizations& l10n = tlCatalogue(this);
-        for (const Team& team : list) {
-            auto* icon = new TlProjectIcon(team->name, TlAvatar::colorFor(team->name), 40);
-            const QString subtitle = team->owner ? l10n.ownedByYou() : l10n.ownedByName(team->ownsBy.value_or(QString()));
-            auto* row = new TlOptionRow(icon, team->name, subtitle, team->active);
-            row->setObjectName(QStringLiteral("teamRow"));
-            connect(row, &QAbstractButton::clicked, this, [this, team] { switchTo(team); });
-            rowColumn->addWidget(row);
-        }
-        return rows;
-    });
+    auto* teams =
+        new AsyncValueView<QList<Team>>([this](const QList<Team>& list, QWidget* shown) -> QWidget* {
+            Q_UNUSED(shown);
+            auto* rows = new QWidget;
+            auto* rowColumn = new QVBoxLayout(rows);
+            rowColumn->setContentsMargins(0, 0, 0, 0);
+            rowColumn->setSpacing(4);
+            const AppLocalizations& l10n = tlCatalogue(this);
+            for (const Team& team : list) {
+                auto* icon = new TlProjectIcon(team->name, TlAvatar::colorFor(team->name), 40);
+                const QString subtitle =
+                    team->owner ? l10n.ownedByYou() : l10n.ownedByName(team->ownsBy.value_or(QString()));
+                auto* row = new TlOptionRow(icon, team->name, subtitle, team->active);
+                row->setObjectName(QStringLiteral("teamRow"));
+                connect(row, &QAbstractButton::clicked, this, [this, team] { switchTo(team); });
+                rowColumn->addWidget(row);
+            }
+            return rows;
+        });
     teams->setLoadingView([] { return new TlSkeletonList(3); });
     teams->setRetryEnabled(true);
     Container* scope = &m_container;

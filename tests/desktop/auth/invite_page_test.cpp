@@ -91,13 +91,15 @@ TEST(InviteDestination, ProjectInvitationsOpenTheirProjectTeamInvitationsTheList
         {false, none, none, "/projects"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(DeskInvitePage::destination(row.isProject, row.accepted, row.invited), QString::fromUtf8(row.expected))
+        EXPECT_EQ(DeskInvitePage::destination(row.isProject, row.accepted, row.invited),
+                  QString::fromUtf8(row.expected))
             << row.isProject << row.accepted.value_or("-").toStdString();
 }
 
 TEST_F(InvitePageTest, ATeamInvitationShowsOnlyItsTeamAndInviterAndJoinsToTheList) {
-    transport->on("GET", kTeamValidate,
-                  FakeReply::json(200, R"({"done": true, "body": {"team": {"id": "t3", "name": "Research Guild",
+    transport->on(
+        "GET", kTeamValidate,
+        FakeReply::json(200, R"({"done": true, "body": {"team": {"id": "t3", "name": "Research Guild",
                       "owner_name": "Carla", "team_name": "Other", "access_level": "Admin"},
                       "invitation": {"access_level": "Admin"}}})"));
     open(false);
@@ -106,15 +108,18 @@ TEST_F(InvitePageTest, ATeamInvitationShowsOnlyItsTeamAndInviterAndJoinsToTheLis
     EXPECT_TRUE(shown.contains(QStringLiteral("You're invited to join Research Guild")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Invited by Carla")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Joining as Dritan (dritan@x.test)")));
-    for (const QString& text : shown) EXPECT_FALSE(text.startsWith(QStringLiteral("As ")) || text.startsWith("In the team"));
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("As ")) || text.startsWith("In the team"));
 
-    transport->on("POST", kTeamAccept, FakeReply::json(200, R"({"done": true, "body": {"project_id": "p9"}})"));
+    transport->on("POST", kTeamAccept,
+                  FakeReply::json(200, R"({"done": true, "body": {"project_id": "p9"}})"));
     QTest::mouseClick(page->joinButton(), Qt::LeftButton);
     EXPECT_FALSE(page->notNowButton()->isEnabled());
     page->join();  // a second press while joining does nothing
     ASSERT_TRUE(settle());
     EXPECT_EQ(transport->count("POST", kTeamAccept), 1);
-    EXPECT_EQ(*transport->requestsTo("POST", kTeamAccept).last().body, R"({"name":"Dritan","email":"dritan@x.test"})");
+    EXPECT_EQ(*transport->requestsTo("POST", kTeamAccept).last().body,
+              R"({"name":"Dritan","email":"dritan@x.test"})");
     ASSERT_EQ(leaves->size(), 1);
     EXPECT_EQ(leaves->at(0).at(0).toString(), QStringLiteral("/projects"));
 }
@@ -128,7 +133,8 @@ TEST_F(InvitePageTest, AnAcceptedInvitationIsNotAcceptedAgainWhenReadingTheUserF
     const QStringList shown = texts();
     EXPECT_TRUE(shown.contains(QStringLiteral("You're invited to Atlas")));
     EXPECT_TRUE(shown.contains(QStringLiteral("As Member")));
-    for (const QString& text : shown) EXPECT_FALSE(text.startsWith(QStringLiteral("Invited by")) || text.startsWith("In the team"));
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Invited by")) || text.startsWith("In the team"));
 
     transport->on("POST", kProjectAccept, FakeReply::json(200, R"({"done": true, "body": {}})"));
     transport->on("GET", "/secure/verify", FakeReply::fail(HttpFailure::Kind::ConnectionError));
@@ -146,11 +152,14 @@ TEST_F(InvitePageTest, AnAcceptedInvitationIsNotAcceptedAgainWhenReadingTheUserF
 }
 
 TEST_F(InvitePageTest, AFailedValidationOffersARetryAndNotNowGoesHome) {
-    transport->on("GET", kTeamValidate, FakeReply::json(400, R"({"done": false, "message": "This invitation link is not valid."})"));
+    transport->on(
+        "GET", kTeamValidate,
+        FakeReply::json(400, R"({"done": false, "message": "This invitation link is not valid."})"));
     open(false);
     EXPECT_EQ(page->form(), QStringLiteral("error"));
     EXPECT_EQ(page->joinButton(), nullptr);
-    transport->on("GET", kTeamValidate, FakeReply::json(200, R"({"done": true, "body": {"team": {"name": "Guild"}}})"));
+    transport->on("GET", kTeamValidate,
+                  FakeReply::json(200, R"({"done": true, "body": {"team": {"name": "Guild"}}})"));
     auto* retry = page->findChild<TlButton*>();
     ASSERT_NE(retry, nullptr);
     QTest::mouseClick(retry, Qt::LeftButton);

@@ -1,5 +1,7 @@
 // The invite-people form: turning typed text into chips (separators, case, duplicates, the limit), the
 // send button's count and gate, the request it sends, and what stays after the limit or a failure.
+#include "features/teams/presentation/invite_team_sheet.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -7,7 +9,6 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
-#include "features/teams/presentation/invite_team_sheet.h"
 #include "tests/features/teams/teams_fixture.h"
 
 namespace tallowen::test {
@@ -29,15 +30,35 @@ TEST(InviteChips, TakeTable) {
         const char* remainder;
         bool limit;
     } rows[] = {
-        {"comma and semicolon paste", {}, "a@x.test, b@x.test;c@x.test", false, {"a@x.test", "b@x.test"}, "c@x.test", false},
-        {"commit takes the last too", {}, "a@x.test, b@x.test;c@x.test", true, {"a@x.test", "b@x.test", "c@x.test"}, "", false},
+        {"comma and semicolon paste",
+         {},
+         "a@x.test, b@x.test;c@x.test",
+         false,
+         {"a@x.test", "b@x.test"},
+         "c@x.test",
+         false},
+        {"commit takes the last too",
+         {},
+         "a@x.test, b@x.test;c@x.test",
+         true,
+         {"a@x.test", "b@x.test", "c@x.test"},
+         "",
+         false},
         {"lower case", {}, "Ada@X.Test ", false, {"ada@x.test"}, "", false},
         {"duplicate adds nothing", {"ada@x.test"}, "ADA@x.test ", false, {"ada@x.test"}, "", false},
-        {"separators in a row and at the ends", {}, " ,;a@x.test ;; ,b@x.test, ", false, {"a@x.test", "b@x.test"}, "", false},
+        {"separators in a row and at the ends",
+         {},
+         " ,;a@x.test ;; ,b@x.test, ",
+         false,
+         {"a@x.test", "b@x.test"},
+         "",
+         false},
         {"invalid becomes a chip", {}, "nope ", false, {"nope"}, "", false},
         {"only separators", {}, " ,; ", true, {}, "", false},
-        {"typing at the limit drops the refused one", tenChips(), "k@x.test l@x.test", false, tenChips(), "l@x.test", true},
-        {"committing at the limit keeps the rest", tenChips(), "k@x.test, l@x.test", true, tenChips(), "k@x.test, l@x.test", true},
+        {"typing at the limit drops the refused one", tenChips(), "k@x.test l@x.test", false, tenChips(),
+         "l@x.test", true},
+        {"committing at the limit keeps the rest", tenChips(), "k@x.test, l@x.test", true, tenChips(),
+         "k@x.test, l@x.test", true},
         {"a duplicate at the limit is no refusal", tenChips(), "p1@x.test", true, tenChips(), "", false},
     };
     for (const auto& row : rows) {
@@ -46,8 +67,12 @@ TEST(InviteChips, TakeTable) {
         EXPECT_EQ(taken.remainder, QString::fromUtf8(row.remainder)) << row.name;
         EXPECT_EQ(taken.limitReached, row.limit) << row.name;
     }
-    for (const auto& [address, valid] : {std::pair{"a@b.co", true}, {" a@b.co ", true}, {"a@b.c", false},
-                                         {"a b@c.de", false}, {"a@b@c.de", false}, {"ab.de", false}})
+    for (const auto& [address, valid] : {std::pair{"a@b.co", true},
+                                         {" a@b.co ", true},
+                                         {"a@b.c", false},
+                                         {"a b@c.de", false},
+                                         {"a@b@c.de", false},
+                                         {"ab.de", false}})
         EXPECT_EQ(isInviteAddress(QString::fromUtf8(address)), valid) << address;
 }
 
@@ -100,7 +125,8 @@ TEST_F(InviteFormTest, SendsTheChipsWithTheRoleAndKeepsWhatTheLimitLeft) {
     form->take(tenChips().mid(0, 9).join(QLatin1Char(' ')), true);
     type(QStringLiteral("z@x.test"));
     EXPECT_EQ(form->sendButton()->text(), QStringLiteral("Send 10 invites"));
-    type(QStringLiteral(" extra@x.test"));  // the eleventh: refused while typing, the field keeps the last piece
+    type(QStringLiteral(
+        " extra@x.test"));  // the eleventh: refused while typing, the field keeps the last piece
     EXPECT_EQ(form->chips().size(), 10);
     EXPECT_EQ(form->field()->text(), QStringLiteral("extra@x.test"));
     form->setRole(TeamRole::admin);
@@ -108,9 +134,10 @@ TEST_F(InviteFormTest, SendsTheChipsWithTheRoleAndKeepsWhatTheLimitLeft) {
     settleUntil([&] { return !form->isBusy(); });
     const auto sent = transport->requestsTo("POST", "/api/v1/team-members");
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(*sent.last().body,
-              R"({"emails":["p0@x.test","p1@x.test","p2@x.test","p3@x.test","p4@x.test","p5@x.test","p6@x.test",)"
-              R"("p7@x.test","p8@x.test","z@x.test"],"role_name":"Admin","is_admin":true})");
+    EXPECT_EQ(
+        *sent.last().body,
+        R"({"emails":["p0@x.test","p1@x.test","p2@x.test","p3@x.test","p4@x.test","p5@x.test","p6@x.test",)"
+        R"("p7@x.test","p8@x.test","z@x.test"],"role_name":"Admin","is_admin":true})");
     // The address the limit refused is still there to send next.
     EXPECT_TRUE(form->chips().isEmpty());
     EXPECT_EQ(form->field()->text(), QStringLiteral("extra@x.test"));
@@ -118,7 +145,8 @@ TEST_F(InviteFormTest, SendsTheChipsWithTheRoleAndKeepsWhatTheLimitLeft) {
 }
 
 TEST_F(InviteFormTest, AFailedSendKeepsEverything) {
-    transport->on("POST", "/api/v1/team-members", FakeReply::json(400, R"({"done": false, "message": "No"})"));
+    transport->on("POST", "/api/v1/team-members",
+                  FakeReply::json(400, R"({"done": false, "message": "No"})"));
     form->take(QStringLiteral("a@x.test b@x.test"), true);
     form->setRole(TeamRole::teamLead);
     form->send();

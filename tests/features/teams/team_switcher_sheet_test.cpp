@@ -1,6 +1,8 @@
 // The team switcher over a scripted service: the invitations block only with pending invitations, one row
 // per team, the invite button only for owners and administrators, and a switch that activates the team,
 // reads the user again and lets the old team's loaded values go.
+#include "features/teams/presentation/team_switcher_sheet.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -11,7 +13,6 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_sheet.h"
 #include "features/teams/presentation/invite_row.h"
-#include "features/teams/presentation/team_switcher_sheet.h"
 #include "tests/features/teams/teams_fixture.h"
 
 namespace tallowen::test {
@@ -19,7 +20,8 @@ namespace {
 
 // A loaded value of the active team: counts its builds.
 int switcherBoundBuilds = 0;
-const FutureProvider<int> switcherBoundProvider([](Ref) -> QCoro::Task<int> { co_return ++switcherBoundBuilds; },
+const FutureProvider<int> switcherBoundProvider([](Ref)
+                                                    -> QCoro::Task<int> { co_return ++switcherBoundBuilds; },
                                                 ProviderOptions{true, "switcherBoundProvider"});
 
 class TeamSwitcherTest : public TeamsFixture {
@@ -29,9 +31,11 @@ protected:
         transport->on("GET", "/api/v1/teams", [this](const HttpRequest&) {
             const QByteArray one = active == "t1" ? "true" : "false";
             const QByteArray two = active == "t2" ? "true" : "false";
-            return FakeReply::json(200, R"({"done": true, "body": [{"id": "t1", "name": "Demo Team", "owner": true,
-                "active": )" + one + R"(}, {"id": "t2", "name": "Research Guild", "owns_by": "Carla", "active": )" +
-                                            two + "}]}");
+            return FakeReply::json(
+                200, R"({"done": true, "body": [{"id": "t1", "name": "Demo Team", "owner": true,
+                "active": )" +
+                         one + R"(}, {"id": "t2", "name": "Research Guild", "owns_by": "Carla", "active": )" +
+                         two + "}]}");
         });
         transport->on("GET", "/api/v1/teams/invites", [this](const HttpRequest&) {
             return FakeReply::json(200, withInvite ? R"({"done": true, "body": [{"id": "i1", "team_id": "t3",
@@ -86,7 +90,8 @@ TEST_F(TeamSwitcherTest, WithoutInvitationsOnlyTheTeamsShow) {
 
 TEST_F(TeamSwitcherTest, InvitationsAndTheInviteButtonShowForAnOwnerWithInvitations) {
     withInvite = true;
-    *authUser = AuthUser({.id = "u1", .email = "ada@example.test", .name = "Ada", .teamId = "t1", .owner = true});
+    *authUser =
+        AuthUser({.id = "u1", .email = "ada@example.test", .name = "Ada", .teamId = "t1", .owner = true});
     container->invalidate(authControllerProvider);
     settleUntil([&] { return container->read(authControllerProvider).hasData(); });
     open();
@@ -104,8 +109,10 @@ TEST_F(TeamSwitcherTest, SwitchingActivatesReadsTheUserAndResetsTeamData) {
     settleUntil([&] { return switcherBoundBuilds == 2; });
     EXPECT_EQ(*transport->requestsTo("PUT", "/api/v1/teams/activate").last().body, R"({"id":"t2"})");
     EXPECT_EQ(transport->count("GET", "/secure/verify"), 1);
-    settleUntil([&] { return sheet->teamRows().size() == 2 &&
-                             static_cast<TlOptionRow*>(sheet->teamRows().at(1))->isSelected(); });
+    settleUntil([&] {
+        return sheet->teamRows().size() == 2 &&
+               static_cast<TlOptionRow*>(sheet->teamRows().at(1))->isSelected();
+    });
 }
 
 }  // namespace
