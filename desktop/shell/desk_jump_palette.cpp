@@ -422,9 +422,12 @@ void DeskJumpPalette::rebuild() {
     for (const DeskPaletteGroup& group : m_groups) {
         auto* heading = new TlLabel(group.heading);
         heading->setFixedStyle(TlTextStyle{11.5, 700}, &TlColors::text3);
-        heading->setContentsMargins(10, 8, 10, 4);
         tlSetAccessibleRole(heading, QAccessible::Heading);
-        m_rows->addWidget(heading);
+        auto* headingBox = new QWidget;
+        auto* inset = new QVBoxLayout(headingBox);
+        inset->setContentsMargins(10, 8, 10, 4);
+        inset->addWidget(heading);
+        m_rows->addWidget(headingBox);
         for (const DeskPaletteEntry& entry : group.entries) {
             auto* row = new Row(entry);
             const int at = index++;

@@ -1,6 +1,7 @@
 #include "features/whats_new/presentation/markdown_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScopedValueRollback>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -56,9 +57,15 @@ void MarkdownView::activateLink(const QUrl& url) {
 
 // Reads the notes again and gives every block and run the kit's style for its kind.
 void MarkdownView::restyle() {
+    const QScopedValueRollback<bool> busy(m_restyling, true);
     const TlTheme& theme = TlTheme::of(this);
     const TlColors& colors = theme.colors();
     const TlTextTheme& text = theme.text();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, colors.text2);
+    pal.setColor(QPalette::Link, colors.primaryText);
+    setPalette(pal);
     QTextDocument* doc = document();
     doc->setDefaultFont(TlTextStyle{14.5, 400}.font());
     doc->setMarkdown(markdownWithHardBreaks(m_markdown), QTextDocument::MarkdownDialectGitHub);
@@ -126,6 +133,7 @@ QSize MarkdownView::minimumSizeHint() const {
 
 void MarkdownView::changeEvent(QEvent* event) {
     QTextBrowser::changeEvent(event);
+    if (m_restyling) return;
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) restyle();
 }
 

@@ -41,6 +41,7 @@ private:
 
     QString m_markdown;
     OpenLink m_openLink;
+    bool m_restyling = false;
 };
 
 }  // namespace tallowen

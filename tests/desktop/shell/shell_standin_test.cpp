@@ -251,7 +251,7 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
         ASSERT_NE(route, nullptr);
         auto* palette = qobject_cast<DeskJumpPalette*>(route->body());
         ASSERT_NE(palette, nullptr);
-        EXPECT_TRUE(palette->field()->hasFocus());
+        EXPECT_EQ(palette->window()->focusWidget(), palette->field());
         const QString suffix = QStringLiteral("-owner-%1-%2.png").arg(theme, locale);
         EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-palette-empty") + suffix)));
 
