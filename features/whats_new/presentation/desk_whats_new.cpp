@@ -114,6 +114,7 @@ DeskWhatsNewDialog::DeskWhatsNewDialog(Container& container, Release release, bo
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_notes);
     scroll->viewport()->setAutoFillBackground(false);
+    m_notes->setAutoFillBackground(false);  // setWidget turned it on
     m_scroll = scroll;
     column->addWidget(scroll, 1);
     column->addSpacing(14);

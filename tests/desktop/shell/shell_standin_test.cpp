@@ -266,6 +266,16 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
         EXPECT_EQ(topOverlay(*session), nullptr);
         EXPECT_TRUE(session->router().location().startsWith(QStringLiteral("/projects/") + kShellDemoProject))
             << session->router().location().toStdString();
+
+        // Escape closes it without a choice.
+        const QString before = session->router().location();
+        shell->jumpTo();
+        session->settle();
+        ASSERT_NE(topOverlay(*session), nullptr);
+        QTest::keyClick(qobject_cast<DeskJumpPalette*>(topOverlay(*session)->body())->field(), Qt::Key_Escape);
+        session->settle();
+        EXPECT_EQ(topOverlay(*session), nullptr);
+        EXPECT_EQ(session->router().location(), before);
     }
 }
 
