@@ -224,7 +224,8 @@ protected:
         p.drawText(QRectF(x, 0, labelWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    labelMetrics.elidedText(m_entry.label, Qt::ElideRight, labelWidth));
         if (detailWidth > 0) {
-            const qreal dx = x + qMin(labelWidth, labelMetrics.horizontalAdvance(m_entry.label)) + 10;
+            // The label takes the free width; the detail sits at the row's end.
+            const qreal dx = right - detailWidth;
             p.setFont(detailFont);
             p.setPen(colors.text3);
             p.drawText(QRectF(dx, 0, detailWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
