@@ -8,6 +8,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
+#include "features/teams/presentation/invite_team_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -50,7 +51,7 @@ const Provider<DeskOpeners> deskOpenersProvider(
         openers.addClient = deskNotYetOpener(&L::deskNewClient);
         openers.addExpense = deskNotYetOpener(&L::deskNewExpense);
         openers.timeOff = deskNotYetOpener(&L::deskMarkTimeOff);
-        openers.inviteTeam = deskNotYetOpener(&L::invitePeople);
+        openers.inviteTeam = showInviteTeamDialog;
         openers.jumpPalette = [](QWidget* context, Container& container,
                                  std::function<void(std::optional<QString>)> done) {
             TlOverlayRoute* route = openJumpPalette(context, container, container.read(currentUserProvider));
