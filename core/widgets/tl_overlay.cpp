@@ -189,8 +189,10 @@ void TlOverlayRoute::place() {
         w = qMin(w, m_frame->maximumWidth());
         h = qMin(preferredHeight(m_frame, w), avail.height());
     }
-    m_frame->setGeometry(area.center().x() - w / 2 + (area.width() % 2 ? 1 : 0) / 2,
-                         area.center().y() - h / 2, w, qMax(0, h));
+    const qreal align = m_form == Form::dialog && !sheet ? m_options.verticalAlignment : 0;
+    const int y = align == 0 ? area.center().y() - h / 2
+                             : avail.top() + qRound((avail.height() - h) * (1 + qBound(-1.0, align, 1.0)) / 2);
+    m_frame->setGeometry(area.center().x() - w / 2 + (area.width() % 2 ? 1 : 0) / 2, y, w, qMax(0, h));
 }
 
 void TlOverlayRoute::apply(qreal v) {

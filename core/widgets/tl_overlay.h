@@ -36,6 +36,8 @@ struct TlDialogOptions {
     std::optional<QColor> barrierColor;
     // A click on the scrim closes the overlay (with no value).
     bool barrierDismissible = true;
+    // Where a dialog sits between the top (-1) and the bottom (1) of the free height; 0 centres it.
+    qreal verticalAlignment = 0;
 };
 
 namespace detail {

@@ -8,6 +8,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/account/application/app_version.h"
 #include "features/teams/application/teams_controller.h"
+#include "features/whats_new/application/current_release.h"
 
 namespace tallowen {
 
@@ -15,8 +16,7 @@ namespace tallowen {
 // application version and the current release notice.
 std::vector<const ProviderBase*> keptValues();
 
-// Minimal forms, each replaced by its own area: the push permission and the release notice.
+// Minimal form, replaced by its own area: the push permission.
 extern const Provider<QString> pushPermissionProvider;
-extern const FutureProvider<bool> currentReleaseProvider;
 
 }  // namespace tallowen

@@ -10,13 +10,18 @@
 #include "core/state/app_lifecycle.h"
 #include "core/state/state.h"
 #include "core/theme/tl_icon.h"
+#include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/projects/application/project_list_state.h"
+#include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/time/application/running_timers.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -83,6 +88,8 @@ DeskOfflineBanner::DeskOfflineBanner(Container& container, Clock& clock, QWidget
     });
     m_strip->hide();
     setMaximumHeight(0);
+    m_height = new TlTween(0, this);
+    connect(m_height, &TlTween::changed, this, &DeskOfflineBanner::applyHeight);
 
     // Coming back to the foreground probes at once while offline.
     m_resumed = m_container.listen(appResumedProvider, [this](const int*, const int&) { resumed(); });
@@ -98,17 +105,38 @@ void DeskOfflineBanner::offlineChanged(const bool* previous, bool offline) {
     if (offline) m_timer = m_clock.repeating(kProbeMs, [this] { probe(); });
     if (offline != m_open) {
         m_open = offline;
-        m_strip->setVisible(offline);
-        setMaximumHeight(offline ? QWIDGETSIZE_MAX : 0);
+        if (offline) m_strip->show();
+        // The strip slides open and shut (at once with reduced motion, or while the banner is not shown).
+        const int ms = TlMotion::of(this, kSlideMs);
+        m_height->animateTo(offline ? 1 : 0, ms, TlCurves::standard());
         if (offline) {
             QAccessibleEvent event(m_strip, QAccessible::Alert);
-            QAccessible::updateAccessibility(&event);
+            tlNotifyAccessible(&event);
         }
     }
-    if (!offline && previous && *previous) {
-        // The service is back: screens that show these values load them again.
-        m_container.invalidate(projectsProvider);
+    if (!offline && previous && *previous) reloadMainData();
+}
+
+int DeskOfflineBanner::lastSlideMs() const {
+    return m_height->lastDuration();
+}
+
+void DeskOfflineBanner::reloadMainData() {
+    // The service is back: screens that show these values load them again. The values of areas still to
+    // be built (home tasks and progress, to-dos, notifications) join this list when they land.
+    m_container.invalidate(projectsProvider);
+    m_container.invalidateFamily(&taskListProvider);
+    m_container.invalidateFamily(&taskDetailProvider);
+    m_container.invalidate(runningTimersProvider);
+}
+
+void DeskOfflineBanner::applyHeight(qreal t) {
+    if (t <= 0) {
+        setMaximumHeight(0);
+        if (!m_open) m_strip->hide();
+        return;
     }
+    setMaximumHeight(t >= 1 ? QWIDGETSIZE_MAX : qRound(t * sizeHint().height()));
 }
 
 void DeskOfflineBanner::recolour() {

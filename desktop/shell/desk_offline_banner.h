@@ -14,11 +14,13 @@ namespace tallowen {
 
 class TlButton;
 class TlLabel;
+class TlTween;
 
 class DeskOfflineBanner : public QWidget {
     Q_OBJECT
 public:
     static constexpr qint64 kProbeMs = 15000;
+    static constexpr int kSlideMs = 200;
 
     DeskOfflineBanner(Container& container, Clock& clock, QWidget* parent = nullptr);
     ~DeskOfflineBanner() override;
@@ -28,6 +30,8 @@ public:
     // A probe is under way ("Try again" shows a spinner and takes no press).
     bool isChecking() const { return m_checking; }
     TlButton* retryButton() const { return m_retry; }
+    // The duration of the last slide (0 when it jumped: reduced motion, or the banner not shown).
+    int lastSlideMs() const;
     // The application came back to the foreground: a probe while offline, nothing otherwise.
     void resumed();
     // One probe of the service, unless one is under way.
@@ -41,12 +45,15 @@ private:
     void recolour();
     void offlineChanged(const bool* previous, bool offline);
     void setChecking(bool checking);
+    void reloadMainData();
+    void applyHeight(qreal t);
 
     Container& m_container;
     Clock& m_clock;
     QWidget* m_strip;
     TlLabel* m_text;
     TlButton* m_retry;
+    TlTween* m_height;
     TimerHandle m_timer;
     Subscription m_offline;
     Subscription m_resumed;

@@ -2,7 +2,10 @@
 
 #include "core/state/state.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/shell/desk_jump_palette.h"
+#include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
 #include "features/teams/presentation/invite_team_sheet.h"
@@ -49,9 +52,12 @@ const Provider<DeskOpeners> deskOpenersProvider(
         openers.addExpense = deskNotYetOpener(&L::deskNewExpense);
         openers.timeOff = deskNotYetOpener(&L::deskMarkTimeOff);
         openers.inviteTeam = showInviteTeamDialog;
-        const DeskOpeners::Open palette = deskNotYetOpener(&L::deskMenuJumpTo);
-        openers.jumpPalette = [palette](QWidget* context, Container& container,
-                                        std::function<void(std::optional<QString>)>) { palette(context, container); };
+        openers.jumpPalette = [](QWidget* context, Container& container,
+                                 std::function<void(std::optional<QString>)> done) {
+            TlOverlayRoute* route = openJumpPalette(context, container, container.read(currentUserProvider));
+            QObject::connect(route, &TlOverlayRoute::closed, context,
+                             [done](const QVariant& value) { done(tlRouteValue<QString>(value)); });
+        };
         const DeskOpeners::Open stop = deskNotYetOpener(&L::stopTimer);
         openers.stopTimer = [stop](QWidget* context, Container& container, QString) { stop(context, container); };
         return openers;

@@ -25,6 +25,7 @@
 #include "desktop/shell/desk_shell_sources.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/whats_new/presentation/desk_whats_new.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -277,11 +278,8 @@ DeskToolbar::DeskToolbar(Container& container, QWidget* parent) : QWidget(parent
     m_newGap->setFixedWidth(10);
     row->addWidget(m_newGap);
 
-    // The what's-new pill comes here.
-    m_whatsNew = new QWidget;
-    auto* whatsNew = new QHBoxLayout(m_whatsNew);
-    whatsNew->setContentsMargins(0, 0, 0, 0);
-    m_whatsNew->hide();
+    // The what's-new pill: shown only while a release is waiting for the user.
+    m_whatsNew = new DeskWhatsNewTag(container);
     row->addWidget(m_whatsNew);
 
     auto* pill = new TimerPill(this);

@@ -53,7 +53,7 @@ public:
     TlIconButton* bell() const { return m_bell; }
     // The bell's badge text while one is shown.
     std::optional<QString> badgeText() const;
-    // The place of the what's-new pill.
+    // The what's-new pill (DeskWhatsNewTag), hidden while no release waits.
     QWidget* whatsNewSlot() const { return m_whatsNew; }
 
     void toggleNewMenu();

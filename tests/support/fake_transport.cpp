@@ -11,12 +11,14 @@ struct FakeTransport::Pending {
     std::pair<QByteArray, QString> route;
     std::coroutine_handle<> waiting;
     bool cancelled = false;
+    bool woken = false;  // an answer is on its way
 
     void wake() {
         if (auto handle = std::exchange(waiting, {})) handle.resume();
     }
     // Wakes on a later turn of the event loop, as a reply would.
     static void wakeLater(const std::shared_ptr<Pending>& pending) {
+        pending->woken = true;
         QTimer::singleShot(0, [pending] { pending->wake(); });
     }
 };
@@ -78,6 +80,18 @@ void FakeTransport::release(const QByteArray& method, const QString& path) {
     held_.erase(route);
     for (const auto& pending : pending_) {
         if (pending->route == route) Pending::wakeLater(pending);
+    }
+}
+
+void FakeTransport::releaseOne(const QByteArray& method, const QString& path, int index) {
+    const std::pair<QByteArray, QString> route{method.toUpper(), path};
+    int seen = 0;
+    for (const auto& pending : pending_) {
+        if (pending->route != route || pending->woken) continue;
+        if (seen++ == index) {
+            Pending::wakeLater(pending);
+            return;
+        }
     }
 }
 

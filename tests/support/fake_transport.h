@@ -45,6 +45,8 @@ public:
     void hold(const QByteArray& method, const QString& path);
     // Answers the held requests of `method` to `path` on a later turn, and every later one as usual.
     void release(const QByteArray& method, const QString& path);
+    // Answers only the `index`-th request still held on that route (in the order sent); the route stays held.
+    void releaseOne(const QByteArray& method, const QString& path, int index);
 
     // Every request sent, in order, as the transport received it (headers final).
     const QList<HttpRequest>& requests() const { return requests_; }

@@ -13,6 +13,7 @@
 #include "core/widgets/tl_button.h"
 #include "desktop/shell/desk_offline_banner.h"
 #include "features/projects/application/project_list_state.h"
+#include "features/time/application/running_timers.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
@@ -34,6 +35,19 @@ private:
     int* builds_;
 };
 
+// The same for the running timers, the last of the reloaded values.
+class CountingTimers : public RunningTimersController {
+public:
+    explicit CountingTimers(int* builds) : builds_(builds) {}
+    QCoro::Task<QList<RunningTimer>> build() override {
+        ++*builds_;
+        co_return QList<RunningTimer>{};
+    }
+
+private:
+    int* builds_;
+};
+
 class OfflineBannerTest : public ::testing::Test {
 protected:
     OfflineBannerTest() {
@@ -41,10 +55,14 @@ protected:
         Container::Options options = test::scriptedScope(transport);
         options.overrides.push_back(
             projectsProvider.overrideWith([this] { return std::make_unique<CountingProjects>(&projectBuilds); }));
+        options.overrides.push_back(
+            runningTimersProvider.overrideWith([this] { return std::make_unique<CountingTimers>(&timerBuilds); }));
         container = std::make_unique<Container>(std::move(options));
         projects = container->listen(projectsProvider, [](const auto*, const auto&) {});
+        timers = container->listen(runningTimersProvider, [](const auto*, const auto&) {});
         window = std::make_unique<QWidget>();
-        new TlTheme(window.get());
+        theme = new TlTheme(window.get());
+        theme->setReduceMotion(true);
         new QVBoxLayout(window.get());
         window->resize(900, 200);
     }
@@ -74,8 +92,11 @@ protected:
     std::shared_ptr<test::FakeTransport> transport = std::make_shared<test::FakeTransport>();
     test::FakeClock clock;
     int projectBuilds = 0;
+    int timerBuilds = 0;
     std::unique_ptr<Container> container;
     Subscription projects;
+    Subscription timers;
+    TlTheme* theme = nullptr;
     std::unique_ptr<QWidget> window;
     DeskOfflineBanner* banner = nullptr;
 };
@@ -85,6 +106,7 @@ TEST_F(OfflineBannerTest, OpensAtOnceProbesEvery15SecondsAndReloadsOnRecovery) {
     EXPECT_FALSE(banner->isOpen());
     EXPECT_EQ(banner->height(), 0);
     const int loadsBefore = projectBuilds;
+    const int timersBefore = timerBuilds;
 
     transport->setDown(true);
     setOffline(true);
@@ -113,6 +135,7 @@ TEST_F(OfflineBannerTest, OpensAtOnceProbesEvery15SecondsAndReloadsOnRecovery) {
     EXPECT_FALSE(banner->isOpen());
     EXPECT_EQ(banner->height(), 0);
     EXPECT_EQ(projectBuilds, loadsBefore + 1);
+    EXPECT_EQ(timerBuilds, timersBefore + 1);
     clock.advance(60000);
     settle();
     EXPECT_EQ(probes(), 3);
@@ -147,6 +170,19 @@ TEST_F(OfflineBannerTest, OneProbeAtATimeFromRetryTimerAndResume) {
     container->notifier(appResumedProvider).fire();
     settle();
     EXPECT_EQ(probes(), 2);
+}
+
+TEST_F(OfflineBannerTest, TheStripSlidesOver200MillisecondsUnlessMotionIsReduced) {
+    theme->setReduceMotion(false);
+    make();
+    setOffline(true);
+    EXPECT_EQ(banner->lastSlideMs(), 200);
+    setOffline(false);
+    EXPECT_EQ(banner->lastSlideMs(), 200);
+    theme->setReduceMotion(true);
+    setOffline(true);
+    EXPECT_EQ(banner->lastSlideMs(), 0);
+    EXPECT_GT(banner->height(), 30);
 }
 
 TEST_F(OfflineBannerTest, CreatedWhileOfflineStartsTheTimerAndReloadsNothing) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTest>
 
 #include "core/state/state.h"
@@ -18,12 +19,16 @@
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/shell/desk_add_guest_dialog.h"
 #include "desktop/shell/desk_commands.h"
+#include "desktop/shell/desk_jump_palette.h"
+#include "desktop/shell/desk_offline_banner.h"
 #include "desktop/shell/desk_rail.h"
 #include "desktop/shell/desk_shell.h"
 #include "desktop/shell/desk_team_menu.h"
 #include "desktop/shell/desk_toolbar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
+#include "core/network/network_providers.h"
+#include "features/whats_new/presentation/desk_whats_new.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/standin_client.h"
 
@@ -232,6 +237,84 @@ TEST_F(ShellStandinTest, AddGuestSendsEachAddressInTurnAndKeepsTheRefusedOnes) {
     EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
     EXPECT_EQ(session->app()->notices()->noticeText(), "Couldn't invite: nora@guest.test");
     EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-add-guest-refused-owner-light-en.png"))));
+}
+
+TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("en")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("de")}}) {
+        auto session = start(QStringLiteral("owner"), theme, locale);
+        session->go(QStringLiteral("/home/inbox"));
+        DeskShell* shell = shellOf(*session);
+        shell->jumpTo();  // what Ctrl+K and the toolbar's search box do
+        session->settle();
+        TlOverlayRoute* route = topOverlay(*session);
+        ASSERT_NE(route, nullptr);
+        auto* palette = qobject_cast<DeskJumpPalette*>(route->body());
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->window()->focusWidget(), palette->field());
+        const QString suffix = QStringLiteral("-owner-%1-%2.png").arg(theme, locale);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-palette-empty") + suffix)));
+
+        QTest::keyClicks(palette->field(), QStringLiteral("launch"));
+        for (int i = 0; i < 50 && (palette->isLoading() || palette->hits().isEmpty()); ++i) session->settle();
+        ASSERT_FALSE(palette->hits().isEmpty());
+        EXPECT_EQ(palette->entries().first().label, "Write the launch plan");
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-palette-results") + suffix)));
+
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+        session->settle();
+        EXPECT_EQ(topOverlay(*session), nullptr);
+        EXPECT_TRUE(session->router().location().startsWith(QStringLiteral("/projects/") + kShellDemoProject))
+            << session->router().location().toStdString();
+
+        // Escape closes it without a choice.
+        const QString before = session->router().location();
+        shell->jumpTo();
+        session->settle();
+        ASSERT_NE(topOverlay(*session), nullptr);
+        QTest::keyClick(qobject_cast<DeskJumpPalette*>(topOverlay(*session)->body())->field(), Qt::Key_Escape);
+        session->settle();
+        EXPECT_EQ(topOverlay(*session), nullptr);
+        EXPECT_EQ(session->router().location(), before);
+    }
+}
+
+TEST_F(ShellStandinTest, OfflineBannerAndWhatsNew) {
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("en")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("sq")}}) {
+        ASSERT_TRUE(standin->reset());
+        auto session = start(QStringLiteral("member"), theme, locale);
+        session->go(QStringLiteral("/projects/all-projects"));
+        DeskShell* shell = shellOf(*session);
+        const QString suffix = QStringLiteral("-member-%1-%2.png").arg(theme, locale);
+
+        // The release waiting for the member shows its pill; the dialog renders its notes.
+        auto* tag = qobject_cast<DeskWhatsNewTag*>(shell->toolbar()->whatsNewSlot());
+        ASSERT_NE(tag, nullptr);
+        ASSERT_TRUE(tag->release());
+        EXPECT_TRUE(tag->isVisible());
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-whats-new-pill") + suffix)));
+        tag->click();
+        session->settle();
+        ASSERT_NE(topOverlay(*session), nullptr);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-whats-new-dialog") + suffix)));
+        topOverlay(*session)->close();
+        session->settle();
+        EXPECT_FALSE(tag->isVisible());
+
+        // The service goes away: the banner opens; it comes back: a probe closes it.
+        auto* banner = shell->bannerSlot()->findChild<DeskOfflineBanner*>();
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(standin->setDown(true));
+        session->container().notifier(isOfflineProvider).set(true);
+        session->settle();
+        EXPECT_TRUE(banner->isOpen());
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-offline-banner") + suffix)));
+        ASSERT_TRUE(standin->setDown(false));
+        banner->probe();
+        for (int i = 0; i < 20 && banner->isOpen(); ++i) session->settle();
+        EXPECT_FALSE(banner->isOpen());
+    }
 }
 
 }  // namespace
