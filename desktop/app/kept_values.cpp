@@ -2,9 +2,6 @@
 
 namespace tallowen {
 
-const Provider<QString> pushPermissionProvider([](Ref) { return QStringLiteral("notAsked"); },
-                                               ProviderOptions{false, "pushPermissionProvider"});
-
 const FutureProvider<bool> currentReleaseProvider([](Ref) -> QCoro::Task<bool> { co_return false; },
                                                   ProviderOptions{false, "currentReleaseProvider"});
 

@@ -7,6 +7,7 @@
 #include "core/state/state.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/account/application/app_version.h"
+#include "features/inbox/application/notifications_controller.h"
 #include "features/teams/application/teams_controller.h"
 
 namespace tallowen {
@@ -15,8 +16,7 @@ namespace tallowen {
 // application version and the current release notice.
 std::vector<const ProviderBase*> keptValues();
 
-// Minimal forms, each replaced by its own area: the push permission and the release notice.
-extern const Provider<QString> pushPermissionProvider;
+// Minimal forms, each replaced by its own area: the release notice.
 extern const FutureProvider<bool> currentReleaseProvider;
 
 }  // namespace tallowen
