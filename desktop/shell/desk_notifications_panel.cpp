@@ -610,7 +610,7 @@ void DeskNotificationsPanel::rebuild() {
     showBody(QStringLiteral("list"), nullptr);
 
     // The list: invitations first, then the notifications, each card kept by its id.
-    while (m_list->count() > 1) m_list->takeAt(0);
+    while (m_list->count() > 1) delete m_list->takeAt(0);
     QHash<QString, DeskInviteCard*> keptInvites;
     int at = 0;
     for (const TeamInvite& invite : invites) {
