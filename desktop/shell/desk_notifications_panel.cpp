@@ -54,9 +54,11 @@ TlTextStyle textStyle(qreal size, int weight = 400, qreal height = 0) {
     return s;
 }
 
-// The message as rich text: plain runs in the label's colour, bold runs in `bold` at weight 700.
-QString spanHtml(const QString& message, const QColor& bold, qreal lineHeight) {
-    QString html = QStringLiteral("<p style=\"margin:0; line-height:%1%;\">").arg(int(lineHeight * 100));
+// The message as rich text: plain runs in `plain`, bold runs in `bold` at weight 700.
+QString spanHtml(const QString& message, const QColor& plain, const QColor& bold, qreal lineHeight) {
+    QString html = QStringLiteral("<p style=\"margin:0; line-height:%1%; color:%2;\">")
+                       .arg(int(lineHeight * 100))
+                       .arg(plain.name());
     for (const BoldRun& run : boldRuns(message)) {
         const QString text = run.text.toHtmlEscaped();
         if (run.bold) {
@@ -110,10 +112,37 @@ std::optional<QString> deskNotificationRoute(const AppNotification& notification
     return routeFor(targetOf(notification));
 }
 
+// Sentences with bold runs.
+
+DeskSpanLabel::DeskSpanLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void DeskSpanLabel::setMessage(const QString& message) {
+    m_message = message;
+    setAccessibleName(richToPlain(message));
+    render();
+}
+
+void DeskSpanLabel::render() {
+    const TlColors& c = TlContext::tl(this);
+    setFont(textStyle(13.5).font());
+    setText(spanHtml(m_message, c.text2, c.text, 1.4));
+}
+
+bool DeskSpanLabel::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) render();
+    return QLabel::event(event);
+}
+
 // Links.
 
 DeskTextLink::DeskTextLink(const QString& text, QWidget* parent) : TlButtonBase(1, parent) {
     setText(text);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -129,9 +158,8 @@ void DeskTextLink::setBusy(bool busy) {
 }
 
 QSize DeskTextLink::sizeHint() const {
-    QFont f = textStyle(12.5).font();
-    const QFontMetrics metrics(f);
-    return QSize(metrics.horizontalAdvance(text()) + 4, metrics.height() + 4);
+    const QFontMetrics metrics(textStyle(12.5, m_underlined ? 400 : 600).font());
+    return QSize(metrics.horizontalAdvance(text()) + 6, metrics.height() + 4);
 }
 
 void DeskTextLink::paintEvent(QPaintEvent*) {
@@ -177,11 +205,7 @@ DeskNotificationCard::DeskNotificationCard(QWidget* parent) : QWidget(parent) {
     m_team->setFixedStyle(textStyle(12.5), &TlColors::text3);
     teamRow->addWidget(m_team, 1);
     column->addWidget(m_teamRow);
-    m_message = new TlLabel(QString(), this);
-    m_message->setTextFormat(Qt::RichText);
-    m_message->setFixedStyle(textStyle(13.5, 400, 1.4), &TlColors::text2);
-    m_message->setWrapping(true);
-    m_message->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_message = new DeskSpanLabel(this);
     column->addWidget(m_message);
     top->addLayout(column, 1);
     m_delete = new TlIconButton(kDeleteOutline, QString(), 28, this);
@@ -220,8 +244,7 @@ void DeskNotificationCard::setNotification(const AppNotification& notification, 
     const QString team = notification->team.value_or(QString());
     m_teamRow->setVisible(!team.isEmpty() && !notification->releaseId);
     m_team->setText(team);
-    m_message->setText(spanHtml(message, TlContext::tl(this).text, 1.4));
-    m_message->setAccessibleName(richToPlain(message));
+    m_message->setMessage(message);
     const QString project = notification->project.value_or(QString());
     m_project->setVisible(!project.isEmpty());
     m_project->setText(project);
@@ -323,10 +346,7 @@ DeskInviteCard::DeskInviteCard(Container& container, const TeamInvite& invite, s
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 12, 14, 10);
     outer->setSpacing(0);
-    m_text = new TlLabel(QString(), this);
-    m_text->setTextFormat(Qt::RichText);
-    m_text->setFixedStyle(textStyle(13.5, 400, 1.4), &TlColors::text2);
-    m_text->setWrapping(true);
+    m_text = new DeskSpanLabel(this);
     outer->addWidget(m_text);
     outer->addSpacing(8);
     auto* row = new QHBoxLayout;
@@ -350,17 +370,10 @@ void DeskInviteCard::retranslate() {
     const QString name = m_invite->teamName;
     const QString text = l10n.deskNotifInvitation(name);
     const qsizetype at = name.isEmpty() ? -1 : text.indexOf(name);
-    QString html = QStringLiteral("<p style=\"margin:0; line-height:140%;\">");
-    if (at < 0) {
-        html += text.toHtmlEscaped();
-    } else {
-        html += text.left(at).toHtmlEscaped() +
-                QStringLiteral("<span style=\"color:%1; font-weight:700;\">%2</span>")
-                    .arg(TlContext::tl(this).text.name(), name.toHtmlEscaped()) +
-                text.mid(at + name.size()).toHtmlEscaped();
-    }
-    m_text->setText(html + QStringLiteral("</p>"));
-    m_text->setAccessibleName(text);
+    // The team's first occurrence in bold.
+    m_text->setMessage(at < 0 ? text.toHtmlEscaped()
+                              : text.left(at).toHtmlEscaped() + QStringLiteral("<b>") + name.toHtmlEscaped() +
+                                    QStringLiteral("</b>") + text.mid(at + name.size()).toHtmlEscaped());
     // Accepting joins the team: the link says so (it never only marks the invitation read).
     m_accept->setText(l10n.accept());
     m_accept->setAccessibleName(l10n.accept());

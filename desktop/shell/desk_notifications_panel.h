@@ -5,6 +5,7 @@
 //
 //   showDeskNotifications(this, container);
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -48,6 +49,22 @@ private:
     bool m_busy = false;
 };
 
+// A sentence with bold runs ("<b>Ann</b> has assigned you to <b>Fix</b>"): plain runs in `text2`, bold runs
+// in `text` at weight 700, 13.5 at line height 1.4, wrapped.
+class DeskSpanLabel : public QLabel {
+public:
+    explicit DeskSpanLabel(QWidget* parent = nullptr);
+    void setMessage(const QString& message);
+    QString message() const { return m_message; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void render();
+    QString m_message;
+};
+
 // One notification. The whole card opens it when it leads somewhere.
 class DeskNotificationCard : public QWidget {
     Q_OBJECT
@@ -58,7 +75,7 @@ public:
     const AppNotification& notification() const { return m_notification; }
     bool clickable() const { return m_clickable; }
     bool hovered() const { return m_hover; }
-    TlLabel* message() const { return m_message; }
+    DeskSpanLabel* message() const { return m_message; }
     TlLabel* teamLine() const { return m_team; }
     DeskTextLink* markReadLink() const { return m_markRead; }
     TlIconButton* deleteButton() const { return m_delete; }
@@ -86,7 +103,7 @@ private:
     bool m_hover = false;
     QWidget* m_teamRow;
     TlLabel* m_team;
-    TlLabel* m_message;
+    DeskSpanLabel* m_message;
     TlIconButton* m_delete;
     TlLabel* m_project;
     DeskTextLink* m_markRead;
@@ -116,7 +133,7 @@ private:
     Container& m_container;
     TeamInvite m_invite;
     std::function<void()> m_onClose;
-    TlLabel* m_text;
+    DeskSpanLabel* m_text;
     DeskTextLink* m_accept;
     DeskTextLink* m_join;
     QWidget* m_spinner;
