@@ -10,9 +10,9 @@ namespace tallowen {
 enum class SocketEvent : int {
     login,                          // 0
     logout,                         // 1
-    reserved2,                      // 2
+    teamInvitation,                 // 2: an invitation into a team
     notificationsUpdate,            // 3
-    reserved4,                      // 4
+    teamMemberRemoved,              // 4: a member removed from a team
     taskCommentsUpdated,            // 5
     quickTask,                      // 6
     quickAssigneesUpdate,           // 7

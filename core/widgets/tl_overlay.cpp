@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kSheetEntranceMs = 250;
 constexpr int kSheetExitMs = 200;
+constexpr int kSidePanelEntranceMs = 260;
 
 // The surface of a sheet: the dialog theme's in dialog form (22 of space above the content), the
 // bottom-sheet theme's with a drag handle in the bottom form.
@@ -127,8 +128,9 @@ void TlOverlayRoute::deliver(const QVariant& result) {
 void TlOverlayRoute::open() {
     const bool reduced = TlMotion::isReduced(this);
     const bool sheet = m_form == Form::bottomSheet;
-    m_entranceMs = reduced ? 0 : (sheet ? kSheetEntranceMs : TlDurations::dialog);
-    m_exitMs = reduced ? 0 : (sheet ? kSheetExitMs : TlDurations::press);
+    const bool side = m_form == Form::sidePanel;
+    m_entranceMs = reduced ? 0 : (side ? kSidePanelEntranceMs : sheet ? kSheetEntranceMs : TlDurations::dialog);
+    m_exitMs = reduced ? 0 : (side ? kSheetExitMs : sheet ? kSheetExitMs : TlDurations::press);
     m_returnFocus = QApplication::focusWidget();
     setGeometry(parentWidget()->rect());
     m_frame->setParent(this);
@@ -167,6 +169,11 @@ void TlOverlayRoute::finish() {
 
 void TlOverlayRoute::place() {
     const QRect area = rect();
+    if (m_form == Form::sidePanel) {
+        const int w = qMin(m_sideWidth, area.width());
+        m_frame->setGeometry(area.width() - w, 0, w, area.height());
+        return;
+    }
     if (m_form == Form::bottomSheet) {
         const int w = area.width();
         const int h = m_fullHeight ? int(area.height() * 0.88)
@@ -197,7 +204,10 @@ void TlOverlayRoute::place() {
 
 void TlOverlayRoute::apply(qreal v) {
     TlLayer* layer = TlLayer::of(m_frame);
-    if (m_form == Form::bottomSheet) {
+    if (m_form == Form::sidePanel) {
+        const qreal eased = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(v);
+        layer->setTranslation(QPointF((1 - eased) * m_frame->width(), 0));
+    } else if (m_form == Form::bottomSheet) {
         const qreal eased = (m_closing ? TlCurves::easeOut() : TlCurves::standard()).valueForProgress(v);
         layer->setTranslation(QPointF(0, (1 - eased) * m_frame->height() + m_drag));
     } else {
@@ -362,6 +372,17 @@ TlOverlayRoute* tlOpenSheet(QWidget* context, QWidget* content, bool fullHeight)
     auto* route = new TlOverlayRoute(host, content, form, TlDialogOptions{}, fullHeight);
     route->m_frame = new SheetFrame(content, compact, route);
     route->m_body = content;
+    route->open();
+    host->sync();
+    return route;
+}
+
+TlOverlayRoute* tlOpenSidePanel(QWidget* context, QWidget* panel, int width, const TlDialogOptions& options) {
+    TlOverlayHost* host = TlOverlayHost::of(context);
+    host->show();
+    host->raise();
+    auto* route = new TlOverlayRoute(host, panel, TlOverlayRoute::Form::sidePanel, options, true);
+    route->m_sideWidth = width;
     route->open();
     host->sync();
     return route;

@@ -65,7 +65,7 @@ private:
 class TlOverlayRoute : public QWidget {
     Q_OBJECT
 public:
-    enum class Form { dialog, bottomSheet };
+    enum class Form { dialog, bottomSheet, sidePanel };
 
     // The route holding `widget`, or null.
     static TlOverlayRoute* of(const QWidget* widget);
@@ -101,6 +101,7 @@ private:
     friend class TlOverlayHost;
     friend TlOverlayRoute* tlOpenDeskDialog(QWidget*, QWidget*, const TlDialogOptions&);
     friend TlOverlayRoute* tlOpenSheet(QWidget*, QWidget*, bool);
+    friend TlOverlayRoute* tlOpenSidePanel(QWidget*, QWidget*, int, const TlDialogOptions&);
     TlOverlayRoute(QWidget* host, QWidget* body, Form form, const TlDialogOptions& options, bool fullHeight);
     ~TlOverlayRoute() override;
     void open();
@@ -114,6 +115,7 @@ private:
     QWidget* m_body;
     TlDialogOptions m_options;
     bool m_fullHeight;
+    int m_sideWidth = 0;  // a side panel's width
     int m_entranceMs = 0;
     int m_exitMs = 0;
     bool m_closing = false;
@@ -149,6 +151,10 @@ TlOverlayRoute* tlOpenDeskDialog(QWidget* context, QWidget* dialog, const TlDial
 // Opens `content` as a sheet: a bottom sheet in a compact window (narrower than 600), else a dialog
 // (at most 520 wide and 80% of the window high; `fullHeight`: exactly 80%, at most 720).
 TlOverlayRoute* tlOpenSheet(QWidget* context, QWidget* content, bool fullHeight = false);
+// Opens `panel` along the right edge of the context's window, `width` wide (at most the window's width)
+// and as high as the window, sliding in from its own width to the right (ease-out cubic, 260 ms) and
+// out the same way (200 ms; none with reduced motion).
+TlOverlayRoute* tlOpenSidePanel(QWidget* context, QWidget* panel, int width, const TlDialogOptions& options = {});
 
 // The value an overlay closes with, as a coroutine.
 QCoro::Task<QVariant> tlAwaitRoute(TlOverlayRoute* route);

@@ -2,9 +2,6 @@
 
 namespace tallowen {
 
-const Provider<QString> pushPermissionProvider([](Ref) { return QStringLiteral("notAsked"); },
-                                               ProviderOptions{false, "pushPermissionProvider"});
-
 std::vector<const ProviderBase*> keptValues() {
     return {&authControllerProvider, &socketProvider,     &teamsProvider,
             &pushPermissionProvider, &appVersionProvider, &currentReleaseProvider};

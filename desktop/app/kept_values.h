@@ -1,5 +1,5 @@
 #pragma once
-// The values that survive a switch of team, and the minimal forms of those whose areas do not exist yet.
+// The values that survive a switch of team.
 #include <QString>
 #include <vector>
 
@@ -7,6 +7,7 @@
 #include "core/state/state.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/account/application/app_version.h"
+#include "features/inbox/application/notifications_controller.h"
 #include "features/teams/application/teams_controller.h"
 #include "features/whats_new/application/current_release.h"
 
@@ -15,8 +16,5 @@ namespace tallowen {
 // In this order: the signed-in user, the realtime socket, the user's teams, the push-permission state, the
 // application version and the current release notice.
 std::vector<const ProviderBase*> keptValues();
-
-// Minimal form, replaced by its own area: the push permission.
-extern const Provider<QString> pushPermissionProvider;
 
 }  // namespace tallowen

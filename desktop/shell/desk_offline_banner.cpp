@@ -18,6 +18,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "desktop/utils/desk_texts.h"
+#include "features/inbox/application/notifications_controller.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -123,11 +124,13 @@ int DeskOfflineBanner::lastSlideMs() const {
 
 void DeskOfflineBanner::reloadMainData() {
     // The service is back: screens that show these values load them again. The values of areas still to
-    // be built (home tasks and progress, to-dos, notifications) join this list when they land.
+    // be built (home tasks and progress, to-dos) join this list when they land.
     m_container.invalidate(projectsProvider);
     m_container.invalidateFamily(&taskListProvider);
     m_container.invalidateFamily(&taskDetailProvider);
     m_container.invalidate(runningTimersProvider);
+    m_container.invalidateFamily(&notificationsProvider);
+    m_container.invalidate(unreadCountProvider);
 }
 
 void DeskOfflineBanner::applyHeight(qreal t) {

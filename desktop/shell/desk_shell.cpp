@@ -17,6 +17,7 @@
 #include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_commands.h"
+#include "desktop/shell/desk_native_alerts.h"
 #include "desktop/shell/desk_offline_banner.h"
 #include "desktop/shell/desk_rail.h"
 #include "desktop/shell/desk_shell_sources.h"
@@ -123,6 +124,8 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     deskBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
+    // The link to the host's native surfaces lives as long as the frame.
+    m_nativeAlerts = new DeskNativeAlerts(container, this);
 }
 
 DeskShell::~DeskShell() = default;

@@ -19,6 +19,7 @@ namespace tallowen {
 
 class Container;
 class DeskMenus;
+class DeskNativeAlerts;
 class DeskRail;
 class DeskSidebar;
 class DeskSurveyPrompt;
@@ -71,6 +72,8 @@ public:
     // The place of the offline banner, at the bottom of the body.
     QWidget* bannerSlot() const { return m_bannerSlot; }
     const DeskCommandSet& commands() const { return m_commands; }
+    // The tray timer, launcher badge and desktop notifications of this frame.
+    DeskNativeAlerts* nativeAlerts() const { return m_nativeAlerts; }
     // The frame's own controls in Tab order: rail top to bottom, sidebar top to bottom, toolbar left to right.
     QList<QWidget*> frameFocusOrder() const;
 
@@ -113,6 +116,7 @@ private:
     std::optional<QString> m_projectName;
     bool m_inboxShown = false;
     DeskCommandSet m_commands;
+    DeskNativeAlerts* m_nativeAlerts = nullptr;
     bool m_focused = false;
 };
 

@@ -5,23 +5,32 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/shell/desk_jump_palette.h"
+#include "desktop/shell/desk_notifications_panel.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/inbox/application/notifications_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
 #include "features/teams/presentation/invite_team_sheet.h"
+#include "features/whats_new/presentation/desk_whats_new.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
 using L = AppLocalizations;
 
-// The running timers, the notifications and their settings and the saved reports belong to areas still to
-// be built; each replaces its line here with a watch of its own value.
+// The running timers and the saved reports belong to areas still to be built; each replaces its line here
+// with a watch of its own value.
 
 const Provider<QList<DeskRunningTimer>> deskRunningTimersProvider(
     [](Ref) { return QList<DeskRunningTimer>(); }, ProviderOptions{true, "deskRunningTimersProvider"});
 
-const Provider<int> deskUnreadBadgeProvider([](Ref) { return 0; }, ProviderOptions{true, "deskUnreadBadgeProvider"});
+const Provider<int> deskUnreadBadgeProvider(
+    [](Ref ref) {
+        if (!ref.watch(effectiveNotificationSettingsProvider)->showUnreadItemsCount) return 0;
+        const AsyncValue<int> unread = ref.watch(unreadCountProvider);
+        return unread.hasData() || unread.isRefreshing() ? unread.value() : 0;
+    },
+    ProviderOptions{true, "deskUnreadBadgeProvider"});
 
 // The project's detail while it is loaded (kept while it reloads); none while loading or failed.
 const ProviderFamily<std::optional<DeskOpenProject>, QString> deskOpenProjectProvider(
@@ -46,7 +55,10 @@ const Provider<DeskOpeners> deskOpenersProvider(
     [](Ref) {
         DeskOpeners openers;
         openers.quickAddTask = deskNotYetOpener(&L::deskMenuNewTask);
-        openers.notifications = deskNotYetOpener(&L::deskNotificationsButton);
+        openers.notifications = [](QWidget* context, Container& container) {
+            showDeskNotifications(context, container);
+        };
+        openers.releaseNotes = showDeskWhatsNewById;
         openers.newProject = deskNotYetOpener(&L::newProject);
         openers.addClient = deskNotYetOpener(&L::deskNewClient);
         openers.addExpense = deskNotYetOpener(&L::deskNewExpense);

@@ -70,6 +70,8 @@ struct DeskOpeners {
     // The jump palette; `done` gets the chosen location, or none.
     std::function<void(QWidget* context, Container& container, std::function<void(std::optional<QString>)> done)>
         jumpPalette;
+    // The notes of one release, over the context (a release notification of the notifications panel).
+    std::function<void(QWidget* context, Container& container, QString releaseId)> releaseNotes;
     // Stops the running timer of that task and reports the logged time.
     std::function<void(QWidget* context, Container& container, QString taskId)> stopTimer;
 };

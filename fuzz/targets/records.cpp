@@ -12,6 +12,7 @@
 #include "features/auth/data/auth_user.h"
 #include "features/links/data/invite_api.h"
 #include "features/home/data/home_api.h"
+#include "features/inbox/data/app_notification.h"
 #include "features/tasks/data/task_activity.h"
 #include "features/tasks/data/task_attachment.h"
 #include "features/tasks/data/task_comment.h"
@@ -95,6 +96,10 @@ void readAll(const JsonValue& json, const JsonValue& twin) {
     check<PhaseOption>(json, twin);
     check<Team>(json, twin);
     check<TeamInvite>(json, twin);
+    check<AppNotification>(json, twin);
+    check<NotificationSettings>(json, twin);
+    // A clicked notification's payload: any JSON gives a target, never an error.
+    FUZZ_CHECK(targetFromData(json) == targetFromData(twin));
     check<TeamMemberRow>(json, twin);
     check<TeamMemberDetail>(json, twin);
     check<NamedItem>(json, twin);

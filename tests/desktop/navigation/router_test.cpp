@@ -169,9 +169,11 @@ TEST_F(RouterTest, SignOutAndInMoveTheCurrentLocation) {
     EXPECT_EQ(router->location(), "/login");
     EXPECT_EQ(container->read(pendingLinkProvider), "/t/9f3e?comment=77");
 
+    // Signed in, the frame opens the held link (and lets it go).
     auth().put(guestUser());
     settle();
-    EXPECT_EQ(router->location(), "/projects/all-projects");
+    EXPECT_EQ(router->location(), "/t/9f3e?comment=77");
+    EXPECT_EQ(container->read(pendingLinkProvider), std::nullopt);
     ASSERT_NE(view->frame(), nullptr);
 }
 

@@ -1,0 +1,71 @@
+// The notifications panel over the stand-in's seeded notifications, rendered for review in both themes
+// and in German and Albanian; the toolbar's bell opens it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "core/widgets/tl_overlay.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router_view.h"
+#include "desktop/shell/desk_notifications_panel.h"
+#include "desktop/shell/desk_shell.h"
+#include "desktop/shell/desk_toolbar.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class NotificationsStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> startAs(const QString& user, const QString& theme, const QString& locale) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(user);
+        options.theme = theme;
+        options.locale = locale;
+        return ScreenSession::start(options);
+    }
+    static QString pngPath(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(NotificationsStandinTest, ThePanelShowsTheSeededNotifications) {
+    const struct {
+        const char* user;
+        const char* theme;
+        const char* locale;
+    } cases[] = {{"owner", "light", "en"}, {"owner", "dark", "de"}, {"member", "dark", "sq"}};
+    for (const auto& c : cases) {
+        auto session = startAs(c.user, c.theme, c.locale);
+        session->go(QStringLiteral("/home/overview"));
+        auto* shell = static_cast<DeskShell*>(session->app()->routerView()->frame());
+        ASSERT_NE(shell, nullptr);
+        showDeskNotifications(shell, session->container());
+        session->settle();
+        auto* panel = session->window()->findChild<DeskNotificationsPanel*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->bodyState(), "list") << c.user;
+        EXPECT_EQ(panel->cards().size(), 6) << c.user;
+        EXPECT_EQ(panel->inviteCards().size(), QString(c.user) == "owner" ? 1 : 0) << c.user;
+        EXPECT_TRUE(session->render().save(
+            pngPath(QStringLiteral("shell-notifications-%1-%2-%3.png").arg(c.user, c.theme, c.locale))));
+    }
+}
+
+}  // namespace
+}  // namespace tallowen
