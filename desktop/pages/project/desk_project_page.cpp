@@ -220,7 +220,7 @@ void DeskProjectPage::rebuild() {
         if (!m_error) {
             auto* error = new TlErrorState(detail.error(), true);
             connect(error, &TlErrorState::retry, this,
-                    [this] { m_container.invalidate(projectDetailProvider(m_nav.inputs.projectId)); });
+                    [this] { m_container.invalidate(*projectDetailProvider(m_nav.inputs.projectId)); });
             m_error = error;
             m_column->addWidget(error, 1);
         }

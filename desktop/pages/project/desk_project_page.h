@@ -6,10 +6,13 @@
 #include <QWidget>
 #include <utility>
 
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_sheet.h"
 #include "desktop/navigation/desk_route_page.h"
 #include "desktop/pages/project/desk_project_tab.h"
 #include "features/tasks/data/task_item.h"
 
+class QAbstractButton;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -18,9 +21,7 @@ namespace tallowen {
 
 class Container;
 class DeskRouteMatch;
-class DeskSidePanel;
 class StateWatcher;
-class TlButton;
 
 // The tasks the side panel steps through with previous and next: every top-level task of every group, in
 // list order, on the task list, board and backlog; none on other tabs.

@@ -21,6 +21,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
@@ -110,11 +111,15 @@ void TaskAddRow::send() {
     }
     m_busy = true;
     m_field->setEnabled(false);
-    runFor(this, submit(name), [this](bool ok) {
+    const auto done = [this](bool ok) {
         m_busy = false;
         m_field->setEnabled(true);
         if (ok) m_field->clear();
         m_field->setFocus(Qt::OtherFocusReason);
+    };
+    runFor(this, submit(name), [done] { done(true); }, [this, done](const AppException& error) {
+        done(false);
+        TlMessenger::of(this).error(error);
     });
 }
 
@@ -284,7 +289,7 @@ void DeskTaskList::rebuildSoon() {
 void DeskTaskList::run(QCoro::Task<> write, std::function<void()> done) {
     runFor(this, std::move(write), [done] {
         if (done) done();
-    }, [this](const AppException& error) { showErrorSnack(this, std::make_exception_ptr(error)); });
+    }, [this](const AppException& error) { TlMessenger::of(this).error(error); });
 }
 
 QList<TaskItem> DeskTaskList::shownRows(const QList<TaskItem>& rows, bool watch) {
@@ -301,7 +306,6 @@ QList<TaskItem> DeskTaskList::shownRows(const QList<TaskItem>& rows, bool watch)
 }
 
 TaskTableScope DeskTaskList::scope() {
-    const QPointer<DeskTaskList> self(this);
     TaskTableScope s;
     s.mayEdit = m_permissions->canEditTasks;
     const auto edits = [this](const TaskItem& row, auto write) {
@@ -447,18 +451,8 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
                     if (m_addGroup == id) m_addGroup.reset();
                     rebuildSoon();
                 };
-                const QPointer<DeskTaskList> self(this);
-                addRow->submit = [this, id](QString name) -> QCoro::Task<bool> {
-                    bool ok = true;
-                    try {
-                        co_await m_container.notifier(taskListProvider(m_projectId)).add(name, id);
-                    } catch (const CancelledException&) {
-                        throw;
-                    } catch (...) {
-                        ok = false;
-                        showErrorSnack(this, std::current_exception());
-                    }
-                    co_return ok;
+                addRow->submit = [this, id](QString name) {
+                    return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), id);
                 };
                 addRow->setOpen(m_addGroup == id);
                 addRows.insert(id, addRow);

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_menu_chip.h"
+#include "desktop/pages/project/task_group_header.h"
 #include "desktop/pages/project/task_table_columns.h"
 #include "features/tasks/data/project_permissions.h"
 #include "features/tasks/data/task_item.h"
@@ -26,7 +28,6 @@ namespace tallowen {
 
 class Container;
 class StateWatcher;
-class TaskGroupHeader;
 class TaskListFilters;
 class TlButton;
 class TlLabel;
@@ -42,8 +43,8 @@ public:
     bool isBusy() const { return m_busy; }
     QLineEdit* field() const { return m_field; }
     TlButton* opener() const { return m_opener; }
-    // Given the trimmed name, answers whether the task was created.
-    std::function<QCoro::Task<bool>(QString)> submit;
+    // Creates a task of the trimmed name; a failure keeps the text and is shown as an error notice.
+    std::function<QCoro::Task<>(QString)> submit;
     std::function<void()> openAction;
     std::function<void()> closeAction;
 

@@ -1,6 +1,7 @@
 #include "desktop/pages/project/task_cells.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -178,7 +179,7 @@ bool TaskInlineField::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !m_finished && isVisible()) {
         auto* press = static_cast<QMouseEvent*>(event);
         auto* target = qobject_cast<QWidget*>(watched);
-        if (target && target->isWindow() == false && !rect().contains(mapFromGlobal(press->globalPosition().toPoint())))
+        if (target && !rect().contains(mapFromGlobal(press->globalPosition().toPoint())))
             commit();
     }
     return false;

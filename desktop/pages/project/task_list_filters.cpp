@@ -7,6 +7,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/utils/async.h"
+#include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
@@ -249,7 +250,7 @@ void TaskListFilters::rebuild() {
         const TaskColumnsState state = columns.value();
         const auto guarded = [this](QCoro::Task<> write) {
             runFor(this, std::move(write), [] {}, [this](const AppException& error) {
-                showErrorSnack(this, std::make_exception_ptr(error));
+                TlMessenger::of(this).error(error);
             });
         };
         for (const TaskColumn column : allTaskColumns()) {

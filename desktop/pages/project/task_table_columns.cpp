@@ -81,7 +81,7 @@ void paintAvatars(QPainter& p, const QRectF& r, const TlColors& c, const QString
         tlDrawTextLine(p, box, style(11, 700), letter, Qt::AlignHCenter, QColor(Qt::white));
         x += size - 8;
     };
-    for (int i = 0; i < shown; ++i) ring(TlAvatar::colorFor(names.at(i)), TlAvatar::letterFor(names.at(i)));
+    for (int i = 0; i < shown; ++i) ring(TlAvatar::colorFor(names.at(i)), TlProjectIcon::letterFor(names.at(i)));
     if (rest > 0) {
         const QRectF box(x, y, size, size);
         p.setPen(QPen(c.surface, 2));
@@ -342,7 +342,7 @@ QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     }
     TaskCell* cell = cellFor(reuse);
     const qreal indent = row->parentTaskId ? (row->parentIsSubtask ? 40 : 20) : 0;
-    const bool expander = row->subTasksCount >= 1 && row->depth() < 2;
+    const bool expander = row->subTasksCount >= 1 && row.depth() < 2;
     const bool expanded = scope.expandedRows.contains(row->id);
     const bool top = !row->parentTaskId;
     const QString name = row->name;
