@@ -40,6 +40,8 @@ public:
     bool isTappable() const { return bool(m_content.tap); }
     // Runs the tap as a click does.
     void tap();
+    // The whole cell: as high as a row, as wide as the column gives.
+    QSize sizeHint() const override { return QSize(4000, 42); }
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleNameText() const override { return m_content.text; }
@@ -70,6 +72,7 @@ public:
     // The commit answers whether the edit ended; the cancel always ends it.
     void setActions(std::function<bool(const QString&)> commit, std::function<void()> cancel);
     void setError(const QString& message);
+    QSize sizeHint() const override { return QSize(4000, 30); }
     QString error() const { return m_error; }
     bool isFinished() const { return m_finished; }
     QString editingKey;  // the cell it edits: column key and task id

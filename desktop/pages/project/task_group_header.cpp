@@ -195,7 +195,6 @@ void TaskGroupHeader::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
-    p.fillRect(r, c.background);
     const TlIcon arrow = m_inputs.collapsed ? TlIcons::chevronRight : TlIcons::expandMore;
     arrow.paint(p, QRectF(8, r.center().y() - 9, 18, 18), 18, c.text2);
     p.fillPath(tlRoundedPath(QRectF(8 + 18 + 6, r.center().y() - 4.5, 9, 9), 3),

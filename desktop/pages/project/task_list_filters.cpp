@@ -142,7 +142,6 @@ TaskListFilters::TaskListFilters(Container& container, QString projectId, bool s
     archivedLayout->setContentsMargins(0, 0, 0, 0);
     archivedLayout->setSpacing(4);
     m_archived = new TlSwitch;
-    m_archived->setFixedSize(36, 22);  // the switch at 0.7 of its size
     auto* archivedLabel = new TlLabel;
     archivedLabel->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
     archivedLabel->setObjectName(QStringLiteral("archivedLabel"));

@@ -41,7 +41,7 @@ TaskCell* cellFor(QWidget* reuse) {
 QWidget* mutedCell(QWidget* reuse, const QString& text, bool numeric = false) {
     TaskCell* cell = cellFor(reuse);
     cell->setContent({.text = text, .paint = [text, numeric](QPainter& p, const QRectF& r, const TlColors& c) {
-                          tlDrawTextLine(p, r.adjusted(8, 0, -8, 0), style(13, 400), text,
+                          tlDrawTextLine(p, r, style(13, 400), text,
                                          numeric ? Qt::AlignRight : Qt::AlignLeft, c.text3);
                       }});
     return cell;
@@ -71,7 +71,7 @@ void paintAvatars(QPainter& p, const QRectF& r, const TlColors& c, const QString
     const qreal size = 24;
     const int shown = int(qMin<qsizetype>(names.size(), 3));
     const int rest = int(names.size()) - shown + extra;
-    qreal x = r.left() + 8;
+    qreal x = r.left();
     const qreal y = r.center().y() - size / 2;
     const auto ring = [&](const QColor& fill, const QString& letter) {
         const QRectF box(x, y, size, size);
@@ -103,7 +103,7 @@ QWidget* dateCell(QWidget* reuse, const TaskTableScope& scope, const std::option
     }
     cell->setContent({.text = text,
                       .paint = [text, red](QPainter& p, const QRectF& r, const TlColors& c) {
-                          tlDrawTextLine(p, r.adjusted(8, 0, -8, 0), style(13, 400), text, Qt::AlignLeft,
+                          tlDrawTextLine(p, r, style(13, 400), text, Qt::AlignLeft,
                                          red ? c.redText : c.text2);
                       },
                       .tap = std::move(tap)});
@@ -349,7 +349,7 @@ QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     const int subs = row->subTasksCount, comments = row->commentsCount, files = row->attachmentsCount;
     TaskCell::Content content{.text = name};
     content.paint = [=](QPainter& p, const QRectF& r, const TlColors& c) {
-        qreal x = r.left() + 8 + indent;
+        qreal x = r.left() + indent;
         if (expander)
             (expanded ? kExpandedIcon : kCollapsedIcon).paint(p, QRectF(x, r.center().y() - 12, 24, 24), 16, c.text2);
         x += 24 + 4;
@@ -360,7 +360,7 @@ QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
         if (files > 0) badges.append({kAttachIcon, files});
         qreal badgeWidth = 0;
         for (const auto& [icon, n] : badges) badgeWidth += 8 + 13 + 2 + tlTextWidth(style(12, 500), QString::number(n));
-        const qreal room = qMax<qreal>(0, r.right() - 8 - x - badgeWidth);
+        const qreal room = qMax<qreal>(0, r.right() - x - badgeWidth);
         const qreal nameWidth = qMin(room, tlTextWidth(nameStyle, name));
         tlDrawTextLine(p, QRectF(x, r.top(), room, r.height()), nameStyle, name, Qt::AlignLeft, c.text);
         x += nameWidth;
@@ -374,7 +374,7 @@ QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
         }
     };
     if (expander)
-        content.spots.append({QRectF(8 + indent, 0, 24, 42), [s, row] { s->scope.toggleSubtasks(row); },
+        content.spots.append({QRectF(indent, 0, 24, 42), [s, row] { s->scope.toggleSubtasks(row); },
                               expanded ? s->l10n->deskHideSubtasks() : s->l10n->deskShowSubtasks()});
     cell->setContent(std::move(content));
     return cell;
@@ -388,7 +388,7 @@ QWidget* statusCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     const QString name = status ? (*status)->name : QString();
     TaskCell* cell = cellFor(reuse);
     TaskCell::Content content{.text = name, .paint = [fill, name](QPainter& p, const QRectF& r, const TlColors&) {
-                                  const QRectF pill = QRectF(r.left() + 8, r.center().y() - 12, r.width() - 16, 24);
+                                  const QRectF pill = QRectF(r.left(), r.center().y() - 12, qMin(r.width(), tlTextWidth(style(12, 600), name) + 24), 24);
                                   p.fillPath(tlRoundedPath(pill, 7), fill);
                                   tlDrawTextLine(p, pill.adjusted(6, 0, -6, 0), style(12, 600), name, Qt::AlignHCenter,
                                                  QColor::fromRgba(0xFF1B1B1F));
@@ -412,8 +412,8 @@ QWidget* priorityCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
         const QString name = (*priority)->name;
         content.text = name;
         content.paint = [color, name](QPainter& p, const QRectF& r, const TlColors& c) {
-            paintSquare(p, QPointF(r.left() + 8, r.center().y() - 4), color);
-            tlDrawTextLine(p, r.adjusted(8 + 8 + 6, 0, -8, 0), style(12.5, 600), name, Qt::AlignLeft, c.text);
+            paintSquare(p, QPointF(r.left(), r.center().y() - 4), color);
+            tlDrawTextLine(p, r.adjusted(8 + 6, 0, 0, 0), style(12.5, 600), name, Qt::AlignLeft, c.text);
         };
     }
     if (scope.canEdit(row))
@@ -433,7 +433,7 @@ QWidget* phaseCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
         const QColor color = colorFromHex((*phase)->colorCode.value_or(QString()));
         content.text = name;
         content.paint = [name, color](QPainter& p, const QRectF& r, const TlColors& c) {
-            paintTag(p, r.adjusted(8, 0, -8, 0), c, name, color);
+            paintTag(p, r, c, name, color);
         };
     }
     cell->setContent(std::move(content));
@@ -449,10 +449,10 @@ QWidget* labelsCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     if (more > 0) names = names.mid(0, 2) << QStringLiteral("+%1").arg(more);
     TaskCell::Content content{.text = names.join(QStringLiteral(", "))};
     content.paint = [labels, more](QPainter& p, const QRectF& r, const TlColors& c) {
-        qreal x = r.left() + 8;
+        qreal x = r.left();
         const qreal moreWidth = more > 0 ? tlTextWidth(style(12, 500), QStringLiteral("+%1").arg(more)) + 4 : 0;
         for (int i = 0; i < labels.size() && i < 2; ++i) {
-            const qreal room = r.right() - 8 - moreWidth - x;
+            const qreal room = r.right() - moreWidth - x;
             if (room < 20) break;
             const TaskLabel& l = labels.at(i);
             x += paintTag(p, QRectF(x, r.top(), room, r.height()), c, l->name,
@@ -485,7 +485,7 @@ QWidget* progressCell(const TaskItem& row, QWidget* reuse) {
     const int progress = row->progress;
     const QString text = QString::number(progress) + u'%';
     cell->setContent({.text = text, .paint = [progress, text](QPainter& p, const QRectF& r, const TlColors& c) {
-                          const QRectF track(r.left() + 8, r.center().y() - 3, 70, 6);
+                          const QRectF track(r.left(), r.center().y() - 3, 70, 6);
                           p.fillPath(tlRoundedPath(track, 3), c.surface2);
                           const qreal share = qBound(0, progress, 100) / 100.0;
                           if (share > 0)
@@ -500,7 +500,7 @@ QWidget* timeCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     TaskCell* cell = cellFor(reuse);
     const TaskTimeText time = taskTimeText(*s->l10n, row);
     cell->setContent({.text = time.text, .paint = [time](QPainter& p, const QRectF& r, const TlColors& c) {
-                          tlDrawTextLine(p, r.adjusted(8, 0, -8, 0), style(13, 400), time.text, Qt::AlignRight,
+                          tlDrawTextLine(p, r, style(13, 400), time.text, Qt::AlignRight,
                                          time.over ? c.redText : c.text2);
                       }});
     return cell;
@@ -511,8 +511,8 @@ QWidget* countCell(const TlIcon& icon, int count, QWidget* reuse) {
     const QString text = count > 0 ? QString::number(count) : QString();
     cell->setContent({.text = text, .paint = [icon, count, text](QPainter& p, const QRectF& r, const TlColors& c) {
                           if (count <= 0) return;
-                          icon.paint(p, QRectF(r.left() + 8, r.center().y() - 7, 14, 14), 14, c.text2);
-                          tlDrawTextLine(p, r.adjusted(8 + 14 + 4, 0, -8, 0), style(12.5, 500), text, Qt::AlignLeft,
+                          icon.paint(p, QRectF(r.left(), r.center().y() - 7, 14, 14), 14, c.text2);
+                          tlDrawTextLine(p, r.adjusted(14 + 4, 0, 0, 0), style(12.5, 500), text, Qt::AlignLeft,
                                          c.text2);
                       }});
     return cell;
@@ -525,7 +525,7 @@ QWidget* commentCell(const TaskItem& row, QWidget* reuse) {
     const QString prefix = author.isEmpty() ? QString() : author + QStringLiteral(": ");
     cell->setContent({.text = prefix + text, .paint = [prefix, text](QPainter& p, const QRectF& r, const TlColors& c) {
                           if (text.isEmpty()) return;
-                          QRectF box = r.adjusted(8, 0, -8, 0);
+                          QRectF box = r;
                           if (!prefix.isEmpty()) {
                               const qreal w = qMin(box.width(), tlTextWidth(style(12.5, 600), prefix));
                               tlDrawTextLine(p, QRectF(box.left(), box.top(), w, box.height()), style(12.5, 600), prefix,
@@ -578,7 +578,7 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
                                         : (value.isNull() || !value.isValid() ? QString() : value.toString());
             TaskCell* cell = cellFor(reuse);
             TaskCell::Content content{.text = text, .paint = [text, number](QPainter& p, const QRectF& r, const TlColors& c) {
-                                          tlDrawTextLine(p, r.adjusted(8, 0, -8, 0), style(13, 400), text,
+                                          tlDrawTextLine(p, r, style(13, 400), text,
                                                          number ? Qt::AlignRight : Qt::AlignLeft, c.text);
                                       }};
             if (editable) content.tap = [s, row, key] { s->scope.startEditing(row, key); };
@@ -651,12 +651,12 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
                 const QColor color = colorFromHex((*current)->color.value_or(QString()));
                 content.text = name;
                 content.paint = [name, color, invalid](QPainter& p, const QRectF& r, const TlColors& c) {
-                    paintTag(p, r.adjusted(8, 0, -8, 0), c, name, color, invalid);
+                    paintTag(p, r, c, name, color, invalid);
                 };
             } else {
                 content.text = raw;
                 content.paint = [raw](QPainter& p, const QRectF& r, const TlColors& c) {
-                    tlDrawTextLine(p, r.adjusted(8, 0, -8, 0), style(13, 400), raw, Qt::AlignLeft, c.text3);
+                    tlDrawTextLine(p, r, style(13, 400), raw, Qt::AlignLeft, c.text3);
                 };
             }
             if (invalid) {
