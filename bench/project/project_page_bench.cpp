@@ -11,14 +11,19 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include "bench/support/task_list_reply.h"
 #include "core/json/json_reader.h"
 #include "core/json/shared_texts.h"
+#include "core/network/network_providers.h"
 #include "core/state/state.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
 #include "desktop/pages/project/desk_task_list.h"
+#include "features/auth/application/auth_controller.h"
 #include "features/tasks/data/task_item.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
@@ -43,6 +48,8 @@ double peakMib() {
 }
 
 void BM_ReadReply(benchmark::State& state) {
+    reply();
+    const double before = peakMib();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -55,22 +62,31 @@ void BM_ReadReply(benchmark::State& state) {
         readSeconds = seconds;
         state.SetIterationTime(seconds);
     }
+    state.counters["peak_mib"] = peakMib() - before;
 }
 
 void BM_OpenTaskList(benchmark::State& state) {
-    auto transport = std::make_shared<test::FakeTransport>();
-    transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
     QWidget window;
     new TlTheme(&window);
     window.resize(1280, 800);
     window.show();
     QApplication::processEvents();
+    QTemporaryDir dir;
+    auto preferences = Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")));
     const double before = peakMib();
     int widgetsAtTop = 0, widgetsAtEnd = 0;
     double total = 0;
     int runs = 0;
     for (auto _ : state) {
-        Container container(test::scriptedScope(transport));
+        auto transport = std::make_shared<test::FakeTransport>();
+        transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
+        Container::Options options = test::scriptedScope(transport);
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
+        options.overrides.push_back(currentUserProvider.overrideWithValue(
+            AuthUser({.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"),
+                      .teamId = QStringLiteral("team1"), .teamMemberId = QStringLiteral("m1")})));
+        Container container(std::move(options));
+        Subscription client = container.listen(dioProvider, [](const auto*, const auto&) {});
         QElapsedTimer timer;
         timer.start();
         auto* list = new DeskTaskList(container, kProject, {}, false, &window);
@@ -95,6 +111,7 @@ void BM_OpenTaskList(benchmark::State& state) {
         QApplication::processEvents();
         widgetsAtEnd = list->table()->rowWidgetCount();
         delete list;
+        client.cancel();
     }
     state.counters["rows"] = kTasks;
     state.counters["peak_mib"] = peakMib() - before;
