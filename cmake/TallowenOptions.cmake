@@ -38,6 +38,15 @@ if(TALLOWEN_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Line tables only (-g1): sanitizer reports and backtraces keep their files and lines, without the variable
+# and type information a debugger needs. About a tenth less compile time and a quarter smaller objects;
+# the test command uses it, a build for debugging leaves it off.
+option(TALLOWEN_LINE_TABLES_ONLY "Debug information of lines only (-g1)" OFF)
+if(TALLOWEN_LINE_TABLES_ONLY)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+endif()
+
 if(TALLOWEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -52,7 +52,7 @@ QCoro::Task<> OfflineCacheInterceptor::onResponse(HttpResponse& response) {
     const bool refused = ApiEnvelope::isRefusal(response.body());
     const bool success = response.status() >= 200 && response.status() <= 299;
     if (success && !refused && !response.fromCache() && ResponseCache::isCacheable(response.request())) {
-        launch(log_area::cache, cache_->save(response), QStringLiteral("write failed"));
+        cache_->store(response);
     }
     co_return;
 }

@@ -103,7 +103,7 @@ ResponseCache::ResponseCache(std::optional<QString> directory, int maxEntries)
     worker_->setMaxThreadCount(1);  // one thread: file work runs in call order
 }
 
-ResponseCache::~ResponseCache() = default;
+ResponseCache::~ResponseCache() { worker_->waitForDone(); }
 
 bool ResponseCache::isCacheable(const HttpRequest& request) {
     if (request.options.noCache || request.options.responseType != ResponseType::Json) return false;
@@ -141,31 +141,38 @@ QString ResponseCache::hexKey(quint64 hash) {
     return digits.rightJustified(16, QLatin1Char('0'));
 }
 
-QCoro::Task<> ResponseCache::save(HttpResponse reply) {
-    if (!directory_) co_return;
-    const auto self = shared_from_this();
-    QString error;
+void ResponseCache::store(const HttpResponse& reply) {
+    if (!directory_) return;
     QByteArray bytes;
     try {
         const JsonValue body = reply.body();
         bytes = body.isAbsent() ? QByteArray("null") : body.rawJson();
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        logLine(log_area::cache, QStringLiteral("write failed: ") + QString::fromUtf8(e.what()));
+        return;
     }
-    if (error.isEmpty()) {
-        const QString path = filePath(reply.request());
-        // The future is made in a statement of its own: a closure inside a co_await expression is
-        // destroyed twice by GCC 12.
-        QFuture<Outcome> written = runOn<Outcome>(*worker_, [path, bytes] { return writeFile(path, bytes); });
-        error = co_await written;
-    }
-    if (!error.isEmpty()) {
-        logLine(log_area::cache, QStringLiteral("write failed: ") + error);
-        co_return;
-    }
-    ++writes_;
-    if (writes_ % kTrimEvery == 0) launch(log_area::cache, trim());
+    worker_->start([path = filePath(reply.request()), bytes = std::move(bytes), writes = writes_,
+                    directory = *directory_, maxEntries = maxEntries_] {
+        const Outcome error = writeFile(path, bytes);
+        if (!error.isEmpty()) {
+            logLine(log_area::cache, QStringLiteral("write failed: ") + error);
+            return;
+        }
+        if ((writes->fetch_add(1) + 1) % kTrimEvery != 0) return;
+        const Outcome trimError = trimDirectory(directory, maxEntries);
+        if (!trimError.isEmpty()) logLine(log_area::cache, QStringLiteral("trim failed: ") + trimError);
+    });
 }
+
+QCoro::Task<> ResponseCache::save(HttpResponse reply) {
+    const auto self = shared_from_this();
+    store(reply);
+    // The worker runs in call order: once this no-op has run, the write has ended.
+    QFuture<bool> done = runOn<bool>(*worker_, [] { return true; });
+    co_await done;
+}
+
+void ResponseCache::waitForPendingWork() { worker_->waitForDone(); }
 
 QCoro::Task<> ResponseCache::trim() {
     if (!directory_) co_return;

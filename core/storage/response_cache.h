@@ -7,9 +7,12 @@
 // ("0000000000000abc", "-7a3c..."). The file is "<key>.json"; it holds the JSON text of the reply's body and
 // nothing else. Every 50th write trims the directory to the newest `maxEntries` files.
 //
-// File work runs on one worker thread, in call order; results come back on the calling thread.
+// File work runs on one worker thread, in call order. A write keeps nothing of the reply but its path and
+// bytes, so it needs no event loop to end: destroying the cache (or waitForPendingWork) waits for every
+// queued write, and a write still queued when the program leaves its loop lands all the same.
 #include <QCoroTask>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -29,20 +32,25 @@ public:
     // "csrf", whose reply is JSON and which is not marked "no cache".
     static bool isCacheable(const HttpRequest& request);
 
-    // Stores the reply's body under its request's key. Never fails: a failure is the debug line
-    // "[cache] write failed: ..." and changes nothing.
+    // Queues the reply's body for storing under its request's key and returns at once. Never fails: a
+    // failure is the debug line "[cache] write failed: ..." (from the worker) and changes nothing.
+    void store(const HttpResponse& reply);
+    // store(), finished once the file is written (or the write failed).
     QCoro::Task<> save(HttpResponse reply);
+    // Blocks until every queued file operation has ended.
+    void waitForPendingWork();
     // The stored reply for a request (status 200, marked as from the cache), or none. A file that cannot be
     // read or decoded is a miss, with the debug line "[cache] read failed: ...".
     QCoro::Task<std::optional<HttpResponse>> read(HttpRequest request);
     // Deletes every entry of the directory; the first failure ends it and is thrown (UnknownException).
     QCoro::Task<> clear();
-    // Keeps the newest `maxEntries` files. Started by every 50th write.
+    // Keeps the newest `maxEntries` files. Every 50th successful write does it on the worker.
     QCoro::Task<> trim();
 
     const std::optional<QString>& directory() const { return directory_; }
     int maxEntries() const { return maxEntries_; }
-    int writes() const { return writes_; }
+    // Successful writes so far.
+    int writes() const { return writes_->load(); }
     const QString& scope() const { return scope_; }
     // "<user id>:<team id>" of the signed-in user, "" while nobody is signed in.
     void setScope(QString scope) { scope_ = std::move(scope); }
@@ -61,9 +69,10 @@ private:
 
     std::optional<QString> directory_;
     int maxEntries_;
-    int writes_ = 0;
+    // Shared with the queued writes, which count themselves on the worker.
+    std::shared_ptr<std::atomic<int>> writes_ = std::make_shared<std::atomic<int>>(0);
     QString scope_;
-    std::unique_ptr<QThreadPool> worker_;
+    std::unique_ptr<QThreadPool> worker_;  // last member: destroyed first, waiting for the queued work
 };
 
 }  // namespace tallowen

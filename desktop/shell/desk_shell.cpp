@@ -23,6 +23,7 @@
 #include "desktop/shell/desk_sidebar.h"
 #include "desktop/shell/desk_toolbar.h"
 #include "desktop/utils/desk_texts.h"
+#include "desktop/widgets/desk_survey_prompt.h"
 #include "features/auth/application/auth_controller.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -100,11 +101,12 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    // The place of the account-setup survey's prompt, which wraps the page.
+    // The account-setup survey's prompt wraps the page and hears of every new location.
     auto* pageHolder = new QWidget;
     m_pageHolder = new QVBoxLayout(pageHolder);
     m_pageHolder->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(pageHolder, 1);
+    m_surveyPrompt = new DeskSurveyPrompt(container, QString(), pageHolder);
+    body->addWidget(m_surveyPrompt, 1);
     // The place of the offline banner, at the body's bottom edge.
     m_bannerSlot = new QWidget;
     auto* banner = new QVBoxLayout(m_bannerSlot);
@@ -134,6 +136,7 @@ void DeskShell::showPage(const QString& path, QWidget* page) {
         const DeskPage* inbox = deskHome().page(QStringLiteral("inbox"));
         m_inboxShown = inbox && path == deskHome().location(*inbox);
         m_watcher->rebuild();
+        m_surveyPrompt->setRouteLocation(path);
     }
     if (page == m_page) return;
     if (m_page) {

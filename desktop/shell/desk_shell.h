@@ -1,7 +1,7 @@
 #pragma once
 // The window frame of the signed-in part: the menu bar over a row of the rail, the sidebar (animated in and
-// out), and the toolbar above the body. The body holds the page (the place of the account-setup survey's
-// prompt wraps it) and, at its bottom edge, the place of the offline banner. The frame records every
+// out), and the toolbar above the body. The body holds the page inside the account-setup survey's prompt
+// (told every new location) and, at its bottom edge, the place of the offline banner. The frame records every
 // location it is given in the history of the run and builds the window's commands.
 //
 //   container.notifier(deskSidebarProvider).toggle();        // hides or shows the sidebar
@@ -21,6 +21,7 @@ class Container;
 class DeskMenus;
 class DeskRail;
 class DeskSidebar;
+class DeskSurveyPrompt;
 class DeskToolbar;
 class StateWatcher;
 class TlTween;
@@ -65,6 +66,8 @@ public:
     QWidget* sidebarSlot() const { return m_sidebarSlot; }
     DeskToolbar* toolbar() const { return m_toolbar; }
     QWidget* body() const { return m_body; }
+    // The account-setup survey's prompt around the page.
+    DeskSurveyPrompt* surveyPrompt() const { return m_surveyPrompt; }
     // The place of the offline banner, at the bottom of the body.
     QWidget* bannerSlot() const { return m_bannerSlot; }
     const DeskCommandSet& commands() const { return m_commands; }
@@ -101,6 +104,7 @@ private:
     DeskToolbar* m_toolbar;
     QWidget* m_body;
     QVBoxLayout* m_pageHolder;
+    DeskSurveyPrompt* m_surveyPrompt;
     QWidget* m_bannerSlot;
     QString m_path;
     QPointer<QWidget> m_page;

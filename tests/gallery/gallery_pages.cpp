@@ -494,6 +494,7 @@ const QList<Page>& pages() {
         all += tablePages();
         all += chartPages();
         all += reportPages();
+        all += previewPages();
         return all;
     }();
     return list;

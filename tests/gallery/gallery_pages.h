@@ -30,5 +30,6 @@ QList<Page> overlayPages();
 QList<Page> tablePages();
 QList<Page> chartPages();
 QList<Page> reportPages();
+QList<Page> previewPages();
 
 }  // namespace tallowen::gallery

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -20,13 +21,15 @@ public:
         QString message;
     };
 
-    const QList<Line>& lines() const { return m_lines; }
+    // Lines may come from worker threads; these return a copy taken under the lock.
+    QList<Line> lines() const;
     // The messages alone, in order.
     QStringList messages() const;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
+    mutable QMutex m_mutex;
     QList<Line> m_lines;
     QtMessageHandler m_previous = nullptr;
 };

@@ -204,7 +204,8 @@ TEST_F(HttpClientTest, OfflineReadsAreAnsweredFromTheCache) {
     HttpRequest probe;
     probe.path = QStringLiteral("/api/v1/projects");
     probe.url = client->resolve(probe.path, query);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cache->filePath(probe)); }, 5000));
+    cache->waitForPendingWork();
+    EXPECT_TRUE(QFile::exists(cache->filePath(probe)));
     EXPECT_EQ(cache->writes(), 1);
 
     transport->setDown(true);
@@ -246,9 +247,8 @@ TEST_F(HttpClientTest, OnlySuccessfulCacheableReadsAreStored) {
     toggle.noCache = true;
     test::waitFor(client->get(QStringLiteral("/api/v1/members/deactivate/7"), {}, toggle));
     const HttpResponse ok = test::waitFor(client->get(QStringLiteral("/api/v1/ok")));
-    // Writes run in order: once the last one is there, every earlier one is done.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return cache->writes() >= 1 && QFile::exists(cache->filePath(ok.request())); }, 5000));
+    cache->waitForPendingWork();
+    EXPECT_TRUE(QFile::exists(cache->filePath(ok.request())));
     EXPECT_EQ(QDir(cacheDir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(cache->writes(), 1);
 }

@@ -138,7 +138,8 @@ TEST_F(StandinNetworkTest, ReadsAreAnsweredFromTheCacheWhileTheServiceIsDown) {
     ASSERT_FALSE(standin->addFault(data).isEmpty());
     const HttpResponse live = test::waitFor(client->get(QStringLiteral("/api/v1/projects")));
     ASSERT_EQ(ApiEnvelope::bodyList(live).size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cache->writes() == 1; }, 5000));
+    cache->waitForPendingWork();
+    EXPECT_EQ(cache->writes(), 1);
 
     ASSERT_TRUE(standin->setDown(true));
     const HttpResponse cached = test::waitFor(client->get(QStringLiteral("/api/v1/projects")));

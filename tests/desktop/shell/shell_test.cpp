@@ -29,6 +29,7 @@
 #include "desktop/shell/desk_commands.h"
 #include "desktop/shell/desk_rail.h"
 #include "desktop/shell/desk_shell.h"
+#include "desktop/widgets/desk_survey_prompt.h"
 #include "desktop/shell/desk_shell_sources.h"
 #include "desktop/shell/desk_sidebar.h"
 #include "desktop/shell/desk_team_menu.h"
@@ -236,6 +237,9 @@ TEST_F(ShellFrameTest, CtrlBracketsWalkTheHistoryAndDigitsOpenAreas) {
     go("/home/inbox");
     go("/projects/all-projects");
     ASSERT_NE(shell(), nullptr);
+    // The page stands inside the survey prompt, which follows the locations.
+    EXPECT_EQ(shell()->surveyPrompt()->routeLocation(), "/projects/all-projects");
+    EXPECT_TRUE(shell()->surveyPrompt()->isAncestorOf(shell()->page()));
     press(Qt::Key_BracketLeft);
     EXPECT_EQ(router().location(), "/home/inbox");
     press(Qt::Key_BracketLeft);

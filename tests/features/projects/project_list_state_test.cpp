@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include "core/storage/response_cache.h"
 #include "core/utils/errors.h"
 #include "tests/features/projects/projects_fixture.h"
 
@@ -290,7 +291,6 @@ TEST_F(ProjectListActionsTest, AFavouriteShowsAtOnceAndTheReloadDecides) {
     EXPECT_EQ(sent("GET", "/api/v1/projects/favorite/p1"), QStringList{"/api/v1/projects/favorite/p1"});
     EXPECT_EQ(sent("GET", "/api/v1/projects"),
               QStringList{"/api/v1/projects?index=1&size=20&field=name&order=ascend&filter=0"});
-    settle(200);  // the reload's reply is cached on a worker thread; let it end before the scope does
 }
 
 TEST_F(ProjectListActionsTest, ARefusedFavouriteFallsBackAndReloadsNothing) {
@@ -305,7 +305,7 @@ TEST_F(ProjectListActionsTest, ARefusedFavouriteFallsBackAndReloadsNothing) {
 TEST_F(ProjectListActionsTest, TogglesAreNeverAnsweredFromTheCacheOffline) {
     test::waitFor(actions().toggleFavorite(project()));
     test::waitFor(actions().toggleArchive(project()));
-    settle(200);  // cache files are written on a worker thread
+    cache->waitForPendingWork();
     transport->setDown(true);
     // Reads are answered from the cache meanwhile.
     EXPECT_EQ(test::waitFor(scope().read(projectsApiProvider)->page(ProjectListQuery()))->items.size(), 1);

@@ -1,0 +1,77 @@
+#pragma once
+// Portal message texts on screen: shown (DeskRichText) and written (DeskRichField).
+//
+// Both work on the rich-text lines of the stored text (portalLines). Until the document editor lands, a
+// rich text is shown as its plain reading, and the field edits the lines' texts in a plain editor: blocks
+// left untouched keep their kind and marks, typed lines become paragraphs, and the lines are written back as
+// portal HTML after every edit.
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "features/docs/data/doc_line.h"
+
+class QPlainTextEdit;
+
+namespace tallowen {
+
+class TlLabel;
+
+// A stored portal text, rich or plain, as one selectable text.
+class DeskRichText : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskRichText(const QString& text, QWidget* parent = nullptr);
+    QString shownText() const;
+
+private:
+    TlLabel* m_label;
+};
+
+class DeskRichField : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        std::optional<QString> initial;
+        QString placeholder;
+        std::optional<QString> errorText;
+        // The most plain-text characters allowed (4000 for messages, 2000 for approval texts).
+        std::optional<int> maxLength;
+        int maxHeight = 220;
+        // The portal HTML (none when empty) and the plain text, after every edit.
+        std::function<void(const std::optional<QString>& html, const QString& plain)> onChanged;
+    };
+
+    explicit DeskRichField(Options options, QWidget* parent = nullptr);
+
+    QPlainTextEdit* editor() const { return m_editor; }
+    const QList<DocLine>& lines() const { return m_lines; }
+    const std::optional<QString>& html() const { return m_value.first; }
+    const QString& plainText() const { return m_value.second; }
+    bool isOverLimit() const;
+    // "n/max", empty without a limit.
+    QString counterText() const;
+    bool showsErrorBorder() const;
+    void setErrorText(const std::optional<QString>& errorText);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void edited();
+    void syncLine();
+
+    Options m_options;
+    // The field's own lines, made once from the initial value.
+    QList<DocLine> m_lines;
+    std::pair<std::optional<QString>, QString> m_value;
+    QPlainTextEdit* m_editor;
+    QWidget* m_box;
+    QWidget* m_line = nullptr;
+    TlLabel* m_error = nullptr;
+    TlLabel* m_counter = nullptr;
+};
+
+}  // namespace tallowen

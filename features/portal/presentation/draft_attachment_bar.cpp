@@ -1,0 +1,299 @@
+#include "features/portal/presentation/draft_attachment_bar.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/state/state.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/external_url.h"
+#include "core/utils/file_picker.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
+#include "features/auth/application/social_sign_in.h"
+#include "features/portal/application/draft_attachments.h"
+#include "features/portal/data/portal_workspace_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kAttach{0xe226};
+
+// Lays its items left to right and wraps, `spacing` apart across and down.
+class WrapLayout : public QLayout {
+public:
+    explicit WrapLayout(QWidget* parent, int spacing) : QLayout(parent), m_gap(spacing) { setContentsMargins(0, 0, 0, 0); }
+    ~WrapLayout() override {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int i) const override { return m_items.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override {
+        QSize size;
+        for (QLayoutItem* item : m_items) size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+
+private:
+    int arrange(const QRect& rect, bool apply) const {
+        int x = rect.x(), y = rect.y(), line = 0;
+        for (QLayoutItem* item : m_items) {
+            const QSize hint = item->sizeHint().boundedTo(QSize(rect.width(), QWIDGETSIZE_MAX));
+            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
+                x = rect.x();
+                y += line + m_gap;
+                line = 0;
+            }
+            if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
+            x += hint.width() + m_gap;
+            line = std::max(line, hint.height());
+        }
+        return y + line - rect.y();
+    }
+    QList<QLayoutItem*> m_items;
+    int m_gap;
+};
+
+// One attachment: its text and a delete button.
+class AttachmentChip : public QWidget {
+public:
+    AttachmentChip(const QString& text, bool failed, const QString& removeTip) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 3, 4, 3);
+        row->setSpacing(4);
+        label = new TlLabel(text);
+        label->setFixedStyle(TlTheme::of(this).text().labelMedium.withSize(12), failed ? &TlColors::redText : &TlColors::text);
+        row->addWidget(label);
+        remove = new TlIconButton(TlIcons::close, removeTip, 22);
+        remove->setIconSize(14);
+        row->addWidget(remove);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    TlLabel* label;
+    TlIconButton* remove;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& colors = TlTheme::of(this).colors();
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(colors.border, 1));
+        p.setBrush(colors.surface2);
+        p.drawRoundedRect(box, 8, 8);
+    }
+};
+
+QString chipText(const DraftAttachment& item, const AppLocalizations& l10n) {
+    switch (item.state) {
+    case DraftState::uploading:
+        return item.name + QStringLiteral(" · ") + QString::number(int(std::lround(item.progress * 100))) +
+               QLatin1Char('%');
+    case DraftState::ready: return item.name;
+    case DraftState::failed: return item.name + QStringLiteral(" · ") + l10n.cpdComposerAttachFailedShort();
+    }
+    return item.name;
+}
+
+}  // namespace
+
+DraftAttachmentBar::DraftAttachmentBar(Container& container, DraftAttachments* files, QWidget* parent)
+    : QWidget(parent), m_container(container), m_files(files) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_attach = new TlButton(l10n.cpdComposerAttach(), TlButtonVariant::outline);
+    m_attach->setCompact(true);
+    m_attach->setLeadingIcon(kAttach);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_attach);
+    row->addStretch(1);
+    column->addLayout(row);
+    m_chips = new QWidget;
+    m_chips->setAccessibleName(l10n.cpdComposerAttachList());
+    new WrapLayout(m_chips, 6);
+    column->addSpacing(6);
+    column->addWidget(m_chips);
+    m_note = new TlLabel(l10n.cpdComposerAttachSharedNote());
+    m_note->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(12), &TlColors::text3);
+    m_note->setWrapping(true);
+    column->addSpacing(4);
+    column->addWidget(m_note);
+    connect(m_attach, &QAbstractButton::clicked, this, &DraftAttachmentBar::pick);
+    if (files) connect(files, &DraftAttachments::changed, this, &DraftAttachmentBar::rebuild);
+    rebuild();
+}
+
+void DraftAttachmentBar::setProjectId(const std::optional<QString>& projectId) {
+    m_projectId = projectId;
+    rebuild();
+}
+
+void DraftAttachmentBar::setEnabledForInput(bool enabled) {
+    m_enabled = enabled;
+    rebuild();
+}
+
+void DraftAttachmentBar::setShowSharedNote(bool show) {
+    m_showSharedNote = show;
+    rebuild();
+}
+
+bool DraftAttachmentBar::isSharedNoteShown() const { return !m_note->isHidden(); }
+
+void DraftAttachmentBar::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QList<DraftAttachment> items = m_files ? m_files->attachments() : QList<DraftAttachment>();
+    m_attach->setEnabled(m_enabled && m_projectId.has_value() && items.size() < DraftAttachments::kMostFiles);
+    QLayout* chips = m_chips->layout();
+    while (QLayoutItem* item = chips->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (const DraftAttachment& item : items) {
+        auto* chip = new AttachmentChip(chipText(item, l10n), item.state == DraftState::failed,
+                                        l10n.cpdComposerAttachRemove(item.name));
+        chip->setProperty("localId", item.localId);
+        connect(chip->remove, &QAbstractButton::clicked, this, [this, id = item.localId] {
+            if (m_files) m_files->remove(id);
+        });
+        chips->addWidget(chip);
+    }
+    m_chips->setVisible(!items.isEmpty());
+    m_note->setVisible(m_showSharedNote && m_files && !m_files->fileIds().isEmpty());
+    updateGeometry();
+}
+
+QStringList DraftAttachmentBar::chipTexts() const {
+    QStringList texts;
+    QLayout* chips = m_chips->layout();
+    for (int i = 0; i < chips->count(); ++i) {
+        if (auto* chip = dynamic_cast<AttachmentChip*>(chips->itemAt(i)->widget())) texts.append(chip->label->text());
+    }
+    return texts;
+}
+
+void DraftAttachmentBar::removeChipAt(int index) {
+    QLayoutItem* item = m_chips->layout()->itemAt(index);
+    if (auto* chip = item ? dynamic_cast<AttachmentChip*>(item->widget()) : nullptr) chip->remove->click();
+}
+
+void DraftAttachmentBar::pick() {
+    if (!m_files || !m_projectId) return;
+    const QString projectId = *m_projectId;
+    const auto afterPick = [this, projectId](const QList<PickedFile>& picked) {
+        if (picked.isEmpty() || !m_files) return;
+        runFor(this, m_files->add(projectId, picked, tlCatalogue(this)), [] {});
+    };
+    if (DesktopFilePicker picker = m_container.read(desktopFilePickerProvider)) {
+        runFor(this, picker(), afterPick);
+        return;
+    }
+    QList<PickedFile> picked;
+    for (const QString& path : QFileDialog::getOpenFileNames(this)) picked.append(PickedFile{.path = path});
+    afterPick(picked);
+}
+
+// ---- a sent message's attachment ----
+
+DeskPortalAttachment::DeskPortalAttachment(Container& container, QString name, qint64 size,
+                                           std::optional<QString> fileId, QWidget* parent)
+    : QWidget(parent), m_container(container), m_name(std::move(name)), m_size(size), m_fileId(std::move(fileId)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    setToolTip(isAvailable() ? l10n.cpdlDownloadAttachment(m_name) : l10n.cpdlAttachmentRemoved());
+    setAccessibleName(isAvailable() ? l10n.cpdlDownloadAttachment(m_name) : m_name);
+    setFocusPolicy(isAvailable() ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(isAvailable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+QSize DeskPortalAttachment::sizeHint() const {
+    const QFontMetricsF name(tlFont(12.5, 400));
+    const QFontMetricsF size(tlFont(11.5, 400));
+    const qreal width = 4 + 15 + 4 + std::min<qreal>(320, name.horizontalAdvance(m_name)) + 6 +
+                        size.horizontalAdvance(portalFileSize(m_size)) + 4;
+    return {int(std::ceil(width)) + 1, int(std::ceil(std::max<qreal>(name.height(), 15))) + 4};
+}
+
+void DeskPortalAttachment::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlColors& colors = TlTheme::of(this).colors();
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 6);
+    if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    qreal x = 4;
+    kAttach.paint(p, QRectF(x, (height() - 15) / 2.0, 15, 15), 15, colors.text3);
+    x += 15 + 4;
+    const QString sizeText = portalFileSize(m_size);
+    QFont sizeFont = tlFont(11.5, 400);
+    const qreal sizeWidth = QFontMetricsF(sizeFont).horizontalAdvance(sizeText);
+    QFont nameFont = tlFont(12.5, 400);
+    nameFont.setStrikeOut(!isAvailable());
+    p.setFont(nameFont);
+    p.setPen(isAvailable() ? colors.primaryText : colors.text3);
+    const qreal nameWidth = std::max<qreal>(0, width() - x - 6 - sizeWidth - 4);
+    p.drawText(QRectF(x, 0, nameWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(nameFont).elidedText(m_name, Qt::ElideRight, nameWidth));
+    p.setFont(sizeFont);
+    p.setPen(colors.text3);
+    p.drawText(QRectF(width() - 4 - sizeWidth, 0, sizeWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, sizeText);
+}
+
+void DeskPortalAttachment::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) open();
+}
+
+void DeskPortalAttachment::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        open();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DeskPortalAttachment::open() {
+    if (!m_fileId) return;
+    const TlMessenger messenger = TlMessenger::of(this);
+    const QString failedText = tlCatalogue(this).cpdlDownloadFailed();
+    const auto api = m_container.read(portalProjectWorkspaceApiProvider);
+    const BrowserOpener opener = m_container.read(browserOpenerProvider);
+    runFor(
+        this, api->downloadUrl(*m_fileId),
+        [messenger, failedText, opener](const QString& address) {
+            // Only a web address goes to the browser.
+            const QUrl url(address, QUrl::StrictMode);
+            if (!isSafeExternalUrl(url) || url.scheme().toLower() == u"mailto" || !opener || !opener(url)) {
+                messenger.show(failedText, {.kind = TlNoticeKind::error});
+            }
+        },
+        [messenger, failedText](const AppException&) { messenger.show(failedText, {.kind = TlNoticeKind::error}); });
+}
+
+}  // namespace tallowen
