@@ -110,6 +110,8 @@ bool ResponseCache::isCacheable(const HttpRequest& request) {
     if (request.method.toUpper() != "GET") return false;
     const QString path = request.pathOnly();
     if (path.contains(QLatin1String("/download")) || path.contains(QLatin1String("csrf"))) return false;
+    // Import jobs carry third-party credentials (an access token), and their polls would each add a file.
+    if (path.startsWith(QLatin1String("/api/v1/imports"))) return false;
     return path.startsWith(QLatin1String("/api/v1/")) || path == QLatin1String("/secure/verify");
 }
 

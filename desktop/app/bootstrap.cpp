@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QObject>
+#include <QWindow>
 
 #include "core/state/app_lifecycle.h"
 #include "core/state/state.h"
@@ -22,7 +23,16 @@ AppRoot::~AppRoot() = default;
 
 namespace {
 
-// Fires AppResumed whenever one of the application's windows becomes active after none was.
+// No window of the application is on screen: every top-level window is closed or minimised.
+bool noWindowShown() {
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->visibility() != QWindow::Minimized) return false;
+    }
+    return true;
+}
+
+// Fires AppResumed whenever one of the application's windows becomes active after none was, and
+// AppHidden when the application loses the foreground with nothing left on screen.
 void followApplicationState(Container& root) {
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!gui) return;
@@ -33,7 +43,10 @@ void followApplicationState(Container& root) {
                      [container, active](Qt::ApplicationState state) {
                          const bool now = state == Qt::ApplicationActive;
                          const bool resumed = now && !*active;
+                         const bool hidden = state == Qt::ApplicationHidden ||
+                                             state == Qt::ApplicationSuspended || (!now && noWindowShown());
                          *active = now;
+                         if (hidden) container->notifier(appHiddenProvider).fire();
                          if (resumed) container->notifier(appResumedProvider).fire();
                      });
 }

@@ -40,8 +40,8 @@ QWidget* linkPage(const DeskRouteMatch& match, Container& container) {
 std::vector<DeskRoute> outsideRoutes() {
     return {
         route("/splash", K::plain, deskSplashPage),
-        route("/invite/team/:token", K::plain, deskInterimScreen(&L::invitations, icon::mail)),
-        route("/invite/project/:token", K::plain, deskInterimScreen(&L::invitations, icon::mail)),
+        route("/invite/team/:token", K::plain, deskInvitePage),
+        route("/invite/project/:token", K::plain, deskInvitePage),
         route("/login", K::plain, deskLoginPage),
         route("/signup", K::plain, deskSignupPage),
         route("/forgot-password", K::plain, deskForgotPasswordPage),
@@ -52,7 +52,7 @@ std::vector<DeskRoute> outsideRoutes() {
 
 std::vector<DeskRoute> shellRoutes() {
     std::vector<DeskRoute> routes;
-    routes.push_back(route("/unauthorized", K::plain, deskInterimScreen(&L::deskUnauthorizedTitle, icon::block)));
+    routes.push_back(route("/unauthorized", K::plain, deskUnauthorizedPage));
     DeskRoute task = route("/t/:taskId", K::plain, linkPage);
     task.keyedByLocation = true;
     routes.push_back(std::move(task));

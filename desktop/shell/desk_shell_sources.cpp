@@ -5,6 +5,7 @@
 #include "core/widgets/tl_texts.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
+#include "features/teams/presentation/invite_team_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -47,7 +48,7 @@ const Provider<DeskOpeners> deskOpenersProvider(
         openers.addClient = deskNotYetOpener(&L::deskNewClient);
         openers.addExpense = deskNotYetOpener(&L::deskNewExpense);
         openers.timeOff = deskNotYetOpener(&L::deskMarkTimeOff);
-        openers.inviteTeam = deskNotYetOpener(&L::invitePeople);
+        openers.inviteTeam = showInviteTeamDialog;
         const DeskOpeners::Open palette = deskNotYetOpener(&L::deskMenuJumpTo);
         openers.jumpPalette = [palette](QWidget* context, Container& container,
                                         std::function<void(std::optional<QString>)>) { palette(context, container); };

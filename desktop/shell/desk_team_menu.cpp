@@ -22,7 +22,7 @@
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_shell_sources.h"
-#include "desktop/widgets/invite_row.h"
+#include "features/teams/presentation/invite_row.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/teams/application/teams_controller.h"
 #include "l10n/gen/app_localizations.h"

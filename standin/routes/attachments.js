@@ -182,4 +182,6 @@ module.exports = function register(app, ctx) {
     });
 
     ctx.control.get('/blob-sink', (req, res) => ok(res, received));
+    // Other upload paths (team and project files) hand out addresses on the same sink.
+    ctx.blobUploads = uploads;
 };

@@ -274,7 +274,8 @@ module.exports = function register(app, ctx) {
     app.post('/api/v1/onboarding/account-setup', (req, res) => {
         const templateId = text(req.body.template_id);
         if (!templateId) return refuse(res, 'Template is required.');
-        return setUp(req, res, `Project from template ${templateId}`, []);
+        const template = store.find('tallowen_templates', templateId);
+        return setUp(req, res, template ? template.name : `Project from template ${templateId}`, []);
     });
 
     ctx.control.get('/auth', (req, res) => ok(res, { ...switches }));

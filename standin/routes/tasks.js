@@ -324,7 +324,14 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/task-phases', handler((req, res) => {
         requireUser(req);
         const list = store.collection('task_phases').filter((p) => p.project_id === req.query.id);
-        return ok(res, list.map(({ id, name, color_code }) => ({ id, name, color_code })));
+        // A phase of a software project is also a sprint: its sprint fields come along when it has them.
+        return ok(res, list.map(({ id, name, color_code, start_date, end_date, sprint_goal, sprint_status,
+            scope_added_count }) => ({
+            id, name, color_code,
+            ...(sprint_status === undefined ? {} : {
+                start_date, end_date, sprint_goal, sprint_status, scope_added_count,
+            }),
+        })));
     }));
 
     app.get('/api/v1/task-priorities', handler((req, res) => {

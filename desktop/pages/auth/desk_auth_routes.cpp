@@ -1,11 +1,13 @@
 #include "desktop/pages/auth/desk_auth_routes.h"
 
 #include "core/state/state.h"
+#include "core/utils/routes.h"
 #include "core/widgets/tl_window.h"
 #include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/auth/desk_auth_frame.h"
-#include "core/utils/routes.h"
+#include "desktop/pages/auth/desk_invite_page.h"
 #include "features/account/presentation/delete_account_screen.h"
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/setup_screen.h"
@@ -31,7 +33,8 @@ void goWith(const std::shared_ptr<DeskRouter>& router, std::optional<LoginScreen
 }  // namespace
 
 const Provider<std::shared_ptr<DeskLoginDraftSlot>> deskLoginDraftProvider(
-    [](Ref) { return std::make_shared<DeskLoginDraftSlot>(); }, ProviderOptions{false, "deskLoginDraftProvider"});
+    [](Ref) { return std::make_shared<DeskLoginDraftSlot>(); },
+    ProviderOptions{false, "deskLoginDraftProvider"});
 
 QWidget* deskSplashPage(const DeskRouteMatch&, Container& container) {
     return new SplashScreen(container);
@@ -59,11 +62,13 @@ QWidget* deskForgotPasswordPage(const DeskRouteMatch&, Container& container) {
     auto* screen = new ForgotPasswordScreen(container);
     const auto slot = container.read(deskLoginDraftProvider);
     // The log-in form this one was opened from, kept for going back; none when reached otherwise.
-    const auto draft = std::make_shared<std::optional<LoginScreen::Draft>>(std::exchange(slot->toReset, std::nullopt));
+    const auto draft =
+        std::make_shared<std::optional<LoginScreen::Draft>>(std::exchange(slot->toReset, std::nullopt));
     const auto router = container.read(deskRouterProvider);
     QObject::connect(screen, &ForgotPasswordScreen::backRequested, screen,
                      [slot, draft, router] { goWith(router, slot->toLogIn, *draft, kLogin); });
-    QObject::connect(screen, &ForgotPasswordScreen::backToLogInRequested, screen, [router] { router->go(kLogin); });
+    QObject::connect(screen, &ForgotPasswordScreen::backToLogInRequested, screen,
+                     [router] { router->go(kLogin); });
     return new DeskAuthFrame(container, screen);
 }
 
@@ -82,10 +87,28 @@ QWidget* deskSetupPage(const DeskRouteMatch&, Container& container) {
     auto* screen = new SetupScreen(container);
     const auto router = container.read(deskRouterProvider);
     QObject::connect(screen, &SetupScreen::projectReady, screen, [router](const QString& id) {
-        // An id the service sent that cannot stand in a location leaves the user wherever the router sends them.
+        // An id the service sent that cannot stand in a location leaves the user wherever the router sends
+        // them.
         if (Routes::isSafeId(id)) router->go(QStringLiteral("/projects/") + Routes::segment(id));
     });
     return screen;
+}
+
+QWidget* deskInvitePage(const DeskRouteMatch& match, Container& container) {
+    const bool isProject = match.route->pattern.startsWith(QLatin1String("/invite/project/"));
+    auto* page = new DeskInvitePage(container, isProject, match.param(QStringLiteral("token")));
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(page, &DeskInvitePage::leaveRequested, page,
+                     [router](const QString& location) { router->go(location); });
+    return new DeskAuthFrame(container, page);
+}
+
+QWidget* deskUnauthorizedPage(const DeskRouteMatch&, Container& container) {
+    auto* page = new DeskUnauthorizedPage;
+    const auto router = container.read(deskRouterProvider);
+    QObject::connect(page, &DeskUnauthorizedPage::homeRequested, page,
+                     [router] { router->go(QStringLiteral("/home")); });
+    return page;
 }
 
 }  // namespace tallowen

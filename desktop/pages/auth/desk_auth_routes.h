@@ -25,6 +25,10 @@ QWidget* deskForgotPasswordPage(const DeskRouteMatch& match, Container& containe
 QWidget* deskDeleteAccountPage(const DeskRouteMatch& match, Container& container);
 // "/setup": the first-run account setup; opens the new project when done.
 QWidget* deskSetupPage(const DeskRouteMatch& match, Container& container);
+// "/invite/team/:token" and "/invite/project/:token": the invitation in the sign-in frame.
+QWidget* deskInvitePage(const DeskRouteMatch& match, Container& container);
+// "/unauthorized": the refusal with the way home.
+QWidget* deskUnauthorizedPage(const DeskRouteMatch& match, Container& container);
 
 // The hand-over of a log-in draft between the two forms. Filled only during the navigation that builds the
 // other form (the builders take it at once), so no typed password stays behind.

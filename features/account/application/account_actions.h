@@ -31,7 +31,8 @@ public:
     // picture encoded on a worker thread.
     QCoro::Task<> setAvatar(QString path) const;
     // Switches the interface language at once (the stored choice), then tells the service; when the
-    // service call fails the interface stays in the new language and the error reaches the caller.
+    // service refuses, the device goes back to the language it had (unless another choice came meanwhile)
+    // and the error reaches the caller.
     QCoro::Task<> setLanguage(AppLanguage language) const;
     // Sends the language in use with the new time zone.
     QCoro::Task<> setTimeZone(QString timeZoneId) const;

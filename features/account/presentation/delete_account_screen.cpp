@@ -50,7 +50,7 @@ DeleteAccountScreen::DeleteAccountScreen(Container& container, QWidget* parent)
     if (user.hasValue() && user.value()) email = (*user.value())->email;
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 4, 20, 40);
+    column->setContentsMargins(20, 24, 20, 40);
     column->setSpacing(0);
     auto* title = new TlLabel;
     title->setStyleRole(&TlTextTheme::titleLarge);
@@ -58,7 +58,7 @@ DeleteAccountScreen::DeleteAccountScreen(Container& container, QWidget* parent)
     headline->setStyleRole(&TlTextTheme::headlineSmall);
     headline->setAlignment(Qt::AlignHCenter);
     auto* intro = new TlLabel;
-    intro->setWordWrap(true);
+    intro->setWrapping(true);
     intro->setAlignment(Qt::AlignHCenter);
     intro->setStyleRole(&TlTextTheme::bodyLarge);
     column->addWidget(title);
@@ -78,7 +78,7 @@ DeleteAccountScreen::DeleteAccountScreen(Container& container, QWidget* parent)
     std::vector<TlLabel*> points;
     for (int i = 0; i < 4; ++i) {
         auto* point = new TlLabel;
-        point->setWordWrap(true);
+        point->setWrapping(true);
         point->setStyleRole(&TlTextTheme::bodyMedium);
         points.push_back(point);
         cardColumn->addWidget(point);
@@ -91,7 +91,7 @@ DeleteAccountScreen::DeleteAccountScreen(Container& container, QWidget* parent)
     auto* leaveTitle = new TlLabel;
     leaveTitle->setStyleRole(&TlTextTheme::titleSmall);
     auto* leaveHint = new TlLabel;
-    leaveHint->setWordWrap(true);
+    leaveHint->setWrapping(true);
     leaveHint->setStyleRole(&TlTextTheme::bodySmall);
     leaveColumn->addWidget(leaveTitle);
     leaveColumn->addWidget(leaveHint);

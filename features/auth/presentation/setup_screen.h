@@ -5,18 +5,25 @@
 //
 // A setup the service has accepted is not sent again: when reading the user back fails, the project id is
 // kept and the next "Continue" only reads the user again and asks for the project.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class QAction;
+class QLineEdit;
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace tallowen {
 
 class Container;
+class SetupStepper;
+class SetupTemplateCard;
+class StateWatcher;
 class TlButton;
 class TlLabel;
 class TlTextButton;
@@ -43,6 +50,11 @@ public:
     void back();
     void addEmail();
     void removeEmail(int index);
+    // Picking a template (a card or the browser) clears the project name; none clears the choice.
+    void chooseTemplate(const std::optional<QString>& id);
+    std::optional<QString> chosenTemplate() const { return m_template; }
+    // Opens the template browser over the window.
+    void browseTemplates();
 
     TlTextField* organizationField() const { return m_org; }
     TlTextField* projectField() const { return m_project; }
@@ -54,7 +66,12 @@ public:
     TlTextButton* addAnotherButton() const { return m_addAnother; }
     TlLabel* counter() const { return m_counter; }
     TlLabel* prefilledNote() const { return m_prefilled; }
-    TlLabel* stepLabel() const { return m_stepLabel; }
+    SetupStepper* stepper() const { return m_stepper; }
+    // The template cards shown on the project step, in order.
+    QList<SetupTemplateCard*> templateCards() const;
+    TlTextButton* browseButton() const { return m_browse; }
+    // The remove buttons of the member rows (shown from two rows on).
+    QList<TlButton*> removeButtons() const;
 
 signals:
     // The setup is done and the user read again: open the project's page.
@@ -67,19 +84,32 @@ private:
     QWidget* buildOrgStep();
     QWidget* buildProjectStep();
     QWidget* buildMembersStep();
+    QWidget* buildTopBar();
+    void rebuildTemplates();
+    void updateMarks();
     void retranslate();
 
     Container& m_container;
     QStackedLayout* m_steps = nullptr;
-    TlLabel* m_stepLabel = nullptr;
+    SetupStepper* m_stepper = nullptr;
     TlTextField* m_org = nullptr;
     TlLabel* m_counter = nullptr;
     TlLabel* m_prefilled = nullptr;
     TlTextField* m_project = nullptr;
     std::vector<TlChip*> m_chips;
+    TlLabel* m_popular = nullptr;
+    TlLabel* m_or = nullptr;
+    TlLabel* m_fromTemplate = nullptr;
+    QWidget* m_templateArea = nullptr;
+    TlTextButton* m_browse = nullptr;
+    StateWatcher* m_templates = nullptr;
+    std::optional<QString> m_template;
+    // The check (or error) mark at the end of a field, by its line edit.
+    std::vector<std::pair<QLineEdit*, QAction*>> m_marks;
     QVBoxLayout* m_memberRows = nullptr;
     std::vector<TlTextField*> m_members;
     std::vector<QWidget*> m_memberRowWidgets;
+    std::vector<TlButton*> m_removeButtons;
     TlTextButton* m_addAnother = nullptr;
     TlButton* m_back = nullptr;
     TlButton* m_skip = nullptr;

@@ -18,7 +18,14 @@
 #include "desktop/pages/auth/desk_auth_frame.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/forgot_password_screen.h"
+#include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_overlay.h"
+#include "features/projects/application/template_providers.h"
+#include "features/teams/presentation/invite_team_sheet.h"
+#include "features/teams/presentation/team_switcher_sheet.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/setup_parts.h"
+#include "features/auth/presentation/setup_screen.h"
 #include "features/auth/presentation/signup_screen.h"
 #include "features/auth/presentation/splash_screen.h"
 #include "features/auth/presentation/widgets/auth_widgets.h"
@@ -42,8 +49,10 @@ protected:
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
     }
-    std::unique_ptr<ScreenSession> start(int introMs = -1, const QString& theme = QStringLiteral("light")) {
+    std::unique_ptr<ScreenSession> start(int introMs = -1, const QString& theme = QStringLiteral("light"),
+                                         const QString& user = QString()) {
         render::SessionOptions options;
+        options.user = user;
         options.standin = standin->baseUrl();
         options.introMs = introMs;
         options.theme = theme;
@@ -155,6 +164,111 @@ TEST_F(AuthStandinTest, ForgotKeepsTheFilledLogInFormForGoingBack) {
     QTest::mouseClick(signup->prompt()->actionButton(), Qt::LeftButton);
     session->settle();
     EXPECT_EQ(session->router().location(), "/login");
+}
+
+TEST_F(AuthStandinTest, ANewcomerLandsOnTheSetupWizardAndFinishesInTheNewProject) {
+    auto session = start(-1, QStringLiteral("light"), QStringLiteral("nia@northwind.tallowen.test"));
+    session->go(QStringLiteral("/home/overview"));
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/setup");
+    auto* setup = qobject_cast<SetupScreen*>(session->app()->routerView()->screen());
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->organizationField()->text(), QStringLiteral("Northwind"));
+    session->go(QStringLiteral("/projects"));  // any other location leads back to the wizard
+    session->settle();
+    ASSERT_EQ(session->router().location(), "/setup");
+    setup = qobject_cast<SetupScreen*>(session->app()->routerView()->screen());
+    ASSERT_NE(setup, nullptr);
+
+    QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+    QTest::mouseClick(setup->chips().at(1), Qt::LeftButton);
+    QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+    ASSERT_EQ(setup->step(), 2);
+    type(setup->memberFields().front(), QStringLiteral("kai@northwind.tallowen.test"));
+    QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(*session, [&] { return session->router().location().startsWith("/projects/"); }));
+    const auto auth = session->container().read(authControllerProvider);
+    ASSERT_TRUE(auth.hasValue() && auth.value());
+    EXPECT_TRUE((*auth.value())->setupCompleted);
+}
+
+// The wizard's three steps as images, in both themes, in English and Albanian.
+TEST_F(AuthStandinTest, TheSetupStepsRender) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("sq")}) {
+            ASSERT_TRUE(standin->reset());
+            render::SessionOptions options;
+            options.standin = standin->baseUrl();
+            options.user = QStringLiteral("nia@northwind.tallowen.test");
+            options.theme = theme;
+            options.locale = locale;
+            auto session = ScreenSession::start(options);
+            session->go(QStringLiteral("/setup"));
+            session->settle();
+            auto* setup = qobject_cast<SetupScreen*>(session->app()->routerView()->screen());
+            ASSERT_NE(setup, nullptr);
+            const QString suffix = QStringLiteral("-nia-%1-%2.png").arg(theme, locale);
+            QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil(*session, [&] { return setup->templateCards().size() == 4; }));
+            QTest::mouseClick(setup->templateCards().at(1), Qt::LeftButton);
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-project") + suffix)));
+            const auto templates = session->container().read(tallowenTemplatesProvider);
+            ASSERT_TRUE(templates.hasValue());
+            TlOverlayRoute* browser =
+                tlOpenDeskDialog(setup, new SetupTemplateBrowser(templates.value(), setup->chosenTemplate()));
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-browser") + suffix)));
+            browser->close();
+            session->settle();
+            QTest::mouseClick(setup->chips().at(0), Qt::LeftButton);
+            QTest::mouseClick(setup->continueButton(), Qt::LeftButton);
+            type(setup->memberFields().front(), QStringLiteral("kai@northwind.tallowen.test"));
+            setup->addEmail();
+            type(setup->memberFields().back(), QStringLiteral("not-an-address"));
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-members") + suffix)));
+        }
+    }
+}
+
+// The team switcher and the invite form over the shell, as the owner (who has a pending invitation), in
+// both themes, in English and Albanian.
+TEST_F(AuthStandinTest, TheTeamSheetsRender) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("sq")}) {
+            ASSERT_TRUE(standin->reset());
+            render::SessionOptions options;
+            options.standin = standin->baseUrl();
+            options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+            options.theme = theme;
+            options.locale = locale;
+            auto session = ScreenSession::start(options);
+            session->go(QStringLiteral("/home/overview"));
+            session->settle();
+            QWidget* shell = session->app()->routerView()->frame();
+            ASSERT_NE(shell, nullptr);
+            const QString suffix = QStringLiteral("-owner-%1-%2.png").arg(theme, locale);
+
+            showTeamSwitcher(shell, session->container());
+            session->settle();
+            auto* sheet = shell->window()->findChild<TeamSwitcherSheet*>();
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_TRUE(sheet->invitationsBlock()->isVisibleTo(sheet));
+            EXPECT_EQ(sheet->teamRows().size(), 2);
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("team-switcher") + suffix)));
+            TlOverlayRoute::of(sheet)->close();
+            session->settle();
+
+            showInviteTeamDialog(shell, session->container());
+            session->settle();
+            auto* form = shell->window()->findChild<InviteTeamForm*>();
+            ASSERT_NE(form, nullptr);
+            QTest::keyClicks(form->field(), QStringLiteral("kai@demo.tallowen.test, Lea@Demo.Tallowen.test oops lin"));
+            session->settle();
+            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("invite-team") + suffix)));
+        }
+    }
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <QKeyEvent>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "core/network/app_exception_text.h"
 #include "core/state/state.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
@@ -48,6 +51,7 @@ protected:
         options.overrides.push_back(socialSignInSettingsProvider.overrideWithValue(social));
         options.overrides.push_back(browserOpenerProvider.overrideWithValue(browser.opener()));
         options.overrides.push_back(authClockProvider.overrideWithValue(&clock));
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
         container = std::make_unique<Container>(std::move(options));
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
         transport->on("GET", "/secure/verify", FakeReply::json(200, kSignedOutCheck));
@@ -107,6 +111,9 @@ protected:
     }
     static QString offlineMessage() { return errorMessage(en(), std::make_exception_ptr(NetworkException())); }
 
+    QTemporaryDir preferencesDir;
+    std::shared_ptr<Preferences> preferences =
+        Preferences::openFile(preferencesDir.filePath(QStringLiteral("prefs.ini")));
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     FakeClock clock;
     BrowserPlayer browser;

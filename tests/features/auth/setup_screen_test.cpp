@@ -6,6 +6,7 @@
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_section_title.h"
+#include "features/auth/presentation/setup_parts.h"
 #include "features/auth/presentation/setup_screen.h"
 #include "tests/features/auth/auth_screen_fixture.h"
 
@@ -181,6 +182,120 @@ TEST_F(SetupScreenTest, AFailedSetupKeepsEverythingAndIsSentAgain) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(transport->count("POST", kSetupPath), 2);
     EXPECT_EQ(ready->size(), 1);
+}
+
+// Six built-in templates, so the browser is offered and a later one can be chosen there.
+const QByteArray kTemplates = R"({"done": true, "body": [
+    {"id": "t1", "name": "Software development", "task_count": 12, "phase_count": 4},
+    {"id": "t2", "name": "Marketing campaign", "task_count": 9, "phase_count": 3},
+    {"id": "t3", "name": "Client onboarding", "task_count": 7, "phase_count": 2},
+    {"id": "t4", "name": "Event planning", "task_count": 10, "phase_count": 3},
+    {"id": "t5", "name": "Hiring pipeline", "task_count": 6, "phase_count": 5},
+    {"id": "t6", "name": "Office move", "task_count": 8, "phase_count": 2}]})";
+const QString kFromTemplatePath = QStringLiteral("/api/v1/onboarding/account-setup");
+
+TEST(SetupTemplates, ShownCardsAndBrowserFilter) {
+    QList<ProjectTemplate> all;
+    for (const char* name : {"Software", "Marketing", "Onboarding", "Events", "Hiring", "Office move"})
+        all.append(ProjectTemplate({.id = QString::fromUtf8(name).left(3), .name = QString::fromUtf8(name)}));
+    const auto ids = [](const QList<ProjectTemplate>& list) {
+        QStringList out;
+        for (const auto& entry : list) out << entry->id;
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(ids(setupShownTemplates(all, std::nullopt)), "Sof,Mar,Onb,Eve");
+    EXPECT_EQ(ids(setupShownTemplates(all, QStringLiteral("Mar"))), "Sof,Mar,Onb,Eve");
+    EXPECT_EQ(ids(setupShownTemplates(all, QStringLiteral("Off"))), "Sof,Mar,Onb,Eve,Off");
+    EXPECT_EQ(ids(setupShownTemplates(all.mid(0, 2), QStringLiteral("Off"))), "Sof,Mar");
+    const struct {
+        const char* search;
+        const char* expected;
+    } rows[] = {{"", "Sof,Mar,Onb,Eve,Hir,Off"}, {"   ", "Sof,Mar,Onb,Eve,Hir,Off"}, {" ON ", "Onb"},
+                {"e", "Sof,Mar,Eve,Off"},        {"move", "Off"},                     {"zzz", ""}};
+    for (const auto& row : rows)
+        EXPECT_EQ(ids(setupFilterTemplates(all, QString::fromUtf8(row.search))), row.expected) << row.search;
+}
+
+class SetupTemplateTest : public SetupScreenTest {
+protected:
+    void SetUp() override {
+        transport->on("GET", "/api/v1/project-templates/tallowen-templates", FakeReply::json(200, kTemplates));
+        SetupScreenTest::SetUp();
+        click(screen->continueButton());
+        ASSERT_EQ(screen->step(), 1);
+        ASSERT_TRUE(spinUntil([&] { return screen->templateCards().size() == 4; }, 5000));
+    }
+};
+
+TEST_F(SetupTemplateTest, ATemplateAndAProjectNameExcludeEachOther) {
+    EXPECT_TRUE(screen->browseButton()->isVisible());
+    EXPECT_FALSE(screen->continueButton()->isEnabled());
+    type(screen->projectField(), QStringLiteral("Mine"));
+    click(screen->templateCards().at(1));
+    EXPECT_EQ(screen->chosenTemplate(), QStringLiteral("t2"));
+    EXPECT_TRUE(screen->projectField()->text().isEmpty());
+    EXPECT_TRUE(screen->continueButton()->isEnabled());
+    ASSERT_TRUE(spinUntil([&] { return screen->templateCards().size() == 4; }, 1000));
+    EXPECT_TRUE(screen->templateCards().at(1)->isSelected());
+
+    click(screen->chips().at(0));  // a chip clears the template
+    EXPECT_EQ(screen->chosenTemplate(), std::nullopt);
+    EXPECT_TRUE(screen->chips().at(0)->isSelected());
+
+    screen->chooseTemplate(QStringLiteral("t6"));  // as the browser answers
+    ASSERT_TRUE(spinUntil([&] { return screen->templateCards().size() == 5; }, 1000));
+    EXPECT_TRUE(screen->templateCards().at(4)->isSelected());
+    EXPECT_FALSE(screen->chips().at(0)->isSelected());
+    screen->projectField()->lineEdit()->setFocus();  // focusing the name clears the template
+    EXPECT_EQ(screen->chosenTemplate(), std::nullopt);
+}
+
+TEST_F(SetupTemplateTest, ATemplateFinishesFromTheProjectStepAndIsNotSentTwice) {
+    transport->on("POST", kFromTemplatePath, FakeReply::json(200, R"({"done": true, "body": {"id": "p5"}})"));
+    transport->on("GET", "/secure/verify", FakeReply::fail(HttpFailure::Kind::ConnectionError));
+    click(screen->templateCards().at(2));
+    click(screen->continueButton());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->step(), 1);
+    EXPECT_EQ(ready->size(), 0);
+    EXPECT_EQ(*transport->requestsTo("POST", kFromTemplatePath).last().body,
+              R"({"team_name":"Northwind","project_name":null,"template_id":"t3","tasks":[],"team_members":[]})");
+
+    transport->on("GET", "/secure/verify", FakeReply::json(200, kSetUpUserCheck));
+    click(screen->continueButton());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(transport->count("POST", kFromTemplatePath), 1);
+    EXPECT_EQ(transport->count("POST", kSetupPath), 0);
+    ASSERT_EQ(ready->size(), 1);
+    EXPECT_EQ(ready->at(0).at(0).toString(), QStringLiteral("p5"));
+}
+
+TEST_F(SetupTemplateTest, TheBrowserFiltersAndAnswersWithTheChosenTemplate) {
+    QList<ProjectTemplate> all;
+    for (const char* id : {"t1", "t2", "t3", "t4", "t5", "t6"})
+        all.append(ProjectTemplate({.id = QString::fromUtf8(id), .name = QStringLiteral("Plan ") + id}));
+    SetupTemplateBrowser browser(all, QStringLiteral("t5"));
+    EXPECT_EQ(browser.cards().size(), 6);
+    EXPECT_TRUE(browser.cards().at(4)->isSelected());
+    browser.setSearch(QStringLiteral(" T6"));
+    ASSERT_EQ(browser.cards().size(), 1);
+    EXPECT_EQ(browser.cards().at(0)->entry()->id, QStringLiteral("t6"));
+}
+
+TEST_F(SetupScreenTest, ALanguageTheServiceRefusesGoesBackOnThisDevice) {
+    auto* language = screen->findChild<SetupLanguageButton*>();
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(language->text(), QStringLiteral("English"));
+    transport->on("PUT", "/api/v1/timezones", FakeReply::json(500, R"({"done": false, "message": "down"})"));
+    language->choose(QStringLiteral("de"));
+    EXPECT_EQ(container->read(localeProvider), std::optional<QLocale>(QLocale(QStringLiteral("de"))));
+    ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", "/api/v1/timezones") == 1 &&
+                                       container->read(localeProvider) == std::nullopt; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return language->text() == QStringLiteral("English"); }, 1000));
+
+    language->choose(QStringLiteral("en"));  // the current language: nothing is sent
+    spinUntil([] { return false; }, 30);
+    EXPECT_EQ(transport->count("PUT", "/api/v1/timezones"), 1);
 }
 
 }  // namespace

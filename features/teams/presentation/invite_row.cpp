@@ -1,4 +1,4 @@
-#include "desktop/widgets/invite_row.h"
+#include "features/teams/presentation/invite_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,0 +1,190 @@
+#include "features/planner/data/planner_records.h"
+
+#include <algorithm>
+
+#include "core/json/record_json.h"
+#include "core/network/api_envelope.h"
+#include "features/projects/data/planning_json.h"
+
+namespace tallowen {
+
+using namespace planning_json;
+
+namespace {
+
+constexpr const char* kWeekdays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+
+QString joined(const TextSet& ids) {
+    return QStringList(QList<QString>(ids.begin(), ids.end())).join(u',');
+}
+
+// A "yyyy-MM-dd" text as a calendar date (years below 1000 included).
+QDate dayOf(const QString& text) {
+    const QStringList parts = text.split(u'-');
+    if (parts.size() != 3) return {};
+    bool y = false;
+    bool m = false;
+    bool d = false;
+    const QDate date(parts[0].toInt(&y), parts[1].toInt(&m), parts[2].toInt(&d));
+    return y && m && d ? date : QDate();
+}
+
+}  // namespace
+
+QString weekdayWireName(int weekday) {
+    return weekday >= 1 && weekday <= 7 ? QLatin1String(kWeekdays[weekday - 1]) : QString();
+}
+
+QSet<int> defaultWorkingDays() {
+    return {1, 2, 3, 4, 5};
+}
+
+QList<std::pair<QString, QString>> PlannerQuery::params() const {
+    QList<std::pair<QString, QString>> out{{QStringLiteral("startDate"), firstDay},
+                                           {QStringLiteral("endDate"), lastDay}};
+    if (!projectIds.isEmpty()) out.push_back({QStringLiteral("projectId"), joined(projectIds)});
+    if (!memberIds.isEmpty()) out.push_back({QStringLiteral("memberId"), joined(memberIds)});
+    return out;
+}
+
+PlannerTask PlannerTask::fromJson(const JsonValue& json) {
+    record_json::requireMap(json);
+    PlannerTask task;
+    task.id = idText(json["id"]);
+    task.name = nameText(json["name"]);
+    task.projectId = idText(json["project_id"]);
+    task.projectName = nameText(json["project_name"]);
+    task.projectColor = optionalText(json["project_color"]);
+    task.parentTaskId = optionalText(json["parent_task_id"]);
+    task.parentTaskName = optionalText(json["parent_task_name"]);
+    task.start = dayPrefix(json["start_date"]);
+    task.end = dayPrefix(json["end_date"]);
+    task.statusName = optionalText(json["status_name"]);
+    task.statusColor = optionalText(json["status_color"]);
+    task.isDone = flag(json["done"]) || flag(json["is_done_status"]);
+    for (const JsonValue& assignee : list(json["assignees"])) task.assigneeIds.insert(idText(assignee["id"]));
+    task.totalMinutes = number(json["total_minutes"]);
+    return task;
+}
+
+PlannerMember PlannerMember::fromJson(const JsonValue& json) {
+    record_json::requireMap(json);
+    PlannerMember member;
+    const JsonValue teamMemberId = json["team_member_id"];
+    member.id = idText(teamMemberId.isNullOrAbsent() ? json["id"] : teamMemberId);
+    const JsonValue name = json["name"];
+    member.name = name.isNullOrAbsent() ? nameText(json["email"]) : idText(name);
+    member.email = nameText(json["email"]);
+    member.avatarUrl = optionalText(json["avatar_url"]);
+    for (const JsonValue& project : list(json["projects"])) {
+        member.projects.push_back(PlannerMemberProject{.id = idText(project["id"]),
+                                                       .name = nameText(project["name"]),
+                                                       .color = optionalText(project["color_code"])});
+    }
+    return member;
+}
+
+TimelineProject TimelineProject::fromJson(const JsonValue& json) {
+    record_json::requireMap(json);
+    return TimelineProject{.id = idText(json["id"]),
+                           .name = nameText(json["name"]),
+                           .color = optionalText(json["color_code"]),
+                           .start = dayPrefix(json["start_date"]),
+                           .end = dayPrefix(json["end_date"]),
+                           .statusId = optionalText(json["status_id"]),
+                           .statusName = optionalText(json["status_name"]),
+                           .statusColor = optionalText(json["status_color"]),
+                           .priorityId = optionalText(json["priority_id"]),
+                           .priorityName = optionalText(json["priority_name"]),
+                           .categoryId = optionalText(json["category_id"]),
+                           .categoryName = optionalText(json["category_name"]),
+                           .clientId = optionalText(json["client_id"]),
+                           .clientName = optionalText(json["client_name"]),
+                           .todo = count(json["todo_count"]),
+                           .doing = count(json["doing_count"]),
+                           .done = count(json["done_count"]),
+                           .total = count(json["total_tasks"])};
+}
+
+std::optional<DayCapacity> PlannerCapacity::find(const QString& memberId, const QString& day) const {
+    const auto it = days.constFind(keyOf(memberId, day));
+    if (it == days.cend()) return std::nullopt;
+    return *it;
+}
+
+PlannerCapacity PlannerCapacity::fromJson(const std::vector<JsonValue>& members) {
+    PlannerCapacity capacity;
+    for (const JsonValue& member : members) {
+        const QString memberId = idText(member["team_member_id"]);
+        for (const JsonValue& day : list(member["daily_capacity"])) {
+            const std::optional<QString> date = dayPrefix(day["date"]);
+            if (!date) continue;
+            const QString key = keyOf(memberId, *date);
+            if (!capacity.days.contains(key)) capacity.keys.push_back(key);
+            capacity.days.insert(key, DayCapacity{.hours = number(day["working_hours"]),
+                                                  .isHoliday = flag(day["is_holiday"]),
+                                                  .isTimeOff = flag(day["is_time_off"])});
+        }
+    }
+    return capacity;
+}
+
+PlannerSettings PlannerSettings::fromJson(const JsonValue& json) {
+    record_json::requireMap(json);
+    PlannerSettings settings;
+    settings.workingDays.clear();
+    const JsonValue days = json["workingDays"];
+    if (!days.isNullOrAbsent()) {
+        for (const JsonValue day : days.items()) {  // throws for a value that is not a list
+            const QString name = record_json::textFormOf(day).toLower();
+            for (int n = 1; n <= 7; ++n) {
+                if (name == QLatin1String(kWeekdays[n - 1])) settings.workingDays.insert(n);
+            }
+        }
+    }
+    if (settings.workingDays.isEmpty()) settings.workingDays = defaultWorkingDays();
+    settings.hoursPerDay = number(json["workingHours"], 8);
+    return settings;
+}
+
+QList<QString> PlannerSettings::workingDayNames() const {
+    QList<int> days(workingDays.begin(), workingDays.end());
+    std::sort(days.begin(), days.end());
+    QList<QString> names;
+    for (const int day : days) {
+        if (day >= 1 && day <= 7) names << weekdayWireName(day);
+    }
+    return names;
+}
+
+double plannerHoursOn(const PlannerTask& task, QDate day, const QSet<int>& workingDays) {
+    if (!task.start || !task.end) return 0;
+    if (!workingDays.contains(day.dayOfWeek())) return 0;
+    const QDate start = dayOf(*task.start);
+    const QDate end = dayOf(*task.end);
+    int days = 0;
+    if (start.isValid() && end.isValid()) {
+        for (QDate d = start; d <= end; d = d.addDays(1)) {
+            if (workingDays.contains(d.dayOfWeek())) ++days;
+        }
+    }
+    return task.totalMinutes / 60 / (days == 0 ? 1 : days);
+}
+
+bool plannerTaskOn(const PlannerTask& task, const QString& memberId, const QString& dayText, QDate day,
+                   const QSet<int>& workingDays) {
+    if (!workingDays.contains(day.dayOfWeek())) return false;
+    if (!task.assigneeIds.contains(memberId)) return false;
+    if (!task.start || !task.end) return false;
+    return *task.start <= dayText && dayText <= *task.end;
+}
+
+QString plannerShiftDay(const QString& dayText, int n) {
+    const QDate date = dayOf(dayText).addDays(n);
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace tallowen

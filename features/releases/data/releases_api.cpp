@@ -1,0 +1,187 @@
+#include "features/releases/data/releases_api.h"
+
+#include <QRegularExpression>
+
+#include "core/json/record_json.h"
+#include "core/network/api_call.h"
+#include "core/network/api_envelope.h"
+#include "core/network/http_client.h"
+#include "core/network/network_providers.h"
+#include "features/projects/data/planning_json.h"
+
+namespace tallowen {
+
+using namespace planning_json;
+
+namespace {
+
+QString releasePath(const QString& releaseId) {
+    return QStringLiteral("/api/v1/project-releases/") + encodePathSegment(releaseId);
+}
+
+HttpQuery projectQuery(const QString& projectId) {
+    return HttpQuery{{QStringLiteral("project_id"), projectId}};
+}
+
+QByteArray releaseBody(const QString& projectId, const QString& name, const std::optional<QString>& description,
+                       const std::optional<QString>& targetDate) {
+    JsonObjectWriter body;
+    body.set("project_id", projectId).set("name", name).setOptional("description", description);
+    body.setOptional("target_date", targetDate);
+    return body.toBytes();
+}
+
+}  // namespace
+
+Release Release::fromJson(const JsonValue& json) {
+    record_json::requireMap(json);
+    Release release;
+    release.blockedCount = count(json["blocked_count"]);
+    release.description = optionalText(json["description"]);
+    release.doneCount = count(json["done_issue_count"]);
+    release.id = idText(json["id"]);
+    const JsonValue status = json["status"];
+    release.isReleased = status.isString() && status.toString() == QLatin1String("released");
+    release.issueCount = count(json["issue_count"]);
+    release.name = nameText(json["name"]);
+    release.openCriticalBugs = count(json["open_critical_bug_count"]);
+    release.targetDate = dayPrefix(json["target_date"]);
+    return release;
+}
+
+ReleaseItem ReleaseItem::fromJson(const JsonValue& json) {
+    record_json::requireMap(json);
+    ReleaseItem item;
+    item.assigneeAvatarUrl = optionalText(json["assignee_avatar_url"]);
+    item.assigneeName = optionalText(json["assignee_name"]);
+    item.epicColor = optionalText(json["epic_color"]);
+    item.epicName = optionalText(json["epic_name"]);
+    item.id = idText(json["id"]);
+    item.isBlocked = flag(json["is_blocked"]);
+    item.isDone = flag(json["is_done"]);
+    item.issueType = nameText(json["issue_type"]);
+    item.key = nameText(json["task_key"]);
+    item.name = nameText(json["name"]);
+    item.sprintName = optionalText(json["sprint_name"]);
+    item.statusColor = optionalText(json["status_color"]);
+    item.statusName = optionalText(json["status_name"]);
+    item.storyPoints = optionalNumber(json["story_points"]);
+    return item;
+}
+
+int releaseProgress(const Release& release) {
+    if (release.issueCount == 0) return release.isReleased ? 100 : 0;
+    return int(roundHalfAway(double(release.doneCount) / double(release.issueCount) * 100));
+}
+
+ReleaseConfidence releaseConfidence(const Release& release, QDate today) {
+    if (release.isReleased) return ReleaseConfidence::released;
+    const QDate target =
+        release.targetDate ? QDate::fromString(*release.targetDate, Qt::ISODate) : QDate();
+    if (release.issueCount == 0 || !target.isValid()) return ReleaseConfidence::planning;
+    const int progress = releaseProgress(release);
+    if (progress == 100) return ReleaseConfidence::onTrack;
+    const qint64 days = today.daysTo(target);
+    if (days < 0) return ReleaseConfidence::overdue;
+    if (days <= 7 && progress < 80) return ReleaseConfidence::atRisk;
+    if (release.openCriticalBugs > 0 || release.blockedCount > 0) return ReleaseConfidence::atRisk;
+    return ReleaseConfidence::onTrack;
+}
+
+QString suggestNextReleaseName(const QList<Release>& releases) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^v?(\d+)\.(\d+)\.(\d+)$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    std::optional<std::pair<qulonglong, qulonglong>> kept;
+    for (const Release& release : releases) {
+        const QRegularExpressionMatch match = pattern.match(release.name.trimmed());
+        if (!match.hasMatch()) continue;
+        bool majorOk = false;
+        bool minorOk = false;
+        const qulonglong major = match.captured(1).toULongLong(&majorOk);
+        const qulonglong minor = match.captured(2).toULongLong(&minorOk);
+        // Numbers beyond 64 bits cannot be counted on; such names are skipped.
+        if (!majorOk || !minorOk || minor == std::numeric_limits<qulonglong>::max()) continue;
+        if (!kept || major > kept->first || (major == kept->first && minor > kept->second)) kept = {major, minor};
+    }
+    if (!kept) return QStringLiteral("v1.0.0");
+    return QStringLiteral("v%1.%2.0").arg(kept->first).arg(kept->second + 1);
+}
+
+QCoro::Task<QList<Release>> ReleasesApi::list(QString projectId) const {
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-releases"), projectQuery(projectId));
+    co_return readEach<Release>(withIds(ApiEnvelope::bodyList(reply)));
+}
+
+QCoro::Task<Release> ReleasesApi::create(QString projectId, QString name, std::optional<QString> description,
+                                         std::optional<QString> targetDate) const {
+    const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/project-releases"),
+                                                HttpQuery(), releaseBody(projectId, name, description, targetDate));
+    const JsonValue saved = ApiEnvelope::bodyMap(reply);
+    (void)createdId(saved["id"]);
+    co_return Release::fromJson(saved);
+}
+
+QCoro::Task<Release> ReleasesApi::update(QString projectId, QString releaseId, QString name,
+                                         std::optional<QString> description, std::optional<QString> targetDate) const {
+    const HttpResponse reply = co_await apiCall(client_, "PUT", releasePath(releaseId), HttpQuery(),
+                                                releaseBody(projectId, name, description, targetDate));
+    const JsonValue saved = ApiEnvelope::bodyMap(reply);
+    (void)createdId(saved["id"]);
+    co_return Release::fromJson(saved);
+}
+
+QCoro::Task<> ReleasesApi::markReleased(QString projectId, QString releaseId) const {
+    JsonObjectWriter body;
+    body.set("project_id", projectId);
+    return apiWrite(client_, "PUT", releasePath(releaseId) + QStringLiteral("/release"), HttpQuery(), body.toBytes());
+}
+
+QCoro::Task<QList<ReleaseItem>> ReleasesApi::items(QString projectId, QString releaseId) const {
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", releasePath(releaseId) + QStringLiteral("/items"), projectQuery(projectId));
+    co_return readEach<ReleaseItem>(withIds(ApiEnvelope::bodyList(reply)));
+}
+
+QCoro::Task<QList<ReleaseItem>> ReleasesApi::available(QString projectId) const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-releases/available-items"),
+                                                projectQuery(projectId));
+    co_return readEach<ReleaseItem>(withIds(ApiEnvelope::bodyList(reply)));
+}
+
+QCoro::Task<int> ReleasesApi::addItems(QString projectId, QString releaseId, QList<QString> taskIds) const {
+    JsonObjectWriter body;
+    body.set("project_id", projectId).set("task_ids", QStringList(taskIds));
+    const HttpResponse reply = co_await apiCall(client_, "POST", releasePath(releaseId) + QStringLiteral("/items"),
+                                                HttpQuery(), body.toBytes());
+    const JsonValue added = ApiEnvelope::bodyMap(reply)["added_count"];
+    bool ok = false;
+    const qint64 n = added.isNullOrAbsent() ? 0 : record_json::textFormOf(added).toLongLong(&ok);
+    co_return ok && n >= 0 && n <= INT_MAX ? int(n) : int(taskIds.size());
+}
+
+QCoro::Task<> ReleasesApi::removeItem(QString projectId, QString releaseId, QString itemId) const {
+    return apiWrite(client_, "DELETE",
+                    releasePath(releaseId) + QStringLiteral("/items/") + encodePathSegment(itemId),
+                    projectQuery(projectId));
+}
+
+const Provider<std::shared_ptr<ReleasesApi>> releasesApiProvider(
+    [](Ref ref) { return std::make_shared<ReleasesApi>(ref.watch(dioProvider)); },
+    ProviderOptions{false, "releasesApiProvider"});
+
+const FutureProviderFamily<QList<Release>, QString> releasesProvider(
+    [](Ref ref, QString projectId) -> QCoro::Task<QList<Release>> {
+        const auto api = ref.watch(releasesApiProvider);
+        co_return co_await api->list(projectId);
+    },
+    ProviderOptions{.name = "releasesProvider"});
+
+const FutureProviderFamily<QList<ReleaseItem>, ReleaseItemsKey> releaseItemsProvider(
+    [](Ref ref, ReleaseItemsKey key) -> QCoro::Task<QList<ReleaseItem>> {
+        const auto api = ref.watch(releasesApiProvider);
+        co_return co_await api->items(key.projectId, key.releaseId);
+    },
+    ProviderOptions{.name = "releaseItemsProvider"});
+
+}  // namespace tallowen
