@@ -2,12 +2,11 @@
 #include <QColor>
 #include <optional>
 
+#include "core/utils/tl_tone.h"
+
 namespace tallowen {
 
 struct TlColors;
-
-// The named colour tones of badges, icon tiles and notices.
-enum class TlTone { blue, green, amber, red, crit, violet, gray };
 
 struct TlPillColors {
     QColor background;

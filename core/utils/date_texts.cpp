@@ -102,10 +102,10 @@ QString dayAndTime(const AppLocalizations& l10n, const QDateTime& time, const QD
 DueLabel dueLabel(const AppLocalizations& l10n, const QDateTime& due, const QDateTime& now,
                   const QLocale& locale) {
     const qint64 days = dayDifference(now, due);
-    if (days == 0) return {l10n.today(), DueTone::green};
-    if (days == 1) return {l10n.tomorrow(), DueTone::gray};
-    if (days == -1) return {l10n.deskYesterday(), DueTone::red};
-    return {formattedDate(due, now, locale), days < 0 ? DueTone::red : DueTone::gray};
+    if (days == 0) return {l10n.today(), TlTone::green};
+    if (days == 1) return {l10n.tomorrow(), TlTone::gray};
+    if (days == -1) return {l10n.deskYesterday(), TlTone::red};
+    return {formattedDate(due, now, locale), days < 0 ? TlTone::red : TlTone::gray};
 }
 
 }  // namespace tallowen

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "core/utils/tl_tone.h"
+
 namespace tallowen {
 
 class AppLocalizations;
@@ -18,12 +20,9 @@ QString relativeTime(const AppLocalizations& l10n, const QDateTime& time, const 
 QString dayAndTime(const AppLocalizations& l10n, const QDateTime& time, const QDateTime& now,
                    const QLocale& locale);
 
-// The colour of a due-date text; the kit maps it to its own tones.
-enum class DueTone { red, green, gray };
-
 struct DueLabel {
     QString text;
-    DueTone tone = DueTone::gray;
+    TlTone tone = TlTone::gray;  // red, green or gray
     friend bool operator==(const DueLabel&, const DueLabel&) = default;
 };
 

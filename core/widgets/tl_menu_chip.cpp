@@ -212,6 +212,13 @@ void DeskMenuChip::setChildren(const QList<DeskChoice>& children) {
     if (m_menu) m_menu->setEntries(children);
 }
 
+void DeskMenuChip::setIcon(const TlIcon& icon) {
+    if (m_icon == icon) return;
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
 void DeskMenuChip::openMenu() {
     if (m_menu) return;
     m_menu = new TlMenu(m_children, this);

@@ -75,6 +75,8 @@ public:
                  QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
+    void setIcon(const TlIcon& icon);
+    const TlIcon& icon() const { return m_icon; }
     void setActive(bool active);
     bool isActive() const { return m_active; }
     void setChildren(const QList<DeskChoice>& children);

@@ -6,6 +6,7 @@
 #include "desktop/pages/auth/desk_auth_routes.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
+#include "desktop/pages/project/desk_project_page.h"
 #include "desktop/shell/desk_shell.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -85,9 +86,12 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(
         route("/client-portal/:page/:id/:tab", K::pageWithoutKey, interim(&L::deskClients, icon::hourglass)));
 
-    routes.push_back(route("/projects/:projectId", K::plain, interim(&L::deskProjects, icon::folder),
+    const DeskScreenBuilder project = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskProjectPage(c, deskProjectInputs(match));
+    };
+    routes.push_back(route("/projects/:projectId", K::plain, project,
                            {route("settings", K::plain, interim(&L::deskProjectSettings, icon::settings)),
-                            route("tasks/:taskId", K::plain, interim(&L::deskProjects, icon::folder),
+                            route("tasks/:taskId", K::plain, project,
                                   {route("time", K::plain, interim(&L::runningTimers, icon::timer)),
                                    route("fields", K::plain, interim(&L::deskProjects, icon::tune))})}));
     routes.push_back(route("/timers", K::plain, interim(&L::runningTimers, icon::timer)));

@@ -68,17 +68,17 @@ TEST_F(DateTexts, DueLabelTextsAndTones) {
     struct Case {
         QDateTime due;
         const char* text;
-        DueTone tone;
+        TlTone tone;
     };
     const Case cases[] = {
-        {local(2024, 6, 15, 8, 0), "Today", DueTone::green},   // earlier today
-        {local(2024, 6, 15, 23, 59), "Today", DueTone::green},
-        {local(2024, 6, 16, 0, 0), "Tomorrow", DueTone::gray},
-        {local(2024, 6, 14, 23, 0), "Yesterday", DueTone::red},
-        {local(2024, 6, 8), "Jun 8", DueTone::red},   // last week
-        {local(2024, 6, 20), "Jun 20", DueTone::gray},
-        {local(2025, 1, 2), "Jan 2, 2025", DueTone::gray},
-        {local(2023, 1, 2), "Jan 2, 2023", DueTone::red},
+        {local(2024, 6, 15, 8, 0), "Today", TlTone::green},   // earlier today
+        {local(2024, 6, 15, 23, 59), "Today", TlTone::green},
+        {local(2024, 6, 16, 0, 0), "Tomorrow", TlTone::gray},
+        {local(2024, 6, 14, 23, 0), "Yesterday", TlTone::red},
+        {local(2024, 6, 8), "Jun 8", TlTone::red},   // last week
+        {local(2024, 6, 20), "Jun 20", TlTone::gray},
+        {local(2025, 1, 2), "Jan 2, 2025", TlTone::gray},
+        {local(2023, 1, 2), "Jan 2, 2023", TlTone::red},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dueLabel(*en, c.due, now, english), (DueLabel{QString::fromUtf8(c.text), c.tone}))
@@ -89,7 +89,7 @@ TEST_F(DateTexts, DueLabelTextsAndTones) {
 TEST_F(DateTexts, InstantsAreReadInLocalTime) {
     // 22:30 UTC on the 14th is 00:30 on the 15th in Berlin.
     const QDateTime utc(QDate(2024, 6, 14), QTime(22, 30), QTimeZone::utc());
-    EXPECT_EQ(dueLabel(*en, utc, now, english), (DueLabel{QStringLiteral("Today"), DueTone::green}));
+    EXPECT_EQ(dueLabel(*en, utc, now, english), (DueLabel{QStringLiteral("Today"), TlTone::green}));
     EXPECT_EQ(dayAndTime(*en, utc, now, english), QStringLiteral("Today 12:30\u202FAM"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(DateTexts, DaysAreCalendarDaysAcrossSummerTime) {
     const QDateTime morning = local(2024, 3, 31, 10, 0);
     EXPECT_EQ(dayDifference(morning, local(2024, 4, 1, 9, 0)), 1);
     EXPECT_EQ(dueLabel(*en, local(2024, 4, 1, 9, 0), morning, english),
-              (DueLabel{QStringLiteral("Tomorrow"), DueTone::gray}));
+              (DueLabel{QStringLiteral("Tomorrow"), TlTone::gray}));
     EXPECT_EQ(relativeTime(*en, local(2024, 3, 31, 6, 0), local(2024, 4, 1, 12, 0), english),
               QStringLiteral("Yesterday"));
     // 27 October 2024 lasts 25 hours.

@@ -1,0 +1,360 @@
+#include "desktop/pages/project/desk_project_page.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_motion_widgets.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_text_binding.h"
+#include "desktop/navigation/desk_route.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/project/desk_task_list.h"
+#include "desktop/widgets/desk_icon_tile.h"
+#include "features/projects/application/project_actions.h"
+#include "features/projects/data/project_detail.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+
+namespace {
+
+// One entry of the tab bar: the label with the primary underline while it is the current tab.
+class ProjectTabButton : public QAbstractButton, public TlAccessibleControl {
+public:
+    ProjectTabButton(const QString& label, bool current, QWidget* parent = nullptr)
+        : QAbstractButton(parent), m_current(current) {
+        tlEnsureAccessibility();
+        setText(label);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(42);
+    }
+    QSize sizeHint() const override {
+        return QSize(int(tlTextWidth(style(), text())) + 24 + 1, 42);
+    }
+    bool isCurrent() const { return m_current; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
+    void accessibleState(QAccessible::State& state) const override {
+        state.selectable = true;
+        state.selected = m_current;
+    }
+
+protected:
+    static TlTextStyle style() { return TlTextStyle{13.5, 600, 1.3, 0, {}, false}; }
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r(rect());
+        tlDrawTextLine(p, r.adjusted(12, 0, -12, -2), style(), text(), Qt::AlignHCenter, m_current ? c.text : c.text3);
+        if (m_current) p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 2), c.primary);
+        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(r.adjusted(2, 4, -2, -4), 6));
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
+private:
+    bool m_current;
+};
+
+// What a tab still to be built shows: its label, and that it is coming.
+QWidget* comingSoonBody(const QString& label) {
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->addStretch(1);
+    layout->addWidget(new DeskIconTile(TlIcons::hourglassEmpty), 0, Qt::AlignHCenter);
+    auto* title = new TlLabel(label);
+    title->setFixedStyle(TlTextStyle{17, 700, 1.3, 0, {}, false}, &TlColors::text);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    auto* line = new TlLabel;
+    line->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    tlBindTexts(line, [line](const AppLocalizations& l10n) { line->setText(l10n.deskSiComingSoon()); });
+    layout->addWidget(line, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+    return body;
+}
+
+QLocale pageLocale(const QObject* place) {
+    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+}  // namespace
+
+QList<std::pair<QString, QString>> deskPanelTasks(DeskProjectTab tab, const QString& projectId,
+                                                  const QList<TaskGroup>& groups) {
+    QList<std::pair<QString, QString>> tasks;
+    if (tab != DeskProjectTab::taskList && tab != DeskProjectTab::board && tab != DeskProjectTab::backlog) return tasks;
+    for (const TaskGroup& group : groups)
+        for (const TaskItem& task : group->tasks)
+            if (!task->parentTaskId) tasks.append({projectId, task->id});
+    return tasks;
+}
+
+DeskProjectInputs deskProjectInputs(const DeskRouteMatch& match) {
+    DeskProjectInputs inputs;
+    inputs.projectId = match.param(QStringLiteral("projectId"));
+    inputs.commentId = match.queryParam(QStringLiteral("comment"));
+    const QString taskId = match.param(QStringLiteral("taskId"));
+    if (!taskId.isEmpty()) {
+        inputs.taskId = taskId;  // the task location: no tab and no document
+        return inputs;
+    }
+    inputs.tab = match.queryParam(QStringLiteral("tab"));
+    inputs.taskId = match.queryParam(QStringLiteral("task"));
+    inputs.docId = match.queryParam(QStringLiteral("doc"));
+    return inputs;
+}
+
+DeskProjectPage::DeskProjectPage(Container& container, DeskProjectInputs inputs, QWidget* parent)
+    : QWidget(parent), m_container(container) {
+    m_nav.inputs = std::move(inputs);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_frame = new QWidget;
+    auto* frame = new QVBoxLayout(m_frame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    m_header = new QWidget;
+    m_header->setObjectName(QStringLiteral("projectHeader"));
+    m_headerRow = new QHBoxLayout(m_header);
+    m_headerRow->setContentsMargins(20, 14, 20, 10);
+    m_headerRow->setSpacing(12);
+    m_header->setMinimumHeight(66);
+    frame->addWidget(m_header);
+    m_tabScroll = new QScrollArea;
+    m_tabScroll->setFrameShape(QFrame::NoFrame);
+    m_tabScroll->setWidgetResizable(true);
+    m_tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tabScroll->setFixedHeight(43);
+    m_tabScroll->setFocusPolicy(Qt::NoFocus);
+    m_tabRow = new QWidget;
+    auto* tabs = new QHBoxLayout(m_tabRow);
+    tabs->setContentsMargins(20, 0, 20, 0);
+    tabs->setSpacing(0);
+    m_tabScroll->setWidget(m_tabRow);
+    m_tabScroll->viewport()->setAutoFillBackground(false);
+    m_tabRow->setAutoFillBackground(false);
+    frame->addWidget(m_tabScroll);
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("projectTabsLine"));
+    line->setFixedHeight(1);
+    frame->addWidget(line);
+    frame->addStretch(1);
+    m_column->addWidget(m_frame, 1);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    tlBindTexts(this, [this](const AppLocalizations&) {
+        m_headerKey.clear();
+        m_shownTabs.clear();
+        m_watcher->rebuild();
+    });
+}
+
+DeskProjectPage::~DeskProjectPage() = default;
+
+void DeskProjectPage::setRoute(const DeskRouteMatch& match) {
+    m_nav.inputs = deskProjectInputs(match);
+    m_watcher->rebuild();
+}
+
+QList<QAbstractButton*> DeskProjectPage::tabButtons() const {
+    return m_tabRow->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+}
+
+void DeskProjectPage::go(const QString& location) {
+    m_container.read(deskRouterProvider)->go(location);
+}
+
+void DeskProjectPage::selectTab(DeskProjectTab tab) {
+    go(m_nav.selectTab(tab));
+}
+
+void DeskProjectPage::openTask(const QString& taskId) {
+    go(m_nav.openTask(taskId));
+}
+
+void DeskProjectPage::closeTask() {
+    go(m_nav.closeTask());
+}
+
+void DeskProjectPage::openDocument(const QString& docId) {
+    go(m_nav.openDocument(docId));
+}
+
+void DeskProjectPage::rebuild() {
+    const AsyncValue<ProjectDetail> detail = m_watcher->watch(projectDetailProvider(m_nav.inputs.projectId));
+    if (!detail.hasValue() && detail.hasError()) {
+        // Nothing to show: the whole page is the error, with a retry that loads the detail again.
+        if (!m_error) {
+            auto* error = new TlErrorState(detail.error(), true);
+            connect(error, &TlErrorState::retry, this,
+                    [this] { m_container.invalidate(*projectDetailProvider(m_nav.inputs.projectId)); });
+            m_error = error;
+            m_column->addWidget(error, 1);
+        }
+        m_frame->hide();
+        return;
+    }
+    if (m_error) {
+        m_error->deleteLater();
+        m_error = nullptr;
+    }
+    m_frame->show();
+    m_nav.isSoftware = detail.hasValue() && detail.value().isSoftware();
+    buildHeader();
+    buildTabs();
+    buildBody();
+    buildPanel();
+}
+
+void DeskProjectPage::buildHeader() {
+    const AsyncValue<ProjectDetail> detail = m_watcher->watch(projectDetailProvider(m_nav.inputs.projectId));
+    const ProjectPermissions permissions = m_watcher->watch(projectPermissionsProvider(m_nav.inputs.projectId));
+    const QString key = detail.hasValue() ? detail.value().toString() + (permissions->canManageSettings ? u'1' : u'0') : QString();
+    if (key == m_headerKey) return;
+    m_headerKey = key;
+    while (QLayoutItem* item = m_headerRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_settings = nullptr;
+    if (!detail.hasValue()) return;  // an empty strip while the detail loads
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const ProjectDetail& project = detail.value();
+    m_headerRow->addWidget(new TlProjectIcon(project->name, colorFromHex(project->colorCode.value_or(QString())), 34));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
+    auto* name = new TlLabel(project->name);
+    name->setFixedStyle(TlTextStyle{20, 800, 1.25, -0.2, {}, false}, &TlColors::text);
+    tlSetAccessibleRole(name, QAccessible::Heading);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    nameRow->addWidget(name, 0);
+    if (project->status && !project->status->isEmpty()) nameRow->addWidget(new TlPill(*project->status, TlTone::blue));
+    nameRow->addStretch(1);
+    texts->addLayout(nameRow);
+    QStringList parts;
+    if (project->clientName && !project->clientName->isEmpty()) parts.append(*project->clientName);
+    if (project->endDate && project->endDate->isValid())
+        parts.append(l10n.dueOnDate(formatSkeleton(project->endDate->toLocalTime(), "yMMMd", pageLocale(this))));
+    if (!parts.isEmpty()) {
+        auto* subtitle = new TlLabel(parts.join(QStringLiteral(" · ")));
+        subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        texts->addWidget(subtitle);
+    }
+    auto* textBox = new QWidget;
+    textBox->setLayout(texts);
+    texts->setContentsMargins(0, 0, 0, 0);
+    m_headerRow->addWidget(textBox, 1);
+    if (permissions->canManageSettings) {
+        m_settings = new TlButton(l10n.deskSettings(), TlButtonVariant::secondary);
+        m_settings->setCompact(true);
+        m_settings->setMinimumButtonHeight(32);
+        m_settings->setLeadingIcon(TlIcons::settings);
+        connect(m_settings, &TlButton::clicked, this, [this] { go(Routes::projectSettings(m_nav.inputs.projectId)); });
+        m_headerRow->addWidget(m_settings);
+    }
+}
+
+void DeskProjectPage::buildTabs() {
+    const QList<DeskProjectTab> tabs = deskProjectTabsFor(m_nav.isSoftware);
+    const DeskProjectTab current = m_nav.tab();
+    const QList<QAbstractButton*> existing = tabButtons();
+    bool same = tabs == m_shownTabs;
+    for (int i = 0; same && i < existing.size(); ++i)
+        same = static_cast<ProjectTabButton*>(existing.at(i))->isCurrent() == (tabs.at(i) == current);
+    if (same) return;
+    const bool hadFocus = m_tabRow->isAncestorOf(QApplication::focusWidget());
+    qDeleteAll(existing);
+    m_shownTabs = tabs;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* row = static_cast<QHBoxLayout*>(m_tabRow->layout());
+    while (QLayoutItem* item = row->takeAt(0)) delete item;
+    for (const DeskProjectTab tab : tabs) {
+        auto* button = new ProjectTabButton(deskProjectTabLabel(l10n, tab, m_nav.isSoftware), tab == current, m_tabRow);
+        connect(button, &QAbstractButton::clicked, this, [this, tab] { selectTab(tab); });
+        row->addWidget(button);
+        if (hadFocus && tab == current) button->setFocus(Qt::OtherFocusReason);
+    }
+    row->addStretch(1);
+}
+
+void DeskProjectPage::buildBody() {
+    const DeskProjectTab tab = m_nav.tab();
+    if (m_body && m_bodyTab == tab) return;
+    if (m_body) m_body->deleteLater();
+    m_bodyTab = tab;
+    const QString projectId = m_nav.inputs.projectId;
+    QWidget* body = nullptr;
+    if (tab == DeskProjectTab::taskList) {
+        body = new DeskTaskList(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
+    } else {
+        body = comingSoonBody(deskProjectTabLabel(tlCatalogue(this), tab, m_nav.isSoftware));
+    }
+    m_body = body;
+    auto* frame = static_cast<QVBoxLayout*>(m_frame->layout());
+    frame->insertWidget(frame->count() - 1, body, 1);
+    frame->setStretch(frame->count() - 1, 0);
+    new TlEntrance(body, QPointF(0, 8), 0, 220);
+}
+
+void DeskProjectPage::buildPanel() {
+    const DeskProjectTab tab = m_nav.tab();
+    const bool listed = tab == DeskProjectTab::taskList || tab == DeskProjectTab::board || tab == DeskProjectTab::backlog;
+    if (m_nav.inputs.taskId && listed) {
+        const auto list = m_watcher->watch(taskListProvider(m_nav.inputs.projectId));
+        m_panelTasks = deskPanelTasks(tab, m_nav.inputs.projectId, list.hasValue() ? list.value() : QList<TaskGroup>());
+    } else {
+        m_panelTasks.clear();
+    }
+    if (!m_nav.inputs.taskId) {
+        if (m_panel) m_panel->deleteLater();
+        m_panel = nullptr;
+        m_panelKey.reset();
+        return;
+    }
+    const std::pair<QString, QString> key{*m_nav.inputs.taskId, m_nav.inputs.commentId.value_or(QString())};
+    if (m_panel && m_panelKey == key) return;
+    if (m_panel) m_panel->deleteLater();
+    m_panelKey = key;
+    // The task panel's slot: its body arrives with the task panel itself.
+    auto* placeholder = comingSoonBody(tlCatalogue(this).deskColTask());
+    m_panel = new DeskSidePanel(placeholder, 600, this);
+    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
+    m_panel->show();
+}
+
+}  // namespace tallowen

@@ -1,0 +1,85 @@
+#pragma once
+// The page of one project: header, tab bar and the body of the current tab; with a task open, the task's
+// side panel over the right edge. Everything it shows comes from its location and the project's values.
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_sheet.h"
+#include "desktop/navigation/desk_route_page.h"
+#include "desktop/pages/project/desk_project_tab.h"
+#include "features/tasks/data/task_item.h"
+
+class QAbstractButton;
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tallowen {
+
+class Container;
+class DeskRouteMatch;
+class StateWatcher;
+
+// The tasks the side panel steps through with previous and next: every top-level task of every group, in
+// list order, on the task list, board and backlog; none on other tabs.
+QList<std::pair<QString, QString>> deskPanelTasks(DeskProjectTab tab, const QString& projectId,
+                                                  const QList<TaskGroup>& groups);
+// A project page's inputs from its location (the task location carries no tab and no document).
+DeskProjectInputs deskProjectInputs(const DeskRouteMatch& match);
+
+class DeskProjectPage : public QWidget, public DeskRouteAware {
+    Q_OBJECT
+public:
+    DeskProjectPage(Container& container, DeskProjectInputs inputs, QWidget* parent = nullptr);
+    ~DeskProjectPage() override;
+
+    void setRoute(const DeskRouteMatch& match) override;
+
+    const DeskProjectInputs& inputs() const { return m_nav.inputs; }
+    DeskProjectTab currentTab() const { return m_nav.tab(); }
+    bool isSoftware() const { return m_nav.isSoftware; }
+    QWidget* body() const { return m_body; }
+    QWidget* header() const { return m_header; }
+    QList<QAbstractButton*> tabButtons() const;
+    DeskSidePanel* sidePanel() const { return m_panel; }
+    const QList<std::pair<QString, QString>>& panelTasks() const { return m_panelTasks; }
+    TlButton* settingsButton() const { return m_settings; }
+
+    // The page's navigation: each replaces the location.
+    void selectTab(DeskProjectTab tab);
+    void openTask(const QString& taskId);
+    void closeTask();
+    void openDocument(const QString& docId);
+
+private:
+    void rebuild();
+    void buildHeader();
+    void buildTabs();
+    void buildBody();
+    void buildPanel();
+    void go(const QString& location);
+
+    Container& m_container;
+    DeskProjectNav m_nav;
+    StateWatcher* m_watcher;
+    QVBoxLayout* m_column;
+    QWidget* m_frame;  // header, tabs and body; replaced by the error view when nothing loaded
+    QPointer<QWidget> m_error;
+    QWidget* m_header;
+    QHBoxLayout* m_headerRow;
+    QScrollArea* m_tabScroll;
+    QWidget* m_tabRow;
+    QPointer<QWidget> m_body;
+    QPointer<DeskSidePanel> m_panel;
+    QPointer<TlButton> m_settings;
+    std::optional<DeskProjectTab> m_bodyTab;
+    std::optional<std::pair<QString, QString>> m_panelKey;
+    QList<DeskProjectTab> m_shownTabs;
+    QList<std::pair<QString, QString>> m_panelTasks;
+    QString m_headerKey;
+};
+
+}  // namespace tallowen

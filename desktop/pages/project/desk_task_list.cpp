@@ -1,0 +1,661 @@
+#include "desktop/pages/project/desk_task_list.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_shadow.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_text_binding.h"
+#include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_group_header.h"
+#include "desktop/pages/project/task_list_filters.h"
+#include "desktop/pages/project/task_list_rules.h"
+#include "features/tasks/application/custom_columns_controller.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/application/subtask_rows_controller.h"
+#include "features/tasks/application/task_columns_controller.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_query_controller.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+
+namespace {
+
+template <class T>
+QList<T> loadedList(const AsyncValue<QList<T>>& value) {
+    return value.hasValue() ? value.value() : QList<T>();
+}
+
+const QString kKeyColumn = QStringLiteral("KEY");
+
+}  // namespace
+
+// ---- add row ----
+
+TaskAddRow::TaskAddRow(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(38);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(44, 3, 12, 3);
+    m_opener = new TlButton(QString(), TlButtonVariant::ghost);
+    m_opener->setCompact(true);
+    m_opener->setMinimumButtonHeight(32);
+    m_opener->setLeadingIcon(TlIcons::add);
+    m_field = new QLineEdit;
+    m_field->setFrame(false);
+    m_field->setTextMargins(8, 0, 12, 0);
+    m_field->installEventFilter(this);
+    m_field->hide();
+    layout->addWidget(m_opener, 0, Qt::AlignLeft);
+    layout->addWidget(m_field, 1);
+    connect(m_opener, &TlButton::clicked, this, [this] {
+        if (openAction) openAction();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        m_opener->setText(l10n.deskAddTask());
+        m_field->setPlaceholderText(l10n.deskAddTaskHint());
+    });
+}
+
+void TaskAddRow::setOpen(bool open) {
+    if (m_open == open) return;
+    m_open = open;
+    m_opener->setVisible(!open);
+    m_field->setVisible(open);
+    if (open) QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+}
+
+bool TaskAddRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_field && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (closeAction) closeAction();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TaskAddRow::send() {
+    if (m_busy || !submit) return;
+    const QString name = m_field->text().trimmed();
+    if (name.isEmpty()) {
+        if (closeAction) closeAction();
+        return;
+    }
+    m_busy = true;
+    m_field->setEnabled(false);
+    const auto done = [this](bool ok) {
+        m_busy = false;
+        m_field->setEnabled(true);
+        if (ok) m_field->clear();
+        m_field->setFocus(Qt::OtherFocusReason);
+    };
+    runFor(this, submit(name), [done] { done(true); }, [this, done](const AppException& error) {
+        done(false);
+        TlMessenger::of(this).error(error);
+    });
+}
+
+// ---- bulk bar ----
+
+TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 8, 8, 8);
+    layout->setSpacing(8);
+    m_count = new TlLabel;
+    m_count->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, QColor(Qt::white), false});
+    m_count->setAccessibleDescription(QStringLiteral("live"));
+    m_actionBox = new QWidget;
+    auto* actions = new QHBoxLayout(m_actionBox);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(4);
+    auto* clear = new TlIconButton(TlIcons::close, QString(), 18);
+    clear->setIconColorRole(&TlColors::background);
+    m_clear = clear;
+    connect(clear, &TlIconButton::clicked, this, &TaskBulkBar::clearRequested);
+    layout->addWidget(m_count);
+    layout->addWidget(m_actionBox);
+    layout->addWidget(m_clear);
+    TlLayer::of(this)->setShadows(TlContext::tl(this).shadowLg, 14);
+    tlBindTexts(this, [clear](const AppLocalizations& l10n) { clear->setToolTip(l10n.deskClearSelection()); });
+}
+
+void TaskBulkBar::setActions(const QList<std::pair<QString, std::function<void()>>>& actions) {
+    qDeleteAll(m_actions);
+    m_actions.clear();
+    for (const auto& [label, action] : actions) {
+        auto* button = new TlButton(label, TlButtonVariant::ghost);
+        button->setCompact(true);
+        button->setMinimumButtonHeight(32);
+        button->setForeground(QColor(Qt::white));
+        connect(button, &TlButton::clicked, this, [action] { action(); });
+        m_actionBox->layout()->addWidget(button);
+        m_actions.append(button);
+    }
+}
+
+void TaskBulkBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(tlRoundedPath(QRectF(rect()), 14), TlContext::tl(this).ink);
+}
+
+// ---- list ----
+
+DeskTaskList::DeskTaskList(Container& container, QString projectId, std::function<void(const TaskItem&)> openTask,
+                           bool backlog, QWidget* parent)
+    : QWidget(parent),
+      m_container(container),
+      m_projectId(std::move(projectId)),
+      m_openTask(std::move(openTask)),
+      m_backlog(backlog) {
+    const ProjectPermissions permissions = container.read(projectPermissionsProvider(m_projectId));
+    std::function<void()> add;
+    if (permissions->canCreateTasks) add = [this] { startAddInFirstGroup(); };
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_filters = new TaskListFilters(container, m_projectId, true, add);
+    column->addWidget(m_filters);
+    auto* divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setObjectName(QStringLiteral("taskListDivider"));
+    divider->setAutoFillBackground(true);
+    column->addWidget(divider);
+    m_area = new QWidget;
+    m_stack = new QStackedLayout(m_area);
+    m_table = new TlDataTable<TaskItem>;
+    m_table->setRowHeight(42);
+    m_table->setStickyFirstColumn(true);
+    m_table->setRowKey([](const TaskItem& t) { return t->id; });
+    m_table->setSelection(QSet<QString>());
+    m_table->onOpen([this](const TaskItem& row) {
+        if (m_openTask) m_openTask(row);
+    });
+    m_table->onContextMenu([this](const TaskItem& row, const QPoint& at) { openMenu(row, at); });
+    m_table->setColumnMoveEnabled(true);
+    m_table->setSortEnabled(true);
+    m_table->setCanDrag([](const TaskItem& row) { return !row->isReadOnly; });
+    m_table->setCanDrop([this](const TaskItem& row, int section, const TaskItem* before) {
+        return canDrop(row, section, before);
+    });
+    connect(m_table, &TlDataTableBase::selectionChanged, this, [this](const QSet<QString>& shown) {
+        // The table knows only the shown rows: selected rows it does not show stay selected.
+        QSet<QString> next = shown;
+        for (const QString& id : std::as_const(m_selection))
+            if (!m_shownIds.contains(id)) next.insert(id);
+        setSelection(next);
+    });
+    connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
+        const std::optional<TaskSort> picked = taskSortForColumn(sort.key);
+        if (!picked) return;
+        m_container.notifier(taskQueryProvider(m_projectId)).update([&](const TaskQuery& q) {
+            return q.copyWith([&](TaskQueryFields& f) {
+                f.sort = *picked;
+                f.isDescending = !sort.ascending;
+            });
+        });
+    });
+    connect(m_table, &TlDataTableBase::columnsReordered, this, [this](const QStringList& keys) {
+        QList<QString> movable;
+        for (const QString& key : keys)
+            if (key != kNameColumnId && key != kKeyColumn) movable.append(key);
+        run(m_container.notifier(taskColumnOrderProvider(m_projectId)).set(movable));
+    });
+    m_stack->addWidget(m_table);
+    column->addWidget(m_area, 1);
+
+    m_bulk = new TaskBulkBar(m_area);
+    m_bulk->hide();
+    connect(m_bulk, &TaskBulkBar::clearRequested, this, [this] { setSelection({}); });
+    m_area->installEventFilter(this);
+
+    m_up = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Up), m_area, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    m_down = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), m_area, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    m_up->setAutoRepeat(true);
+    m_down->setAutoRepeat(true);
+    connect(m_up, &QShortcut::activated, this, [this] {
+        if (const std::optional<TaskItem> row = selectedTask(); row && mayReorder()) nudge(*row, -1);
+    });
+    connect(m_down, &QShortcut::activated, this, [this] {
+        if (const std::optional<TaskItem> row = selectedTask(); row && mayReorder()) nudge(*row, +1);
+    });
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
+
+    if (m_backlog) {
+        // Sprints are the phases of software projects: the backlog groups by phase, once, after the first frame.
+        QTimer::singleShot(0, this, [this] {
+            m_container.notifier(taskQueryProvider(m_projectId)).update([](const TaskQuery& q) {
+                return q.copyWith([](TaskQueryFields& f) { f.grouping = TaskGrouping::phase; });
+            });
+        });
+    }
+}
+
+DeskTaskList::~DeskTaskList() = default;
+
+void DeskTaskList::startAddInFirstGroup() {
+    // The bar's "Add task" opens the add row of the first group (the quick-add sheet is not part of the list).
+    if (m_groups.isEmpty()) return;
+    m_addGroup = m_groups.first()->id;
+    rebuildSoon();
+}
+
+bool DeskTaskList::mayReorder() const {
+    return m_permissions->canEditTasks && m_query->sort == TaskSort::manual && !m_query->isArchived;
+}
+
+void DeskTaskList::setSelection(const QSet<QString>& selection) {
+    if (m_selection == selection) return;
+    m_selection = selection;
+    rebuildSoon();
+}
+
+void DeskTaskList::rebuildSoon() {
+    if (m_rebuildQueued) return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] { m_watcher->rebuild(); });
+}
+
+void DeskTaskList::run(QCoro::Task<> write, std::function<void()> done) {
+    runFor(this, std::move(write), [done] {
+        if (done) done();
+    }, [this](const AppException& error) { TlMessenger::of(this).error(error); });
+}
+
+QList<TaskItem> DeskTaskList::shownRows(const QList<TaskItem>& rows, bool watch) {
+    QList<TaskItem> out;
+    out.reserve(rows.size());
+    for (const TaskItem& row : rows) {
+        out.append(row);
+        if (!m_expanded.contains(row->id) || row->subTasksCount <= 0 || !row.canHaveSubtasks()) continue;
+        const auto provider = subtaskRowsProvider(SubtaskRowsKey{row->id, m_projectId});
+        const AsyncValue<QList<TaskItem>> subtasks = watch ? m_watcher->watch(provider) : m_container.read(provider);
+        out += shownRows(loadedList(subtasks), watch);
+    }
+    return out;
+}
+
+TaskTableScope DeskTaskList::scope() {
+    TaskTableScope s;
+    s.mayEdit = m_permissions->canEditTasks;
+    const auto edits = [this](const TaskItem& row, auto write) {
+        if (!row->parentTaskId) run(write(m_container.notifier(taskListProvider(m_projectId))));
+        else run(write(m_container.notifier(subtaskRowsProvider(SubtaskRowsKey{*row->parentTaskId, m_projectId}))));
+    };
+    s.setStatus = [edits](const TaskItem& row, const StatusOption& status) {
+        edits(row, [&](auto& c) { return c.setStatus(row, status); });
+    };
+    s.setPriority = [edits](const TaskItem& row, const PriorityOption& priority) {
+        edits(row, [&](auto& c) { return c.setPriority(row, priority); });
+    };
+    s.editingCell = m_editing;
+    s.startEditing = [this](const TaskItem& row, const QString& key) { startEditing(row, key); };
+    s.cancelEditing = [this] {
+        m_editing.reset();
+        rebuildSoon();
+    };
+    s.commitName = [this, edits](const TaskItem& row, const QString& name) {
+        m_editing.reset();
+        rebuildSoon();
+        edits(row, [&](auto& c) { return c.rename(row, name); });
+    };
+    s.setCustomValue = [edits](const TaskItem& row, const CustomColumn& column, const QVariant& value) {
+        edits(row, [&](auto& c) { return c.setCustomValue(row, column->key, value); });
+    };
+    s.expandedRows = m_expanded;
+    s.toggleSubtasks = [this](const TaskItem& row) { toggleSubtasks(row); };
+    if (LocalizationScope* localization = LocalizationScope::find(this)) s.locale = localization->locale();
+    else s.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    s.now = m_container.read(clockProvider)->now();
+    return s;
+}
+
+void DeskTaskList::rebuild() {
+    m_rebuildQueued = false;
+    const AsyncValue<QList<TaskGroup>> list = m_watcher->watch(taskListProvider(m_projectId));
+    m_query = m_watcher->watch(taskQueryProvider(m_projectId));
+    m_permissions = m_watcher->watch(projectPermissionsProvider(m_projectId));
+    m_up->setEnabled(mayReorder());
+    m_down->setEnabled(mayReorder());
+
+    if (!list.hasValue()) {
+        QWidget* view = nullptr;
+        if (list.hasError()) {
+            auto* error = new TlErrorState(list.error(), true);
+            connect(error, &TlErrorState::retry, this,
+                    [this] { run(m_container.notifier(taskListProvider(m_projectId)).refresh()); });
+            view = error;
+        } else {
+            view = new TlSkeletonList(8);
+        }
+        if (m_stateView) m_stateView->deleteLater();
+        m_stateView = view;
+        m_stack->addWidget(view);
+        m_stack->setCurrentWidget(view);
+        m_bulk->hide();
+        return;
+    }
+    if (m_stateView) {
+        m_stateView->deleteLater();
+        m_stateView = nullptr;
+    }
+    m_stack->setCurrentWidget(m_table);
+    buildTable(list.value());
+}
+
+void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<TaskColumnsState> columns = m_watcher->watch(taskColumnsProvider(m_projectId));
+    const QList<QString> order = m_watcher->watch(taskColumnOrderProvider(m_projectId));
+    TaskTableScope s = scope();
+    s.statuses = loadedList(m_watcher->watch(taskStatusesProvider(m_projectId)));
+    s.priorities = loadedList(m_watcher->watch(taskPrioritiesProvider));
+    s.phases = loadedList(m_watcher->watch(projectPhasesProvider(m_projectId)));
+    s.customColumns = loadedList(m_watcher->watch(customColumnsProvider(m_projectId)));
+    s.members = loadedList(m_watcher->watch(projectMembersProvider(m_projectId)));
+    s.phaseLabel = columns.hasValue() ? columns.value()->phaseLabel : std::nullopt;
+
+    // Groups (the backlog's completed sprints are left out once sprints are known).
+    m_groups = all;
+    m_sectionRows.clear();
+    m_shownIds.clear();
+    for (const TaskGroup& group : m_groups) {
+        m_sectionRows.append(shownRows(group->tasks, true));
+        for (const TaskItem& row : m_sectionRows.last()) m_shownIds.append(row->id);
+    }
+    const QSet<QString> shown(m_shownIds.begin(), m_shownIds.end());
+
+    // Columns: the fixed ones first, the movable ones in the saved order.
+    QSet<TaskColumn> visible;
+    const OrderedSet<TaskColumn> chosen = columns.hasValue() ? columns.value()->visible : defaultTaskColumns();
+    for (const TaskColumn c : chosen) visible.insert(c);
+    const QList<TlColumn<TaskItem>> built = taskTableColumns(l10n, s, visible);
+    QList<TlColumn<TaskItem>> fixed;
+    QHash<QString, TlColumn<TaskItem>> movable;
+    QList<QString> offered;
+    for (const TlColumn<TaskItem>& c : built) {
+        if (c.movable) {
+            movable.insert(c.key, c);
+            offered.append(c.key);
+        } else {
+            fixed.append(c);
+        }
+    }
+    for (const QString& key : orderedColumnIds(offered, order)) fixed.append(movable.value(key));
+    m_table->setColumns(fixed);
+
+    const std::optional<QString> sortKey = taskSortColumn(m_query->sort);
+    m_table->setSort(sortKey ? std::optional<TlSort>(TlSort{*sortKey, !m_query->isDescending}) : std::nullopt);
+
+    const bool mayAdd = m_permissions->canCreateTasks && !m_query->isArchived;
+    const bool empty = showsEmptyView(m_groups, m_query);
+    QList<TlTableSection<TaskItem>> sections;
+    if (!empty) {
+        QHash<QString, QPointer<TaskGroupHeader>> headers;
+        QHash<QString, QPointer<TaskAddRow>> addRows;
+        for (int i = 0; i < m_groups.size(); ++i) {
+            const TaskGroup& group = m_groups.at(i);
+            const QString id = group->id;
+            TaskGroupHeaderInputs inputs;
+            inputs.group = group;
+            inputs.backlogGroup = m_backlog && id == kUnmappedGroup;
+            inputs.mayManage = m_permissions->canManageSettings;
+            inputs.collapsed = m_collapsed.contains(id);
+            inputs.toggle = [this, id] {
+                if (!m_collapsed.remove(id)) m_collapsed.insert(id);
+                rebuildSoon();
+            };
+            TaskGroupHeader* header = m_headers.value(id);
+            if (!header) header = new TaskGroupHeader(inputs);
+            else header->setInputs(inputs);
+            headers.insert(id, header);
+            TaskAddRow* addRow = nullptr;
+            if (mayAdd) {
+                addRow = m_addRows.value(id);
+                if (!addRow) addRow = new TaskAddRow;
+                addRow->openAction = [this, id] {
+                    m_addGroup = id;
+                    rebuildSoon();
+                };
+                addRow->closeAction = [this, id] {
+                    if (m_addGroup == id) m_addGroup.reset();
+                    rebuildSoon();
+                };
+                addRow->submit = [this, id](QString name) {
+                    return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), id);
+                };
+                addRow->setOpen(m_addGroup == id);
+                addRows.insert(id, addRow);
+            }
+            sections.append(TlTableSection<TaskItem>{header, m_sectionRows.at(i), addRow, inputs.collapsed});
+        }
+        m_headers = headers;
+        m_addRows = addRows;
+    } else {
+        m_headers.clear();
+        m_addRows.clear();
+        m_table->setEmptyView(new TlEmptyState(l10n.emptySearchTitle(),
+                                               {.message = l10n.emptyFilteredBody(), .icon = TlIcons::checklist, .compact = true}));
+    }
+    m_table->setSections(sections);
+
+    QSet<QString> tableSelection;
+    for (const QString& id : std::as_const(m_selection))
+        if (shown.contains(id)) tableSelection.insert(id);
+    m_table->setSelection(tableSelection);
+
+    if (mayReorder() && !empty) {
+        m_table->onReorder([this](const TaskItem& row, int section, const TaskItem* before) { moveBefore(row, section, before); });
+    } else {
+        m_table->onReorder({});
+    }
+
+    // The bulk bar.
+    if (!m_selection.isEmpty()) {
+        m_bulk->countLabel()->setText(l10n.deskTasksSelected(int(m_selection.size())));
+        QList<std::pair<QString, std::function<void()>>> actions;
+        if (m_permissions->canEditTasks)
+            actions.append({m_query->isArchived ? l10n.deskUnarchive() : l10n.deskArchive(),
+                            [this] { archiveTasks(targets(std::nullopt)); }});
+        if (m_permissions->canDeleteTasks) actions.append({l10n.delete_(), [this] { deleteTasks(targets(std::nullopt)); }});
+        m_bulk->setActions(actions);
+        m_bulk->show();
+        m_bulk->raise();
+        placeBulkBar();
+    } else {
+        m_bulk->hide();
+    }
+}
+
+void DeskTaskList::placeBulkBar() {
+    const QSize size = m_bulk->sizeHint();
+    m_bulk->setGeometry((m_area->width() - size.width()) / 2, m_area->height() - 22 - size.height(), size.width(),
+                        size.height());
+}
+
+bool DeskTaskList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_area && event->type() == QEvent::Resize) placeBulkBar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeskTaskList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBulkBar();
+}
+
+QStringList DeskTaskList::targets(const std::optional<TaskItem>& row) const {
+    return taskTargets(row ? std::optional<QString>((*row)->id) : std::nullopt, m_selection, m_shownIds);
+}
+
+std::optional<TaskItem> DeskTaskList::selectedTask() const {
+    if (m_selection.size() != 1) return std::nullopt;
+    const QString id = *m_selection.begin();
+    for (const QList<TaskItem>& rows : m_sectionRows)
+        for (const TaskItem& row : rows)
+            if (row->id == id) return row;
+    return std::nullopt;
+}
+
+void DeskTaskList::startEditing(const TaskItem& row, const QString& key) {
+    m_editing = TaskEditingCell{key, row->id};
+    rebuildSoon();
+}
+
+void DeskTaskList::toggleSubtasks(const TaskItem& row) {
+    if (!m_expanded.remove(row->id)) m_expanded.insert(row->id);
+    rebuildSoon();
+}
+
+void DeskTaskList::copyLink(const TaskItem& row) {
+    QString base = QStringLiteral(TALLOWEN_WEB_URL);
+    while (base.endsWith(u'/')) base.chop(1);
+    const QString link = base + QStringLiteral("/tallowen/t/") + QString::fromLatin1(QUrl::toPercentEncoding(row->id));
+    QGuiApplication::clipboard()->setText(link);
+    TlMessenger::of(this).show(tlCatalogue(this).deskTaskLinkCopied());
+}
+
+void DeskTaskList::addSubtask(const TaskItem& row) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    runFor(this, showTlTextDialog(this, l10n.add(), l10n.addSubtask(), {.hint = l10n.taskNameHint()}),
+           [this, row](const std::optional<QString>& name) {
+               if (!name) return;
+               m_expanded.insert(row->id);
+               rebuildSoon();
+               run(m_container.notifier(taskListProvider(m_projectId)).addSubtask(row, *name));
+           });
+}
+
+QList<DeskChoice> DeskTaskList::menuEntries(const TaskItem& row) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QStringList ids = targets(row);
+    QList<DeskChoice> entries;
+    entries.append(DeskChoice{l10n.openTask(row->name), false, [this, row] {
+                                  if (m_openTask) m_openTask(row);
+                              }});
+    const bool editable = m_permissions->canEditTasks && !row->isReadOnly;
+    if (editable && ids.size() == 1) entries.append(DeskChoice{l10n.rename(), false, [this, row] { startEditing(row, kNameColumnId); }});
+    if (m_permissions->canCreateTasks && !m_query->isArchived && row.canHaveSubtasks() && ids.size() == 1)
+        entries.append(DeskChoice{l10n.addSubtask(), false, [this, row] { addSubtask(row); }});
+    entries.append(DeskChoice{l10n.deskCopyTaskLink(), false,
+                              [this, row] { copyLink(row); }});
+    if (mayReorder()) {
+        entries.append(DeskChoice{l10n.moveUp() + QStringLiteral("\tAlt+↑"), false, [this, row] { nudge(row, -1); }});
+        entries.append(DeskChoice{l10n.moveDown() + QStringLiteral("\tAlt+↓"), false, [this, row] { nudge(row, +1); }});
+    }
+    if (m_permissions->canEditTasks)
+        entries.append(DeskChoice{m_query->isArchived ? l10n.deskUnarchive() : l10n.deskArchive(), false,
+                                  [this, ids] { archiveTasks(ids); }});
+    if (m_permissions->canDeleteTasks) entries.append(DeskChoice{l10n.delete_(), false, [this, ids] { deleteTasks(ids); }});
+    return entries;
+}
+
+void DeskTaskList::openMenu(const TaskItem& row, const QPoint& globalPos) {
+    m_menuTarget = row;
+    openTaskMenu(menuEntries(row), m_table, globalPos);
+}
+
+void DeskTaskList::nudge(const TaskItem& row, int step) {
+    if (!row->parentTaskId) {
+        const AsyncValue<QList<TaskGroup>> list = m_container.read(taskListProvider(m_projectId));
+        for (const TaskGroup& group : loadedList(list)) {
+            for (int i = 0; i < group->tasks.size(); ++i) {
+                if (group->tasks.at(i)->id != row->id) continue;
+                if (const std::optional<int> next = nudgeIndex(i, step, int(group->tasks.size())))
+                    run(m_container.notifier(taskListProvider(m_projectId)).reorder(row, group->id, *next));
+                return;
+            }
+        }
+        return;
+    }
+    const auto provider = subtaskRowsProvider(SubtaskRowsKey{*row->parentTaskId, m_projectId});
+    const QList<TaskItem> rows = loadedList(m_container.read(provider));
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i)->id != row->id) continue;
+        if (const std::optional<int> next = nudgeIndex(i, step, int(rows.size())))
+            run(m_container.notifier(provider).reorder(row, *next));
+        return;
+    }
+}
+
+bool DeskTaskList::canDrop(const TaskItem& dragged, int section, const TaskItem* before) const {
+    if (!dragged->parentTaskId) return true;
+    if (section < 0 || section >= m_sectionRows.size()) return false;
+    return subtaskDropIndex(dragged, m_sectionRows.at(section), before).has_value();
+}
+
+void DeskTaskList::moveBefore(const TaskItem& dragged, int section, const TaskItem* before) {
+    if (section < 0 || section >= m_groups.size()) return;
+    const TaskGroup group = m_groups.at(section);
+    const QList<TaskItem>& rows = m_sectionRows.at(section);
+    if (!dragged->parentTaskId) {
+        const std::optional<int> index = topLevelDropIndex(dragged, group->tasks, rows, before);
+        if (index) run(m_container.notifier(taskListProvider(m_projectId)).reorder(dragged, group->id, *index));
+        return;
+    }
+    const std::optional<int> index = subtaskDropIndex(dragged, rows, before);
+    if (!index) return;
+    run(m_container.notifier(subtaskRowsProvider(SubtaskRowsKey{*dragged->parentTaskId, m_projectId})).reorder(dragged, *index));
+}
+
+void DeskTaskList::deleteTasks(const QStringList& ids) {
+    if (ids.isEmpty()) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QSet<QString> shown(m_shownIds.begin(), m_shownIds.end());
+    const int hidden = hiddenCount(ids, shown);
+    QString message = l10n.deskDeleteTasksBody();
+    if (hidden > 0) message += u' ' + l10n.deskSelectedHidden(hidden);
+    runFor(this,
+           showTlConfirm(this, l10n.delete_(), l10n.deskDeleteTasksTitle(int(ids.size())),
+                         {.message = message, .icon = TlIcons::deleteIcon, .destructive = true}),
+           [this, ids](bool confirmed) {
+               if (!confirmed) return;
+               // The tasks the question named, whatever changed while it was open.
+               run(m_container.notifier(taskListProvider(m_projectId)).bulkDelete(ids), [this, ids] {
+                   QSet<QString> next = m_selection;
+                   for (const QString& id : ids) next.remove(id);
+                   setSelection(next);
+                   TlMessenger::of(this).success(tlCatalogue(this).deskTasksDeleted(int(ids.size())));
+               });
+           });
+}
+
+void DeskTaskList::archiveTasks(const QStringList& ids) {
+    if (ids.isEmpty()) return;
+    run(m_container.notifier(taskListProvider(m_projectId)).bulkArchive(ids, m_query->isArchived), [this, ids] {
+        QSet<QString> next = m_selection;
+        for (const QString& id : ids) next.remove(id);
+        setSelection(next);
+    });
+}
+
+}  // namespace tallowen

@@ -1,0 +1,82 @@
+#pragma once
+// The header row of one section of the task table: folds the section, names the group with its colour and
+// size, and for a sprint shows its state, dates, figures and goal and offers the sprint actions.
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/widgets/tl_accessible.h"
+#include "features/tasks/data/task_item.h"
+
+namespace tallowen {
+
+class AppLocalizations;
+class TlLabel;
+
+enum class TaskSprintStatus { planned, active, completed };
+
+// What a group header shows of a sprint.
+struct TaskSprint {
+    QString id;
+    QString name;
+    TaskSprintStatus status = TaskSprintStatus::planned;
+    std::optional<QString> start;  // "yyyy-MM-dd"
+    std::optional<QString> end;
+    std::optional<QString> goal;
+    int scopeAdded = 0;
+};
+
+// A sprint day: "MMMd" in the screen's locale; "?" when absent or unreadable.
+QString taskSprintDay(const std::optional<QString>& text, const QLocale& locale);
+// The figures of a sprint group: for an active sprint "done/total pts completed" (or "done/count completed"
+// without points) and the scope text; for any other "· n pts".
+struct TaskSprintHealth {
+    QString progress;
+    QString scope;  // active sprints only
+    bool operator==(const TaskSprintHealth&) const = default;
+};
+TaskSprintHealth taskSprintHealth(const AppLocalizations& l10n, const TaskSprint& sprint, const QList<TaskItem>& tasks);
+
+struct TaskGroupHeaderInputs {
+    TaskGroup group;
+    std::optional<TaskSprint> sprint;
+    bool backlogGroup = false;
+    bool mayManage = false;
+    std::function<void(const TaskSprint&)> start;
+    std::function<void(const TaskSprint&)> complete;
+    std::function<void(const TaskSprint&)> edit;
+    std::function<void(const TaskSprint&)> changeDates;
+    std::function<void(const TaskSprint&)> createIssue;  // none without the edit permission
+    bool collapsed = false;
+    std::function<void()> toggle;
+};
+
+class TaskGroupHeader : public QWidget, public TlAccessibleControl {
+    Q_OBJECT
+public:
+    explicit TaskGroupHeader(TaskGroupHeaderInputs inputs, QWidget* parent = nullptr);
+
+    QString title() const;
+    void setInputs(TaskGroupHeaderInputs inputs);
+    const TaskGroupHeaderInputs& inputs() const { return m_inputs; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleNameText() const override;
+    void accessibleState(QAccessible::State& state) const override;
+    QStringList accessibleActions() const override;
+    void doAccessibleAction(const QString& name) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void rebuild();
+    TaskGroupHeaderInputs m_inputs;
+};
+
+}  // namespace tallowen

@@ -1,0 +1,117 @@
+#pragma once
+// The columns of a project's task table: header texts, the cells of the built-in and custom columns, their
+// inline editing, and the scope through which cells read the project's options and call the list's writes.
+// Cells keep no state but the inline text field; every change goes through a handler of the scope.
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "core/widgets/tl_data_table.h"
+#include "features/tasks/data/custom_column.h"
+#include "features/tasks/data/task_columns.h"
+#include "features/tasks/data/task_item.h"
+#include "features/tasks/data/task_options.h"
+#include "features/tasks/data/task_query.h"
+
+class QColor;
+
+namespace tallowen {
+
+class AppLocalizations;
+
+// The cell in inline edit mode: its column key ("name" or a custom column's id) and the task.
+struct TaskEditingCell {
+    QString key;
+    QString taskId;
+    bool operator==(const TaskEditingCell&) const = default;
+};
+
+struct TaskTableScope {
+    QList<StatusOption> statuses;
+    QList<PriorityOption> priorities;
+    QList<PhaseOption> phases;
+    std::optional<QString> phaseLabel;
+    bool mayEdit = false;
+    std::function<void(const TaskItem&, const StatusOption&)> setStatus;
+    std::function<void(const TaskItem&, const PriorityOption&)> setPriority;
+    std::function<void(const TaskItem&)> pickStartDate;
+    std::function<void(const TaskItem&)> pickDueDate;
+    std::function<void(const TaskItem&)> assignees;
+    std::function<void(const TaskItem&)> labels;
+    std::optional<TaskEditingCell> editingCell;
+    std::function<void(const TaskItem&, const QString& key)> startEditing;
+    std::function<void(const TaskItem&, const QString& text)> commitName;
+    std::function<void()> cancelEditing;
+    QList<CustomColumn> customColumns;
+    QList<TaskMember> members;
+    // A null value clears it.
+    std::function<void(const TaskItem&, const CustomColumn&, const QVariant&)> setCustomValue;
+    std::function<void(const TaskItem&, const CustomColumn&)> pickCustomDate;
+    QSet<QString> expandedRows;
+    std::function<void(const TaskItem&)> toggleSubtasks;
+    // What dates are formatted with and compared to.
+    QLocale locale;
+    QDateTime now;
+
+    std::optional<StatusOption> statusOf(const TaskItem& row) const;
+    std::optional<PriorityOption> priorityOf(const TaskItem& row) const;
+    std::optional<PhaseOption> phaseOf(const TaskItem& row) const;
+    bool isEditing(const TaskItem& row, const QString& key) const;
+    // The scope allows editing and the row is not read-only to this user.
+    bool canEdit(const TaskItem& row) const { return mayEdit && !row->isReadOnly; }
+};
+
+// The table's columns: "name", the visible built-in columns in declaration order, then the shown custom
+// columns (visible and of a known type). Every column is resizable; "name" and "KEY" do not move.
+QList<TlColumn<TaskItem>> taskTableColumns(const AppLocalizations& l10n, const TaskTableScope& scope,
+                                           const QSet<TaskColumn>& visible);
+
+// The header of a built-in column; the phase column takes the project's own label when it has one.
+QString taskColumnLabel(const AppLocalizations& l10n, TaskColumn column, const std::optional<QString>& phaseLabel);
+// "custom:" and the column's key.
+QString customColumnId(const CustomColumn& column);
+// The table's sort column of a sort ("name", "STATUS", ...); none for manual.
+std::optional<QString> taskSortColumn(TaskSort sort);
+// The sort whose column is the key; none for columns that do not sort.
+std::optional<TaskSort> taskSortForColumn(const QString& key);
+
+// Cell texts and values.
+// "", "2h", "1.5h" (whole or one decimal); nothing for 0 or less.
+QString taskHoursText(const AppLocalizations& l10n, double hours);
+// A number without decimals when whole, else with one.
+QString taskOneDecimal(double value);
+// Tags replaced by blanks, runs of white space by one blank, trimmed; entities stay.
+QString taskPlainText(const std::optional<QString>& text);
+// The time cell: logged hours, or "logged of estimate"; red when an estimate is exceeded.
+struct TaskTimeText {
+    QString text;
+    bool over = false;
+    bool operator==(const TaskTimeText&) const = default;
+};
+TaskTimeText taskTimeText(const AppLocalizations& l10n, const TaskItem& row);
+// The colour of a priority value: 0 or less green, 1 amber, 2 red, 3 and more dark red.
+QColor taskPriorityColor(int value);
+// A date cell: "MMMd" in the current year, else "yMMMd", in local time and the given locale.
+QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale& locale);
+// Before local midnight of today.
+bool taskDateOverdue(const QDateTime& date, const QDateTime& now);
+// A number value: itself, or read from a text ("." as decimal point); else none.
+std::optional<double> customNumber(const QVariant& value);
+// The member ids of a people value: a list's texts, a text's JSON list, or the text itself when it is no JSON.
+QStringList customPeopleIds(const QVariant& value);
+// What a number cell's typed text writes: none for an empty text (clears), the number, or an error when the
+// text does not read as one (after every "," became ".").
+struct CustomNumberInput {
+    bool valid = true;
+    std::optional<double> value;
+    bool operator==(const CustomNumberInput&) const = default;
+};
+CustomNumberInput readCustomNumberInput(const QString& typed);
+
+}  // namespace tallowen

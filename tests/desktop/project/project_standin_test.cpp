@@ -1,0 +1,186 @@
+// The project page over the stand-in's demo project: the task list rendered in both themes and two
+// languages, selection and a bulk delete with a filter hiding part of the selection, a task added from an
+// add row, and another person's edit arriving in the open list.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/realtime/socket_providers.h"
+#include "core/state/state.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_overlay.h"
+#include "desktop/pages/project/desk_project_page.h"
+#include "desktop/pages/project/desk_task_list.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/application/session_life.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_query_controller.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
+#include "tests/support/service_scope.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+const QString kDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+class ProjectStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
+                                         const QString& locale = QStringLiteral("en")) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 860);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list"));
+        return session;
+    }
+    static QString file(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static DeskTaskList* listOf(ScreenSession& session) { return session.window()->findChild<DeskTaskList*>(); }
+    static TlOverlayRoute* topOverlay(ScreenSession& session) {
+        TlOverlayHost* host = TlOverlayHost::find(session.window());
+        return host ? host->top() : nullptr;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
+    for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            auto session = start(theme, locale);
+            auto* page = session->window()->findChild<DeskProjectPage*>();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->currentTab(), DeskProjectTab::taskList);
+            EXPECT_TRUE(page->isSoftware());
+            EXPECT_EQ(page->tabButtons().size(), 11);
+            DeskTaskList* list = listOf(*session);
+            ASSERT_NE(list, nullptr);
+            EXPECT_GT(list->table()->rowCount(), 3);
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));
+        }
+    }
+}
+
+TEST_F(ProjectStandinTest, BulkDeleteNamesHiddenTasksAndSendsWhatItNamed) {
+    auto session = start();
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->shownIds().size(), 2);
+    const QString first = list->shownIds().at(0), second = list->shownIds().at(1);
+    const QString firstName = list->table()->rowAt(0)->name;
+    list->setSelection({first, second});
+    session->settle();
+    ASSERT_TRUE(list->bulkBar()->isVisible());
+    EXPECT_EQ(list->bulkBar()->countLabel()->text(), QStringLiteral("2 tasks selected"));
+
+    // A search that hides the second selected task: it stays selected and counted.
+    session->container().notifier(taskQueryProvider(kDemoProject)).update([&](const TaskQuery& q) {
+        return q.copyWith([&](TaskQueryFields& f) { f.search = firstName; });
+    });
+    session->settle();
+    ASSERT_FALSE(list->shownIds().contains(second));
+    EXPECT_EQ(list->bulkBar()->countLabel()->text(), QStringLiteral("2 tasks selected"));
+
+    ASSERT_TRUE(standin->clearRequests());
+    list->deleteTasks(list->targets(std::nullopt));
+    session->settle();
+    TlOverlayRoute* route = topOverlay(*session);
+    ASSERT_NE(route, nullptr);
+    const QList<TlLabel*> labels = route->findChildren<TlLabel*>();
+    const bool namesHidden = std::any_of(labels.begin(), labels.end(), [](TlLabel* l) {
+        return l->text().contains(QStringLiteral("1 of them is hidden by the current filters."));
+    });
+    EXPECT_TRUE(namesHidden);
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("project-bulk-delete-confirm.png"))));
+    route->close(QVariant(true));
+    session->settle();
+
+    const auto requests = standin->requests(QStringLiteral("/api/v1/tasks/bulk/delete"), "PUT");
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(requests.first().body).object();
+    QStringList sent;
+    for (const QJsonValue v : body.value(QStringLiteral("tasks")).toArray()) sent << v.toString();
+    EXPECT_EQ(sent, (QStringList{first, second})) << requests.first().body.toStdString();
+    EXPECT_TRUE(list->selection().isEmpty());
+}
+
+TEST_F(ProjectStandinTest, AddRowCreatesATask) {
+    auto session = start();
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    const QString groupId = session->container().read(taskListProvider(kDemoProject)).value().first()->id;
+    TaskAddRow* add = list->addRow(groupId);
+    ASSERT_NE(add, nullptr);
+    add->opener()->click();
+    session->settle();
+    add = list->addRow(groupId);
+    ASSERT_TRUE(add->isOpen());
+    add->field()->setText(QStringLiteral("  Prepare the demo  "));
+    QTest::keyClick(add->field(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        for (const QString& id : list->shownIds()) Q_UNUSED(id);
+        const auto rows = list->table()->rows();
+        return std::any_of(rows.begin(), rows.end(), [](const TaskItem& r) { return r->name == QStringLiteral("Prepare the demo"); });
+    }, 10000));
+    EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
+    EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+}
+
+TEST_F(ProjectStandinTest, AnotherPersonsEditShowsInTheOpenList) {
+    auto session = start();
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    const TaskItem row = list->table()->rowAt(0);
+
+    Container::Options options = test::standinScope(*standin);
+    options.overrides.push_back(socketUserIdProvider.overrideWith(
+        [](Ref ref) { return carriedUserId(ref.watch(authControllerProvider)); }));
+    auto other = std::make_unique<Container>(std::move(options));
+    test::signInAs(*other, ScreenSession::emailOf(QStringLiteral("admin")));
+    test::waitFor(other->future(authControllerProvider));
+    Subscription socket = other->listen(socketProvider, [](const auto*, const auto&) {});
+    Subscription tasks = other->listen(taskListProvider(kDemoProject), [](const auto*, const auto&) {});
+    test::waitFor(other->future(taskListProvider(kDemoProject)));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto value = other->read(socketProvider);
+        return value.hasData() && value.value() && value.value()->isConnected();
+    }, 8000));
+    test::waitFor(other->notifier(taskListProvider(kDemoProject)).rename(row, QStringLiteral("Renamed elsewhere")));
+
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto rows = list->table()->rows();
+        return std::any_of(rows.begin(), rows.end(), [](const TaskItem& r) { return r->name == QStringLiteral("Renamed elsewhere"); });
+    }, 10000));
+    tasks.cancel();
+    socket.cancel();
+    other.reset();
+}
+
+}  // namespace
+}  // namespace tallowen

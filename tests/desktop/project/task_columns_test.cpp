@@ -1,0 +1,206 @@
+// The task table's columns: which columns a set of visible columns gives, the texts and colours of the
+// cells, and the inline editors.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_table_columns.h"
+#include "l10n/gen/app_localizations.h"
+
+using namespace tallowen;
+
+namespace {
+
+std::unique_ptr<AppLocalizations> columnsEn() {
+    return lookupAppLocalizations(QLocale(QStringLiteral("en")));
+}
+
+CustomColumn customOf(const char* key, const char* type, int width = 0, bool visible = true) {
+    CustomColumnFields f;
+    f.id = QString::fromLatin1(key);
+    f.key = QString::fromLatin1(key);
+    f.name = QString::fromLatin1(key).toUpper();
+    f.width = width;
+    f.isVisible = visible;
+    f.config = CustomColumnConfig({.fieldType = QString::fromLatin1(type)});
+    return CustomColumn(f);
+}
+
+QString cellText(const TlColumn<TaskItem>& column, const TaskItem& row) {
+    std::unique_ptr<QWidget> cell(column.cell(row, nullptr));
+    if (auto* painted = qobject_cast<TaskCell*>(cell.get())) return painted->text();
+    return QStringLiteral("<editor>");
+}
+
+const TlColumn<TaskItem>& columnNamed(const QList<TlColumn<TaskItem>>& columns, const QString& key) {
+    for (const TlColumn<TaskItem>& c : columns)
+        if (c.key == key) return c;
+    static TlColumn<TaskItem> none;
+    ADD_FAILURE() << "no column " << key.toStdString();
+    return none;
+}
+
+}  // namespace
+
+TEST(TaskColumns, VisibleSetsGiveKeysAndWidths) {
+    const auto en = columnsEn();
+    TaskTableScope scope;
+    scope.customColumns = {customOf("budget", "number"), customOf("notes", "text", 260), customOf("gone", "text", 100, false),
+                           customOf("odd", "hologram")};
+    const auto columns = taskTableColumns(*en, scope, {TaskColumn::dueDate, TaskColumn::key, TaskColumn::status});
+    QStringList keys;
+    QList<double> widths;
+    for (const auto& c : columns) {
+        keys << c.key;
+        widths << c.width;
+    }
+    // Built-in columns in declaration order whatever the set's order; hidden and unknown custom columns left out.
+    EXPECT_EQ(keys, (QStringList{"name", "KEY", "STATUS", "DUE_DATE", "custom:budget", "custom:notes"}));
+    EXPECT_EQ(widths, (QList<double>{340, 90, 150, 110, 150, 260}));
+    EXPECT_TRUE(columns.at(0).sortable);
+    EXPECT_FALSE(columns.at(0).movable);
+    EXPECT_FALSE(columns.at(1).sortable);
+    EXPECT_FALSE(columns.at(1).movable);
+    EXPECT_TRUE(columns.at(2).sortable && columns.at(2).movable);
+    EXPECT_TRUE(columns.at(4).numeric);
+    EXPECT_FALSE(columns.at(4).sortable);
+    // No built-in column still leaves the name and the custom columns.
+    EXPECT_EQ(taskTableColumns(*en, scope, {}).size(), 3);
+    EXPECT_EQ(taskColumnLabel(*en, TaskColumn::phase, QStringLiteral("Sprint")), QStringLiteral("Sprint"));
+    EXPECT_EQ(taskColumnLabel(*en, TaskColumn::phase, std::nullopt), QStringLiteral("Phase"));
+}
+
+TEST(TaskColumns, CellTexts) {
+    const auto en = columnsEn();
+    struct Hours {
+        double estimated, logged;
+        const char* text;
+        bool over;
+    };
+    for (const Hours& h : {Hours{2, 3.5, "3.5h of 2h", true}, Hours{0, 3, "3h", false}, Hours{2, 0, "0 of 2h", false},
+                           Hours{0, 0, "", false}})
+        EXPECT_EQ(taskTimeText(*en, TaskItem({.estimatedHours = h.estimated, .loggedHours = h.logged})),
+                  (TaskTimeText{QString::fromUtf8(h.text), h.over}));
+    EXPECT_EQ(taskPlainText(QStringLiteral("<p>Fix&amp;ship</p>\n<b>now</b>")), QStringLiteral("Fix&amp;ship now"));
+
+    EXPECT_EQ(taskPriorityColor(-1), QColor::fromRgba(0xFF75C997));
+    EXPECT_EQ(taskPriorityColor(1), QColor::fromRgba(0xFFFBC84C));
+    EXPECT_EQ(taskPriorityColor(2), QColor::fromRgba(0xFFF37070));
+    EXPECT_EQ(taskPriorityColor(7), QColor::fromRgba(0xFF8B1A1A));
+
+    const QDateTime now(QDate(2026, 3, 10), QTime(9, 0));
+    const QLocale english(QStringLiteral("en_US"));
+    EXPECT_EQ(taskDateText(QDateTime(QDate(2026, 3, 5), QTime(12, 0)), now, english), QStringLiteral("Mar 5"));
+    EXPECT_EQ(taskDateText(QDateTime(QDate(2025, 3, 5), QTime(12, 0)), now, english), QStringLiteral("Mar 5, 2025"));
+    EXPECT_TRUE(taskDateOverdue(QDateTime(QDate(2026, 3, 9), QTime(23, 59)), now));
+    EXPECT_FALSE(taskDateOverdue(QDateTime(QDate(2026, 3, 10), QTime(0, 0)), now));
+
+    // People values: a list, a JSON text, plain text, a JSON scalar.
+    EXPECT_EQ(customPeopleIds(QVariant(QVariantList{"a", 3, "b"})), (QStringList{"a", "b"}));
+    EXPECT_EQ(customPeopleIds(QStringLiteral("[\"a\",\"b\"]")), (QStringList{"a", "b"}));
+    EXPECT_EQ(customPeopleIds(QStringLiteral("a")), QStringList{"a"});
+    EXPECT_EQ(customPeopleIds(QStringLiteral("5")), QStringList());
+    EXPECT_EQ(customPeopleIds(QVariant(5)), QStringList());
+
+    EXPECT_EQ(customNumber(QVariant(2.5)), 2.5);
+    EXPECT_EQ(customNumber(QStringLiteral("12")), 12.0);
+    EXPECT_EQ(customNumber(QStringLiteral("1.2.3")), std::nullopt);
+    struct Typed {
+        const char* text;
+        CustomNumberInput expected;
+    };
+    for (const Typed& t : {Typed{"1,5", {true, 1.5}}, Typed{"  ", {true, std::nullopt}}, Typed{"1,234.5", {false, std::nullopt}},
+                           Typed{"1.2.3", {false, std::nullopt}}, Typed{"-3", {true, -3.0}}})
+        EXPECT_EQ(readCustomNumberInput(QString::fromUtf8(t.text)), t.expected) << t.text;
+}
+
+TEST(TaskColumns, CellsShowTheRowAndFollowTheEditRight) {
+    const auto en = columnsEn();
+    TaskTableScope scope;
+    scope.mayEdit = true;
+    scope.statuses = {StatusOption({.id = QStringLiteral("s1"), .name = QStringLiteral("Doing")})};
+    scope.priorities = {PriorityOption({.id = QStringLiteral("p2"), .name = QStringLiteral("High"), .value = 2})};
+    scope.locale = QLocale(QStringLiteral("en_US"));
+    scope.now = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+    int picks = 0;
+    scope.pickDueDate = [&](const TaskItem&) { ++picks; };
+    const auto columns = taskTableColumns(*en, scope, {TaskColumn::status, TaskColumn::priority, TaskColumn::labels,
+                                                       TaskColumn::dueDate, TaskColumn::progress});
+    TaskItemFields f;
+    f.id = QStringLiteral("t1");
+    f.name = QStringLiteral("Ship it");
+    f.statusId = QStringLiteral("s1");
+    f.priorityId = QStringLiteral("p2");
+    f.endDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
+    f.progress = 150;
+    f.labels = {TaskLabel({.id = "l1", .name = "Bug"}), TaskLabel({.id = "l2", .name = "UI"}), TaskLabel({.id = "l3", .name = "Web"})};
+    const TaskItem row(f);
+    EXPECT_EQ(cellText(columnNamed(columns, "STATUS"), row), QStringLiteral("Doing"));
+    EXPECT_EQ(cellText(columnNamed(columns, "PRIORITY"), row), QStringLiteral("High"));
+    EXPECT_EQ(cellText(columnNamed(columns, "LABELS"), row), QStringLiteral("Bug, UI, +1"));
+    EXPECT_EQ(cellText(columnNamed(columns, "DUE_DATE"), row), QStringLiteral("Mar 1"));
+    EXPECT_EQ(cellText(columnNamed(columns, "PROGRESS"), row), QStringLiteral("150%"));
+
+    // A read-only row shows the same but opens nothing.
+    std::unique_ptr<QWidget> due(columnNamed(columns, "DUE_DATE").cell(row, nullptr));
+    static_cast<TaskCell*>(due.get())->tap();
+    EXPECT_EQ(picks, 1);
+    const TaskItem readOnly = row.copyWith([](TaskItemFields& x) { x.isReadOnly = true; });
+    std::unique_ptr<QWidget> locked(columnNamed(columns, "DUE_DATE").cell(readOnly, nullptr));
+    EXPECT_FALSE(static_cast<TaskCell*>(locked.get())->isTappable());
+    std::unique_ptr<QWidget> status(columnNamed(columns, "STATUS").cell(readOnly, nullptr));
+    EXPECT_FALSE(static_cast<TaskCell*>(status.get())->isTappable());
+}
+
+TEST(TaskColumns, InlineFieldFinishesOnce) {
+    int commits = 0, cancels = 0;
+    TaskInlineField field(QStringLiteral("Old"), QString(), false);
+    field.setActions(
+        [&](const QString&) {
+            ++commits;
+            return true;
+        },
+        [&] { ++cancels; });
+    field.show();
+    QTest::keyClick(&field, Qt::Key_Return);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QTest::keyClick(&field, Qt::Key_Escape);
+    field.commit();  // a press outside after Return
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(cancels, 0);
+}
+
+TEST(TaskColumns, NumberThatDoesNotReadKeepsTheEditorOpen) {
+    const auto en = columnsEn();
+    TaskTableScope scope;
+    scope.mayEdit = true;
+    const CustomColumn budget = customOf("budget", "number");
+    scope.customColumns = {budget};
+    scope.editingCell = TaskEditingCell{QStringLiteral("custom:budget"), QStringLiteral("t1")};
+    QList<QVariant> written;
+    int cancels = 0;
+    scope.setCustomValue = [&](const TaskItem&, const CustomColumn&, const QVariant& v) { written.append(v); };
+    scope.cancelEditing = [&] { ++cancels; };
+    const auto columns = taskTableColumns(*en, scope, {});
+    TaskItemFields f;
+    f.id = QStringLiteral("t1");
+    f.customValues.insert(QStringLiteral("budget"), 4.0);
+    std::unique_ptr<QWidget> cell(columnNamed(columns, "custom:budget").cell(TaskItem(f), nullptr));
+    auto* field = qobject_cast<TaskInlineField*>(cell.get());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), QStringLiteral("4"));
+    field->setText(QStringLiteral("1.2.3"));
+    field->commit();
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_EQ(cancels, 0);
+    EXPECT_FALSE(field->isFinished());
+    EXPECT_FALSE(field->error().isEmpty());
+    field->setText(QStringLiteral("1,5"));
+    field->commit();
+    EXPECT_EQ(written, QList<QVariant>{QVariant(1.5)});
+    EXPECT_EQ(cancels, 1);
+    field->commit();  // finished: nothing more
+    EXPECT_EQ(written.size(), 1);
+}
