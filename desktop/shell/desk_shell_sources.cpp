@@ -11,6 +11,7 @@
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
 #include "features/teams/presentation/invite_team_sheet.h"
+#include "features/time/application/running_timers.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -18,11 +19,24 @@ namespace tallowen {
 
 using L = AppLocalizations;
 
-// The running timers and the saved reports belong to areas still to be built; each replaces its line here
-// with a watch of its own value.
+// The saved reports belong to an area still to be built; it replaces its line here with a watch of its own
+// value.
 
+// The signed-in user's running timers as the time area has them (the last known list over a reload); none
+// before the first load.
 const Provider<QList<DeskRunningTimer>> deskRunningTimersProvider(
-    [](Ref) { return QList<DeskRunningTimer>(); }, ProviderOptions{true, "deskRunningTimersProvider"});
+    [](Ref ref) {
+        QList<DeskRunningTimer> timers;
+        const AsyncValue<QList<RunningTimer>> running = ref.watch(runningTimersProvider);
+        if (const QList<RunningTimer>* list = running.valueOrNull()) {
+            for (const RunningTimer& timer : *list) {
+                timers.append(
+                    {timer->taskId, timer->taskName, timer->projectId, timer->projectName, timer->startTime});
+            }
+        }
+        return timers;
+    },
+    ProviderOptions{true, "deskRunningTimersProvider"});
 
 const Provider<int> deskUnreadBadgeProvider(
     [](Ref ref) {
