@@ -49,6 +49,17 @@ std::optional<RunningTimer> RunningTimersController::timerFor(const QString& tas
 
 QCoro::Task<> RunningTimersController::start(RunningTimer timer) {
     auto edit = this->edit();
+    if (!edit.state().hasValue()) {
+        // The timers to stop first are those the service has: a start while the list still loads waits for
+        // it, or a timer running elsewhere would stay running beside the new one.
+        try {
+            co_await future();
+        } catch (const CancelledException&) {
+            throw;
+        } catch (...) {
+            // Nothing known to stop: the start goes ahead as before.
+        }
+    }
     const AsyncValue<QList<RunningTimer>> saved = edit.state();
     QList<RunningTimer> others;
     if (const QList<RunningTimer>* loaded = saved.valueOrNull()) {

@@ -21,7 +21,8 @@ public:
 
     // The first loaded timer of the task; none while nothing is loaded.
     std::optional<RunningTimer> timerFor(const QString& taskId) const;
-    // Starts `timer` (built by the caller from the task it shows): the list shows only it at once, every
+    // Starts `timer` (built by the caller from the task it shows; while the list still loads, once it has
+    // loaded): the list shows only it at once, every
     // other running timer is stopped on the service one after the other, then the timer is started and
     // takes the service's start instant. When a step fails the list from before is put back, unless a
     // timer was already stopped: then the list is loaded again from the service, which knows which timers
