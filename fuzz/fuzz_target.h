@@ -5,6 +5,12 @@
 // replay test of the ordinary build calls every entry with the saved corpus and crash inputs.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace tallowen {
+class JsonValue;
+}
 
 namespace tallowen::fuzz {
 
@@ -37,6 +43,11 @@ TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)
 void prepare();
 // The name of the input being replayed, which broken() reports; none in a libFuzzer run.
 void setCurrentInput(const char* name);
+
+// Reads `text` as JSON and calls `read` for each place where replies carry records: the root, the first four
+// items of a list, and the objects under "body" and "data". Each comes with its twin from a second reading
+// of the same text, so that a reader can be checked against itself. Nothing for text that is not JSON.
+void forEachRecordPlace(std::string_view text, const std::function<void(const JsonValue&, const JsonValue&)>& read);
 
 }  // namespace tallowen::fuzz
 

@@ -95,27 +95,7 @@ int planning_records(const std::uint8_t* data, std::size_t size) {
     const QString name = exportFileName(bytes, QDate(2025, 1, 1));
     FUZZ_CHECK(!name.contains(u'/') && !name.contains(u'\\') && !name.isEmpty() && name != QLatin1String(".."));
 
-    std::optional<JsonDocument> document;
-    std::optional<JsonDocument> twinDocument;
-    try {
-        document.emplace(JsonDocument::parse(text));
-    } catch (const JsonError&) {
-        return 0;
-    }
-    twinDocument.emplace(JsonDocument::parse(text));
-    const JsonValue root = document->root();
-    const JsonValue twin = twinDocument->root();
-    readAll(root, twin);
-    if (root.isArray()) {
-        auto items = root.items().begin();
-        auto twins = twin.items().begin();
-        for (std::size_t i = 0; i < root.size() && i < 4; ++i, ++items, ++twins) readAll(*items, *twins);
-    } else if (root.isObject()) {
-        for (const char* key : {"body", "data"}) {
-            const JsonValue inner = root.field(key);
-            if (inner.isObject()) readAll(inner, twin.field(key));
-        }
-    }
+    forEachRecordPlace(text, readAll);
     return 0;
 }
 

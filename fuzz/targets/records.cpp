@@ -127,28 +127,7 @@ void readAll(const JsonValue& json, const JsonValue& twin) {
 
 int records(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::optional<JsonDocument> document;
-    std::optional<JsonDocument> twinDocument;
-    try {
-        document.emplace(JsonDocument::parse(text));
-    } catch (const JsonError&) {
-        return 0;
-    }
-    twinDocument.emplace(JsonDocument::parse(text));
-    const JsonValue root = document->root();
-    const JsonValue twin = twinDocument->root();
-    readAll(root, twin);
-    // Replies carry records in lists, under "body" and under "data".
-    if (root.isArray()) {
-        auto items = root.items().begin();
-        auto twins = twin.items().begin();
-        for (std::size_t i = 0; i < root.size() && i < 4; ++i, ++items, ++twins) readAll(*items, *twins);
-    } else if (root.isObject()) {
-        for (const char* key : {"body", "data"}) {
-            const JsonValue inner = root.field(key);
-            if (inner.isObject()) readAll(inner, twin.field(key));
-        }
-    }
+    forEachRecordPlace(text, readAll);
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
-#include "core/utils/async.h"
 #include "core/utils/validators.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
@@ -104,16 +103,10 @@ void LoginScreen::submit() {
     const bool passwordValid = m_password->validate();
     if (!emailValid || !passwordValid) return;
     clearFormFocus(this);
-    setBusy(true);
-    m_error->setError(nullptr);
     // The texts exactly as typed: the controller trims the e-mail, never the password.
-    runFor(
-        this, m_container.notifier(authControllerProvider).login(m_email->text(), m_password->text()),
-        [this] { setBusy(false); },
-        [this](const AppException& error) {
-            m_error->setError(error.toExceptionPtr());
-            setBusy(false);
-        });
+    auto& auth = m_container.notifier(authControllerProvider);
+    submitAuthForm(this, auth.login(m_email->text(), m_password->text()), m_error,
+                   [this](bool busy) { setBusy(busy); });
 }
 
 void LoginScreen::setBusy(bool busy) {

@@ -227,15 +227,21 @@ QWidget* SetupScreen::buildTopBar() {
     return bar;
 }
 
-QWidget* SetupScreen::buildOrgStep() {
-    auto* page = new QWidget;
+QVBoxLayout* SetupScreen::beginStep(QWidget* page) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (int i = 0; i < 2; ++i)
-        m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
-    column->addWidget(m_headings[0]);
-    column->addWidget(m_headings[1]);
+    // The step's headline and line below it; their texts are set with the others in retranslate.
+    m_headings.push_back(makeAuthTitle());
+    m_headings.push_back(makeAuthSubtitle(&TlTextTheme::bodyLarge));
+    column->addWidget(m_headings[m_headings.size() - 2]);
+    column->addWidget(m_headings.back());
+    return column;
+}
+
+QWidget* SetupScreen::buildOrgStep() {
+    auto* page = new QWidget;
+    QVBoxLayout* column = beginStep(page);
     m_org = new TlTextField(QString());
     m_org->lineEdit()->setMaxLength(kMaxOrgLength);
     m_org->setAutofocus(true);
@@ -257,13 +263,7 @@ QWidget* SetupScreen::buildOrgStep() {
 
 QWidget* SetupScreen::buildProjectStep() {
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 2; ++i)
-        m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
-    column->addWidget(m_headings[2]);
-    column->addWidget(m_headings[3]);
+    QVBoxLayout* column = beginStep(page);
     column->addSpacing(8);
     m_project = new TlTextField(QString());
     m_project->lineEdit()->installEventFilter(new FocusClears(this, [this] {
@@ -399,13 +399,7 @@ QList<TlButton*> SetupScreen::removeButtons() const {
 
 QWidget* SetupScreen::buildMembersStep() {
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 2; ++i)
-        m_headings.push_back(i == 0 ? makeAuthTitle() : makeAuthSubtitle(&TlTextTheme::bodyLarge));
-    column->addWidget(m_headings[4]);
-    column->addWidget(m_headings[5]);
+    QVBoxLayout* column = beginStep(page);
     m_memberRows = new QVBoxLayout;
     m_memberRows->setSpacing(8);
     column->addLayout(m_memberRows);

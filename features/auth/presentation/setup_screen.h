@@ -81,6 +81,8 @@ private:
     void finish(bool skip);
     void refresh();
     void setBusy(bool busy, bool skipping);
+    // A step's column on `page`, with its two headings.
+    QVBoxLayout* beginStep(QWidget* page);
     QWidget* buildOrgStep();
     QWidget* buildProjectStep();
     QWidget* buildMembersStep();

@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
-#include "core/utils/async.h"
 #include "core/utils/password_policy.h"
 #include "core/utils/validators.h"
 #include "core/widgets/tl_button.h"
@@ -122,17 +121,10 @@ void SignupScreen::submit() {
     for (TlTextField* field : {m_name, m_email, m_password, m_team}) valid = field->validate() && valid;
     if (!valid) return;
     clearFormFocus(this);
-    setBusy(true);
-    m_error->setError(nullptr);
-    runFor(
-        this,
-        m_container.notifier(authControllerProvider)
-            .signup(m_email->text(), m_name->text(), m_password->text(), m_team->text()),
-        [this] { setBusy(false); },
-        [this](const AppException& error) {
-            m_error->setError(error.toExceptionPtr());
-            setBusy(false);
-        });
+    submitAuthForm(this,
+                   m_container.notifier(authControllerProvider)
+                       .signup(m_email->text(), m_name->text(), m_password->text(), m_team->text()),
+                   m_error, [this](bool busy) { setBusy(busy); });
 }
 
 void SignupScreen::setBusy(bool busy) {

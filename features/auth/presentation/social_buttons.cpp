@@ -184,19 +184,11 @@ TeamNameSheet::TeamNameSheet(Container& container, SocialNeedsTeam outcome, QWid
 
 void TeamNameSheet::submit() {
     if (m_busy || !m_name->validate()) return;
-    setBusy(true);
-    m_error->setError(nullptr);
-    runFor(
-        this, m_container.notifier(authControllerProvider).completeSocialSignup(m_outcome, m_name->text()),
-        [this] {
-            // Signed in: the sheet stays until the redirect replaces the sign-in page, which takes the sheet
-            // with it (the buttons close it as they go), so the form never shows idle in between.
-            setBusy(false);
-        },
-        [this](const AppException& error) {
-            setBusy(false);
-            m_error->setError(error.toExceptionPtr());
-        });
+    // Signed in, the sheet stays until the redirect replaces the sign-in page, which takes the sheet with it
+    // (the buttons close it as they go), so the form never shows idle in between.
+    auto& auth = m_container.notifier(authControllerProvider);
+    submitAuthForm(this, auth.completeSocialSignup(m_outcome, m_name->text()), m_error,
+                   [this](bool busy) { setBusy(busy); });
 }
 
 void TeamNameSheet::setBusy(bool busy) {

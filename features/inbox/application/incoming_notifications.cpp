@@ -12,38 +12,13 @@
 
 namespace tallowen {
 
-IncomingNotificationStream::Listening IncomingNotificationStream::listen(
-    const std::shared_ptr<IncomingNotificationStream>& self, Listener listener) {
-    if (self->closed_) return {};
-    const quint64 id = self->nextId_++;
-    self->listeners_.emplace(id, std::move(listener));
-    return Listening(self, id);
-}
-
-void IncomingNotificationStream::add(const std::shared_ptr<IncomingNotificationStream>& self,
-                                     IncomingNotification notification) {
-    if (self->closed_) return;
-    std::weak_ptr<IncomingNotificationStream> weak = self;
+void postIncomingNotification(const std::shared_ptr<IncomingNotificationStream>& stream,
+                              IncomingNotification notification) {
+    if (stream->closed()) return;
+    std::weak_ptr<IncomingNotificationStream> weak = stream;
     QTimer::singleShot(0, [weak, notification = std::move(notification)] {
-        if (auto stream = weak.lock()) stream->deliver(notification);
+        if (auto live = weak.lock()) live->add(notification);
     });
-}
-
-void IncomingNotificationStream::deliver(const IncomingNotification& notification) {
-    if (closed_) return;
-    std::vector<quint64> ids;
-    for (const auto& entry : listeners_) ids.push_back(entry.first);
-    for (const quint64 id : ids) {
-        const auto it = listeners_.find(id);
-        if (it == listeners_.end()) continue;
-        Listener listener = it->second;
-        listener(notification);
-    }
-}
-
-void IncomingNotificationStream::close() {
-    closed_ = true;
-    listeners_.clear();
 }
 
 namespace {
@@ -86,7 +61,7 @@ const Provider<std::shared_ptr<IncomingNotificationStream>> incomingNotification
 
         const auto publish = [stream](const OrderedJson& payload) {
             if (std::optional<IncomingNotification> incoming = incomingOf(payload))
-                IncomingNotificationStream::add(stream, std::move(*incoming));
+                postIncomingNotification(stream, std::move(*incoming));
         };
         auto listenings = std::make_shared<std::vector<SocketEventStream::Listening>>();
         listenings->push_back(SocketEventStream::listen(notifications, [ref, publish](const OrderedJson& payload) {

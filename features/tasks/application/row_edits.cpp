@@ -1,6 +1,7 @@
 #include "features/tasks/application/row_edits.h"
 
 #include "features/tasks/application/task_list_logic.h"
+#include "features/tasks/data/task_socket.h"
 
 namespace tallowen {
 
@@ -88,6 +89,44 @@ QList<TaskItem> updateRowIn(const QList<TaskItem>& rows, const QString& taskId,
     out.reserve(rows.size());
     for (const TaskItem& row : rows) out.push_back(row->id == taskId ? edit(row) : row);
     return out;
+}
+
+RowChange renameChange(TaskSocketPtr socket, const TaskItem& row, const QString& name,
+                       std::optional<QString> parent) {
+    return {renameEdit(row, name),
+            [socket, id = row->id, name, parent] { return socket->rename(id, name, parent); }};
+}
+
+RowChange statusChange(TaskSocketPtr socket, const TaskItem& row, const QString& statusId,
+                       const std::optional<QString>& color, std::optional<QString> parent, QString teamId) {
+    return {statusEdit(row, statusId, color), [socket, id = row->id, statusId, parent, teamId] {
+                return socket->setStatus(id, statusId, parent, teamId);
+            }};
+}
+
+RowChange priorityChange(TaskSocketPtr socket, const TaskItem& row, const QString& priorityId,
+                         std::optional<QString> parent) {
+    return {priorityEdit(row, priorityId),
+            [socket, id = row->id, priorityId, parent] { return socket->setPriority(id, priorityId, parent); }};
+}
+
+RowChange startDateChange(TaskSocketPtr socket, const TaskItem& row, std::optional<QDate> day,
+                          std::optional<QString> parent) {
+    return {startDateEdit(row, day),
+            [socket, id = row->id, day, parent] { return socket->setStartDate(id, day, parent); }};
+}
+
+RowChange endDateChange(TaskSocketPtr socket, const TaskItem& row, std::optional<QDate> day,
+                        std::optional<QString> parent) {
+    return {endDateEdit(row, day),
+            [socket, id = row->id, day, parent] { return socket->setEndDate(id, day, parent); }};
+}
+
+RowChange customValueChange(TaskSocketPtr socket, const TaskItem& row, const QString& columnKey,
+                            const QVariant& value, QString projectId) {
+    return {customValueEdit(row, columnKey, value), [socket, id = row->id, columnKey, value, projectId] {
+                return socket->setCustomValue(id, columnKey, value, projectId);
+            }};
 }
 
 }  // namespace tallowen

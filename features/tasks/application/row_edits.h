@@ -1,16 +1,20 @@
 #pragma once
 // The single-field edits of a task row, each with the way to take back exactly that edit later, when other
 // edits have changed the rows in the meantime.
+#include <QCoroTask>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "features/tasks/data/task_item.h"
 
 namespace tallowen {
+
+class TaskSocket;
 
 struct RowEdit {
     // The edited row: the fields of this edit changed, every other field kept.
@@ -30,6 +34,26 @@ RowEdit startDateEdit(const TaskItem& before, const std::optional<QDate>& day);
 RowEdit endDateEdit(const TaskItem& before, const std::optional<QDate>& day);
 // A null value removes the key.
 RowEdit customValueEdit(const TaskItem& before, const QString& columnKey, const QVariant& value);
+
+// A row edit together with the realtime command that makes it on the service. `row` is the row as the edit
+// found it; `parent` the parent task of a sub-task row.
+struct RowChange {
+    RowEdit edit;
+    std::function<QCoro::Task<>()> write;
+};
+using TaskSocketPtr = std::shared_ptr<TaskSocket>;
+RowChange renameChange(TaskSocketPtr socket, const TaskItem& row, const QString& name,
+                       std::optional<QString> parent);
+RowChange statusChange(TaskSocketPtr socket, const TaskItem& row, const QString& statusId,
+                       const std::optional<QString>& color, std::optional<QString> parent, QString teamId);
+RowChange priorityChange(TaskSocketPtr socket, const TaskItem& row, const QString& priorityId,
+                         std::optional<QString> parent);
+RowChange startDateChange(TaskSocketPtr socket, const TaskItem& row, std::optional<QDate> day,
+                          std::optional<QString> parent);
+RowChange endDateChange(TaskSocketPtr socket, const TaskItem& row, std::optional<QDate> day,
+                        std::optional<QString> parent);
+RowChange customValueChange(TaskSocketPtr socket, const TaskItem& row, const QString& columnKey,
+                            const QVariant& value, QString projectId);
 
 // A day as rows hold dates: local midnight of that day.
 std::optional<QDateTime> rowDate(const std::optional<QDate>& day);

@@ -54,15 +54,15 @@ QCoro::Task<> SubtaskRowsController::reorder(TaskItem row, int index) {
     co_await optimistic(std::move(rows), std::move(write), Undo());
 }
 
-QCoro::Task<> SubtaskRowsController::editRow(TaskItem row, RowEdit edit, Write write) {
+QCoro::Task<> SubtaskRowsController::editRow(TaskItem row, RowChange change) {
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const QString id = row->id;
-    Undo undo = [id, take = edit.undo](const QList<TaskItem>& current) -> std::optional<QList<TaskItem>> {
+    Undo undo = [id, take = change.edit.undo](const QList<TaskItem>& current) -> std::optional<QList<TaskItem>> {
         return updateRowIn(current, id, take);
     };
-    QList<TaskItem> next = updateRowIn(*loaded, id, edit.apply);
-    co_await optimistic(std::move(next), std::move(write), std::move(undo));
+    QList<TaskItem> next = updateRowIn(*loaded, id, change.edit.apply);
+    co_await optimistic(std::move(next), std::move(change.write), std::move(undo));
 }
 
 QCoro::Task<> SubtaskRowsController::rename(TaskItem row, QString name) {
@@ -72,11 +72,7 @@ QCoro::Task<> SubtaskRowsController::rename(TaskItem row, QString name) {
     const TaskItem current = rowIn(*loaded, row);
     if (trimmed == current->name) co_return;
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = renameEdit(current, trimmed);
-    Write write = [socket, id = current->id, trimmed, parent = key_.parentId] {
-        return socket->rename(id, trimmed, parent);
-    };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, renameChange(socket, current, trimmed, key_.parentId));
 }
 
 QCoro::Task<> SubtaskRowsController::setStatus(TaskItem row, StatusOption status) {
@@ -85,11 +81,8 @@ QCoro::Task<> SubtaskRowsController::setStatus(TaskItem row, StatusOption status
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     const QString teamId = container().read(currentUserProvider)->teamId.value_or(QString());
-    RowEdit edit = statusEdit(current, status->id, status->colorCode);
-    Write write = [socket, id = current->id, statusId = status->id, parent = key_.parentId, teamId] {
-                         return socket->setStatus(id, statusId, parent, teamId);
-                     };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current,
+                     statusChange(socket, current, status->id, status->colorCode, key_.parentId, teamId));
 }
 
 QCoro::Task<> SubtaskRowsController::setPriority(TaskItem row, PriorityOption priority) {
@@ -97,11 +90,7 @@ QCoro::Task<> SubtaskRowsController::setPriority(TaskItem row, PriorityOption pr
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = priorityEdit(current, priority->id);
-    Write write = [socket, id = current->id, priorityId = priority->id, parent = key_.parentId] {
-                         return socket->setPriority(id, priorityId, parent);
-                     };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, priorityChange(socket, current, priority->id, key_.parentId));
 }
 
 QCoro::Task<> SubtaskRowsController::setStartDate(TaskItem row, std::optional<QDate> day) {
@@ -109,11 +98,7 @@ QCoro::Task<> SubtaskRowsController::setStartDate(TaskItem row, std::optional<QD
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = startDateEdit(current, day);
-    Write write = [socket, id = current->id, day, parent = key_.parentId] {
-        return socket->setStartDate(id, day, parent);
-    };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, startDateChange(socket, current, day, key_.parentId));
 }
 
 QCoro::Task<> SubtaskRowsController::setEndDate(TaskItem row, std::optional<QDate> day) {
@@ -121,11 +106,7 @@ QCoro::Task<> SubtaskRowsController::setEndDate(TaskItem row, std::optional<QDat
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = endDateEdit(current, day);
-    Write write = [socket, id = current->id, day, parent = key_.parentId] {
-        return socket->setEndDate(id, day, parent);
-    };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, endDateChange(socket, current, day, key_.parentId));
 }
 
 QCoro::Task<> SubtaskRowsController::setCustomValue(TaskItem row, QString columnKey, QVariant value) {
@@ -133,11 +114,7 @@ QCoro::Task<> SubtaskRowsController::setCustomValue(TaskItem row, QString column
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = customValueEdit(current, columnKey, value);
-    Write write = [socket, id = current->id, columnKey, value, projectId = key_.projectId] {
-                         return socket->setCustomValue(id, columnKey, value, projectId);
-                     };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, customValueChange(socket, current, columnKey, value, key_.projectId));
 }
 
 }  // namespace tallowen

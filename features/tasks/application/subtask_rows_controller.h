@@ -49,7 +49,7 @@ public:
     const SubtaskRowsKey& key() const { return key_; }
 
 private:
-    QCoro::Task<> editRow(TaskItem row, RowEdit edit, Write write);
+    QCoro::Task<> editRow(TaskItem row, RowChange change);
 
     SubtaskRowsKey key_;
 };

@@ -175,15 +175,15 @@ QCoro::Task<> TaskListController::reorder(TaskItem row, QString groupId, int ind
     co_await optimistic(placed, std::move(write), Undo());
 }
 
-QCoro::Task<> TaskListController::editRow(TaskItem row, RowEdit edit, Write write) {
+QCoro::Task<> TaskListController::editRow(TaskItem row, RowChange change) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
     const QString id = row->id;
-    Undo undo = [id, take = edit.undo](const QList<TaskGroup>& current) -> std::optional<QList<TaskGroup>> {
+    Undo undo = [id, take = change.edit.undo](const QList<TaskGroup>& current) -> std::optional<QList<TaskGroup>> {
         return updateTaskIn(current, id, take);
     };
-    QList<TaskGroup> next = updateTaskIn(*loaded, id, edit.apply);
-    co_await optimistic(std::move(next), std::move(write), std::move(undo));
+    QList<TaskGroup> next = updateTaskIn(*loaded, id, change.edit.apply);
+    co_await optimistic(std::move(next), std::move(change.write), std::move(undo));
 }
 
 QCoro::Task<> TaskListController::rename(TaskItem row, QString name) {
@@ -193,11 +193,7 @@ QCoro::Task<> TaskListController::rename(TaskItem row, QString name) {
     const TaskItem current = rowIn(*loaded, row);
     if (trimmed == current->name) co_return;
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = renameEdit(current, trimmed);
-    Write write = [socket, id = current->id, trimmed, parent = current->parentTaskId] {
-                         return socket->rename(id, trimmed, parent);
-                     };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, renameChange(socket, current, trimmed, current->parentTaskId));
 }
 
 QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
@@ -212,11 +208,8 @@ QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
     }
     const auto socket = scope.read(taskSocketProvider);
     const QString teamId = teamIdOf(scope.read(currentUserProvider));
-    RowEdit edit = statusEdit(current, status->id, status->colorCode);
-    Write write = [socket, id = current->id, statusId = status->id, parent = current->parentTaskId, teamId] {
-                         return socket->setStatus(id, statusId, parent, teamId);
-                     };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current,
+                     statusChange(socket, current, status->id, status->colorCode, current->parentTaskId, teamId));
 }
 
 QCoro::Task<> TaskListController::setPriority(TaskItem row, PriorityOption priority) {
@@ -230,11 +223,7 @@ QCoro::Task<> TaskListController::setPriority(TaskItem row, PriorityOption prior
         co_return;
     }
     const auto socket = scope.read(taskSocketProvider);
-    RowEdit edit = priorityEdit(current, priority->id);
-    Write write = [socket, id = current->id, priorityId = priority->id, parent = current->parentTaskId] {
-                         return socket->setPriority(id, priorityId, parent);
-                     };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, priorityChange(socket, current, priority->id, current->parentTaskId));
 }
 
 QCoro::Task<> TaskListController::setStartDate(TaskItem row, std::optional<QDate> day) {
@@ -242,11 +231,7 @@ QCoro::Task<> TaskListController::setStartDate(TaskItem row, std::optional<QDate
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = startDateEdit(current, day);
-    Write write = [socket, id = current->id, day, parent = current->parentTaskId] {
-        return socket->setStartDate(id, day, parent);
-    };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, startDateChange(socket, current, day, current->parentTaskId));
 }
 
 QCoro::Task<> TaskListController::setEndDate(TaskItem row, std::optional<QDate> day) {
@@ -254,11 +239,7 @@ QCoro::Task<> TaskListController::setEndDate(TaskItem row, std::optional<QDate> 
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = endDateEdit(current, day);
-    Write write = [socket, id = current->id, day, parent = current->parentTaskId] {
-        return socket->setEndDate(id, day, parent);
-    };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, endDateChange(socket, current, day, current->parentTaskId));
 }
 
 QCoro::Task<> TaskListController::setCustomValue(TaskItem row, QString columnKey, QVariant value) {
@@ -266,11 +247,7 @@ QCoro::Task<> TaskListController::setCustomValue(TaskItem row, QString columnKey
     if (!loaded) co_return;
     const TaskItem current = rowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
-    RowEdit edit = customValueEdit(current, columnKey, value);
-    Write write = [socket, id = current->id, columnKey, value, projectId = projectId_] {
-                         return socket->setCustomValue(id, columnKey, value, projectId);
-                     };
-    co_await editRow(current, std::move(edit), std::move(write));
+    co_await editRow(current, customValueChange(socket, current, columnKey, value, projectId_));
 }
 
 void TaskListController::remove(const QString& taskId) {

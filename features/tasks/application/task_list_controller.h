@@ -73,7 +73,7 @@ public:
 
 private:
     // An optimistic edit of one row wherever it is in the groups.
-    QCoro::Task<> editRow(TaskItem row, RowEdit edit, Write write);
+    QCoro::Task<> editRow(TaskItem row, RowChange change);
     // Invalidates this list and waits for it to load again.
     QCoro::Task<> reload();
     // A REST write of the rows: waits for it, lets every sub-task row reload, then reloads the list.

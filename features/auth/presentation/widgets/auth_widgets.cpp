@@ -15,6 +15,8 @@
 
 #include "core/network/app_exception_text.h"
 #include "core/state/state.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
@@ -68,6 +70,17 @@ TlLabel* makeAuthSubtitle(TlTextStyle TlTextTheme::*style) {
 void clearFormFocus(QWidget* form) {
     QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == form || form->isAncestorOf(focus))) focus->clearFocus();
+}
+
+void submitAuthForm(QWidget* form, QCoro::Task<> task, AuthErrorSlot* error, std::function<void(bool)> busy) {
+    busy(true);
+    error->setError(nullptr);
+    runFor(
+        form, std::move(task), [busy] { busy(false); },
+        [error, busy](const AppException& failure) {
+            error->setError(failure.toExceptionPtr());
+            busy(false);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 //   auto* checklist = new PasswordChecklist;
 //   connect(password->lineEdit(), &QLineEdit::textChanged, checklist,
 //           [checklist](const QString& text) { checklist->setPolicy(PasswordPolicy(text)); });
+#include <QCoroTask>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@
 namespace tallowen {
 
 class AppLocalizations;
+class AuthErrorSlot;
 class Container;
 class FormErrorBanner;
 class TlLabel;
@@ -35,6 +37,9 @@ TlLabel* makeAuthTitle();
 TlLabel* makeAuthSubtitle(TlTextStyle TlTextTheme::*style);
 // Takes the keyboard focus away from the fields of `form` (before a submission waits).
 void clearFormFocus(QWidget* form);
+// Sends a form: `busy(true)` and the error line cleared now; when `task` ends, its error on the line if it
+// failed, then `busy(false)`. Nothing happens after `form` is gone.
+void submitAuthForm(QWidget* form, QCoro::Task<> task, AuthErrorSlot* error, std::function<void(bool)> busy);
 
 // The pictures of the sign-in screens (vector files among the application's resources).
 namespace AuthAssets {
