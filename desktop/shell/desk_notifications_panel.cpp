@@ -486,7 +486,7 @@ DeskNotificationsPanel::DeskNotificationsPanel(Container& container, std::functi
 
     m_clientRow = new QWidget(this);
     auto* clientRow = new QHBoxLayout(m_clientRow);
-    clientRow->setContentsMargins(12, 2, 20, 0);
+    clientRow->setContentsMargins(20, 2, 20, 6);
     clientRow->setSpacing(6);
     m_clientBox = new TlCheckBox(false, m_clientRow);
     m_clientBox->setFocusPolicy(Qt::StrongFocus);

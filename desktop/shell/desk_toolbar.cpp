@@ -94,15 +94,18 @@ public:
         update();
     }
     QSize sizeHint() const override {
-        const qreal clock = tlTextWidth(clockStyle(), QStringLiteral("00:00:00"));
-        qreal width = 12 + 8 + 8 + clock + 12;
+        qreal width = 12 + 8 + 8 + clockWidth() + 12;
         if (m_timers.size() > 1) width += 6 + tlTextWidth(moreStyle(), more());
         return QSize(int(std::ceil(width)), 34);
     }
 
 protected:
     void showEvent(QShowEvent*) override {
-        m_tick = tlClock(this).repeating(1000, [this] { update(); });
+        m_tick = tlClock(this).repeating(1000, [this] {
+            // A timer past 99 hours gains a digit: the pill widens with it.
+            if (clockDigits() != m_shownDigits) updateGeometry();
+            update();
+        });
     }
     void hideEvent(QHideEvent*) override { m_tick = {}; }
     void resizeEvent(QResizeEvent*) override { m_dot->setGeometry(12, (height() - 8) / 2, 8, 8); }
@@ -114,11 +117,10 @@ protected:
         p.fillPath(shape, c.ink);
         tlPaintInk(p, this, shape, inkState());
         if (m_timers.isEmpty()) return;
-        const QString clock = clockText(m_timers.first().startTime, tlClock(this).now());
-        const qreal clockWidth = tlTextWidth(clockStyle(), QStringLiteral("00:00:00"));
-        tlDrawTextLine(p, QRectF(28, 0, clockWidth + 1, height()), clockStyle().withColor(Qt::white), clock);
+        const qreal clockAt = clockWidth();
+        tlDrawTextLine(p, QRectF(28, 0, clockAt + 1, height()), clockStyle().withColor(Qt::white), clock());
         if (m_timers.size() > 1)
-            tlDrawTextLine(p, QRectF(28 + clockWidth + 6, 0, width() - (28 + clockWidth + 6), height()),
+            tlDrawTextLine(p, QRectF(28 + clockAt + 6, 0, width() - (28 + clockAt + 6), height()),
                            moreStyle().withColor(QColor(255, 255, 255, 178)), more());
     }
 
@@ -126,8 +128,19 @@ private:
     static TlTextStyle clockStyle() { return TlTextStyle{13, 700, 1.3, 0, {}, true}; }
     static TlTextStyle moreStyle() { return TlTextStyle{12, 700, 1.3, 0, {}, false}; }
     QString more() const { return QStringLiteral("+") + QString::number(m_timers.size() - 1); }
+    QString clock() const {
+        return m_timers.isEmpty() ? QString() : clockText(m_timers.first().startTime, tlClock(this).now());
+    }
+    qsizetype clockDigits() const { return qMax<qsizetype>(8, clock().size()); }
+    // Wide enough for the clock's digits (tabular, so zeros measure any of them), at least "00:00:00".
+    qreal clockWidth() const {
+        m_shownDigits = clockDigits();
+        const QString sample = QStringLiteral("00:00:00").rightJustified(m_shownDigits, QLatin1Char('0'));
+        return tlTextWidth(clockStyle(), sample);
+    }
 
     TlLiveDot* m_dot;
+    mutable qsizetype m_shownDigits = 8;
     QList<DeskRunningTimer> m_timers;
     TimerHandle m_tick;
 };
