@@ -62,7 +62,7 @@ void buildDateSheet(QWidget* page) {
 }  // namespace
 
 QList<Page> pickerPages() {
-    return {{QStringLiteral("date-sheet"), buildDateSheet}};
+    return {{QStringLiteral("dateSheet"), buildDateSheet}};
 }
 
 }  // namespace tallowen::gallery

@@ -164,7 +164,8 @@ TEST_F(ProjectStandinTest, DueDatePickedOnARowReachesTheService) {
     };
     const auto serviceRow = [&] {
         test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).refresh());
-        for (const TaskGroup& group : session->container().read(taskListProvider(kDemoProject)).value())
+        const AsyncValue<QList<TaskGroup>> groups = session->container().read(taskListProvider(kDemoProject));
+        for (const TaskGroup& group : groups.value())
             for (const TaskItem& r : group->tasks)
                 if (r->id == row->id) return r;
         return TaskItem();

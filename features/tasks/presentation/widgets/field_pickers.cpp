@@ -34,6 +34,7 @@ constexpr int kNavSize = 36;
 constexpr int kHeaderGap = 10;      // between the month row and the weekday names
 constexpr int kWeekdayHeight = 24;
 constexpr int kCellRadius = 14;
+constexpr qreal kMaxCellWidth = 54;  // a desktop sheet is wider than the grid needs: the rest is margin
 constexpr int kChangeMs = 220;
 
 QDate firstOfMonth(const QDate& day) {
@@ -348,7 +349,11 @@ bool TlMonthCalendar::moveFocus(const TlCalendarDay* from, int key) {
 }
 
 qreal TlMonthCalendar::cellWidth(int width) const {
-    return qMax<qreal>(28, (width - 2 * kPadding) / 7.0);
+    return qBound<qreal>(28, (width - 2 * kPadding) / 7.0, kMaxCellWidth);
+}
+
+qreal TlMonthCalendar::gridLeft(int width) const {
+    return qMax<qreal>(kPadding, (width - 7 * cellWidth(width)) / 2);
 }
 
 qreal TlMonthCalendar::gridTop() const {
@@ -375,14 +380,17 @@ QRectF TlMonthCalendar::cellBox(int index) const {
     const qreal w = cellWidth(width());
     const qreal h = w / kCellRatio;
     const int slot = m_leading + index;
-    return QRectF(kPadding + (slot % 7) * w, gridTop() + (slot / 7) * (h + kRowGap), w, h);
+    return QRectF(gridLeft(width()) + (slot % 7) * w, gridTop() + (slot / 7) * (h + kRowGap), w, h);
 }
 
 void TlMonthCalendar::placeCells() {
+    // The month row spans the grid's width.
     const int navTop = kPadding;
-    m_next->setGeometry(width() - kPadding - kNavSize, navTop, kNavSize, kNavSize);
+    const int left = int(std::floor(gridLeft(width())));
+    const int right = int(std::ceil(gridLeft(width()) + 7 * cellWidth(width())));
+    m_next->setGeometry(right - kNavSize, navTop, kNavSize, kNavSize);
     m_previous->setGeometry(m_next->x() - 6 - kNavSize, navTop, kNavSize, kNavSize);
-    m_title->setGeometry(kPadding + 4, navTop, qMax(0, m_previous->x() - kPadding - 12), kNavSize);
+    m_title->setGeometry(left + 4, navTop, qMax(0, m_previous->x() - left - 12), kNavSize);
     for (int i = 0; i < m_days.size(); ++i) m_days.at(i)->setGeometry(cellBox(i).toAlignedRect());
 }
 
@@ -411,7 +419,7 @@ void TlMonthCalendar::paintEvent(QPaintEvent*) {
     const TlTextStyle head{.size = 12, .weight = 600, .height = 1.2, .color = c.text3};
     const qreal headTop = kPadding + kNavSize + kHeaderGap;
     for (int i = 0; i < 7; ++i)
-        tlDrawTextLine(p, QRectF(kPadding + i * w, headTop, w, kWeekdayHeight), head, names.at(i), Qt::AlignHCenter);
+        tlDrawTextLine(p, QRectF(gridLeft(width()) + i * w, headTop, w, kWeekdayHeight), head, names.at(i), Qt::AlignHCenter);
 
     // The glow of the selected day lies under its cell.
     for (TlCalendarDay* cell : std::as_const(m_days)) {
@@ -458,6 +466,7 @@ DateSheet::DateSheet(const QString& title, const std::optional<QDateTime>& curre
     column->addWidget(m_calendar);
     auto* scroll = new DateSheetScroll;
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // the sheet's surface shows through
 
     if (m_current) {
         m_clear = new TlButton(l10n.clear(), TlButtonVariant::ghost);

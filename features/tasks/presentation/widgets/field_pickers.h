@@ -161,6 +161,7 @@ private:
     QRectF cellBox(int index) const;
     qreal gridTop() const;
     qreal cellWidth(int width) const;
+    qreal gridLeft(int width) const;
 
     QDate m_month;
     QDateTime m_reference;
