@@ -137,11 +137,12 @@ private:
     void startAddInFirstGroup();
     void buildTable(const QList<TaskGroup>& groups);
     TaskTableScope scope();
-    void wireDatePickers(TaskTableScope& scope);
     QList<TaskItem> shownRows(const QList<TaskItem>& rows, bool watch);
     // Runs a write; a failure is shown as an error notice while the list is shown.
     void run(QCoro::Task<> write, std::function<void()> done = {});
     void placeBulkBar();
+    // The date cells open the date sheet for their row.
+    void wireDatePickers(TaskTableScope& scope);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

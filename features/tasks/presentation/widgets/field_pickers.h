@@ -173,7 +173,6 @@ private:
     TlLabel* m_title;
     TlIconButton* m_previous;
     TlIconButton* m_next;
-    QList<TlLabel*> m_weekdays;
     QList<TlCalendarDay*> m_days;
 };
 
