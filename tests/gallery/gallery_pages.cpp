@@ -495,6 +495,7 @@ const QList<Page>& pages() {
         all += chartPages();
         all += reportPages();
         all += previewPages();
+        all += pickerPages();
         return all;
     }();
     return list;

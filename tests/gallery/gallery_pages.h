@@ -31,5 +31,6 @@ QList<Page> tablePages();
 QList<Page> chartPages();
 QList<Page> reportPages();
 QList<Page> previewPages();
+QList<Page> pickerPages();
 
 }  // namespace tallowen::gallery

@@ -42,6 +42,7 @@
 #include "features/tasks/application/task_columns_controller.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -332,6 +333,7 @@ TaskTableScope DeskTaskList::scope() {
     s.setCustomValue = [edits](const TaskItem& row, const CustomColumn& column, const QVariant& value) {
         edits(row, [&](auto& c) { return c.setCustomValue(row, column->key, value); });
     };
+    wireDatePickers(s);
     s.expandedRows = m_expanded;
     s.toggleSubtasks = [this](const TaskItem& row) { toggleSubtasks(row); };
     if (LocalizationScope* localization = LocalizationScope::find(this)) s.locale = localization->locale();
@@ -485,6 +487,8 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
         m_bulk->countLabel()->setText(l10n.deskTasksSelected(int(m_selection.size())));
         QList<std::pair<QString, std::function<void()>>> actions;
         if (m_permissions->canEditTasks)
+            actions.append({l10n.edit(), [this] { openTaskMenu(dateEntries(targets(std::nullopt)), m_bulk); }});
+        if (m_permissions->canEditTasks)
             actions.append({m_query->isArchived ? l10n.deskUnarchive() : l10n.deskArchive(),
                             [this] { archiveTasks(targets(std::nullopt)); }});
         if (m_permissions->canDeleteTasks) actions.append({l10n.delete_(), [this] { deleteTasks(targets(std::nullopt)); }});
@@ -572,6 +576,7 @@ QList<DeskChoice> DeskTaskList::menuEntries(const TaskItem& row) {
         entries.append(DeskChoice{l10n.moveUp() + QStringLiteral("\tAlt+↑"), false, [this, row] { nudge(row, -1); }});
         entries.append(DeskChoice{l10n.moveDown() + QStringLiteral("\tAlt+↓"), false, [this, row] { nudge(row, +1); }});
     }
+    if (m_permissions->canEditTasks) entries += dateEntries(ids);
     if (m_permissions->canEditTasks)
         entries.append(DeskChoice{m_query->isArchived ? l10n.deskUnarchive() : l10n.deskArchive(), false,
                                   [this, ids] { archiveTasks(ids); }});
@@ -656,6 +661,75 @@ void DeskTaskList::archiveTasks(const QStringList& ids) {
         for (const QString& id : ids) next.remove(id);
         setSelection(next);
     });
+}
+
+// ---- dates ----
+
+void DeskTaskList::wireDatePickers(TaskTableScope& s) {
+    s.pickStartDate = [this](const TaskItem& row) { pickDate(row, false); };
+    s.pickDueDate = [this](const TaskItem& row) { pickDate(row, true); };
+    s.pickCustomDate = [this](const TaskItem& row, const CustomColumn& column) { pickCustomDate(row, column); };
+}
+
+void DeskTaskList::pickDate(const TaskItem& row, bool due) {
+    if (!m_permissions->canEditTasks || row->isReadOnly) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const std::optional<QDateTime> current = due ? row->endDate : row->startDate;
+    const QDateTime now = m_container.read(clockProvider)->now();
+    runFor(this, showDateSheet(this, current, now, due ? l10n.fieldDueDate() : l10n.fieldStartDate()),
+           [this, row, due](const std::optional<DateSheetResult>& result) {
+               if (!result) return;
+               const std::optional<QDate> day =
+                   result->date ? std::optional<QDate>(result->date->toLocalTime().date()) : std::nullopt;
+               if (!row->parentTaskId) {
+                   auto& list = m_container.notifier(taskListProvider(m_projectId));
+                   if (due) run(list.setEndDate(row, day));
+                   else run(list.setStartDate(row, day));
+               } else {
+                   auto& rows = m_container.notifier(subtaskRowsProvider(SubtaskRowsKey{*row->parentTaskId, m_projectId}));
+                   if (due) run(rows.setEndDate(row, day));
+                   else run(rows.setStartDate(row, day));
+               }
+           });
+}
+
+void DeskTaskList::pickCustomDate(const TaskItem& row, const CustomColumn& column) {
+    if (!m_permissions->canEditTasks || row->isReadOnly) return;
+    const std::optional<QDateTime> current = customDateValue(row->customValues.value(column->key));
+    const QDateTime now = m_container.read(clockProvider)->now();
+    const QString key = column->key;
+    runFor(this, showDateSheet(this, current, now, column->name), [this, row, key](const std::optional<DateSheetResult>& result) {
+        if (!result) return;
+        // The service keeps the day as an instant in UTC; a cleared value is null.
+        const QVariant value = result->date ? QVariant(result->date->toUTC().toString(Qt::ISODateWithMs)) : QVariant();
+        if (!row->parentTaskId) {
+            run(m_container.notifier(taskListProvider(m_projectId)).setCustomValue(row, key, value));
+        } else {
+            run(m_container.notifier(subtaskRowsProvider(SubtaskRowsKey{*row->parentTaskId, m_projectId}))
+                    .setCustomValue(row, key, value));
+        }
+    });
+}
+
+void DeskTaskList::bulkDate(const QStringList& ids, bool due) {
+    if (ids.isEmpty()) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QDateTime now = m_container.read(clockProvider)->now();
+    runFor(this, showDateSheet(this, std::nullopt, now, due ? l10n.fieldDueDate() : l10n.fieldStartDate()),
+           [this, ids, due](const std::optional<DateSheetResult>& result) {
+               if (!result) return;
+               const std::optional<QDate> day =
+                   result->date ? std::optional<QDate>(result->date->toLocalTime().date()) : std::nullopt;
+               auto& list = m_container.notifier(taskListProvider(m_projectId));
+               if (due) run(list.bulkSetDueDate(ids, day));
+               else run(list.bulkSetStartDate(ids, day));
+           });
+}
+
+QList<DeskChoice> DeskTaskList::dateEntries(const QStringList& ids) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    return {DeskChoice{l10n.fieldStartDate(), false, [this, ids] { bulkDate(ids, false); }},
+            DeskChoice{l10n.fieldDueDate(), false, [this, ids] { bulkDate(ids, true); }}};
 }
 
 }  // namespace tallowen

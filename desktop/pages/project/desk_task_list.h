@@ -122,6 +122,15 @@ public:
     // The one selected row, when exactly one is selected and shown.
     std::optional<TaskItem> selectedTask() const;
 
+    // The date sheet over a row's start or due date, or a date custom column; its result is written to
+    // the row, a dismissal writes nothing.
+    void pickDate(const TaskItem& row, bool due);
+    void pickCustomDate(const TaskItem& row, const CustomColumn& column);
+    // The date sheet for the start or due date of several tasks (opened without a date).
+    void bulkDate(const QStringList& ids, bool due);
+    // The date entries of the menus: start date and due date of the ids.
+    QList<DeskChoice> dateEntries(const QStringList& ids);
+
 private:
     void rebuild();
     void rebuildSoon();
@@ -132,6 +141,8 @@ private:
     // Runs a write; a failure is shown as an error notice while the list is shown.
     void run(QCoro::Task<> write, std::function<void()> done = {});
     void placeBulkBar();
+    // The date cells open the date sheet for their row.
+    void wireDatePickers(TaskTableScope& scope);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

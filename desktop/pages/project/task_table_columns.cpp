@@ -253,6 +253,14 @@ bool taskDateOverdue(const QDateTime& date, const QDateTime& now) {
     return date.toLocalTime() < midnight;
 }
 
+std::optional<QDateTime> customDateValue(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    QDateTime read = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!read.isValid()) read = QDateTime::fromString(value.toString(), Qt::ISODate);
+    if (!read.isValid()) return std::nullopt;
+    return read.toLocalTime();
+}
+
 std::optional<double> customNumber(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
     switch (value.typeId()) {
@@ -586,13 +594,7 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
             return cell;
         }
         case CustomFieldType::date: {
-            std::optional<QDateTime> date;
-            if (value.typeId() == QMetaType::QString) {
-                QDateTime read = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-                if (!read.isValid()) read = QDateTime::fromString(value.toString(), Qt::ISODate);
-                if (read.isValid()) date = read;
-            }
-            return dateCell(reuse, scope, date, false,
+            return dateCell(reuse, scope, customDateValue(value), false,
                             editable && scope.pickCustomDate ? std::function<void()>([s, row, column] { s->scope.pickCustomDate(row, column); })
                                      : std::function<void()>());
         }

@@ -1,6 +1,6 @@
 // The project page over the stand-in's demo project: the task list rendered in both themes and two
 // languages, selection and a bulk delete with a filter hiding part of the selection, a task added from an
-// add row, and another person's edit arriving in the open list.
+// add row, a due date picked and cleared on a row, and another person's edit arriving in the open list.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,6 +22,7 @@
 #include "features/auth/application/session_life.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/realtime_standin.h"
@@ -150,6 +151,61 @@ TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     }, 10000));
     EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
     EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+}
+
+TEST_F(ProjectStandinTest, DueDatePickedOnARowReachesTheService) {
+    auto session = start();
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    const TaskItem row = list->table()->rowAt(0);
+    const auto sheetOf = [&]() -> DateSheet* {
+        TlOverlayRoute* route = topOverlay(*session);
+        return route && !route->isClosing() ? route->findChild<DateSheet*>() : nullptr;
+    };
+    const auto serviceRow = [&] {
+        test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).refresh());
+        const AsyncValue<QList<TaskGroup>> groups = session->container().read(taskListProvider(kDemoProject));
+        for (const TaskGroup& group : groups.value())
+            for (const TaskItem& r : group->tasks)
+                if (r->id == row->id) return r;
+        return TaskItem();
+    };
+
+    // A row this person may not change opens nothing.
+    list->pickDate(row.copyWith([](TaskItemFields& f) { f.isReadOnly = true; }), true);
+    session->settle();
+    EXPECT_EQ(sheetOf(), nullptr);
+
+    list->pickDate(row, true);
+    session->settle();
+    ASSERT_NE(sheetOf(), nullptr);
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("project-due-date-sheet.png"))));
+    const QDate month = sheetOf()->month();
+    const QDate picked(month.year(), month.month(), 11);
+    sheetOf()->calendar()->dayCell(11)->click();
+    sheetOf()->saveButton()->click();
+    session->settle();
+    const auto dueOnService = [&] {
+        const std::optional<QDateTime> due = serviceRow()->endDate;
+        return due ? std::optional<QDate>(due->toLocalTime().date()) : std::nullopt;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return dueOnService() == picked; }, 10000));
+
+    // Dismissed after a pick: nothing is sent. Cleared: the date is gone.
+    list->pickDate(serviceRow(), true);
+    session->settle();
+    ASSERT_NE(sheetOf(), nullptr);
+    sheetOf()->calendar()->dayCell(20)->click();
+    topOverlay(*session)->close();
+    session->settle();
+    EXPECT_EQ(dueOnService(), picked);
+    list->pickDate(serviceRow(), true);
+    session->settle();
+    ASSERT_NE(sheetOf(), nullptr);
+    ASSERT_NE(sheetOf()->clearButton(), nullptr);
+    sheetOf()->clearButton()->click();
+    session->settle();
+    EXPECT_TRUE(test::waitUntil([&] { return !dueOnService(); }, 10000));
 }
 
 TEST_F(ProjectStandinTest, AnotherPersonsEditShowsInTheOpenList) {
