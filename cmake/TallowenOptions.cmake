@@ -15,7 +15,25 @@ option(TALLOWEN_BUILD_BENCH "Build the benchmarks" ON)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(launcher "${CMAKE_BINARY_DIR}/ccache-launcher")
+  # A clang precompiled header holds the paths of the folder it was built in. So it is built without the cache
+  # (a copy from another folder would point there), and a unit that uses one is keyed by the headers it was
+  # made of, which its dependency file lists, not by the header's bytes or its folder.
   file(CONFIGURE OUTPUT "${launcher}" @ONLY CONTENT [=[#!/bin/sh
+pch=""
+after=""
+for arg in "$@"; do
+  case "$arg" in
+    -emit-pch) exec "$@" ;;
+    -include-pch) after=1; continue ;;
+    -Xclang) continue ;;
+  esac
+  if [ -n "$after" ]; then pch="$arg"; after=""; fi
+done
+if [ -n "$pch" ]; then
+  # The header itself is named by its full path (after -Xclang, where the base folder is not applied); its
+  # contents are still keyed through the dependency file.
+  export CCACHE_IGNOREHEADERS="$pch" CCACHE_IGNOREOPTIONS="${pch%.pch}"
+fi
 CCACHE_BASEDIR="@PROJECT_SOURCE_DIR@" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 \
 CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches" \
 exec "@CCACHE_PROGRAM@" "$@"

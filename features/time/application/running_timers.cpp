@@ -49,9 +49,10 @@ std::optional<RunningTimer> RunningTimersController::timerFor(const QString& tas
 
 QCoro::Task<> RunningTimersController::start(RunningTimer timer) {
     auto edit = this->edit();
-    if (!edit.state().hasValue()) {
-        // The timers to stop first are those the service has: a start while the list still loads waits for
-        // it, or a timer running elsewhere would stay running beside the new one.
+    if (!edit.state().hasValue() || edit.state().isLoading()) {
+        // The timers to stop first are those the service has: a start while the list loads or reloads (say,
+        // once the signed-in user is known) waits for it, or a timer running elsewhere would stay running
+        // beside the new one.
         try {
             co_await future();
         } catch (const CancelledException&) {
