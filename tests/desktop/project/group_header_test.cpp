@@ -27,16 +27,16 @@ TEST(TaskGroupHeader, SprintDaysFollowTheScreensLanguage) {
 
 TEST(TaskGroupHeader, SprintFigures) {
     const auto en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    TaskSprint sprint;
+    Sprint sprint;
     sprint.scopeAdded = 1;
     const QList<TaskItem> tasks = {pointsRow(2, true), pointsRow(3, false), pointsRow(std::nullopt, false)};
     EXPECT_EQ(taskSprintHealth(*en, sprint, tasks), (TaskSprintHealth{QStringLiteral("· 5 pts"), QString()}));
-    sprint.status = TaskSprintStatus::active;
+    sprint.status = SprintStatus::active;
     EXPECT_EQ(taskSprintHealth(*en, sprint, tasks),
               (TaskSprintHealth{QStringLiteral("2/5 pts completed"), QStringLiteral("+1 scope")}));
     const QList<TaskItem> unpointed = {pointsRow(std::nullopt, true), pointsRow(std::nullopt, false)};
     EXPECT_EQ(taskSprintHealth(*en, sprint, unpointed).progress, QStringLiteral("1/2 completed"));
-    sprint.status = TaskSprintStatus::planned;
+    sprint.status = SprintStatus::planned;
     EXPECT_EQ(taskSprintHealth(*en, sprint, {pointsRow(2.5, false)}).progress, QStringLiteral("· 2.5 pts"));
 }
 
