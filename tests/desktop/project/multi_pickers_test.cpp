@@ -18,6 +18,7 @@
 #include "tests/features/tasks/fake_task_socket.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 using namespace tallowen;
@@ -100,8 +101,11 @@ protected:
         for (TaskPickRow* row : rows) out << row->title() + (row->isChecked() ? QStringLiteral(" ✓") : QString());
         return out;
     }
+    // Types the text over what the field holds (an empty text clears it), as a person does.
     void search(TlSearchField* field, const QString& text) {
-        field->lineEdit()->setText(text);
+        field->lineEdit()->selectAll();
+        if (text.isEmpty()) QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        else QTest::keyClicks(field->lineEdit(), text);
         settle();
     }
 

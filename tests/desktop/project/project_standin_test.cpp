@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QJsonArray>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_file_drop.h"
+#include "core/widgets/tl_table_parts.h"
+#include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/pages/project/desk_project_page.h"
@@ -252,10 +255,9 @@ TEST_F(ProjectStandinTest, CellsOpenThePickersWhichWriteEachTap) {
         ASSERT_NE(route, nullptr);
         auto* labels = route->findChild<TaskLabelsPicker*>();
         ASSERT_NE(labels, nullptr);
-        labels->searchField()->lineEdit()->setText(QStringLiteral("Launch blocker"));
+        QTest::keyClicks(labels->searchField()->lineEdit(), QStringLiteral("Launch blocker"));
         session->settle();
         ASSERT_TRUE(labels->createRow()->isVisible());
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-labels-picker-%1-%2.png").arg(theme, locale))));
         labels->createRow()->click();
         ASSERT_TRUE(test::waitUntil([&] {
             session->settle();
@@ -263,6 +265,8 @@ TEST_F(ProjectStandinTest, CellsOpenThePickersWhichWriteEachTap) {
         }, 10000));
         ASSERT_EQ(labels->rows().size(), 1);  // the new label, checked
         EXPECT_TRUE(labels->rows().first()->isChecked());
+        EXPECT_EQ(labels->headingTags().size(), 1);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-labels-picker-%1-%2.png").arg(theme, locale))));
         route->close();
         session->settle();
     }

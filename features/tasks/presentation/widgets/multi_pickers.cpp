@@ -56,15 +56,30 @@ private:
     QColor m_color;
 };
 
-// The sheet's scrolling list of rows: made again only when the rows shown change, so a tap (which only
-// changes checks) keeps the row under the pointer and the keyboard focus where they are.
+// The sheet's list of rows on one card as high as its rows, scrolling inside the room the sheet gives it.
+// It is made again only when the rows shown change, so a tap (which only changes checks) keeps the row under
+// the pointer and the keyboard focus where they are. Without rows there is no card.
 QWidget* scrollingList(const QList<TaskPickRow*>& rows) {
-    QList<QWidget*> children;
-    for (TaskPickRow* row : rows) children.append(row);
-    return new TlSheetList(children, false);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!rows.isEmpty()) {
+        QList<QWidget*> children;
+        for (TaskPickRow* row : rows) children.append(row);
+        layout->addWidget(new TlSheetList(children, true));
+    }
+    layout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(column);
+    column->setAutoFillBackground(false);  // setWidget turns it on
+    return scroll;
 }
 
-TlButton* doneButton(QWidget* sheet) {
+TlButton* makeDoneButton(QWidget* sheet) {
     auto* done = new TlButton(QString(), TlButtonVariant::primary);
     done->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QObject::connect(done, &TlButton::clicked, sheet, [sheet] {
@@ -206,6 +221,7 @@ void TaskCreateLabelRow::setState(const QString& name, bool tooLong, bool busy) 
     setText(m_text->text());
     m_limit->setText(l10n.labelNameTooLong());
     m_limit->setVisible(tooLong);
+    setAccessibleDescription(tooLong ? m_limit->text() : QString());
     m_spinner->setVisible(busy);
     setCursor(tooLong || busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
     updateGeometry();
@@ -255,11 +271,11 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
     strip->setFrameShape(QFrame::NoFrame);
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the wheel and Tab move along
     strip->viewport()->setAutoFillBackground(false);
-    m_chipRow->setAutoFillBackground(false);
     strip->setWidget(m_chipRow);
-    strip->setFixedHeight(44);
+    m_chipRow->setAutoFillBackground(false);  // setWidget turns it on
+    strip->setFixedHeight(36);
     strip->hide();
     m_chipStrip = strip;
     column->addWidget(strip);
@@ -274,7 +290,7 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
 
     m_count = new TlPill(QString(), TlTone::blue);
     m_count->hide();
-    m_done = doneButton(this);
+    m_done = makeDoneButton(this);
     TlSheet::Options options;
     options.trailing = m_count;
     options.child = content;
@@ -287,6 +303,7 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
         m_search->lineEdit()->setPlaceholderText(l10n.searchMembers());
         m_search->setAccessibleName(l10n.searchMembers());
         m_done->setText(l10n.done());
+        m_shownChips.clear();  // their names for assistive technology are in the language too
         rebuild();
     });
 
@@ -396,7 +413,7 @@ TaskLabelsPicker::TaskLabelsPicker(Container& container, TaskDetailKey task, QWi
     new TlWrapLayout(m_tags, 4, 4);
     m_tags->setMaximumWidth(240);
     m_tags->hide();
-    m_done = doneButton(this);
+    m_done = makeDoneButton(this);
     TlSheet::Options options;
     options.trailing = m_tags;
     options.child = content;
