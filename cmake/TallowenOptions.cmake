@@ -25,6 +25,11 @@ exec "@CCACHE_PROGRAM@" "$@"
   set(CMAKE_C_COMPILER_LAUNCHER "${launcher}")
   set(CMAKE_CXX_COMPILER_LAUNCHER "${launcher}")
 endif()
+# Clang writes the time of its making into a precompiled header, which would make every unit that uses one
+# miss the cache.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 # Objects, debug information and __FILE__ name sources relative to the root, whatever the folder.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
@@ -50,4 +55,10 @@ endif()
 if(TALLOWEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Clang's check of calls through function pointers (GCC has none) puts each function's type in front of
+  # its code; clang 14 cannot emit that for the inline functions of coroutine frames ("Cannot represent a
+  # difference across sections"), so it stays off.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()

@@ -18,8 +18,7 @@ using L = AppLocalizations;
 using K = DeskPageKind;
 
 namespace icon {
-constexpr TlIcon rocket{0xeb9b}, mail{0xe158};
-constexpr TlIcon deleteOutline{0xe92e}, block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
+constexpr TlIcon block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
 constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
 constexpr TlIcon settings{0xe8b8}, timer{0xe425}, tune{0xe429};

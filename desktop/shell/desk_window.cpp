@@ -30,17 +30,17 @@ bool handlerWanted = false;
 
 DeskWindowStream::Subscription DeskWindowStream::listen(QObject* context,
                                                         std::function<void(const QString&)> listener) {
-    return Subscription(connect(this, &DeskWindowStream::event, context,
+    return Subscription(connect(this, &DeskWindowStream::delivered, context,
                                 [listener = std::move(listener)](const QString& value) { listener(value); }));
 }
 
 bool DeskWindowStream::hasListeners() const {
-    return receivers(SIGNAL(event(QString))) > 0;
+    return receivers(SIGNAL(delivered(QString))) > 0;
 }
 
 void DeskWindowStream::add(const QString& value) {
     QMetaObject::invokeMethod(
-        this, [this, value] { emit event(value); }, Qt::QueuedConnection);
+        this, [this, value] { emit delivered(value); }, Qt::QueuedConnection);
 }
 
 void DeskWindow::attach(ChannelEndpoint* endpoint) {

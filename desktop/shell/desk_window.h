@@ -50,7 +50,7 @@ public:
     void add(const QString& value);
 
 signals:
-    void event(const QString& value);
+    void delivered(const QString& value);
 };
 
 class DeskWindow {

@@ -48,7 +48,7 @@ TEST(ChannelCodec, CarriesTheChannelsValueKinds) {
 TEST(ChannelCodec, RefusesValuesTheChannelDoesNotCarry) {
     QObject object;
     QVariantList deep{1};
-    for (int i = 0; i < 40; ++i) deep = QVariantList{deep};
+    for (int i = 0; i < 40; ++i) deep = QVariantList{QVariant(deep)};
     const QVariant refused[] = {
         QVariant::fromValue(&object),
         QDateTime::currentDateTimeUtc(),

@@ -167,7 +167,7 @@ void TaskBulkBar::setActions(const QList<std::pair<QString, std::function<void()
         button->setCompact(true);
         button->setMinimumButtonHeight(32);
         button->setForeground(QColor(Qt::white));
-        connect(button, &TlButton::clicked, this, [action] { action(); });
+        connect(button, &TlButton::clicked, this, [run = action] { run(); });
         m_actionBox->layout()->addWidget(button);
         m_actions.append(button);
     }

@@ -75,7 +75,7 @@ protected:
     void start(AuthUser user = ownerUser(), std::vector<Override> extra = {}) {
         user = user.copyWith([](AuthUserFields& f) { f.teamId = QStringLiteral("t1"); });
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t"})"));
-        transport->on("GET", "/api/v1/notifications", [this](const HttpRequest& request) {
+        transport->on("GET", "/api/v1/notifications", [](const HttpRequest& request) {
             return FakeReply::json(200, notificationsJson(request.url.query().contains("filter=Read")));
         });
         transport->on("GET", "/api/v1/notifications/unread-count",

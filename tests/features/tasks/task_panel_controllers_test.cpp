@@ -38,7 +38,7 @@ protected:
                       FakeReply::json(200, R"({"done": true, "body": {"data": [], "total": 0}})"));
         transport->on("GET", "/api/v1/tasks/list/v3/p1",
                       FakeReply::json(200, R"({"done": true, "body": {"groups": []}})"));
-        transport->on("POST", "/api/v1/attachments/tasks/presign", [this](const HttpRequest& request) {
+        transport->on("POST", "/api/v1/attachments/tasks/presign", [](const HttpRequest& request) {
             const QString name = JsonDocument::parse(*request.body).root()["filename"].toString();
             return FakeReply::json(200, R"({"done": true, "body": {"file_id": "f-)" + name.toUtf8() +
                                             R"(", "upload_url": "https://storage.test/)" + name.toUtf8() + R"("}})");
