@@ -69,9 +69,9 @@ protected:
         options.overrides.push_back(currentUserProvider.overrideWithValue(AuthUser(
             {.id = QStringLiteral("u1"), .email = QStringLiteral("a@b.c"), .teamId = QStringLiteral("team1")})));
         container = std::make_unique<Container>(std::move(options));
-        window = std::make_unique<QWidget>();
+        content = new QWidget;
+        window = std::make_unique<TlNoticeHost>(content);  // the notices' host holds the content
         window->resize(600, 800);
-        notices = new TlNoticeHost(window.get());
     }
     void TearDown() override {
         socket->failOpen();
@@ -87,9 +87,9 @@ protected:
     }
     template <class Picker>
     Picker* open() {
-        auto* picker = new Picker(*container, TaskDetailKey{QStringLiteral("p1"), QStringLiteral("t1")}, window.get());
+        auto* picker = new Picker(*container, TaskDetailKey{QStringLiteral("p1"), QStringLiteral("t1")}, content);
         picker->resize(480, 640);
-        window->show();
+        window->QWidget::show();
         EXPECT_TRUE(waitUntil([&] {
             settle();
             return !picker->rows().isEmpty();
@@ -112,8 +112,8 @@ protected:
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::shared_ptr<FakeTaskSocket> socket = std::make_shared<FakeTaskSocket>();
     std::unique_ptr<Container> container;
-    std::unique_ptr<QWidget> window;
-    TlNoticeHost* notices = nullptr;
+    std::unique_ptr<TlNoticeHost> window;
+    QWidget* content = nullptr;
     int labelLoads = 0;
 };
 
@@ -192,7 +192,7 @@ TEST_F(MultiPickersTest, AssigneeTapsSendAtOnceAndARefusalGoesBack) {
         return !picker->rows().at(1)->isChecked();
     }, 3000));
     EXPECT_EQ(picker->chips().size(), 1);
-    EXPECT_EQ(notices->noticeText(), QStringLiteral("Not allowed"));
+    EXPECT_EQ(window->noticeText(), QStringLiteral("Not allowed"));
 
     // The chip takes the member off again.
     picker->chips().first()->click();
