@@ -43,8 +43,6 @@ target_include_directories(tallowen_qt_test SYSTEM INTERFACE
 target_compile_definitions(tallowen_qt_test INTERFACE QT_TESTLIB_LIB)
 target_link_libraries(tallowen_qt_test INTERFACE "$<LINK_ONLY:Qt6::Test>")
 
-# GCC only: clang (the fuzz build) checks a precompiled header's macros more strictly than the kinds allow,
-# and compiles without one.
 function(_tallowen_pch_owner kind)
   set(owner tallowen_pch_${kind})
   add_library(${owner} OBJECT "${_tl_pch_stub}")
@@ -63,12 +61,18 @@ endfunction()
 
 set(_tl_pch_core_libs Qt6::Core Qt6::Network Qt6::WebSockets QCoro6::Core QCoro6::Network)
 set(_tl_pch_ui_libs Qt6::Gui Qt6::Widgets)
-# Off by default: measured on the project's build machine, a header of 150-250 MB costs each unit several
-# seconds of page faults and deferred instantiations, which outweighs the parsing it saves in most units,
-# and a warm ccache hashes the whole header for every unit that uses it. The few targets with a small
-# header of their own (core, core_ui, l10n, app_desktop) keep it.
-option(TALLOWEN_SHARED_PCH "Share one precompiled header per kind of target (GCC)" OFF)
-if(TALLOWEN_SHARED_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# On with clang (the test build), off with GCC and in the fuzz build (its targets differ in instrumentation).
+# Clang reads a header of about 30 MB lazily and saves about a quarter of each unit's time; GCC's headers of
+# 150-250 MB cost each unit several seconds of page faults and deferred instantiations, which outweighs the
+# parsing they save. Without shared headers, the few targets with a small header of their own (core, core_ui,
+# l10n, app_desktop) keep it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT TALLOWEN_FUZZ)
+  set(_tl_shared_pch_default ON)
+else()
+  set(_tl_shared_pch_default OFF)
+endif()
+option(TALLOWEN_SHARED_PCH "Share one precompiled header per kind of target" ${_tl_shared_pch_default})
+if(TALLOWEN_SHARED_PCH AND NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(TALLOWEN_SHARED_PCH OFF)
 endif()
 if(TALLOWEN_SHARED_PCH)

@@ -2,8 +2,10 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "leak_check.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tallowen::test::checkLeaksAndFinish(RUN_ALL_TESTS());
 }
