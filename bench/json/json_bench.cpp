@@ -20,6 +20,7 @@
 
 #include "bench/support/reply_pieces.h"
 #include "core/json/json_reader.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 
@@ -300,5 +301,5 @@ int main(int argc, char** argv) {
     printSize();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return tallowen::test::checkLeaksAndFinish(0);
 }

@@ -27,6 +27,7 @@
 #include "features/tasks/data/task_item.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 
@@ -132,5 +133,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return tallowen::test::checkLeaksAndFinish(0);
 }

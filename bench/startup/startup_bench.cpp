@@ -35,6 +35,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_shell.h"
 #include "features/auth/application/auth_controller.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 
@@ -230,5 +231,5 @@ int main(int argc, char** argv) {
     shared->standin->terminate();
     shared->standin->waitForFinished(5000);
     delete shared;
-    return 0;
+    return tallowen::test::checkLeaksAndFinish(0);
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "core/state/state.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 using namespace tallowen;
@@ -52,5 +53,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return tallowen::test::checkLeaksAndFinish(0);
 }

@@ -11,6 +11,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 using namespace tallowen;
@@ -120,5 +121,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_window = nullptr;
-    return 0;
+    return tallowen::test::checkLeaksAndFinish(0);
 }

@@ -30,6 +30,7 @@
 #include "features/tasks/application/task_list_logic.h"
 #include "features/tasks/data/task_socket.h"
 #include "features/tasks/data/task_item.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 
@@ -211,5 +212,5 @@ int main(int argc, char** argv) {
     std::printf("reply: %d tasks in %d groups, %.1f MB\n", kTasks, kGroups, double(reply().size()) / 1e6);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return tallowen::test::checkLeaksAndFinish(0);
 }
