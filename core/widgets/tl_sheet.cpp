@@ -65,6 +65,7 @@ TlSheetList::TlSheetList(const QList<QWidget*>& children, bool shrinkWrap, QWidg
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(m_card);
+    m_card->setAutoFillBackground(false);  // setWidget turns it on, which paints the card's corners
     column->addWidget(scroll);
 }
 

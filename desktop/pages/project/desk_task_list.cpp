@@ -24,6 +24,7 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_file_drop.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
@@ -36,13 +37,16 @@
 #include "desktop/pages/project/task_group_header.h"
 #include "desktop/pages/project/task_list_filters.h"
 #include "desktop/pages/project/task_list_rules.h"
+#include "features/sprints/data/sprints_api.h"
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/subtask_rows_controller.h"
 #include "features/tasks/application/task_columns_controller.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_attachments_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
+#include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -56,6 +60,14 @@ QList<T> loadedList(const AsyncValue<QList<T>>& value) {
 }
 
 const QString kKeyColumn = QStringLiteral("KEY");
+
+// Dropped files go to the task's attachments, which upload them one after the other.
+QCoro::Task<> attachDropped(Container* container, TlTaskRef task, QStringList files) {
+    QList<PickedFile> picked;
+    for (const QString& path : files) picked.append(PickedFile{.path = path});
+    auto& attachments = container->notifier(taskAttachmentsProvider(TaskKey{task.projectId, task.taskId}));
+    co_await attachments.upload(std::move(picked));
+}
 
 }  // namespace
 
@@ -204,6 +216,7 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
     m_table->setColumnMoveEnabled(true);
     m_table->setSortEnabled(true);
     m_table->setCanDrag([](const TaskItem& row) { return !row->isReadOnly; });
+    m_table->setRowDecorator([this](const TaskItem& row, QWidget* rowWidget) { attachFileDrop(row, rowWidget); });
     m_table->setCanDrop([this](const TaskItem& row, int section, const TaskItem* before) {
         return canDrop(row, section, before);
     });
@@ -336,10 +349,26 @@ TaskTableScope DeskTaskList::scope() {
     wireDatePickers(s);
     s.expandedRows = m_expanded;
     s.toggleSubtasks = [this](const TaskItem& row) { toggleSubtasks(row); };
+    wirePickers(s);
     if (LocalizationScope* localization = LocalizationScope::find(this)) s.locale = localization->locale();
     else s.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     s.now = m_container.read(clockProvider)->now();
     return s;
+}
+
+void DeskTaskList::wirePickers(TaskTableScope& s) {
+    // The cells offer these only where the row may be edited (not to a read-only assignee scope).
+    s.assignees = [this](const TaskItem& row) { showAssigneesSheet(this, m_container, TaskDetailKey{m_projectId, row->id}); };
+    s.labels = [this](const TaskItem& row) { showLabelsSheet(this, m_container, TaskDetailKey{m_projectId, row->id}); };
+}
+
+void DeskTaskList::attachFileDrop(const TaskItem& row, QWidget* rowWidget) {
+    const bool enabled = m_permissions->canEditTasks && !row->isReadOnly;
+    Container* container = &m_container;
+    TaskFileDrop::attach(rowWidget, TlTaskRef{m_projectId, row->id}, enabled,
+                         [container](TlTaskRef task, QStringList files) {
+                             return attachDropped(container, std::move(task), std::move(files));
+                         });
 }
 
 void DeskTaskList::rebuild() {
@@ -388,7 +417,8 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     s.phaseLabel = columns.hasValue() ? columns.value()->phaseLabel : std::nullopt;
 
     // Groups (the backlog's completed sprints are left out once sprints are known).
-    m_groups = all;
+    m_sprints = m_backlog ? loadedList(m_watcher->watch(sprintsProvider(m_projectId))) : QList<Sprint>();
+    m_groups = m_backlog ? backlogGroups(all, m_sprints) : all;
     m_sectionRows.clear();
     m_shownIds.clear();
     for (const TaskGroup& group : m_groups) {
@@ -430,6 +460,7 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
             const QString id = group->id;
             TaskGroupHeaderInputs inputs;
             inputs.group = group;
+            if (m_backlog) inputs.sprint = sprintOfGroup(id, m_sprints);
             inputs.backlogGroup = m_backlog && id == kUnmappedGroup;
             inputs.mayManage = m_permissions->canManageSettings;
             inputs.collapsed = m_collapsed.contains(id);

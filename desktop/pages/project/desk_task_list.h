@@ -137,6 +137,10 @@ private:
     void startAddInFirstGroup();
     void buildTable(const QList<TaskGroup>& groups);
     TaskTableScope scope();
+    // The assignees and labels cells open their pickers for the row's task.
+    void wirePickers(TaskTableScope& scope);
+    // Files dropped on a row are attached to its task, where the user may edit it.
+    void attachFileDrop(const TaskItem& row, QWidget* rowWidget);
     QList<TaskItem> shownRows(const QList<TaskItem>& rows, bool watch);
     // Runs a write; a failure is shown as an error notice while the list is shown.
     void run(QCoro::Task<> write, std::function<void()> done = {});
@@ -173,6 +177,7 @@ private:
     QList<TaskGroup> m_groups;
     QList<QList<TaskItem>> m_sectionRows;
     QStringList m_shownIds;
+    QList<Sprint> m_sprints;  // the backlog's
     TaskQuery m_query;
     ProjectPermissions m_permissions;
     bool m_backlogApplied = false;

@@ -49,7 +49,7 @@ QString taskSprintDay(const std::optional<QString>& text, const QLocale& locale)
     return formatDateSkeleton(day, "MMMd", locale);
 }
 
-TaskSprintHealth taskSprintHealth(const AppLocalizations& l10n, const TaskSprint& sprint, const QList<TaskItem>& tasks) {
+TaskSprintHealth taskSprintHealth(const AppLocalizations& l10n, const Sprint& sprint, const QList<TaskItem>& tasks) {
     double total = 0, donePoints = 0;
     int done = 0;
     for (const TaskItem& task : tasks) {
@@ -60,7 +60,7 @@ TaskSprintHealth taskSprintHealth(const AppLocalizations& l10n, const TaskSprint
             donePoints += points;
         }
     }
-    if (sprint.status == TaskSprintStatus::active) {
+    if (sprint.status == SprintStatus::active) {
         const QString progress = total > 0 ? l10n.spwSprintCompletedPoints(figure(donePoints), figure(total))
                                            : l10n.spwSprintCompletedCount(QString::number(done), QString::number(tasks.size()));
         return {progress, l10n.spwSprintScopeAdded(QString::number(sprint.scopeAdded))};
@@ -85,7 +85,7 @@ void TaskGroupHeader::setInputs(TaskGroupHeaderInputs inputs) {
 QString TaskGroupHeader::title() const {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_inputs.backlogGroup) return l10n.deskTabBacklog();
-    if (m_inputs.sprint && m_inputs.sprint->status == TaskSprintStatus::active) return l10n.deskSpCurrent(m_inputs.group->title);
+    if (m_inputs.sprint && m_inputs.sprint->status == SprintStatus::active) return l10n.deskSpCurrent(m_inputs.group->title);
     return m_inputs.group->title;
 }
 
@@ -123,7 +123,7 @@ void TaskGroupHeader::rebuild() {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8 + 18 + 6 + 9 + 8, 4, 12, 4);
     row->setSpacing(8);
-    const std::optional<TaskSprint>& sprint = m_inputs.sprint;
+    const std::optional<Sprint>& sprint = m_inputs.sprint;
 
     auto* name = new TlLabel(title());
     name->setFixedStyle(TlTextStyle{13.5, sprint ? 700 : 600, 1.3, 0, {}, false}, &TlColors::text);
@@ -131,13 +131,13 @@ void TaskGroupHeader::rebuild() {
     row->addWidget(name);
 
     if (sprint) {
-        const bool active = sprint->status == TaskSprintStatus::active;
+        const bool active = sprint->status == SprintStatus::active;
         auto* pill = new TlPill(active ? l10n.deskSpActive() : l10n.deskSpPlanned(), active ? TlTone::blue : TlTone::gray);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(pill);
         const bool noDates = !sprint->start && !sprint->end;
         const QString days = taskSprintDay(sprint->start, locale) + QStringLiteral(" – ") + taskSprintDay(sprint->end, locale);
-        if (m_inputs.mayManage) {
+        if (m_inputs.mayManage && m_inputs.changeDates) {
             auto* dates = new TlButton(noDates ? l10n.spiAddDates() : days, TlButtonVariant::ghost);
             dates->setCompact(true);
             dates->setToolTip(l10n.spiEditSprintDates());
@@ -174,8 +174,9 @@ void TaskGroupHeader::rebuild() {
         row->addWidget(create);
     }
     if (sprint && m_inputs.mayManage) {
-        if (sprint->status != TaskSprintStatus::completed) {
-            const bool planned = sprint->status == TaskSprintStatus::planned;
+        const bool planned = sprint->status == SprintStatus::planned;
+        const auto& act = planned ? m_inputs.start : m_inputs.complete;
+        if (sprint->status != SprintStatus::completed && act) {
             auto* action = new TlButton(planned ? l10n.deskSpStart() : l10n.deskSpComplete(), TlButtonVariant::ghost);
             action->setCompact(true);
             connect(action, &TlButton::clicked, this, [this, planned] {
@@ -184,9 +185,11 @@ void TaskGroupHeader::rebuild() {
             });
             row->addWidget(action);
         }
-        auto* edit = new TlIconButton(TlIcons::edit, l10n.deskSpEdit(), 16);
-        connect(edit, &TlIconButton::clicked, this, [this] { m_inputs.edit(*m_inputs.sprint); });
-        row->addWidget(edit);
+        if (m_inputs.edit) {
+            auto* edit = new TlIconButton(TlIcons::edit, l10n.deskSpEdit(), 16);
+            connect(edit, &TlIconButton::clicked, this, [this] { m_inputs.edit(*m_inputs.sprint); });
+            row->addWidget(edit);
+        }
     }
 }
 

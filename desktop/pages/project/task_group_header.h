@@ -8,25 +8,13 @@
 #include <optional>
 
 #include "core/widgets/tl_accessible.h"
+#include "features/sprints/data/sprints_api.h"
 #include "features/tasks/data/task_item.h"
 
 namespace tallowen {
 
 class AppLocalizations;
 class TlLabel;
-
-enum class TaskSprintStatus { planned, active, completed };
-
-// What a group header shows of a sprint.
-struct TaskSprint {
-    QString id;
-    QString name;
-    TaskSprintStatus status = TaskSprintStatus::planned;
-    std::optional<QString> start;  // "yyyy-MM-dd"
-    std::optional<QString> end;
-    std::optional<QString> goal;
-    int scopeAdded = 0;
-};
 
 // A sprint day: "MMMd" in the screen's locale; "?" when absent or unreadable.
 QString taskSprintDay(const std::optional<QString>& text, const QLocale& locale);
@@ -37,18 +25,19 @@ struct TaskSprintHealth {
     QString scope;  // active sprints only
     bool operator==(const TaskSprintHealth&) const = default;
 };
-TaskSprintHealth taskSprintHealth(const AppLocalizations& l10n, const TaskSprint& sprint, const QList<TaskItem>& tasks);
+TaskSprintHealth taskSprintHealth(const AppLocalizations& l10n, const Sprint& sprint, const QList<TaskItem>& tasks);
 
 struct TaskGroupHeaderInputs {
     TaskGroup group;
-    std::optional<TaskSprint> sprint;
+    std::optional<Sprint> sprint;  // only in the backlog
     bool backlogGroup = false;
     bool mayManage = false;
-    std::function<void(const TaskSprint&)> start;
-    std::function<void(const TaskSprint&)> complete;
-    std::function<void(const TaskSprint&)> edit;
-    std::function<void(const TaskSprint&)> changeDates;
-    std::function<void(const TaskSprint&)> createIssue;  // none without the edit permission
+    // The sprint actions (each control shows only while its action is given).
+    std::function<void(const Sprint&)> start;
+    std::function<void(const Sprint&)> complete;
+    std::function<void(const Sprint&)> edit;
+    std::function<void(const Sprint&)> changeDates;
+    std::function<void(const Sprint&)> createIssue;  // none without the edit permission
     bool collapsed = false;
     std::function<void()> toggle;
 };

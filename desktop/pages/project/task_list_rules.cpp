@@ -85,4 +85,19 @@ bool showsEmptyView(const QList<TaskGroup>& groups, const TaskQuery& query) {
     return filtered || query->grouping != TaskGrouping::status;
 }
 
+std::optional<Sprint> sprintOfGroup(const QString& groupId, const QList<Sprint>& sprints) {
+    for (const Sprint& sprint : sprints)
+        if (sprint.id == groupId) return sprint;
+    return std::nullopt;
+}
+
+QList<TaskGroup> backlogGroups(const QList<TaskGroup>& groups, const QList<Sprint>& sprints) {
+    QList<TaskGroup> out;
+    for (const TaskGroup& group : groups) {
+        const std::optional<Sprint> sprint = sprintOfGroup(group->id, sprints);
+        if (!sprint || sprint->status != SprintStatus::completed) out.append(group);
+    }
+    return out;
+}
+
 }  // namespace tallowen

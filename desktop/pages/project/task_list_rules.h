@@ -1,12 +1,13 @@
 #pragma once
 // The rules of the project task list that need no widget: where a dragged row lands, one-step moves,
-// which tasks an action applies to, and when the table shows its empty view.
+// which tasks an action applies to, when the table shows its empty view, and the sprints of the backlog.
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "features/sprints/data/sprints_api.h"
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_query.h"
 
@@ -35,5 +36,10 @@ int hiddenCount(const QStringList& ids, const QSet<QString>& shownIds);
 // The table shows its empty view: every group is empty and the query filters or groups by something
 // other than status.
 bool showsEmptyView(const QList<TaskGroup>& groups, const TaskQuery& query);
+
+// The sprint a group stands for: the one whose id is the group's.
+std::optional<Sprint> sprintOfGroup(const QString& groupId, const QList<Sprint>& sprints);
+// The backlog's groups: every group but those of completed sprints, in order.
+QList<TaskGroup> backlogGroups(const QList<TaskGroup>& groups, const QList<Sprint>& sprints);
 
 }  // namespace tallowen

@@ -1,6 +1,9 @@
-// The group header: sprint days in the screen's language, sprint figures, and what the header announces.
+// The group header: sprint days in the screen's language, sprint figures, what the header announces and
+// which sprint controls it offers.
 #include <gtest/gtest.h>
 
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
 #include "desktop/pages/project/task_group_header.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -27,16 +30,16 @@ TEST(TaskGroupHeader, SprintDaysFollowTheScreensLanguage) {
 
 TEST(TaskGroupHeader, SprintFigures) {
     const auto en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    TaskSprint sprint;
+    Sprint sprint;
     sprint.scopeAdded = 1;
     const QList<TaskItem> tasks = {pointsRow(2, true), pointsRow(3, false), pointsRow(std::nullopt, false)};
     EXPECT_EQ(taskSprintHealth(*en, sprint, tasks), (TaskSprintHealth{QStringLiteral("· 5 pts"), QString()}));
-    sprint.status = TaskSprintStatus::active;
+    sprint.status = SprintStatus::active;
     EXPECT_EQ(taskSprintHealth(*en, sprint, tasks),
               (TaskSprintHealth{QStringLiteral("2/5 pts completed"), QStringLiteral("+1 scope")}));
     const QList<TaskItem> unpointed = {pointsRow(std::nullopt, true), pointsRow(std::nullopt, false)};
     EXPECT_EQ(taskSprintHealth(*en, sprint, unpointed).progress, QStringLiteral("1/2 completed"));
-    sprint.status = TaskSprintStatus::planned;
+    sprint.status = SprintStatus::planned;
     EXPECT_EQ(taskSprintHealth(*en, sprint, {pointsRow(2.5, false)}).progress, QStringLiteral("· 2.5 pts"));
 }
 
@@ -54,4 +57,28 @@ TEST(TaskGroupHeader, AnnouncesWhatAClickDoes) {
     inputs.backlogGroup = true;
     header.setInputs(inputs);
     EXPECT_EQ(header.accessibleNameText(), QStringLiteral("Collapse Backlog"));
+}
+
+TEST(TaskGroupHeader, SprintControlsOnlyForTheActionsGiven) {
+    TaskGroupHeaderInputs inputs;
+    inputs.group = TaskGroup({.id = QStringLiteral("s2"), .title = QStringLiteral("Launch")});
+    Sprint sprint;
+    sprint.id = QStringLiteral("s2");
+    sprint.start = QStringLiteral("2026-03-03");
+    inputs.sprint = sprint;
+    inputs.mayManage = true;
+    // No sprint action yet: nothing to click (a click used to call an empty action).
+    TaskGroupHeader bare(inputs);
+    EXPECT_TRUE(bare.findChildren<TlButton*>().isEmpty());
+    EXPECT_TRUE(bare.findChildren<TlIconButton*>().isEmpty());
+
+    QStringList ran;
+    inputs.start = [&](const Sprint& s) { ran << QStringLiteral("start:") + s.id; };
+    inputs.changeDates = [&](const Sprint& s) { ran << QStringLiteral("dates:") + s.id; };
+    TaskGroupHeader header(inputs);
+    const QList<TlButton*> buttons = header.findChildren<TlButton*>();
+    ASSERT_EQ(buttons.size(), 2);  // the dates and "Start sprint"; no edit button without its action
+    for (TlButton* button : buttons) button->click();
+    EXPECT_EQ(ran, (QStringList{"dates:s2", "start:s2"}));
+    EXPECT_TRUE(header.findChildren<TlIconButton*>().isEmpty());
 }

@@ -1,10 +1,15 @@
 // The project page over the stand-in's demo project: the task list rendered in both themes and two
 // languages, selection and a bulk delete with a filter hiding part of the selection, a task added from an
-// add row, a due date picked and cleared on a row, and another person's edit arriving in the open list.
+// add row, a due date picked and cleared on a row, another person's edit arriving in the open list, the
+// assignee and label pickers opened from the cells, files dropped on a row, and the backlog's sprint headers.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QJsonArray>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -14,10 +19,16 @@
 #include "core/state/state.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_file_drop.h"
+#include "core/widgets/tl_table_parts.h"
+#include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/desk_task_list.h"
+#include "desktop/pages/project/task_cells.h"
+#include "features/sprints/data/sprints_api.h"
+#include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/session_life.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -65,6 +76,25 @@ protected:
     static TlOverlayRoute* topOverlay(ScreenSession& session) {
         TlOverlayHost* host = TlOverlayHost::find(session.window());
         return host ? host->top() : nullptr;
+    }
+    // The cell of a column in the first row.
+    static TaskCell* firstRowCell(DeskTaskList* list, const QString& columnKey) {
+        const QList<TlColumnSpec>& columns = list->table()->columnSpecs();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).key == columnKey && list->table()->rowWidget(0))
+                return qobject_cast<TaskCell*>(list->table()->rowWidget(0)->cellWidgetAt(i));
+        return nullptr;
+    }
+    // The task's assignee ids or label ids as the list shows them.
+    static QStringList firstRowIds(DeskTaskList* list, bool labels) {
+        QStringList ids;
+        const TaskItem row = list->table()->rowAt(0);
+        if (labels) {
+            for (const TaskLabel& l : row->labels) ids << l->id;
+        } else {
+            for (const TaskMember& m : row->assignees) ids << m->teamMemberId;
+        }
+        return ids;
     }
 
     std::optional<test::StandinClient> standin;
@@ -236,6 +266,141 @@ TEST_F(ProjectStandinTest, AnotherPersonsEditShowsInTheOpenList) {
     tasks.cancel();
     socket.cancel();
     other.reset();
+}
+
+TEST_F(ProjectStandinTest, CellsOpenThePickersWhichWriteEachTap) {
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("de")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("sq")}}) {
+        ASSERT_TRUE(standin->reset());
+        auto session = start(theme, locale);
+        DeskTaskList* list = listOf(*session);
+        ASSERT_NE(list, nullptr);
+        const QStringList assigned = firstRowIds(list, false);
+
+        TaskCell* cell = firstRowCell(list, QStringLiteral("ASSIGNEES"));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->isTappable());
+        cell->tap();
+        session->settle();
+        TlOverlayRoute* route = topOverlay(*session);
+        ASSERT_NE(route, nullptr);
+        auto* people = route->findChild<TaskAssigneesPicker*>();
+        ASSERT_NE(people, nullptr);
+        ASSERT_FALSE(people->rows().isEmpty());
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-assignees-picker-%1-%2.png").arg(theme, locale))));
+        // The first member not on the task yet: a tap assigns them, and the list shows it.
+        TaskPickRow* pick = nullptr;
+        for (TaskPickRow* row : people->rows())
+            if (!row->isChecked() && !pick) pick = row;
+        ASSERT_NE(pick, nullptr);
+        pick->click();
+        ASSERT_TRUE(test::waitUntil([&] {
+            session->settle();
+            return firstRowIds(list, false).size() == assigned.size() + 1;
+        }, 10000));
+        EXPECT_TRUE(pick->isChecked());
+        people->doneButton()->click();
+        session->settle();
+
+        const QStringList labelled = firstRowIds(list, true);
+        cell = firstRowCell(list, QStringLiteral("LABELS"));
+        ASSERT_NE(cell, nullptr);
+        cell->tap();
+        session->settle();
+        route = topOverlay(*session);
+        ASSERT_NE(route, nullptr);
+        auto* labels = route->findChild<TaskLabelsPicker*>();
+        ASSERT_NE(labels, nullptr);
+        QTest::keyClicks(labels->searchField()->lineEdit(), QStringLiteral("Launch blocker"));
+        session->settle();
+        ASSERT_TRUE(labels->createRow()->isVisible());
+        labels->createRow()->click();
+        ASSERT_TRUE(test::waitUntil([&] {
+            session->settle();
+            return firstRowIds(list, true).size() == labelled.size() + 1 && !labels->createRow()->isVisible();
+        }, 10000));
+        ASSERT_EQ(labels->rows().size(), 1);  // the new label, checked
+        EXPECT_TRUE(labels->rows().first()->isChecked());
+        EXPECT_EQ(labels->headingTags().size(), 1);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-labels-picker-%1-%2.png").arg(theme, locale))));
+        route->close();
+        session->settle();
+    }
+}
+
+TEST_F(ProjectStandinTest, FilesDroppedOnARowUploadToItsTask) {
+    auto session = start();
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    QWidget* row = list->table()->rowWidget(0);
+    ASSERT_NE(row, nullptr);
+    TaskFileDrop* drop = TaskFileDrop::find(row);
+    ASSERT_NE(drop, nullptr);
+    const QString taskId = list->table()->rowAt(0)->id;
+    EXPECT_TRUE(drop->isEnabled());
+    EXPECT_EQ(drop->task(), (TlTaskRef{kDemoProject, taskId}));
+
+    QTemporaryDir dir;
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Launch notes");
+    notes.close();
+    ASSERT_TRUE(standin->clearRequests());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(notes.fileName())});
+    const QPoint at = row->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &dropped);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return !standin->requests(QStringLiteral("/api/v1/attachments/tasks/confirm"), "POST").isEmpty();
+    }, 10000));
+    const auto presigns = standin->requests(QStringLiteral("/api/v1/attachments/tasks/presign"), "POST");
+    ASSERT_EQ(presigns.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(presigns.first().body).object();
+    EXPECT_EQ(body.value(QStringLiteral("task_id")).toString(), taskId);
+    EXPECT_EQ(body.value(QStringLiteral("filename")).toString(), QStringLiteral("notes.txt"));
+}
+
+TEST_F(ProjectStandinTest, BacklogShowsSprintHeadersWithoutCompletedSprints) {
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("sq")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("de")}}) {
+        ASSERT_TRUE(standin->reset());
+        auto session = start(theme, locale);
+        DeskTaskList* list = listOf(*session);
+        ASSERT_NE(list, nullptr);
+        // The task list in its backlog mode, in the tab's place.
+        auto* backlog = new DeskTaskList(session->container(), kDemoProject, {}, true);
+        QWidget* holder = list->parentWidget();
+        delete holder->layout()->replaceWidget(list, backlog);
+        list->hide();
+        ASSERT_TRUE(test::waitUntil([&] {
+            session->settle();
+            return session->container().read(sprintsProvider(kDemoProject)).hasValue() &&
+                   backlog->groupHeader(QStringLiteral("Unmapped")) != nullptr;
+        }, 10000));
+        const QList<Sprint> sprints = session->container().read(sprintsProvider(kDemoProject)).value();
+        int active = 0, completed = 0;
+        for (const Sprint& sprint : sprints) {
+            TaskGroupHeader* header = backlog->groupHeader(sprint.id);
+            if (sprint.status == SprintStatus::completed) {
+                ++completed;
+                EXPECT_EQ(header, nullptr) << sprint.name.toStdString();
+                continue;
+            }
+            if (!header) continue;  // a sprint without tasks has no group
+            ASSERT_TRUE(header->inputs().sprint.has_value());
+            EXPECT_EQ(header->inputs().sprint->id, sprint.id);
+            if (sprint.status == SprintStatus::active) ++active;
+        }
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(active, 1);
+        EXPECT_FALSE(backlog->groupHeader(QStringLiteral("Unmapped"))->inputs().sprint.has_value());
+        EXPECT_TRUE(backlog->groupHeader(QStringLiteral("Unmapped"))->inputs().backlogGroup);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("backlog-sprints-%1-%2.png").arg(theme, locale))));
+    }
 }
 
 }  // namespace

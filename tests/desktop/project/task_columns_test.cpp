@@ -126,8 +126,12 @@ TEST(TaskColumns, CellsShowTheRowAndFollowTheEditRight) {
     scope.now = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
     int picks = 0;
     scope.pickDueDate = [&](const TaskItem&) { ++picks; };
+    QStringList pickers;
+    scope.assignees = [&](const TaskItem& r) { pickers << QStringLiteral("assignees:") + r->id; };
+    scope.labels = [&](const TaskItem& r) { pickers << QStringLiteral("labels:") + r->id; };
     const auto columns = taskTableColumns(*en, scope, {TaskColumn::status, TaskColumn::priority, TaskColumn::labels,
-                                                       TaskColumn::dueDate, TaskColumn::progress});
+                                                       TaskColumn::dueDate, TaskColumn::progress,
+                                                       TaskColumn::assignees});
     TaskItemFields f;
     f.id = QStringLiteral("t1");
     f.name = QStringLiteral("Ship it");
@@ -152,6 +156,15 @@ TEST(TaskColumns, CellsShowTheRowAndFollowTheEditRight) {
     EXPECT_FALSE(static_cast<TaskCell*>(locked.get())->isTappable());
     std::unique_ptr<QWidget> status(columnNamed(columns, "STATUS").cell(readOnly, nullptr));
     EXPECT_FALSE(static_cast<TaskCell*>(status.get())->isTappable());
+
+    // The people and label cells open their pickers for the row, a read-only row's open nothing.
+    for (const char* key : {"ASSIGNEES", "LABELS"}) {
+        std::unique_ptr<QWidget> open(columnNamed(columns, key).cell(row, nullptr));
+        static_cast<TaskCell*>(open.get())->tap();
+        std::unique_ptr<QWidget> closed(columnNamed(columns, key).cell(readOnly, nullptr));
+        EXPECT_FALSE(static_cast<TaskCell*>(closed.get())->isTappable()) << key;
+    }
+    EXPECT_EQ(pickers, (QStringList{"assignees:t1", "labels:t1"}));
 }
 
 TEST(TaskColumns, InlineFieldFinishesOnce) {

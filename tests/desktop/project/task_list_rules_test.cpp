@@ -1,5 +1,5 @@
-// The task list's rules as tables: where dragged rows land, one-step moves, the targets of an action and
-// the empty view.
+// The task list's rules as tables: where dragged rows land, one-step moves, the targets of an action,
+// the empty view, and the backlog's groups.
 #include <gtest/gtest.h>
 
 #include "desktop/pages/project/task_list_rules.h"
@@ -98,4 +98,24 @@ TEST(TaskListRules, EmptyViewOnlyWhenFilteredOrNotByStatus) {
     filtered.statusIds.insert(QStringLiteral("todo"));
     EXPECT_TRUE(showsEmptyView(empty, TaskQuery(filtered)));
     EXPECT_FALSE(showsEmptyView(some, TaskQuery({.search = QStringLiteral("zzz")})));
+}
+
+TEST(TaskListRules, BacklogLeavesOutCompletedSprints) {
+    const auto group = [](const char* id) { return TaskGroup({.id = QString::fromLatin1(id)}); };
+    const auto sprint = [](const char* id, SprintStatus status) {
+        Sprint s;
+        s.id = QString::fromLatin1(id);
+        s.status = status;
+        return s;
+    };
+    const QList<Sprint> sprints = {sprint("done", SprintStatus::completed), sprint("now", SprintStatus::active),
+                                   sprint("next", SprintStatus::planned)};
+    QStringList kept;
+    for (const TaskGroup& g : backlogGroups({group("done"), group("now"), group("next"), group("Unmapped")}, sprints))
+        kept << g->id;
+    EXPECT_EQ(kept, (QStringList{"now", "next", "Unmapped"}));
+    EXPECT_EQ(sprintOfGroup(QStringLiteral("now"), sprints)->status, SprintStatus::active);
+    EXPECT_FALSE(sprintOfGroup(QStringLiteral("Unmapped"), sprints).has_value());
+    // Before the sprints are known nothing is left out.
+    EXPECT_EQ(backlogGroups({group("done"), group("now")}, {}).size(), 2);
 }
