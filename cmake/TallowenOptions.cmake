@@ -30,9 +30,15 @@ for arg in "$@"; do
   if [ -n "$after" ]; then pch="$arg"; after=""; fi
 done
 if [ -n "$pch" ]; then
-  # The header itself is named by its full path (after -Xclang, where the base folder is not applied); its
-  # contents are still keyed through the dependency file.
-  export CCACHE_IGNOREHEADERS="$pch" CCACHE_IGNOREOPTIONS="${pch%.pch}"
+  export CCACHE_IGNOREHEADERS="$pch:${pch#@CMAKE_BINARY_DIR@/}"
+  # The header beside it comes after -Xclang, where ccache keeps full paths: name it from the build folder,
+  # the compiler's working folder.
+  header="${pch%.pch}"
+  for arg do
+    shift
+    [ "$arg" = "$header" ] && arg="${header#@CMAKE_BINARY_DIR@/}"
+    set -- "$@" "$arg"
+  done
 fi
 CCACHE_BASEDIR="@PROJECT_SOURCE_DIR@" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 \
 CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches" \
