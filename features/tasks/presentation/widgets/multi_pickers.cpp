@@ -244,23 +244,52 @@ void TaskCreateLabelRow::paintEvent(QPaintEvent*) {
     tlPaintInk(p, this, shape, inputBlocked() ? TlInkState{false, false, inkState().keyboardFocus} : inkState());
 }
 
-// ---- assignees ----
+// ---- the shared frame ----
 
-TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey task, QWidget* parent)
+TaskPickerSheet::TaskPickerSheet(Container& container, TaskDetailKey task, QWidget* parent)
     : QWidget(parent), m_container(container), m_task(std::move(task)) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    m_content = new QWidget;
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
     m_search = new TlSearchField(QString());
     connect(m_search, &TlSearchField::changed, this, [this](const QString& text) {
         m_query = text;
         rebuild();
     });
-    column->addWidget(m_search);
+    m_column->addWidget(m_search);
+    m_done = makeDoneButton(this);
+}
+
+void TaskPickerSheet::finish(QWidget* trailing, std::function<void(const AppLocalizations&, TlSheet&)> texts) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    TlSheet::Options options;
+    options.trailing = trailing;
+    options.child = m_content;
+    options.footer = m_done;
+    options.expand = true;
+    auto* sheet = new TlSheet(QString(), options);
+    outer->addWidget(sheet);
+    tlBindTexts(this, [this, sheet, texts = std::move(texts)](const AppLocalizations& l10n) {
+        texts(l10n, *sheet);
+        m_done->setText(l10n.done());
+        rebuild();
+    });
+
+    m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+QSize TaskPickerSheet::sizeHint() const {
+    return QSize(480, 640);
+}
+
+// ---- assignees ----
+
+TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey task, QWidget* parent)
+    : TaskPickerSheet(container, std::move(task), parent) {
+    QVBoxLayout* column = this->column();
 
     m_chipRow = new QWidget;
     auto* chips = new QHBoxLayout(m_chipRow);
@@ -290,29 +319,12 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
 
     m_count = new TlPill(QString(), TlTone::blue);
     m_count->hide();
-    m_done = makeDoneButton(this);
-    TlSheet::Options options;
-    options.trailing = m_count;
-    options.child = content;
-    options.footer = m_done;
-    options.expand = true;
-    auto* sheet = new TlSheet(QString(), options);
-    outer->addWidget(sheet);
-    tlBindTexts(this, [this, sheet](const AppLocalizations& l10n) {
-        sheet->titleLabel()->setText(l10n.assigneesLabel());
+    finish(m_count, [this](const AppLocalizations& l10n, TlSheet& sheet) {
+        sheet.titleLabel()->setText(l10n.assigneesLabel());
         m_search->lineEdit()->setPlaceholderText(l10n.searchMembers());
         m_search->setAccessibleName(l10n.searchMembers());
-        m_done->setText(l10n.done());
         m_shownChips.clear();  // their names for assistive technology are in the language too
-        rebuild();
     });
-
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
-}
-
-QSize TaskAssigneesPicker::sizeHint() const {
-    return QSize(480, 640);
 }
 
 QList<TlChip*> TaskAssigneesPicker::chips() const {
@@ -383,20 +395,8 @@ QWidget* TaskAssigneesPicker::memberList(const QList<TaskMember>& all, QWidget* 
 // ---- labels ----
 
 TaskLabelsPicker::TaskLabelsPicker(Container& container, TaskDetailKey task, QWidget* parent)
-    : QWidget(parent), m_container(container), m_task(std::move(task)) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_search = new TlSearchField(QString());
-    connect(m_search, &TlSearchField::changed, this, [this](const QString& text) {
-        m_query = text;
-        rebuild();
-    });
-    column->addWidget(m_search);
+    : TaskPickerSheet(container, std::move(task), parent) {
+    QVBoxLayout* column = this->column();
     m_create = new TaskCreateLabelRow;
     m_create->hide();
     connect(m_create, &TaskCreateLabelRow::clicked, this, [this] { create(); });
@@ -413,28 +413,11 @@ TaskLabelsPicker::TaskLabelsPicker(Container& container, TaskDetailKey task, QWi
     new TlWrapLayout(m_tags, 4, 4);
     m_tags->setMaximumWidth(240);
     m_tags->hide();
-    m_done = makeDoneButton(this);
-    TlSheet::Options options;
-    options.trailing = m_tags;
-    options.child = content;
-    options.footer = m_done;
-    options.expand = true;
-    auto* sheet = new TlSheet(QString(), options);
-    outer->addWidget(sheet);
-    tlBindTexts(this, [this, sheet](const AppLocalizations& l10n) {
-        sheet->titleLabel()->setText(l10n.deskTaskLabels());
+    finish(m_tags, [this](const AppLocalizations& l10n, TlSheet& sheet) {
+        sheet.titleLabel()->setText(l10n.deskTaskLabels());
         m_search->lineEdit()->setPlaceholderText(l10n.searchLabels());
         m_search->setAccessibleName(l10n.searchLabels());
-        m_done->setText(l10n.done());
-        rebuild();
     });
-
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
-}
-
-QSize TaskLabelsPicker::sizeHint() const {
-    return QSize(480, 640);
 }
 
 QList<TlTag*> TaskLabelsPicker::headingTags() const {

@@ -12,14 +12,18 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "core/widgets/tl_button_base.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/data/task_options.h"
 
+class QVBoxLayout;
+
 namespace tallowen {
 
+class AppLocalizations;
 class AsyncValueViewBase;
 class Container;
 class StateWatcher;
@@ -30,6 +34,7 @@ class TlLabel;
 class TlOverlayRoute;
 class TlPill;
 class TlSearchField;
+class TlSheet;
 class TlSheetList;
 class TlTag;
 
@@ -99,59 +104,76 @@ private:
     bool m_busy = false;
 };
 
-class TaskAssigneesPicker : public QWidget {
-    Q_OBJECT
+// The frame both pickers share: a search field over the picker's own parts, the sheet's heading with a
+// widget beside it, Done, and a rebuild whenever what the picker watches or the language changes.
+class TaskPickerSheet : public QWidget {
 public:
-    TaskAssigneesPicker(Container& container, TaskDetailKey task, QWidget* parent = nullptr);
-
     TlSearchField* searchField() const { return m_search; }
-    // "n selected"; hidden while the task has no assignee.
-    TlPill* countPill() const { return m_count; }
-    // One chip per assigned project member, in the members' order.
-    QList<TlChip*> chips() const;
-    // The members shown, in order.
+    // The rows shown, in order.
     QList<TaskPickRow*> rows() const { return m_rows; }
-    AsyncValueViewBase* membersView() const { return m_members; }
     TlButton* doneButton() const { return m_done; }
-
-    // Assigns the member, or takes them off; a refusal is shown as an error notice.
-    void toggle(const TaskMember& member);
 
     QSize sizeHint() const override;
 
-private:
-    void rebuild();
-    QWidget* memberList(const QList<TaskMember>& members, QWidget* shown);
+protected:
+    TaskPickerSheet(Container& container, TaskDetailKey task, QWidget* parent);
+    // Under the search field; the picker adds its own parts.
+    QVBoxLayout* column() const { return m_column; }
+    // Puts the column into the sheet with `trailing` beside the heading and starts watching; `texts` names the
+    // heading and the search field in the language shown.
+    void finish(QWidget* trailing, std::function<void(const AppLocalizations&, TlSheet&)> texts);
+    virtual void rebuild() = 0;
 
     Container& m_container;
     TaskDetailKey m_task;
     StateWatcher* m_watcher = nullptr;
     TlSearchField* m_search;
+    TlButton* m_done;
+    QString m_query;
+    QStringList m_rowIds;
+    QList<TaskPickRow*> m_rows;
+
+private:
+    QWidget* m_content;
+    QVBoxLayout* m_column;
+};
+
+class TaskAssigneesPicker : public TaskPickerSheet {
+    Q_OBJECT
+public:
+    TaskAssigneesPicker(Container& container, TaskDetailKey task, QWidget* parent = nullptr);
+
+    // "n selected"; hidden while the task has no assignee.
+    TlPill* countPill() const { return m_count; }
+    // One chip per assigned project member, in the members' order.
+    QList<TlChip*> chips() const;
+    AsyncValueViewBase* membersView() const { return m_members; }
+
+    // Assigns the member, or takes them off; a refusal is shown as an error notice.
+    void toggle(const TaskMember& member);
+
+private:
+    void rebuild() override;
+    QWidget* memberList(const QList<TaskMember>& members, QWidget* shown);
+
     TlPill* m_count;
     QWidget* m_chipStrip;
     QWidget* m_chipRow;
     AsyncValueViewBase* m_members;
-    TlButton* m_done;
-    QString m_query;
     QStringList m_assigned;
     QList<TaskMember> m_shownChips;
-    QStringList m_rowIds;
-    QList<TaskPickRow*> m_rows;
 };
 
-class TaskLabelsPicker : public QWidget {
+class TaskLabelsPicker : public TaskPickerSheet {
     Q_OBJECT
 public:
     TaskLabelsPicker(Container& container, TaskDetailKey task, QWidget* parent = nullptr);
 
-    TlSearchField* searchField() const { return m_search; }
     // The task's first three labels beside the heading.
     QList<TlTag*> headingTags() const;
     // Shown while a label of the typed name can be made.
     TaskCreateLabelRow* createRow() const { return m_create; }
-    QList<TaskPickRow*> rows() const { return m_rows; }
     AsyncValueViewBase* labelsView() const { return m_labels; }
-    TlButton* doneButton() const { return m_done; }
     bool isBusy() const { return m_busy; }
 
     // Puts the label on the task or takes it off; a refusal is shown as an error notice.
@@ -160,26 +182,16 @@ public:
     // creation runs.
     void create();
 
-    QSize sizeHint() const override;
-
 private:
-    void rebuild();
+    void rebuild() override;
     QWidget* labelList(const QList<TaskLabel>& labels, QWidget* shown);
 
-    Container& m_container;
-    TaskDetailKey m_task;
-    StateWatcher* m_watcher = nullptr;
-    TlSearchField* m_search;
     QWidget* m_tags;
     TaskCreateLabelRow* m_create;
     AsyncValueViewBase* m_labels;
-    TlButton* m_done;
-    QString m_query;
     bool m_busy = false;
     QList<TaskLabel> m_onTask;
     QList<TaskLabel> m_shownTags;
-    QStringList m_rowIds;
-    QList<TaskPickRow*> m_rows;
 };
 
 // Open the sheet over the context's window (a tall sheet); the route closes with nothing.
