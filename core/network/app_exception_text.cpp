@@ -39,7 +39,36 @@ QString messageOf(const AppLocalizations& l10n, const AppException& error) {
     return l10n.errorGenericBody();
 }
 
+ErrorFace faceOf(const AppException& error) {
+    switch (error.kind()) {
+        case AppException::Kind::NotFound:
+            return ErrorFace::notFound;
+        case AppException::Kind::Forbidden:
+            return ErrorFace::noAccess;
+        case AppException::Kind::Request:
+            return static_cast<const RequestException&>(error).code() == QLatin1String("INVALID_INVITATION")
+                       ? ErrorFace::invalidInvitation
+                       : ErrorFace::refused;
+        case AppException::Kind::SessionExpired:
+            return ErrorFace::refused;
+        case AppException::Kind::Network:
+        case AppException::Kind::Server:
+        case AppException::Kind::Cancelled:
+        case AppException::Kind::Unknown:
+            return ErrorFace::failure;
+    }
+    return ErrorFace::failure;
+}
+
 }  // namespace
+
+ErrorFace errorFace(const std::exception_ptr& error) {
+    return faceOf(*AppException::from(error));
+}
+
+ErrorFace errorFace(const std::exception& error) {
+    return faceOf(*AppException::from(error));
+}
 
 QString errorTitle(const AppLocalizations& l10n, const std::exception_ptr& error) {
     return titleOf(l10n, *AppException::from(error));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
@@ -49,7 +50,7 @@ DeskFinHeader::DeskFinHeader(const QString& title, const std::optional<QString>&
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(2);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     left->addWidget(m_title);
     if (subtitle) {

@@ -10,6 +10,7 @@
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
@@ -101,7 +102,7 @@ DeskAntCard::DeskAntCard(const std::optional<QString>& title, QWidget* child, co
         bar->setContentsMargins(23, 0, 23, 1);
         m_title = new TlLabel(*title);
         m_title->setFixedStyle(TlTextStyle{.size = 16, .weight = 500, .height = 1.4}, &TlColors::text);
-        m_title->setAccessibleDescription(QStringLiteral("heading"));
+        tlSetAccessibleRole(m_title, QAccessible::Heading);
         m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         bar->addWidget(m_title, 1, Qt::AlignVCenter);
         column->addWidget(m_bar);

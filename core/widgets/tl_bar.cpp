@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 
@@ -27,7 +28,7 @@ TlBar::TlBar(const QString& title, const QString& subtitle, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     m_title->setStyleRole(&TlTextTheme::titleMedium);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
     m_subtitle->setVisible(!subtitle.isEmpty());
     texts->addStretch(1);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
@@ -74,7 +75,7 @@ TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent
     m_title->setFixedStyle(TlTheme::of(this).text().titleMedium.withSize(19), &TlColors::text);
     m_title->setWrapping(true);
     m_title->setAlignment(textAlign);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
     if (!options.message.isEmpty()) {
         column->addSpacing(10);

@@ -12,6 +12,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/utils/external_url.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -68,7 +69,7 @@ TlFilePreview::TlFilePreview(const QString& name, TlUrlResolver resolveUrl, TlFi
     header->setSpacing(8);
     auto* title = new TlLabel(name);
     title->setFixedStyle(TlTheme::of(this).text().titleMedium.withSize(15).withWeight(700), &TlColors::text);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title, 1);
     m_closeButton = new TlIconButton(TlIcons::close, tlCatalogue(this).deskClose(), 32);
     connect(m_closeButton, &QAbstractButton::clicked, this, &TlFilePreview::close);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -275,8 +276,28 @@ void TlOverlayRoute::resizeEvent(QResizeEvent* e) {
     place();
 }
 
+namespace {
+
+// Keys that act on the application whatever is open: quitting and full screen.
+bool isApplicationKey(const QKeyEvent* key) {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QKeySequence::StandardKey standard : {QKeySequence::Quit, QKeySequence::FullScreen}) {
+        for (const QKeySequence& bound : QKeySequence::keyBindings(standard))
+            if (bound.matches(pressed) == QKeySequence::ExactMatch) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool TlOverlayRoute::event(QEvent* e) {
     if (e->type() == QEvent::LayoutRequest) place();
+    if (e->type() == QEvent::ShortcutOverride && !isApplicationKey(static_cast<QKeyEvent*>(e))) {
+        // The window's shortcuts belong to the page below: while the overlay is open its controls get
+        // the keys (and what they leave stops at the overlay).
+        e->accept();
+        return true;
+    }
     return QWidget::event(e);
 }
 

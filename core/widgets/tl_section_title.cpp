@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_label.h"
 
 namespace tallowen {
@@ -39,7 +40,7 @@ TlSectionTitle::TlSectionTitle(const QString& title, bool small, QWidget* parent
     else
         m_title->setStyleRole(&TlTextTheme::titleMedium);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_row->addWidget(m_title, 1);
 }
 

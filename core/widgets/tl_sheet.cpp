@@ -1,5 +1,6 @@
 #include "core/widgets/tl_sheet.h"
 
+#include <QChildEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_motion_widgets.h"
@@ -27,7 +29,7 @@ TlSheet::TlSheet(const QString& title, const Options& options, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title->setStyleRole(&TlTextTheme::titleMedium);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     texts->addWidget(m_title);
     if (!options.subtitle.isEmpty()) {
         auto* subtitle = new TlLabel(options.subtitle);
@@ -215,6 +217,16 @@ void DeskSidePanel::keyPressEvent(QKeyEvent* event) {
 
 bool DeskSidePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    // Whatever the page adds later (an error view, a new body) stays below the open panel.
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        // Raising makes the panel's shadow underlay, a child of the page itself: not again for that one.
+        if (child != this && child->isWidgetType() && !m_raising) {
+            m_raising = true;
+            raise();
+            m_raising = false;
+        }
+    }
     return false;
 }
 

@@ -103,7 +103,8 @@ private:
 
 // The panel that slides in at the right edge of a page (task details and similar views): as wide as
 // asked but never wider than the page, the full height, on `surface` with a line on its left. It
-// covers only its own strip; Escape inside it emits `closeRequested`, and the caller removes it.
+// covers only its own strip and stays above whatever the page shows later (an error view included);
+// Escape inside it emits `closeRequested`, and the caller removes it.
 class DeskSidePanel : public QWidget {
     Q_OBJECT
 public:
@@ -124,6 +125,7 @@ private:
     void place();
     QWidget* m_child;
     int m_width;
+    bool m_raising = false;
 };
 
 }  // namespace tallowen

@@ -240,19 +240,81 @@ void TlEmptyState::resolvePicture() {
     m_gap->setVisible(!path.isEmpty());
 }
 
+namespace {
+
+// The picture, texts and tone of each kind of failure.
+struct ErrorLook {
+    TlIcon icon;
+    TlColorRole fill;
+    TlColorRole ink;
+};
+
+ErrorLook errorLook(ErrorFace face) {
+    switch (face) {
+        case ErrorFace::notFound:
+            return {TlIcon{0xe880}, &TlColors::primarySoft, &TlColors::primaryText};  // a page with a lens
+        case ErrorFace::noAccess:
+            return {TlIcon{0xe897}, &TlColors::amberSoft, &TlColors::amberText};  // a lock
+        case ErrorFace::invalidInvitation:
+            return {TlIcon{0xe16f}, &TlColors::amberSoft, &TlColors::amberText};  // a broken link
+        case ErrorFace::refused:
+            return {TlIcons::errorOutline, &TlColors::redSoft, &TlColors::redText};
+        case ErrorFace::failure:
+            break;
+    }
+    return {TlIcons::cloudOff, &TlColors::redSoft, &TlColors::redText};
+}
+
+QString errorViewTitle(const AppLocalizations& l10n, ErrorFace face, const std::exception_ptr& error) {
+    switch (face) {
+        case ErrorFace::notFound:
+            return l10n.errorNotFoundTitle();
+        case ErrorFace::noAccess:
+            return l10n.errorForbiddenTitle();
+        case ErrorFace::invalidInvitation:
+            return l10n.errorInvitationInvalidTitle();
+        case ErrorFace::refused:
+        case ErrorFace::failure:
+            break;
+    }
+    return errorTitle(l10n, error);
+}
+
+QString errorViewMessage(const AppLocalizations& l10n, ErrorFace face, const std::exception_ptr& error) {
+    switch (face) {
+        case ErrorFace::notFound:
+            return l10n.errorNotFound();
+        case ErrorFace::noAccess:
+            // The view stands for a whole place: the catalogue's text, in the person's language.
+            return l10n.errorForbidden();
+        case ErrorFace::invalidInvitation:
+            return l10n.errorInvitationInvalid();
+        case ErrorFace::refused:
+        case ErrorFace::failure:
+            break;
+    }
+    return errorMessage(l10n, error);
+}
+
+}  // namespace
+
 TlErrorState::TlErrorState(const std::exception_ptr& error, bool canRetry, QWidget* parent)
-    : QWidget(parent), m_error(error) {
+    : QWidget(parent), m_error(error), m_face(errorFace(error)) {
     const AppLocalizations& l10n = tlCatalogue(parent);
+    const ErrorLook look = errorLook(m_face);
     auto* column = centredColumn(this, QMargins(32, 32, 32, 32));
-    column->addWidget(new Blob(TlIcons::cloudOff, &TlColors::redSoft, &TlColors::redText), 0, Qt::AlignHCenter);
+    column->addWidget(new Blob(look.icon, look.fill, look.ink), 0, Qt::AlignHCenter);
     column->addSpacing(18);
-    m_title = centredText(errorTitle(l10n, error), TlTheme::of(this).text().headlineSmall, &TlColors::text);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    m_title = centredText(errorViewTitle(l10n, m_face, error), TlTheme::of(this).text().headlineSmall,
+                          &TlColors::text);
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
     column->addSpacing(8);
-    m_message = centredText(errorMessage(l10n, error), TlTextStyle{14.5, 400, 1.55, 0, {}, false}, &TlColors::text3);
+    m_message = centredText(errorViewMessage(l10n, m_face, error), TlTextStyle{14.5, 400, 1.55, 0, {}, false},
+                            &TlColors::text3);
     column->addWidget(m_message);
-    if (canRetry) {
+    // Trying again is offered only where it can help.
+    if (canRetry && errorIsRetryable(m_face)) {
         column->addSpacing(18);
         m_retry = new TlButton(l10n.tryAgain(), TlButtonVariant::primary);
         m_retry->setCompact(true);
@@ -266,8 +328,8 @@ TlErrorState::TlErrorState(const std::exception_ptr& error, bool canRetry, QWidg
 
 void TlErrorState::retranslate() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_title->setText(errorTitle(l10n, m_error));
-    m_message->setText(errorMessage(l10n, m_error));
+    m_title->setText(errorViewTitle(l10n, m_face, m_error));
+    m_message->setText(errorViewMessage(l10n, m_face, m_error));
     if (m_retry) m_retry->setText(l10n.tryAgain());
 }
 

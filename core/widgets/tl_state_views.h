@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 
+#include "core/network/app_exception_text.h"
 #include "core/state/async_value.h"
 #include "core/theme/tl_icon.h"
 
@@ -127,8 +128,9 @@ private:
     TlButton* m_action = nullptr;
 };
 
-// The error view: the cloud-off blob, the error's localised title and message, and "Try again" when
-// retrying is offered (emits `retry`).
+// The error view: a picture, title and message of the error's kind (not found, no access, an invalid
+// invitation, a refusal, or a failure), and "Try again" when the caller offers retrying and the error
+// is a failure that trying again can mend (emits `retry`).
 class TlErrorState : public QWidget {
     Q_OBJECT
 public:
@@ -136,6 +138,7 @@ public:
     QString title() const;
     QString message() const;
     TlButton* retryButton() const { return m_retry; }
+    ErrorFace face() const { return m_face; }
 
 signals:
     void retry();
@@ -147,6 +150,7 @@ private:
     void retranslate();
 
     std::exception_ptr m_error;
+    ErrorFace m_face;
     TlLabel* m_title;
     TlLabel* m_message;
     TlButton* m_retry = nullptr;

@@ -1,6 +1,7 @@
 #include "desktop/app/bootstrap.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QObject>
 #include <QWindow>
@@ -89,10 +90,21 @@ private:
     std::unique_ptr<AppRoot> root_;
 };
 
+QPointer<RootHolder> g_rootHolder;
+
+// The root goes first thing in the application object's destructor, while the main thread still has its
+// event dispatcher: what it closes (connections, sockets, stores) may stop or start timers on the way out,
+// and once the dispatcher is gone every such call fails ("Timers can only be used with threads started
+// with QThread").
+void releaseRoot() {
+    delete g_rootHolder.data();
+}
+
 QCoro::Task<> guardedStart(BootstrapOptions options) {
     try {
         std::unique_ptr<AppRoot> root = co_await bootstrap(std::move(options));
-        new RootHolder(std::move(root), QCoreApplication::instance());
+        g_rootHolder = new RootHolder(std::move(root), QCoreApplication::instance());
+        qAddPostRoutine(&releaseRoot);
     } catch (...) {
         CrashReporter::reportError(std::current_exception(), {}, true);
     }

@@ -2,8 +2,23 @@
 
 namespace tallowen {
 
+namespace {
+
+QStringView pathPart(const QString& location) {
+    const qsizetype query = location.indexOf(QLatin1Char('?'));
+    return query < 0 ? QStringView(location) : QStringView(location).left(query);
+}
+
+}  // namespace
+
 void DeskHistory::visit(const QString& location) {
     if (cursor_ >= 0 && entries_.at(cursor_) == location) return;
+    // Another state of the same page (a tab, an open task) updates its entry: Back leaves the page as it
+    // was last seen.
+    if (cursor_ >= 0 && pathPart(entries_.at(cursor_)) == pathPart(location)) {
+        entries_[cursor_] = location;
+        return;
+    }
     entries_.erase(entries_.begin() + (cursor_ + 1), entries_.end());
     entries_.push_back(location);
     if (entries_.size() > kMaxEntries) entries_.removeFirst();

@@ -22,9 +22,10 @@ public:
     // The current entry's index; -1 while empty.
     int cursor() const { return cursor_; }
 
-    // Records a shown location: nothing when it is the entry under the cursor (the visit that follows a back
-    // or forward step); otherwise the forward part is dropped, the location appended (the oldest entry goes
-    // beyond 100) and the cursor set on it.
+    // Records a shown location (path and query): nothing when it is the entry under the cursor (the visit
+    // that follows a back or forward step); the entry under the cursor takes it when only the query differs
+    // (another tab of the same page); otherwise the forward part is dropped, the location appended (the
+    // oldest entry goes beyond 100) and the cursor set on it.
     void visit(const QString& location);
     // The location one step back (or forward), moving the cursor; none at the end, cursor unchanged.
     std::optional<QString> back();

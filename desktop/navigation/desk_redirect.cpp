@@ -33,10 +33,14 @@ QString pathOf(const QString& location) {
 
 }  // namespace
 
-QString deskFirstArea(const AuthUser& user) {
+const DeskArea& deskFirstVisibleArea(const AuthUser& user) {
     const auto& areas = deskAreas();
     const auto it = std::find_if(areas.begin(), areas.end(), [&](const DeskArea& a) { return a.isVisibleTo(user); });
-    return (it == areas.end() ? deskProjects() : *it).firstLocationFor(user);
+    return it == areas.end() ? deskProjects() : *it;
+}
+
+QString deskFirstArea(const AuthUser& user) {
+    return deskFirstVisibleArea(user).firstLocationFor(user);
 }
 
 std::optional<QString> deskRedirect(const QString& path, const std::optional<AuthUser>& user) {

@@ -9,6 +9,8 @@
 
 namespace tallowen {
 
+struct DeskArea;
+
 // The page rules for a path (no query) and the signed-in user, if any: the replacement location, or none to
 // keep the path. In order: the aliases ("/welcome", "/inbox", "/account", "/account/language",
 // "/account/password"); the setup gate (a user who has not finished setup goes to "/setup", and "/setup"
@@ -20,6 +22,8 @@ std::optional<QString> deskRedirect(const QString& path, const std::optional<Aut
 
 // The first location the user may see: the first page of the first visible area (projects when none is).
 QString deskFirstArea(const AuthUser& user);
+// The first area of the rail that `user` may see (the projects area when none is listed).
+const DeskArea& deskFirstVisibleArea(const AuthUser& user);
 
 struct DeskRedirect {
     std::optional<QString> location;  // where to go instead; none keeps the location

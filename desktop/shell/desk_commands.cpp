@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QStringList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -31,8 +32,15 @@ QKeyCombination deskShortcut(Qt::Key key, bool shift) {
     return QKeyCombination(shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier, key);
 }
 
-QString deskShortcutLabel(QKeyCombination keys) {
-    return QKeySequence(keys).toString(QKeySequence::NativeText);
+QString deskShortcutLabel(const AppLocalizations& l10n, QKeyCombination keys) {
+    const Qt::KeyboardModifiers modifiers = keys.keyboardModifiers();
+    QStringList parts;
+    if (modifiers & Qt::ControlModifier) parts.append(l10n.deskKeyCtrl());
+    if (modifiers & Qt::AltModifier) parts.append(l10n.deskKeyAlt());
+    if (modifiers & Qt::ShiftModifier) parts.append(l10n.deskKeyShift());
+    // The key itself in the portable form, which no translation of Qt's texts changes.
+    parts.append(QKeySequence(keys.key()).toString(QKeySequence::PortableText));
+    return parts.join(QLatin1Char('+'));
 }
 
 DeskCommandSet deskCommands(const AppLocalizations& l10n, const AuthUser& user, DeskCommandActions actions) {
@@ -126,8 +134,9 @@ void DeskMenus::setCommands(const DeskCommandSet& commands, const AppLocalizatio
     // The old menus go with their actions (and so with their shortcuts).
     for (QMenu* menu : menus()) menu->deleteLater();
     m_bar->clear();
-    const auto addCommand = [this](QMenu* menu, const DeskCommand& command) {
-        QAction* action = menu->addAction(command.label);
+    const auto addCommand = [this, &l10n](QMenu* menu, const DeskCommand& command) {
+        // The menu writes the shortcut after the tab in the interface language, not Qt's.
+        QAction* action = menu->addAction(command.label + u'\t' + deskShortcutLabel(l10n, command.keys));
         action->setShortcut(QKeySequence(command.keys));
         action->setShortcutContext(Qt::WindowShortcut);
         action->setAutoRepeat(true);
@@ -181,7 +190,7 @@ namespace {
 
 class ShortcutsSheet : public QWidget {
 public:
-    ShortcutsSheet(const QString& title, const QList<DeskCommand>& commands) {
+    ShortcutsSheet(const AppLocalizations& l10n, const QString& title, const QList<DeskCommand>& commands) {
         setAccessibleName(title);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -204,7 +213,7 @@ public:
             auto* label = new TlLabel(command.label);
             label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
             line->addWidget(label, 1);
-            line->addWidget(new DeskKey(deskShortcutLabel(command.keys)));
+            line->addWidget(new DeskKey(deskShortcutLabel(l10n, command.keys)));
             list->addWidget(row);
         }
         m_scroll = new QScrollArea;
@@ -240,10 +249,11 @@ private:
 }  // namespace
 
 void showDeskShortcuts(QWidget* context, const QList<DeskCommand>& commands) {
-    const QString title = tlCatalogue(context).deskMenuShortcuts();
+    const AppLocalizations& l10n = tlCatalogue(context);
+    const QString title = l10n.deskMenuShortcuts();
     TlDialogOptions options;
     options.barrierColor = TlTheme::of(context).colors().scrim;
-    tlOpenDeskDialog(context, new ShortcutsSheet(title, commands), options);
+    tlOpenDeskDialog(context, new ShortcutsSheet(l10n, title, commands), options);
 }
 
 }  // namespace tallowen

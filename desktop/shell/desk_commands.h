@@ -61,8 +61,9 @@ DeskCommandSet deskCommands(const AppLocalizations& l10n, const AuthUser& user, 
 
 // Ctrl with `key`, and Shift when asked.
 QKeyCombination deskShortcut(Qt::Key key, bool shift = false);
-// The combination as the desktop writes it, in the current language of Qt's own texts ("Ctrl+K").
-QString deskShortcutLabel(QKeyCombination keys);
+// The combination as the interface language writes it ("Ctrl+K", German "Strg+K"), whatever language
+// the system gives Qt's own texts.
+QString deskShortcutLabel(const AppLocalizations& l10n, QKeyCombination keys);
 
 // A key cap: the caption in 11 px, weight 600, on `surface` with a line, radius 6.
 class DeskKey : public QWidget {

@@ -19,6 +19,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/utils/text_utils.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
@@ -450,7 +451,7 @@ DeskNotificationsPanel::DeskNotificationsPanel(Container& container, std::functi
     headerRow->setSpacing(2);
     m_title = new TlLabel(QString(), header);
     m_title->setFixedStyle(textStyle(16, 700), &TlColors::text);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     headerRow->addWidget(m_title, 1);
     m_settings = new TlIconButton(kTune, QString(), 36, header);
     m_settings->setIconSize(20);

@@ -15,6 +15,7 @@
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_redirect.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_commands.h"
 #include "desktop/shell/desk_native_alerts.h"
@@ -131,10 +132,18 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
 DeskShell::~DeskShell() = default;
 
 void DeskShell::showPage(const QString& path, QWidget* page) {
+    // The history keeps the whole location (the tab and open task in its query), so Back returns to the
+    // page as it was.
+    const QString location = m_container.read(deskRouterProvider)->location();
+    m_container.read(deskHistoryProvider)->visit(location.isEmpty() ? path : location);
     if (path != m_path) {
         m_path = path;
-        m_container.read(deskHistoryProvider)->visit(path);
         m_place = deskPlaceOf(path);
+        // A location of no area of the person's (an error, a refusal) shows their own first area, not one
+        // they may not see.
+        const auto auth = m_container.read(authControllerProvider);
+        if (auth.hasValue() && auth.value() && !m_place.area->isVisibleTo(*auth.value()))
+            m_place = {&deskFirstVisibleArea(*auth.value()), nullptr};
         m_projectId = deskOpenProjectId(path);
         const DeskPage* inbox = deskHome().page(QStringLiteral("inbox"));
         m_inboxShown = inbox && path == deskHome().location(*inbox);

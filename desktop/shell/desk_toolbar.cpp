@@ -54,11 +54,16 @@ public:
     explicit SearchBox(QWidget* parent) : TlButtonBase(1.0, parent) {
         setFocusPolicy(Qt::StrongFocus);
         setFixedSize(300, 34);
-        m_key = new DeskKey(deskShortcutLabel(deskShortcut(Qt::Key_K)), this);
+        m_key = new DeskKey(deskShortcutLabel(tlCatalogue(parent), deskShortcut(Qt::Key_K)), this);
         m_key->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        TlButtonBase::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            m_key->setCaption(deskShortcutLabel(tlCatalogue(this), deskShortcut(Qt::Key_K)));
+    }
     void resizeEvent(QResizeEvent*) override {
         const QSize key = m_key->sizeHint();
         m_key->setGeometry(width() - 10 - key.width(), (height() - key.height()) / 2, key.width(), key.height());

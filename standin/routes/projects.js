@@ -126,10 +126,12 @@ module.exports = function register(app, ctx) {
         return isTeamAdmin(user) || Boolean(me && project.project_manager_id === me.id);
     };
     const canSee = (user, project) => project.team_id === user.active_team_id && (isTeamAdmin(user) || isMemberOf(user, project));
-    // The project of the path, or 404 (also for a project the user may not see).
+    // The project of the path; 404 when there is none in the user's team, 403 for a project of the team that
+    // the user is not a member of.
     const projectFor = (user, id) => {
         const project = store.find('projects', String(id || ''));
-        if (!project || !canSee(user, project)) throw new HttpError(404, 'Project not found');
+        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
+        if (!canSee(user, project)) throw new HttpError(403, 'You are not a member of this project');
         return project;
     };
     const requireManager = (user, project) => {

@@ -21,7 +21,7 @@ const Golden kGolden[] = {
     {"deskTeams", &AppLocalizations::deskTeams, {u"Teams", u"Teams", u"Equipos", u"Equipes", u"Ekipet"}},
     {"deskColStatus",
      &AppLocalizations::deskColStatus,
-     {u"Status", u"Alle Status", u"Estado", u"Estado", u"Statusi"}},
+     {u"Status", u"Status", u"Estado", u"Estado", u"Statusi"}},
     {"fieldDueDate",
      &AppLocalizations::fieldDueDate,
      {u"Due date", u"Fälligkeitsdatum", u"Fecha de vencimiento", u"Data de entrega", u"Afati"}},

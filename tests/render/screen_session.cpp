@@ -216,6 +216,9 @@ void ScreenSession::settle() {
     qint64 motionSince = settleDriver ? settleDriver->virtualMs() : 0;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Outside a running event loop, processEvents leaves deferred deletions queued: run them, so a
+        // page that was replaced (a tab body, a state view) is gone before the next picture.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         container().flush();
         const bool requests = transport_->pending() > 0;
         if (requests && settleDriver) motionSince = settleDriver->virtualMs();

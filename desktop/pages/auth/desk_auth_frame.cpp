@@ -9,6 +9,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_brand.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_cards.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
@@ -77,7 +78,7 @@ DeskAuthFrame::DeskAuthFrame(Container& container, QWidget* content, QWidget* pa
     brand->addWidget(brandLogo, 0, Qt::AlignLeft);
     brand->addStretch(1);
     TlLabel* headline = whiteText(TlTextStyle{38, 800, 1.1, 0, {}, false}, 1);
-    headline->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(headline, QAccessible::Heading);
     brand->addWidget(headline);
     brand->addSpacing(14);
     TlLabel* tagline = whiteText(TlTextStyle{16, 400, 1.45, 0, {}, false}, 0.7);

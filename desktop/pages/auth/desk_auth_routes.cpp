@@ -4,11 +4,13 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_window.h"
 #include "desktop/navigation/desk_history.h"
+#include "desktop/navigation/desk_redirect.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/auth/desk_auth_frame.h"
 #include "desktop/pages/auth/desk_invite_page.h"
 #include "features/account/presentation/delete_account_screen.h"
+#include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/setup_screen.h"
 #include "features/auth/presentation/signup_screen.h"
@@ -106,8 +108,11 @@ QWidget* deskInvitePage(const DeskRouteMatch& match, Container& container) {
 QWidget* deskUnauthorizedPage(const DeskRouteMatch&, Container& container) {
     auto* page = new DeskUnauthorizedPage;
     const auto router = container.read(deskRouterProvider);
-    QObject::connect(page, &DeskUnauthorizedPage::homeRequested, page,
-                     [router] { router->go(QStringLiteral("/home")); });
+    // The person's own first location: a guest has no Home.
+    QObject::connect(page, &DeskUnauthorizedPage::homeRequested, page, [router, &container] {
+        const auto user = container.read(authControllerProvider);
+        router->go(user.hasValue() && user.value() ? deskFirstArea(*user.value()) : QStringLiteral("/home"));
+    });
     return page;
 }
 

@@ -9,6 +9,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
@@ -48,6 +49,15 @@ protected:
         kWarning.paint(painter, QRectF(rect()), 64, TlContext::tl(this).amber);
     }
 };
+
+// The access level an invitation grants, in the interface language where the catalogue names it
+// ("member", "MEMBER", "project_manager"); any other level as the service sends it.
+QString accessLevelText(const AppLocalizations& l10n, const QString& level) {
+    const QString key = level.trimmed().toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+    if (key == QLatin1String("member")) return l10n.inviteRoleMember();
+    if (key == QLatin1String("project_manager")) return l10n.projectManager();
+    return level;
+}
 
 }  // namespace
 
@@ -109,7 +119,7 @@ void DeskInvitePage::showDetails() {
         m_isProject ? l10n.deskInviteProject(info->name) : l10n.deskInviteTeam(info->name);
     auto* title = line(heading, 20, 800, &TlColors::text);
     title->setAccessibleName(heading);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(title, QAccessible::Heading);
     head->addWidget(title, 1, Qt::AlignVCenter);
     column->addLayout(head);
     column->addSpacing(4);
@@ -120,7 +130,7 @@ void DeskInvitePage::showDetails() {
         if (const auto team = filled(info->teamName))
             column->addWidget(line(l10n.deskInviteInTeam(*team), 14, 500, &TlColors::text2));
         if (const auto level = filled(info->accessLevel))
-            column->addWidget(line(l10n.deskInviteAs(*level), 14, 500, &TlColors::text2));
+            column->addWidget(line(l10n.deskInviteAs(accessLevelText(l10n, *level)), 14, 500, &TlColors::text2));
     }
     QString name, email;
     const auto user = m_container.read(authControllerProvider);
@@ -213,7 +223,7 @@ DeskUnauthorizedPage::DeskUnauthorizedPage(QWidget* parent) : QWidget(parent) {
     auto* title = line(l10n.deskUnauthorizedTitle(), 24, 800, &TlColors::text);
     title->setAlignment(Qt::AlignHCenter);
     title->setAccessibleName(l10n.deskUnauthorizedTitle());
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(title, QAccessible::Heading);
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* body = line(l10n.deskUnauthorizedBody(), 15, 400, &TlColors::text2);
     body->setAlignment(Qt::AlignHCenter);

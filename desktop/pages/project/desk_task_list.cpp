@@ -22,6 +22,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_file_drop.h"
@@ -144,7 +145,7 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(8);
     m_count = new TlLabel;
     m_count->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, QColor(Qt::white), false});
-    m_count->setAccessibleDescription(QStringLiteral("live"));
+    tlSetAccessibleRole(m_count, QAccessible::StatusBar);  // a polite live region: its changes are read out
     m_actionBox = new QWidget;
     auto* actions = new QHBoxLayout(m_actionBox);
     actions->setContentsMargins(0, 0, 0, 0);

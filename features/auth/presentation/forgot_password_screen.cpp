@@ -14,6 +14,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/validators.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_motion_widgets.h"
@@ -172,7 +173,7 @@ void ForgotPasswordScreen::showSentView() {
     heading->setStyleRole(&TlTextTheme::displaySmall);
     heading->setWrapping(true);
     heading->setAlignment(Qt::AlignHCenter);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
     column->addSpacing(8);
     auto* sentTo = new TlLabel;

@@ -9,6 +9,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/validators.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
@@ -155,7 +156,7 @@ TeamNameSheet::TeamNameSheet(Container& container, SocialNeedsTeam outcome, QWid
     column->setSpacing(0);
     m_title->setStyleRole(&TlTextTheme::titleMedium);
     m_title->setWrapping(true);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
     column->addSpacing(6);
     m_body->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text3);

@@ -14,6 +14,7 @@
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_icon_button.h"
@@ -79,7 +80,7 @@ TlLabel* styledLabel(const QString& text, const TlTextStyle& style, TlColorRole 
 void addHeading(QVBoxLayout* column, const TlTextTheme& text, const QString& title, const QString& body) {
     TlLabel* heading = styledLabel(title, text.titleLarge.withSize(18).withWeight(700), &TlColors::text);
     heading->setAlignment(Qt::AlignHCenter);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
     column->addSpacing(4);
     TlLabel* line = styledLabel(body, text.bodyMedium, &TlColors::text3);
@@ -238,7 +239,7 @@ DeskSurveyDialog::DeskSurveyDialog(Container& container, const QWidget* context,
     auto* titleRow = new QHBoxLayout(m_titleRow);
     titleRow->setContentsMargins(0, 0, 0, 16);
     m_title = styledLabel(l10n.svyTitle(), text.titleLarge.withWeight(700), &TlColors::text);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     titleRow->addWidget(m_title, 1);
     m_closeIcon = new TlIconButton(TlIcons::close, l10n.svySkip(), 32);
     m_closeIcon->setIconColorRole(&TlColors::text3);

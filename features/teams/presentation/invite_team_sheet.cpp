@@ -10,6 +10,7 @@
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -398,7 +399,7 @@ public:
         column->setSpacing(4);
         auto* title = new TlLabel(l10n.inviteToTeam(activeTeamName(container)));
         title->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false}, &TlColors::text);
-        title->setAccessibleDescription(QStringLiteral("heading"));
+        tlSetAccessibleRole(title, QAccessible::Heading);
         title->setWrapping(true);
         column->addWidget(title);
         auto* body = new TlLabel(l10n.inviteTeamBody());

@@ -1,5 +1,7 @@
 // Dialogs, confirmations, text dialogs, sheets and the side panel.
+#include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -190,6 +192,46 @@ TEST_F(OverlayTest, TabStaysInsideAndFocusComesBack) {
     EXPECT_EQ(focused(), before);
 }
 
+TEST_F(OverlayTest, WindowShortcutsWaitWhileAnOverlayIsOpen) {
+    // A window command and the application-wide quit, as the menu bar binds them.
+    int newTasks = 0, quits = 0;
+    auto* newTask = new QAction(window.get());
+    newTask->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_N));
+    newTask->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(newTask, &QAction::triggered, [&] { ++newTasks; });
+    // Quitting where the platform binds it, else full screen (the other application-wide key).
+    QKeySequence appKeys(QKeySequence::Quit);
+    if (appKeys.isEmpty()) appKeys = QKeySequence(QKeySequence::FullScreen);
+    ASSERT_FALSE(appKeys.isEmpty());
+    auto* quit = new QAction(window.get());
+    quit->setShortcut(appKeys);
+    quit->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(quit, &QAction::triggered, [&] { ++quits; });
+    window->addActions({newTask, quit});
+    auto* before = add(new TlButton("Page button"));
+    QCoreApplication::processEvents();
+    before->setFocus(Qt::TabFocusReason);
+    key(before, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(newTasks, 1);
+
+    auto* field = new QLineEdit;
+    tlOpenDeskDialog(page, new TlDialog("Rename", {.content = field}));
+    field->setFocus();
+    ASSERT_TRUE(top()->isAncestorOf(focused()));
+    key(focused(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(newTasks, 1);
+    // The dialog's own keys still act, and so does quitting.
+    QTest::keyClicks(field, "ab");
+    EXPECT_EQ(field->text(), "ab");
+    QTest::keySequence(focused(), appKeys);
+    EXPECT_EQ(quits, 1);
+
+    key(focused(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    key(focused(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(newTasks, 2);
+}
+
 TEST_F(OverlayTest, DialogAlignsTitleByContent) {
     TlDialog plain("Title", {.message = "Message"});
     EXPECT_TRUE(plain.isCentred());
@@ -217,6 +259,21 @@ TEST_F(OverlayTest, SidePanelFitsItsPageAndEscapeAsksToClose) {
     QCoreApplication::processEvents();
     EXPECT_EQ(panel->width(), 480);
     EXPECT_EQ(panel->x(), 320);
+}
+
+TEST_F(OverlayTest, SidePanelStaysAboveWhatThePageShowsLater) {
+    page->setFixedSize(400, 300);
+    QCoreApplication::processEvents();
+    auto* panel = new DeskSidePanel(new QLabel("Task"), 200, page);
+    // A view the page adds after the panel (its error view) is placed below it.
+    auto* error = new QWidget(page);
+    error->setGeometry(page->rect());
+    error->show();
+    QCoreApplication::processEvents();
+    const QList<QWidget*> stack = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_GT(stack.indexOf(panel), stack.indexOf(error));
+    QWidget* hit = page->childAt(350, 150);
+    EXPECT_TRUE(hit == panel || panel->isAncestorOf(hit));
 }
 
 TEST_F(OverlayTest, OptionRowReportsSelectionAndGrowsItsCheck) {

@@ -2,6 +2,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "core/network/http_types.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_clock.h"
@@ -86,6 +87,60 @@ TEST_F(StateViewTest, ErrorsOfferRetryOnlyWhenAsked) {
     EXPECT_EQ(view->form(), "error");
     view->setValue(AsyncValue<Rows>::data({}));
     EXPECT_EQ(view->form(), "data");
+}
+
+std::exception_ptr replyFailure(int status, const char* body) {
+    HttpRequest request;
+    request.method = "GET";
+    request.path = QStringLiteral("/api/v1/projects/p9");
+    return std::make_exception_ptr(
+        HttpFailure(HttpFailure::Kind::BadResponse, request, HttpResponse(request, status, {}, QByteArray(body))));
+}
+
+std::exception_ptr lostConnection() {
+    HttpRequest request;
+    request.method = "GET";
+    request.path = QStringLiteral("/api/v1/projects/p9");
+    return std::make_exception_ptr(HttpFailure(HttpFailure::Kind::ConnectionError, request));
+}
+
+TEST_F(StateViewTest, EachKindOfFailureHasItsOwnViewAndOnlyFailuresOfferARetry) {
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        ErrorFace face;
+        QString title;
+        QString message;
+        bool retry;
+    };
+    const Case cases[] = {
+        {"404", replyFailure(404, R"({"done":false,"message":"Project not found"})"), ErrorFace::notFound,
+         "Not found", "This item doesn't exist any more.", false},
+        // The service's English words are not shown: the view speaks the catalogue's language.
+        {"403", replyFailure(403, R"({"done":false,"message":"You are not a member of this project"})"),
+         ErrorFace::noAccess, "No access", "You don't have access to this.", false},
+        {"invalid invitation",
+         replyFailure(400, R"({"done":false,"message":"This invitation link is not valid.","errorCode":"INVALID_INVITATION"})"),
+         ErrorFace::invalidInvitation, "Invitation not valid",
+         "This invitation link is not valid. Ask for a new invitation.", false},
+        {"refusal", replyFailure(400, R"({"done":false,"message":"Name is taken"})"), ErrorFace::refused,
+         "Something went wrong", "Name is taken", false},
+        {"network failure", lostConnection(), ErrorFace::failure, "You're offline",
+         "Check your connection and try again.", true},
+        {"service failure", replyFailure(503, "{}"), ErrorFace::failure, "Something went wrong",
+         "Please try again in a moment.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every caller offers a retry; the view keeps it for the failures that a retry can mend.
+        auto* view = add(new TlErrorState(c.error, true));
+        show();
+        EXPECT_EQ(view->face(), c.face);
+        EXPECT_EQ(view->title(), c.title);
+        EXPECT_EQ(view->message(), c.message);
+        EXPECT_EQ(view->retryButton() != nullptr, c.retry);
+        delete view;
+    }
 }
 
 TEST_F(StateViewTest, FormsCrossFadeWithMotion) {

@@ -12,11 +12,14 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/auth/desk_invite_page.h"
 #include "features/auth/application/auth_controller.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 namespace {
@@ -151,10 +154,22 @@ TEST_F(InvitePageTest, AnAcceptedInvitationIsNotAcceptedAgainWhenReadingTheUserF
     EXPECT_EQ(leaves->at(0).at(0).toString(), QStringLiteral("/projects/p2"));  // the validation's id
 }
 
+TEST_F(InvitePageTest, AnInvalidInvitationSaysSoInTheInterfaceLanguageWithoutARetry) {
+    transport->on("GET", kTeamValidate,
+                  FakeReply::json(400, R"({"done": false, "message": "This invitation link is not valid.",
+                      "errorCode": "INVALID_INVITATION"})"));
+    open(false);
+    ASSERT_EQ(page->form(), QStringLiteral("error"));
+    auto* error = page->findChild<TlErrorState*>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->face(), ErrorFace::invalidInvitation);
+    EXPECT_EQ(error->message(), tlCatalogue(page).errorInvitationInvalid());
+    EXPECT_EQ(error->retryButton(), nullptr);
+    EXPECT_EQ(page->findChild<TlButton*>(), nullptr);
+}
+
 TEST_F(InvitePageTest, AFailedValidationOffersARetryAndNotNowGoesHome) {
-    transport->on(
-        "GET", kTeamValidate,
-        FakeReply::json(400, R"({"done": false, "message": "This invitation link is not valid."})"));
+    transport->on("GET", kTeamValidate, FakeReply::fail(HttpFailure::Kind::ConnectionError));
     open(false);
     EXPECT_EQ(page->form(), QStringLiteral("error"));
     EXPECT_EQ(page->joinButton(), nullptr);

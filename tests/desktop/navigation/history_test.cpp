@@ -39,6 +39,19 @@ TEST(DeskHistory, RepeatsAndReturns) {
     EXPECT_EQ(h.cursor(), 2);
 }
 
+TEST(DeskHistory, BackFromAPushedPageReturnsToThePageAsItWasLastSeen) {
+    DeskHistory h;
+    h.visit("/projects/p1?tab=tasks-list");
+    // Another tab of the same page takes its entry instead of adding one.
+    h.visit("/projects/p1?tab=board");
+    EXPECT_EQ(h.entries(), QStringList{"/projects/p1?tab=board"});
+    h.visit("/projects/p1/settings");
+    EXPECT_EQ(h.back(), "/projects/p1?tab=board");
+    h.visit("/projects/p1?tab=board");
+    EXPECT_EQ(h.cursor(), 0);
+    EXPECT_EQ(h.forward(), "/projects/p1/settings");
+}
+
 TEST(DeskHistory, KeepsTheLastHundred) {
     DeskHistory h;
     for (int i = 0; i <= 100; ++i) h.visit(QString::number(i));

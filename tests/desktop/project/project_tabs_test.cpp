@@ -52,8 +52,12 @@ TEST(ProjectTabs, TabSetsAndLabels) {
     EXPECT_EQ(deskProjectTabLabel(*en, T::taskList, true), QStringLiteral("List"));
     EXPECT_EQ(deskProjectTabLabel(*en, T::taskList, false), QStringLiteral("Task List"));
     const auto de = lookupAppLocalizations(QLocale(QStringLiteral("de")));
-    EXPECT_EQ(deskProjectTabLabel(*de, T::backlog, false), QStringLiteral("Backlog"));
-    EXPECT_EQ(deskProjectTabLabel(*de, T::reports, true), QStringLiteral("Reports"));
+    EXPECT_EQ(deskProjectTabLabel(*de, T::backlog, false), QStringLiteral("Warteliste"));
+    EXPECT_EQ(deskProjectTabLabel(*de, T::reports, true), QStringLiteral("Berichte"));
+    EXPECT_EQ(deskProjectTabLabel(*de, T::releases, true), QStringLiteral("Versionen"));
+    const auto sq = lookupAppLocalizations(QLocale(QStringLiteral("sq")));
+    EXPECT_EQ(deskProjectTabLabel(*sq, T::backlog, true), QStringLiteral("Lista e pritjes"));
+    EXPECT_EQ(deskProjectTabLabel(*sq, T::reports, true), QStringLiteral("Raportet"));
 }
 
 TEST(ProjectTabs, BuildsLocations) {

@@ -23,6 +23,8 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/auth/desk_invite_page.h"
+#include "desktop/navigation/desk_redirect.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/navigation/desk_routes.h"
 #include "desktop/shell/desk_add_guest_dialog.h"
@@ -96,13 +98,20 @@ TEST(DeskCommands, AreaCommandsFollowTheUsersVisibleAreas) {
     EXPECT_EQ(owner.all().last().label, l10n.deskMenuShortcuts());
 }
 
-TEST(DeskCommands, LabelsReadAsTheDesktopWritesThem) {
-    EXPECT_EQ(deskShortcutLabel(deskShortcut(Qt::Key_Comma)), "Ctrl+,");
-    EXPECT_EQ(deskShortcutLabel(deskShortcut(Qt::Key_K, true)), "Ctrl+Shift+K");
-    const DeskCommandSet set = deskCommands(tlCatalogue(nullptr), ownerUser(), {});
-    EXPECT_EQ(deskShortcutLabel(set.view.first().keys), "Ctrl+Alt+S");
-    EXPECT_EQ(deskShortcutLabel(set.go[0].keys), "Ctrl+[");
-    EXPECT_EQ(deskShortcutLabel(set.help.first().keys), "Ctrl+/");
+TEST(DeskCommands, LabelsFollowTheInterfaceLanguage) {
+    const auto en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(deskShortcutLabel(*en, deskShortcut(Qt::Key_Comma)), "Ctrl+,");
+    EXPECT_EQ(deskShortcutLabel(*en, deskShortcut(Qt::Key_K, true)), "Ctrl+Shift+K");
+    const DeskCommandSet set = deskCommands(*en, ownerUser(), {});
+    EXPECT_EQ(deskShortcutLabel(*en, set.view.first().keys), "Ctrl+Alt+S");
+    EXPECT_EQ(deskShortcutLabel(*en, set.go[0].keys), "Ctrl+[");
+    EXPECT_EQ(deskShortcutLabel(*en, set.help.first().keys), "Ctrl+/");
+    // The modifiers are written in the interface language, never in the system's.
+    const auto de = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    EXPECT_EQ(deskShortcutLabel(*de, deskShortcut(Qt::Key_K)), "Strg+K");
+    EXPECT_EQ(deskShortcutLabel(*de, deskShortcut(Qt::Key_K, true)), "Strg+Umschalt+K");
+    const auto sq = lookupAppLocalizations(QLocale(QStringLiteral("sq")));
+    EXPECT_EQ(deskShortcutLabel(*sq, deskShortcut(Qt::Key_K)), "Ctrl+K");
 }
 
 TEST(DeskCommands, BackAndForwardGoOnlyWhereTheHistoryLeads) {
@@ -280,8 +289,10 @@ TEST_F(ShellFrameTest, MenuBarCarriesTheCommands) {
     ASSERT_EQ(menus.size(), 5);
     QStringList go;
     for (QAction* a : menus[2]->actions())
-        if (!a->isSeparator()) go << a->text() + " " + a->shortcut().toString();
-    EXPECT_EQ(go, QStringList({"Back Ctrl+[", "Forward Ctrl+]", "Go to Home Ctrl+1", "Go to Projects Ctrl+2"}));
+        if (!a->isSeparator()) go << a->text() + " | " + a->shortcut().toString();
+    // The menu shows the shortcut written after the tab, in the interface language.
+    EXPECT_EQ(go, QStringList({"Back\tCtrl+[ | Ctrl+[", "Forward\tCtrl+] | Ctrl+]", "Go to Home\tCtrl+1 | Ctrl+1",
+                               "Go to Projects\tCtrl+2 | Ctrl+2"}));
 }
 
 TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
@@ -404,6 +415,25 @@ TEST_F(ShellFrameTest, GuestHasNoNewButtonAndNoHomeButton) {
     EXPECT_EQ(shell()->rail()->items().size(), 2);  // projects, settings
     EXPECT_EQ(shell()->toolbar()->badgeText(), std::nullopt);
     EXPECT_FALSE(shell()->toolbar()->timerPill()->isVisible());
+}
+
+TEST_F(ShellFrameTest, AGuestsErrorPagesStayInTheGuestsOwnArea) {
+    start(guestUser());
+    const DeskArea& own = deskFirstVisibleArea(guestUser());
+    ASSERT_NE(&own, &deskHome());
+    for (const char* location : {"/no/such/place", "/unauthorized"}) {
+        SCOPED_TRACE(location);
+        go(QString::fromLatin1(location));
+        EXPECT_EQ(shell()->rail()->area(), &own);
+        ASSERT_NE(shell()->sidebar(), nullptr);
+        EXPECT_EQ(shell()->sidebar()->area(), &own);
+    }
+    // "Go to Home" leads to the guest's first location.
+    auto* refusal = shell()->page()->findChild<DeskUnauthorizedPage*>();
+    ASSERT_NE(refusal, nullptr);
+    refusal->homeButton()->click();
+    settle();
+    EXPECT_EQ(router().location(), deskFirstArea(guestUser()));
 }
 
 // ---- Add guest ----

@@ -56,7 +56,7 @@ TlLabel* makeAuthTitle() {
     auto* title = new TlLabel;
     title->setFixedStyle(TlTextTheme::from(TlColors::light()).displaySmall.withSize(28), &TlColors::text);
     title->setWrapping(true);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(title, QAccessible::Heading);
     return title;
 }
 
