@@ -150,6 +150,9 @@ void TlCheckBox::paintEvent(QPaintEvent*) {
         p.scale(tick, tick);
         TlIcons::check.paint(p, QRectF(-8, -8, 16, 16), 16, Qt::white);
     }
+    // Owners that let it take the focus (a row's check box) get the kit's focus mark with it.
+    p.resetTransform();
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(box, 8));
 }
 
 }  // namespace tallowen

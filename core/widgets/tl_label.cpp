@@ -69,15 +69,20 @@ QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
     for (const QString& paragraph : paragraphs) {
         QTextLayout layout(paragraph, font);
         QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(m_wholeWords ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (;;) {
             QTextLine line = layout.createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width);
-            lines.append(
-                {paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth()});
+            Line shown{paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth()};
+            if (m_wholeWords && shown.width > width + 0.5) {
+                shown.text = fm.elidedText(shown.text, Qt::ElideRight, width + 0.5);
+                shown.width = fm.horizontalAdvance(shown.text);
+                shown.cut = true;
+            }
+            lines.append(shown);
         }
         layout.endLayout();
         if (paragraph.isEmpty()) lines.append({QString(), 0});
@@ -92,8 +97,24 @@ QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
         lines.resize(m_maxLines);
         lines.last().text = fm.elidedText(rest, Qt::ElideRight, width);
         lines.last().width = fm.horizontalAdvance(lines.last().text);
+        lines.last().cut = true;
     }
     return lines;
+}
+
+void TlLabel::setWholeWords(bool wholeWords) {
+    if (wholeWords == m_wholeWords) return;
+    m_wholeWords = wholeWords;
+    updateGeometry();
+    update();
+}
+
+bool TlLabel::isCut() const {
+    const QRectF area = contentsRect();
+    if (!m_wrap) return tlTextWidth(resolvedStyle(), displayText()) > area.width() + 0.5;
+    for (const Line& line : layoutLines(area.width()))
+        if (line.cut) return true;
+    return false;
 }
 
 QSize TlLabel::sizeHint() const {

@@ -29,6 +29,11 @@ public:
     // Wraps over lines; `maxLines` 0 for no limit, the last line elided.
     void setWrapping(bool wrap, int maxLines = 0);
     bool isWrapping() const { return m_wrap; }
+    // While wrapping: breaks lines only between words; a word longer than a line ends in an ellipsis
+    // instead of going on in the next line (short labels under icons, names).
+    void setWholeWords(bool wholeWords);
+    // Whether the text as laid out at the label's width is cut (an ellipsis stands for a part of it).
+    bool isCut() const;
 
     TlTextStyle resolvedStyle() const;
 
@@ -47,6 +52,7 @@ private:
     struct Line {
         QString text;
         qreal width = 0;
+        bool cut = false;
     };
     QList<Line> layoutLines(qreal width) const;
 
@@ -56,6 +62,7 @@ private:
     QColor m_override;
     bool m_wrap = false;
     bool m_tabular = false;
+    bool m_wholeWords = false;
     int m_maxLines = 0;
 };
 

@@ -87,6 +87,30 @@ void TlStateSwitcher::place(QWidget* child) {
     child->setGeometry(QRect(QPoint((width() - size.width()) / 2, 0), size));
 }
 
+void TlStateSwitcher::takeTabPlace(QWidget* child) {
+    // A widget given a parent goes to the end of the window's focus chain: a list that arrives after the
+    // button below it would be reached by Tab after that button. Its controls move to where it stands.
+    QList<QWidget*> controls;
+    if (child->focusPolicy() & Qt::TabFocus) controls.append(child);
+    for (QWidget* w = child->nextInFocusChain(); w && w != child; w = w->nextInFocusChain())
+        if (child->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) controls.append(w);
+    if (controls.isEmpty()) return;
+    // After the last control that comes before this switcher (a control without focus cannot lead the order).
+    // The chain starts at the window, so the walk stops there: a switcher first in its window is left alone.
+    QWidget* previous = nullptr;
+    for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w)) {
+            previous = w;
+            break;
+        }
+    }
+    if (!previous) return;
+    for (QWidget* control : controls) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 void TlStateSwitcher::setChild(const QVariant& key, QWidget* child) {
     QWidget* old = m_current;
     const bool sameKey = old && key == m_key;
@@ -97,6 +121,7 @@ void TlStateSwitcher::setChild(const QVariant& key, QWidget* child) {
         place(child);
         child->show();
         child->raise();
+        takeTabPlace(child);
     }
     updateGeometry();
     if (!old) return;

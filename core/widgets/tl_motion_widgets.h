@@ -84,6 +84,7 @@ protected:
 
 private:
     void place(QWidget* child);
+    void takeTabPlace(QWidget* child);
 
     QVariant m_key;
     QPointer<QWidget> m_current;

@@ -1,6 +1,7 @@
 #include "core/widgets/tl_sheet.h"
 
 #include <QChildEvent>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,9 +12,12 @@
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_motion_widgets.h"
+#include "core/widgets/tl_text_binding.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
@@ -184,12 +188,38 @@ DeskSidePanel::DeskSidePanel(QWidget* child, int width, QWidget* page) : QWidget
     column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);
     if (child) column->addWidget(child);
+    // The close button over the top-right corner, first in the panel's tab order.
+    m_close = new TlIconButton(TlIcons::close, QString(), 32, this);
+    m_close->setIconSize(18);
+    tlBindTexts(m_close, [this](const AppLocalizations& l10n) {
+        m_close->setToolTip(l10n.deskClose());
+        m_close->setAccessibleName(l10n.deskClose());
+    });
+    connect(m_close, &QAbstractButton::clicked, this, &DeskSidePanel::closeRequested);
+    if (child) setTabOrder(m_close, child);
     page->installEventFilter(this);
     TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowLg, 0);
     place();
     new TlEntrance(this, QPointF(48, 0), 0.4, TlDurations::panel);
     show();
     raise();
+    m_close->raise();
+    // The keyboard follows the panel, so that Escape reaches it; closing gives the focus back.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus)) {
+        m_returnFocus = focus;
+        m_close->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+DeskSidePanel::~DeskSidePanel() {
+    QWidget* focus = QApplication::focusWidget();
+    if (m_returnFocus && focus && isAncestorOf(focus)) m_returnFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskSidePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_close->setGeometry(width() - 12 - 32, 12, 32, 32);
 }
 
 void DeskSidePanel::place() {

@@ -6,6 +6,7 @@
 //   const std::optional<QString> id = co_await showTlSheet<QString>(this, sheet);
 //
 // Rows close their sheet through its route: TlOverlayRoute::of(row)->close(value).
+#include <QPointer>
 #include <QWidget>
 
 #include "core/theme/tl_icon.h"
@@ -15,6 +16,7 @@
 
 namespace tallowen {
 
+class TlIconButton;
 class TlLabel;
 class TlTween;
 
@@ -103,13 +105,17 @@ private:
 
 // The panel that slides in at the right edge of a page (task details and similar views): as wide as
 // asked but never wider than the page, the full height, on `surface` with a line on its left. It
-// covers only its own strip and stays above whatever the page shows later (an error view included);
-// Escape inside it emits `closeRequested`, and the caller removes it.
+// covers only its own strip and stays above whatever the page shows later (an error view included).
+// It takes the keyboard focus when it opens (onto its close button, unless the focus is already
+// inside); Escape inside it and the close button in its top-right corner emit `closeRequested`, and
+// the caller removes it. Removed with the focus inside, it hands the focus back.
 class DeskSidePanel : public QWidget {
     Q_OBJECT
 public:
     DeskSidePanel(QWidget* child, int width, QWidget* page);
+    ~DeskSidePanel() override;
     QWidget* child() const { return m_child; }
+    TlIconButton* closeButton() const { return m_close; }
     int preferredWidth() const { return m_width; }
 
 signals:
@@ -118,6 +124,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -126,6 +133,8 @@ private:
     QWidget* m_child;
     int m_width;
     bool m_raising = false;
+    TlIconButton* m_close;
+    QPointer<QWidget> m_returnFocus;
 };
 
 }  // namespace tallowen

@@ -448,6 +448,10 @@ void DeskJumpPalette::rebuild() {
         QAccessibleEvent event(m_message, QAccessible::NameChanged);
         tlNotifyAccessible(&event);
     }
+    // Rows added to a list already on screen stay hidden until shown, and a hidden row adds nothing to the
+    // list's height: show them before measuring, or the list shrinks to its margins.
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (QWidget* widget = m_rows->itemAt(i)->widget()) widget->show();
     m_list->adjustSize();
     m_scroll->setFixedHeight(qMin(kListMaxHeight, m_rows->sizeHint().height()));
     showHighlight();

@@ -43,6 +43,7 @@ public:
         m_label->setFixedStyle(kLabelStyle, &TlColors::text3);
         m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_label->setWrapping(true, 2);
+        m_label->setWholeWords(true);
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_label->setAccessibleName(QString());
         m_select = new TlTween(0, this);
@@ -63,22 +64,13 @@ public:
             m_select->animateTo(selected ? 1 : 0, TlMotion::of(this, kMotionMs), TlCurves::standard());
             syncHover();
         }
-        m_label->setFixedStyle(fittedStyle(label), m_selected ? &TlColors::text : &TlColors::text3);
+        // The label keeps its size: two lines at most, a word too long for the tile ends in an ellipsis
+        // and the tooltip shows the whole label.
+        m_label->setFixedStyle(kLabelStyle, m_selected ? &TlColors::text : &TlColors::text3);
         updateGeometry();
+        placeLabel();
     }
 
-    // The label's style, a little smaller (down to 9 px) when one of its words would not fit the width.
-    static TlTextStyle fittedStyle(const QString& label) {
-        TlTextStyle style = kLabelStyle;
-        const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const auto widest = [&words](const TlTextStyle& s) {
-            qreal w = 0;
-            for (const QString& word : words) w = qMax(w, tlTextWidth(s, word));
-            return w;
-        };
-        while (style.size > 9 && widest(style) > kItemWidth - 2) style.size -= 0.5;
-        return style;
-    }
     bool isSelected() const { return m_selected; }
 
     QSize sizeHint() const override {
@@ -94,9 +86,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
-        m_label->setGeometry(0, 7 + 30 + 3, width(), m_label->heightForWidth(width()));
-    }
+    void resizeEvent(QResizeEvent*) override { placeLabel(); }
     bool event(QEvent* e) override {
         if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
             m_hovered = e->type() == QEvent::Enter;
@@ -135,6 +125,10 @@ protected:
     }
 
 private:
+    void placeLabel() {
+        m_label->setGeometry(0, 7 + 30 + 3, width(), m_label->heightForWidth(width()));
+        setToolTip(m_label->isCut() ? text() : QString());
+    }
     void syncHover() {
         const qreal target = m_hovered && !m_selected ? 1.06 : 1.0;
         if (!qFuzzyCompare(m_hover->target(), target))

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -105,6 +107,7 @@ void DeskNavItem::setSelected(bool selected) {
 void DeskNavItem::setBadge(int badge) {
     if (badge == m_badge) return;
     m_badge = badge;
+    updateTip();
     update();
 }
 
@@ -116,6 +119,23 @@ void DeskNavItem::accessibleState(QAccessible::State& state) const {
     TlButtonBase::accessibleState(state);
     state.selectable = true;
     state.selected = m_selected;
+}
+
+qreal DeskNavItem::labelRight() const {
+    qreal right = width() - 10;
+    if (m_badge > 0) right -= tlTextWidth(kBadgeStyle, QString::number(m_badge)) + 8;
+    return right;
+}
+
+void DeskNavItem::updateTip() {
+    // Measured in the selected (heavier) weight, so that selecting an entry never cuts it without a tip.
+    const bool cut = tlTextWidth(labelStyle(m_dense, true), text()) > labelRight() - 36;
+    setToolTip(cut ? text() : QString());
+}
+
+void DeskNavItem::resizeEvent(QResizeEvent* event) {
+    TlButtonBase::resizeEvent(event);
+    updateTip();
 }
 
 bool DeskNavItem::event(QEvent* e) {
@@ -138,19 +158,16 @@ void DeskNavItem::paintEvent(QPaintEvent*) {
     const QColor iconColor = m_selected ? c.primaryText : c.text3;
     const qreal slide = 16 * 0.12 * m_hover->value();
     m_icon.paint(p, QRectF(10 + slide, row.center().y() - 8, 16, 16), 16, iconColor);
-    qreal right = row.right() - 10;
+    const qreal right = labelRight();
     if (m_badge > 0) {
         const QString count = QString::number(m_badge);
         const qreal w = tlTextWidth(kBadgeStyle, count);
-        tlDrawTextLine(p, QRectF(right - w, row.top(), w + 1, row.height()), kBadgeStyle.withColor(c.text3), count);
-        right -= w + 8;
+        tlDrawTextLine(p, QRectF(row.right() - 10 - w, row.top(), w + 1, row.height()), kBadgeStyle.withColor(c.text3),
+                       count);
     }
-    // A long label first gets a little smaller (by up to 1.5 px), then an ellipsis.
-    TlTextStyle style = labelStyle(m_dense, m_selected);
-    const qreal smallest = style.size - 1.5;
-    while (style.size > smallest && tlTextWidth(style, text()) > right - 36) style.size -= 0.5;
+    // The label keeps its size; a long one ends in an ellipsis and is shown whole in the tooltip.
     tlDrawTextLine(p, QRectF(36, row.top(), right - 36, row.height()),
-                   style.withColor(m_selected ? c.primaryText : c.text2), text());
+                   labelStyle(m_dense, m_selected).withColor(m_selected ? c.primaryText : c.text2), text());
     if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
 }
 
@@ -161,6 +178,7 @@ DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 1, 0);
     auto* scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
@@ -174,6 +192,8 @@ DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent
     scroll->setWidget(m_content);
     m_content->setAutoFillBackground(false);  // setWidget turned it on
     outer->addWidget(scroll);
+    // The list's height follows its entries a moment after they are made: the current one is shown again then.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { showSelected(); });
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     deskBindTexts(this, [this](const AppLocalizations&) {
@@ -233,6 +253,7 @@ void DeskSidebar::rebuild() {
             item->setSelected(selectedKey(entry));
             if (area.id == deskHome().id && entry == u"inbox") item->setBadge(unread);
         }
+        revealSelected();
         return;
     }
     m_structure = key;
@@ -293,6 +314,24 @@ void DeskSidebar::rebuild() {
         }
     }
     m_list->addStretch(1);
+    revealSelected();
+}
+
+void DeskSidebar::revealSelected() {
+    // Once the entries are laid out: a current entry below the fold (a long list, a short window) is scrolled
+    // into view, with a little of its neighbours.
+    if (m_revealPending) return;
+    m_revealPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_revealPending = false;
+        showSelected();
+    });
+}
+
+void DeskSidebar::showSelected() {
+    m_list->activate();
+    for (DeskNavItem* item : items())
+        if (item->isSelected()) m_scroll->ensureWidgetVisible(item, 0, item->height());
 }
 
 void DeskSidebar::paintEvent(QPaintEvent*) {

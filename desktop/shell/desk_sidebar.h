@@ -9,6 +9,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/widgets/tl_button_base.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tallowen {
@@ -38,9 +39,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    qreal labelRight() const;
+    void updateTip();
+
     TlIcon m_icon;
     bool m_selected;
     bool m_dense;
@@ -72,14 +77,18 @@ protected:
 
 private:
     void rebuild();
+    void revealSelected();
+    void showSelected();
 
     Container& m_container;
     StateWatcher* m_watcher;
     const DeskArea* m_area = nullptr;
     const DeskPage* m_page = nullptr;
     QString m_path;
+    QScrollArea* m_scroll;
     QWidget* m_content;
     QVBoxLayout* m_list;
+    bool m_revealPending = false;
     QAbstractButton* m_teamButton = nullptr;
     QString m_structure;  // what the entries were built from; the same structure updates them in place
 };

@@ -5,13 +5,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/clock.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_button.h"
-#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_motion_widgets.h"
@@ -87,9 +87,10 @@ private:
 // The running-timer pill: a live dot, the main timer's clock and "+n" for the others.
 class TimerPill : public TlButtonBase {
 public:
-    explicit TimerPill(QWidget* parent) : TlButtonBase(1.0, parent) {
+    TimerPill(Clock& clock, QWidget* parent) : TlButtonBase(1.0, parent), m_clock(clock) {
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(34);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_dot = new TlLiveDot(8, this);
         m_dot->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -106,7 +107,7 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override {
-        m_tick = tlClock(this).repeating(1000, [this] {
+        m_tick = m_clock.repeating(1000, [this] {
             // A timer past 99 hours gains a digit: the pill widens with it.
             if (clockDigits() != m_shownDigits) updateGeometry();
             update();
@@ -134,7 +135,7 @@ private:
     static TlTextStyle moreStyle() { return TlTextStyle{12, 700, 1.3, 0, {}, false}; }
     QString more() const { return QStringLiteral("+") + QString::number(m_timers.size() - 1); }
     QString clock() const {
-        return m_timers.isEmpty() ? QString() : clockText(m_timers.first().startTime, tlClock(this).now());
+        return m_timers.isEmpty() ? QString() : clockText(m_timers.first().startTime, m_clock.now());
     }
     qsizetype clockDigits() const { return qMax<qsizetype>(8, clock().size()); }
     // Wide enough for the clock's digits (tabular, so zeros measure any of them), at least "00:00:00".
@@ -144,6 +145,7 @@ private:
         return tlTextWidth(clockStyle(), sample);
     }
 
+    Clock& m_clock;
     TlLiveDot* m_dot;
     mutable qsizetype m_shownDigits = 8;
     QList<DeskRunningTimer> m_timers;
@@ -153,12 +155,12 @@ private:
 // One running timer in the pill's menu: project and task with the clock (opens the task), and Stop.
 class TimerRow : public QWidget {
 public:
-    TimerRow(const DeskRunningTimer& timer, std::function<void()> open, std::function<void()> stop) {
+    TimerRow(Clock& clock, const DeskRunningTimer& timer, std::function<void()> open, std::function<void()> stop) {
         setFixedWidth(360);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 2, 8, 2);
         row->setSpacing(8);
-        auto* left = new OpenPart(timer, std::move(open));
+        auto* left = new OpenPart(clock, timer, std::move(open));
         row->addWidget(left, 1);
         auto* button = new TlButton(tlCatalogue(this).stopTimer(), TlButtonVariant::secondary);
         button->setCompact(true);
@@ -171,11 +173,12 @@ public:
 private:
     class OpenPart : public TlButtonBase {
     public:
-        OpenPart(const DeskRunningTimer& timer, std::function<void()> open) : TlButtonBase(1.0), m_timer(timer) {
+        OpenPart(Clock& clock, const DeskRunningTimer& timer, std::function<void()> open)
+            : TlButtonBase(1.0), m_clock(clock), m_timer(timer) {
             setFocusPolicy(timer.projectId ? Qt::StrongFocus : Qt::NoFocus);
             setText(timer.taskName);
             if (timer.projectId) QObject::connect(this, &QAbstractButton::clicked, this, [open] { open(); });
-            m_tick = tlClock(this).repeating(1000, [this] { update(); });
+            m_tick = m_clock.repeating(1000, [this] { update(); });
         }
         QSize sizeHint() const override {
             const int project = m_timer.projectName.isEmpty() ? 0 : 16;
@@ -199,10 +202,11 @@ private:
             tlDrawTextLine(p, QRectF(8, y, w, 19), TlTextStyle{13.5, 600, 1.3, 0, c.text, false}, m_timer.taskName);
             y += 19;
             tlDrawTextLine(p, QRectF(8, y, w, 17), TlTextStyle{12.5, 700, 1.3, 0, c.primaryText, true},
-                           clockText(m_timer.startTime, tlClock(this).now()));
+                           clockText(m_timer.startTime, m_clock.now()));
         }
 
     private:
+        Clock& m_clock;
         DeskRunningTimer m_timer;
         TimerHandle m_tick;
     };
@@ -233,6 +237,84 @@ protected:
 
 }  // namespace
 
+// ---- Breadcrumb ----
+
+DeskBreadcrumb::DeskBreadcrumb(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("breadcrumb"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_area = new TlLabel(QString(), this);
+    m_area->setObjectName(QStringLiteral("areaCrumb"));
+    m_slash = new TlLabel(QStringLiteral("/"), this);
+    m_slash->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_slash->setContentsMargins(6, 0, 6, 0);
+    m_second = new TlLabel(QString(), this);
+    m_second->setObjectName(QStringLiteral("secondCrumb"));
+    m_second->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+}
+
+int DeskBreadcrumb::naturalWidth(const TlLabel* label) const {
+    if (label->isHidden()) return 0;
+    const int natural = label->sizeHint().width();
+    return label == m_second ? qMin(natural, kSecondMax) : natural;
+}
+
+int DeskBreadcrumb::leastWidth(const TlLabel* label) const {
+    if (label->isHidden()) return 0;
+    return qMin(naturalWidth(label), label->minimumSizeHint().width());
+}
+
+QSize DeskBreadcrumb::sizeHint() const {
+    int height = 0;
+    for (const TlLabel* label : {m_area, m_slash, m_second})
+        if (!label->isHidden()) height = qMax(height, label->sizeHint().height());
+    return QSize(naturalWidth(m_area) + naturalWidth(m_slash) + naturalWidth(m_second), height);
+}
+
+QSize DeskBreadcrumb::minimumSizeHint() const {
+    return QSize(leastWidth(m_area) + naturalWidth(m_slash) + leastWidth(m_second), sizeHint().height());
+}
+
+bool DeskBreadcrumb::areaCut() const {
+    return !m_area->isHidden() && m_area->width() < naturalWidth(m_area);
+}
+
+bool DeskBreadcrumb::secondCut() const {
+    return !m_second->isHidden() && m_second->width() < naturalWidth(m_second);
+}
+
+void DeskBreadcrumb::refresh() {
+    updateGeometry();
+    place();
+}
+
+void DeskBreadcrumb::resizeEvent(QResizeEvent*) {
+    place();
+}
+
+void DeskBreadcrumb::place() {
+    // The area crumb gives way first (down to an ellipsis), then the page title; the slash stays.
+    int area = naturalWidth(m_area);
+    const int slash = naturalWidth(m_slash);
+    int second = naturalWidth(m_second);
+    int over = area + slash + second - width();
+    if (over > 0) {
+        const int cut = qMin(over, area - leastWidth(m_area));
+        area -= cut;
+        over -= cut;
+    }
+    if (over > 0) second = qMax(leastWidth(m_second), second - over);
+    int x = 0;
+    for (auto [label, w] : {std::pair{m_area, area}, std::pair{m_slash, slash}, std::pair{m_second, second}}) {
+        if (label->isHidden()) continue;
+        const int h = label->sizeHint().height();
+        label->setGeometry(x, (height() - h) / 2, w, h);
+        x += w;
+    }
+    // A crumb that ends in an ellipsis shows the whole path on hover.
+    const bool cut = (!m_area->isHidden() && m_area->isCut()) || (!m_second->isHidden() && m_second->isCut());
+    setToolTip(cut ? accessibleName() : QString());
+}
+
 QList<DeskNewEntry> deskNewMenuEntries(const std::optional<AuthUser>& user, bool managesOpenProject) {
     if (!user || (*user)->isGuest) return {};
     using E = DeskNewEntry;
@@ -259,21 +341,10 @@ DeskToolbar::DeskToolbar(Container& container, QWidget* parent) : QWidget(parent
     leftDrag->setFixedWidth(20);
     row->addWidget(leftDrag);
 
-    m_crumbs = new QWidget;
-    auto* crumbs = new QHBoxLayout(m_crumbs);
-    crumbs->setContentsMargins(0, 0, 0, 0);
-    crumbs->setSpacing(0);
-    m_areaLabel = new TlLabel;
-    m_slash = new TlLabel(QStringLiteral("/"));
-    m_slash->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
-    m_slash->setContentsMargins(6, 0, 6, 0);
-    m_second = new TlLabel;
-    m_second->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
-    m_second->setMaximumWidth(360);
-    crumbs->addWidget(m_areaLabel);
-    crumbs->addWidget(m_slash);
-    crumbs->addWidget(m_second);
-    m_crumbs->setObjectName(QStringLiteral("breadcrumb"));
+    m_crumbs = new DeskBreadcrumb;
+    m_areaLabel = m_crumbs->area();
+    m_slash = m_crumbs->slash();
+    m_second = m_crumbs->second();
     row->addWidget(m_crumbs);
     row->addWidget(new DeskDragArea, 1);
 
@@ -290,6 +361,7 @@ DeskToolbar::DeskToolbar(Container& container, QWidget* parent) : QWidget(parent
     m_new->setMinimumButtonHeight(34);
     m_new->setLeadingIcon(TlIcons::add);
     m_new->setTrailingIcon(TlIcons::expandMore);
+    m_new->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // keeps its label: the breadcrumb gives way
     connect(m_new, &QAbstractButton::clicked, this, &DeskToolbar::toggleNewMenu);
     row->addWidget(m_new);
     m_newGap = new QWidget;
@@ -300,11 +372,14 @@ DeskToolbar::DeskToolbar(Container& container, QWidget* parent) : QWidget(parent
     m_whatsNew = new DeskWhatsNewTag(container);
     row->addWidget(m_whatsNew);
 
-    auto* pill = new TimerPill(this);
+    auto* pill = new TimerPill(*container.read(clockProvider), this);
     m_pill = pill;
     connect(pill, &QAbstractButton::clicked, this, &DeskToolbar::toggleTimerMenu);
     row->addWidget(pill);
-    row->addSpacing(6);
+    // The 6 px after the pill come and go with it: without a timer the pill takes no room at all.
+    m_pillGap = new QWidget;
+    m_pillGap->setFixedWidth(6);
+    row->addWidget(m_pillGap);
 
     m_bell = new TlIconButton(TlIcons::notificationsNone, QString(), 34);
     m_bell->setIconSize(18);
@@ -370,6 +445,7 @@ void DeskToolbar::rebuild() {
         m_second->setText(second.value_or(QString()));
         m_crumbs->setAccessibleName(second ? m_areaLabel->text() + QStringLiteral(" / ") + *second
                                            : m_areaLabel->text());
+        m_crumbs->refresh();
     }
 
     m_search->setText(l10n.deskSearchHint());
@@ -392,6 +468,7 @@ void DeskToolbar::rebuild() {
     const QList<DeskRunningTimer> timers = m_watcher->watch(deskRunningTimersProvider);
     static_cast<TimerPill*>(m_pill)->setTimers(timers);
     m_pill->setVisible(!timers.isEmpty());
+    m_pillGap->setVisible(!timers.isEmpty());
     if (!timers.isEmpty()) {
         m_pill->setToolTip(timers.size() == 1 ? timers.first().taskName : l10n.openTimers(timers.size()));
         m_pill->setAccessibleName(l10n.timerRunningOn(timers.first().taskName));
@@ -511,7 +588,7 @@ void DeskToolbar::toggleTimerMenu() {
         auto stop = [self, container, taskId = timer.taskId] {
             if (self) container->read(deskOpenersProvider).stopTimer(self, *container, taskId);
         };
-        menu->addWidget(new TimerRow(timer, std::move(open), std::move(stop)));
+        menu->addWidget(new TimerRow(*m_container.read(clockProvider), timer, std::move(open), std::move(stop)));
     }
     TlPopover::toggle(m_pill, menu);
 }

@@ -32,6 +32,40 @@ QList<DeskNewEntry> deskNewMenuEntries(const std::optional<AuthUser>& user, bool
 // The bell's count: "99+" from 100, else the number; none below 1.
 std::optional<QString> deskBellBadgeText(int count);
 
+// Where the user is: the area's label, "/" and the page title (or the open project's name). When the
+// toolbar is short of room the area's label is cut first, then the title; the full path is the tooltip.
+class DeskBreadcrumb : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSecondMax = 360;
+
+    explicit DeskBreadcrumb(QWidget* parent = nullptr);
+
+    TlLabel* area() const { return m_area; }
+    TlLabel* slash() const { return m_slash; }
+    TlLabel* second() const { return m_second; }
+    // Lays the crumbs out again after a change of their texts, styles or visibility.
+    void refresh();
+    // Whether a crumb has given way: narrower than it would be with room enough.
+    bool areaCut() const;
+    bool secondCut() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int naturalWidth(const TlLabel* label) const;
+    int leastWidth(const TlLabel* label) const;
+    void place();
+
+    TlLabel* m_area;
+    TlLabel* m_slash;
+    TlLabel* m_second;
+};
+
 class DeskToolbar : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +80,7 @@ public:
     // The breadcrumb as shown: the area's label, and the second crumb (page label or project name) or none.
     QString areaCrumb() const;
     std::optional<QString> secondCrumb() const;
+    DeskBreadcrumb* breadcrumb() const { return m_crumbs; }
     QAbstractButton* searchField() const { return m_search; }
     TlButton* newButton() const { return m_new; }
     QList<DeskNewEntry> newEntries() const { return m_entries; }
@@ -77,7 +112,7 @@ private:
     std::function<void()> m_jump;
     std::function<void()> m_newTask;
     QList<DeskNewEntry> m_entries;
-    QWidget* m_crumbs;
+    DeskBreadcrumb* m_crumbs;
     TlLabel* m_areaLabel;
     TlLabel* m_slash;
     TlLabel* m_second;
@@ -86,6 +121,7 @@ private:
     QWidget* m_newGap;
     QWidget* m_whatsNew;
     QAbstractButton* m_pill;
+    QWidget* m_pillGap;
     TlIconButton* m_bell;
     TlLabel* m_badge;
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -13,10 +15,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 #include <stdexcept>
 
 #include "core/network/http_transport.h"
 #include "core/network/network_providers.h"
+#include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/storage/preferences.h"
 #include "core/storage/startup_stores.h"
@@ -56,6 +60,42 @@ SettleDriver* settleDriver = nullptr;
     throw std::runtime_error(what.toStdString());
 }
 
+// The stand-in's "now" while its clock stands still (the test seed); none when it follows the wall clock.
+std::optional<QDateTime> fixedStandinNow(const QUrl& standin) {
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(standin.resolved(QUrl(QStringLiteral("/__standin/clock")))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    std::optional<QDateTime> now;
+    if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
+        const QJsonObject clock = QJsonDocument::fromJson(reply->readAll()).object().value(u"body").toObject();
+        const QDateTime at = QDateTime::fromString(clock.value(u"now").toString(), Qt::ISODateWithMs);
+        if (clock.value(u"fixed").toBool() && at.isValid()) now = at.toUTC();
+    }
+    reply->deleteLater();
+    return now;
+}
+
+// The client's clock in step with a stand-in whose clock stands still: the same instant for "now" (so a
+// timer the seed started 25 minutes ago reads 00:25:00 in every run), real timers for everything that waits.
+class ServiceClock final : public Clock {
+public:
+    explicit ServiceClock(QDateTime now) : now_(std::move(now)) {}
+    QDateTime now() const override { return now_; }
+    qint64 elapsedMs() const override { return Clock::system().elapsedMs(); }
+    TimerHandle singleShot(qint64 ms, std::function<void()> callback) override {
+        return Clock::system().singleShot(ms, std::move(callback));
+    }
+    TimerHandle repeating(qint64 periodMs, std::function<void()> callback) override {
+        return Clock::system().repeating(periodMs, std::move(callback));
+    }
+
+private:
+    QDateTime now_;
+};
+
 }  // namespace
 
 // The transport of both HTTP clients, counting what is under way.
@@ -89,6 +129,7 @@ ScreenSession::~ScreenSession() {
     window_.reset();
     root_.reset();
     introClock_.reset();
+    serviceClock_.reset();
     if (!directory_.isEmpty()) QDir(directory_).removeRecursively();
 }
 
@@ -138,6 +179,10 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     boot.environment.installCrashReporting = false;
     boot.overrides.push_back(httpConfigProvider.overrideWithValue(config));
     boot.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(s.transport_)));
+    if (const std::optional<QDateTime> now = fixedStandinNow(options.standin)) {
+        s.serviceClock_ = std::make_unique<ServiceClock>(*now);
+        boot.overrides.push_back(clockProvider.overrideWithValue(s.serviceClock_.get()));
+    }
     // Nothing leaves the process: "Open on the web" and the browser sign-in only log.
     boot.overrides.push_back(browserOpenerProvider.overrideWithValue(BrowserOpener([](const QUrl& url) {
         qInfo("would open %s", qPrintable(url.toString()));

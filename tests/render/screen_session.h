@@ -91,6 +91,7 @@ private:
     TallowenDesktopApp* app_ = nullptr;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<Clock> introClock_;
+    std::unique_ptr<Clock> serviceClock_;  // the stand-in's fixed "now" for the scope's clock
 };
 
 // A stand-in this process started (node standin/server.js in test mode on a free port), stopped with it.

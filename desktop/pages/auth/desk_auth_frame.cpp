@@ -1,5 +1,6 @@
 #include "desktop/pages/auth/desk_auth_frame.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -29,6 +30,12 @@ public:
     AuthCard() : TlSurface(1, 20, &TlColors::shadowLg, nullptr) {
         setPadding(QMargins(32, 28, 32, 28));
         setFixedWidth(DeskAuthFrame::kCardWidth);
+    }
+    // Never shorter than its form at its one width: a form taller than the window makes the pane scroll
+    // instead of being squeezed and cut at the bottom.
+    QSize minimumSizeHint() const override {
+        const int height = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+        return QSize(DeskAuthFrame::kCardWidth, qMax(height, sizeHint().height()));
     }
 
 protected:
@@ -117,10 +124,20 @@ DeskAuthFrame::DeskAuthFrame(Container& container, QWidget* content, QWidget* pa
     m_scroll->setWidget(inside);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the form's fields
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
     inside->setAutoFillBackground(false);
     row->addWidget(m_scroll, 6);
+
+    // A field that takes the focus (Tab, Shift+Tab, a form's own moves) is scrolled into view with its label.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* form = m_scroll->widget();
+        if (!now || !form || !form->isAncestorOf(now)) return;
+        // The whole field (not only its cursor, as the scroll area's own ensureWidgetVisible does for text).
+        const QRect field(now->mapTo(form, QPoint()), now->size());
+        m_scroll->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 1, field.height() / 2 + 32);
+    });
 
     // The two panes share the width 5 to 6, whatever their contents ask for.
     m_brand->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_scroll_row.h"
 #include "core/widgets/tl_motion_widgets.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
@@ -152,20 +152,14 @@ DeskProjectPage::DeskProjectPage(Container& container, DeskProjectInputs inputs,
     m_headerRow->setSpacing(12);
     m_header->setMinimumHeight(66);
     frame->addWidget(m_header);
-    m_tabScroll = new QScrollArea;
-    m_tabScroll->setFrameShape(QFrame::NoFrame);
-    m_tabScroll->setWidgetResizable(true);
-    m_tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tabs scroll sideways when they do not fit (a narrow window, a long language): the current one is kept
+    // in view with its underline, chevrons lead to the rest.
+    m_tabScroll = new TlScrollRow;
     m_tabScroll->setFixedHeight(43);
-    m_tabScroll->setFocusPolicy(Qt::NoFocus);
-    m_tabRow = new QWidget;
+    m_tabRow = m_tabScroll->content();
     auto* tabs = new QHBoxLayout(m_tabRow);
     tabs->setContentsMargins(20, 0, 20, 0);
     tabs->setSpacing(0);
-    m_tabScroll->setWidget(m_tabRow);
-    m_tabScroll->viewport()->setAutoFillBackground(false);
-    m_tabRow->setAutoFillBackground(false);
     frame->addWidget(m_tabScroll);
     auto* line = new QWidget;
     line->setObjectName(QStringLiteral("projectTabsLine"));
@@ -308,6 +302,7 @@ void DeskProjectPage::buildTabs() {
         connect(button, &QAbstractButton::clicked, this, [this, tab] { selectTab(tab); });
         row->addWidget(button);
         if (hadFocus && tab == current) button->setFocus(Qt::OtherFocusReason);
+        if (tab == current) m_tabScroll->reveal(button);
     }
     row->addStretch(1);
 }

@@ -14,7 +14,6 @@
 
 class QAbstractButton;
 class QHBoxLayout;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace tallowen {
@@ -22,6 +21,7 @@ namespace tallowen {
 class Container;
 class DeskRouteMatch;
 class StateWatcher;
+class TlScrollRow;
 
 // The tasks the side panel steps through with previous and next: every top-level task of every group, in
 // list order, on the task list, board and backlog; none on other tabs.
@@ -70,7 +70,7 @@ private:
     QPointer<QWidget> m_error;
     QWidget* m_header;
     QHBoxLayout* m_headerRow;
-    QScrollArea* m_tabScroll;
+    TlScrollRow* m_tabScroll;
     QWidget* m_tabRow;
     QPointer<QWidget> m_body;
     QPointer<DeskSidePanel> m_panel;

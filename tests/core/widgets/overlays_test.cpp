@@ -7,6 +7,7 @@
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -274,6 +275,26 @@ TEST_F(OverlayTest, SidePanelStaysAboveWhatThePageShowsLater) {
     EXPECT_GT(stack.indexOf(panel), stack.indexOf(error));
     QWidget* hit = page->childAt(350, 150);
     EXPECT_TRUE(hit == panel || panel->isAncestorOf(hit));
+}
+
+TEST_F(OverlayTest, SidePanelTakesTheKeyboardClosesByButtonAndGivesTheFocusBack) {
+    // A panel with nothing to focus (a placeholder): the focus still moves in, so Escape reaches it.
+    auto* field = new QLineEdit(page);
+    field->show();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    auto* panel = new DeskSidePanel(new QWidget, 480, page);
+    int closes = 0;
+    QObject::connect(panel, &DeskSidePanel::closeRequested, [&] { ++closes; });
+    EXPECT_EQ(focused(), panel->closeButton());
+    EXPECT_EQ(panel->closeButton()->accessibleName(), "Close");
+    EXPECT_GE(panel->closeButton()->x(), panel->width() / 2);  // in the top-right corner
+    key(focused(), Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    click(panel->closeButton());
+    EXPECT_EQ(closes, 2);
+    delete panel;
+    EXPECT_EQ(focused(), field);
 }
 
 TEST_F(OverlayTest, OptionRowReportsSelectionAndGrowsItsCheck) {

@@ -1,6 +1,7 @@
 // AsyncValueView and the empty, error, skeleton and form-error views.
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "core/network/http_types.h"
 #include "core/utils/errors.h"
@@ -59,6 +60,31 @@ TEST_F(StateViewTest, AsyncValueViewSwitchesFormsAndKeepsDataWhileReloading) {
     EXPECT_EQ(view->shown(), shown);
     EXPECT_EQ(static_cast<TlLabel*>(shown)->text(), "1");
     EXPECT_EQ(view->switcher()->outgoingCount(), 0);
+}
+
+TEST_F(StateViewTest, DataThatArrivesLateTakesItsPlaceInTheTabOrder) {
+    // A list of buttons that loads after the button below it was made: Tab reaches the list first.
+    auto* before = add(new TlButton("Before", TlButtonVariant::secondary));
+    auto* view = add(new AsyncValueView<Rows>([](const Rows& rows, QWidget*) -> QWidget* {
+        auto* box = new QWidget;
+        auto* list = new QVBoxLayout(box);
+        for (int row : rows) list->addWidget(new TlButton(QString::number(row), TlButtonVariant::secondary));
+        return box;
+    }));
+    auto* footer = add(new TlButton("Footer", TlButtonVariant::secondary));
+    show();
+    view->setValue(AsyncValue<Rows>::loading());
+    view->setValue(AsyncValue<Rows>::data({1, 2}));
+    settle();
+    QStringList order;
+    QWidget* w = before;
+    for (int i = 0; i < 4; ++i) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible());
+        order << static_cast<QAbstractButton*>(w)->text();
+    }
+    EXPECT_EQ(order, QStringList({"1", "2", "Footer", "Before"}));
+    (void)footer;
 }
 
 TEST_F(StateViewTest, ErrorsOfferRetryOnlyWhenAsked) {

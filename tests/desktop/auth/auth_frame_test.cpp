@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
@@ -19,7 +24,7 @@ namespace {
 class AuthFrameTest : public ::testing::Test {
 protected:
     // The version becomes known after 1 s of the fake clock; `version` none: it cannot be read.
-    void start(std::optional<QString> version) {
+    void start(std::optional<QString> version, QWidget* content = nullptr) {
         Container::Options options;
         options.overrides.push_back(appVersionProvider.overrideWith(
             [this, version](Ref) -> QCoro::Task<std::optional<QString>> {
@@ -29,8 +34,10 @@ protected:
         container = std::make_unique<Container>(std::move(options));
         window = std::make_unique<QWidget>();
         new TlTheme(window.get());
-        auto* content = new QWidget;
-        content->setMinimumHeight(300);
+        if (!content) {
+            content = new QWidget;
+            content->setMinimumHeight(300);
+        }
         frame = new DeskAuthFrame(*container, content, window.get());
         window->resize(1280, 800);
         frame->resize(1280, 800);
@@ -61,6 +68,41 @@ TEST_F(AuthFrameTest, TheBrandPaneShowsFrom900PxOnBesideAFixedCard) {
             // The two panes share the width 5 to 6.
             EXPECT_NEAR(double(frame->brandPane()->width()) / frame->scrollArea()->width(), 5.0 / 6, 0.02);
         }
+    }
+}
+
+TEST_F(AuthFrameTest, AFormTallerThanTheWindowScrollsAndTabBringsEachFieldIntoView) {
+    // A sign-up form: wrapping texts and fields, its button far below a 1280 x 800 window's fold.
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    QList<QWidget*> stops;
+    for (int i = 0; i < 9; ++i) {
+        auto* text = new TlLabel(QStringLiteral("A sentence long enough to wrap over two lines of the card's width."));
+        text->setWrapping(true);
+        column->addWidget(text);
+        auto* field = new QLineEdit;
+        field->setFixedHeight(44);
+        column->addWidget(field);
+        stops << field;
+    }
+    auto* create = new QPushButton(QStringLiteral("Create account"));
+    column->addWidget(create);
+    stops << create;
+    start(QStringLiteral("0.1.0 (1)"), form);
+    QCoreApplication::processEvents();
+    QScrollArea* pane = frame->scrollArea();
+    EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(frame->card()->height(), frame->card()->heightForWidth(DeskAuthFrame::kCardWidth));
+    EXPECT_EQ(create->height(), create->sizeHint().height());  // not squeezed
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    stops.first()->setFocus(Qt::TabFocusReason);
+    for (QWidget* stop : stops.mid(1)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), stop);
+        const QRect at(stop->mapTo(pane->viewport(), QPoint()), stop->size());
+        EXPECT_TRUE(pane->viewport()->rect().contains(at)) << at.y();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -330,6 +331,33 @@ TEST_F(JumpPaletteTest, ArrowsWrapAroundAndEnterChooses) {
     key(Qt::Key_Down);
     type("overvie");
     EXPECT_EQ(palette->highlighted(), 0);
+}
+
+TEST_F(JumpPaletteTest, TheListShowsEveryEntryItWouldOpen) {
+    // Texts typed into the open palette: a page name, a part of one, and back to everything.
+    open(test::memberUser());
+    auto* list = palette->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    for (const char* text : {"overview", "inbox", "o", ""}) {
+        SCOPED_TRACE(text);
+        type(QString::fromLatin1(text));
+        const int entries = int(palette->entries().size());
+        ASSERT_GT(entries, 0);
+        int rows = 0;
+        for (auto* row : list->widget()->findChildren<QAbstractButton*>()) {
+            if (!row->isVisible()) continue;
+            ++rows;
+            EXPECT_GE(row->height(), 30);
+        }
+        EXPECT_EQ(rows, entries);
+        // As high as its rows up to the cap, so the highlighted row is never out of sight.
+        EXPECT_EQ(list->height(), qMin(DeskJumpPalette::kListMaxHeight, list->widget()->sizeHint().height()));
+        EXPECT_GT(list->height(), 36 * qMin(entries, 3));
+        key(Qt::Key_Up);  // the last entry
+        QWidget* last = list->widget()->findChildren<QAbstractButton*>().last();
+        const QRect at(last->mapTo(list->viewport(), QPoint()), last->size());
+        EXPECT_TRUE(list->viewport()->rect().contains(at));
+    }
 }
 
 TEST_F(JumpPaletteTest, EnterWithNothingToChooseDoesNothing) {

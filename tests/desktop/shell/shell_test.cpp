@@ -9,6 +9,8 @@
 #include <coroutine>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -37,8 +39,12 @@
 #include "desktop/shell/desk_team_menu.h"
 #include "desktop/shell/desk_toolbar.h"
 #include "features/auth/application/auth_controller.h"
+#include "core/state/clock_provider.h"
+#include "core/widgets/tl_label.h"
 #include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "tests/desktop/navigation/desk_users.h"
+#include "tests/support/fake_clock.h"
 
 namespace tallowen {
 namespace {
@@ -198,6 +204,7 @@ protected:
         for (auto& o : extra) options.overrides.push_back(std::move(o));
         container = std::make_unique<Container>(std::move(options));
         root = std::make_unique<QWidget>();
+        if (!locale.isEmpty()) new LocalizationScope(QLocale(locale), root.get());
         theme = new TlTheme(root.get());
         theme->setReduceMotion(true);
         view = new DeskRouterView(*container, container->read(deskRouterProvider));
@@ -234,6 +241,7 @@ protected:
         settle();
     }
 
+    QString locale;  // the interface language; empty for the built-in English
     std::unique_ptr<Container> container;
     std::unique_ptr<QWidget> root;
     TlTheme* theme = nullptr;
@@ -345,6 +353,143 @@ TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
     go("/projects/p2");  // loading or failed: the area alone, and no "Add guest"
     EXPECT_EQ(toolbar->secondCrumb(), std::nullopt);
     EXPECT_EQ(toolbar->newEntries().size(), 3);
+}
+
+// ---- The toolbar when room runs short ----
+
+// Where the toolbar's parts give way between a 1600 px window and the smallest one (1100 px).
+struct ToolbarSweep {
+    int areaCutBelow = 0;    // the widest window at which the area crumb was cut
+    int secondCutBelow = 0;  // the same for the project's name
+    int pillWidth = 0;
+};
+
+class ToolbarRoomTest : public ShellFrameTest {
+protected:
+    ToolbarSweep sweep(bool withTimer) {
+        // A timer that the scope's clock shows 25 minutes old, and one running for more than a day.
+        clock.setNow(QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC));
+        QList<DeskRunningTimer> timers;
+        if (withTimer) {
+            timers = {{"t1", "Write brief", QString("p1"), "Apollo", clock.now().addSecs(-25 * 60)},
+                      {"t2", "Deploy", QString("p1"), "Apollo", clock.now().addSecs(-(26 * 3600 + 5))}};
+        }
+        std::vector<Override> overrides;
+        overrides.push_back(clockProvider.overrideWithValue(&clock));
+        overrides.push_back(deskRunningTimersProvider.overrideWithValue(timers));
+        overrides.push_back(deskOpenProjectProvider.overrideWith([](Ref, QString) -> std::optional<DeskOpenProject> {
+            return DeskOpenProject{"Northern Region Quarterly Planning and Budget Review", std::nullopt};
+        }));
+        start(ownerUser(), std::move(overrides));
+        go("/projects/p1");
+        DeskToolbar* toolbar = shell()->toolbar();
+        DeskBreadcrumb* crumbs = toolbar->breadcrumb();
+        ToolbarSweep found;
+        if (withTimer) {
+            EXPECT_TRUE(toolbar->timerPill()->isVisible());
+            found.pillWidth = toolbar->timerPill()->width();
+        }
+        // The window at `width`, with what must hold at every width.
+        const auto at = [&](int width) {
+            root->resize(width, 800);
+            settle();
+            SCOPED_TRACE(width);
+            // Buttons keep their labels.
+            for (QWidget* part : {static_cast<QWidget*>(toolbar->newButton()), static_cast<QWidget*>(toolbar->timerPill()),
+                                  static_cast<QWidget*>(toolbar->bell())}) {
+                if (part->isVisible()) EXPECT_GE(part->width(), part->sizeHint().width());
+            }
+            EXPECT_EQ(toolbar->searchField()->width(), 300);
+            // The breadcrumb gives way first: the area, then the project's name; never below its least width.
+            EXPECT_GE(crumbs->width(), crumbs->minimumSizeHint().width());
+            EXPECT_FALSE(crumbs->secondCut() && !crumbs->areaCut());
+            if (crumbs->areaCut() || crumbs->secondCut()) EXPECT_EQ(crumbs->toolTip(), crumbs->accessibleName());
+        };
+        for (int width : {1600, 1280, 1100}) at(width);
+        // The widest window at which each crumb is cut (each is cut in every narrower one).
+        const auto widestCut = [&](auto cut) {
+            int low = 1100;    // cut here
+            int high = 1600;   // whole here
+            at(low);
+            if (!cut()) return 0;
+            while (high - low > 1) {
+                const int middle = (low + high) / 2;
+                at(middle);
+                (cut() ? low : high) = middle;
+            }
+            return low;
+        };
+        found.areaCutBelow = widestCut([&] { return crumbs->areaCut(); });
+        found.secondCutBelow = widestCut([&] { return crumbs->secondCut(); });
+        return found;
+    }
+
+    void compare(const char* language, const char* newLabel) {
+        locale = QString::fromLatin1(language);
+        const ToolbarSweep without = sweep(false);
+        EXPECT_EQ(shell()->toolbar()->newButton()->text(), newLabel);
+        TearDown();
+        const ToolbarSweep with = sweep(true);
+        // Each crumb gives way somewhere between the widest and the smallest window, the area well before the name ...
+        ASSERT_GT(without.areaCutBelow, 0);
+        ASSERT_GT(without.secondCutBelow, 0);
+        EXPECT_GT(without.areaCutBelow, without.secondCutBelow);
+        // ... and a running timer moves both by exactly the room the pill and its gap take.
+        EXPECT_EQ(with.areaCutBelow - without.areaCutBelow, with.pillWidth + 6);
+        EXPECT_EQ(with.secondCutBelow - without.secondCutBelow, with.pillWidth + 6);
+    }
+
+    test::FakeClock clock;
+};
+
+// In English and German (longer labels), with and without a running timer.
+TEST_F(ToolbarRoomTest, BreadcrumbGivesWayBeforeButtonsInEnglish) {
+    compare("en", "New");
+}
+
+TEST_F(ToolbarRoomTest, BreadcrumbGivesWayBeforeButtonsInGerman) {
+    compare("de", "Neu");
+}
+
+TEST_F(ToolbarRoomTest, TimerPillReadsTheScopesClockPastADay) {
+    clock.setNow(QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC));
+    std::vector<Override> overrides;
+    overrides.push_back(clockProvider.overrideWithValue(&clock));
+    overrides.push_back(deskRunningTimersProvider.overrideWithValue(QList<DeskRunningTimer>{
+        {"t1", "Write brief", QString("p1"), "Apollo", clock.now().addSecs(-(99 * 3600 + 59 * 60 + 58))}}));
+    start(ownerUser(), std::move(overrides));
+    QAbstractButton* pill = shell()->toolbar()->timerPill();
+    const int narrow = pill->width();
+    const QImage before = pill->grab().toImage();
+    // The pill ticks with the scope's clock (not the wall clock) and widens when the hours gain a digit.
+    clock.advance(1000);
+    settle();
+    EXPECT_EQ(pill->width(), narrow);  // 99:59:59
+    EXPECT_NE(pill->grab().toImage(), before);
+    clock.advance(1000);
+    settle();
+    EXPECT_GT(pill->width(), narrow);  // 100:00:00
+    EXPECT_GE(pill->width(), pill->sizeHint().width());
+}
+
+TEST_F(ShellFrameTest, SidebarScrollsItsCurrentEntryIntoView) {
+    start(ownerUser());
+    root->resize(1280, 360);  // shorter than the settings list
+    settle();
+    const QList<DeskGroup> groups = deskSettings().groupsFor(ownerUser());
+    ASSERT_FALSE(groups.isEmpty());
+    const DeskPage last = groups.last().pages.last();
+    go(deskSettings().location(last));
+    settle();
+    auto* scroll = shell()->sidebar()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    DeskNavItem* current = nullptr;
+    for (DeskNavItem* item : shell()->sidebar()->items())
+        if (item->isSelected()) current = item;
+    ASSERT_NE(current, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    const QRect at(current->mapTo(scroll->viewport(), QPoint()), current->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(at)) << at.y() << " of " << scroll->viewport()->height();
 }
 
 TEST_F(ShellFrameTest, TabGoesThroughRailSidebarToolbarThenBody) {
