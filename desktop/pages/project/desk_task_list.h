@@ -68,6 +68,8 @@ public:
     QList<TlButton*> actions() const { return m_actions; }
     void setActions(const QList<std::pair<QString, std::function<void()>>>& actions);
     QWidget* clearButton() const { return m_clear; }
+    // Puts the bar's buttons right after `before` (and what it holds) in the Tab order.
+    void followInTabOrder(QWidget* before);
 
 signals:
     void clearRequested();
