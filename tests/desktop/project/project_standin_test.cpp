@@ -124,6 +124,14 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             ASSERT_NE(list, nullptr);
             EXPECT_GT(list->table()->rowCount(), 3);
             EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));
+            // The keyboard's mark on a cell, scrolled sideways under the pinned part.
+            activate(*session);
+            list->table()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list->table(), Qt::Key_Down);
+            for (int i = 0; i < 7; ++i) QTest::keyClick(list->table(), Qt::Key_Right);
+            session->settle();
+            EXPECT_FALSE(list->table()->cursorRect().isEmpty());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-cell-%1-%2.png").arg(theme, locale))));
         }
     }
 }
@@ -436,6 +444,8 @@ TEST_F(ProjectStandinTest, KeyboardChangesStatusDueDateAndAssigneesAndOpensTheRo
     const QString member = qobject_cast<TaskPickRow*>(QApplication::focusWidget())->title();
     press(Qt::Key_Space);
     ASSERT_TRUE(test::waitUntil([&] { return int(serviceRow()->assignees.size()) == assignedBefore + 1; }, 10000));
+    session->settle();
+    EXPECT_EQ(table->keyOf(0), taskId);  // and so does a new assignee
     press(Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
