@@ -1,5 +1,6 @@
 #include "desktop/pages/project/desk_task_list.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -358,10 +359,12 @@ TaskTableScope DeskTaskList::scope() {
     s.editingCell = m_editing;
     s.startEditing = [this](const TaskItem& row, const QString& key) { startEditing(row, key); };
     s.cancelEditing = [this] {
+        keepFocusInTable();
         m_editing.reset();
         rebuildSoon();
     };
     s.commitName = [this, edits](const TaskItem& row, const QString& name) {
+        keepFocusInTable();
         m_editing.reset();
         rebuildSoon();
         edits(row, [&](auto& c) { return c.rename(row, name); });
@@ -377,6 +380,12 @@ TaskTableScope DeskTaskList::scope() {
     else s.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     s.now = m_container.read(clockProvider)->now();
     return s;
+}
+
+void DeskTaskList::keepFocusInTable() {
+    // A cell's editor that closes while it has the focus hands it to the table, not to the next stop.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && m_table->isAncestorOf(focus)) m_table->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskTaskList::wirePickers(TaskTableScope& s) {

@@ -141,6 +141,7 @@ private:
     TaskTableScope scope();
     // The assignees and labels cells open their pickers for the row's task.
     void wirePickers(TaskTableScope& scope);
+    void keepFocusInTable();
     // Files dropped on a row are attached to its task, where the user may edit it.
     void attachFileDrop(const TaskItem& row, QWidget* rowWidget);
     QList<TaskItem> shownRows(const QList<TaskItem>& rows, bool watch);

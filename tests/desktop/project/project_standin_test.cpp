@@ -359,11 +359,14 @@ TEST_F(ProjectStandinTest, KeyboardChangesStatusDueDateAndAssigneesAndOpensTheRo
     tlSetAccessibleHook([&](QAccessibleEvent* e) {
         if (e->type() == QAccessible::Focus) focused.append(e->object());
     });
+    // Moving the focus is immediate; what opens or writes is waited for.
     const auto press = [&](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, Qt::Key(k), mods);
-        session->settle();
+        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+        if (moves) QCoreApplication::processEvents();
+        else session->settle();
     };
     const auto columnOf = [&](const QString& key) {
         for (int i = 0; i < table->columnSpecs().size(); ++i)
@@ -487,8 +490,22 @@ TEST_F(ProjectStandinTest, KeyboardChangesStatusDueDateAndAssigneesAndOpensTheRo
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     table->setFocus(Qt::TabFocusReason);
     press(Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_NE(qobject_cast<TlMenu*>(QApplication::activePopupWidget()), nullptr);
-    press(Qt::Key_Escape);
+    menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // Its Rename: the name's editor takes the keys, and Return hands the focus back to the table.
+    int rename = -1;
+    for (int i = 0; i < menu->entries().size(); ++i)
+        if (menu->entries().at(i).label == QStringLiteral("Rename")) rename = i;
+    ASSERT_GE(rename, 0);
+    for (int i = 0; i < rename; ++i) press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    auto* field = qobject_cast<TaskInlineField*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("Renamed by keys"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_TRUE(test::waitUntil([&] { return serviceRow()->name == QStringLiteral("Renamed by keys"); }, 10000));
     tlSetAccessibleHook({});
 }
 
@@ -518,7 +535,7 @@ TEST_F(ProjectStandinTest, AddRowEscapeAndTheBulkBarByKeys) {
     QList<QWidget*> stops;
     for (int i = 0; i < 60 && stops.size() < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        session->settle();
+        QCoreApplication::processEvents();
         QWidget* w = QApplication::focusWidget();
         if (w && list->bulkBar()->isAncestorOf(w)) stops.append(w);
         else if (!stops.isEmpty()) break;
