@@ -1,5 +1,6 @@
 #include "core/widgets/tl_data_table.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "core/widgets/tl_clock.h"
 #include "core/utils/clock.h"
 #include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_table_parts.h"
 
 namespace tallowen {
@@ -36,8 +38,13 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (!tlShowsFocusMark(m_table)) return;
         const auto& c = m_table->cursorState();
-        if (c.cursor && *c.cursor >= 0 && *c.cursor < m_table->rowCount()) return;
         QPainter p(this);
+        if (c.cursor && *c.cursor >= 0 && *c.cursor < m_table->rowCount()) {
+            // The cursor's cell, or its row, above the cells' own widgets.
+            const QRect cursor = m_table->cursorRect();
+            if (!cursor.isEmpty()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(cursor), 6));
+            return;
+        }
         tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 4));
     }
 
@@ -90,6 +97,16 @@ void TlDataTableBase::setShape(const std::optional<QList<tl_table::SectionShape>
                                const QList<int>& sectionRowCounts) {
     m_layout = tl_table::Layout::build(sections, plainRows, m_layout.rowHeight);
     m_sectionRowCounts = sectionRowCounts;
+    // The keyboard's cursor stays on its row when rows move (a change of status moves a row to its new
+    // group); a row that is gone leaves the cursor where it was.
+    if (m_cursor.cursor && !m_cursorKey.isEmpty() && keyOf(*m_cursor.cursor) != m_cursorKey) {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (rowKeyAt(row) != m_cursorKey) continue;
+            m_cursor.cursor = row;
+            m_cursor.anchor = row;
+            break;
+        }
+    }
     if (m_hovered && *m_hovered >= rowCount()) m_hovered.reset();
     // Every shown row may now be another row.
     for (TlTableRow* row : std::as_const(m_shown)) row->bind(-1);
@@ -256,6 +273,7 @@ tl_table::SelectionContext TlDataTableBase::selectionContext() const {
     ctx.selectable = isSelectable();
     ctx.canOpen = m_openEnabled;
     ctx.rowCount = rowCount();
+    ctx.columnCount = int(m_columns.size());
     ctx.keyAt = [this](int row) { return rowKeyAt(row); };
     ctx.selection = selection();
     return ctx;
@@ -263,6 +281,7 @@ tl_table::SelectionContext TlDataTableBase::selectionContext() const {
 
 void TlDataTableBase::apply(const tl_table::Outcome& outcome) {
     QPointer<TlDataTableBase> self = this;
+    m_cursorKey = m_cursor.cursor ? keyOf(*m_cursor.cursor) : QString();
     refreshRows();
     if (outcome.reveal) reveal(*outcome.reveal);
     if (outcome.selection && isSelectable()) emit selectionChanged(*outcome.selection);
@@ -311,15 +330,120 @@ void TlDataTableBase::keyPressEvent(QKeyEvent* event) {
                         ((qobject_cast<QLineEdit*>(focus) && !qobject_cast<QLineEdit*>(focus)->isReadOnly()) ||
                          (qobject_cast<QTextEdit*>(focus) && !qobject_cast<QTextEdit*>(focus)->isReadOnly()) ||
                          (qobject_cast<QPlainTextEdit*>(focus) && !qobject_cast<QPlainTextEdit*>(focus)->isReadOnly()));
-    const tl_table::Outcome outcome =
-        tl_table::key(m_cursor, selectionContext(), event->key(), event->modifiers(), typing);
+    const int k = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!typing && rowCount() > 0) {
+        const bool cursorValid = m_cursor.cursor && *m_cursor.cursor >= 0 && *m_cursor.cursor < rowCount();
+        // The row menu: the Menu key, or Shift+F10 as on other desktops.
+        if (m_contextMenu && ((k == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                              (k == Qt::Key_F10 && mods == Qt::ShiftModifier))) {
+            event->accept();
+            if (!cursorValid) m_cursor.cursor = 0;
+            m_cursorKey = keyOf(*m_cursor.cursor);
+            openRowMenu(*m_cursor.cursor);
+            return;
+        }
+        // Return and Space press the cursor cell when it takes a press (a picker, an editor).
+        const bool press = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+        if (press && cursorValid && m_cursor.column && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            activateCell(*m_cursor.cursor, *m_cursor.column)) {
+            event->accept();
+            return;
+        }
+    }
+    const std::optional<int> columnBefore = m_cursor.column;
+    const std::optional<int> rowBefore = m_cursor.cursor;
+    const tl_table::Outcome outcome = tl_table::key(m_cursor, selectionContext(), k, event->modifiers(), typing);
     if (!outcome.handled) {
         // Left for enclosing handlers and the shell's menus.
         event->ignore();
         return;
     }
     event->accept();
+    QPointer<TlDataTableBase> self = this;
+    if (m_cursor.column) revealColumn(*m_cursor.column);
     apply(outcome);
+    if (self && (m_cursor.column != columnBefore || m_cursor.cursor != rowBefore)) announceCursor();
+}
+
+double TlDataTableBase::pinnedWidth() const {
+    return m_sticky && !m_fitted.isEmpty() ? leadingWidth() + m_fitted.first() : 0;
+}
+
+void TlDataTableBase::revealColumn(int column) {
+    if (column < 0 || column >= m_fitted.size()) return;
+    if (column == 0 && m_sticky) return;  // pinned
+    double left = leadingWidth();
+    for (int c = 0; c < column; ++c) left += m_fitted.at(c);
+    const double right = left + m_fitted.at(column);
+    QScrollBar* bar = horizontalScrollBar();
+    const double from = left - pinnedWidth();
+    if (from < bar->value())
+        bar->setValue(int(std::floor(from)));
+    else if (right > bar->value() + viewport()->width())
+        bar->setValue(int(std::ceil(right - viewport()->width())));
+}
+
+QRect TlDataTableBase::cursorRect() const {
+    if (!m_cursor.cursor) return {};
+    TlTableRow* row = rowWidget(*m_cursor.cursor);
+    if (!row || !row->isVisible()) return {};
+    const QRect view = viewport()->rect();
+    if (m_cursor.column && *m_cursor.column >= 0 && *m_cursor.column < m_columns.size()) {
+        const int column = *m_cursor.column;
+        QRect cell = row->cellRect(column).toAlignedRect().translated(row->pos()).adjusted(1, 2, -1, -2);
+        // A cell scrolled partly under the pinned part shows only beside it.
+        if (column > 0 && m_sticky) cell.setLeft(qMax(cell.left(), int(std::ceil(pinnedWidth()))));
+        return cell.intersected(view);
+    }
+    return QRect(0, row->y(), view.width(), row->height()).adjusted(1, 1, -1, -1).intersected(view);
+}
+
+bool TlDataTableBase::activateCell(int row, int column) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size()) return false;
+    if (!m_columns.at(column).widgetCell) return false;
+    reveal(row);
+    revealColumn(column);
+    TlTableRow* rowView = rowWidget(row);
+    QWidget* cell = rowView ? rowView->cellWidgetAt(column) : nullptr;
+    if (!cell || !cell->isEnabled()) return false;
+    if (auto* control = dynamic_cast<TlAccessibleControl*>(cell)) {
+        if (!control->accessibleActions().contains(QAccessibleActionInterface::pressAction())) return false;
+        control->doAccessibleAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(cell)) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+void TlDataTableBase::openRowMenu(int row) {
+    if (!m_contextMenu || row < 0 || row >= rowCount()) return;
+    reveal(row);
+    if (m_cursor.cursor == row && m_cursor.column) revealColumn(*m_cursor.column);
+    refreshRows();
+    QPoint at;
+    if (TlTableRow* rowView = rowWidget(row)) {
+        const QRect cursor = m_cursor.cursor == row ? cursorRect() : QRect();
+        at = cursor.isEmpty() ? viewport()->mapToGlobal(QPoint(int(pinnedWidth() > 0 ? leadingWidth() : 0), rowView->geometry().bottom()))
+                              : viewport()->mapToGlobal(cursor.bottomLeft());
+    } else {
+        at = viewport()->mapToGlobal(QPoint(0, 0));
+    }
+    contextClickRow(row, at);
+}
+
+void TlDataTableBase::announceCursor() {
+    if (!m_cursor.cursor) return;
+    TlTableRow* row = rowWidget(*m_cursor.cursor);
+    if (!row) return;
+    QWidget* target = row;
+    if (m_cursor.column)
+        if (QWidget* cell = row->cellWidgetAt(*m_cursor.column)) target = cell;
+    QAccessibleEvent focus(target, QAccessible::Focus);
+    tlNotifyAccessible(&focus);
 }
 
 void TlDataTableBase::focusInEvent(QFocusEvent* event) {

@@ -50,6 +50,7 @@ struct TlColumnSpec {
     bool movable = false;
     QString tooltip;
     bool widgetCell = false;  // built by `cell`, not painted text
+    double labelIndent = 0;   // the header's label starts this far in, over where the cells' text starts
 };
 
 // The untyped part of TlDataTable: layout, recycling, painting, input and drags over flat row indexes.
@@ -116,6 +117,14 @@ public:
     void toggleAll();
     void contextClickRow(int row, const QPoint& globalPos);
     void reveal(int row);
+    // Scrolls sideways until the column shows beside the pinned part.
+    void revealColumn(int column);
+    // Presses the widget cell (Return and Space on the cursor cell); false when it takes no press.
+    bool activateCell(int row, int column);
+    // The row menu under the cursor cell or row, as the Menu key and Shift+F10 open it.
+    void openRowMenu(int row);
+    // Where the cursor row, or its cursor cell, is in the viewport (empty without a cursor in view).
+    QRect cursorRect() const;
     void moveColumnBy(const QString& key, int step);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Table; }
@@ -175,6 +184,10 @@ private:
     void applyArrival(TlTableRow* row);
     QRect entryRect(int entry) const;
     void startArrival();
+    // The width of the part that stays while the rest scrolls sideways (0 without a sticky column).
+    double pinnedWidth() const;
+    // Tells assistive technology which cell or row has the keyboard.
+    void announceCursor();
 
     // Row drags (tl_data_table_drag.cpp).
     void beginRowDrag(int row, const QPoint& globalPos);
@@ -203,6 +216,7 @@ private:
     bool m_columnMove = false;
     bool m_sticky = false;
     tl_table::Cursor m_cursor;
+    QString m_cursorKey;  // the key of the cursor row, to find it again among new rows
     std::optional<int> m_hovered;
     QPointer<QWidget> m_empty;
     TlTableHeader* m_header;
@@ -233,6 +247,8 @@ struct TlColumn {
     bool resizable = false;
     bool movable = false;
     QString tooltip;
+    // Where the cells' text starts after something of their own (an expander), the header's label too.
+    double labelIndent = 0;
 };
 
 template <class Row>
@@ -263,7 +279,7 @@ public:
         QList<TlColumnSpec> specs;
         for (const TlColumn<Row>& c : columns)
             specs.append(TlColumnSpec{c.key, c.label, c.width, c.minWidth, c.numeric, c.sortable, c.resizable,
-                                      c.movable, c.tooltip, bool(c.cell)});
+                                      c.movable, c.tooltip, bool(c.cell), c.labelIndent});
         setColumnSpecs(specs);
     }
     void setRowKey(std::function<QString(const Row&)> key) { m_key = std::move(key); }

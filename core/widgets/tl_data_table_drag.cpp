@@ -1,5 +1,7 @@
 // Dragging rows between places and columns between columns, inside one table.
 #include <QPainter>
+#include <QPixmap>
+#include <cmath>
 #include <QScrollBar>
 
 #include "core/theme/tl_theme.h"
@@ -11,11 +13,14 @@ namespace tallowen {
 
 namespace {
 
+constexpr int kDragImageWidth = 560;
+
 // The raised card that follows the pointer while a row or a column is dragged.
 class FloatingCopy : public QWidget {
 public:
-    FloatingCopy(QWidget* parent, const QString& text, const QSize& size, qreal radius, bool centred)
-        : QWidget(parent), m_text(text), m_radius(radius), m_centred(centred) {
+    FloatingCopy(QWidget* parent, const QString& text, const QSize& size, qreal radius, bool centred,
+                 const QPixmap& image = {})
+        : QWidget(parent), m_text(text), m_radius(radius), m_centred(centred), m_image(image) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         resize(size);
         TlLayer::of(this)->setShadows(TlTheme::of(this).colors().shadowMd, radius);
@@ -29,6 +34,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(tlRoundedPath(QRectF(rect()), m_radius), c.surface);
+        if (!m_image.isNull()) {
+            p.setClipPath(tlRoundedPath(QRectF(rect()), m_radius));
+            p.drawPixmap(0, 0, m_image);
+            return;
+        }
         const TlTextStyle style = m_centred ? TlTextStyle{11.5, 700, 1.3, 0.23, c.text3, false}
                                             : TlTextStyle{13, 400, 1.3, 0, c.text, false};
         tlDrawTextLine(p, QRectF(rect()).adjusted(10, 0, -10, 0), style, m_text,
@@ -39,17 +49,27 @@ private:
     QString m_text;
     qreal m_radius;
     bool m_centred;
+    QPixmap m_image;
 };
 
 }  // namespace
 
 void TlDataTableBase::beginRowDrag(int row, const QPoint& globalPos) {
     if (!m_rowDrag || row < 0 || row >= rowCount()) return;
+    // The card shows the row as it looks, from what is in view (at most a wide card's worth), taken
+    // before the row fades to mark its place.
+    QPixmap image;
+    QSize size(int(shownWidths().value(0, 120)), int(m_layout.rowHeight));
+    if (TlTableRow* view = rowWidget(row)) {
+        const int scrolled = horizontalScrollBar()->value();
+        const int shown = qMin(viewport()->width(), int(std::ceil(m_contentWidth)) - scrolled);
+        size = QSize(qBound(size.width(), kDragImageWidth, qMax(size.width(), shown)), view->height() - 1);
+        image = view->grab(QRect(scrolled, 0, size.width(), size.height()));
+    }
     m_draggedRow = row;
     m_rowMark.reset();
     delete m_floating;
-    const QSize size(int(shownWidths().value(0, 120)), int(m_layout.rowHeight));
-    m_floating = new FloatingCopy(window(), cellText(row, 0), size, 8, false);
+    m_floating = new FloatingCopy(window(), cellText(row, 0), size, 8, false, image);
     moveRowDrag(globalPos);
     refreshRows();
 }

@@ -148,6 +148,7 @@ Outcome click(Cursor& c, const SelectionContext& ctx, int row, Qt::KeyboardModif
         c.lastClickMs = nowMs;
     }
     c.cursor = row;
+    c.column.reset();
     if (!ctx.selectable) {
         if (ctx.canOpen) out.open = row;
         return out;
@@ -229,6 +230,20 @@ Outcome key(Cursor& c, const SelectionContext& ctx, int k, Qt::KeyboardModifiers
             c.anchor = next;
             out.selection = QSet<QString>{ctx.keyAt(next)};
         }
+        return out;
+    }
+    const bool command = mods & (Qt::ControlModifier | Qt::MetaModifier);
+    if ((k == Qt::Key_Left || k == Qt::Key_Right) && !alt && !command && ctx.columnCount > 0) {
+        out.handled = true;
+        if (!valid(c.cursor, ctx.rowCount)) c.cursor = 0;
+        if (c.column && *c.column >= ctx.columnCount) c.column = ctx.columnCount - 1;
+        if (k == Qt::Key_Right)
+            c.column = c.column ? qMin(*c.column + 1, ctx.columnCount - 1) : 0;
+        else if (c.column && *c.column > 0)
+            c.column = *c.column - 1;
+        else
+            c.column.reset();
+        out.reveal = *c.cursor;
         return out;
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {

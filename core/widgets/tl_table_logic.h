@@ -91,9 +91,12 @@ QList<double> fittedWidths(const QList<double>& widths, double leading, double a
 using KeyAt = std::function<QString(int row)>;
 
 // The keyboard cursor, range anchor and last click of a table. Indexes are into the flat list of shown
-// rows; they are not remapped when rows change, and each use checks them against the row count.
+// rows; the logic does not remap them when rows change (the table follows its cursor row by key), and
+// each use checks them against the row count.
 struct Cursor {
     std::optional<int> cursor;
+    // The cell of the cursor row that has the keyboard (a column index); none: the row as a whole.
+    std::optional<int> column;
     std::optional<int> anchor;
     std::optional<int> lastClickRow;
     qint64 lastClickMs = 0;
@@ -111,6 +114,7 @@ struct SelectionContext {
     bool selectable = false;
     bool canOpen = false;
     int rowCount = 0;
+    int columnCount = 0;
     KeyAt keyAt;
     QSet<QString> selection;
 };
@@ -127,6 +131,8 @@ Outcome toggleAll(const SelectionContext& ctx);
 // A secondary click: an unselected row becomes the selection first.
 Outcome contextClick(const SelectionContext& ctx, int row);
 // A key press (or repeat) that reached the table; `typing` when the focus is in an editable text.
+// Up and Down move the cursor between rows and keep its cell; Right moves from the row to its first cell
+// and on to the next, Left back to the previous cell and from the first to the row as a whole.
 Outcome key(Cursor& cursor, const SelectionContext& ctx, int key, Qt::KeyboardModifiers modifiers, bool typing);
 
 // The select-all box: checked, mixed (none) or unchecked, compared with the shown rows.

@@ -9,6 +9,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -121,14 +122,19 @@ void TlTableRow::bind(int row) {
     update();
 }
 
+double TlTableRow::pinnedShift() const {
+    // With a sticky first column, the grip and the check box stay with it.
+    return m_table->m_sticky ? m_table->horizontalScrollBar()->value() : 0;
+}
+
 QRectF TlTableRow::gripRect() const {
-    return m_table->isRowDraggable() ? QRectF(0, 0, 18, height()) : QRectF();
+    return m_table->isRowDraggable() ? QRectF(pinnedShift(), 0, 18, height()) : QRectF();
 }
 
 QRectF TlTableRow::checkRect() const {
     if (!m_table->isSelectable()) return QRectF();
     const double x = m_table->isRowDraggable() ? 18 : 0;
-    return QRectF(x + 6, (height() - 28) / 2.0, 28, 28);
+    return QRectF(pinnedShift() + x + 6, (height() - 28) / 2.0, 28, 28);
 }
 
 QRectF TlTableRow::cellRect(int column) const {
@@ -182,14 +188,17 @@ void TlTableRow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), fill);
     p.fillRect(QRectF(0, height() - 1, width(), 1), c.border);
     if (dragged) p.setOpacity(0.4);
-    if (m_table->isRowDraggable() && m_table->canDragRow(m_row) && (hovered || dragged))
-        TlIcons::dragIndicator.paint(p, gripRect(), 16, c.text3);
-    if (m_table->isSelectable())
-        TlTableCheckBox::paintBox(p, this, checkRect(),
-                                  selected ? tl_table::CheckState::checked : tl_table::CheckState::unchecked);
     const QList<TlColumnSpec>& columns = m_table->columnSpecs();
     const int scrolled = m_table->horizontalScrollBar()->value();
     const bool sticky = m_table->m_sticky && !columns.isEmpty();
+    const auto paintLeading = [&] {
+        if (m_table->isRowDraggable() && m_table->canDragRow(m_row) && (hovered || dragged))
+            TlIcons::dragIndicator.paint(p, gripRect(), 16, c.text3);
+        if (m_table->isSelectable())
+            TlTableCheckBox::paintBox(p, this, checkRect(),
+                                      selected ? tl_table::CheckState::checked : tl_table::CheckState::unchecked);
+    };
+    if (!sticky) paintLeading();
     auto paintText = [&](int col, const QRectF& r) {
         if (columns.at(col).widgetCell) return;
         TlTextStyle style = kCellStyle.withColor(c.text);
@@ -205,15 +214,22 @@ void TlTableRow::paintEvent(QPaintEvent*) {
     }
     if (sticky) {
         const QRectF r = cellRect(0);
-        // On the row's opaque colour, with a line once scrolled.
-        p.fillRect(r, c.surface);
-        p.fillRect(r, fill);
+        // The leading part and the first cell move as one, on the row's opaque colour above its divider,
+        // with a line once scrolled.
+        const QRectF pinned(scrolled, 0, r.right() - scrolled, height() - 1);
+        const qreal opacity = p.opacity();
+        p.setOpacity(1);
+        p.fillRect(pinned, c.surface);
+        p.fillRect(pinned, fill);
         if (scrolled > 0) p.fillRect(QRectF(r.right() - 1, 0, 1, height() - 1), c.border);
+        p.setOpacity(opacity);
+        paintLeading();
         paintText(0, r);
     }
     p.setOpacity(1);
     const auto& cursor = m_table->cursorState();
-    if (cursor.cursor == m_row && m_table->hasFocus()) {
+    // The keyboard's mark is the table's (over the cells); a click leaves this thin line.
+    if (cursor.cursor == m_row && m_table->hasFocus() && !tlShowsFocusMark(m_table)) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(c.primary, 1.5));
         p.setBrush(Qt::NoBrush);
@@ -388,18 +404,34 @@ void TlTableHeader::place() {
     m_selectAll->setVisible(selectable);
     m_selectAll->setAccessibleName(tlCatalogue(m_table).deskSelectAllRows());
     m_selectAll->setEnabled(m_table->rowCount() > 0);
+    const bool sticky = m_table->m_sticky && !m_cells.isEmpty();
     const double lead = m_table->isRowDraggable() ? 18 : 0;
-    m_selectAll->move(int(lead + 6 - scrolled), (height() - 28) / 2);
+    // The select-all box stays with a sticky first column: the pinned part moves as one.
+    m_selectAll->move(int(lead + 6 - (sticky ? 0 : scrolled)), (height() - 28) / 2);
     const QList<double> widths = m_table->shownWidths();
+    const double pinned = sticky ? m_table->pinnedWidth() : 0;
     double x = m_table->leadingWidth();
     for (int i = 0; i < m_cells.size(); ++i) {
         const double w = widths.value(i);
         double left = x - scrolled;
-        if (i == 0 && m_table->m_sticky) left = x;
-        m_cells[i]->setGeometry(int(std::round(left)), 0, int(std::round(w)), height() - 1);
+        if (i == 0 && sticky) left = x;
+        const QRect geometry(int(std::round(left)), 0, int(std::round(w)), height() - 1);
+        m_cells[i]->setGeometry(geometry);
+        // Headers that scroll under the pinned part are cut at its right edge, as the rows' cells are.
+        if (i > 0 && sticky && geometry.left() < pinned) {
+            const int hidden = int(std::ceil(pinned)) - geometry.left();
+            m_cells[i]->setVisible(hidden < geometry.width());
+            m_cells[i]->setMask(QRegion(hidden, 0, qMax(0, geometry.width() - hidden), geometry.height()));
+        } else if (i > 0) {
+            m_cells[i]->clearMask();
+            m_cells[i]->setVisible(true);
+        }
         x += w;
     }
-    if (!m_cells.isEmpty() && m_table->m_sticky) m_cells.first()->raise();
+    if (sticky) {
+        m_cells.first()->raise();
+        m_selectAll->raise();
+    }
     update();
 }
 
@@ -470,6 +502,8 @@ void TlTableHeaderCell::doAccessibleAction(const QString& name) {
 }
 
 bool TlTableHeaderCell::event(QEvent* e) {
+    // A header reached by Tab scrolls into view, or its focus mark would be out of sight.
+    if (e->type() == QEvent::FocusIn) m_table->revealColumn(m_column);
     if (e->type() == QEvent::HoverMove || e->type() == QEvent::MouseMove) {
         const QPointF pos = static_cast<QSinglePointEvent*>(e)->position();
         if (resizeHandle().contains(pos) || m_press == Press::resize)
@@ -543,7 +577,7 @@ void TlTableHeaderCell::paintEvent(QPaintEvent*) {
         tlPaintInk(p, this, tlRoundedPath(QRectF(rect()).adjusted(2, 4, -2, -4), 6), ink);
     }
     if (m_table->draggedColumn() == key()) p.setOpacity(0.4);
-    const QRectF content = QRectF(rect()).adjusted(kCellInset, 0, -kCellInset, 0);
+    const QRectF content = QRectF(rect()).adjusted(kCellInset + (spec.numeric ? 0 : spec.labelIndent), 0, -kCellInset, 0);
     const bool sorted = m_table->sort() && m_table->sort()->key == key();
     const double arrow = sorted ? 3 + 13 : 0;
     const TlTextStyle style = kHeaderStyle.withColor(c.text3);

@@ -51,6 +51,8 @@ public:
     QRectF gripRect() const;
     QRectF checkRect() const;
     QRectF cellRect(int column) const;
+    // How far the pinned part (grip, check box, sticky first cell) is moved to stay in view.
+    double pinnedShift() const;
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleNameText() const override;

@@ -1,5 +1,6 @@
 #include "desktop/pages/project/desk_task_list.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -158,21 +159,44 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_actionBox);
     layout->addWidget(m_clear);
     TlLayer::of(this)->setShadows(TlContext::tl(this).shadowLg, 14);
-    tlBindTexts(this, [clear](const AppLocalizations& l10n) { clear->setToolTip(l10n.deskClearSelection()); });
+    tlBindTexts(this, [clear](const AppLocalizations& l10n) {
+        clear->setToolTip(l10n.deskClearSelection());
+        clear->setAccessibleName(l10n.deskClearSelection());
+    });
 }
 
 void TaskBulkBar::setActions(const QList<std::pair<QString, std::function<void()>>>& actions) {
-    qDeleteAll(m_actions);
-    m_actions.clear();
-    for (const auto& [label, action] : actions) {
-        auto* button = new TlButton(label, TlButtonVariant::ghost);
-        button->setCompact(true);
-        button->setMinimumButtonHeight(32);
-        button->setForeground(QColor(Qt::white));
-        connect(button, &TlButton::clicked, this, [run = action] { run(); });
-        m_actionBox->layout()->addWidget(button);
-        m_actions.append(button);
+    // The same buttons while the labels stay (a change of the selection): the focus stays on them.
+    bool same = actions.size() == m_actions.size();
+    for (int i = 0; same && i < actions.size(); ++i) same = m_actions.at(i)->text() == actions.at(i).first;
+    if (!same) {
+        qDeleteAll(m_actions);
+        m_actions.clear();
+        for (const auto& [label, action] : actions) {
+            auto* button = new TlButton(label, TlButtonVariant::ghost);
+            button->setCompact(true);
+            button->setMinimumButtonHeight(32);
+            button->setForeground(QColor(Qt::white));
+            m_actionBox->layout()->addWidget(button);
+            m_actions.append(button);
+        }
     }
+    for (int i = 0; i < actions.size(); ++i) {
+        TlButton* button = m_actions.at(i);
+        button->disconnect(this);
+        connect(button, &TlButton::clicked, this, [run = actions.at(i).second] { run(); });
+    }
+}
+
+void TaskBulkBar::followInTabOrder(QWidget* before) {
+    // The actions are made after everything else: Tab reaches them after `before`, in the order they
+    // show, then the clear button.
+    QWidget* previous = before;
+    for (TlButton* button : std::as_const(m_actions)) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    QWidget::setTabOrder(previous, m_clear);
 }
 
 void TaskBulkBar::paintEvent(QPaintEvent*) {
@@ -336,10 +360,12 @@ TaskTableScope DeskTaskList::scope() {
     s.editingCell = m_editing;
     s.startEditing = [this](const TaskItem& row, const QString& key) { startEditing(row, key); };
     s.cancelEditing = [this] {
+        keepFocusInTable();
         m_editing.reset();
         rebuildSoon();
     };
     s.commitName = [this, edits](const TaskItem& row, const QString& name) {
+        keepFocusInTable();
         m_editing.reset();
         rebuildSoon();
         edits(row, [&](auto& c) { return c.rename(row, name); });
@@ -355,6 +381,12 @@ TaskTableScope DeskTaskList::scope() {
     else s.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     s.now = m_container.read(clockProvider)->now();
     return s;
+}
+
+void DeskTaskList::keepFocusInTable() {
+    // A cell's editor that closes while it has the focus hands it to the table, not to the next stop.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && m_table->isAncestorOf(focus)) m_table->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskTaskList::wirePickers(TaskTableScope& s) {
@@ -482,6 +514,8 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
                     rebuildSoon();
                 };
                 addRow->closeAction = [this, id] {
+                    // The focus goes back to the list before the field hides (else to the next stop, the rail).
+                    if (m_addRows.value(id) && m_addRows.value(id)->field()->hasFocus()) m_table->setFocus(Qt::OtherFocusReason);
                     if (m_addGroup == id) m_addGroup.reset();
                     rebuildSoon();
                 };
@@ -519,12 +553,18 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
         m_bulk->countLabel()->setText(l10n.deskTasksSelected(int(m_selection.size())));
         QList<std::pair<QString, std::function<void()>>> actions;
         if (m_permissions->canEditTasks)
-            actions.append({l10n.edit(), [this] { openTaskMenu(dateEntries(targets(std::nullopt)), m_bulk); }});
+            actions.append({l10n.edit(), [this] {
+                                // Under (or over) the Edit button itself, not the whole bar.
+                                QWidget* anchor = m_bulk->actions().isEmpty() ? static_cast<QWidget*>(m_bulk)
+                                                                               : m_bulk->actions().first();
+                                openTaskMenu(dateEntries(targets(std::nullopt)), anchor);
+                            }});
         if (m_permissions->canEditTasks)
             actions.append({m_query->isArchived ? l10n.deskUnarchive() : l10n.deskArchive(),
                             [this] { archiveTasks(targets(std::nullopt)); }});
         if (m_permissions->canDeleteTasks) actions.append({l10n.delete_(), [this] { deleteTasks(targets(std::nullopt)); }});
         m_bulk->setActions(actions);
+        m_bulk->followInTabOrder(m_table);
         m_bulk->show();
         m_bulk->raise();
         placeBulkBar();

@@ -68,6 +68,8 @@ public:
     QList<TlButton*> actions() const { return m_actions; }
     void setActions(const QList<std::pair<QString, std::function<void()>>>& actions);
     QWidget* clearButton() const { return m_clear; }
+    // Puts the bar's buttons right after `before` (and what it holds) in the Tab order.
+    void followInTabOrder(QWidget* before);
 
 signals:
     void clearRequested();
@@ -139,6 +141,7 @@ private:
     TaskTableScope scope();
     // The assignees and labels cells open their pickers for the row's task.
     void wirePickers(TaskTableScope& scope);
+    void keepFocusInTable();
     // Files dropped on a row are attached to its task, where the user may edit it.
     void attachFileDrop(const TaskItem& row, QWidget* rowWidget);
     QList<TaskItem> shownRows(const QList<TaskItem>& rows, bool watch);

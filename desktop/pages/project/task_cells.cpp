@@ -40,6 +40,15 @@ QAccessible::Role TaskCell::accessibleRole() const {
     return m_content.tap ? QAccessible::Button : QAccessible::StaticText;
 }
 
+QStringList TaskCell::accessibleActions() const {
+    if (!m_content.tap) return {};
+    return {QAccessibleActionInterface::pressAction()};
+}
+
+void TaskCell::doAccessibleAction(const QString& name) {
+    if (name == QAccessibleActionInterface::pressAction()) tap();
+}
+
 const TaskCell::HotSpot* TaskCell::spotAt(const QPointF& pos) const {
     for (const HotSpot& spot : m_content.spots)
         if (spot.rect.contains(pos)) return &spot;
@@ -205,12 +214,19 @@ void TaskInlineField::paintEvent(QPaintEvent* event) {
 
 TlMenu* openTaskMenu(const QList<DeskChoice>& entries, QWidget* anchor, std::optional<QPoint> globalPos) {
     auto* menu = new TlMenu(entries, anchor);
-    const QSize size = menu->sizeHint();
+    QSize size = menu->sizeHint();
     QPoint at = globalPos ? *globalPos : anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
     if (QScreen* screen = anchor->screen()) {
+        // The menu stays inside the screen: above its anchor (or the point) when there is no room below,
+        // and no taller than the screen.
         const QRect area = screen->availableGeometry();
-        if (at.y() + size.height() > area.bottom()) at.setY(qMax(area.top(), at.y() - size.height()));
-        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - size.width())));
+        size.setHeight(qMin(size.height(), area.height()));
+        if (at.y() + size.height() > area.bottom() + 1) {
+            const int top = globalPos ? at.y() : anchor->mapToGlobal(QPoint(0, 0)).y() - 4;
+            at.setY(top - size.height());
+        }
+        at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - size.height()));
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - size.width())));
     }
     menu->setGeometry(QRect(at, size));
     menu->show();

@@ -45,6 +45,9 @@ public:
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleNameText() const override { return m_content.text; }
+    // A cell that opens a picker or an editor is pressed like a button (the table's Return and Space).
+    QStringList accessibleActions() const override;
+    void doAccessibleAction(const QString& name) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -23,6 +23,7 @@ namespace {
 constexpr TlIcon kAttachIcon{0xe226};
 constexpr TlIcon kCollapsedIcon{0xe5cc};  // chevron right
 constexpr TlIcon kExpandedIcon{0xe5cf};   // expand more
+constexpr double kExpanderSlot = 24 + 4;  // the expander and its gap before the name
 
 bool isDark(const TlColors& c) {
     return c.background.lightness() < 128;
@@ -360,7 +361,7 @@ QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
         qreal x = r.left() + indent;
         if (expander)
             (expanded ? kExpandedIcon : kCollapsedIcon).paint(p, QRectF(x, r.center().y() - 12, 24, 24), 16, c.text2);
-        x += 24 + 4;
+        x += kExpanderSlot;
         const TlTextStyle nameStyle = style(13.5, top ? 600 : 500);
         QList<std::pair<TlIcon, int>> badges;
         if (subs > 0) badges.append({TlIcons::accountTree, subs});
@@ -712,8 +713,10 @@ QList<TlColumn<TaskItem>> taskTableColumns(const AppLocalizations& l10n, const T
                                            const QSet<TaskColumn>& visible) {
     const Scope s = std::make_shared<const Built>(Built{&l10n, scope});
     QList<TlColumn<TaskItem>> columns;
-    columns.append(widgetColumn(kNameColumnId, l10n.deskColTask(), 340,
-                                [s](const TaskItem& row, QWidget* reuse) { return nameCell(s, row, reuse); }));
+    TlColumn<TaskItem> name = widgetColumn(kNameColumnId, l10n.deskColTask(), 340,
+                                           [s](const TaskItem& row, QWidget* reuse) { return nameCell(s, row, reuse); });
+    name.labelIndent = kExpanderSlot;  // "Task" stands over the names, past the expanders' place
+    columns.append(name);
     for (const TaskColumn column : allTaskColumns()) {
         if (!visible.contains(column)) continue;
         const QString key = taskColumnKey(column);

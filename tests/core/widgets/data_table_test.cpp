@@ -314,6 +314,170 @@ TEST_F(DataTableTest, StickyFirstColumnStaysInView) {
     EXPECT_EQ(table->header()->cell("name")->x(), int(table->leadingWidth()));
 }
 
+TEST_F(DataTableTest, PinnedPartMovesAsOne) {
+    // Selectable and draggable: the grip and the check boxes stay with the sticky column, and no other
+    // column's header shows beside it.
+    table->setStickyFirstColumn(true);
+    table->setSelection(QSet<QString>{});
+    table->onReorder([](const Task&, int, const Task*) {});
+    table->setColumnWidths({{"hours", 1200}});
+    table->setRows(tasks(3));
+    show();
+    const int scrolled = 300;
+    table->horizontalScrollBar()->setValue(scrolled);
+    QCoreApplication::processEvents();
+    TlTableRow* row = rowWidget(0);
+    const QPoint box = row->mapTo(table->viewport(), row->checkRect().topLeft().toPoint());
+    EXPECT_EQ(box.x(), 18 + 6);
+    EXPECT_EQ(row->mapTo(table->viewport(), row->gripRect().topLeft().toPoint()).x(), 0);
+    EXPECT_EQ(table->selectAllBox()->x(), 18 + 6);
+    TlTableHeaderCell* hours = table->header()->cell("hours");
+    const int pinned = int(table->leadingWidth() + table->shownWidths().at(0));
+    // "Hours" starts at 200 + leading - 300 < 0: only the part right of the pinned part shows.
+    ASSERT_LT(hours->x(), pinned);
+    EXPECT_FALSE(hours->mask().isEmpty());
+    EXPECT_GE(hours->mask().boundingRect().left() + hours->x(), pinned);
+    // A click on the box, where it shows, ticks the row.
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->checkRect().center().toPoint());
+    EXPECT_EQ(table->selection(), QSet<QString>{"t0"});
+
+    // The pinned cell's colour stops above the row's divider (on a row without the cursor's line).
+    TlTableRow* other = rowWidget(1);
+    const QImage image = other->grab().toImage();
+    const QColor divider = TlTheme::of(table).colors().border;
+    const int x = int(other->cellRect(0).center().x()) * int(image.devicePixelRatio());
+    EXPECT_EQ(image.pixelColor(x, image.height() - 1).rgb(), divider.rgb());
+}
+
+TEST_F(DataTableTest, DragImageShowsTheRow) {
+    table->setColumns({{.key = "name", .label = "Name", .cell = [](const Task& t, QWidget* reuse) {
+                            auto* label = qobject_cast<TlLabel*>(reuse);
+                            if (!label) label = new TlLabel;
+                            label->setText(t.name);
+                            return static_cast<QWidget*>(label);
+                        }, .width = 200}});
+    table->setRows(tasks(3));
+    table->onReorder([](const Task&, int, const Task*) {});
+    show();
+    settle();
+    TlTableRow* w = rowWidget(0);
+    const QPoint grip = w->gripRect().center().toPoint();
+    QTest::mousePress(w, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(w, grip + QPoint(0, 30));
+    QWidget* card = nullptr;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->parentWidget() == window.get() && child->testAttribute(Qt::WA_TransparentForMouseEvents)) card = child;
+    ASSERT_NE(card, nullptr);
+    // The card holds the row's cell, not an empty box: some pixels carry the text's colour.
+    const QImage image = card->grab().toImage();
+    const QColor surface = TlTheme::of(table).colors().surface;
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < qGray(surface.rgb()) - 80) ++inked;
+    EXPECT_GT(inked, 20);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, grip + QPoint(0, 30));
+}
+
+// A widget cell that counts its presses, as a picker cell would open its picker.
+class PressCell : public QWidget, public TlAccessibleControl {
+public:
+    explicit PressCell(int* presses) : m_presses(presses) {}
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QStringList accessibleActions() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAccessibleAction(const QString&) override { ++*m_presses; }
+
+private:
+    int* m_presses;
+};
+
+TEST_F(DataTableTest, ArrowsMoveBetweenCellsAndKeysPressTheCell) {
+    int presses = 0;
+    QList<std::pair<QString, QPoint>> menus;
+    QList<QString> opened;
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200},
+                       {.key = "pick", .label = "Pick", .cell = [&presses](const Task&, QWidget* reuse) {
+                            return reuse ? reuse : new PressCell(&presses);
+                        }, .width = 120},
+                       {.key = "hours", .label = "Hours", .text = [](const Task& t) { return QString::number(t.hours); },
+                        .width = 100, .numeric = true}});
+    table->setRows(tasks(4));
+    table->setSelection(QSet<QString>{});
+    table->onOpen([&](const Task& t) { opened.append(t.id); });
+    table->onContextMenu([&](const Task& t, const QPoint& at) { menus.append({t.id, at}); });
+    show();
+    table->setFocus(Qt::TabFocusReason);
+
+    // Right from no cursor: the first row's first cell; on to the next cells, stopping at the last.
+    key(Qt::Key_Right);
+    EXPECT_EQ(table->cursorState().cursor, 0);
+    EXPECT_EQ(table->cursorState().column, 0);
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);  // the next row keeps the cell
+    EXPECT_EQ(table->cursorState().cursor, 1);
+    EXPECT_EQ(table->cursorState().column, 1);
+    EXPECT_EQ(table->selection(), QSet<QString>{"t1"});
+    const QRect mark = table->cursorRect();
+    const TlTableRow* row = rowWidget(1);
+    EXPECT_EQ(mark.left(), int(row->cellRect(1).left()) + 1);
+    EXPECT_LE(mark.right(), int(row->cellRect(1).right()));
+
+    // Return and Space press a cell that takes presses, instead of opening or ticking the row.
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(table->selection(), QSet<QString>{"t1"});
+    // A painted text cell takes no press: Return opens the row, Space ticks it.
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(table->cursorState().column, 2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened, QList<QString>{"t1"});
+    // Left walks back to the row as a whole.
+    for (int i = 0; i < 4; ++i) key(Qt::Key_Left);
+    EXPECT_FALSE(table->cursorState().column.has_value());
+    EXPECT_EQ(table->cursorRect().width(), table->viewport()->width() - 2);
+
+    // The Menu key and Shift+F10 open the row menu under the cursor row.
+    key(Qt::Key_Menu);
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus.at(0).first, "t1");
+    EXPECT_EQ(menus.at(1).first, "t1");
+    const QRect rowOnScreen(rowWidget(1)->mapToGlobal(QPoint(0, 0)), rowWidget(1)->size());
+    EXPECT_NEAR(menus.at(0).second.y(), rowOnScreen.bottom(), 2);
+    // A click puts the cursor on a row as a whole.
+    key(Qt::Key_Right);
+    clickRow(2);
+    EXPECT_FALSE(table->cursorState().column.has_value());
+}
+
+TEST_F(DataTableTest, CellCursorScrollsItsColumnBesideThePinnedPart) {
+    table->setStickyFirstColumn(true);
+    table->setSelection(QSet<QString>{});
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200},
+                       {.key = "a", .label = "A", .text = [](const Task&) { return QString("a"); }, .width = 500},
+                       {.key = "b", .label = "B", .text = [](const Task&) { return QString("b"); }, .width = 500}});
+    table->setRows(tasks(3));
+    show();
+    table->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);  // column "b", past the view's right edge
+    QCoreApplication::processEvents();
+    QScrollBar* bar = table->horizontalScrollBar();
+    EXPECT_GT(bar->value(), 0);
+    const double pinned = table->leadingWidth() + table->shownWidths().at(0);
+    const QRect b = table->cursorRect();
+    EXPECT_GE(b.left(), int(pinned));
+    EXPECT_LE(b.right(), table->viewport()->width());
+    key(Qt::Key_Left);  // column "a" comes out from under the pinned part
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(table->cursorRect().left(), int(pinned) + 1);
+}
+
 TEST_F(DataTableTest, RowsArriveOnceWithMotion) {
     theme->setReduceMotion(false);
     test::FakeAnimationDriver animations;

@@ -13,11 +13,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include "core/realtime/socket_providers.h"
 #include "core/state/state.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_file_drop.h"
 #include "core/widgets/tl_table_parts.h"
@@ -73,6 +77,13 @@ protected:
         return QDir(dir).filePath(name);
     }
     static DeskTaskList* listOf(ScreenSession& session) { return session.window()->findChild<DeskTaskList*>(); }
+    static QWidget* page(QWidget* window) { return window->findChild<DeskProjectPage*>(); }
+    // Keys reach the window as they would on a desktop, where it is the active window.
+    static void activate(ScreenSession& session) {
+        session.window()->activateWindow();
+        QApplication::setActiveWindow(session.window());
+        session.settle();
+    }
     static TlOverlayRoute* topOverlay(ScreenSession& session) {
         TlOverlayHost* host = TlOverlayHost::find(session.window());
         return host ? host->top() : nullptr;
@@ -113,6 +124,14 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             ASSERT_NE(list, nullptr);
             EXPECT_GT(list->table()->rowCount(), 3);
             EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));
+            // The keyboard's mark on a cell, scrolled sideways under the pinned part.
+            activate(*session);
+            list->table()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list->table(), Qt::Key_Down);
+            for (int i = 0; i < 7; ++i) QTest::keyClick(list->table(), Qt::Key_Right);
+            session->settle();
+            EXPECT_FALSE(list->table()->cursorRect().isEmpty());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-cell-%1-%2.png").arg(theme, locale))));
         }
     }
 }
@@ -326,6 +345,254 @@ TEST_F(ProjectStandinTest, CellsOpenThePickersWhichWriteEachTap) {
         route->close();
         session->settle();
     }
+}
+
+// Keys alone, as a person without a mouse: into the table, along the first row's cells, each picker opened
+// with Return and worked with keys; what changed is read back as assistive technology reads the cells.
+TEST_F(ProjectStandinTest, KeyboardChangesStatusDueDateAndAssigneesAndOpensTheRowMenu) {
+    auto session = start();
+    activate(*session);
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    TlDataTableBase* table = list->table();
+    QList<QObject*> focused;
+    tlSetAccessibleHook([&](QAccessibleEvent* e) {
+        if (e->type() == QAccessible::Focus) focused.append(e->object());
+    });
+    // Moving the focus is immediate; what opens or writes is waited for.
+    const auto press = [&](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key(k), mods);
+        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+        if (moves) QCoreApplication::processEvents();
+        else session->settle();
+    };
+    const auto columnOf = [&](const QString& key) {
+        for (int i = 0; i < table->columnSpecs().size(); ++i)
+            if (table->columnSpecs().at(i).key == key) return i;
+        return -1;
+    };
+    // Right or Left until the cursor is on the column.
+    const auto goTo = [&](const QString& key) {
+        const int target = columnOf(key);
+        ASSERT_GE(target, 0) << key.toStdString();
+        for (int i = 0; i < 40 && table->cursorState().column != target; ++i)
+            press(table->cursorState().column.value_or(-1) < target ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_EQ(table->cursorState().column, target);
+    };
+    const auto cursorCell = [&]() -> QWidget* {
+        TlTableRow* row = table->rowWidget(*table->cursorState().cursor);
+        return row ? row->cellWidgetAt(*table->cursorState().column) : nullptr;
+    };
+    const auto spoken = [](QWidget* w) {
+        QAccessibleInterface* face = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    // Tab until the focus is on a widget that `matches`.
+    const auto tabTo = [&](const std::function<bool(QWidget*)>& matches) {
+        for (int i = 0; i < 80 && !matches(QApplication::focusWidget()); ++i) press(Qt::Key_Tab);
+        ASSERT_TRUE(matches(QApplication::focusWidget()));
+    };
+
+    table->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);  // the first row
+    const QString taskId = table->keyOf(0);
+    ASSERT_FALSE(taskId.isEmpty());
+    const auto serviceRow = [&] {
+        test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).refresh());
+        const AsyncValue<QList<TaskGroup>> groups = session->container().read(taskListProvider(kDemoProject));
+        for (const TaskGroup& group : groups.value())
+            for (const TaskItem& r : group->tasks)
+                if (r->id == taskId) return r;
+        return TaskItem();
+    };
+
+    // The due date: Return opens the date sheet; Tab to the first preset, Space, Tab to Save, Space.
+    goTo(QStringLiteral("DUE_DATE"));
+    EXPECT_TRUE(focused.contains(cursorCell()));
+    EXPECT_FALSE(table->cursorRect().isEmpty());
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("task-list-keyboard-cell.png"))));
+    const std::optional<QDateTime> dueBefore = serviceRow()->endDate;
+    press(Qt::Key_Return);
+    TlOverlayRoute* route = topOverlay(*session);
+    ASSERT_NE(route, nullptr);
+    DateSheet* sheet = route->findChild<DateSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    tabTo([](QWidget* w) { return qobject_cast<TlChip*>(w) != nullptr; });
+    press(Qt::Key_Space);
+    tabTo([&](QWidget* w) { return w == sheet->saveButton(); });
+    press(Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return serviceRow()->endDate != dueBefore; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return table->keyOf(*table->cursorState().cursor) == taskId && !spoken(cursorCell()).isEmpty();
+    }, 10000));
+    ASSERT_NE(qobject_cast<TaskCell*>(cursorCell()), nullptr);
+    EXPECT_EQ(spoken(cursorCell()), qobject_cast<TaskCell*>(cursorCell())->text());
+    EXPECT_EQ(table->keyOf(0), taskId);  // a new date keeps the row in its place
+
+    // An assignee: Return opens the picker; Tab to the first member not on the task, Space; Escape closes.
+    table->setFocus(Qt::TabFocusReason);
+    goTo(QStringLiteral("ASSIGNEES"));
+    const int assignedBefore = int(serviceRow()->assignees.size());
+    press(Qt::Key_Return);
+    route = topOverlay(*session);
+    ASSERT_NE(route, nullptr);
+    ASSERT_NE(route->findChild<TaskAssigneesPicker*>(), nullptr);
+    tabTo([](QWidget* w) {
+        auto* row = qobject_cast<TaskPickRow*>(w);
+        return row && !row->isChecked();
+    });
+    const QString member = qobject_cast<TaskPickRow*>(QApplication::focusWidget())->title();
+    press(Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return int(serviceRow()->assignees.size()) == assignedBefore + 1; }, 10000));
+    session->settle();
+    EXPECT_EQ(table->keyOf(0), taskId);  // and so does a new assignee
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return !topOverlay(*session) || topOverlay(*session)->isClosing();
+    }, 5000));
+    table->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return spoken(cursorCell()).contains(member);
+    }, 10000)) << spoken(cursorCell()).toStdString();
+
+    // The status: Return opens its menu; Down and Return pick the next status. The row moves to that
+    // status's group and the cursor goes with it.
+    goTo(QStringLiteral("STATUS"));
+    const QString statusBefore = spoken(cursorCell());
+    press(Qt::Key_Return);
+    auto* menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const int next = (menu->current() + 1) % int(menu->entries().size());
+    const QString picked = menu->entries().at(next).label;
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return table->keyOf(*table->cursorState().cursor) == taskId && spoken(cursorCell()) == picked;
+    }, 10000)) << statusBefore.toStdString() << " -> " << picked.toStdString();
+    EXPECT_NE(picked, statusBefore);
+
+    // The row menu: the Menu key, then Shift+F10; Escape closes it.
+    press(Qt::Key_Menu);
+    menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::PopupMenu);
+    ASSERT_GT(face->childCount(), 2);
+    EXPECT_TRUE(face->child(0)->text(QAccessible::Name).contains(serviceRow()->name));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    table->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // Its Rename: the name's editor takes the keys, and Return hands the focus back to the table.
+    int rename = -1;
+    for (int i = 0; i < menu->entries().size(); ++i)
+        if (menu->entries().at(i).label == QStringLiteral("Rename")) rename = i;
+    ASSERT_GE(rename, 0);
+    for (int i = 0; i < rename; ++i) press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    auto* field = qobject_cast<TaskInlineField*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("Renamed by keys"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_TRUE(test::waitUntil([&] { return serviceRow()->name == QStringLiteral("Renamed by keys"); }, 10000));
+    tlSetAccessibleHook({});
+}
+
+// Escape in an open add row gives the focus back to the list; the bulk bar's buttons follow the table
+// in the Tab order, and its clear button has a name.
+TEST_F(ProjectStandinTest, AddRowEscapeAndTheBulkBarByKeys) {
+    auto session = start();
+    activate(*session);
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    const QString groupId = session->container().read(taskListProvider(kDemoProject)).value().first()->id;
+    list->addRow(groupId)->opener()->click();
+    session->settle();
+    TaskAddRow* add = list->addRow(groupId);
+    ASSERT_TRUE(add->isOpen());
+    ASSERT_TRUE(add->field()->hasFocus());
+    QTest::keyClick(add->field(), Qt::Key_Escape);
+    session->settle();
+    EXPECT_FALSE(list->addRow(groupId)->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), list->table());
+
+    list->table()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list->table(), Qt::Key_Down);
+    QTest::keyClick(list->table(), Qt::Key_Space);
+    session->settle();
+    ASSERT_TRUE(list->bulkBar()->isVisible());
+    QList<QWidget*> stops;
+    for (int i = 0; i < 60 && stops.size() < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* w = QApplication::focusWidget();
+        if (w && list->bulkBar()->isAncestorOf(w)) stops.append(w);
+        else if (!stops.isEmpty()) break;
+    }
+    QList<QWidget*> expected;
+    for (TlButton* b : list->bulkBar()->actions()) expected.append(b);
+    expected.append(list->bulkBar()->clearButton());
+    EXPECT_EQ(stops, expected);
+    QAccessibleInterface* clear = QAccessible::queryAccessibleInterface(list->bulkBar()->clearButton());
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->text(QAccessible::Name), QStringLiteral("Clear Selection"));
+}
+
+// Every Tab stop of the page draws a mark: the band along the edge of the focused control changes when
+// the focus leaves it (a caret inside a field does not count).
+TEST_F(ProjectStandinTest, EveryTabStopOfThePageShowsItsFocusMark) {
+    auto session = start();
+    activate(*session);
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    list->setSelection({list->shownIds().first()});  // the bulk bar is there too
+    session->settle();
+    QWidget* window = session->window();
+    const auto band = [&](QWidget* w) {
+        const QRect outer = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3).intersected(window->rect());
+        QImage image = window->grab(outer).toImage().convertToFormat(QImage::Format_RGB32);
+        // Only the edge: blank out what lies 5 px or more inside the control.
+        const QRect inner = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(5, 5, -5, -5).translated(-outer.topLeft());
+        QPainter p(&image);
+        if (inner.isValid()) p.fillRect(inner, Qt::black);
+        return image;
+    };
+    page(window)->setFocus(Qt::OtherFocusReason);
+    QStringList unmarked;
+    QSet<QWidget*> seen;
+    // Marks are painted at once: no settling between the steps.
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* w = QApplication::focusWidget();
+        if (!w || seen.contains(w)) break;
+        seen.insert(w);
+        if (!w->isVisible() || w->width() < 4 || !page(window)->isAncestorOf(w)) continue;  // the shell's are its own
+        const QImage focusedBand = band(w);
+        w->clearFocus();
+        QCoreApplication::processEvents();
+        const QImage plainBand = band(w);
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (focusedBand == plainBand)
+            unmarked << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                         QAccessible::queryAccessibleInterface(w)
+                                                             ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name)
+                                                             : QString());
+    }
+    EXPECT_GT(seen.size(), 10);  // the whole page was walked
+    EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(ProjectStandinTest, FilesDroppedOnARowUploadToItsTask) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 
 #include "desktop/pages/project/task_cells.h"
@@ -217,3 +218,32 @@ TEST(TaskColumns, NumberThatDoesNotReadKeepsTheEditorOpen) {
     field->commit();  // finished: nothing more
     EXPECT_EQ(written.size(), 1);
 }
+
+namespace {
+
+// A menu over an anchor at the screen's bottom opens above it; one near the right edge moves left; a
+// point near the bottom keeps the menu on the screen.
+TEST(TaskMenuPlacement, MenusStayOnTheScreen) {
+    QWidget window;
+    window.show();
+    QScreen* screen = window.screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    window.setGeometry(area);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(area.width() - 60, area.height() - 40, 50, 32);
+    anchor->show();
+    QCoreApplication::processEvents();
+    const QList<DeskChoice> entries = {{QStringLiteral("Start date")}, {QStringLiteral("Due date")},
+                                       {QStringLiteral("Archive")}};
+    TlMenu* menu = openTaskMenu(entries, anchor);
+    const QRect placed = menu->geometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.y() << " " << placed.height();
+    EXPECT_LE(placed.bottom(), anchor->mapToGlobal(QPoint(0, 0)).y());
+    menu->close();
+    menu = openTaskMenu(entries, anchor, area.bottomRight() - QPoint(5, 5));
+    EXPECT_TRUE(area.contains(menu->geometry()));
+    menu->close();
+}
+
+}  // namespace
