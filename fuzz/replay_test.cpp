@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,6 +11,11 @@
 
 namespace tallowen::fuzz {
 namespace {
+
+// What one input may take, under the sanitizers of the test build on a busy machine. A parser reads
+// outside input in linear time, so even the largest seed (a few hundred kilobytes) takes a fraction of it;
+// one that turns quadratic takes far longer.
+constexpr qint64 kInputTimeLimitMs = 15000;
 
 // Runs the entry over every file of the target's folders; returns how many corpus files there were.
 int replay(const char* target, Entry entry) {
@@ -28,8 +34,12 @@ int replay(const char* target, Entry entry) {
             const QByteArray bytes = file.readAll();
             const std::string path = info.filePath().toStdString();
             setCurrentInput(path.c_str());
+            QElapsedTimer timer;
+            timer.start();
             entry(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+            const qint64 elapsed = timer.elapsed();
             setCurrentInput(nullptr);
+            EXPECT_LT(elapsed, kInputTimeLimitMs) << path << " took " << elapsed << " ms";
             if (QLatin1String(kind) == QLatin1String("corpus")) ++corpus;
         }
     }

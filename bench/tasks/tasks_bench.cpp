@@ -1,7 +1,8 @@
 // Reading a task list reply of 10,000 tasks (about 8 MB) into records, next to the bare parse of the same
 // bytes by simdjson (the baseline, run first) and by QJsonDocument, and the memory the rows then hold; then
 // the list work a screen does on 10,000 rows: grouping by status, sorting by due date, filtering by a search
-// text, a drag, and an optimistic edit that the service refuses (shown at once, then taken back).
+// text, a drag, and an optimistic edit that the service refuses (shown at once, then taken back); and a
+// hostile description of 1 MB read into lines.
 // Lines after the baseline report "x_simdjson", their time over the baseline's in the same run; the reading
 // lines are timed in the thread's CPU time ("Time" column).
 #include <benchmark/benchmark.h>
@@ -28,6 +29,7 @@
 #include "core/utils/errors.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_list_logic.h"
+#include "features/tasks/data/description_html.h"
 #include "features/tasks/data/task_socket.h"
 #include "features/tasks/data/task_item.h"
 #include "tests/support/leak_check.h"
@@ -192,6 +194,18 @@ void BM_OptimisticEditAndRollBack(benchmark::State& state) {
     }
 }
 
+// A hostile task description of 1 MB read into lines, as the task panel does on the interface thread:
+// stray closing tags between unclosed inline elements, which once defeated the parser's nesting budget.
+// The line should stay well under 100 ms in a release build.
+void BM_HostileDescription(benchmark::State& state) {
+    const QString html = QStringLiteral("<span></x>").repeated(50000) + QStringLiteral("<i><b></x></y>").repeated(40000);
+    for (auto _ : state) {
+        const QList<DocLine> lines = DescriptionHtml::toLines(html);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * html.size());
+}
+
 // Registration order is run order: the baseline first.
 BENCHMARK(BM_SimdjsonParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTaskGroups)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -202,6 +216,7 @@ BENCHMARK(BM_SortByDueDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterBySearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragAcrossGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimisticEditAndRollBack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostileDescription)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -84,6 +84,14 @@ void CookieJar::deleteAll() {
     persist();
 }
 
+void CookieJar::keepSessionCookiesInMemory() {
+    sessionInMemory_ = true;
+    QList<QNetworkCookie> kept = allCookies();
+    kept.removeIf([](const QNetworkCookie& cookie) { return cookie.isSessionCookie(); });
+    setAllCookies(kept);
+    persist();
+}
+
 bool CookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) {
     ++batch_;
     const bool added = QNetworkCookieJar::setCookiesFromUrl(cookies, url);
@@ -147,6 +155,7 @@ void CookieJar::persist() {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QNetworkCookie& cookie : allCookies()) {
         if (!cookie.isSessionCookie() && cookie.expirationDate() <= now) continue;
+        if (sessionInMemory_ && cookie.isSessionCookie()) continue;
         list.push_back(toJson(cookie));
     }
     QSaveFile file(filePath());

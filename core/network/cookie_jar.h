@@ -1,7 +1,8 @@
 #pragma once
 // The cookie jar of the HTTP clients and the realtime socket. In memory, or kept in one file of the
 // application-data directory ("cookies/jar.json", owner-only), session cookies included, rewritten after
-// every change. The session reset deletes every cookie and with them the file's contents.
+// every change. In a run whose sign-in is not kept (no keychain), session cookies stay in memory only. The
+// session reset deletes every cookie and with them the file's contents.
 #include <QCoroTask>
 #include <QList>
 #include <QNetworkCookie>
@@ -34,6 +35,10 @@ public:
     void storeFromReply(const QUrl& url, const HttpHeaders& headers);
     // Every cookie goes, and the file with them.
     void deleteAll();
+    // From now on session cookies (those without an expiry) are never written to the file, and those it
+    // held are gone, from the file and from memory: a sign-in of this run lasts for this run only.
+    void keepSessionCookiesInMemory();
+    bool keepsSessionCookiesInMemory() const { return sessionInMemory_; }
     QList<QNetworkCookie> cookies() const { return allCookies(); }
 
     bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override;
@@ -48,6 +53,7 @@ private:
     QString directory_;
     int batch_ = 0;  // inside setCookiesFromUrl: write once at the end
     bool dirty_ = false;
+    bool sessionInMemory_ = false;
 };
 
 // Creates the directory "cookies" under `appDataDirectory` (with missing parents, owner-only) and returns a

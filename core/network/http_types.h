@@ -69,6 +69,9 @@ struct RequestOptions {
     // The reply is never stored in, or served from, the response cache: for reads that change state
     // (toggles exposed as GET, exports).
     bool noCache = false;
+    // A request sent as a write that only reads (a query with a body, an export): it never counts as a task
+    // write, so it reloads no task list.
+    bool readOnly = false;
 
     ResponseType responseType = ResponseType::Json;
     // Statuses from 200 to this one count as a reply; any other status is a failure with the reply attached.

@@ -96,8 +96,8 @@ QCoro::Task<> SessionHeaderInterceptor::onResponse(HttpResponse& response) {
 
 bool TaskWriteInterceptor::isTaskWrite(const HttpRequest& request) {
     const QString path = request.pathOnly();
-    return request.method.toUpper() != "GET" && path.startsWith(QLatin1String("/api/v1/")) &&
-           path.contains(QLatin1String("task"));
+    return !request.options.readOnly && request.method.toUpper() != "GET" &&
+           path.startsWith(QLatin1String("/api/v1/")) && path.contains(QLatin1String("task"));
 }
 
 QCoro::Task<> TaskWriteInterceptor::onResponse(HttpResponse& response) {

@@ -66,7 +66,7 @@ public:
     explicit TaskWriteInterceptor(std::function<void()> taskWritten) : taskWritten_(std::move(taskWritten)) {}
     QCoro::Task<> onResponse(HttpResponse& response) override;
 
-    // A write (any method but GET) under "/api/v1/" whose path mentions "task".
+    // A write (any method but GET, and not marked read-only) under "/api/v1/" whose path mentions "task".
     static bool isTaskWrite(const HttpRequest& request);
 
 private:

@@ -80,6 +80,8 @@ QCoro::Task<StartupStores> openStartupStores(StartupEnvironment environment) {
     auto migration = LegacyMigration::run(stores.preferences, stores.sessionStore);
     co_await migration;
     stores.cookieJar = co_await cookieJar;
+    // A sign-in that the keychain cannot keep must not be kept by the cookie file either.
+    if (stores.sessionStore->inMemoryOnly()) stores.cookieJar->keepSessionCookiesInMemory();
 
     stores.responseCache = ResponseCache::create(stores.cacheDirectory, kResponseCacheEntries);
     co_return stores;

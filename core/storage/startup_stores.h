@@ -49,7 +49,8 @@ struct StartupStores {
 inline constexpr int kResponseCacheEntries = 400;
 
 // Opens every store. A failure ends it (thrown), except a keychain that cannot be read: start-up then goes
-// on without a stored session and writes the debug line "[storage] session not loaded: ...".
+// on without a stored session and writes the debug line "[storage] session not loaded: ...", and the cookie
+// jar keeps session cookies in memory only.
 QCoro::Task<StartupStores> openStartupStores(StartupEnvironment environment);
 
 }  // namespace tallowen

@@ -1,6 +1,7 @@
 #include "core/utils/text_utils.h"
 
 #include <QRegularExpression>
+#include <vector>
 
 namespace tallowen {
 
@@ -18,10 +19,11 @@ const RE& blockEnd() {
 const RE& anyTag() { static const RE r(QStringLiteral(R"(<[^>]+>)")); return r; }
 const RE& manyNewlines() { static const RE r(QStringLiteral(R"(\n{3,})")); return r; }
 const RE& runBreak() { static const RE r(QStringLiteral(R"(<\s*/?\s*br\s*/?\s*>)"), kNoCase); return r; }
-const RE& boldElement() {
-    static const RE r(QStringLiteral(R"(<\s*(b|strong)\s*>(.*?)<\s*/\s*\1\s*>)"),
-                      kNoCase | RE::DotMatchesEverythingOption);
-    return r;
+const RE& boldOpen() { static const RE r(QStringLiteral(R"(<\s*(b|strong)\s*>)"), kNoCase); return r; }
+const RE& boldClose(bool strong) {
+    static const RE b(QStringLiteral(R"(<\s*/\s*b\s*>)"), kNoCase);
+    static const RE s(QStringLiteral(R"(<\s*/\s*strong\s*>)"), kNoCase);
+    return strong ? s : b;
 }
 
 }  // namespace
@@ -65,15 +67,40 @@ void addRun(QList<BoldRun>& runs, bool bold, const QString& raw) {
 }  // namespace
 
 QList<BoldRun> boldRuns(const QString& html) {
-    const RE& bold = boldElement();
+    // Each bold element runs from its opening tag to the first closing tag of its name after it. The tags
+    // are found in one pass each and paired in order, so text with many opening tags that nothing closes
+    // costs linear time (a lazy pattern searched to the end of the text from every one of them).
+    struct Tag {
+        qsizetype start;
+        qsizetype end;
+        bool strong;
+    };
+    const auto find = [&html](const RE& pattern) {
+        std::vector<Tag> tags;
+        auto it = pattern.globalMatch(html);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            tags.push_back({match.capturedStart(), match.capturedEnd(), match.lastCapturedIndex() >= 1 &&
+                                                                            match.capturedLength(1) > 1});
+        }
+        return tags;
+    };
+    const std::vector<Tag> opens = find(boldOpen());
+    const std::vector<Tag> closes[2] = {find(boldClose(false)), find(boldClose(true))};
+    std::size_t next[2] = {0, 0};
     QList<BoldRun> runs;
     qsizetype last = 0;
-    auto it = bold.globalMatch(html);
-    while (it.hasNext()) {
-        const auto match = it.next();
-        addRun(runs, false, html.mid(last, match.capturedStart() - last));
-        addRun(runs, true, match.captured(2));
-        last = match.capturedEnd();
+    for (const Tag& open : opens) {
+        if (open.start < last) continue;  // inside the element before
+        const int kind = open.strong ? 1 : 0;
+        const std::vector<Tag>& candidates = closes[kind];
+        std::size_t& i = next[kind];
+        while (i < candidates.size() && candidates[i].start < open.end) ++i;
+        if (i == candidates.size()) continue;
+        const Tag& close = candidates[i];
+        addRun(runs, false, html.mid(last, open.start - last));
+        addRun(runs, true, html.mid(open.end, close.start - open.end));
+        last = close.end;
     }
     addRun(runs, false, html.mid(last));
     return runs;

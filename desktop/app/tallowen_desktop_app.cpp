@@ -10,6 +10,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
+#include "desktop/app/session_end_notice.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "features/account/application/account_providers.h"
@@ -54,6 +55,7 @@ TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     m_notices = new TlNoticeHost(m_routerView, this);
     layout->addWidget(m_notices);
     new TlEmptyArt(this, deskEmptyArt, 112, 96);
+    m_sessionEnd = std::make_unique<SessionEndNotice>(container, this);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();

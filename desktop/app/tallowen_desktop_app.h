@@ -4,12 +4,14 @@
 // installs the catalogue of that language for every screen. Every screen sits under the window's one notice
 // host (TlMessenger) and TlEmptyArt (the pictures of empty views).
 #include <QWidget>
+#include <memory>
 
 namespace tallowen {
 
 class Container;
 class DeskRouterView;
 class LocalizationScope;
+class SessionEndNotice;
 class StateWatcher;
 class TlDesktopAppearance;
 class TlNoticeHost;
@@ -38,6 +40,7 @@ private:
     DeskRouterView* m_routerView;
     TlNoticeHost* m_notices;
     StateWatcher* m_watcher;
+    std::unique_ptr<SessionEndNotice> m_sessionEnd;
 };
 
 }  // namespace tallowen

@@ -263,7 +263,8 @@ module.exports = function register(app, ctx) {
         if (!store.find('team_members', memberId)) return 'Member not found';
         if (Number(body.mode) === 1) task.subscribers = task.subscribers.filter((m) => m !== memberId);
         else if (!task.subscribers.includes(memberId)) task.subscribers.push(memberId);
-        return task.subscribers.map(T.memberRecord).filter(Boolean);
+        // Each entry names its task, as the service's do, so that answers about two tasks are told apart.
+        return task.subscribers.map(T.memberRecord).filter(Boolean).map((m) => ({ ...m, task_id: task.id }));
     }, { toSenderOnly: true });
 
     taskCommand('25', (task, body) => {

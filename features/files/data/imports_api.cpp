@@ -31,7 +31,7 @@ RequestOptions uncached() {
 
 QList<ImportSourceItem> sourceItems(const JsonValue& value, const char* idKey, bool withWorkspace = false) {
     QList<ImportSourceItem> out;
-    for (const JsonValue& item : list(value)) {
+    for (const JsonValue& item : withIds(list(value), idKey)) {
         const JsonValue id = item[idKey];
         const JsonValue name = item["name"];
         out.push_back(ImportSourceItem{

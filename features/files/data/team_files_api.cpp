@@ -74,7 +74,7 @@ QCoro::Task<> TeamFilesApi::upload(QString projectId, PickedFile file, BlobProgr
         const HttpResponse reply = co_await apiCall(client, "POST", projectPath(projectId) + QStringLiteral("/files/presign"),
                                                     HttpQuery(), presign.toBytes());
         const JsonValue body = ApiEnvelope::bodyMap(reply);
-        fileId = record_json::textFormOf(body["file_id"]);
+        fileId = planning_json::createdId(body["file_id"]);  // none: fail before any byte is sent
         uploadUrl = QUrl(record_json::textFormOf(body["upload_url"]));
     }
 

@@ -53,6 +53,13 @@ QList<T> readRows(const JsonValue& value, Read&& read) {
     return out;
 }
 
+template <class T, class Read>
+QList<T> readRows(const std::vector<JsonValue>& items, Read&& read) {
+    QList<T> out;
+    for (const JsonValue& item : items) out.push_back(read(item));
+    return out;
+}
+
 }  // namespace
 
 QString wireText(GithubTransition transition) {
@@ -117,11 +124,11 @@ GithubProjectRepos GithubProjectRepos::fromJson(const JsonValue& json) {
     repos.canConnect = flag(json["can_connect"]);
     repos.ownerName = decoded(json["owner_name"]);
     for (const JsonValue& linked : withIds(list(json["linked"]))) repos.linked.push_back(GithubLinkedRepo::fromJson(linked));
-    repos.available = readRows<GithubAvailableRepo>(json["available"], [](const JsonValue& r) {
+    repos.available = readRows<GithubAvailableRepo>(withIds(list(json["available"])), [](const JsonValue& r) {
         return GithubAvailableRepo{
             .id = idText(r["id"]), .fullName = decodedOrEmpty(r["full_name"]), .isPrivate = flag(r["is_private"])};
     });
-    repos.statuses = readRows<GithubStatusOption>(json["statuses"], [](const JsonValue& s) {
+    repos.statuses = readRows<GithubStatusOption>(withIds(list(json["statuses"])), [](const JsonValue& s) {
         return GithubStatusOption{.id = idText(s["id"]), .name = decodedOrEmpty(s["name"])};
     });
     return repos;
@@ -139,7 +146,7 @@ GithubTaskDevelopment GithubTaskDevelopment::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     GithubTaskDevelopment dev;
     dev.hasLinkedRepositories = flag(json["has_linked_repositories"]);
-    dev.repositories = readRows<GithubTaskRepository>(json["repositories"], [](const JsonValue& r) {
+    dev.repositories = readRows<GithubTaskRepository>(withIds(list(json["repositories"]), "repository_id"), [](const JsonValue& r) {
         return GithubTaskRepository{.repositoryId = idText(r["repository_id"]),
                                     .fullName = decodedOrEmpty(r["full_name"]),
                                     .baseBranch = decodedOrEmpty(r["default_base_branch"])};

@@ -162,13 +162,22 @@ double plannerHoursOn(const PlannerTask& task, QDate day, const QSet<int>& worki
     if (!workingDays.contains(day.dayOfWeek())) return 0;
     const QDate start = dayOf(*task.start);
     const QDate end = dayOf(*task.end);
-    int days = 0;
-    if (start.isValid() && end.isValid()) {
-        for (QDate d = start; d <= end; d = d.addDays(1)) {
-            if (workingDays.contains(d.dayOfWeek())) ++days;
+    // The working days from start to end: whole weeks hold each working weekday once, and the days left
+    // over (fewer than seven) are counted one by one, so a task of many years costs no more than one of days.
+    qint64 days = 0;
+    if (start.isValid() && end.isValid() && start <= end) {
+        const qint64 span = start.daysTo(end) + 1;
+        int perWeek = 0;
+        for (int weekday = 1; weekday <= 7; ++weekday) {
+            if (workingDays.contains(weekday)) ++perWeek;
+        }
+        days = span / 7 * perWeek;
+        const int firstWeekday = start.dayOfWeek();
+        for (qint64 i = 0; i < span % 7; ++i) {
+            if (workingDays.contains(int((firstWeekday - 1 + i) % 7) + 1)) ++days;
         }
     }
-    return task.totalMinutes / 60 / (days == 0 ? 1 : days);
+    return task.totalMinutes / 60 / double(days == 0 ? 1 : days);
 }
 
 bool plannerTaskOn(const PlannerTask& task, const QString& memberId, const QString& dayText, QDate day,
@@ -179,8 +188,11 @@ bool plannerTaskOn(const PlannerTask& task, const QString& memberId, const QStri
     return *task.start <= dayText && dayText <= *task.end;
 }
 
-QString plannerShiftDay(const QString& dayText, int n) {
-    const QDate date = dayOf(dayText).addDays(n);
+std::optional<QString> plannerShiftDay(const QString& dayText, int n) {
+    const QDate day = dayOf(dayText);
+    if (!day.isValid()) return std::nullopt;
+    const QDate date = day.addDays(n);
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
     return QStringLiteral("%1-%2-%3")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))

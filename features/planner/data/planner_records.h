@@ -136,7 +136,8 @@ double plannerHoursOn(const PlannerTask& task, QDate day, const QSet<int>& worki
 // Whether the task occupies the member on that working day (its dates compared as texts).
 bool plannerTaskOn(const PlannerTask& task, const QString& memberId, const QString& dayText, QDate day,
                    const QSet<int>& workingDays);
-// The day text n calendar days later (n may be negative); the year is written with at least 4 digits.
-QString plannerShiftDay(const QString& dayText, int n);
+// The day text n calendar days later (n may be negative); the year is written with 4 digits. None for a
+// text that is no calendar date, or a result outside the years 1 to 9999: nothing to send.
+std::optional<QString> plannerShiftDay(const QString& dayText, int n);
 
 }  // namespace tallowen

@@ -30,16 +30,19 @@ QCoro::Task<> toggleFavoriteIn(Ref ref, std::shared_ptr<ProjectsApi> api, Projec
     const QString id = project->id;
     const bool shown = shownFavorite(project, ref.read(projectFavoriteOverridesProvider));
     ref.container().notifier(projectFavoriteOverridesProvider).set(id, !shown);
+    // The star shows the wish only while this toggle runs: however it ends (refused, failed, cancelled as
+    // the page closes), the loaded row decides again, with the changes other clients make later.
+    const auto release = [&ref, &id] {
+        if (ref.mounted()) ref.container().notifier(projectFavoriteOverridesProvider).set(id, std::nullopt);
+    };
     try {
         co_await api->toggleFavorite(id);
-    } catch (const CancelledException&) {
-        throw;
+        co_await reload(ref);
     } catch (...) {
-        ref.container().notifier(projectFavoriteOverridesProvider).set(id, std::nullopt);
+        release();
         throw;
     }
-    co_await reload(ref);
-    ref.container().notifier(projectFavoriteOverridesProvider).set(id, std::nullopt);
+    release();
 }
 
 QCoro::Task<> toggleArchiveIn(Ref ref, std::shared_ptr<ProjectsApi> api, Project project) {

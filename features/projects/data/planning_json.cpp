@@ -1,6 +1,7 @@
 #include "features/projects/data/planning_json.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/json/record_json.h"
 #include "core/network/api_envelope.h"
@@ -91,12 +92,26 @@ std::vector<JsonValue> withIds(const std::vector<JsonValue>& items, const char* 
 }
 
 QString createdId(const JsonValue& value) {
-    if (value.isNullOrAbsent()) value.failExpected("an id");
+    if (value.isNullOrAbsent() || (value.isString() && value.toString().isEmpty())) value.failExpected("an id");
     return record_json::textFormOf(value);
 }
 
 qint64 roundHalfAway(double value) {
-    return qint64(std::round(value));  // std::round rounds halves away from zero
+    if (std::isnan(value)) return 0;
+    // 2^63 is the first double past the range; every double below it converts exactly.
+    constexpr double kLimit = 9223372036854775808.0;
+    const double rounded = std::round(value);  // std::round rounds halves away from zero
+    if (rounded >= kLimit) return std::numeric_limits<qint64>::max();
+    if (rounded < -kLimit) return std::numeric_limits<qint64>::min();
+    return qint64(rounded);
+}
+
+int truncatedInt(double value) {
+    if (std::isnan(value)) return 0;
+    const double cut = std::trunc(value);
+    if (cut >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (cut <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(cut);
 }
 
 }  // namespace tallowen::planning_json

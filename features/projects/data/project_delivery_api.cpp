@@ -9,6 +9,7 @@
 #include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
+#include "core/utils/files.h"
 #include "features/projects/data/planning_json.h"
 #include "features/projects/data/service_address.h"
 
@@ -48,26 +49,10 @@ ExportJob ExportJob::fromJson(const JsonValue& json) {
 }
 
 QString exportFileName(const std::optional<QByteArray>& contentDisposition, QDate today) {
-    if (!contentDisposition) return fallbackExportName(today);
-    const QString header = QString::fromUtf8(*contentDisposition);
-    const qsizetype at = header.indexOf(QLatin1String("filename="));
-    if (at < 0) return fallbackExportName(today);
-    qsizetype i = at + 9;
-    if (i < header.size() && header[i] == u'"') ++i;
-    qsizetype end = i;
-    while (end < header.size() && header[end] != u'"' && header[end] != u';') ++end;
-    QString name = header.mid(i, end - i).trimmed();
-    // Only the base name: whatever folder the reply names, the file goes where the user saves it.
-    name = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-    QString clean;
-    for (const QChar c : name) {
-        if (c.category() != QChar::Other_Control && c != QChar(0x7f)) clean += c;
-    }
-    clean = clean.trimmed();
-    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String("..")) {
-        return fallbackExportName(today);
-    }
-    return clean;
+    // The same rules as every other saved download: the base name only, no control or format characters
+    // (which could hide the real extension), no leading dots.
+    const QString suggested = contentDisposition ? Files::dispositionFileName(*contentDisposition) : QString();
+    return Files::safeFileName(suggested, fallbackExportName(today));
 }
 
 ExportResult readExportReply(int status, const std::optional<QByteArray>& contentType,
@@ -149,6 +134,7 @@ QCoro::Task<ExportResult> TaskExportApi::create(QString projectId, bool includeC
     RequestOptions options;
     options.responseType = ResponseType::Bytes;
     options.noCache = true;
+    options.readOnly = true;  // asks for a file; the tasks stay as they are
     const HttpResponse reply =
         co_await apiCall(client_, "POST", exportRoot(projectId), HttpQuery(), body.toBytes(), options);
     co_return readExportReply(reply.status(), reply.header("content-type"), reply.header("content-disposition"),

@@ -47,8 +47,8 @@ ProjectEpic ProjectEpic::fromJson(const JsonValue& json) {
     epic.ownerId = optionalText(json["owner_id"]);
     epic.ownerName = optionalText(json["owner_name"]);
     epic.isArchived = flag(json["is_archived"]);
-    epic.issueCount = int(std::trunc(number(json["issue_count"])));
-    epic.doneIssueCount = int(std::trunc(number(json["done_issue_count"])));
+    epic.issueCount = truncatedInt(number(json["issue_count"]));
+    epic.doneIssueCount = truncatedInt(number(json["done_issue_count"]));
     epic.totalPoints = number(json["total_points"]);
     epic.donePoints = number(json["done_points"]);
     return epic;
@@ -59,7 +59,7 @@ int ProjectEpic::percent() const {
     const double total = byPoints ? totalPoints : double(issueCount);
     const double done = byPoints ? donePoints : double(doneIssueCount);
     if (total == 0) return 0;
-    return int(planning_json::roundHalfAway(done / total * 100));
+    return planning_json::truncatedInt(double(planning_json::roundHalfAway(done / total * 100)));
 }
 
 const Provider<std::shared_ptr<ProjectEpicsApi>> projectEpicsApiProvider(

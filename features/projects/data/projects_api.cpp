@@ -8,6 +8,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
+#include "features/projects/data/planning_json.h"
 
 namespace tallowen {
 
@@ -90,7 +91,7 @@ QCoro::Task<QString> ProjectsApi::create(QString name, QString colorCode, QStrin
     body.set("name", name.trimmed()).set("color_code", colorCode).set("status_id", statusId);
     body.set("project_type", isSoftware ? "software" : "general");
     const HttpResponse reply = co_await apiCall(client_, "POST", kProjects, HttpQuery(), body.toBytes());
-    co_return ApiEnvelope::bodyMap(reply)["id"].toString();
+    co_return planning_json::createdId(ApiEnvelope::bodyMap(reply)["id"]);
 }
 
 QCoro::Task<> ProjectsApi::update(QString projectId, JsonMap body) const {

@@ -41,7 +41,10 @@ std::optional<QList<double>> parseStoryPointScale(const QString& text) {
 
 QString formatPoints(double value) {
     if (value == std::round(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
-    const double rounded = double(qint64(std::round(value * 100))) / 100;
+    // Rounded to hundredths in floating point: no integer range to leave, however large the value.
+    // Adding zero turns a negative zero into zero.
+    const double hundredths = value * 100;
+    const double rounded = std::isfinite(hundredths) ? std::round(hundredths) / 100 + 0.0 : value;
     // The shortest text that reads back as the same number, always with a point.
     QString text = QString::number(rounded, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");

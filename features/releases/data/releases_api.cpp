@@ -71,7 +71,7 @@ ReleaseItem ReleaseItem::fromJson(const JsonValue& json) {
 
 int releaseProgress(const Release& release) {
     if (release.issueCount == 0) return release.isReleased ? 100 : 0;
-    return int(roundHalfAway(double(release.doneCount) / double(release.issueCount) * 100));
+    return truncatedInt(double(roundHalfAway(double(release.doneCount) / double(release.issueCount) * 100)));
 }
 
 ReleaseConfidence releaseConfidence(const Release& release, QDate today) {

@@ -30,9 +30,28 @@ QCoro::Task<> CommentsController::post(QString text, QList<PickedFile> files, QL
     auto edit = this->edit();
     const TaskKey key = key_;
     const auto api = container().read(commentsApiProvider);
+    const AsyncValue<QList<TaskComment>> before = edit.state();
     QList<CommentMention> active = activeMentions(text, mentions);
     co_await api->create(std::move(active), key.projectId, key.taskId, text, files);
     QList<TaskComment> comments = co_await api->list(key.taskId);
+    // Reactions and deletions made while the post ran are shown already and may not have reached the
+    // service when it answered: a comment changed here meanwhile keeps its current form.
+    const AsyncValue<QList<TaskComment>>& now = edit.state();
+    if (now.hasValue()) {
+        const QList<TaskComment> earlier = before.hasValue() ? before.value() : QList<TaskComment>();
+        const auto find = [](const QList<TaskComment>& list, const QString& id) -> const TaskComment* {
+            for (const TaskComment& each : list) {
+                if (each->id == id) return &each;
+            }
+            return nullptr;
+        };
+        for (TaskComment& comment : comments) {
+            const TaskComment* current = find(now.value(), comment->id);
+            if (!current) continue;
+            const TaskComment* seen = find(earlier, comment->id);
+            if (!seen || !(*seen == *current)) comment = *current;
+        }
+    }
     edit.setData(std::move(comments));
 }
 

@@ -58,7 +58,10 @@ QCoro::Task<> AttachmentsApi::upload(PickedFile file, BlobProgress onProgress, Q
             co_await apiCall(client, "POST", QStringLiteral("/api/v1/attachments/tasks/presign"), HttpQuery(),
                              presign.toBytes());
         const JsonValue body = ApiEnvelope::bodyMap(reply);
-        fileId = textFormOf(body["file_id"]);
+        const JsonValue id = body["file_id"];
+        // No file named: fail before any byte is sent, rather than confirm a file "null".
+        if (id.isNullOrAbsent() || (id.isString() && id.toString().isEmpty())) id.failExpected("a file id");
+        fileId = textFormOf(id);
         uploadUrl = QUrl(textFormOf(body["upload_url"]));
     }
 

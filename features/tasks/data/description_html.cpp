@@ -2,10 +2,13 @@
 
 #include <gumbo.h>
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tallowen {
@@ -22,6 +25,10 @@ constexpr int kMaxBlockDepth = 64;
 // their text stays. Nothing the service writes comes near it.
 constexpr int kMaxOpenElements = 200;
 
+// Start tags beyond this many in one description are dropped as well, so the parser's work stays in
+// proportion to the text: the rest is read as plain text. A long real description has a few thousand.
+constexpr int kMaxElements = 20000;
+
 using Nodes = std::vector<const GumboNode*>;
 
 bool isAsciiLetter(char c) {
@@ -30,20 +37,33 @@ bool isAsciiLetter(char c) {
 
 // Elements that never hold anything, so never deepen the nesting.
 bool isVoidTag(const QByteArray& name) {
-    static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
+    static const QSet<QByteArray> kVoid{"area", "base", "br", "col", "embed", "hr", "img", "input",
                                         "link", "meta", "param", "source", "track", "wbr"};
-    for (const char* tag : kVoid) {
-        if (name == tag) return true;
-    }
-    return false;
+    return kVoid.contains(name);
 }
 
-// The text with every start tag beyond kMaxOpenElements open (non-void) elements left out. Counting is
-// rough (implied end tags are not seen), which only ever counts too deep.
+// Elements the parser may hold open without a start tag of theirs being open here: those it makes by
+// itself (a paragraph or a line break from a lone closing tag, the document and table parts) and the
+// formatting elements it reopens after a misnested close.
+bool mayBeOpenUnseen(const QByteArray& name) {
+    static const QSet<QByteArray> kNames{"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike",
+                                         "strong", "tt", "u", "p", "br", "body", "html", "table", "tbody", "thead",
+                                         "tfoot", "tr", "td", "th", "caption", "colgroup", "li", "dd", "dt"};
+    return kNames.contains(name);
+}
+
+// The text with every start tag beyond kMaxOpenElements open (non-void) elements, or beyond kMaxElements
+// in all, left out. A closing tag closes the innermost open element of its name and those inside it; one
+// that matches no open element closes nothing, and is left out too (the parser would search its whole
+// stack for it in vain) unless the parser may have made that element by itself, up to kMaxElements of
+// those. Counting is rough (implied end tags are not seen), which only ever counts too deep.
 QByteArray capNesting(const QByteArray& html) {
     QByteArray out;
     out.reserve(html.size());
-    int open = 0;
+    std::vector<QByteArray> open;
+    QHash<QByteArray, int> openCount;  // by name: how many of `open`
+    int started = 0;
+    int unmatched = 0;
     const qsizetype n = html.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char c = html[i];
@@ -52,8 +72,23 @@ QByteArray capNesting(const QByteArray& html) {
             continue;
         }
         if (html[i + 1] == '/') {
-            open = std::max(0, open - 1);
-            out.append(c);
+            qsizetype end = i + 2;
+            while (end < n && isAsciiLetter(html[end])) ++end;
+            const QByteArray name = html.mid(i + 2, end - i - 2).toLower();
+            const bool matched = openCount.value(name) > 0;
+            while (matched) {
+                const QByteArray closed = std::move(open.back());
+                open.pop_back();
+                if (--openCount[closed] == 0) openCount.remove(closed);
+                if (closed == name) break;
+            }
+            if (matched || name.isEmpty() || (mayBeOpenUnseen(name) && unmatched++ < kMaxElements)) {
+                out.append(c);
+                continue;
+            }
+            // Closes nothing: skip the tag up to its closing ">".
+            while (end < n && html[end] != '>') ++end;
+            i = end;
             continue;
         }
         if (!isAsciiLetter(html[i + 1])) {
@@ -62,16 +97,18 @@ QByteArray capNesting(const QByteArray& html) {
         }
         qsizetype end = i + 1;
         while (end < n && isAsciiLetter(html[end])) ++end;
-        const QByteArray name = html.mid(i + 1, end - i - 1).toLower();
-        if (isVoidTag(name)) {
+        QByteArray name = html.mid(i + 1, end - i - 1).toLower();
+        const bool isVoid = isVoidTag(name);
+        if (started < kMaxElements && (isVoid || open.size() < std::size_t(kMaxOpenElements))) {
+            ++started;
+            if (!isVoid) {
+                ++openCount[name];
+                open.push_back(std::move(name));
+            }
             out.append(c);
             continue;
         }
-        if (++open <= kMaxOpenElements) {
-            out.append(c);
-            continue;
-        }
-        // Too deep: skip the tag up to its closing ">".
+        // Too deep or too many: skip the tag up to its closing ">".
         while (end < n && html[end] != '>') ++end;
         i = end;
     }
@@ -166,10 +203,16 @@ QString foldLineBreaks(const QString& text) {
 // The rich text of a list of nodes: a depth-first walk with the inherited marks and link, then trimmed.
 DocRichText richOf(const Nodes& nodes) {
     QString text;
-    QList<DocCharStyle> styles;
+    // The styles as runs first, spelled out per character once the length is known.
+    std::vector<std::pair<qsizetype, DocCharStyle>> runs;
     const auto append = [&](const QString& part, const DocCharStyle& style) {
+        if (part.isEmpty()) return;
         text += part;
-        for (qsizetype i = 0; i < part.size(); ++i) styles.push_back(style);
+        if (!runs.empty() && runs.back().second == style) {
+            runs.back().first += part.size();
+        } else {
+            runs.emplace_back(part.size(), style);
+        }
     };
     struct Frame {
         const GumboNode* node;
@@ -206,6 +249,9 @@ DocRichText richOf(const Nodes& nodes) {
         const Nodes children = childrenOf(node);
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, style});
     }
+    QList<DocCharStyle> styles;
+    styles.reserve(text.size());
+    for (const auto& [count, style] : runs) styles.insert(styles.size(), count, style);
     qsizetype begin = 0;
     while (begin < text.size() && text[begin] == u' ') ++begin;
     qsizetype end = text.size();
@@ -428,6 +474,8 @@ QList<DocLine> DescriptionHtml::toLines(const std::optional<QString>& html) {
     GumboOptions options = kGumboDefaultOptions;
     options.fragment_context = GUMBO_TAG_BODY;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    // Parse errors are never read; recording them copies the open elements for each one.
+    options.max_errors = 0;
     const std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size())));
     if (!output || !output->root) return {};

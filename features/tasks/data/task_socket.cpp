@@ -338,24 +338,29 @@ QCoro::Task<QList<TaskMember>> TaskSocket::setSubscribed(bool subscribe, QString
                            {"team_member_id", jsonOf(teamMemberId)},
                            {"mode", subscribe ? 0 : 1}};
     // The reply is the task's subscriber list; other lists can arrive on the same event (another request of
-    // this client about another task). Take only a list about this task (no entry names another one) that
-    // shows this change made.
+    // this client about another task). Its entries carry their task's id: take only a list whose entries
+    // name this task and none other, and that shows this change made. The one list that names no task is
+    // the empty one, the answer to the last subscriber leaving.
     SocketCommands::Accept accept = [task = jsonOf(taskId), member = jsonOf(teamMemberId), user = jsonOf(userId),
                                      subscribe](const OrderedJson& reply) {
         if (!reply.is_array()) return false;
         bool listed = false;
+        bool entries = false;
         for (const OrderedJson& entry : reply) {
-            if (!entry.is_object() || isTrue(entry, "end")) continue;
+            if (!entry.is_object()) continue;
             if (SocketCommands::hasField(entry, "task_id") && !SocketCommands::fieldEquals(entry, "task_id", task)) {
                 return false;
             }
+            if (isTrue(entry, "end")) continue;
+            if (!SocketCommands::fieldEquals(entry, "task_id", task)) return false;
+            entries = true;
             const char* memberKey = SocketCommands::hasField(entry, "team_member_id") ? "team_member_id" : "id";
             if (SocketCommands::fieldEquals(entry, memberKey, member) ||
                 SocketCommands::fieldEquals(entry, "user_id", user)) {
                 listed = true;
             }
         }
-        return listed == subscribe;
+        return entries ? listed == subscribe : !subscribe;
     };
     const OrderedJson reply =
         co_await commands->request(SocketEvent::taskSubscribersChange, std::move(payload), false, accept);

@@ -9,7 +9,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "core/storage/preferences.h"
+#include "core/storage/session_store.h"
+#include "core/storage/startup_stores.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/fake_secret_store.h"
 #include "tests/support/log_capture.h"
 
 namespace tallowen {
@@ -81,6 +85,59 @@ TEST(CookieJar, AnUnreadableFileIsIgnored) {
     jar->storeFromReply(kService, setCookies({"sid=new"}));
     auto reread = test::waitFor(createPersistentCookieJar(appData.path()));
     EXPECT_EQ(reread->cookieHeader(kService), QByteArray("sid=new"));
+}
+
+// Start-up's stores in `home`, over a keychain that works or is locked.
+StartupStores openStoresIn(const QString& home, bool keychain) {
+    StartupEnvironment environment;
+    environment.appDataDirectory = home + QStringLiteral("/data");
+    auto secrets = std::make_shared<test::FakeSecretStore>();
+    secrets->locked = !keychain;
+    environment.secrets = secrets;
+    environment.installCrashReporting = false;
+    const QString prefs = home + QStringLiteral("/prefs.ini");
+    environment.openPreferences = [prefs]() -> QCoro::Task<std::shared_ptr<Preferences>> {
+        co_return Preferences::openFile(prefs);
+    };
+    return test::waitFor(openStartupStores(std::move(environment)));
+}
+
+QByteArray jarFileOf(const QString& home) {
+    QFile file(home + QStringLiteral("/data/cookies/jar.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Without a keychain a sign-in lasts for the run: its session cookie works now but never reaches the file,
+// and one the file kept from a run with a keychain is dropped. With a keychain the file keeps it.
+TEST(CookieJar, SessionCookiesReachTheFileOnlyWhenTheKeychainKeepsTheSignIn) {
+    QTemporaryDir home;
+    const QByteArray sid = QByteArray("sid").toBase64();    // names are stored in base64
+    const QByteArray pref = QByteArray("pref").toBase64();
+    {
+        const StartupStores stores = openStoresIn(home.path(), true);
+        EXPECT_FALSE(stores.sessionStore->inMemoryOnly());
+        EXPECT_FALSE(stores.cookieJar->keepsSessionCookiesInMemory());
+        stores.cookieJar->storeFromReply(kService, setCookies({"sid=abc; Path=/; HttpOnly", "pref=1; Max-Age=3600"}));
+        EXPECT_TRUE(jarFileOf(home.path()).contains(sid));
+    }
+    {
+        const StartupStores stores = openStoresIn(home.path(), true);
+        EXPECT_EQ(sorted(stores.cookieJar->cookieHeader(kService)), (QList<QByteArray>{"pref=1", "sid=abc"}));
+    }
+    {
+        const StartupStores stores = openStoresIn(home.path(), false);
+        EXPECT_TRUE(stores.sessionStore->inMemoryOnly());
+        EXPECT_TRUE(stores.cookieJar->keepsSessionCookiesInMemory());
+        EXPECT_EQ(stores.cookieJar->cookieHeader(kService), QByteArray("pref=1"));
+        EXPECT_FALSE(jarFileOf(home.path()).contains(sid));
+        stores.cookieJar->storeFromReply(kService, setCookies({"sid=new; Path=/; HttpOnly", "pref=2; Max-Age=3600"}));
+        EXPECT_EQ(sorted(stores.cookieJar->cookieHeader(kService)), (QList<QByteArray>{"pref=2", "sid=new"}));
+        const QByteArray file = jarFileOf(home.path());
+        EXPECT_TRUE(file.contains(pref));
+        EXPECT_FALSE(file.contains(sid));
+    }
+    const StartupStores stores = openStoresIn(home.path(), false);
+    EXPECT_EQ(stores.cookieJar->cookieHeader(kService), QByteArray("pref=2"));
 }
 
 }  // namespace

@@ -269,6 +269,11 @@ TEST_F(HttpClientTest, TaskWritesFireTheSignalOnSuccessOnly) {
     EXPECT_EQ(taskWrites(), 1);
     test::waitFor(client->post(QStringLiteral("/api/v1/task-comments"), QByteArray("{}")));
     EXPECT_EQ(taskWrites(), 2);
+    // A query sent as a POST, marked as a read: no task list reloads for it.
+    RequestOptions read;
+    read.readOnly = true;
+    test::waitFor(client->post(QStringLiteral("/api/v1/task-comments"), QByteArray("{}"), read));
+    EXPECT_EQ(taskWrites(), 2);
 }
 
 TEST_F(HttpClientTest, SessionHeadersAndCookiesTravelBothWays) {

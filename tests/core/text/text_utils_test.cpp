@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 namespace tallowen {
 namespace {
 
@@ -41,6 +43,22 @@ TEST(BoldRuns, SplitsPlainAndBoldRuns) {
                                      {true, QStringLiteral("this")}};
     EXPECT_EQ(runs, expected);
     EXPECT_TRUE(boldRuns(QStringLiteral("<b></b>")).isEmpty());
+}
+
+// Opening tags that no closing tag follows are passed over, not searched to the end each time: this text took
+// seconds (quadratic in its length). The limit leaves room for sanitizers on a busy machine.
+TEST(BoldRuns, UnclosedOpeningTagsCostLinearTime) {
+    const QString hostile = QStringLiteral("<i><b></x></y>").repeated(20000) + QStringLiteral("<strong>s</strong>");
+    QElapsedTimer timer;
+    timer.start();
+    const QList<BoldRun> runs = boldRuns(hostile);
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(runs, (QList<BoldRun>{{true, QStringLiteral("s")}}));
+    // An unclosed one before a closed pair of the other name, and one closed after it by its own name.
+    EXPECT_EQ(boldRuns(QStringLiteral("a<b>b<strong>c</strong>d")),
+              (QList<BoldRun>{{false, QStringLiteral("ab")}, {true, QStringLiteral("c")}, {false, QStringLiteral("d")}}));
+    EXPECT_EQ(boldRuns(QStringLiteral("<b>x<strong>y</b>z</strong>")),
+              (QList<BoldRun>{{true, QStringLiteral("xy")}, {false, QStringLiteral("z")}}));
 }
 
 TEST(BoldRuns, CleansEachRunAndNeedsMatchingTags) {

@@ -12,6 +12,7 @@
 #include "core/widgets/tl_layer.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace tallowen {
 namespace {
@@ -26,6 +27,7 @@ QDateTime local(int y, int m, int d) {
 }
 
 TEST(DayArithmetic, AddsCalendarDaysNotHours) {
+    const test::ScopedTimeZone berlin("Europe/Berlin");
     ASSERT_EQ(local(2025, 3, 30).secsTo(local(2025, 3, 31)), 23 * 3600) << "the test expects Europe/Berlin";
     struct Case {
         QDateTime from;
@@ -50,6 +52,7 @@ TEST(DayArithmetic, AddsCalendarDaysNotHours) {
 }
 
 TEST(DayArithmetic, DraggedDatesNeverInvertTheRange) {
+    const test::ScopedTimeZone berlin("Europe/Berlin");
     const QDateTime start = local(2025, 3, 28);
     const QDateTime end = local(2025, 4, 2);
     using M = DeskDragMode;

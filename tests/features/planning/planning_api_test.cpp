@@ -5,9 +5,11 @@
 #include <functional>
 
 #include "core/json/json_error.h"
+#include "core/network/network_providers.h"
 #include "core/storage/response_cache.h"
 #include "core/utils/errors.h"
 #include "features/files/data/imports_api.h"
+#include "features/files/data/team_files_api.h"
 #include "features/github/data/github_api.h"
 #include "features/planner/data/planner_api.h"
 #include "features/projects/data/project_delivery_api.h"
@@ -19,6 +21,7 @@
 #include "features/roadmap/data/roadmap_api.h"
 #include "features/sprints/data/sprints_api.h"
 #include "tests/features/projects/projects_fixture.h"
+#include "tests/support/fake_blob_storage.h"
 
 namespace tallowen {
 namespace {
@@ -199,6 +202,54 @@ TEST_F(PlanningApiTest, EntriesWithoutAnIdAreLeftOutAndCreatesMustNameWhatTheyMa
     EXPECT_EQ(test::waitFor(imports->createCsvJob()), QStringLiteral("31"));
     reply("POST", "/api/v1/project-releases", R"({"done": true, "body": {"name": "v1.0.0"}})");
     EXPECT_THROW(test::waitFor(api(releasesApiProvider)->create("p1", "v1.0.0", std::nullopt, std::nullopt)), JsonError);
+    reply("POST", "/api/v1/imports", R"({"done": true, "body": {"id": ""}})");
+    EXPECT_THROW(test::waitFor(imports->createCsvJob()), JsonError);
+
+    // Lists whose entries lack their id keep none of them as an id "null".
+    reply("GET", "/api/v1/github/projects/p1/repositories", R"({"done": true, "body": {
+        "available": [{"full_name": "a/none"}, {"id": "r2", "full_name": "a/two"}],
+        "statuses": [{"id": null, "name": "Open"}, {"id": "s2", "name": "Done"}]}})");
+    const GithubProjectRepos repos = test::waitFor(api(githubApiProvider)->projectRepositories("p1"));
+    ASSERT_EQ(repos.available.size(), 1);
+    EXPECT_EQ(repos.available[0].id, QStringLiteral("r2"));
+    ASSERT_EQ(repos.statuses.size(), 1);
+    EXPECT_EQ(repos.statuses[0].id, QStringLiteral("s2"));
+    reply("GET", "/api/v1/github/tasks/t1/development", R"({"done": true, "body": {
+        "repositories": [{"full_name": "a/none"}, {"repository_id": 7, "full_name": "a/seven"}]}})");
+    const GithubTaskDevelopment development = test::waitFor(api(githubApiProvider)->taskDevelopment("t1"));
+    ASSERT_EQ(development.repositories.size(), 1);
+    EXPECT_EQ(development.repositories[0].repositoryId, QStringLiteral("7"));
+    reply("POST", "/api/v1/imports/j1/auth/jira/validate", R"({"done": true, "body": {
+        "projects": [{"name": "No key"}, {"key": "OPS", "name": "Ops"}]}})");
+    const QList<ImportSourceItem> jira = test::waitFor(imports->jiraProjects("j1", "acme", "a@b.c", "t"));
+    ASSERT_EQ(jira.size(), 1);
+    EXPECT_EQ(jira[0].id, QStringLiteral("OPS"));
+}
+
+// A presign reply that names no file sends no bytes and confirms nothing.
+TEST_F(PlanningApiTest, ATeamFileUploadWithoutAFileIdSendsNothing) {
+    const auto storage = std::make_shared<test::FakeBlobStorage>();
+    const TeamFilesApi files(scope().read(dioProvider), storage);
+    const auto presign = [&](const QByteArray& body) {
+        reply("POST", "/api/v1/projects/p1/files/presign", R"({"done": true, "body": )" + body + "}");
+    };
+    reply("POST", "/api/v1/projects/p1/files/confirm", test::kDone);
+    const PickedFile file{.path = "/picked/a.txt", .knownLength = 1, .bytes = QByteArray("x")};
+    for (const QByteArray& body : {QByteArray(R"({"upload_url": "https://storage.test/a"})"),
+                                  QByteArray(R"({"file_id": null, "upload_url": "https://storage.test/a"})"),
+                                  QByteArray(R"({"file_id": "", "upload_url": "https://storage.test/a"})")}) {
+        SCOPED_TRACE(body.toStdString());
+        presign(body);
+        EXPECT_THROW(test::waitFor(files.upload("p1", file, {})), JsonError);
+    }
+    EXPECT_TRUE(storage->puts.isEmpty());
+    EXPECT_EQ(transport->count("POST", "/api/v1/projects/p1/files/confirm"), 0);
+    presign(R"({"file_id": "f1", "upload_url": "https://storage.test/a"})");
+    test::waitFor(files.upload("p1", file, {}));
+    EXPECT_EQ(storage->puts.size(), 1);
+    const QList<HttpRequest> confirms = transport->requestsTo("POST", "/api/v1/projects/p1/files/confirm");
+    ASSERT_EQ(confirms.size(), 1);
+    EXPECT_EQ(*confirms[0].body, QByteArray(R"({"file_id":"f1"})"));
 }
 
 TEST_F(PlanningApiTest, BranchCreationFailuresMapToTheirReason) {
@@ -250,6 +301,7 @@ TEST_F(PlanningApiTest, AddressesForTheBrowserMustBeWebPages) {
 
 TEST_F(PlanningApiTest, ExportsAreReadFromTheRawReply) {
     const auto exports = api(taskExportApiProvider);
+    const int taskWrites = scope().read(taskWritesSignalProvider);
     reply("POST", "/api/v1/projects/p1/task-exports", "Key,Name\r\nTLW-1,Plan\r\n", 200,
           {{"Content-Type", "text/csv"}, {"Content-Disposition", R"(attachment; filename="../TLW tasks.csv")"}});
     const ExportResult file = test::waitFor(exports->create("p1", false, false, true));
@@ -262,6 +314,7 @@ TEST_F(PlanningApiTest, ExportsAreReadFromTheRawReply) {
     const ExportResult queued = test::waitFor(exports->create("p1", true, true, true));
     ASSERT_TRUE(queued.job);
     EXPECT_EQ(queued.job->id, QStringLiteral("j9"));
+    EXPECT_EQ(scope().read(taskWritesSignalProvider), taskWrites);  // an export changes no task
 }
 
 TEST_F(PlanningApiTest, ImportRepliesNeverReachTheResponseCache) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <cmath>
 
 #include "core/utils/errors.h"
@@ -61,7 +62,9 @@ TEST(StoryPointScale, AllowsThirtyDistinctValuesAtMost) {
 
 TEST(StoryPointScale, FormatsPointsAndScales) {
     const QList<std::pair<double, const char*>> cases{
-        {0.5, "0.5"}, {13, "13"}, {1.333, "1.33"}, {2.004, "2.0"}, {0, "0"}, {2.5, "2.5"}, {100, "100"}, {0.125, "0.13"}};
+        {0.5, "0.5"}, {13, "13"}, {1.333, "1.33"}, {2.004, "2.0"}, {0, "0"}, {2.5, "2.5"}, {100, "100"}, {0.125, "0.13"},
+        // Beyond the range of a 64-bit integer once counted in hundredths, and a negative that rounds to zero.
+        {1e17, "1e+17"}, {-9.5e18, "-9.5e+18"}, {1e300, "1e+300"}, {-0.001, "0.0"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(formatPoints(value), QString::fromUtf8(text)) << value;
     EXPECT_EQ(formatScale({0, 0.5, 1}), QStringLiteral("0, 0.5, 1"));
     EXPECT_EQ(formatScale(defaultStoryPointScale()), QStringLiteral("0, 1, 2, 3, 5, 8, 13, 21"));
@@ -148,6 +151,43 @@ TEST(PlannerDays, ShiftDayCarriesAcrossMonthsAndYears) {
     for (const auto& [day, n, shifted] : cases) {
         EXPECT_EQ(plannerShiftDay(QString::fromLatin1(day), n), QString::fromLatin1(shifted)) << day << " " << n;
     }
+    // Text that is no date is refused rather than turned into "0000-00-00".
+    for (const char* day : {"", "soon", "2025-02-30", "2025-13-01", "2025-01", "0000-01-01", "9999-12-31T"}) {
+        EXPECT_EQ(plannerShiftDay(QString::fromLatin1(day), 1), std::nullopt) << day;
+    }
+    EXPECT_EQ(plannerShiftDay(QStringLiteral("9999-12-31"), 1), std::nullopt);
+    EXPECT_EQ(plannerShiftDay(QStringLiteral("0001-01-01"), -1), std::nullopt);
+}
+
+// The working days of a span are counted without walking it: the same count as a walk for spans that start
+// on each weekday, and a task of thousands of years costs no more than one of days.
+TEST(PlannerDays, HoursOfLongTasksCostNoMoreThanShortOnes) {
+    const QList<QSet<int>> weeks{defaultWorkingDays(), QSet<int>{6, 7}, QSet<int>{1, 2, 3, 4, 5, 6, 7}, QSet<int>{3}};
+    for (const QSet<int>& week : weeks) {
+        for (int length = 0; length < 30; ++length) {
+            for (int offset = 0; offset < 7; ++offset) {
+                const QDate start = QDate(2025, 3, 3).addDays(offset);
+                const QDate end = start.addDays(length);
+                int walked = 0;
+                for (QDate d = start; d <= end; d = d.addDays(1)) walked += week.contains(d.dayOfWeek()) ? 1 : 0;
+                PlannerTask task;
+                task.start = start.toString(Qt::ISODate), task.end = end.toString(Qt::ISODate);
+                task.totalMinutes = 600;
+                const QDate asked = QDate(2025, 3, 2).addDays(*week.begin());  // a Sunday, then that weekday
+                EXPECT_DOUBLE_EQ(plannerHoursOn(task, asked, week), 10.0 / (walked == 0 ? 1 : walked))
+                    << length << " " << offset;
+            }
+        }
+    }
+    PlannerTask ages;
+    ages.start = QStringLiteral("0001-01-01"), ages.end = QStringLiteral("9999-12-31");
+    ages.totalMinutes = 60;
+    QElapsedTimer timer;
+    timer.start();
+    double hours = 0;
+    for (int i = 0; i < 50; ++i) hours += plannerHoursOn(ages, QDate(2025, 3, 3), defaultWorkingDays());
+    EXPECT_LT(timer.elapsed(), 200);
+    EXPECT_GT(hours, 0);
 }
 
 TEST(PlannerDays, HoursAreSpreadOverTheTasksWorkingDays) {
@@ -291,7 +331,10 @@ TEST(TaskExports, TheFileNameIsABaseNameOnly) {
     const QList<std::pair<const char*, QString>> cases{
         {R"(attachment; filename="report 1.csv")", QStringLiteral("report 1.csv")},
         {"attachment; filename=plain.csv; size=3", QStringLiteral("plain.csv")},
-        {R"(attachment; filename="../../.bashrc")", QStringLiteral(".bashrc")},
+        {R"(attachment; filename="../../.bashrc")", QStringLiteral("bashrc")},
+        {"attachment; filename=\"invoice\xe2\x80\xaegpj.exe\"", QStringLiteral("invoicegpj.exe")},
+        {R"(attachment; filename="fallback.csv"; filename*=UTF-8''r%C3%A9sum%C3%A9.csv)", QStringLiteral("résumé.csv")},
+        {R"(attachment; filename*=UTF-8''..%2F..%2F.profile)", QStringLiteral("profile")},
         {R"(attachment; filename="C:\\temp\\x.csv")", QStringLiteral("x.csv")},
         {"attachment; filename=\"a\x01" "b\tc.csv\"", QStringLiteral("abc.csv")},
         {R"(attachment; filename="..")", fallback},

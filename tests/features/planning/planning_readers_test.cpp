@@ -2,6 +2,8 @@
 // flags), the strict ones that fail a whole reply, and the derived fields.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/json/json_error.h"
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
@@ -55,6 +57,13 @@ TEST(PlanningReaders, EpicsReadLenientlyButTypedFieldsStrictly) {
     EXPECT_FALSE(epic.isArchived);
     EXPECT_EQ(epic.percent(), 50);
     EXPECT_TRUE(failsToRead<ProjectEpic>(R"({"id": "e", "owner_name": 4})"));
+
+    // Counts and points far beyond the integer ranges keep to their ends.
+    const ProjectEpic huge = readAs<ProjectEpic>(R"({"id": "e", "issue_count": 1e12, "done_issue_count": -3e10,
+        "total_points": 1, "done_points": 9.3e16})");
+    EXPECT_EQ(huge.issueCount, std::numeric_limits<int>::max());
+    EXPECT_EQ(huge.doneIssueCount, std::numeric_limits<int>::min());
+    EXPECT_EQ(huge.percent(), std::numeric_limits<int>::max());
 }
 
 TEST(PlanningReaders, SprintsTakeDayPrefixesStatusesAndWholeCounts) {

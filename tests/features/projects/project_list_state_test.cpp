@@ -302,6 +302,18 @@ TEST_F(ProjectListActionsTest, ARefusedFavouriteFallsBackAndReloadsNothing) {
     EXPECT_EQ(transport->count("GET", "/api/v1/projects"), 0);
 }
 
+// A toggle cut short (its request aborted as the page closes) leaves no wish behind that would hide what
+// the service says later.
+TEST_F(ProjectListActionsTest, ACancelledFavouriteLeavesNoOverride) {
+    transport->hold("GET", "/api/v1/projects/favorite/p1");
+    auto toggling = actions().toggleFavorite(project());
+    settleUntil([&] { return transport->count("GET", "/api/v1/projects/favorite/p1") == 1; });
+    EXPECT_FALSE(scope().read(projectFavoriteOverridesProvider).isEmpty());
+    transport->close();
+    EXPECT_THROW(test::waitFor(std::move(toggling)), CancelledException);
+    EXPECT_TRUE(scope().read(projectFavoriteOverridesProvider).isEmpty());
+}
+
 TEST_F(ProjectListActionsTest, TogglesAreNeverAnsweredFromTheCacheOffline) {
     test::waitFor(actions().toggleFavorite(project()));
     test::waitFor(actions().toggleArchive(project()));

@@ -161,6 +161,8 @@ TEST_F(ApiTest, MissingProjectsAndIdsFail) {
     EXPECT_THROW(test::waitFor(api->create("Alpha", "#fff", "s1")), JsonError);
     reply("POST", "/api/v1/projects", R"({"done": true, "body": {"id": null}})");
     EXPECT_THROW(test::waitFor(api->create("Alpha", "#fff", "s1")), JsonError);
+    reply("POST", "/api/v1/projects", R"({"done": true, "body": {"id": ""}})");
+    EXPECT_THROW(test::waitFor(api->create("Alpha", "#fff", "s1")), JsonError);
     reply("POST", "/api/v1/projects", R"({"done": true, "body": {"id": "p9"}})");
     EXPECT_EQ(test::waitFor(api->create("Alpha", "#fff", "s1")), "p9");
     // Writes check the envelope too.

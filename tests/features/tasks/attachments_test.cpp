@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "core/json/json_error.h"
 #include "core/network/blob_storage.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
@@ -209,6 +210,17 @@ TEST_F(AttachmentsApiTest, AFailedPutIsNotConfirmed) {
     storage->puts.clear();
     EXPECT_THROW(test::waitFor(api->upload(PickedFile{.path = path}, {}, "p1", "t1")), RequestException);
     EXPECT_TRUE(storage->puts.isEmpty());
+
+    // A presign that names no file sends nothing either, and confirms no file "null".
+    for (const char* id : {"", R"("file_id": null,)", R"("file_id": "",)"}) {
+        SCOPED_TRACE(id);
+        transport->on("POST", "/api/v1/attachments/tasks/presign",
+                      FakeReply::json(200, R"({"done": true, "body": {)" + QByteArray(id) +
+                                               R"( "upload_url": "https://acct.blob.core.windows.net/f?sig=x"}})"));
+        EXPECT_THROW(test::waitFor(api->upload(PickedFile{.path = path}, {}, "p1", "t1")), JsonError);
+    }
+    EXPECT_TRUE(storage->puts.isEmpty());
+    EXPECT_EQ(transport->count("POST", "/api/v1/attachments/tasks/confirm"), 0);
 }
 
 }  // namespace

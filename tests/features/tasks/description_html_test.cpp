@@ -2,6 +2,8 @@
 // round trips, hostile input among them; the portal flavour; and input that must merely not break it.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "features/tasks/data/description_html.h"
 
 using namespace tallowen;
@@ -217,4 +219,42 @@ TEST(DescriptionHtmlTest, SurvivesDeepNestingAndBrokenInput) {
         for (const DocLine& line : lines) EXPECT_EQ(line->text.text().size(), line->text.styles().size()) << broken;
         (void)DescriptionHtml::fromLines(lines);
     }
+}
+
+// Closing tags that close nothing must not reopen the nesting budget: these took the parser many seconds
+// (quadratic in their length, 18 s in an optimised build) on the interface thread. With the budget they
+// read in a fraction of a second; the limit leaves room for sanitizers on a busy machine.
+TEST(DescriptionHtmlTest, StrayClosingTagsKeepTheParserLinear) {
+    using namespace description_html_cases;
+    struct Hostile {
+        const char* name;
+        QString html;
+    };
+    const Hostile cases[] = {
+        {"span with a stray end tag", QStringLiteral("<span></x>").repeated(20000) + QStringLiteral("tail")},
+        {"marks with stray end tags", QStringLiteral("<i><b></x></y>").repeated(10000) + QStringLiteral("tail")},
+    };
+    for (const Hostile& c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<DocLine> lines = DescriptionHtml::toLines(c.html);
+        EXPECT_LT(timer.elapsed(), 8000) << c.name;
+        ASSERT_EQ(lines.size(), 1) << c.name;
+        EXPECT_EQ(lines[0]->text.text(), QStringLiteral("tail")) << c.name;
+    }
+    // Past the nesting budget, closing tags of the kept elements still close them: later text is read
+    // with its own marks, not as if nested in hundreds of bold elements.
+    const QString nested = QStringLiteral("<b>").repeated(300) + QStringLiteral("x") + QStringLiteral("</b>").repeated(300) +
+                           QStringLiteral("<i>y</i>");
+    EXPECT_EQ(describe(DescriptionHtml::toLines(nested)), QStringLiteral("paragraph@0: {b}x{i}y"));
+}
+
+// Beyond a bound on elements in all, the rest of a description is read as plain text: nothing is lost.
+TEST(DescriptionHtmlTest, ElementsBeyondTheBoundAreReadAsText) {
+    const QList<DocLine> lines = DescriptionHtml::toLines(QStringLiteral("<i>a</i>").repeated(30000));
+    ASSERT_EQ(lines.size(), 1);
+    const DocRichText& text = lines[0]->text;
+    EXPECT_EQ(text.text(), QStringLiteral("a").repeated(30000));
+    EXPECT_TRUE(text.styles().first().has(DocMark::italic));
+    EXPECT_FALSE(text.styles().last().has(DocMark::italic));
 }

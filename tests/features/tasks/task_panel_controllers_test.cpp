@@ -129,6 +129,31 @@ TEST_F(TaskPanelControllersTest, PostingChecksTheFilesFirstAndReloads) {
     EXPECT_EQ(transport->count("GET", kComments), 1);
 }
 
+// A reaction and a deletion made while a post waits for its reloaded list stay: the list the post read
+// may predate them.
+TEST_F(TaskPanelControllersTest, APostKeepsWhatChangedWhileItRan) {
+    CommentsController& controller = comments();
+    const QList<TaskComment> before = commentList();
+    transport->on("POST", "/api/v1/task-comments", FakeReply::json(200, R"({"done": true, "body": {"id": "c3"}})"));
+    transport->on("PUT", "/api/v1/task-comments/reaction/c2", FakeReply::json(200, R"({"done": true})"));
+    transport->on("DELETE", "/api/v1/task-comments/c1/t1", FakeReply::json(200, R"({"done": true})"));
+    commentsReply = R"({"done": true, "body": [{"id": "c1", "rawContent": "<p>One</p>"},
+        {"id": "c2", "rawContent": "<p>Two</p>"}, {"id": "c3", "rawContent": "<p>Hi</p>"}]})";
+    transport->hold("GET", kComments);
+    auto posting = controller.post("Hi", {}, {});
+    settle();
+    test::waitFor(controller.react(before[1], ReactionType::like));
+    test::waitFor(controller.remove(before[0]));
+    transport->release("GET", kComments);
+    test::waitFor(std::move(posting));
+    const QList<TaskComment> after = commentList();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_TRUE(after[0]->isDeleted);
+    ASSERT_FALSE(after[1]->reactions.isEmpty());
+    EXPECT_EQ(after[1]->reactions[0]->reaction->reactedMemberIds, (QList<QString>{"m1"}));
+    EXPECT_EQ(after[2]->id, QStringLiteral("c3"));
+}
+
 TEST_F(TaskPanelControllersTest, ReactionsAndDeletionsShowAtOnceAndRollBack) {
     CommentsController& controller = comments();
     const QList<TaskComment> before = commentList();

@@ -174,7 +174,7 @@ TEST_F(TaskSocketStandinTest, EveryCommandSendsItsPayloadWithTheKeysInOrder) {
          [](const TaskSocket& s) { return dropValue(s.createLabel(t1, QStringLiteral(" Urgent "), parent, team)); },
          R"({"task_id":"t1","label":"Urgent","team_id":"team1","parent_task":"parent"})"},
         // The answer is this task's list showing the member subscribed (an empty list is not the answer).
-        {"subscribe, as a map", "23", "23", R"([{"team_member_id": "m1", "name": "Ann", "user_id": "u1"}])",
+        {"subscribe, as a map", "23", "23", R"([{"team_member_id": "m1", "name": "Ann", "user_id": "u1", "task_id": "t1"}])",
          [](const TaskSocket& s) {
              return dropValue(s.setSubscribed(true, t1, QStringLiteral("m1"), QStringLiteral("u1")));
          },
@@ -271,6 +271,16 @@ TEST_F(TaskSocketStandinTest, AForeignAnswerNeverCompletesACommand) {
          R"({"task_id": "t1", "weight": 2})", [](const TaskSocket& s) { return s.setWeight(t1, 2, none); }},
         {"another column", "60", R"({"column_id": "c2"})", R"({"column_id": "c1"})",
          [](const TaskSocket& s) { return s.setCustomColumnVisible(QStringLiteral("c1"), true, p1); }},
+        // Two toggles on two tasks at once: the other task's list, with or without its id, shows the member
+        // subscribed as well.
+        {"another task's subscribers", "23", R"([{"team_member_id": "m1", "task_id": "t2"}])",
+         R"([{"team_member_id": "m1", "task_id": "t1"}])",
+         [](const TaskSocket& s) { return dropValue(s.setSubscribed(true, t1, QStringLiteral("m1"), QStringLiteral("u1"))); }},
+        {"subscribers naming no task", "23", R"([{"team_member_id": "m1", "name": "Ada"}])",
+         R"([{"team_member_id": "m1", "task_id": "t1"}, {"team_member_id": "m3", "task_id": "t1"}])",
+         [](const TaskSocket& s) { return dropValue(s.setSubscribed(true, t1, QStringLiteral("m1"), QStringLiteral("u1"))); }},
+        {"a list that still names the member", "23", R"([{"team_member_id": "m1", "task_id": "t1"}])", R"([])",
+         [](const TaskSocket& s) { return dropValue(s.setSubscribed(false, t1, QStringLiteral("m1"), QStringLiteral("u1"))); }},
         {"a refusal about another task", "9", R"({"error": true, "message": "No", "task_id": "t2"})",
          R"({"id": "t1"})", [](const TaskSocket& s) { return s.setPriority(t1, QStringLiteral("p"), none); }},
     };
@@ -293,7 +303,7 @@ TEST_F(TaskSocketStandinTest, ResultsAndRefusalsOfTheCommands) {
     EXPECT_EQ(test::waitFor(tasks->toggleLabel(t1, QStringLiteral("l1"), none, team)).size(), 1);
     script(R"({"on": "12", "reply": "12", "payload": {"id": "t1"}})");
     EXPECT_TRUE(test::waitFor(tasks->createLabel(t1, QStringLiteral("x"), none, team)).isEmpty());
-    script(R"({"on": "23", "reply": "23", "payload": [{"team_member_id": "m1", "name": "Ada"},
+    script(R"({"on": "23", "reply": "23", "payload": [{"team_member_id": "m1", "name": "Ada", "task_id": "t1"},
                {"team_member_id": "m2", "name": "Ben", "end": true}, "junk"]})");
     const QList<TaskMember> subscribers = test::waitFor(tasks->setSubscribed(true, t1, QStringLiteral("m1"), QStringLiteral("u1")));
     ASSERT_EQ(subscribers.size(), 1);
