@@ -1,5 +1,5 @@
 'use strict';
-// Tasks of the demo project: the grouped task list (by status, priority or phase, with its filters, sorts
+// Tasks of the demo projects: the grouped task list (by status, priority or phase, with its filters, sorts
 // and the sub-task rows of a row), one task's detail, and the project's statuses, status categories, phases,
 // priorities, labels and members. Every route needs a signed-in session (401 otherwise).
 //

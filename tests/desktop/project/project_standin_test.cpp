@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/realtime/socket_providers.h"
@@ -181,6 +182,38 @@ TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     }, 10000));
     EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
     EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+}
+
+// A project without a single group (no statuses): the list's empty state with its add row, and no
+// sideways scroll bar over nothing (it used to show a header, white space and a scroll bar).
+TEST_F(ProjectStandinTest, AProjectWithoutGroupsShowsTheEmptyStateAndItsAddRow) {
+    test::StandinFault noGroups;
+    noGroups.method = "GET";
+    noGroups.path = QStringLiteral("/api/v1/tasks/list/v3/") + kDemoProject;
+    noGroups.status = 200;
+    noGroups.rawBody = R"({"done":true,"body":{"groups":[]}})";
+    noGroups.sticky = true;
+    ASSERT_FALSE(standin->addFault(noGroups).isEmpty());
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        auto session = start(theme, QStringLiteral("de"));
+        session->settle();
+        DeskTaskList* list = listOf(*session);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->table()->rows().isEmpty());
+        QStringList texts;
+        for (TlLabel* label : list->findChildren<TlLabel*>())
+            if (label->isVisibleTo(list)) texts << label->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Noch keine Aufgaben"))) << texts.join(u'|').toStdString();
+        TaskAddRow* add = list->addRow(kUnmappedGroup);
+        ASSERT_NE(add, nullptr);
+        EXPECT_TRUE(add->isVisibleTo(list));
+        EXPECT_EQ(list->table()->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-list-no-groups-%1-de.png").arg(theme))));
+        add->opener()->click();
+        session->settle();
+        EXPECT_TRUE(list->addRow(kUnmappedGroup)->isOpen());
+    }
+    ASSERT_TRUE(standin->clearFaults());
 }
 
 TEST_F(ProjectStandinTest, DueDatePickedOnARowReachesTheService) {
