@@ -71,7 +71,7 @@ const DEMO_TASKS = [
         ['sign-in flow', 'task inbox', 'offline cache', 'push settings', 'widget screen', 'dark mode',
             'share sheet', 'store listing', 'crash reporting']],
     [4, 'MKT', 12, 5, ['Plan', 'Ship'],
-        ['launch email', 'partner posts', 'webinar', 'landing page', 'ad budget', 'press kit']],
+        ['newsletter', 'partner posts', 'webinar', 'landing page', 'ad budget', 'press kit']],
     [5, 'DWM', 27, 9, ['Map', 'Migrate', 'Verify'],
         ['orders table', 'customer table', 'invoice history', 'stock levels', 'shipment log', 'price lists',
             'supplier data', 'audit trail', 'nightly reports']],

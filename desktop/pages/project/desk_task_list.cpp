@@ -506,6 +506,7 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
                 if (mayAdd) {
                     addRow = new TaskAddRow;
                     addRow->setMinimumWidth(360);
+                    addRow->layout()->setContentsMargins(12, 3, 12, 3);  // no row indent to line up with
                     addRow->openAction = [this] {
                         m_addGroup = kUnmappedGroup;
                         rebuildSoon();

@@ -83,7 +83,7 @@ void paintAvatars(QPainter& p, const QRectF& r, const TlColors& c, const QString
         p.setBrush(tile.background);
         p.drawEllipse(box);
         tlDrawTextLine(p, box, style(11, 700), letter, Qt::AlignHCenter, tile.foreground);
-        x += size - 8;
+        x += size - 6;  // the ring covers no part of the letter before it
     };
     for (int i = 0; i < shown; ++i) ring(TlAvatar::colorFor(names.at(i)), TlProjectIcon::letterFor(names.at(i)));
     if (rest > 0) {
