@@ -18,6 +18,8 @@
 
 #include "core/realtime/socket_providers.h"
 #include "core/state/state.h"
+#include "core/theme/tl_theme.h"
+#include "core/theme/tl_tones.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_file_drop.h"
@@ -25,6 +27,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_pill.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_cells.h"
@@ -113,6 +116,14 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             DeskTaskList* list = listOf(*session);
             ASSERT_NE(list, nullptr);
             EXPECT_GT(list->table()->rowCount(), 3);
+            session->settle();
+            // The status pill wears its status's own colour ("In progress" is #3b82f6), not one blue for all.
+            TlPill* status = nullptr;
+            for (TlPill* pill : page->findChildren<TlPill*>())
+                if (pill->label() == QStringLiteral("In progress")) status = pill;
+            ASSERT_NE(status, nullptr);
+            EXPECT_EQ(status->colors(), tlPillColors(TlTheme::of(status).colors(), theme == QStringLiteral("dark"),
+                                                     TlTone::gray, colorFromHex(QStringLiteral("#3b82f6"))));
             EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));
         }
     }
