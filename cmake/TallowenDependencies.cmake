@@ -15,6 +15,8 @@ pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET GLOBAL libcmark-gfm)
 find_library(CMARK_GFM_EXTENSIONS_LIBRARY NAMES cmark-gfm-extensions REQUIRED)
 # HTML5 parsing of task descriptions: gumbo.
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET GLOBAL gumbo)
+# Whether an X11 compositing manager runs (popovers are drawn opaque without one); optional.
+pkg_check_modules(XCB IMPORTED_TARGET GLOBAL xcb)
 if(TALLOWEN_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -16,6 +16,8 @@ TlColors makeLight() {
     c.surface = argb(0xFFFFFFFF);
     c.surface2 = argb(0xFFF1F1F4);
     c.muted = argb(0xFFE3E3E8);
+    c.control = argb(0xFF85858E);
+    c.controlOn = argb(0xFF0C9759);
     c.text = argb(0xFF18181B);
     c.text2 = argb(0xFF48484F);
     c.text3 = argb(0xFF6B6B73);
@@ -54,6 +56,8 @@ TlColors makeDark() {
     c.surface = argb(0xFF1A1A1D);
     c.surface2 = argb(0xFF242428);
     c.muted = argb(0xFF303035);
+    c.control = argb(0xFF70707A);
+    c.controlOn = argb(0xFF0C9759);
     c.text = argb(0xFFF4F4F5);
     c.text2 = argb(0xFFC6C6CC);
     c.text3 = argb(0xFF9A9AA3);
@@ -131,6 +135,7 @@ TlColors TlColors::lerp(const TlColors* other, double t) const {
     TlColors r;
     constexpr TlColorRole roles[] = {
         &TlColors::background, &TlColors::surface,        &TlColors::surface2,    &TlColors::muted,
+        &TlColors::control,    &TlColors::controlOn,
         &TlColors::text,       &TlColors::text2,          &TlColors::text3,       &TlColors::border,
         &TlColors::primary,    &TlColors::primaryPressed, &TlColors::primarySoft, &TlColors::primaryText,
         &TlColors::green,      &TlColors::greenSoft,      &TlColors::greenText,   &TlColors::amber,
@@ -138,13 +143,46 @@ TlColors TlColors::lerp(const TlColors* other, double t) const {
         &TlColors::redText,    &TlColors::violet,         &TlColors::violetSoft,  &TlColors::violetText,
         &TlColors::critSoft,   &TlColors::critText,       &TlColors::divider,     &TlColors::ink,
         &TlColors::scrim,      &TlColors::glass};
-    static_assert(std::size(roles) == 30);
+    static_assert(std::size(roles) == 32);
     for (TlColorRole role : roles) r.*role = tlLerpColor(this->*role, o.*role, t);
     const bool mine = t < 0.5;  // false for NaN as well
     r.shadowSm = mine ? shadowSm : o.shadowSm;
     r.shadowMd = mine ? shadowMd : o.shadowMd;
     r.shadowLg = mine ? shadowLg : o.shadowLg;
     return r;
+}
+
+double tlLuminance(const QColor& color) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+QColor tlOver(const QColor& top, const QColor& below) {
+    const double a = top.alphaF();
+    const auto mix = [a](double t, double b) { return qBound(0, int(std::lround((t * a + b * (1 - a)) * 255)), 255); };
+    return QColor(mix(top.redF(), below.redF()), mix(top.greenF(), below.greenF()), mix(top.blueF(), below.blueF()));
+}
+
+double tlContrast(const QColor& a, const QColor& b) {
+    const QColor opaqueB = b.alpha() == 255 ? b : tlOver(b, a.alpha() == 255 ? a : QColor(Qt::white));
+    const QColor opaqueA = a.alpha() == 255 ? a : tlOver(a, opaqueB);
+    const double la = tlLuminance(opaqueA);
+    const double lb = tlLuminance(opaqueB);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor tlReadableOn(const QColor& ink, const QColor& ground, double ratio) {
+    const QColor solid = tlOver(ink, ground);
+    if (tlContrast(solid, ground) >= ratio) return ink;
+    // Whichever end of the scale can reach the ratio against this ground: black on light grounds.
+    const QColor end = tlContrast(QColor(Qt::black), ground) >= tlContrast(QColor(Qt::white), ground)
+                           ? QColor(Qt::black)
+                           : QColor(Qt::white);
+    for (int step = 1; step <= 40; ++step) {
+        const QColor moved = tlLerpColor(solid, end, step / 40.0);
+        if (tlContrast(moved, ground) >= ratio) return moved;
+    }
+    return end;
 }
 
 QColor tlDefaultHexFallback() {

@@ -24,7 +24,10 @@ struct TlColors {
     QColor background;      // page and app-bar background
     QColor surface;         // cards, panels, sheets, dialogs
     QColor surface2;        // idle input fill, secondary button, gray tone, progress tracks
-    QColor muted;           // switch track off, outline, drag handle, unchecked box border
+    QColor muted;           // outline, drag handle, hover fills
+    QColor control;         // boundary of idle controls: box borders, switch track off, empty progress
+                            // tracks (3:1 against background, surface and surface2)
+    QColor controlOn;       // the green of controls that are on: switch track, ticked check (3:1 likewise)
     QColor text;            // main text
     QColor text2;           // secondary text
     QColor text3;           // tertiary text, hints, small body text
@@ -75,6 +78,19 @@ QColor tlLerpColor(const QColor& a, const QColor& b, double t);
 
 // `color` with its alpha set to `alpha` (0..1).
 QColor tlWithAlpha(const QColor& color, double alpha);
+
+// Relative luminance of an opaque colour (sRGB, 0 for black to 1 for white).
+double tlLuminance(const QColor& color);
+
+// The contrast ratio of two colours (1 to 21); a translucent colour counts as laid over the other.
+double tlContrast(const QColor& a, const QColor& b);
+
+// `top` laid over the opaque `below` (source-over); the result is opaque.
+QColor tlOver(const QColor& top, const QColor& below);
+
+// `ink` moved towards black (on a light ground) or white (on a dark one) just far enough to reach
+// `ratio` against the opaque `ground`; unchanged when it already does.
+QColor tlReadableOn(const QColor& ink, const QColor& ground, double ratio);
 
 // The default fallback of colorFromHex: opaque mid gray (FFA9A9A9).
 QColor tlDefaultHexFallback();

@@ -55,8 +55,8 @@ TlComponentThemes TlComponentThemes::from(const TlColors& c, bool dark, const Tl
     t.dialog.background = c.surface;
     t.dialog.barrier = c.scrim;
     t.switches.thumb = Qt::white;
-    t.switches.trackOn = c.green;
-    t.switches.trackOff = c.muted;
+    t.switches.trackOn = c.controlOn;
+    t.switches.trackOff = c.control;
     t.noticeBar.background = c.ink;
     t.noticeBar.action = QColor::fromRgba(0xFF7AB6FF);
     t.noticeBar.content = TlTextStyle{14.5, 600, 0, 0, Qt::white, false};

@@ -29,6 +29,36 @@ TlThemeMode tlThemeModeFromKey(const QString& key) {
     return TlThemeMode::system;
 }
 
+namespace {
+
+// Qt hands a palette down to child widgets but not to child windows: menus, context menus and popups of
+// a themed tree would keep the application's (light) palette. This filter gives each such window its
+// theme's palette before it is first shown; a theme change sets it again (TlTheme::setColors).
+class WindowPaletteFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || !widget->parentWidget()) return false;
+        if (TlTheme* theme = TlTheme::find(widget); theme && theme->root() != widget) {
+            widget->setPalette(theme->palette());
+        }
+        return false;
+    }
+};
+
+void installWindowPaletteFilter() {
+    static QPointer<WindowPaletteFilter> filter;
+    if (filter || !QCoreApplication::instance()) return;
+    filter = new WindowPaletteFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+}  // namespace
+
 TlThemeChangeEvent::TlThemeChangeEvent() : QEvent(eventType()) {}
 
 QEvent::Type TlThemeChangeEvent::eventType() {
@@ -48,6 +78,7 @@ TlTheme::TlTheme(QWidget* root) : QObject(root), m_root(root) {
         TlScopeRegistry<TlTheme>::add(root, this);
         root->setFont(tlFont(15, 400));
         root->setPalette(palette());
+        installWindowPaletteFilter();
     }
 }
 
@@ -135,7 +166,12 @@ void TlTheme::setColors(const TlColors& colors) {
     m_text = TlTextTheme::from(m_colors);
     m_scheme = TlColorScheme::from(m_colors, m_dark);
     m_components = TlComponentThemes::from(m_colors, m_dark, m_text);
-    if (m_root) m_root->setPalette(palette());
+    if (m_root) {
+        const QPalette shown = palette();
+        m_root->setPalette(shown);
+        for (QWidget* w : m_root->findChildren<QWidget*>())
+            if (w->isWindow()) w->setPalette(shown);
+    }
     broadcast();
     emit changed();
 }

@@ -8,6 +8,7 @@
 
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
+#include "core/theme/tl_tones.h"
 #include "core/widgets/tl_image_cache.h"
 
 namespace tallowen {
@@ -50,13 +51,15 @@ void tlPaintAvatar(QPainter& p, const QRectF& rect, const QString& name, const Q
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath circle;
     circle.addEllipse(rect);
-    p.fillPath(circle, color);
     if (picture.isNull()) {
+        const TlPillColors tile = tlTileColors(color);
+        p.fillPath(circle, tile.background);
         const QFont font = tlFont(rect.width() * 0.36, 700);
         p.setFont(font);
-        p.setPen(Qt::white);
+        p.setPen(tile.foreground);
         p.drawText(rect, Qt::AlignCenter, tlInitials(name));
     } else {
+        p.fillPath(circle, color);
         p.setClipPath(circle);
         // Cover: fill the circle, cutting the longer side.
         const QSizeF src = picture.size();
@@ -222,11 +225,12 @@ void TlProjectIcon::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, m_size, m_size);
+    const TlPillColors tile = tlTileColors(m_color);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
+    p.setBrush(tile.background);
     p.drawRoundedRect(box, m_size * 0.3, m_size * 0.3);
     p.setFont(tlFont(m_size * 0.4, 700));
-    p.setPen(Qt::white);
+    p.setPen(tile.foreground);
     p.drawText(box, Qt::AlignCenter, letterFor(m_name));
 }
 

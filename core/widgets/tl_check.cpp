@@ -96,12 +96,12 @@ void TlCheck::paintEvent(QPaintEvent*) {
     p.translate(centre);
     p.scale(m_press->value(), m_press->value());
     const qreal f = qBound(0.0, m_fill->value(), 1.0);
-    const QColor idle = m_idle.isValid() ? m_idle : c.muted;
+    const QColor idle = m_idle.isValid() ? m_idle : c.control;
     const QRectF circle(-12, -12, 24, 24);
     p.setPen(Qt::NoPen);
-    p.setBrush(tlWithAlpha(c.green, f));
+    p.setBrush(tlWithAlpha(c.controlOn, f));
     p.drawEllipse(circle);
-    p.setPen(QPen(tlLerpColor(idle, c.green, f), 2));
+    p.setPen(QPen(tlLerpColor(idle, c.controlOn, f), 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(circle.adjusted(1, 1, -1, -1));
     const qreal tick = qMax(0.0, m_fill->value());  // ease-out-back overshoots past 1
@@ -140,7 +140,7 @@ void TlCheckBox::paintEvent(QPaintEvent*) {
     const QRectF box(0, 0, 24, 24);
     p.fillPath(tlRoundedPath(box, 8), tlWithAlpha(c.primary, f));
     if (f < 1) {
-        p.setPen(QPen(tlWithAlpha(c.muted, 1 - f), 2));
+        p.setPen(QPen(tlWithAlpha(c.control, 1 - f), 2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tlRoundedPath(box.adjusted(1, 1, -1, -1), 7));
     }

@@ -514,7 +514,9 @@ void TlDataTableBase::updateScrollBars() {
     for (const TlColumnSpec& c : m_columns) total += widthOf(c.key);
     const int viewW = viewport()->width();
     const int viewH = viewport()->height();
-    horizontalScrollBar()->setRange(0, qMax(0, int(std::ceil(total)) - viewW));
+    // Nothing to scroll to while the table shows its empty view.
+    const int wider = m_layout.hasContent ? int(std::ceil(total)) - viewW : 0;
+    horizontalScrollBar()->setRange(0, qMax(0, wider));
     horizontalScrollBar()->setPageStep(viewW);
     horizontalScrollBar()->setSingleStep(24);
     verticalScrollBar()->setRange(0, qMax(0, int(std::ceil(m_layout.height())) - viewH));

@@ -19,6 +19,16 @@ QPainterPath tlRoundedPath(const QRectF& rect, qreal radius) {
     return path;
 }
 
+void tlPaintTrack(QPainter& p, const QRectF& rect, const TlColors& c) {
+    const qreal radius = qMin(rect.width(), rect.height()) / 2;
+    p.fillPath(tlRoundedPath(rect, radius), c.surface2);
+    p.save();
+    p.setPen(QPen(c.control, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tlRoundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
+    p.restore();
+}
+
 void tlDrawTextLine(QPainter& p, const QRectF& rect, const TlTextStyle& style, const QString& text,
                     Qt::Alignment horizontal, const QColor& color) {
     if (text.isEmpty() || rect.width() <= 0) return;

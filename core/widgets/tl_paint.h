@@ -13,6 +13,7 @@ class QWidget;
 namespace tallowen {
 
 class TlTheme;
+struct TlColors;
 
 // Painting helpers shared by the kit's self-painting controls.
 
@@ -23,6 +24,10 @@ QPainterPath tlRoundedPath(const QRectF& rect, qreal radius);
 // within a line box of the style's line height, elided at the right when too wide.
 void tlDrawTextLine(QPainter& painter, const QRectF& rect, const TlTextStyle& style, const QString& text,
                     Qt::Alignment horizontal = Qt::AlignLeft, const QColor& color = QColor());
+
+// The empty track of a progress bar: the `surface2` capsule with a `control` rim, so an empty bar still
+// shows where it is.
+void tlPaintTrack(QPainter& painter, const QRectF& rect, const TlColors& colors);
 
 // Natural width of one line of text in `style`.
 qreal tlTextWidth(const TlTextStyle& style, const QString& text);

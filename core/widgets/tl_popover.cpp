@@ -1,11 +1,18 @@
 #include "core/widgets/tl_popover.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
+#if defined(TALLOWEN_HAVE_XCB) && QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
 
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
@@ -21,7 +28,42 @@ const TlTextStyle kItemStyle{13.5, 500, 1.3, 0, {}, false};
 
 const char* const kPopoverProperty = "tlOpenPopover";
 
+std::optional<bool>& blendOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+
+#if defined(TALLOWEN_HAVE_XCB) && QT_CONFIG(xcb)
+// A compositing manager owns the selection "_NET_WM_CM_S<screen>" while it runs.
+bool x11Composited(xcb_connection_t* connection) {
+    const QByteArray name = "_NET_WM_CM_S0";
+    const xcb_intern_atom_cookie_t atomCookie = xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData());
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, atomCookie, nullptr);
+    if (!atom) return false;
+    const xcb_get_selection_owner_cookie_t ownerCookie = xcb_get_selection_owner(connection, atom->atom);
+    free(atom);
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(connection, ownerCookie, nullptr);
+    const bool composited = owner && owner->owner != XCB_NONE;
+    free(owner);
+    return composited;
+}
+#endif
+
 }  // namespace
+
+bool tlWindowsBlend() {
+    if (blendOverride()) return *blendOverride();
+#if defined(TALLOWEN_HAVE_XCB) && QT_CONFIG(xcb)
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection() && x11Composited(x11->connection());
+#endif
+    // Wayland always composes; the offscreen platform paints into images.
+    return true;
+}
+
+void tlSetWindowsBlend(std::optional<bool> blend) {
+    blendOverride() = blend;
+}
 
 TlPopover::TlPopover(QWidget* anchor, QWidget* content)
     : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
@@ -29,10 +71,15 @@ TlPopover::TlPopover(QWidget* anchor, QWidget* content)
       m_content(content) {
     tlEnsureAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // A translucent window shows black where nothing blends it: without a compositor the popover is
+    // drawn opaque, without the shadow around it.
+    if (tlWindowsBlend()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_margin = kShadowMargin;
+    }
     setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kShadowMargin + 6, kShadowMargin + 6, kShadowMargin + 6, kShadowMargin + 6);
+    layout->setContentsMargins(m_margin + 6, m_margin + 6, m_margin + 6, m_margin + 6);
     layout->setSpacing(0);
     layout->addWidget(content);
     anchor->setProperty(kPopoverProperty, QVariant::fromValue<QObject*>(this));
@@ -78,27 +125,28 @@ QSize TlPopover::sizeHint() const {
 }
 
 QRect TlPopover::surfaceGeometry() const {
-    return geometry().adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+    return geometry().adjusted(m_margin, m_margin, -m_margin, -m_margin);
 }
 
 void TlPopover::place(const QPoint& offset) {
     adjustSize();
     const QSize size = sizeHint();
     const QRect anchorRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
-    QPoint topLeft = anchorRect.bottomLeft() + QPoint(0, 1) + offset - QPoint(kShadowMargin, kShadowMargin);
+    const int margin = m_margin;
+    QPoint topLeft = anchorRect.bottomLeft() + QPoint(0, 1) + offset - QPoint(margin, margin);
     QRect bounds;
     if (QScreen* screen = m_anchor->screen()) bounds = screen->availableGeometry();
     // Offscreen and in tests the screen may be smaller than the window: the window's own rectangle counts too.
     const QWidget* top = m_anchor->window();
     bounds = bounds.united(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
-    const int surfaceHeight = size.height() - 2 * kShadowMargin;
-    if (topLeft.y() + kShadowMargin + surfaceHeight > bounds.bottom()) {
+    const int surfaceHeight = size.height() - 2 * margin;
+    if (topLeft.y() + margin + surfaceHeight > bounds.bottom()) {
         // Above: the surface's bottom at the anchor's bottom moved by the offset.
-        topLeft.setY(anchorRect.bottom() + offset.y() - surfaceHeight - kShadowMargin);
-        topLeft.setY(qMax(topLeft.y(), bounds.top() - kShadowMargin));
+        topLeft.setY(anchorRect.bottom() + offset.y() - surfaceHeight - margin);
+        topLeft.setY(qMax(topLeft.y(), bounds.top() - margin));
     }
-    if (topLeft.x() + size.width() - kShadowMargin > bounds.right())
-        topLeft.setX(bounds.right() - size.width() + kShadowMargin);
+    if (topLeft.x() + size.width() - margin > bounds.right())
+        topLeft.setX(bounds.right() - size.width() + margin);
     setGeometry(QRect(topLeft, size));
 }
 
@@ -106,7 +154,15 @@ void TlPopover::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+    if (m_margin == 0) {
+        // Opaque: a square window filled to its edges, framed by the control boundary.
+        p.fillRect(rect(), c.surface);
+        p.setPen(QPen(c.control, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        return;
+    }
+    const QRectF box = QRectF(rect()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
     tlPaintShadows(p, box, kRadius, c.shadowLg);
     p.setPen(QPen(c.border, 1));
     p.setBrush(c.surface);

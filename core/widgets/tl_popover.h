@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
@@ -23,6 +24,12 @@
 class QVBoxLayout;
 
 namespace tallowen {
+
+// Whether the window system blends translucent windows with what lies below them (under X11 only while a
+// compositing manager runs). Asked each time a popover opens; `tlSetWindowsBlend` fixes the answer (tests,
+// the screen renderer), none asks the window system again.
+bool tlWindowsBlend();
+void tlSetWindowsBlend(std::optional<bool> blend);
 
 class TlPopover : public QWidget {
     Q_OBJECT
@@ -60,6 +67,7 @@ private:
 
     QPointer<QWidget> m_anchor;
     QWidget* m_content;
+    int m_margin = 0;  // room for the shadow; none when drawn opaque
     bool m_closedSent = false;
 };
 

@@ -50,7 +50,7 @@ void TlProgressBar::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, (height() - m_thickness) / 2, width(), m_thickness);
     const QPainterPath capsule = tlRoundedPath(track, 999);
-    p.fillPath(capsule, c.surface2);
+    tlPaintTrack(p, track, c);
     const double shown = clamp01(shownValue());
     if (shown <= 0) return;
     p.setClipPath(capsule);

@@ -59,7 +59,7 @@ void TlTableCheckBox::paintBox(QPainter& p, const QWidget* widget, const QRectF&
     p.setRenderHint(QPainter::Antialiasing);
     if (state == tl_table::CheckState::unchecked) {
         p.fillPath(tlRoundedPath(box, 4), c.surface);
-        p.setPen(QPen(c.muted, 1.5));
+        p.setPen(QPen(c.control, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tlRoundedPath(box.adjusted(0.75, 0.75, -0.75, -0.75), 3.25));
     } else {

@@ -1,5 +1,5 @@
 'use strict';
-// Tasks of the demo project: the grouped task list (by status, priority or phase, with its filters, sorts
+// Tasks of the demo projects: the grouped task list (by status, priority or phase, with its filters, sorts
 // and the sub-task rows of a row), one task's detail, and the project's statuses, status categories, phases,
 // priorities, labels and members. Every route needs a signed-in session (401 otherwise).
 //
@@ -51,6 +51,98 @@ const TASKS = [
     ['Load-test the sync service', 1, 3, 2, [4], [3], 2, 6, 0, 3],
     ['Retry policy for failed syncs', 1, 2, 2, [], [3], null, 7, 0, 10],
 ];
+
+// The other demo projects (ids.stable('project', n), n = 2 to 9) serve as many tasks as their project rows
+// claim (routes/projects.js): three statuses each, the claimed number of them done, the rest split between
+// "To do" and "In progress". Their tasks are nobody's (so the people, member and time screens stay as the
+// demo project makes them) and have ids ids.stable('task', 1000 * n + k); their statuses
+// ids.stable('task_status', 10 * n + k).
+const DEMO_STATUSES = [
+    { name: 'To do', category: 1, color_code: '#94a3b8' },
+    { name: 'In progress', category: 2, color_code: '#3b82f6' },
+    { name: 'Done', category: 3, color_code: '#22c55e' },
+];
+// [project n, key, tasks, done, verbs, objects]: names are "<verb> the <object>", in order.
+const DEMO_TASKS = [
+    [2, 'WEB', 34, 21, ['Draft', 'Review', 'Build'],
+        ['site map', 'home page', 'pricing page', 'blog layout', 'contact form', 'navigation menu',
+            'footer links', 'style guide', 'image library', 'search page', 'cookie banner', 'page templates']],
+    [3, 'MOB', 18, 0, ['Sketch', 'Build'],
+        ['sign-in flow', 'task inbox', 'offline cache', 'push settings', 'widget screen', 'dark mode',
+            'share sheet', 'store listing', 'crash reporting']],
+    [4, 'MKT', 12, 5, ['Plan', 'Ship'],
+        ['newsletter', 'partner posts', 'webinar', 'landing page', 'ad budget', 'press kit']],
+    [5, 'DWM', 27, 9, ['Map', 'Migrate', 'Verify'],
+        ['orders table', 'customer table', 'invoice history', 'stock levels', 'shipment log', 'price lists',
+            'supplier data', 'audit trail', 'nightly reports']],
+    [6, 'CPT', 41, 41, ['Design', 'Build', 'Test'],
+        ['account page', 'ticket view', 'file upload', 'invoice download', 'user roles', 'password reset',
+            'status page', 'help centre', 'order tracking', 'contact details', 'usage charts', 'language menu',
+            'welcome tour', 'notice board']],
+    [7, 'SUP', 3, 0, ['Write'], ['escalation rules', 'reply templates', 'on-call rota']],
+    [8, 'OFM', 15, 15, ['Book', 'Pack', 'Set up'],
+        ['meeting rooms', 'network desk', 'kitchen', 'server rack', 'mail room']],
+    [9, 'CRM', 9, 4, ['Export', 'Archive', 'Retire'], ['contact records', 'deal history', 'mailbox link']],
+];
+
+function demoProjectTasks({ data, seedIds, day }) {
+    for (const [n, key, count, done, verbs, objects] of DEMO_TASKS) {
+        const projectId = seedIds.stable('project', n);
+        const statuses = DEMO_STATUSES.map((s, k) => ({
+            id: seedIds.stable('task_status', 10 * n + k + 1),
+            project_id: projectId,
+            name: s.name,
+            color_code: s.color_code,
+            category_id: data.status_categories[s.category - 1].id,
+            category_name: CATEGORIES[s.category - 1].name,
+        }));
+        data.task_statuses.push(...statuses);
+        const open = count - done;
+        for (let k = 0; k < count; k += 1) {
+            // Done tasks first, then "In progress" (a third of the open ones), then "To do".
+            const status = k < done ? statuses[2] : k < done + Math.ceil(open / 3) ? statuses[1] : statuses[0];
+            const name = `${verbs[Math.floor(k / objects.length) % verbs.length]} the ${objects[k % objects.length]}`;
+            const due = k - done + 3;
+            data.tasks.push({
+                id: seedIds.stable('task', 1000 * n + k + 1),
+                project_id: projectId,
+                name,
+                task_key: `${key}-${k + 1}`,
+                description: `<p>${name}.</p>`,
+                status_id: status.id,
+                priority_id: data.task_priorities[k % 3].id,
+                phase_id: null,
+                parent_task_id: null,
+                assignees: [],
+                labels: [],
+                start_date: day(due - 4),
+                end_date: day(due),
+                completed_at: status === statuses[2] ? day(due) : null,
+                progress: status === statuses[2] ? 100 : status === statuses[1] ? 50 : 0,
+                estimated_hours: 2 + (k % 4) * 2,
+                logged_hours: 0,
+                story_points: (k % 3) + 1,
+                is_blocked: false,
+                archived: false,
+                sort_order: k,
+                reporter_id: seedIds.stable('user', 1),
+                created_at: day(-40 + k),
+                updated_at: day(-2),
+                custom_column_values: {},
+                subscribers: [],
+                billable: true,
+                weight: null,
+                schedule_id: null,
+            });
+        }
+        // The project row now counts these tasks instead of claiming them.
+        const project = (data.projects || []).find((p) => p.id === projectId);
+        if (project) {
+            project.extra_tasks = Math.max(0, (project.extra_tasks || 0) - count);
+            project.extra_done = Math.max(0, (project.extra_done || 0) - done);
+        }
+    }
+}
 
 module.exports = function register(app, ctx) {
     const { ok, handler, HttpError, store, ids } = ctx;
@@ -115,6 +207,7 @@ module.exports = function register(app, ctx) {
                 schedule_id: null,
             };
         });
+        demoProjectTasks({ data, seedIds, day });
     });
 
     const { requireUser } = ctx.sessions;

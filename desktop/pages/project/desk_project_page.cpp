@@ -32,6 +32,7 @@
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/widgets/desk_icon_tile.h"
 #include "features/projects/application/project_actions.h"
+#include "features/projects/application/project_list_state.h"
 #include "features/projects/data/project_detail.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -236,7 +237,16 @@ void DeskProjectPage::rebuild() {
 void DeskProjectPage::buildHeader() {
     const AsyncValue<ProjectDetail> detail = m_watcher->watch(projectDetailProvider(m_nav.inputs.projectId));
     const ProjectPermissions permissions = m_watcher->watch(projectPermissionsProvider(m_nav.inputs.projectId));
-    const QString key = detail.hasValue() ? detail.value().toString() + (permissions->canManageSettings ? u'1' : u'0') : QString();
+    // The status pill takes its status's own colour from the team's project statuses (matched by name).
+    const AsyncValue<QList<ProjectStatus>> statuses = m_watcher->watch(projectStatusesProvider);
+    std::optional<QColor> statusColor;
+    if (detail.hasValue() && detail.value()->status && statuses.hasValue()) {
+        for (const ProjectStatus& status : statuses.value())
+            if (status->name == *detail.value()->status && status->colorCode) statusColor = colorFromHex(*status->colorCode);
+    }
+    const QString key = detail.hasValue() ? detail.value().toString() + (permissions->canManageSettings ? u'1' : u'0') +
+                                                (statusColor ? statusColor->name() : QString())
+                                          : QString();
     if (key == m_headerKey) return;
     m_headerKey = key;
     while (QLayoutItem* item = m_headerRow->takeAt(0)) {
@@ -257,7 +267,11 @@ void DeskProjectPage::buildHeader() {
     tlSetAccessibleRole(name, QAccessible::Heading);
     name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     nameRow->addWidget(name, 0);
-    if (project->status && !project->status->isEmpty()) nameRow->addWidget(new TlPill(*project->status, TlTone::blue));
+    if (project->status && !project->status->isEmpty()) {
+        auto* pill = new TlPill(*project->status, TlTone::blue);
+        pill->setColor(statusColor);
+        nameRow->addWidget(pill);
+    }
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
     QStringList parts;

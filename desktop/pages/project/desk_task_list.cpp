@@ -527,11 +527,47 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
             }
             sections.append(TlTableSection<TaskItem>{header, m_sectionRows.at(i), addRow, inputs.collapsed});
         }
+        if (m_groups.isEmpty()) {
+            // A project without a single group (no statuses yet): the list's empty state, and the add
+            // row, which leaves the group to the service.
+            TaskAddRow* addRow = m_noTasks ? m_noTasks->findChild<TaskAddRow*>() : nullptr;
+            if (!m_noTasks || bool(addRow) != mayAdd) {
+                m_noTasks = new QWidget;
+                auto* column = new QVBoxLayout(m_noTasks);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->setSpacing(4);
+                column->addWidget(new TlEmptyState(l10n.deskProjectNoTasks(), {.icon = TlIcons::checklist, .compact = true}));
+                addRow = nullptr;
+                if (mayAdd) {
+                    addRow = new TaskAddRow;
+                    addRow->setMinimumWidth(360);
+                    addRow->layout()->setContentsMargins(12, 3, 12, 3);  // no row indent to line up with
+                    addRow->openAction = [this] {
+                        m_addGroup = kUnmappedGroup;
+                        rebuildSoon();
+                    };
+                    addRow->closeAction = [this] {
+                        m_addGroup.reset();
+                        rebuildSoon();
+                    };
+                    addRow->submit = [this](QString name) {
+                        return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), kUnmappedGroup);
+                    };
+                    column->addWidget(addRow, 0, Qt::AlignHCenter);
+                }
+                m_table->setEmptyView(m_noTasks);  // deletes the view it replaces
+            }
+            if (addRow) {
+                addRows.insert(kUnmappedGroup, addRow);
+                addRow->setOpen(m_addGroup == kUnmappedGroup);
+            }
+        }
         m_headers = headers;
         m_addRows = addRows;
     } else {
         m_headers.clear();
         m_addRows.clear();
+        m_noTasks = nullptr;  // the table deletes the empty view it replaces
         m_table->setEmptyView(new TlEmptyState(l10n.emptySearchTitle(),
                                                {.message = l10n.emptyFilteredBody(), .icon = TlIcons::checklist, .compact = true}));
     }

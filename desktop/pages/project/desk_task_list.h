@@ -168,6 +168,7 @@ private:
     QShortcut* m_down;
     QHash<QString, QPointer<TaskGroupHeader>> m_headers;
     QHash<QString, QPointer<TaskAddRow>> m_addRows;
+    QPointer<QWidget> m_noTasks;  // the table's empty view while the project has no group at all
 
     QSet<QString> m_selection;
     QSet<QString> m_collapsed;

@@ -76,16 +76,22 @@ void paintAvatars(QPainter& p, const QRectF& r, const TlColors& c, const QString
     const qreal y = r.center().y() - size / 2;
     const auto ring = [&](const QColor& fill, const QString& letter) {
         const QRectF box(x, y, size, size);
-        p.setPen(QPen(c.surface, 2));
-        p.setBrush(fill);
+        const TlPillColors tile = tlTileColors(fill);
+        // A ring in the surface colour parts each circle from the one it overlaps.
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.surface);
+        p.drawEllipse(box.adjusted(-2, -2, 2, 2));
+        p.setBrush(tile.background);
         p.drawEllipse(box);
-        tlDrawTextLine(p, box, style(11, 700), letter, Qt::AlignHCenter, QColor(Qt::white));
-        x += size - 8;
+        tlDrawTextLine(p, box, style(11, 700), letter, Qt::AlignHCenter, tile.foreground);
+        x += size - 6;  // the ring covers no part of the letter before it
     };
     for (int i = 0; i < shown; ++i) ring(TlAvatar::colorFor(names.at(i)), TlProjectIcon::letterFor(names.at(i)));
     if (rest > 0) {
         const QRectF box(x, y, size, size);
-        p.setPen(QPen(c.surface, 2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.surface);
+        p.drawEllipse(box.adjusted(-2, -2, 2, 2));
         p.setBrush(c.surface2);
         p.drawEllipse(box);
         tlDrawTextLine(p, box, style(10.5, 700), QStringLiteral("+%1").arg(rest), Qt::AlignHCenter, c.text2);
@@ -400,7 +406,7 @@ QWidget* statusCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
                                   const QRectF pill = QRectF(r.left(), r.center().y() - 12, qMin(r.width(), tlTextWidth(style(12, 600), name) + 24), 24);
                                   p.fillPath(tlRoundedPath(pill, 7), fill);
                                   tlDrawTextLine(p, pill.adjusted(6, 0, -6, 0), style(12, 600), name, Qt::AlignHCenter,
-                                                 QColor::fromRgba(0xFF1B1B1F));
+                                                 tlTextOnFill(fill));
                               }};
     if (scope.canEdit(row))
         content.tap = pickerTap<StatusOption>(
@@ -495,7 +501,7 @@ QWidget* progressCell(const TaskItem& row, QWidget* reuse) {
     const QString text = QString::number(progress) + u'%';
     cell->setContent({.text = text, .paint = [progress, text](QPainter& p, const QRectF& r, const TlColors& c) {
                           const QRectF track(r.left(), r.center().y() - 3, 70, 6);
-                          p.fillPath(tlRoundedPath(track, 3), c.surface2);
+                          tlPaintTrack(p, track, c);
                           const qreal share = qBound(0, progress, 100) / 100.0;
                           if (share > 0)
                               p.fillPath(tlRoundedPath(QRectF(track.topLeft(), QSizeF(70 * share, 6)), 3), c.green);

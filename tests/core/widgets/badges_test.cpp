@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/theme/tl_motion.h"
+#include "core/theme/tl_tones.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_label.h"
@@ -194,10 +195,10 @@ TEST_F(BadgeTest, FailedOrUnsafePicturesLeaveTheInitials) {
     EXPECT_TRUE(local->picture().isNull());
     EXPECT_TRUE(cache->hasFailed(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_EQ(network.requests, 2);  // the local file was never asked for
-    // The initials are still drawn on the name's colour.
+    // The initials are still drawn on the name's colour (as far darkened as a readable letter needs).
     const QImage shown = broken->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(6, shown.height() / 2)).rgb(),
-              TlAvatar::colorFor(QStringLiteral("Ada")).rgb());
+              tlTileColors(TlAvatar::colorFor(QStringLiteral("Ada"))).background.rgb());
 }
 
 TEST(ImageCache, DecodeNeverEnlarges) {

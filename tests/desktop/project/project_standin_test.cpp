@@ -14,11 +14,14 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/realtime/socket_providers.h"
 #include "core/state/state.h"
 #include "core/widgets/tl_accessible.h"
+#include "core/theme/tl_theme.h"
+#include "core/theme/tl_tones.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -28,6 +31,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_pill.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_cells.h"
@@ -123,6 +127,14 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             DeskTaskList* list = listOf(*session);
             ASSERT_NE(list, nullptr);
             EXPECT_GT(list->table()->rowCount(), 3);
+            session->settle();
+            // The status pill wears its status's own colour ("In progress" is #3b82f6), not one blue for all.
+            TlPill* status = nullptr;
+            for (TlPill* pill : page->findChildren<TlPill*>())
+                if (pill->label() == QStringLiteral("In progress")) status = pill;
+            ASSERT_NE(status, nullptr);
+            EXPECT_EQ(status->colors(), tlPillColors(TlTheme::of(status).colors(), theme == QStringLiteral("dark"),
+                                                     TlTone::gray, colorFromHex(QStringLiteral("#3b82f6"))));
             EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));
             // The keyboard's mark on a cell, scrolled sideways under the pinned part.
             activate(*session);
@@ -200,6 +212,38 @@ TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     }, 10000));
     EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
     EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+}
+
+// A project without a single group (no statuses): the list's empty state with its add row, and no
+// sideways scroll bar over nothing (it used to show a header, white space and a scroll bar).
+TEST_F(ProjectStandinTest, AProjectWithoutGroupsShowsTheEmptyStateAndItsAddRow) {
+    test::StandinFault noGroups;
+    noGroups.method = "GET";
+    noGroups.path = QStringLiteral("/api/v1/tasks/list/v3/") + kDemoProject;
+    noGroups.status = 200;
+    noGroups.rawBody = R"({"done":true,"body":{"groups":[]}})";
+    noGroups.sticky = true;
+    ASSERT_FALSE(standin->addFault(noGroups).isEmpty());
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        auto session = start(theme, QStringLiteral("de"));
+        session->settle();
+        DeskTaskList* list = listOf(*session);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->table()->rows().isEmpty());
+        QStringList texts;
+        for (TlLabel* label : list->findChildren<TlLabel*>())
+            if (label->isVisibleTo(list)) texts << label->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Noch keine Aufgaben"))) << texts.join(u'|').toStdString();
+        TaskAddRow* add = list->addRow(kUnmappedGroup);
+        ASSERT_NE(add, nullptr);
+        EXPECT_TRUE(add->isVisibleTo(list));
+        EXPECT_EQ(list->table()->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-list-no-groups-%1-de.png").arg(theme))));
+        add->opener()->click();
+        session->settle();
+        EXPECT_TRUE(list->addRow(kUnmappedGroup)->isOpen());
+    }
+    ASSERT_TRUE(standin->clearFaults());
 }
 
 TEST_F(ProjectStandinTest, DueDatePickedOnARowReachesTheService) {

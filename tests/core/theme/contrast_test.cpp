@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_components.h"
+#include "core/theme/tl_text_theme.h"
+#include "core/theme/tl_tones.h"
+
+namespace tallowen {
+namespace {
+
+QColor hexColor(const char* text) {
+    return colorFromHex(QString::fromLatin1(text));
+}
+
+struct ThemeCase {
+    const char* name;
+    const TlColors* colors;
+    bool dark;
+};
+
+QList<ThemeCase> bothThemes() {
+    return {{"light", &TlColors::light(), false}, {"dark", &TlColors::dark(), true}};
+}
+
+TEST(Contrast, MeasuresAsTheAccessibilityGuidelinesDo) {
+    struct Case {
+        QColor a, b;
+        double expected;
+    };
+    const Case cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::white, 1.0},
+        {hexColor("#767676"), Qt::white, 4.54},  // the classic lightest gray for body text on white
+        {hexColor("#0670E6"), Qt::white, 4.70},
+        // A translucent colour counts as laid over the other: half black over white is #7F7F7F.
+        {QColor(0, 0, 0, 128), Qt::white, 4.00},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(tlContrast(c.a, c.b), c.expected, 0.02) << c.a.name(QColor::HexArgb).toStdString();
+        EXPECT_NEAR(tlContrast(c.b, c.a), c.expected, 0.02) << "either order";
+    }
+}
+
+TEST(Contrast, ReadableOnMovesInkOnlyAsFarAsNeeded) {
+    const QColor white(Qt::white);
+    // Already readable: unchanged.
+    EXPECT_EQ(tlReadableOn(hexColor("#18181B"), white, 4.5), hexColor("#18181B"));
+    // Too light on white: darkened until it reads, not further than black.
+    const QColor darkened = tlReadableOn(hexColor("#a855f7"), white, 7);
+    EXPECT_GE(tlContrast(darkened, white), 7);
+    EXPECT_LT(tlContrast(darkened, white), 21);
+    // On a dark ground the ink goes towards white.
+    const QColor lightened = tlReadableOn(hexColor("#3b82f6"), hexColor("#0F0F11"), 7);
+    EXPECT_GE(tlContrast(lightened, hexColor("#0F0F11")), 7);
+    EXPECT_GT(lightened.lightness(), hexColor("#3b82f6").lightness());
+}
+
+// Every boundary that tells where a control is and what state it is in, against every ground a
+// control stands on, reaches 3:1 in both themes.
+TEST(Contrast, ControlBoundariesReachThreeToOneInBothThemes) {
+    for (const ThemeCase& theme : bothThemes()) {
+        const TlColors& c = *theme.colors;
+        const TlComponentThemes components = TlComponentThemes::from(c, theme.dark, TlTextTheme::from(c));
+        const struct {
+            const char* name;
+            QColor color;
+        } boundaries[] = {
+            {"check box border", c.control},
+            {"ticked check", c.controlOn},
+            {"checked box fill", c.primary},
+            {"switch track off", components.switches.trackOff},
+            {"switch track on", components.switches.trackOn},
+            {"empty progress track rim", c.control},
+        };
+        const struct {
+            const char* name;
+            QColor color;
+        } grounds[] = {{"background", c.background}, {"surface", c.surface}, {"surface2", c.surface2}};
+        for (const auto& boundary : boundaries) {
+            for (const auto& ground : grounds) {
+                EXPECT_GE(tlContrast(boundary.color, ground.color), 3.0)
+                    << theme.name << ": " << boundary.name << " on " << ground.name;
+            }
+        }
+        // The switch's white thumb stays visible on the track either way.
+        EXPECT_GE(tlContrast(components.switches.thumb, components.switches.trackOff), 3.0) << theme.name;
+        EXPECT_GE(tlContrast(components.switches.thumb, components.switches.trackOn), 3.0) << theme.name;
+    }
+}
+
+// Pill text reads at 4.5:1 on the pill, whether the pill sits on a card or on the page: the palette's
+// tones and the colours the service sends for statuses and labels ("Review" was 4.34:1 in light).
+TEST(Contrast, PillTextsReachFourAndAHalfInBothThemes) {
+    const TlTone tones[] = {TlTone::blue, TlTone::green, TlTone::amber, TlTone::red,
+                            TlTone::crit, TlTone::violet, TlTone::gray};
+    const char* serviceColours[] = {"#a855f7", "#94a3b8", "#3b82f6", "#22c55e", "#eab308", "#facc15", "#f59e0b",
+                                    "#ef4444", "#0ea5e9", "#e11d48", "#0d9488", "#ffffff", "#000000", "#164c9b"};
+    for (const ThemeCase& theme : bothThemes()) {
+        const TlColors& c = *theme.colors;
+        QList<std::pair<std::string, TlPillColors>> pills;
+        for (TlTone tone : tones) pills.append({"tone " + std::to_string(int(tone)), tlPillColors(c, theme.dark, tone)});
+        for (const char* hex : serviceColours)
+            pills.append({hex, tlPillColors(c, theme.dark, TlTone::gray, hexColor(hex))});
+        for (const auto& [name, pill] : pills) {
+            for (const QColor& below : {c.surface, c.background}) {
+                EXPECT_GE(tlContrast(pill.foreground, tlOver(pill.background, below)), 4.5)
+                    << theme.name << ": " << name << " over " << below.name().toStdString();
+            }
+        }
+    }
+}
+
+// Initials on coloured tiles (projects, teams, people) and status names on solid status colours read
+// at 4.5:1; a colour that already carries white keeps its fill.
+TEST(Contrast, InitialsAndStatusNamesOnColoursReachFourAndAHalf) {
+    const char* fills[] = {"#eab308", "#0ea5e9", "#6366f1", "#164c9b", "#f43f5e", "#14b8a6", "#8b5cf6", "#64748b",
+                           "#78716c", "#EF6820", "#DC6803", "#0E9384", "#067EFC", "#4B2BD8", "#ffffff", "#000000"};
+    for (const char* hex : fills) {
+        const QColor fill = hexColor(hex);
+        const TlPillColors tile = tlTileColors(fill);
+        EXPECT_GE(tlContrast(tile.foreground, tile.background), 4.5) << hex;
+        EXPECT_GE(tlContrast(tlTextOnFill(fill), fill), 4.5) << hex;
+    }
+    EXPECT_EQ(tlTileColors(hexColor("#164c9b")), (TlPillColors{hexColor("#164c9b"), QColor(Qt::white)}));
+    // Yellow keeps its fill and gets a dark letter of its own hue.
+    const TlPillColors yellow = tlTileColors(hexColor("#eab308"));
+    EXPECT_EQ(yellow.background, hexColor("#eab308"));
+    EXPECT_LT(yellow.foreground.lightness(), 100);
+    // A mid colour just short of 4.5 with white stays white on a slightly darker fill.
+    const TlPillColors indigo = tlTileColors(hexColor("#6366f1"));
+    EXPECT_EQ(indigo.foreground, QColor(Qt::white));
+    EXPECT_LT(indigo.background.lightness(), hexColor("#6366f1").lightness());
+}
+
+}  // namespace
+}  // namespace tallowen
