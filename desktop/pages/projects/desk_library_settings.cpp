@@ -15,6 +15,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_page.h"
+#include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_list_state.h"
@@ -53,16 +54,19 @@ TlLabel* settingsCaption(const QString& text) {
     return label;
 }
 
-// A line edit that hands back its text when it loses focus.
-class NumberEdit : public QLineEdit {
+// Runs `left` when the watched line edit loses focus.
+class FocusLeave : public QObject {
 public:
-    std::function<void()> left;
+    FocusLeave(QObject* parent, std::function<void()> left) : QObject(parent), m_left(std::move(left)) {}
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override {
-        QLineEdit::focusOutEvent(event);
-        if (left) left();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) m_left();
+        return QObject::eventFilter(watched, event);
     }
+
+private:
+    std::function<void()> m_left;
 };
 
 // A check box in front of its label; the whole row toggles.
@@ -161,27 +165,23 @@ DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included,
             numberRow->setSpacing(10);
             column->addLayout(numberRow);
         }
-        auto* cell = new QVBoxLayout;
-        cell->setSpacing(4);
-        cell->addWidget(settingsCaption(spec.caption));
-        auto* edit = new NumberEdit;
+        auto* field = new TlTextField(spec.caption);
+        QLineEdit* edit = field->lineEdit();
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
-        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        edit->setText(libraryNumberText((*m_form).*(spec.field)));
-        edit->setAccessibleName(spec.caption);
-        const auto field = spec.field;
+        field->setInputHints(Qt::ImhFormattedNumbersOnly);
+        field->setText(libraryNumberText((*m_form).*(spec.field)));
+        const auto value = spec.field;
         const auto min = spec.min;
         const auto max = spec.max;
-        connect(edit, &QLineEdit::textEdited, this, [this, field, min, max](const QString& text) {
-            change([&](LibrarySettingsFormFields& f) { f.*field = libraryNumber(text, min, max); });
+        connect(field, &TlTextField::edited, this, [this, value, min, max](const QString& text) {
+            change([&](LibrarySettingsFormFields& f) { f.*value = libraryNumber(text, min, max); });
         });
         // Leaving the field shows what is kept: "30" hours per day become "24".
-        edit->left = [this, edit, field] {
-            const QString kept = libraryNumberText((*m_form).*field);
-            if (edit->text() != kept) edit->setText(kept);
-        };
-        cell->addWidget(edit);
-        numberRow->addLayout(cell, 1);
+        edit->installEventFilter(new FocusLeave(edit, [this, field, value] {
+            const QString kept = libraryNumberText((*m_form).*value);
+            if (field->text() != kept) field->setText(kept);
+        }));
+        numberRow->addWidget(field, 1);
         m_numbers.append({QLatin1String(spec.group), edit});
     }
     if (m_included.contains(QStringLiteral("advanced"))) {
@@ -201,21 +201,25 @@ DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included,
         auto* row = new QHBoxLayout(m_budget);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        auto* amount = new QLineEdit(libraryNumberText(m_form->budgetAmount));
-        amount->setPlaceholderText(l10n.lptAmount());
-        amount->setAccessibleName(l10n.lptAmount());
-        amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), amount));
-        connect(amount, &QLineEdit::textEdited, this, [this](const QString& text) {
+        auto* amount = new TlTextField(QString());
+        amount->setHint(l10n.lptAmount());
+        amount->lineEdit()->setAccessibleName(l10n.lptAmount());
+        amount->setText(libraryNumberText(m_form->budgetAmount));
+        amount->setInputHints(Qt::ImhFormattedNumbersOnly);
+        amount->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), amount->lineEdit()));
+        connect(amount, &TlTextField::edited, this, [this](const QString& text) {
             bool ok = false;
             const double value = QLocale::c().toDouble(text.trimmed(), &ok);
             change([&](LibrarySettingsFormFields& f) { f.budgetAmount = ok ? std::optional<double>(value) : std::nullopt; });
         });
-        auto* currency = new QLineEdit(m_form->budgetCurrency.value_or(QString()));
-        currency->setPlaceholderText(l10n.lptCurrency());
-        currency->setAccessibleName(l10n.lptCurrency());
-        currency->setMaxLength(8);
+        auto* currency = new TlTextField(QString());
+        currency->setHint(l10n.lptCurrency());
+        currency->lineEdit()->setAccessibleName(l10n.lptCurrency());
+        currency->setText(m_form->budgetCurrency.value_or(QString()));
+        currency->lineEdit()->setMaxLength(8);
         currency->setFixedWidth(100);
-        connect(currency, &QLineEdit::textEdited, this, [this](const QString& text) {
+        connect(currency, &TlTextField::edited, this, [this](const QString& text) {
             const QString trimmed = text.trimmed();
             change([&](LibrarySettingsFormFields& f) {
                 f.budgetCurrency = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -226,6 +230,7 @@ DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included,
         column->addWidget(m_budget);
     }
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
 }
 
 DeskLibrarySettings::~DeskLibrarySettings() = default;

@@ -36,6 +36,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
+#include "desktop/pages/projects/template_pictures.h"
 #include "features/home/application/calendar_providers.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/application/template_providers.h"
@@ -129,9 +130,10 @@ private:
 class TemplateCard : public QWidget, public TlAccessibleControl {
 public:
     TemplateCard(QString title, QString subtitle, QString colour, std::optional<QString> picture, bool blank,
-                 bool selected, std::function<void()> pick, std::function<void()> preview)
+                 bool selected, std::function<void()> pick, std::function<void()> preview,
+                 std::shared_ptr<TlImageCache> pictures)
         : m_title(std::move(title)), m_colour(colorFromHex(colour)), m_blank(blank), m_selected(selected),
-          m_pick(std::move(pick)) {
+          m_pick(std::move(pick)), m_pictures(std::move(pictures)) {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setMinimumSize(150, 160);
@@ -165,8 +167,7 @@ public:
             connect(eye, &TlIconButton::clicked, this, std::move(preview));
             m_eye = eye;
         }
-        if (!m_picture.isEmpty())
-            if (TlImageCache* cache = TlImageCache::of(this)) cache->request(m_picture, this, [this] { update(); });
+        if (!m_picture.isEmpty() && m_pictures) m_pictures->request(m_picture, this, [this] { update(); });
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleNameText() const override { return m_title; }
@@ -191,11 +192,10 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         const QPainterPath card = tlRoundedPath(r, 12);
         p.fillPath(card, c.surface);
-        const QRectF area(r.left() + 6, r.top() + 6, r.width() - 12, r.height() - 62);
+        const QRectF area(r.left() + 6, r.top() + 6, r.width() - 12, r.height() - 76);
         const QPainterPath areaPath = tlRoundedPath(area, 8);
         QImage image;
-        if (!m_picture.isEmpty())
-            if (TlImageCache* cache = TlImageCache::of(this)) image = cache->image(m_picture, int(area.width() * devicePixelRatioF()));
+        if (!m_picture.isEmpty() && m_pictures) image = m_pictures->image(m_picture, int(area.width() * devicePixelRatioF()));
         if (!image.isNull()) {
             p.save();
             p.setClipPath(areaPath);
@@ -229,7 +229,18 @@ private:
     bool m_selected;
     std::function<void()> m_pick;
     QUrl m_picture;
+    std::shared_ptr<TlImageCache> m_pictures;
     QWidget* m_eye = nullptr;
+};
+
+// The rounded box that sums up where the project starts from.
+class StartBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(tlRoundedPath(QRectF(rect()), 10), TlContext::tl(this).surface2);
+    }
 };
 
 TlLabel* formCaption(const QString& text) {
@@ -342,8 +353,7 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     formColumn->addWidget(m_swatches);
     formColumn->addSpacing(6);
     formColumn->addWidget(formCaption(l10n.deskStartingFrom()));
-    auto* startBox = new QWidget;
-    startBox->setObjectName(QStringLiteral("startBox"));
+    auto* startBox = new StartBox;
     auto* startColumn = new QVBoxLayout(startBox);
     startColumn->setContentsMargins(12, 10, 12, 10);
     m_startName = new TlLabel;
@@ -360,6 +370,7 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     formColumn->addWidget(m_customiseRow);
     formColumn->addStretch(1);
     formScroll->setWidget(form);
+    form->setAutoFillBackground(false);  // setWidget turned it on: the dialog's surface shows through
     body->addWidget(formScroll);
     auto* split = new TlDivider;
     split->setFixedWidth(1);
@@ -413,6 +424,7 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     column->addLayout(footer);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
     QTimer::singleShot(0, m_name->lineEdit(), [edit = m_name->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
 }
 
@@ -548,16 +560,18 @@ void DeskNewProjectDialog::rebuildChooser() {
     auto* grid = new TlCardGrid(170);
     if (!m_library && !searching)
         grid->addCard(new TemplateCard(l10n.deskBlankProject(), l10n.deskBlankProjectDesc(), m_colour, std::nullopt, true,
-                                       !m_selection, [this] { select(std::nullopt); }, {}));
+                                       !m_selection, [this] { select(std::nullopt); }, {}, nullptr));
     const bool library = m_library;
+    const std::shared_ptr<TlImageCache> pictures = m_container.read(templatePicturesProvider);
     for (const ProjectTemplate& t : passed) {
         const QString subtitle = l10n.deskTaskCount(t->taskCount) + QStringLiteral(" · ") + l10n.deskTemplatePhases(t->phaseCount);
         const bool selected = m_selection && m_selection->project->id == t->id;
         grid->addCard(new TemplateCard(t->name, subtitle, t->colorCode.value_or(QStringLiteral("#3b7ad4")), t->imageUrl, false,
                                        selected, [this, t, library] { select(Selection{t, library}); },
-                                       [this, t, library] { preview(t, library); }));
+                                       [this, t, library] { preview(t, library); }, pictures));
     }
     scroll->setWidget(grid);
+    grid->setAutoFillBackground(false);
     layout->addWidget(scroll);
 }
 

@@ -494,7 +494,8 @@ void DeskProjectsPage::rebuild() {
              {.key = QStringLiteral("favorite"), .cell = [this, overrides](const Project& p, QWidget*) -> QWidget* {
                   const AppLocalizations& t = tlCatalogue(this);
                   const bool on = shownFavorite(p, overrides);
-                  auto* star = new TlIconButton(on ? TlIcons::star : kStarOutline, on ? t.favoriteRemove() : t.favoriteAdd(), 18);
+                  auto* star = new TlIconButton(on ? TlIcons::star : kStarOutline, on ? t.favoriteRemove() : t.favoriteAdd(), 28);
+                  star->setIconSize(18);
                   star->setIconColorRole(on ? &TlColors::amber : &TlColors::text3);
                   connect(star, &TlIconButton::clicked, this, [this, p] { toggleFavorite(p); });
                   return star;
@@ -571,7 +572,8 @@ void DeskProjectsPage::rebuild() {
                         row->setSpacing(2);
                         row->addStretch(1);
                         auto* settings = new TlIconButton(TlIcons::settings,
-                                                          p->isGuest ? t.deskProjectSettingsGuest() : t.deskProjectSettings(), 17);
+                                                          p->isGuest ? t.deskProjectSettingsGuest() : t.deskProjectSettings(), 28);
+                        settings->setIconSize(17);
                         settings->setIconColorRole(&TlColors::text3);
                         settings->setEnabled(!p->isGuest);
                         connect(settings, &TlIconButton::clicked, this, [this, p] { openSettings(p); });
@@ -579,7 +581,8 @@ void DeskProjectsPage::rebuild() {
                                                          !manager ? t.deskArchiveAdminsOnly()
                                                          : p->archived ? t.deskUnarchive()
                                                                        : t.deskArchive(),
-                                                         17);
+                                                         28);
+                        archive->setIconSize(17);
                         archive->setIconColorRole(&TlColors::text3);
                         archive->setEnabled(manager);
                         connect(archive, &TlIconButton::clicked, this, [this, p] { toggleArchive(p); });
@@ -727,7 +730,14 @@ void DeskProjectsPage::openMenu(const Project& project, const QPoint& globalPos)
         entries.append(DeskChoice{project->archived ? l10n.deskUnarchive() : l10n.deskArchive(), false,
                                   [this, project] { toggleArchive(project); }});
     if (m_menu) m_menu->close();
-    m_menu = openTaskMenu(entries, m_area, globalPos);
+    // The menu hangs from a point of the table area at the pointer, so it is as wide as its entries.
+    if (!m_menuAnchor) {
+        m_menuAnchor = new QWidget(m_area);
+        m_menuAnchor->setFixedSize(1, 1);
+        m_menuAnchor->hide();
+    }
+    m_menuAnchor->move(m_area->mapFromGlobal(globalPos));
+    m_menu = openTaskMenu(entries, m_menuAnchor, globalPos);
 }
 
 void DeskProjectsPage::toggleArchive(const Project& project) {

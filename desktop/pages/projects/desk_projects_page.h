@@ -105,6 +105,7 @@ private:
     QPointer<QWidget> m_stateView;
     DeskPager* m_pager = nullptr;
     QPointer<TlMenu> m_menu;
+    QWidget* m_menuAnchor = nullptr;
     std::optional<Project> m_menuTarget;
     std::optional<QSet<QString>> m_expanded;
 };

@@ -208,6 +208,7 @@ public:
         buttons->addWidget(use);
         column->addLayout(buttons);
         m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+        m_watcher->rebuild();
     }
 
 private:
@@ -226,9 +227,9 @@ private:
             centre->addWidget(new TlSpinner, 0, Qt::AlignCenter);
             shown = holder;
         }
-        shown->setAutoFillBackground(false);
         delete m_scroll->takeWidget();
         m_scroll->setWidget(shown);
+        shown->setAutoFillBackground(false);
     }
 
     Container& m_container;
@@ -316,6 +317,7 @@ DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, Project
     column->addWidget(m_error);
     column->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(24, 8, 24, 18);
@@ -330,6 +332,7 @@ DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, Project
     buttons->addWidget(m_create);
     outer->addLayout(buttons);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
     QTimer::singleShot(0, m_name->lineEdit(), [edit = m_name->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
 }
 

@@ -12,6 +12,9 @@
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_table_parts.h"
@@ -44,9 +47,18 @@ protected:
             transport->on("GET", QString::fromLatin1(lookup), test::FakeReply::json(200, R"({"done": true, "body": []})"));
     }
     void signInAsOwner(bool owner) {
-        *authUser = AuthUser({.id = "u1", .email = "ada@example.test", .name = "Ada", .teamId = "t1", .owner = owner});
         signInTo(QStringLiteral("t1"));
+        if (!owner) return;
+        *authUser = AuthUser({.id = "u1", .email = "ada@example.test", .name = "Ada", .teamId = "t1", .owner = true});
+        scope().invalidate(authControllerProvider);
+        settleUntil([&] {
+            const auto auth = scope().read(authControllerProvider);
+            return auth.hasData() && auth.value() && (*auth.value())->owner;
+        });
+        settle();
     }
+    // The cells of both rows and the controls kept for owners and administrators.
+    void checkCells(bool owner);
     // "field order index" of each list request, in order.
     QStringList listAsks(const QString& path = QStringLiteral("/api/v1/projects")) const {
         QStringList out;
@@ -104,44 +116,48 @@ TEST_F(ProjectsScreens, HeaderClicksViewAndGroupingAskTheServiceInOrder) {
     EXPECT_TRUE(page.pager()->isHidden());
 }
 
-TEST_F(ProjectsScreens, CellsShowDashesProgressAndTheManagersControls) {
-    for (const bool owner : {true, false}) {
-        SCOPED_TRACE(owner ? "owner" : "member");
-        container.reset();
-        signInAsOwner(owner);
-        DeskProjectsPage page(scope());
-        page.resize(1500, 800);
-        page.show();
-        settle();
-        ASSERT_EQ(page.table()->rowCount(), 2);
-        EXPECT_EQ(page.countLabel()->text(), "2 projects");
-        EXPECT_EQ(page.createButton()->isVisible(), owner);
-        const QStringList bare = rowTexts(page.table(), 0);
-        EXPECT_EQ(bare.count(QStringLiteral("—")), 4) << bare.join('|').toStdString();  // client, priority, status, category
-        EXPECT_TRUE(bare.contains("0%"));
-        const QStringList done = rowTexts(page.table(), 1);
-        EXPECT_TRUE(done.contains("100%"));
-        EXPECT_TRUE(done.contains("Acme"));
-        EXPECT_EQ(done.count(QStringLiteral("—")), 1);  // only the end date
-        const TlTableRow* row = page.table()->rowWidget(0);
-        ASSERT_NE(row, nullptr);
-        QStringList tips;
-        bool archiveEnabled = false;
-        for (const QWidget* w : row->findChildren<QWidget*>()) {
-            tips << w->toolTip();
-            if (w->toolTip() == "Archive" || w->toolTip() == "Only owners and admins can archive") archiveEnabled = w->isEnabled();
-        }
-        EXPECT_TRUE(tips.contains("No tasks yet"));
-        EXPECT_TRUE(tips.contains(owner ? "Archive" : "Only owners and admins can archive"));
-        EXPECT_EQ(archiveEnabled, owner);
-        page.openMenu(page.table()->rows().at(0), QPoint(10, 10));
-        ASSERT_NE(page.rowMenu(), nullptr);
-        QStringList entries;
-        for (const DeskChoice& entry : page.rowMenu()->entries()) entries << entry.label;
-        EXPECT_EQ(entries.contains("Archive"), owner);
-        EXPECT_TRUE(entries.contains("Project settings"));
-        page.rowMenu()->close();
+void ProjectsScreens::checkCells(bool owner) {
+    signInAsOwner(owner);
+    DeskProjectsPage page(scope());
+    page.resize(1500, 800);
+    page.show();
+    settle();
+    ASSERT_EQ(page.table()->rowCount(), 2);
+    EXPECT_EQ(page.countLabel()->text(), "2 projects");
+    EXPECT_EQ(page.createButton()->isVisible(), owner);
+    const QStringList bare = rowTexts(page.table(), 0);
+    EXPECT_EQ(bare.count(QStringLiteral("—")), 4) << bare.join('|').toStdString();  // client, priority, status, category
+    EXPECT_TRUE(bare.contains("0%"));
+    const QStringList done = rowTexts(page.table(), 1);
+    EXPECT_TRUE(done.contains("100%"));
+    EXPECT_TRUE(done.contains("Acme"));
+    EXPECT_EQ(done.count(QStringLiteral("—")), 0);  // the end date column is off until chosen
+    const TlTableRow* row = page.table()->rowWidget(0);
+    ASSERT_NE(row, nullptr);
+    QStringList tips;
+    bool archiveEnabled = !owner;
+    for (const QWidget* w : row->findChildren<QWidget*>()) {
+        tips << w->toolTip();
+        if (w->toolTip() == "Archive" || w->toolTip() == "Only owners and admins can archive") archiveEnabled = w->isEnabled();
     }
+    EXPECT_TRUE(tips.contains("No tasks yet"));
+    EXPECT_TRUE(tips.contains(owner ? "Archive" : "Only owners and admins can archive"));
+    EXPECT_EQ(archiveEnabled, owner);
+    page.openMenu(page.table()->rows().at(0), QPoint(10, 10));
+    ASSERT_NE(page.rowMenu(), nullptr);
+    QStringList entries;
+    for (const DeskChoice& entry : page.rowMenu()->entries()) entries << entry.label;
+    EXPECT_EQ(entries.contains("Archive"), owner);
+    EXPECT_TRUE(entries.contains("Project settings"));
+    page.rowMenu()->close();
+}
+
+TEST_F(ProjectsScreens, CellsAndControlsOfAnOwner) {
+    checkCells(true);
+}
+
+TEST_F(ProjectsScreens, CellsAndControlsOfAMember) {
+    checkCells(false);
 }
 
 TEST_F(ProjectsScreens, FavouriteWithTheServiceDownFallsBack) {

@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_field.h"
@@ -66,6 +68,15 @@ protected:
         return top ? top->findChild<W*>() : nullptr;
     }
 
+    // The window's image with a popup (a menu, a top-level window of its own) painted where it stands.
+    static QImage withPopup(ScreenSession& session, QWidget* popup) {
+        QImage image = session.render();
+        QPainter painter(&image);
+        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - session.window()->mapToGlobal(QPoint(0, 0));
+        painter.drawPixmap(at, popup->grab());
+        return image;
+    }
+
     std::optional<test::StandinClient> standin;
 };
 
@@ -93,7 +104,7 @@ TEST_F(ProjectsListStandin, RowMenuAndOpeningAProject) {
     session->settle();
     ASSERT_NE(page->rowMenu(), nullptr);
     EXPECT_EQ(page->rowMenu()->entries().size(), 4);  // open, favourite, settings, archive
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-row-menu-light-de.png"))));
+    EXPECT_TRUE(withPopup(*session, page->rowMenu()).save(file(QStringLiteral("projects-row-menu-light-de.png"))));
     page->rowMenu()->activate(0);  // Open
     session->settle();
     EXPECT_EQ(session->router().location(), QStringLiteral("/projects/") + first->id);
@@ -108,7 +119,9 @@ TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
         DeskNewProjectDialog* dialog = inTop<DeskNewProjectDialog>(*session);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-new-builtin-%1-sq.png").arg(theme))));
-        const QList<ProjectTemplate> builtIn = session->container().read(tallowenTemplatesProvider).value();
+        const AsyncValue<QList<ProjectTemplate>> builtInValue = session->container().read(tallowenTemplatesProvider);
+        ASSERT_TRUE(builtInValue.hasValue());
+        const QList<ProjectTemplate> builtIn = builtInValue.value();
         ASSERT_FALSE(builtIn.isEmpty());
 
         auto preview = showTemplatePreview(dialog, session->container(), builtIn.first(), false);
@@ -121,7 +134,9 @@ TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
         dialog->setLibrary(true);
         session->settle();
         EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-new-library-%1-sq.png").arg(theme))));
-        const QList<ProjectTemplate> library = session->container().read(libraryTemplatesProvider).value();
+        const AsyncValue<QList<ProjectTemplate>> libraryValue = session->container().read(libraryTemplatesProvider);
+        ASSERT_TRUE(libraryValue.hasValue());
+        const QList<ProjectTemplate> library = libraryValue.value();
         ASSERT_FALSE(library.isEmpty());
         dialog->select(NewProjectStart{library.first(), true});
         dialog->create();  // no name: the confirmation opens with the template's name
