@@ -255,8 +255,8 @@ QCoro::Task<bool> showTemplatePreview(QWidget* context, Container& container, Pr
 QCoro::Task<std::optional<QString>> showLibraryTemplateDialog(QWidget* context, Container& container,
                                                               ProjectTemplate project) {
     const QString name = project->name;
-    co_return co_await showLibraryTemplateDialog(context, container, std::move(project), name,
-                                                 QString::fromLatin1(kDefaultProjectColour));
+    const QString colour = QString::fromLatin1(kDefaultProjectColour);
+    co_return co_await showLibraryTemplateDialog(context, container, std::move(project), name, colour);
 }
 
 QCoro::Task<std::optional<QString>> showLibraryTemplateDialog(QWidget* context, Container& container,
