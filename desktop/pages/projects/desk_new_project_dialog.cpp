@@ -514,7 +514,11 @@ void DeskNewProjectDialog::rebuildChooser() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QLayout* layout = m_chooserBody->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        // Hidden at once: until it is deleted it would still show under the new content.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     m_list->setSelected(m_library);
