@@ -1,6 +1,11 @@
 #include "core/widgets/tl_image_cache.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,6 +33,18 @@ TlImageCache::~TlImageCache() {
 TlImageCache* TlImageCache::of(const QWidget* widget) {
     return TlScopeRegistry<TlImageCache>::find(widget);
 }
+
+void TlImageCache::setDiskFolder(const QString& folder) {
+    m_diskFolder = folder;
+    if (!folder.isEmpty()) QDir().mkpath(folder);
+}
+
+namespace {
+QString keptFileOf(const QString& folder, const QUrl& url) {
+    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex();
+    return QDir(folder).filePath(QString::fromLatin1(hash));
+}
+}  // namespace
 
 QImage TlImageCache::decode(const QByteArray& bytes, int width) {
     QBuffer buffer;
@@ -71,6 +88,16 @@ void TlImageCache::request(const QUrl& url, QObject* receiver, std::function<voi
         it->append({receiver, std::move(ready)});
         return;
     }
+    if (!m_diskFolder.isEmpty()) {
+        QFile kept(keptFileOf(m_diskFolder, url));
+        if (kept.size() > 0 && kept.size() <= kMaxPictureBytes && kept.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = kept.readAll();
+            m_bytes.insert(url, new QByteArray(bytes), qMax<qsizetype>(1, bytes.size() / 1024));
+            // Like a fetch, the picture is announced on a later turn.
+            if (receiver && ready) QTimer::singleShot(0, receiver, std::move(ready));
+            return;
+        }
+    }
     m_pending.insert(url, {{receiver, std::move(ready)}});
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -91,6 +118,13 @@ void TlImageCache::finished(QNetworkReply* reply) {
         return;
     }
     m_bytes.insert(url, new QByteArray(bytes), qMax<qsizetype>(1, bytes.size() / 1024));
+    if (!m_diskFolder.isEmpty()) {
+        QSaveFile kept(keptFileOf(m_diskFolder, url));
+        if (kept.open(QIODevice::WriteOnly)) {
+            kept.write(bytes);
+            kept.commit();
+        }
+    }
     for (const Waiter& w : waiters) {
         if (w.receiver && w.ready) w.ready();
     }

@@ -20,7 +20,8 @@ namespace tallowen {
 // fetch or decode is remembered and not retried.
 //
 // Create one over a network access manager that carries no session credentials (pictures often live
-// on other hosts), as a child of the root window; widgets find it with TlImageCache::of(widget).
+// on other hosts), as a child of the root window; widgets find it with TlImageCache::of(widget). A cache
+// made without a root serves whoever holds it.
 class TlImageCache : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,10 @@ public:
     ~TlImageCache() override;
 
     static TlImageCache* of(const QWidget* widget);
+
+    // Keeps every fetched picture as a file in `folder` (created when missing), named by a hash of its
+    // address, and takes a kept file instead of fetching again, also in a later run. Empty: memory only.
+    void setDiskFolder(const QString& folder);
 
     // The picture decoded at `width`, or a null image while it is not (yet) available.
     QImage image(const QUrl& url, int width);
@@ -53,6 +58,7 @@ private:
     QCache<QString, QImage> m_decoded;
     QHash<QUrl, QList<Waiter>> m_pending;
     QSet<QUrl> m_failed;
+    QString m_diskFolder;
 };
 
 }  // namespace tallowen

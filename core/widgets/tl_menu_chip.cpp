@@ -41,7 +41,7 @@ void TlMenu::setEntries(const QList<DeskChoice>& entries) {
 QSize TlMenu::sizeHint() const {
     qreal widest = 0;
     for (const DeskChoice& e : m_entries) {
-        qreal w = tlTextWidth(kEntryStyle, e.label) + 24;
+        qreal w = tlTextWidth(kEntryStyle, e.label) + 24 + 2 * kMenuPadding;  // the entries sit inside the padding
         if (e.checkBox) w += 28 + (e.color ? 17 : 0);
         else w += 16 + 12;
         widest = qMax(widest, w);

@@ -1,12 +1,15 @@
 #include "desktop/navigation/desk_screen_map.h"
 
 #include "desktop/pages/coming_soon_page.h"
+#include "desktop/pages/projects/desk_projects_page.h"
 
 namespace tallowen {
 
 const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
     // One entry per place whose screen is built, in the order the screens arrive.
-    static const QHash<QString, DeskPlaceScreen> screens = {};
+    static const QHash<QString, DeskPlaceScreen> screens = {
+        {QStringLiteral("/projects/all-projects"), [](Container& c) -> QWidget* { return new DeskProjectsPage(c); }},
+    };
     return screens;
 }
 

@@ -6,6 +6,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/shell/desk_jump_palette.h"
 #include "desktop/shell/desk_notifications_panel.h"
+#include "desktop/pages/projects/desk_new_project_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/inbox/application/notifications_controller.h"
 #include "features/projects/application/project_actions.h"
@@ -73,7 +74,7 @@ const Provider<DeskOpeners> deskOpenersProvider(
             showDeskNotifications(context, container);
         };
         openers.releaseNotes = showDeskWhatsNewById;
-        openers.newProject = deskNotYetOpener(&L::newProject);
+        openers.newProject = showNewProjectDialog;
         openers.addClient = deskNotYetOpener(&L::deskNewClient);
         openers.addExpense = deskNotYetOpener(&L::deskNewExpense);
         openers.timeOff = deskNotYetOpener(&L::deskMarkTimeOff);

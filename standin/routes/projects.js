@@ -6,12 +6,14 @@
 // only within a signed-in session; without one the request is left to the other modules (and so ends as the
 // 404 envelope, which the stand-in's own tests rely on).
 //
-// Nine projects with stable ids ids.stable('project', n): "Tallowen Launch" (n = 1) is the tasks module's
-// demo project. Owners and administrators see every project of their team; other people see the projects
+// Nine demo projects with stable ids ids.stable('project', n): "Tallowen Launch" (n = 1) is the tasks module's
+// demo project; thirty more (n = 10 to 39, "<word> Initiative") fill the paged and grouped list. Projects
+// without a priority, category or client form one group whose key is null. Owners and administrators see every project of their team; other people see the projects
 // they are members of. Favourites are per user. The filter codes are "0" (all but archived), "1"
 // (favourites) and "2" (archived); the search matches project names. The clients are the demo clients
 // routes/search.js describes (Northwind Traders, the client of "Tallowen Launch", and Lumen Studio) and
-// Halden Logistics. Other modules reach the helpers through ctx.projects.
+// Halden Logistics. Other modules reach the helpers through ctx.projects. Tests choose the default project
+// status (or none) with PUT /__standin/project-statuses/default {"id": ...}.
 
 const DAY = 24 * 60 * 60 * 1000;
 
@@ -100,6 +102,43 @@ module.exports = function register(app, ctx) {
                 pending_invitation: false, active: true,
             }));
             favs.forEach((u) => data.project_favorites.push({ project_id: id, user_id: seedIds.stable('user', u) }));
+        });
+        // Thirty more projects for the paged and grouped list: every status, with and without a priority,
+        // category or client, some starred by the owner (user 1), some archived.
+        const EXTRA_NAMES = ['Atlas', 'Beacon', 'Cobalt', 'Delta', 'Ember', 'Fjord', 'Granite', 'Harbor', 'Iris',
+            'Juniper', 'Kestrel', 'Lagoon', 'Meridian', 'Nimbus', 'Orchid', 'Prairie', 'Quarry', 'Ridge', 'Summit',
+            'Tundra', 'Umber', 'Vista', 'Willow', 'Xenon', 'Yarrow', 'Zephyr', 'Alder', 'Birch', 'Cedar', 'Dune'];
+        const EXTRA_COLOURS = ['#3b7ad4', '#75c9c0', '#c178c9', '#ff9c3c', '#80ca79', '#bf4949'];
+        EXTRA_NAMES.forEach((word, k) => {
+            const n = PROJECTS.length + k + 1;
+            const id = seedIds.stable('project', n);
+            const pick = (list, every) => (k % every === every - 1 ? null : list[k % list.length].id);
+            data.projects = data.projects.filter((existing) => existing.id !== id);
+            data.projects.push({
+                id, team_id: teamId, name: `${word} Initiative`, key: word.slice(0, 3).toUpperCase() + 'X',
+                color_code: EXTRA_COLOURS[k % EXTRA_COLOURS.length],
+                status_id: data.project_statuses[k % data.project_statuses.length].id,
+                health_id: data.project_healths[0].id,
+                priority_id: pick(data.project_priorities, 4),
+                category_id: pick(data.project_categories, 5),
+                client_id: k % 3 === 2 ? null : seedIds.stable('client', (k % 3) + 1),
+                project_manager_id: member((k % 4) + 1),
+                start_date: day(-k), end_date: k % 6 === 5 ? null : day(10 + k * 3),
+                hours_per_day: 8, man_days: null, working_days: null, notes: '',
+                use_manual_progress: false, use_weighted_progress: false, use_time_progress: false,
+                auto_assign_task_creator: false, restrict_task_creation: false, phase_assignees_enabled: false,
+                restrict_tasks_to_assignee: false, finance_access: false,
+                archived: k % 9 === 8, project_type: 'general', story_point_scale: [],
+                extra_tasks: (k * 7) % 23, extra_done: k % 5 === 0 ? (k * 7) % 23 : Math.floor(((k * 7) % 23) / 3),
+                owner_id: seedIds.stable('user', 1),
+                created_at: new Date(now - (k + 10) * DAY).toISOString(),
+                updated_at: k % 10 === 9 ? null : new Date(now - (k + 1) * 5 * 60 * 60 * 1000).toISOString(),
+            });
+            [1, 2].forEach((m) => data.project_members.push({
+                id: seedIds.stable('project_member', n * 10 + m), project_id: id, team_member_id: member(m),
+                access_level: 'MEMBER', pending_invitation: false, active: true,
+            }));
+            if (k % 7 === 3) data.project_favorites.push({ project_id: id, user_id: seedIds.stable('user', 1) });
         });
         // An invitation of project 2 that is still open.
         data.project_members.push({
@@ -267,6 +306,13 @@ module.exports = function register(app, ctx) {
         size: Math.max(1, parseInt(query.size, 10) || 20),
     });
 
+    // For tests: which project status is the default ({"id": null}: none is).
+    ctx.control.put('/project-statuses/default', (req, res) => {
+        const id = (req.body || {}).id || null;
+        store.collection('project_statuses').forEach((s) => { s.is_default = s.id === id; });
+        return ok(res, { default: id });
+    });
+
     app.get('/api/v1/projects', signedIn((req, res, user) => {
         const rows = listed(user, req.query).map((p) => row(user, p));
         return ok(res, page(rows, pageNumbers(req.query)));
@@ -282,7 +328,7 @@ module.exports = function register(app, ctx) {
         }));
         if (by[0] === 'project_priorities' && req.query.order !== 'ascend' && !['name', 'client_name', 'status',
             'category', 'updated_at', 'end_date'].includes(req.query.field)) groups.reverse();
-        groups.push({ group_key: 'none', group_name: null, group_color: null, members: projects.filter((p) => !p[by[1]]) });
+        groups.push({ group_key: null, group_name: null, group_color: null, members: projects.filter((p) => !p[by[1]]) });
         groups = groups.filter((g) => g.members.length > 0);
         const { index, size } = pageNumbers(req.query);
         return ok(res, {

@@ -84,6 +84,8 @@ const SCOPES = ['team', 'organization'];
 const ADVANCED = ['use_manual_progress', 'use_weighted_progress', 'use_time_progress', 'auto_assign_task_creator',
     'restrict_task_creation', 'phase_assignees_enabled'];
 
+const samples = require('../lib/sample_files');
+
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
@@ -111,7 +113,9 @@ module.exports = function register(app, ctx) {
         const created = (days) => new Date(seedClock.nowMs() - days * 24 * 60 * 60 * 1000).toISOString();
         data.tallowen_templates = BUILT_IN.map((t, i) => {
             const id = seedIds.stable('tallowen_template', i + 1);
-            return { id, image_url: null, created_at: created(400), ...definitionOf(t, seedIds, id.slice(0, 8)) };
+            // The first two built-in templates have a picture that this stand-in draws (see /template-pictures).
+            const image = i < 2 ? `/template-pictures/${i + 1}.png` : null;
+            return { id, image_url: image, created_at: created(400), ...definitionOf(t, seedIds, id.slice(0, 8)) };
         });
         const agency = definitionOf(BUILT_IN[0], seedIds, 'agency');
         const sprint = definitionOf(BUILT_IN[0], seedIds, 'sprint');
@@ -217,9 +221,17 @@ module.exports = function register(app, ctx) {
 
     const base = '/api/v1/project-templates';
 
+    // Picture paths are served by this stand-in: the list names them with its own address.
+    const pictureAddress = (req, path) => (path && path.startsWith('/') ? `http://${req.get('host')}${path}` : path);
     app.get(`${base}/tallowen-templates`, signedIn((req, res, user) => {
-        return ok(res, store.collection('tallowen_templates').map((t) => entry(user, t, false)));
+        return ok(res, store.collection('tallowen_templates')
+            .map((t) => ({ ...entry(user, t, false), image_url: pictureAddress(req, t.image_url) })));
     }));
+    // The pictures of the pictured templates: the sample PNG, at two sizes.
+    app.get('/template-pictures/:n.png', (req, res) => {
+        const n = parseInt(req.params.n, 10) || 1;
+        res.type('png').send(n === 1 ? samples.png(320, 200) : samples.png(240, 180));
+    });
     app.get(`${base}/tallowen-templates/:id`, signedIn((req, res) => {
         return ok(res, definitionFields(builtIn(req.params.id)));
     }));

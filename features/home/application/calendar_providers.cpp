@@ -12,4 +12,12 @@ const FutureProvider<QList<TeamProjectLookup>> calendarProjectsProvider(
     },
     ProviderOptions{.name = "calendarProjectsProvider"});
 
+const FutureProvider<QList<ClientLookup>> calendarClientsProvider(
+    [](Ref ref) -> QCoro::Task<QList<ClientLookup>> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->clients();
+    },
+    ProviderOptions{.name = "calendarClientsProvider"});
+
 }  // namespace tallowen

@@ -39,4 +39,16 @@ QCoro::Task<QList<TeamProjectLookup>> HomeApi::teamProjects() const {
     co_return readEach<TeamProjectLookup>(ApiEnvelope::bodyList(reply));
 }
 
+QCoro::Task<QList<ClientLookup>> HomeApi::clients() const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/clients/lookup"));
+    QList<ClientLookup> clients;
+    for (const JsonValue& item : ApiEnvelope::bodyList(reply)) {
+        const JsonValue id = item["id"];
+        if (id.isNullOrAbsent()) continue;
+        const JsonValue name = item["name"];
+        clients.push_back(ClientLookup{textFormOf(id), name.isNullOrAbsent() ? QString() : textFormOf(name)});
+    }
+    co_return clients;
+}
+
 }  // namespace tallowen

@@ -1,6 +1,6 @@
 #pragma once
-// The Home service client: the reads of the home page and of the calendar. Only the team's project list
-// so far.
+// The Home service client: the reads of the home page and of the calendar. The team's project list and
+// its clients so far.
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
@@ -42,6 +42,13 @@ public:
     JsonObjectWriter toJson() const;
 };
 
+// A client of the team, for filters: its id and name (empty when missing). Given by GET /api/v1/clients/lookup.
+struct ClientLookup {
+    QString id;
+    QString name;
+    bool operator==(const ClientLookup&) const = default;
+};
+
 // Stateless; replies go through the envelope rules.
 class HomeApi {
 public:
@@ -49,6 +56,8 @@ public:
 
     // In the service's order.
     QCoro::Task<QList<TeamProjectLookup>> teamProjects() const;
+    // The team's clients in the service's order; items without an "id" are skipped.
+    QCoro::Task<QList<ClientLookup>> clients() const;
 
 private:
     std::shared_ptr<HttpClient> client_;

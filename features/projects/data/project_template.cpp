@@ -159,13 +159,13 @@ JsonMap librarySettingsOverrides(const TextSet& included, const LibrarySettingsF
     add("projectManager", "project_manager_id", textOrNull(f.managerId));
     add("estimatedWorkingDays", "estimated_working_days", numberOrNull(f.workingDays));
     add("estimatedManDays", "estimated_man_days", numberOrNull(f.manDays));
-    add("hoursPerDay", "hours_per_day", f.hoursPerDay);
+    add("hoursPerDay", "hours_per_day", numberOrNull(f.hoursPerDay));
     QVariantMap advanced;
     for (const auto& [flag, value] : f.advanced) advanced.insert(flag, value);
     add("advanced", "advanced", advanced);
     add("budget", "budget",
         QVariantMap{{QStringLiteral("amount"), numberOrNull(f.budgetAmount)},
-                    {QStringLiteral("currency"), f.budgetCurrency}});
+                    {QStringLiteral("currency"), textOrNull(f.budgetCurrency)}});
     return out;
 }
 

@@ -139,10 +139,10 @@ struct LibrarySettingsFormFields {
     // "use_time_progress", "auto_assign_task_creator", "restrict_task_creation", "phase_assignees_enabled".
     JsonMap advanced;
     std::optional<double> budgetAmount;
-    QString budgetCurrency = QStringLiteral("USD");
+    std::optional<QString> budgetCurrency = QStringLiteral("USD");  // none once the member clears it
     std::optional<QString> categoryId;
     std::optional<QString> managerId;
-    double hoursPerDay = 8;
+    std::optional<double> hoursPerDay = 8;  // none once the member clears it
     std::optional<double> manDays;
     std::optional<double> workingDays;
 

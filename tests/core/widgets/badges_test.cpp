@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/theme/tl_motion.h"
@@ -169,6 +170,28 @@ TEST_F(BadgeTest, AvatarPictureComesThroughTheCacheOnceAndAtItsWidth) {
     EXPECT_EQ(picture.height(), picture.width() / 2);  // aspect kept
     EXPECT_FALSE(b->picture().isNull());
     EXPECT_FALSE(cache->hasFailed(QUrl(QStringLiteral("https://images.example/ada.png"))));
+}
+
+TEST_F(BadgeTest, KeptPicturesComeFromDiskInALaterRun) {
+    QTemporaryDir folder;
+    const QUrl url(QStringLiteral("https://images.example/kept.png"));
+    FakeNetwork network;
+    network.body = pngOf(QSize(80, 40), Qt::blue);
+    {
+        TlImageCache first(&network, nullptr);
+        first.setDiskFolder(folder.filePath(QStringLiteral("pictures")));
+        bool ready = false;
+        first.request(url, &first, [&] { ready = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }, 5000));
+    }
+    // A new cache over the same folder shows the picture without asking the network.
+    TlImageCache second(&network, nullptr);
+    second.setDiskFolder(folder.filePath(QStringLiteral("pictures")));
+    bool ready = false;
+    second.request(url, &second, [&] { ready = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }, 5000));
+    EXPECT_EQ(network.requests, 1);
+    EXPECT_EQ(second.image(url, 80).pixelColor(10, 10), QColor(Qt::blue));
 }
 
 TEST_F(BadgeTest, FailedOrUnsafePicturesLeaveTheInitials) {

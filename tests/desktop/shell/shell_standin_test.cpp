@@ -149,10 +149,12 @@ TEST_F(ShellStandinTest, SwitchingTeamOnAProjectPageMovesUpAndSaysSo) {
     ASSERT_EQ(menu->tiles().size(), 1);
 
     menu->tiles().first()->click();
+    // The notice lives 4 s on the window's real clock, while the projects list loads behind it: read it
+    // when it comes, before everything settles.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->app()->notices()->hasNotice(); }, 20000));
+    EXPECT_EQ(session->app()->notices()->noticeText(), "Switched to Research Guild");
     session->settle();
     EXPECT_EQ(session->router().location(), "/projects/all-projects");
-    ASSERT_TRUE(session->app()->notices()->hasNotice());
-    EXPECT_EQ(session->app()->notices()->noticeText(), "Switched to Research Guild");
     EXPECT_EQ(topOverlay(*session), nullptr);
     EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-after-team-switch-owner-light-en.png"))));
 }

@@ -113,6 +113,14 @@ TEST(LibrarySettings, OverridesOfTheIncludedGroups) {
               R"("phase_assignees_enabled":false,"restrict_task_creation":false,"use_manual_progress":true,)"
               R"("use_time_progress":false,"use_weighted_progress":false},)"
               R"("budget":{"amount":500.0,"currency":"USD"}})");
+    // Cleared fields travel as null under their keys; groups not included stay out.
+    const LibrarySettingsForm cleared = form.copyWith([](LibrarySettingsFormFields& f) {
+        f.hoursPerDay = std::nullopt;
+        f.budgetCurrency = std::nullopt;
+        f.budgetAmount = std::nullopt;
+    });
+    EXPECT_EQ(toJsonBytes(jsonOf(librarySettingsOverrides({"budget", "hoursPerDay"}, cleared))).toStdString(),
+              R"({"hours_per_day":null,"budget":{"amount":null,"currency":null}})");
 }
 
 }  // namespace

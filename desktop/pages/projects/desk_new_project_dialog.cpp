@@ -1,0 +1,640 @@
+#include "desktop/pages/projects/desk_new_project_dialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/network/app_exception_text.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/projects/desk_template_dialogs.h"
+#include "desktop/pages/projects/template_pictures.h"
+#include "features/home/application/calendar_providers.h"
+#include "features/projects/application/project_list_state.h"
+#include "features/projects/application/template_providers.h"
+#include "features/projects/data/project_templates_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kDashboard{0xe871};
+
+}  // namespace
+
+QCoro::Task<QString> createNewProject(Container& scope, std::optional<NewProjectStart> selection, QString name,
+                                      QString colour, bool software, QString noStatusText) {
+    Container* container = &scope;
+    if (!selection) {
+        const QList<ProjectStatus> statuses = co_await container->future(projectStatusesProvider);
+        std::optional<ProjectStatus> status;
+        for (const ProjectStatus& s : statuses)
+            if (s->isDefault) {
+                status = s;
+                break;
+            }
+        if (!status && !statuses.isEmpty()) status = statuses.first();
+        if (!status) throw RequestException(noStatusText);
+        const auto api = container->read(projectsApiProvider);
+        const QString statusId = (*status)->id;
+        co_return co_await api->create(name, colour, statusId, software);
+    }
+    const auto api = container->read(projectTemplatesApiProvider);
+    const QString templateId = selection->project->id;
+    co_return co_await api->createFromTallowen(templateId, colour, name);
+}
+
+namespace {
+
+// A 26 px colour circle; the chosen one carries a ring in the main text colour and a white tick.
+class SwatchButton : public QWidget, public TlAccessibleControl {
+public:
+    SwatchButton(QString hex, bool selected, std::function<void()> pick)
+        : m_hex(std::move(hex)), m_selected(selected), m_pick(std::move(pick)) {
+        setFixedSize(30, 30);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        tlSetAccessibleRole(this, QAccessible::RadioButton);
+        setAccessibleName(m_hex);
+    }
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+    QString accessibleNameText() const override { return m_hex; }
+    void accessibleState(QAccessible::State& state) const override {
+        state.checkable = true;
+        state.checked = m_selected;
+    }
+    QStringList accessibleActions() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAccessibleAction(const QString&) override { m_pick(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(2, 2, 26, 26);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colorFromHex(m_hex));
+        p.drawEllipse(circle);
+        if (m_selected) {
+            p.setPen(QPen(c.text, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+            TlIcons::check.paint(p, circle.adjusted(5, 5, -5, -5), 16, Qt::white);
+        }
+        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_pick();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) return m_pick();
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QString m_hex;
+    bool m_selected;
+    std::function<void()> m_pick;
+};
+
+// A card of the template chooser: the picture (or a tile in the card's colour), the title and the subtitle.
+class TemplateCard : public QWidget, public TlAccessibleControl {
+public:
+    TemplateCard(QString title, QString subtitle, QString colour, std::optional<QString> picture, bool blank,
+                 bool selected, std::function<void()> pick, std::function<void()> preview,
+                 std::shared_ptr<TlImageCache> pictures)
+        : m_title(std::move(title)), m_colour(colorFromHex(colour)), m_blank(blank), m_selected(selected),
+          m_pick(std::move(pick)), m_pictures(std::move(pictures)) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumSize(150, 160);
+        setMaximumWidth(210);
+        tlSetAccessibleRole(this, QAccessible::Button);
+        // Pictures come only over http and https; anything else keeps the colour tile.
+        if (picture) {
+            const QUrl url(*picture);
+            if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+                m_picture = url;
+        }
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 10, 10, 10);
+        column->setSpacing(2);
+        column->addStretch(1);
+        auto* name = new TlLabel(m_title);
+        name->setFixedStyle(TlTextStyle{13, 700, 1.3, 0, {}, false}, &TlColors::text);
+        name->setTextFormat(Qt::PlainText);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* sub = new TlLabel(subtitle);
+        sub->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        sub->setTextFormat(Qt::PlainText);
+        sub->setWrapping(true, 2);
+        sub->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(name);
+        column->addWidget(sub);
+        if (preview) {
+            auto* eye = new TlIconButton(TlIcons::visibility, tlCatalogue(this).deskPreviewTemplate(m_title), 26, this);
+            eye->setRaised(true);
+            connect(eye, &TlIconButton::clicked, this, std::move(preview));
+            m_eye = eye;
+        }
+        if (!m_picture.isEmpty() && m_pictures) m_pictures->request(m_picture, this, [this] { update(); });
+    }
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleNameText() const override { return m_title; }
+    void accessibleState(QAccessible::State& state) const override {
+        state.checkable = true;
+        state.checked = m_selected;
+    }
+    QStringList accessibleActions() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAccessibleAction(const QString&) override { m_pick(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return qRound(width / 0.95); }
+    QSize sizeHint() const override { return QSize(200, 210); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (m_eye) m_eye->move(width() - m_eye->width() - 4, 4);
+    }
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QPainterPath card = tlRoundedPath(r, 12);
+        p.fillPath(card, c.surface);
+        const QRectF area(r.left() + 6, r.top() + 6, r.width() - 12, r.height() - 76);
+        const QPainterPath areaPath = tlRoundedPath(area, 8);
+        QImage image;
+        if (!m_picture.isEmpty() && m_pictures) image = m_pictures->image(m_picture, int(area.width() * devicePixelRatioF()));
+        if (!image.isNull()) {
+            p.save();
+            p.setClipPath(areaPath);
+            const QSizeF scaled = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+            p.drawImage(QRectF(area.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), image);
+            p.restore();
+        } else {
+            QColor tile = m_colour;
+            tile.setAlphaF(0.14f);
+            p.fillPath(areaPath, tile);
+            (m_blank ? TlIcons::add : TlIcons::viewKanban)
+                .paint(p, QRectF(area.center() - QPointF(14, 14), QSizeF(28, 28)), 28, m_colour);
+        }
+        p.setPen(QPen(m_selected ? c.primary : c.border, m_selected ? 2 : 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(card);
+        if (hasFocus()) tlPaintFocusMark(p, this, card);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_pick();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) return m_pick();
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QString m_title;
+    QColor m_colour;
+    bool m_blank;
+    bool m_selected;
+    std::function<void()> m_pick;
+    QUrl m_picture;
+    std::shared_ptr<TlImageCache> m_pictures;
+    QWidget* m_eye = nullptr;
+};
+
+// The rounded box that sums up where the project starts from.
+class StartBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(tlRoundedPath(QRectF(rect()), 10), TlContext::tl(this).surface2);
+    }
+};
+
+TlLabel* formCaption(const QString& text) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    return label;
+}
+
+}  // namespace
+
+const QStringList& newProjectSwatches() {
+    static const QStringList swatches = {
+        "#164c9b", "#3b7ad4", "#70a6f3", "#7781ca", "#9877ca", "#c178c9", "#ee87c5", "#ca7881",
+        "#75c9c0", "#75c997", "#80ca79", "#aacb78", "#cbbc78", "#cb9878", "#bb774c", "#905b39",
+        "#903737", "#bf4949", "#f37070", "#ff9c3c", "#fbc84c", "#cbc8a1", "#a9a9a9", "#767676"};
+    return swatches;
+}
+
+QList<ProjectTemplate> filterTemplates(const QList<ProjectTemplate>& templates, const QString& search) {
+    const QString needle = search.trimmed().toLower();
+    if (needle.isEmpty()) return templates;
+    QList<ProjectTemplate> passed;
+    for (const ProjectTemplate& t : templates)
+        if (t->name.toLower().contains(needle)) passed.append(t);
+    return passed;
+}
+
+void showNewProjectDialog(QWidget* context, Container& container) {
+    tlOpenDeskDialog(context, new DeskNewProjectDialog(container));
+}
+
+DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container), m_colour(newProjectSwatches().first()) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    setMaximumSize(980, 700);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header.
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(24, 20, 16, 12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = new TlLabel(l10n.newProject());
+    title->setFixedStyle(TlTextStyle{20, 800, 1.2, 0, {}, false}, &TlColors::text);
+    tlSetAccessibleRole(title, QAccessible::Heading);
+    auto* subtitle = new TlLabel(l10n.deskNewProjectSubtitle());
+    subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    titles->addWidget(title);
+    titles->addWidget(subtitle);
+    headerRow->addLayout(titles, 1);
+    auto* close = new TlIconButton(TlIcons::close, l10n.deskClose(), 32);
+    connect(close, &TlIconButton::clicked, this, [this] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+    });
+    headerRow->addWidget(close, 0, Qt::AlignTop);
+    column->addWidget(header);
+    column->addWidget(new TlDivider);
+
+    // Body: the form (scrolling) | the chooser.
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    auto* formScroll = new QScrollArea;
+    formScroll->setFrameShape(QFrame::NoFrame);
+    formScroll->setWidgetResizable(true);
+    formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formScroll->setFixedWidth(340);
+    auto* form = new QWidget;
+    form->setAutoFillBackground(false);
+    formScroll->viewport()->setAutoFillBackground(false);
+    auto* formColumn = new QVBoxLayout(form);
+    formColumn->setContentsMargins(24, 16, 20, 16);
+    formColumn->setSpacing(8);
+    m_name = new TlTextField(l10n.projectName());
+    m_name->lineEdit()->setMaxLength(100);
+    m_name->setValidator([this](const QString&) -> std::optional<QString> {
+        if (!m_nameMissing) return std::nullopt;
+        return tlCatalogue(this).deskProjectNameRequired();
+    });
+    connect(m_name, &TlTextField::edited, this, [this](const QString&) {
+        if (!m_nameMissing) return;
+        m_nameMissing = false;
+        rebuildForm();
+    });
+    connect(m_name, &TlTextField::submitted, this, [this](const QString&) { create(); });
+    formColumn->addWidget(m_name);
+    formColumn->addSpacing(6);
+    formColumn->addWidget(formCaption(l10n.deskProjectType()));
+    m_type = new DeskSegmented({false, true}, false, [this](const QVariant& v) {
+        const AppLocalizations& t = tlCatalogue(this);
+        return v.toBool() ? t.deskProjectTypeSoftware() : t.deskProjectTypeGeneral();
+    });
+    connect(m_type, &DeskSegmented::changed, this, [this](const QVariant& v) { setSoftware(v.toBool()); });
+    formColumn->addWidget(m_type, 0, Qt::AlignLeft);
+    m_typeHint = new TlLabel(l10n.deskProjectTypeHint());
+    m_typeHint->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_typeHint->setWrapping(true);
+    formColumn->addWidget(m_typeHint);
+    formColumn->addSpacing(6);
+    formColumn->addWidget(formCaption(l10n.colour()));
+    m_swatches = new QWidget;
+    auto* swatchWrap = new TlWrapLayout(m_swatches, 4, 4);
+    swatchWrap->setContentsMargins(0, 0, 0, 0);
+    QSizePolicy wrapPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wrapPolicy.setHeightForWidth(true);
+    m_swatches->setSizePolicy(wrapPolicy);
+    formColumn->addWidget(m_swatches);
+    formColumn->addSpacing(6);
+    formColumn->addWidget(formCaption(l10n.deskStartingFrom()));
+    auto* startBox = new StartBox;
+    auto* startColumn = new QVBoxLayout(startBox);
+    startColumn->setContentsMargins(12, 10, 12, 10);
+    m_startName = new TlLabel;
+    m_startName->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_startName->setTextFormat(Qt::PlainText);
+    m_startHint = new TlLabel;
+    m_startHint->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_startHint->setWrapping(true);
+    startColumn->addWidget(m_startName);
+    startColumn->addWidget(m_startHint);
+    formColumn->addWidget(startBox);
+    m_customiseRow = new TlSwitchRow(l10n.deskCustomizeBeforeCreate(), l10n.deskCustomizeHint());
+    connect(m_customiseRow, &TlSwitchRow::changed, this, [this](bool on) { setCustomise(on); });
+    formColumn->addWidget(m_customiseRow);
+    formColumn->addStretch(1);
+    formScroll->setWidget(form);
+    form->setAutoFillBackground(false);  // setWidget turned it on: the dialog's surface shows through
+    body->addWidget(formScroll);
+    auto* split = new TlDivider;
+    split->setFixedWidth(1);
+    split->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    body->addWidget(split);
+
+    m_chooser = new QWidget;
+    auto* chooserColumn = new QVBoxLayout(m_chooser);
+    chooserColumn->setContentsMargins(20, 16, 20, 16);
+    chooserColumn->setSpacing(12);
+    auto* toolbar = new QHBoxLayout;
+    m_list = new DeskSegmented({false, true}, false, [this](const QVariant& v) {
+        const AppLocalizations& t = tlCatalogue(this);
+        return v.toBool() ? t.deskYourLibrary() : t.deskTemplates();
+    });
+    connect(m_list, &DeskSegmented::changed, this, [this](const QVariant& v) { setLibrary(v.toBool()); });
+    m_search = new DeskSearchField(l10n.deskSearchTemplates(), QString(), 220);
+    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
+    toolbar->addWidget(m_list);
+    toolbar->addStretch(1);
+    toolbar->addWidget(m_search);
+    m_chooserBody = new QWidget;
+    auto* chooserBodyLayout = new QVBoxLayout(m_chooserBody);
+    chooserBodyLayout->setContentsMargins(0, 0, 0, 0);
+    chooserColumn->addLayout(toolbar);
+    chooserColumn->addWidget(m_chooserBody, 1);
+    body->addWidget(m_chooser, 1);
+    column->addLayout(body, 1);
+    column->addWidget(new TlDivider);
+
+    // Footer.
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(24, 12, 20, 16);
+    footer->setSpacing(10);
+    m_status = new TlLabel;
+    m_status->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_status->setWrapping(true);
+    tlSetAccessibleRole(m_status, QAccessible::StaticText);
+    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
+    m_cancel->setCompact(true);
+    connect(m_cancel, &TlButton::clicked, this, [this] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+    });
+    m_create = new TlButton(l10n.create(), TlButtonVariant::primary);
+    m_create->setCompact(true);
+    m_create->setMinimumButtonHeight(36);
+    connect(m_create, &TlButton::clicked, this, [this] { create(); });
+    footer->addWidget(m_status, 1);
+    footer->addWidget(m_cancel);
+    footer->addWidget(m_create);
+    column->addLayout(footer);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+    QTimer::singleShot(0, m_name->lineEdit(), [edit = m_name->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+}
+
+DeskNewProjectDialog::~DeskNewProjectDialog() = default;
+
+QSize DeskNewProjectDialog::sizeHint() const {
+    return QSize(980, 700);
+}
+
+void DeskNewProjectDialog::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(tlRoundedPath(QRectF(rect()), 18), TlContext::tl(this).surface);
+}
+
+QString DeskNewProjectDialog::statusText() const {
+    return m_status->text();
+}
+
+std::optional<DeskNewProjectDialog::Selection> DeskNewProjectDialog::effectiveSelection() const {
+    if (m_software) return std::nullopt;
+    return m_selection;
+}
+
+void DeskNewProjectDialog::setSoftware(bool software) {
+    m_software = software;
+    m_watcher->rebuild();
+}
+
+void DeskNewProjectDialog::setLibrary(bool library) {
+    m_library = library;
+    m_watcher->rebuild();
+}
+
+void DeskNewProjectDialog::setColour(const QString& colour) {
+    if (newProjectSwatches().contains(colour)) m_colour = colour;
+    m_watcher->rebuild();
+}
+
+void DeskNewProjectDialog::select(std::optional<Selection> selection) {
+    m_selection = std::move(selection);
+    m_watcher->rebuild();
+}
+
+void DeskNewProjectDialog::setCustomise(bool customise) {
+    m_customise = customise;
+    rebuildForm();
+}
+
+void DeskNewProjectDialog::setSearch(const QString& search) {
+    m_searchText = search;
+    m_watcher->rebuild();
+}
+
+void DeskNewProjectDialog::rebuild() {
+    rebuildForm();
+    rebuildChooser();
+}
+
+void DeskNewProjectDialog::rebuildForm() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const std::optional<Selection> effective = effectiveSelection();
+    m_name->setHint(effective ? l10n.deskProjectNameOptional() : l10n.deskProjectNameHint());
+    m_name->validate();
+    m_type->setSelected(m_software);
+    m_typeHint->setVisible(m_software);
+    m_customiseRow->setValue(m_customise);
+
+    auto* wrap = static_cast<TlWrapLayout*>(m_swatches->layout());
+    while (QLayoutItem* item = wrap->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString& hex : newProjectSwatches())
+        wrap->addWidget(new SwatchButton(hex, hex == m_colour, [this, hex] { setColour(hex); }));
+
+    m_startName->setText(effective ? effective->project->name : l10n.deskBlankProject());
+    m_startHint->setText(effective    ? l10n.deskTemplateSelectedHint()
+                         : m_software ? l10n.deskBlankSoftwareHint()
+                                      : l10n.deskBlankSelectedHint());
+    const QString status = m_error ? *m_error : m_nameMissing ? l10n.deskProjectNameRequired() : QString();
+    m_status->setText(status);
+    m_create->setLoading(m_busy);
+}
+
+void DeskNewProjectDialog::rebuildChooser() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QLayout* layout = m_chooserBody->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        // Hidden at once: until it is deleted it would still show under the new content.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_list->setSelected(m_library);
+    m_list->setVisible(!m_software);
+    m_search->setVisible(!m_software);
+    if (m_software) {
+        auto* hint = new TlLabel(l10n.deskBlankSoftwareHint());
+        hint->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+        hint->setWrapping(true);
+        hint->setAlignment(Qt::AlignCenter);
+        layout->addWidget(hint);
+        return;
+    }
+    const auto& provider = m_library ? libraryTemplatesProvider : tallowenTemplatesProvider;
+    const AsyncValue<QList<ProjectTemplate>> value = m_watcher->watch(provider);
+    if (!value.hasValue()) {
+        if (value.hasError()) {
+            auto* error = new TlErrorState(value.error(), true);
+            const bool library = m_library;
+            connect(error, &TlErrorState::retry, this, [this, library] {
+                m_container.invalidate(library ? libraryTemplatesProvider : tallowenTemplatesProvider);
+            });
+            layout->addWidget(error);
+        } else {
+            layout->addWidget(new TlSkeletonList(4));
+        }
+        return;
+    }
+    const QList<ProjectTemplate> passed = filterTemplates(value.value(), m_searchText);
+    const bool searching = !m_searchText.trimmed().isEmpty();
+    if (passed.isEmpty() && (m_library || searching)) {
+        auto* empty = searching
+                          ? new TlEmptyState(l10n.deskNoTemplates(), {.message = l10n.emptyFilteredBody(), .icon = kDashboard, .compact = true})
+                          : new TlEmptyState(l10n.deskYourLibrary(), {.message = l10n.deskNoLibraryTemplates(), .icon = kDashboard, .compact = true});
+        layout->addWidget(empty);
+        return;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* grid = new TlCardGrid(170);
+    if (!m_library && !searching)
+        grid->addCard(new TemplateCard(l10n.deskBlankProject(), l10n.deskBlankProjectDesc(), m_colour, std::nullopt, true,
+                                       !m_selection, [this] { select(std::nullopt); }, {}, nullptr));
+    const bool library = m_library;
+    const std::shared_ptr<TlImageCache> pictures = m_container.read(templatePicturesProvider);
+    for (const ProjectTemplate& t : passed) {
+        const QString subtitle = l10n.deskTaskCount(t->taskCount) + QStringLiteral(" · ") + l10n.deskTemplatePhases(t->phaseCount);
+        const bool selected = m_selection && m_selection->project->id == t->id;
+        grid->addCard(new TemplateCard(t->name, subtitle, t->colorCode.value_or(QStringLiteral("#3b7ad4")), t->imageUrl, false,
+                                       selected, [this, t, library] { select(Selection{t, library}); },
+                                       [this, t, library] { preview(t, library); }, pictures));
+    }
+    scroll->setWidget(grid);
+    grid->setAutoFillBackground(false);
+    layout->addWidget(scroll);
+}
+
+void DeskNewProjectDialog::setBusy(bool busy) {
+    m_busy = busy;
+    m_create->setLoading(busy);
+}
+
+void DeskNewProjectDialog::preview(const ProjectTemplate& project, bool library) {
+    runFor(this, showTemplatePreview(this, m_container, project, library), [this, project, library](bool use) {
+        if (use) select(Selection{project, library});
+    });
+}
+
+void DeskNewProjectDialog::create() {
+    if (m_busy) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString name = m_name->text().trimmed();
+    const std::optional<Selection> selection = effectiveSelection();
+    if (name.isEmpty() && !selection) {
+        m_nameMissing = true;
+        rebuildForm();
+        return;
+    }
+    if (selection && selection->library) {
+        const QString confirmName = name.isEmpty() ? selection->project->name : name;
+        runFor(this, showLibraryTemplateDialog(this, m_container, selection->project, confirmName, m_colour),
+               [this](const std::optional<QString>& id) {
+                   if (id) finish(*id);
+               });
+        return;
+    }
+    m_error.reset();
+    setBusy(true);
+    rebuildForm();
+    runFor(this, createNewProject(m_container, selection, name, m_colour, m_software, l10n.errorGenericBody()),
+           [this](const QString& id) {
+               setBusy(false);
+               finish(id);
+           },
+           [this](const AppException& error) {
+               setBusy(false);
+               m_error = errorMessage(tlCatalogue(this), error);
+               rebuildForm();
+           });
+}
+
+void DeskNewProjectDialog::finish(const QString& projectId) {
+    // A dialog closed while the creation ran takes no further step.
+    TlOverlayRoute* route = TlOverlayRoute::of(this);
+    if (route && route->isClosing()) return;
+    m_container.invalidate(projectsProvider);
+    m_container.invalidate(projectListPageProvider);
+    m_container.invalidate(projectGroupPageProvider);
+    m_container.invalidate(calendarProjectsProvider);
+    const QString location = m_customise ? Routes::projectSettings(projectId) : Routes::project(projectId);
+    const auto router = m_container.read(deskRouterProvider);
+    if (route) route->close();
+    router->go(location);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,202 @@
+// The projects list against the stand-in's demo team, rendered to PNG: the list and the grouped view in both
+// themes, the row menu, the new project dialog on the built-in and the library list, a template's preview,
+// the library confirmation and the deletion dialog; a project opened from the list, and one created blank
+// from the New menu's dialog, which lands on the new project.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/projects/desk_new_project_dialog.h"
+#include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/projects/desk_template_dialogs.h"
+#include "desktop/shell/desk_shell_sources.h"
+#include "features/projects/application/template_providers.h"
+#include "features/projects/presentation/delete_project_dialog.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class ProjectsListStandin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
+                                         const QString& locale = QStringLiteral("en"), const QString& view = QString()) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 860);
+        if (!view.isEmpty()) options.preferences.insert(QStringLiteral("desk_projects_view"), view);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/all-projects"));
+        return session;
+    }
+    static QString file(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static DeskProjectsPage* pageOf(ScreenSession& session) { return session.window()->findChild<DeskProjectsPage*>(); }
+    static TlOverlayRoute* topOverlay(ScreenSession& session) {
+        TlOverlayHost* host = TlOverlayHost::find(session.window());
+        return host ? host->top() : nullptr;
+    }
+    template <class W>
+    static W* inTop(ScreenSession& session) {
+        TlOverlayRoute* top = topOverlay(session);
+        return top ? top->findChild<W*>() : nullptr;
+    }
+
+    // The window's image with a popup (a menu, a top-level window of its own) painted where it stands.
+    static QImage withPopup(ScreenSession& session, QWidget* popup) {
+        QImage image = session.render();
+        QPainter painter(&image);
+        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - session.window()->mapToGlobal(QPoint(0, 0));
+        painter.drawPixmap(at, popup->grab());
+        return image;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(ProjectsListStandin, ListAndGroupsInBothThemes) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& view : {QStringLiteral("list"), QStringLiteral("group")}) {
+            SCOPED_TRACE((theme + " " + view).toStdString());
+            auto session = start(theme, QStringLiteral("sq"), view);
+            DeskProjectsPage* page = pageOf(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_GT(page->table()->rowCount(), 0);
+            EXPECT_TRUE(page->pager()->isVisible());
+            EXPECT_TRUE(page->createButton()->isVisible());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-%1-%2-sq.png").arg(view, theme))));
+        }
+    }
+}
+
+TEST_F(ProjectsListStandin, RowMenuAndOpeningAProject) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("de"));
+    DeskProjectsPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    const Project first = page->table()->rows().at(0);
+    page->openMenu(first, page->table()->mapToGlobal(QPoint(260, 120)));
+    session->settle();
+    ASSERT_NE(page->rowMenu(), nullptr);
+    EXPECT_EQ(page->rowMenu()->entries().size(), 4);  // open, favourite, settings, archive
+    EXPECT_TRUE(withPopup(*session, page->rowMenu()).save(file(QStringLiteral("projects-row-menu-light-de.png"))));
+    page->rowMenu()->activate(0);  // Open
+    session->settle();
+    EXPECT_EQ(session->router().location(), QStringLiteral("/projects/") + first->id);
+}
+
+TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        SCOPED_TRACE(theme.toStdString());
+        auto session = start(theme, QStringLiteral("sq"));
+        session->container().read(deskOpenersProvider).newProject(pageOf(*session), session->container());
+        session->settle();
+        DeskNewProjectDialog* dialog = inTop<DeskNewProjectDialog>(*session);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-new-builtin-%1-sq.png").arg(theme))));
+        const AsyncValue<QList<ProjectTemplate>> builtInValue = session->container().read(tallowenTemplatesProvider);
+        ASSERT_TRUE(builtInValue.hasValue());
+        const QList<ProjectTemplate> builtIn = builtInValue.value();
+        ASSERT_FALSE(builtIn.isEmpty());
+
+        auto preview = showTemplatePreview(dialog, session->container(), builtIn.first(), false);
+        session->settle();
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-template-preview-%1-sq.png").arg(theme))));
+        topOverlay(*session)->close(true);
+        EXPECT_TRUE(test::waitFor(std::move(preview)));
+        session->settle();
+
+        dialog->setLibrary(true);
+        session->settle();
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-new-library-%1-sq.png").arg(theme))));
+        const AsyncValue<QList<ProjectTemplate>> libraryValue = session->container().read(libraryTemplatesProvider);
+        ASSERT_TRUE(libraryValue.hasValue());
+        const QList<ProjectTemplate> library = libraryValue.value();
+        ASSERT_FALSE(library.isEmpty());
+        dialog->select(NewProjectStart{library.first(), true});
+        dialog->create();  // no name: the confirmation opens with the template's name
+        session->settle();
+        DeskLibraryConfirmDialog* confirm = inTop<DeskLibraryConfirmDialog>(*session);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->nameField()->text(), library.first()->name);
+        EXPECT_NE(confirm->settingsBlock(), nullptr);
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-library-confirm-%1-sq.png").arg(theme))));
+        if (theme == QLatin1String("dark")) continue;
+        // Created from the library template: the overrides go with it, and the user lands on the project.
+        standin->clearRequests();
+        confirm->createButton()->click();
+        session->settle();
+        const QList<test::StandinRequest> sent =
+            standin->requests(QStringLiteral("/api/v1/project-templates/import-custom-template"), "POST");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(sent.first().body.contains("\"settings_overrides\""));
+        EXPECT_TRUE(session->router().location().startsWith(QStringLiteral("/projects/")));
+        EXPECT_NE(session->router().location(), QStringLiteral("/projects/all-projects"));
+    }
+}
+
+TEST_F(ProjectsListStandin, BlankProjectFromTheNewMenu) {
+    auto session = start();
+    session->container().read(deskOpenersProvider).newProject(pageOf(*session), session->container());
+    session->settle();
+    DeskNewProjectDialog* dialog = inTop<DeskNewProjectDialog>(*session);
+    ASSERT_NE(dialog, nullptr);
+    dialog->nameField()->setText(QStringLiteral("Harbour rebuild"));
+    standin->clearRequests();
+    dialog->createButton()->click();
+    session->settle();
+    const QList<test::StandinRequest> sent = standin->requests(QStringLiteral("/api/v1/projects"), "POST");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().body.contains("\"name\":\"Harbour rebuild\""));
+    EXPECT_TRUE(sent.first().body.contains("\"project_type\":\"general\""));
+    const QString location = session->router().location();
+    EXPECT_TRUE(location.startsWith(QStringLiteral("/projects/"))) << location.toStdString();
+    EXPECT_EQ(topOverlay(*session), nullptr);
+}
+
+TEST_F(ProjectsListStandin, DeletionDialog) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        auto session = start(theme, QStringLiteral("sq"));
+        DeskProjectsPage* page = pageOf(*session);
+        ASSERT_NE(page, nullptr);
+        const Project first = page->table()->rows().at(0);
+        auto flow = confirmDeleteProject(page, session->container(), first->id, first->name,
+                                         [&](const QString& to) { session->router().go(to); });
+        session->settle();
+        DeleteProjectDialog* dialog = inTop<DeleteProjectDialog>(*session);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setConfirmed(true);
+        session->settle();
+        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-delete-%1-sq.png").arg(theme))));
+        topOverlay(*session)->close(false);
+        test::waitFor(std::move(flow));
+    }
+}
+
+}  // namespace
+}  // namespace tallowen
