@@ -1,6 +1,8 @@
 #include "features/tasks/application/task_list_logic.h"
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace tallowen {
 
@@ -112,6 +114,35 @@ QList<TaskGroup> removeTaskFrom(const QList<TaskGroup>& groups, const QString& t
     return withGroupsHolding(groups, taskId, [&](QList<TaskItem>& rows) {
         rows.removeIf([&](const TaskItem& row) { return row->id == taskId; });
     });
+}
+
+TaskSortKeys::TaskSortKeys(QList<TaskItem> rows) : rows_(std::move(rows)) {
+    keys_.reserve(std::size_t(rows_.size()));
+    for (const TaskItem& row : rows_) {
+        const std::optional<QDateTime>& due = row->endDate;
+        keys_.push_back({due && due->isValid() ? due->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                         row->name.toCaseFolded()});
+    }
+}
+
+QList<TaskItem> TaskSortKeys::byDueDate(bool descending) const {
+    std::vector<int> order(keys_.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto before = [this](int a, int b) {
+        const Key& x = keys_[std::size_t(a)];
+        const Key& y = keys_[std::size_t(b)];
+        if (x.due != y.due) return x.due < y.due;
+        return QStringView(x.name).compare(QStringView(y.name)) < 0;
+    };
+    if (descending) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(b, a); });
+    } else {
+        std::stable_sort(order.begin(), order.end(), before);
+    }
+    QList<TaskItem> out;
+    out.reserve(rows_.size());
+    for (const int i : order) out.push_back(rows_[i]);
+    return out;
 }
 
 JsonMap withCustomValue(const JsonMap& values, const QString& key, const QVariant& value) {
