@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace tallowen {
 
@@ -118,30 +117,31 @@ QList<TaskGroup> removeTaskFrom(const QList<TaskGroup>& groups, const QString& t
 
 TaskSortKeys::TaskSortKeys(QList<TaskItem> rows) : rows_(std::move(rows)) {
     keys_.reserve(std::size_t(rows_.size()));
+    names_.reserve(std::size_t(rows_.size()));
     for (const TaskItem& row : rows_) {
         const std::optional<QDateTime>& due = row->endDate;
         keys_.push_back({due && due->isValid() ? due->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
-                         row->name.toCaseFolded()});
+                         int(names_.size())});
+        names_.push_back(row->name.toCaseFolded());
     }
 }
 
 QList<TaskItem> TaskSortKeys::byDueDate(bool descending) const {
-    std::vector<int> order(keys_.size());
-    std::iota(order.begin(), order.end(), 0);
-    const auto before = [this](int a, int b) {
-        const Key& x = keys_[std::size_t(a)];
-        const Key& y = keys_[std::size_t(b)];
+    // The dates sit beside the row numbers, so most comparisons read only this array; names are looked at
+    // for rows due at the same moment.
+    std::vector<Key> order = keys_;
+    const auto before = [this](const Key& x, const Key& y) {
         if (x.due != y.due) return x.due < y.due;
-        return QStringView(x.name).compare(QStringView(y.name)) < 0;
+        return QStringView(names_[std::size_t(x.row)]).compare(QStringView(names_[std::size_t(y.row)])) < 0;
     };
     if (descending) {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(b, a); });
+        std::stable_sort(order.begin(), order.end(), [&](const Key& x, const Key& y) { return before(y, x); });
     } else {
         std::stable_sort(order.begin(), order.end(), before);
     }
     QList<TaskItem> out;
     out.reserve(rows_.size());
-    for (const int i : order) out.push_back(rows_[i]);
+    for (const Key& key : order) out.push_back(rows_[key.row]);
     return out;
 }
 

@@ -61,10 +61,11 @@ public:
 private:
     struct Key {
         qint64 due;  // milliseconds since the epoch; the smallest value for none
-        QString name;  // case-folded
+        int row;     // in rows_ and names_
     };
     QList<TaskItem> rows_;
     std::vector<Key> keys_;
+    std::vector<QString> names_;  // case-folded
 };
 
 // A copy of the values with the key set (a new key goes last), or removed when the value is null.
