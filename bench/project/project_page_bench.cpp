@@ -104,9 +104,9 @@ public:
         m_list->resize(window.size());
         m_list->show();
         TlDataTableBase* table = m_list->table();
-        while ((table->rowCount() == 0 || table->arrival() <= 0) && timer.elapsed() < 60000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        while (table->rowCount() == 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_laidOut = double(timer.nsecsElapsed()) / 1e9;
+        while (table->arrival() <= 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
         window.render(&frame);
         m_seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -121,6 +121,8 @@ public:
 
     DeskTaskList* list() const { return m_list; }
     double seconds() const { return m_seconds; }
+    // Until the rows were laid out, still unseen.
+    double laidOut() const { return m_laidOut; }
     bool shown() const { return m_shown; }
 
 private:
@@ -128,6 +130,7 @@ private:
     Subscription m_client;
     DeskTaskList* m_list = nullptr;
     double m_seconds = 0;
+    double m_laidOut = 0;
     bool m_shown = false;
 };
 
@@ -218,12 +221,13 @@ void BM_OpenTaskListWarm(benchmark::State& state) {
     QTemporaryDir dir;
     const auto preferences = benchPreferences(dir);
     { const OpenPage first(*window, preferences); }
-    std::vector<double> opens;
+    std::vector<double> opens, laidOut;
     int widgetsAtTop = 0, widgetsAtEnd = 0;
     for (auto _ : state) {
         const OpenPage page(*window, preferences);
         state.SetIterationTime(page.seconds());
         opens.push_back(page.seconds());
+        laidOut.push_back(page.laidOut());
         if (!page.shown()) state.SkipWithError("the list never showed its rows");
         if (int(opens.size()) < runs) continue;
 
@@ -242,6 +246,7 @@ void BM_OpenTaskListWarm(benchmark::State& state) {
     }
     state.counters["rows"] = kTasks;
     state.counters["median_ms"] = median(opens) * 1e3;
+    state.counters["laid_out_ms"] = median(laidOut) * 1e3;
     if (readMedian > 0) state.counters["x_read"] = median(opens) / readMedian;
     state.counters["row_widgets_top"] = widgetsAtTop;
     state.counters["row_widgets_end"] = widgetsAtEnd;
