@@ -1,17 +1,32 @@
-// Opening a project of 10,000 tasks in the task list offscreen, against a recorded list reply: the time from
-// building the list to its first painted frame and the memory it adds, next to the bare reading of the same
-// reply into records in the same run (the baseline, run first). Scrolling the list to its end must keep the
-// number of row widgets as it was.
-// Lines after the baseline report "x_read", their time over the baseline's; "peak_mib" is the growth of the
-// peak resident size over the empty window.
+// Opening a project of 10,000 tasks in the task list offscreen, against a recorded list reply, next to the
+// bare reading of the same reply into records in the same run (the baseline, run first).
+//
+//  - Cold: the first open in a fresh process (this program started again with "--probe=page"), median of
+//    several processes. Warm: a later open in this process, median of several.
+//  - Each open is timed from building the list to the first frame whose rows can be seen: the rows are
+//    laid out and the first of them has begun to arrive (its opacity is above 0).
+//  - "x_read" is an open's median over the read's median of this run.
+//  - "rss_mib_over_window": the resident memory of a fresh process with the page open, minus that of a
+//    fresh process showing only a minimal window ("--probe=window"), medians of both.
+//  - Scrolling the list to its end must keep the number of row widgets as it was.
+//
+// "--runs=N" sets the number of reads, fresh processes and warm opens (5 each by default; CI runs one).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "bench/support/task_list_reply.h"
 #include "core/json/json_reader.h"
@@ -35,22 +50,129 @@ using namespace tallowen;
 
 constexpr int kTasks = 10000;
 const QString kProject = QStringLiteral("p-bench");
-double readSeconds = 0;
+int runs = 5;
+double readMedian = 0;  // seconds
 
 const QByteArray& reply() {
     static const QByteArray bytes = bench::taskListReply(kTasks, 4);
     return bytes;
 }
 
-double peakMib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The resident memory of this process now, in MiB.
+double residentMib() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2) return 0;
+    return double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The window every open happens in: the minimal window of the memory baseline, with the theme.
+std::unique_ptr<QWidget> makeWindow() {
+    auto window = std::make_unique<QWidget>();
+    new TlTheme(window.get());
+    window->resize(1280, 800);
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
+
+// One open of the page: the scripted service, its scope and the list, torn down in that order's reverse.
+class OpenPage {
+public:
+    OpenPage(QWidget& window, const std::shared_ptr<Preferences>& preferences) {
+        auto transport = std::make_shared<test::FakeTransport>();
+        transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
+        Container::Options options = test::scriptedScope(transport);
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
+        options.overrides.push_back(currentUserProvider.overrideWithValue(
+            AuthUser({.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"),
+                      .teamId = QStringLiteral("team1"), .teamMemberId = QStringLiteral("m1")})));
+        m_container = std::make_unique<Container>(std::move(options));
+        m_client = m_container->listen(dioProvider, [](const auto*, const auto&) {});
+
+        QElapsedTimer timer;
+        timer.start();
+        m_list = new DeskTaskList(*m_container, kProject, {}, false, &window);
+        m_list->resize(window.size());
+        m_list->show();
+        TlDataTableBase* table = m_list->table();
+        while (table->rowCount() == 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_laidOut = double(timer.nsecsElapsed()) / 1e9;
+        while (table->arrival() <= 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+        window.render(&frame);
+        m_seconds = double(timer.nsecsElapsed()) / 1e9;
+        m_shown = table->rowCount() > 0 && table->arrival() > 0;
+    }
+    ~OpenPage() {
+        delete m_list;
+        m_client.cancel();
+    }
+    OpenPage(const OpenPage&) = delete;
+    OpenPage& operator=(const OpenPage&) = delete;
+
+    DeskTaskList* list() const { return m_list; }
+    double seconds() const { return m_seconds; }
+    // Until the rows were laid out, still unseen.
+    double laidOut() const { return m_laidOut; }
+    bool shown() const { return m_shown; }
+
+private:
+    std::unique_ptr<Container> m_container;
+    Subscription m_client;
+    DeskTaskList* m_list = nullptr;
+    double m_seconds = 0;
+    double m_laidOut = 0;
+    bool m_shown = false;
+};
+
+std::shared_ptr<Preferences> benchPreferences(const QTemporaryDir& dir) {
+    return Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")));
+}
+
+// This program started again as a probe; its one output line is "<resident MiB> <open seconds>".
+bool runProbe(const char* what, double& mib, double& seconds) {
+    QProcess probe;
+    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe=") + QLatin1String(what)});
+    if (!probe.waitForFinished(240000) || probe.exitCode() != 0) return false;
+    const QList<QByteArray> parts = probe.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 2) return false;
+    mib = parts[0].toDouble();
+    seconds = parts[1].toDouble();
+    return true;
+}
+
+// The probe's side: a minimal window, or the page opened in it once.
+int probeMain(const char* what) {
+    const auto window = makeWindow();
+    double seconds = 0;
+    double mib = 0;
+    if (std::strcmp(what, "page") == 0) {
+        QTemporaryDir dir;
+        const OpenPage page(*window, benchPreferences(dir));
+        if (!page.shown()) return 2;
+        seconds = page.seconds();
+        mib = residentMib();
+    } else {
+        QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
+        window->render(&frame);
+        mib = residentMib();
+    }
+    std::printf("%.3f %.6f\n", mib, seconds);
+    return 0;
 }
 
 void BM_ReadReply(benchmark::State& state) {
     reply();
-    const double before = peakMib();
+    std::vector<double> samples;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -60,76 +182,106 @@ void BM_ReadReply(benchmark::State& state) {
         for (const JsonValue group : doc.root()["body"]["groups"].items()) groups.push_back(TaskGroup::fromJson(group));
         benchmark::DoNotOptimize(groups);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        readSeconds = seconds;
+        samples.push_back(seconds);
         state.SetIterationTime(seconds);
     }
-    state.counters["peak_mib"] = peakMib() - before;
+    readMedian = median(samples);
+    state.counters["median_ms"] = readMedian * 1e3;
 }
 
-void BM_OpenTaskList(benchmark::State& state) {
-    QWidget window;
-    new TlTheme(&window);
-    window.resize(1280, 800);
-    window.show();
-    QApplication::processEvents();
-    QTemporaryDir dir;
-    auto preferences = Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")));
-    const double before = peakMib();
-    int widgetsAtTop = 0, widgetsAtEnd = 0;
-    double total = 0;
-    int runs = 0;
+// The first open in fresh processes, and the memory the open page holds there over a minimal window.
+void BM_OpenTaskListCold(benchmark::State& state) {
+    std::vector<double> opens, pageMib, windowMib;
     for (auto _ : state) {
-        auto transport = std::make_shared<test::FakeTransport>();
-        transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
-        Container::Options options = test::scriptedScope(transport);
-        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
-        options.overrides.push_back(currentUserProvider.overrideWithValue(
-            AuthUser({.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"),
-                      .teamId = QStringLiteral("team1"), .teamMemberId = QStringLiteral("m1")})));
-        Container container(std::move(options));
-        Subscription client = container.listen(dioProvider, [](const auto*, const auto&) {});
-        QElapsedTimer timer;
-        timer.start();
-        auto* list = new DeskTaskList(container, kProject, {}, false, &window);
-        list->resize(window.size());
-        list->show();
-        while (list->table()->rowCount() == 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-        window.render(&frame);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        double mib = 0, seconds = 0;
+        if (!runProbe("page", mib, seconds)) {
+            state.SkipWithError("the page probe failed");
+            return;
+        }
         state.SetIterationTime(seconds);
-        total += seconds;
-        ++runs;
-        if (list->table()->rowCount() == 0) state.SkipWithError("the list never loaded");
+        opens.push_back(seconds);
+        pageMib.push_back(mib);
+        state.PauseTiming();
+        if (!runProbe("window", mib, seconds)) {
+            state.SkipWithError("the window probe failed");
+            return;
+        }
+        windowMib.push_back(mib);
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = median(opens) * 1e3;
+    if (readMedian > 0) state.counters["x_read"] = median(opens) / readMedian;
+    state.counters["rss_mib_over_window"] = median(pageMib) - median(windowMib);
+}
 
-        widgetsAtTop = list->table()->rowWidgetCount();
-        QScrollBar* bar = list->table()->verticalScrollBar();
+// Later opens in this process (one untimed open first), and the row widgets before and after a scroll
+// (of the last open).
+void BM_OpenTaskListWarm(benchmark::State& state) {
+    const auto window = makeWindow();
+    QTemporaryDir dir;
+    const auto preferences = benchPreferences(dir);
+    { const OpenPage first(*window, preferences); }
+    std::vector<double> opens, laidOut;
+    int widgetsAtTop = 0, widgetsAtEnd = 0;
+    for (auto _ : state) {
+        const OpenPage page(*window, preferences);
+        state.SetIterationTime(page.seconds());
+        opens.push_back(page.seconds());
+        laidOut.push_back(page.laidOut());
+        if (!page.shown()) state.SkipWithError("the list never showed its rows");
+        if (int(opens.size()) < runs) continue;
+
+        state.PauseTiming();
+        TlDataTableBase* table = page.list()->table();
+        widgetsAtTop = table->rowWidgetCount();
+        QScrollBar* bar = table->verticalScrollBar();
         for (int y = 0; y <= bar->maximum(); y += bar->pageStep()) {
             bar->setValue(y);
             QApplication::processEvents();
         }
         bar->setValue(bar->maximum());
         QApplication::processEvents();
-        widgetsAtEnd = list->table()->rowWidgetCount();
-        delete list;
-        client.cancel();
+        widgetsAtEnd = table->rowWidgetCount();
+        state.ResumeTiming();
     }
     state.counters["rows"] = kTasks;
-    state.counters["peak_mib"] = peakMib() - before;
+    state.counters["median_ms"] = median(opens) * 1e3;
+    state.counters["laid_out_ms"] = median(laidOut) * 1e3;
+    if (readMedian > 0) state.counters["x_read"] = median(opens) / readMedian;
     state.counters["row_widgets_top"] = widgetsAtTop;
     state.counters["row_widgets_end"] = widgetsAtEnd;
-    if (readSeconds > 0 && runs > 0) state.counters["x_read"] = total / runs / readSeconds;
     if (widgetsAtEnd > widgetsAtTop + 2) state.SkipWithError("scrolling made row widgets");
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadReply)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenTaskList)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const char* probe = nullptr;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--probe=", 8) == 0) {
+            probe = argv[i] + 8;
+        } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+            runs = std::max(1, std::atoi(argv[i] + 7));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     QApplication app(argc, argv);
+    if (probe) return tallowen::test::checkLeaksAndFinish(probeMain(probe));
+
+    // Registration order is run order: the baseline first.
+    benchmark::RegisterBenchmark("BM_ReadReply", BM_ReadReply)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OpenTaskListCold", BM_OpenTaskListCold)
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OpenTaskListWarm", BM_OpenTaskListWarm)
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

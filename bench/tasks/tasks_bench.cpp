@@ -1,15 +1,19 @@
 // Reading a task list reply of 10,000 tasks (about 8 MB) into records, next to the bare parse of the same
 // bytes by simdjson (the baseline, run first) and by QJsonDocument, and the memory the rows then hold; then
-// the list work a screen does on 10,000 rows: grouping by status, sorting by due date, filtering by a search
-// text, a drag, and an optimistic edit that the service refuses (shown at once, then taken back); and a
-// hostile description of 1 MB read into lines.
+// the cost per row of lists of 1,000 to 50,000 tasks; then the list work a screen does on 10,000 rows:
+// grouping by status, sorting by due date (also 50,000 rows, plain and with keys made once per list),
+// filtering by a search text, a drag, and an optimistic edit that the service refuses (shown at once, then
+// taken back); and a hostile description of 1 MB read into lines.
 // Lines after the baseline report "x_simdjson", their time over the baseline's in the same run; the reading
-// lines are timed in the thread's CPU time ("Time" column).
+// lines are timed in the thread's CPU time ("Time" column). Aims: reading within 3x of the bare parse, at
+// most 400 bytes per loaded row, a row at 50,000 no dearer than at 1,000 ("per_row_vs_1k" near 1), and
+// 50,000 rows sorted within a 16 ms frame.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <simdjson.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QByteArray>
 #include <QHash>
@@ -19,6 +23,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -60,9 +66,17 @@ QList<TaskGroup> readGroups(const QByteArray& bytes) {
     return groups;
 }
 
-QList<TaskItem> allRows() {
+// A reply of `tasks` rows in four groups, made once per size.
+const QByteArray& replyOf(int tasks) {
+    static std::map<int, QByteArray> replies;
+    auto found = replies.find(tasks);
+    if (found == replies.end()) found = replies.emplace(tasks, tallowen::bench::taskListReply(tasks, kGroups)).first;
+    return found->second;
+}
+
+QList<TaskItem> allRows(int tasks = kTasks) {
     QList<TaskItem> rows;
-    for (const TaskGroup& g : readGroups(reply())) rows += g->tasks;
+    for (const TaskGroup& g : readGroups(tasks == kTasks ? reply() : replyOf(tasks))) rows += g->tasks;
     return rows;
 }
 
@@ -98,6 +112,38 @@ void BM_RowMemory(benchmark::State& state) {
     state.counters["bytes_per_row"] = bytes / kTasks;
 }
 
+// The reading of lists of 1,000 to 50,000 rows: its cost per row, that cost over the 1,000-row list's
+// ("per_row_vs_1k"), and over simdjson's bare parse of the same bytes ("x_simdjson", parsed in this line).
+void BM_ReadPerRow(benchmark::State& state) {
+    static double perRowAt1k = 0;
+    const int tasks = int(state.range(0));
+    const QByteArray& bytes = replyOf(tasks);
+    simdjson::dom::parser parser;
+    (void)parser.parse(bytes.constData(), size_t(bytes.size()));
+    (void)readGroups(bytes);
+    double readNs = 0, parseNs = 0;
+    for (auto _ : state) {
+        double start = tallowen::bench::threadCpuNs();
+        benchmark::DoNotOptimize(parser.parse(bytes.constData(), size_t(bytes.size())).error());
+        parseNs += tallowen::bench::threadCpuNs() - start;
+        std::optional<QList<TaskGroup>> groups;
+        start = tallowen::bench::threadCpuNs();
+        groups.emplace(readGroups(bytes));
+        const double ns = tallowen::bench::threadCpuNs() - start;
+        readNs += ns;
+        state.SetIterationTime(ns / 1e9);
+        state.PauseTiming();
+        groups.reset();
+        tallowen::bench::settleAllocator();
+        state.ResumeTiming();
+    }
+    const double perRow = readNs / double(state.iterations()) / tasks;
+    if (tasks == 1000) perRowAt1k = perRow;
+    state.counters["ns_per_row"] = perRow;
+    state.counters["x_simdjson"] = readNs / parseNs;
+    if (perRowAt1k > 0) state.counters["per_row_vs_1k"] = perRow / perRowAt1k;
+}
+
 void BM_QJsonDocumentParse(benchmark::State& state) {
     const QByteArray& bytes = reply();
     measure(state, false, [&] { return QJsonDocument::fromJson(bytes); });
@@ -113,9 +159,9 @@ void BM_GroupByStatus(benchmark::State& state) {
     }
 }
 
-// Rows sorted by due date, then by name.
+// Rows sorted by due date, then by name, comparing the records themselves.
 void BM_SortByDueDate(benchmark::State& state) {
-    const QList<TaskItem> rows = allRows();
+    const QList<TaskItem> rows = allRows(int(state.range(0)));
     for (auto _ : state) {
         QList<TaskItem> sorted = rows;
         std::stable_sort(sorted.begin(), sorted.end(), [](const TaskItem& a, const TaskItem& b) {
@@ -124,6 +170,24 @@ void BM_SortByDueDate(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(sorted.constData());
     }
+}
+
+// The same order with the keys made once per list ("keys_ms", the making, is not part of a sort);
+// "x_frame" is a sort's mean time over a 16 ms frame.
+void BM_SortByDueDateWithKeys(benchmark::State& state) {
+    const QList<TaskItem> rows = allRows(int(state.range(0)));
+    QElapsedTimer timer;
+    timer.start();
+    const TaskSortKeys keys(rows);
+    state.counters["keys_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    double totalNs = 0;
+    for (auto _ : state) {
+        timer.restart();
+        const QList<TaskItem> sorted = keys.byDueDate();
+        totalNs += double(timer.nsecsElapsed());
+        benchmark::DoNotOptimize(sorted.constData());
+    }
+    state.counters["x_frame"] = totalNs / double(state.iterations()) / 16e6;
 }
 
 // Rows whose name or key holds a search text.
@@ -209,10 +273,12 @@ void BM_HostileDescription(benchmark::State& state) {
 // Registration order is run order: the baseline first.
 BENCHMARK(BM_SimdjsonParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTaskGroups)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPerRow)->UseManualTime()->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QJsonDocumentParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupByStatus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByDueDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDueDate)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDueDateWithKeys)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterBySearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragAcrossGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimisticEditAndRollBack)->Unit(benchmark::kMicrosecond);

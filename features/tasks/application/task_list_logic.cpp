@@ -1,6 +1,7 @@
 #include "features/tasks/application/task_list_logic.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tallowen {
 
@@ -112,6 +113,36 @@ QList<TaskGroup> removeTaskFrom(const QList<TaskGroup>& groups, const QString& t
     return withGroupsHolding(groups, taskId, [&](QList<TaskItem>& rows) {
         rows.removeIf([&](const TaskItem& row) { return row->id == taskId; });
     });
+}
+
+TaskSortKeys::TaskSortKeys(QList<TaskItem> rows) : rows_(std::move(rows)) {
+    keys_.reserve(std::size_t(rows_.size()));
+    names_.reserve(std::size_t(rows_.size()));
+    for (const TaskItem& row : rows_) {
+        const std::optional<QDateTime>& due = row->endDate;
+        keys_.push_back({due && due->isValid() ? due->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                         int(names_.size())});
+        names_.push_back(row->name.toCaseFolded());
+    }
+}
+
+QList<TaskItem> TaskSortKeys::byDueDate(bool descending) const {
+    // The dates sit beside the row numbers, so most comparisons read only this array; names are looked at
+    // for rows due at the same moment.
+    std::vector<Key> order = keys_;
+    const auto before = [this](const Key& x, const Key& y) {
+        if (x.due != y.due) return x.due < y.due;
+        return QStringView(names_[std::size_t(x.row)]).compare(QStringView(names_[std::size_t(y.row)])) < 0;
+    };
+    if (descending) {
+        std::stable_sort(order.begin(), order.end(), [&](const Key& x, const Key& y) { return before(y, x); });
+    } else {
+        std::stable_sort(order.begin(), order.end(), before);
+    }
+    QList<TaskItem> out;
+    out.reserve(rows_.size());
+    for (const Key& key : order) out.push_back(rows_[key.row]);
+    return out;
 }
 
 JsonMap withCustomValue(const JsonMap& values, const QString& key, const QVariant& value) {

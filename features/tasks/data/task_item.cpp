@@ -1,6 +1,7 @@
 #include "features/tasks/data/task_item.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -52,6 +53,7 @@ enum class RowKey : unsigned char {
     createdAt, updatedAt, reporter, storyPoints, isBlocked, issueType, latestComment, latestCommentAuthor,
     latestCommentAt, customValues,
 };
+constexpr std::size_t kRowKeyCount = std::size_t(RowKey::customValues) + 1;
 
 struct KeyName {
     std::string_view name;
@@ -109,9 +111,30 @@ RowKey rowKeyOf(std::string_view name, std::size_t& next) {
     return RowKey::unknown;
 }
 
-}  // namespace
+// The repeated texts of the row read before, by key. Neighbouring rows mostly name the same status,
+// priority, colours, phase and people: one comparison with the neighbour's bytes costs less than a lookup in
+// the reply's pool, and gives the very same text.
+class NeighbourTexts {
+public:
+    std::optional<QString> optionalText(RowKey key, const JsonValue& value) {
+        if (!value.isString()) return sharedOptionalText(value);
+        const std::string_view bytes = value.toStringView();
+        Last& last = last_[std::size_t(key)];
+        if (last.text && last.bytes == bytes) return last.text;
+        last.bytes = bytes;
+        last.text = sharedText(value);
+        return last.text;
+    }
 
-TaskItem TaskItem::fromJson(const JsonValue& json) {
+private:
+    struct Last {
+        std::string_view bytes;  // a view into the document being read
+        std::optional<QString> text;
+    };
+    std::array<Last, kRowKeyCount> last_;
+};
+
+TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
     requireMap(json);
     TaskItemFields f;
     bool hasId = false;
@@ -123,11 +146,11 @@ TaskItem TaskItem::fromJson(const JsonValue& json) {
             case RowKey::id: f.id = value.toString(), hasId = true; break;
             case RowKey::name: f.name = value.toString(), hasName = true; break;
             case RowKey::taskKey: f.taskKey = value.toOptionalString(); break;
-            case RowKey::statusId: f.statusId = sharedOptionalText(value); break;
-            case RowKey::statusColor: f.statusColor = sharedOptionalText(value); break;
-            case RowKey::priorityId: f.priorityId = sharedOptionalText(value); break;
-            case RowKey::priorityColor: f.priorityColor = sharedOptionalText(value); break;
-            case RowKey::parentTaskId: f.parentTaskId = sharedOptionalText(value); break;
+            case RowKey::statusId: f.statusId = neighbour.optionalText(RowKey::statusId, value); break;
+            case RowKey::statusColor: f.statusColor = neighbour.optionalText(RowKey::statusColor, value); break;
+            case RowKey::priorityId: f.priorityId = neighbour.optionalText(RowKey::priorityId, value); break;
+            case RowKey::priorityColor: f.priorityColor = neighbour.optionalText(RowKey::priorityColor, value); break;
+            case RowKey::parentTaskId: f.parentTaskId = neighbour.optionalText(RowKey::parentTaskId, value); break;
             case RowKey::parentIsSubtask: f.parentIsSubtask = value.toBoolOr(false); break;
             case RowKey::dueDate: f.endDate = value.toOptionalDateTime(); break;
             case RowKey::startDate: f.startDate = value.toOptionalDateTime(); break;
@@ -146,7 +169,7 @@ TaskItem TaskItem::fromJson(const JsonValue& json) {
             case RowKey::readOnly: f.isReadOnly = value.toBoolOr(false); break;
             case RowKey::description: f.description = value.toStringOr(QString()); break;
             case RowKey::phase: f.phase = readPhase(value); break;
-            case RowKey::dueTime: f.dueTime = sharedOptionalText(value); break;
+            case RowKey::dueTime: f.dueTime = neighbour.optionalText(RowKey::dueTime, value); break;
             case RowKey::timeTracking:
                 f.estimatedHours = f.loggedHours = 0;
                 if (!value.isNullOrAbsent()) {
@@ -157,12 +180,12 @@ TaskItem TaskItem::fromJson(const JsonValue& json) {
                 break;
             case RowKey::createdAt: f.createdAt = value.toOptionalDateTime(); break;
             case RowKey::updatedAt: f.updatedAt = value.toOptionalDateTime(); break;
-            case RowKey::reporter: f.reporter = sharedOptionalText(value); break;
+            case RowKey::reporter: f.reporter = neighbour.optionalText(RowKey::reporter, value); break;
             case RowKey::storyPoints: f.storyPoints = looseDouble(value); break;
             case RowKey::isBlocked: f.isBlocked = value.toBoolOr(false); break;
-            case RowKey::issueType: f.issueType = sharedOptionalText(value); break;
+            case RowKey::issueType: f.issueType = neighbour.optionalText(RowKey::issueType, value); break;
             case RowKey::latestComment: f.latestComment = value.toOptionalString(); break;
-            case RowKey::latestCommentAuthor: f.latestCommentAuthor = sharedOptionalText(value); break;
+            case RowKey::latestCommentAuthor: f.latestCommentAuthor = neighbour.optionalText(RowKey::latestCommentAuthor, value); break;
             case RowKey::latestCommentAt: f.latestCommentAt = value.toOptionalDateTime(); break;
             case RowKey::customValues: f.customValues = readJsonMap(value); break;
         }
@@ -171,6 +194,13 @@ TaskItem TaskItem::fromJson(const JsonValue& json) {
     if (!hasId) (void)json["id"].toString();
     if (!hasName) (void)json["name"].toString();
     return TaskItem(std::move(f));
+}
+
+}  // namespace
+
+TaskItem TaskItem::fromJson(const JsonValue& json) {
+    NeighbourTexts neighbour;
+    return readRow(json, neighbour);
 }
 
 JsonObjectWriter TaskItem::toJson() const {
@@ -210,7 +240,10 @@ TaskGroup TaskGroup::fromJson(const JsonValue& json) {
     f.title = json["title"].toString();
     f.color = json["color"].toOptionalString();
     f.categoryId = json["category_id"].toOptionalString();
-    f.tasks = readList<TaskItem>(json["tasks"]);
+    const JsonArrayRange rows = json["tasks"].itemsOrEmpty();
+    NeighbourTexts neighbour;
+    f.tasks.reserve(qsizetype(rows.size()));
+    for (const JsonValue row : rows) f.tasks.push_back(readRow(row, neighbour));
     return TaskGroup(std::move(f));
 }
 

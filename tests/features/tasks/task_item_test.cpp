@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
+#include "core/json/shared_texts.h"
 #include "tests/features/tasks/json_cases.h"
 
 namespace tallowen {
@@ -236,6 +238,36 @@ TEST(TaskGroupReading, AMalformedRowFailsTheWholeList) {
     });
     ASSERT_TRUE(noTitle.has_value());
     EXPECT_EQ(noTitle->path(), "title");
+}
+
+// Rows of a group that repeat, change, drop and take up again their neighbour's texts each keep their
+// own, inside a shared scope and without one; a bad value in such a field still fails at its path.
+TEST(TaskGroupReading, RowsKeepTheirOwnTextsWhereTheyDifferFromTheirNeighbour) {
+    const JsonDocument doc = JsonDocument::parse(QByteArray(R"({"id": "g", "title": "T", "tasks": [
+        {"id": "a", "name": "A", "statusColor": "#111", "reporter": "Ada", "due_time": "17:00"},
+        {"id": "b", "name": "B", "statusColor": "#111", "reporter": "Grace", "due_time": null},
+        {"id": "c", "name": "C", "statusColor": "#222", "due_time": "17:00"},
+        {"id": "d", "name": "D", "statusColor": "#111", "reporter": "Ada", "due_time": "17:00"}]})"));
+    const auto summary = [](const TaskGroup& group) {
+        QStringList rows;
+        for (const TaskItem& t : group->tasks) {
+            rows.push_back(t->id + u':' + t->statusColor.value_or(QStringLiteral("-")) + u':' +
+                           t->reporter.value_or(QStringLiteral("-")) + u':' + t->dueTime.value_or(QStringLiteral("-")));
+        }
+        return rows.join(u' ');
+    };
+    const QString expected = QStringLiteral("a:#111:Ada:17:00 b:#111:Grace:- c:#222:-:17:00 d:#111:Ada:17:00");
+    EXPECT_EQ(summary(TaskGroup::fromJson(doc.root())), expected);
+    {
+        const SharedTextScope shared;
+        EXPECT_EQ(summary(TaskGroup::fromJson(doc.root())), expected);
+    }
+
+    const JsonDocument bad = JsonDocument::parse(QByteArray(R"({"id": "g", "title": "T", "tasks": [
+        {"id": "a", "name": "A", "statusColor": "#111"}, {"id": "b", "name": "B", "statusColor": 7}]})"));
+    const auto error = readError([&] { TaskGroup::fromJson(bad.root()); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->path(), "tasks[1].statusColor");
 }
 
 TEST(TaskItemWriting, KeepsTheKeyOrderAndTheHoursWhereTheReaderFindsThem) {

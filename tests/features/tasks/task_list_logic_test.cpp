@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
 
 #include "tests/features/tasks/json_cases.h"
 
@@ -168,6 +169,48 @@ TEST(TaskListLogic, DoneStatusesAndTheTickTarget) {
         const std::optional<StatusOption> target = toggleDoneTarget(r.statuses, r.current);
         EXPECT_EQ(target ? std::optional<QString>((*target)->id) : std::nullopt, r.expected);
     }
+}
+
+// Sorting with keys made once per list gives the order the plain comparison gives: due date first (none
+// before any), then the name without regard to case, ties in their first order; descending reverses both.
+TEST(TaskListLogic, SortKeysOrderLikeThePlainComparison) {
+    const auto at = [](int day, int hour) {
+        return std::optional(QDateTime(QDate(2026, 3, day), QTime(hour, 0), Qt::UTC));
+    };
+    struct Row {
+        const char* id;
+        const char* name;
+        std::optional<QDateTime> due;
+    };
+    const Row table[] = {
+        {"a", "beta", at(2, 9)},   {"b", "Alpha", at(2, 9)},  {"c", "alpha", at(2, 9)},
+        {"d", "Zeta", std::nullopt}, {"e", "ärger", at(1, 23)}, {"f", "Ärger", at(1, 23)},
+        {"g", "apple", std::nullopt}, {"h", "Straße", at(2, 9)}, {"i", "STRASSE", at(2, 9)},
+        {"j", "beta", at(2, 9)},
+    };
+    QList<TaskItem> rows;
+    for (const Row& r : table) {
+        rows.push_back(TaskItem({.id = r.id, .name = QString::fromUtf8(r.name), .endDate = r.due}));
+    }
+    const auto plain = [](const TaskItem& a, const TaskItem& b) {
+        if (a->endDate != b->endDate) return a->endDate < b->endDate;
+        return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
+    };
+    const auto ids = [](const QList<TaskItem>& list) {
+        QStringList out;
+        for (const TaskItem& t : list) out.push_back(t->id);
+        return out.join(u' ');
+    };
+    QList<TaskItem> ascending = rows;
+    std::stable_sort(ascending.begin(), ascending.end(), plain);
+    QList<TaskItem> descending = rows;
+    std::stable_sort(descending.begin(), descending.end(), [&](const TaskItem& a, const TaskItem& b) { return plain(b, a); });
+
+    const TaskSortKeys keys(rows);
+    EXPECT_EQ(ids(keys.byDueDate()), ids(ascending));
+    EXPECT_EQ(ids(keys.byDueDate()), QStringLiteral("g d e f b c a j i h"));
+    EXPECT_EQ(ids(keys.byDueDate(true)), ids(descending));
+    EXPECT_TRUE(TaskSortKeys({}).byDueDate().isEmpty());
 }
 
 }  // namespace
