@@ -253,7 +253,8 @@ void BM_SimdjsonParse(benchmark::State& state) {
 
 void BM_JsonDocumentParse(benchmark::State& state) {
     const QByteArray& bytes = reply();
-    (void)JsonDocument::parse(bytes);  // grow this thread's parser before timing
+    // A text this large gets fresh buffers on every parse (they are given back after it): part of each read.
+    (void)JsonDocument::parse(bytes);
     measure(state, false, [&] { return JsonDocument::parse(bytes).root().type(); });
 }
 
