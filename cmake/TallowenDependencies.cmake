@@ -8,7 +8,7 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(Backward CONFIG QUIET PATHS /usr/lib/backward /usr/lib/x86_64-linux-gnu/cmake/backward)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBDW IMPORTED_TARGET libdw)
-# Audio and video of the file preview.
+# Audio and video of the file preview: the headers at build time; the library is opened when first played.
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET GLOBAL mpv)
 # Markdown to HTML: cmark-gfm; its extensions library ships without a pkg-config file.
 pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET GLOBAL libcmark-gfm)

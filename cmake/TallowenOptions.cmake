@@ -1,7 +1,21 @@
 # Build settings. The service address is fixed when the program is built.
 set(TALLOWEN_STANDIN_PORT "39217" CACHE STRING "Port of the local stand-in service used by the default build")
-set(TALLOWEN_BASE_URL "http://127.0.0.1:${TALLOWEN_STANDIN_PORT}" CACHE STRING
-    "Base address of the Tallowen service (https for a real build)")
+set(TALLOWEN_BASE_URL "" CACHE STRING
+    "Base address of the Tallowen service (https for a real build); empty: the stand-in on TALLOWEN_STANDIN_PORT")
+# The web application (for "Open on the web") and the public web site (the sign-up form's terms and privacy
+# pages); empty: the service's address, where the stand-in plays both.
+set(TALLOWEN_WEB_URL "" CACHE STRING "Base address of the Tallowen web application; empty: the service's")
+set(TALLOWEN_SITE_URL "" CACHE STRING "Base address of the service's public web site; empty: the service's")
+# The defaults follow the port whenever it changes, not only at the first configure.
+if(TALLOWEN_BASE_URL STREQUAL "")
+  set(TALLOWEN_BASE_URL "http://127.0.0.1:${TALLOWEN_STANDIN_PORT}")
+endif()
+if(TALLOWEN_WEB_URL STREQUAL "")
+  set(TALLOWEN_WEB_URL "${TALLOWEN_BASE_URL}")
+endif()
+if(TALLOWEN_SITE_URL STREQUAL "")
+  set(TALLOWEN_SITE_URL "${TALLOWEN_BASE_URL}")
+endif()
 option(TALLOWEN_WERROR "Treat compiler warnings as errors" OFF)
 option(TALLOWEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TALLOWEN_BUILD_TESTS "Build the tests" ON)
@@ -15,13 +29,23 @@ option(TALLOWEN_BUILD_BENCH "Build the benchmarks" ON)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(launcher "${CMAKE_BINARY_DIR}/ccache-launcher")
-  # A clang precompiled header holds the paths of the folder it was built in. So it is built without the cache
-  # (a copy from another folder would point there), and a unit that uses one is keyed by the headers it was
-  # made of, which its dependency file lists, not by the header's bytes or its folder.
+  # A precompiled header holds the paths of the folder it was built in. So it is built without the cache (a
+  # copy from another folder would point there), and a unit that uses one is keyed by the headers it was made
+  # of, not by the header's bytes or its folder. With clang the unit's dependency file lists those headers.
+  # GCC's does not: the launcher writes the sum of their contents beside the header (".gch.sum", from the
+  # header's own dependency file) and ccache keys the unit by that sum instead of the header's bytes.
   file(CONFIGURE OUTPUT "${launcher}" @ONLY CONTENT [=[#!/bin/sh
 pch=""
 after=""
+out=""
+depfile=""
+prev=""
 for arg in "$@"; do
+  case "$prev" in
+    -o) out="$arg" ;;
+    -MF) depfile="$arg" ;;
+  esac
+  prev="$arg"
   case "$arg" in
     -emit-pch) exec "$@" ;;
     -include-pch) after=1; continue ;;
@@ -29,6 +53,16 @@ for arg in "$@"; do
   esac
   if [ -n "$after" ]; then pch="$arg"; after=""; fi
 done
+case "$out" in
+  *.gch)
+    rm -f "$out.sum"
+    "$@" || exit $?
+    if [ -n "$depfile" ] && [ -f "$depfile" ]; then
+      sed -e 's/^[^:]*://' -e 's/\\$//' "$depfile" | tr -s ' ' '\n' | sed '/^$/d' | xargs cat | sha256sum >"$out.sum.tmp" &&
+        mv "$out.sum.tmp" "$out.sum"
+    fi
+    exit 0 ;;
+esac
 if [ -n "$pch" ]; then
   export CCACHE_IGNOREHEADERS="$pch:${pch#@CMAKE_BINARY_DIR@/}"
   # The header beside it comes after -Xclang, where ccache keeps full paths: name it from the build folder,
@@ -40,7 +74,7 @@ if [ -n "$pch" ]; then
     set -- "$@" "$arg"
   done
 fi
-CCACHE_BASEDIR="@PROJECT_SOURCE_DIR@" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 \
+CCACHE_BASEDIR="@PROJECT_SOURCE_DIR@" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_PCH_EXTSUM=1 \
 CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime,file_stat_matches" \
 exec "@CCACHE_PROGRAM@" "$@"
 ]=])

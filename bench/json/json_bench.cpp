@@ -1,9 +1,11 @@
 // The cost of our reader over the bare parse: a task-list reply of 10,000 tasks (about 8 MB), parsed by
 // simdjson alone (the baseline), by JsonDocument, by JsonDocument with every field read into Qt values the
 // way records read them, and by QJsonDocument. Each line after the baseline reports "x_simdjson", its time
-// over the baseline's in the same run; every line is timed in the thread's CPU time ("Time" column).
+// over the baseline's in the same run; every line is timed in the thread's CPU time ("Time" column). The last
+// line reports the memory a read leaves resident.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "bench/support/reply_pieces.h"
@@ -250,7 +253,8 @@ void BM_SimdjsonParse(benchmark::State& state) {
 
 void BM_JsonDocumentParse(benchmark::State& state) {
     const QByteArray& bytes = reply();
-    (void)JsonDocument::parse(bytes);  // grow this thread's parser before timing
+    // A text this large gets fresh buffers on every parse (they are given back after it): part of each read.
+    (void)JsonDocument::parse(bytes);
     measure(state, false, [&] { return JsonDocument::parse(bytes).root().type(); });
 }
 
@@ -286,12 +290,41 @@ void BM_QJsonDocumentParse(benchmark::State& state) {
     measure(state, false, [&] { return QJsonDocument::fromJson(bytes); });
 }
 
+double residentMib() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Memory a read leaves behind: the resident size after the reply was parsed and its document dropped, over
+// the size before, on a thread of its own (parsers and kept storage are per thread). "kept_mib" is what
+// stays with the thread until its next parse (aim: a few MB, whatever the size of the reply).
+void BM_ResidentAfterRead(benchmark::State& state) {
+    const QByteArray& bytes = reply();
+    double kept = 0;
+    for (auto _ : state) {
+        std::thread([&] {
+            const double before = residentMib();
+            {
+                const JsonDocument doc = JsonDocument::parse(bytes);
+                benchmark::DoNotOptimize(doc.root().type());
+            }
+            kept = residentMib() - before;
+        }).join();
+    }
+    state.counters["kept_mib"] = kept;
+}
+
 // Registration order is run order: the baseline first.
 BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_JsonDocumentParse)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_JsonDocumentWalkEveryField)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_JsonDocumentReadEveryField)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_QJsonDocumentParse)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ResidentAfterRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,7 +1,11 @@
-// Start-up: from process start to the first painted frame of the shell, for a signed-in user with a warm
-// response cache, offscreen against the stand-in; beside it an empty Qt window started the same way, in the
-// same run. Each iteration starts this program twice as a child ("--child empty" and "--child app") and
-// times both until the child reports its first frame; the counter "ratio" is app over empty.
+// Start-up, offscreen against the stand-in, for a signed-in user with a warm response cache, next to a
+// minimal Qt Widgets window (bench_minimal_window, a program that links Qt Widgets only) started the same
+// way in the same run. Each iteration starts both; the application child reports, on its steady clock:
+//   first_frame_ms        the first painted frame (the splash screen), from the start of the process;
+//   first_frame_ratio     that over the minimal window's first frame (aim: at most 2);
+//   shell_ms              the first frame of the shell;
+//   shell_after_intro_ms  the shell's first frame after the splash intro ended (aim: within one 16 ms frame);
+//   libraries             the shared objects loaded at the first frame (the minimal window's: minimal_libraries).
 //
 //   build-rel/bin/bench_startup --benchmark_repetitions=5
 //
@@ -9,6 +13,7 @@
 // the demo team's member and shows the first area, which fills the cookie jar, the stored session and the
 // response cache of a data folder that every measured child then starts from.
 #include <benchmark/benchmark.h>
+#include <link.h>
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -64,22 +69,22 @@ private:
     QSettings settings_;
 };
 
-// Reports the first paint of a widget that passes `match`, then ends the process at once.
-class FirstFrame final : public QObject {
-public:
-    explicit FirstFrame(std::function<bool(QObject*)> match) : match_(std::move(match)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && match_(watched)) {
-            std::fputs("painted\n", stdout);
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return false;
-    }
+int loadedLibraries() {
+    int count = 0;
+    dl_iterate_phdr([](dl_phdr_info* info, std::size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0]) ++*static_cast<int*>(data);
+        return 0;
+    }, &count);
+    return count;
+}
 
-private:
-    std::function<bool(QObject*)> match_;
-};
+// One line "<what> <steady clock in ns> [<number>]" to the parent.
+void report(const char* what, long long extra = -1) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    if (extra >= 0) std::printf("%s %lld %lld\n", what, static_cast<long long>(std::chrono::nanoseconds(now).count()), extra);
+    else std::printf("%s %lld\n", what, static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    std::fflush(stdout);
+}
 
 bool insideShell(QObject* object) {
     for (QObject* o = object; o; o = o->parent()) {
@@ -88,18 +93,33 @@ bool insideShell(QObject* object) {
     return false;
 }
 
-// The child: "empty" shows a bare window; "app" and "prime" run the whole start-up over the data folder.
+// Reports the first painted frame of the window, then the shell's first frame, and ends the process there.
+class Frames final : public QObject {
+public:
+    explicit Frames(QWidget* window) : window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!first_ && (widget == window_ || window_->isAncestorOf(widget))) {
+            first_ = true;
+            report("frame", loadedLibraries());
+        }
+        if (insideShell(watched)) {
+            report("shell");
+            std::_Exit(0);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool first_ = false;
+};
+
+// The child: "app" and "prime" run the whole start-up over the data folder.
 int runChild(int argc, char** argv, const QString& mode, const QString& data, const QString& standin) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (mode == u"empty") {
-        QWidget window;
-        window.resize(1280, 800);
-        FirstFrame frame([&window](QObject* o) { return o == &window; });
-        app.installEventFilter(&frame);
-        window.show();
-        return app.exec();
-    }
     auto preferences = Preferences::openFile(QDir(data).filePath(QStringLiteral("preferences.ini")));
     BootstrapOptions options;
     options.environment.appDataDirectory = data;
@@ -113,9 +133,16 @@ int runChild(int argc, char** argv, const QString& mode, const QString& data, co
     options.overrides.push_back(httpConfigProvider.overrideWithValue(config));
     QWidget window;
     window.resize(1280, 800);
-    FirstFrame frame(insideShell);
-    if (mode == u"app") app.installEventFilter(&frame);
-    options.startInterface = [&window](Container& root) {
+    Frames frames(&window);
+    if (mode == u"app") app.installEventFilter(&frames);
+    Subscription intro;  // measured runs only: they end the process before anything is torn down
+    const bool measured = mode == u"app";
+    options.startInterface = [&window, &intro, measured](Container& root) {
+        if (measured) {
+            intro = root.listen(splashIntroDoneProvider, [](const bool*, const bool& done) {
+                if (done) report("intro");
+            });
+        }
         auto* view = new TallowenDesktopApp(root, &window);
         view->resize(window.size());
         window.show();
@@ -135,6 +162,10 @@ int runChild(int argc, char** argv, const QString& mode, const QString& data, co
     return app.exec();
 }
 
+QString minimalWindow() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_minimal_window"));
+}
+
 struct Shared {
     std::unique_ptr<QProcess> standin;
     QString url;
@@ -143,24 +174,41 @@ struct Shared {
 
 Shared* shared = nullptr;
 
-// Milliseconds from starting the child to its report of the first frame; negative on failure.
-double timeChild(const QStringList& args) {
+// What a child reported, in milliseconds from its start (negative: not reported).
+struct Reports {
+    double frame = -1, intro = -1, shell = -1;
+    int libraries = 0;
+};
+
+// Starts `program` and reads its reports until `last` arrives or it ends (at most 30 s).
+Reports timeChild(const QString& program, const QStringList& args, const QByteArray& last) {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
-    const auto begin = std::chrono::steady_clock::now();
-    child.start(QCoreApplication::applicationFilePath(), args);
+    const auto begin = std::chrono::steady_clock::now().time_since_epoch();
+    child.start(program, args);
+    Reports reports;
     QElapsedTimer limit;
     limit.start();
-    while (!child.canReadLine() && limit.elapsed() < 30000 && child.state() != QProcess::NotRunning) {
-        child.waitForReadyRead(5);
+    bool done = false;
+    while (!done && limit.elapsed() < 30000) {
+        if (!child.canReadLine()) {
+            if (child.state() == QProcess::NotRunning) break;
+            child.waitForReadyRead(5);
+            continue;
+        }
+        const QList<QByteArray> parts = child.readLine().trimmed().split(' ');
+        if (parts.size() < 2) continue;
+        const double ms = double(parts[1].toLongLong() - std::chrono::nanoseconds(begin).count()) / 1e6;
+        if (parts[0] == "frame") reports.frame = ms;
+        if (parts[0] == "intro") reports.intro = ms;
+        if (parts[0] == "shell") reports.shell = ms;
+        if (parts[0] == "frame" && parts.size() > 2) reports.libraries = parts[2].toInt();
+        done = parts[0] == last;
     }
-    const auto end = std::chrono::steady_clock::now();
-    const bool painted = child.canReadLine() && child.readLine().startsWith("painted");
     child.kill();
     child.waitForFinished(5000);
-    if (!painted) return -1;
-    return std::chrono::duration<double, std::milli>(end - begin).count();
+    return reports;
 }
 
 bool setUp() {
@@ -186,26 +234,38 @@ bool setUp() {
     return prime.waitForFinished(60000) && prime.exitCode() == 0;
 }
 
-void StartupToFirstShellFrame(benchmark::State& state) {
-    double emptyTotal = 0, appTotal = 0;
+void StartupFirstFrameAndShell(benchmark::State& state) {
+    double minimal = 0, frame = 0, shell = 0, afterIntro = 0;
+    int libraries = 0, minimalLibraries = 0;
     for (auto _ : state) {
-        const double empty = timeChild({QStringLiteral("--child"), QStringLiteral("empty")});
-        const double app = timeChild({QStringLiteral("--child"), QStringLiteral("app"), QStringLiteral("--data"),
-                                      shared->data.path(), QStringLiteral("--standin"), shared->url});
-        if (empty < 0 || app < 0) {
+        const Reports empty = timeChild(minimalWindow(), {}, "frame");
+        const Reports app = timeChild(QCoreApplication::applicationFilePath(),
+                                      {QStringLiteral("--child"), QStringLiteral("app"), QStringLiteral("--data"),
+                                       shared->data.path(), QStringLiteral("--standin"), shared->url},
+                                      "shell");
+        if (empty.frame < 0 || app.frame < 0 || app.shell < 0) {
             state.SkipWithError("a child reported no frame");
             return;
         }
-        emptyTotal += empty;
-        appTotal += app;
-        state.SetIterationTime(app / 1000.0);
+        minimal += empty.frame;
+        frame += app.frame;
+        shell += app.shell;
+        // Without a reported end (an intro already over), the shell counts from the first frame.
+        afterIntro += app.shell - (app.intro >= 0 ? app.intro : app.frame);
+        libraries = app.libraries;
+        minimalLibraries = empty.libraries;
+        state.SetIterationTime(app.frame / 1000.0);
     }
     const double n = double(state.iterations());
-    state.counters["empty_ms"] = emptyTotal / n;
-    state.counters["app_ms"] = appTotal / n;
-    state.counters["ratio"] = appTotal / emptyTotal;
+    state.counters["minimal_ms"] = minimal / n;
+    state.counters["first_frame_ms"] = frame / n;
+    state.counters["first_frame_ratio"] = frame / minimal;
+    state.counters["shell_ms"] = shell / n;
+    state.counters["shell_after_intro_ms"] = afterIntro / n;
+    state.counters["libraries"] = libraries;
+    state.counters["minimal_libraries"] = minimalLibraries;
 }
-BENCHMARK(StartupToFirstShellFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupFirstFrameAndShell)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/json/json_detail.h"
+#include "core/json/json_memory.h"
 #include "core/json/json_reader.h"
 
 namespace tallowen {
@@ -11,17 +12,25 @@ namespace dom = simdjson::dom;
 
 namespace {
 
-// One parser per thread: its working buffers grow to the largest text seen and are reused; the parsed
-// tape and strings go into each document's own storage.
+// What a thread keeps for its next parse: working buffers and one document's storage for texts up to
+// this size. Larger ones go back as soon as they are done with, so a large reply leaves no memory behind.
+constexpr std::size_t kMaxKept = 4u << 20;
+constexpr std::size_t kKeptCount = 1;
+
+// One parser per thread: its working buffers grow to the text parsed and are reused up to kMaxKept; the
+// parsed tape and strings go into each document's own storage.
 dom::parser& threadParser() {
     thread_local dom::parser parser;
     return parser;
 }
 
-// Storage of finished documents, kept for the next parse on the same thread: a fresh document of a large
-// reply costs far more in page faults than the parse itself. At most two are kept, none over kMaxKept.
-constexpr std::size_t kMaxKept = 64u << 20;
-constexpr std::size_t kKeptCount = 2;
+// Gives the thread parser's buffers back when a large text made them grow.
+struct ParserTrim {
+    ~ParserTrim() {
+        dom::parser& parser = threadParser();
+        if (parser.capacity() > kMaxKept) parser = dom::parser();
+    }
+};
 
 // Set once the thread's store is destroyed, so that a document outliving it (a static one destroyed at exit)
 // frees its storage instead of touching the store. A trivial type: readable until the thread ends.
@@ -47,6 +56,7 @@ bool blank(std::string_view text) {
 
 std::unique_ptr<DocState> parseInto(const char* data, std::size_t size, bool padded) {
     auto state = std::make_unique<DocState>();
+    const ParserTrim trim;
     auto result = threadParser().parse_into_document(state->document, data, size, !padded);
     if (result.error() == simdjson::SUCCESS) {
         state->root = result.value_unsafe();
@@ -97,6 +107,14 @@ JsonDocument JsonDocument::parse(const QByteArray& text) {
 
 JsonDocument JsonDocument::parse(std::string_view text) {
     return JsonDocument(parseInto(text.data(), text.size(), false));
+}
+
+std::size_t jsonThreadKeptCapacity() {
+    std::size_t total = threadParser().capacity();
+    if (const auto* kept = keptDocuments()) {
+        for (const dom::document& document : *kept) total += document.capacity();
+    }
+    return total;
 }
 
 JsonValue JsonDocument::root() const {

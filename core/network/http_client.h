@@ -18,13 +18,14 @@
 #include <vector>
 
 #include "core/network/http_transport.h"
+#include "core/utils/build_settings.h"
 #include "core/network/http_types.h"
 
 namespace tallowen {
 
 struct HttpClientConfig {
     // The service's base address, fixed at build time.
-    QUrl baseUrl = QUrl(QStringLiteral(TALLOWEN_BASE_URL));
+    QUrl baseUrl = QUrl(build_settings::serviceBaseUrl());
     TransportTimeouts timeouts;
     QByteArray userAgent = "tallowen-mobile-app";
 

@@ -1,10 +1,12 @@
 #include "core/theme/tl_motion.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "core/theme/tl_first_frame.h"
 #include "core/theme/tl_theme.h"
 
 namespace tallowen {
@@ -52,6 +54,12 @@ bool TlMotion::isReduced(const QWidget* context) {
 
 namespace {
 
+// Sent to a widget whose frame was drawn without painting it.
+QEvent::Type frameDrawnEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 // Waits for the first paint of a widget, then starts the animation on the next event-loop turn.
 class FirstFrameStarter : public QObject {
 public:
@@ -63,7 +71,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_context && event->type() == QEvent::Paint && !m_fired) {
+        if (watched == m_context && (event->type() == QEvent::Paint || event->type() == frameDrawnEvent()) &&
+            !m_fired) {
             m_fired = true;
             m_context->removeEventFilter(this);
             QPointer<QVariantAnimation> animation = m_animation;
@@ -107,6 +116,12 @@ void TlMotion::playAfterFirstFrame(QWidget* context, QVariantAnimation* animatio
         return;
     }
     new FirstFrameStarter(context, animation);
+}
+
+void tlFrameDrawnWithout(QWidget* context) {
+    if (!context) return;
+    QEvent drawn(frameDrawnEvent());
+    QCoreApplication::sendEvent(context, &drawn);
 }
 
 TlTween::TlTween(qreal value, QObject* parent) : QObject(parent), m_value(value), m_target(value) {}

@@ -47,8 +47,8 @@ QWidget* spinnerBox(QWidget* extra = nullptr) {
     return box;
 }
 
-TlLabel* unavailableLabel(QWidget* context) {
-    auto* label = new TlLabel(tlCatalogue(context).dfpUnavailable());
+TlLabel* unavailableLabel(QWidget* context, const QString& text) {
+    auto* label = new TlLabel(text.isEmpty() ? tlCatalogue(context).dfpUnavailable() : text);
     label->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text3);
     label->setWrapping(true);
     label->setAlignment(Qt::AlignCenter);
@@ -136,15 +136,18 @@ void TlFilePreview::presentUrl(const std::optional<QUrl>& url) {
     m_url = url && url->isValid() && !url->isEmpty() ? url : std::nullopt;
     if (!m_url) return showUnavailable(false);
     if (m_kind == FileKind::other) return showUnavailable(true);
+    // Without the media library nothing is worth downloading; say why instead.
+    if ((m_kind == FileKind::audio || m_kind == FileKind::video) && !TlMediaView::isPlayerInstalled())
+        return showUnavailable(false, tlCatalogue(this).dfpPlayerMissing());
     startDownload();
 }
 
-void TlFilePreview::showUnavailable(bool withBrowserButton) {
+void TlFilePreview::showUnavailable(bool withBrowserButton, const QString& text) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 24, 0, withBrowserButton ? 0 : 24);
     column->setSpacing(0);
-    column->addWidget(unavailableLabel(this));
+    column->addWidget(unavailableLabel(this, text));
     if (withBrowserButton) {
         column->addSpacing(24);
         auto* open = new TlButton(tlCatalogue(this).dfpOpenInBrowser(), TlButtonVariant::primary);
@@ -201,7 +204,13 @@ void TlFilePreview::presentFile(const QString& localFile) {
     switch (m_kind) {
     case FileKind::video:
     case FileKind::audio: {
+        if (!TlMediaView::isPlayerInstalled()) return showUnavailable(false, tlCatalogue(this).dfpPlayerMissing());
         auto* media = new TlMediaView(localFile, m_kind == FileKind::audio);
+        if (media->hasFailed()) {
+            // The player could not be set up: the message, not a black box that never plays.
+            delete media;
+            return showUnavailable(false);
+        }
         connect(media, &TlMediaView::failed, this, [this] { showUnavailable(false); });
         setBody(media, Stage::showing);
         media->setFocus();

@@ -76,7 +76,8 @@ protected:
 
 private:
     void setBody(QWidget* body, Stage stage);
-    void showUnavailable(bool withBrowserButton);
+    // The message that the file cannot be shown here (`text`, or the general one when empty).
+    void showUnavailable(bool withBrowserButton, const QString& text = {});
     void startDownload();
     void close();
 

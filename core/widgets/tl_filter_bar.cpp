@@ -155,8 +155,9 @@ bool DeskSearchField::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Paint)
-            update();
+        // The frame shows focus; the line edit's own paints change nothing here (repainting on them made the
+        // two repaint each other without end).
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
     }
     return QWidget::eventFilter(watched, event);
 }

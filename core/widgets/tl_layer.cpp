@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "core/theme/tl_first_frame.h"
 #include "core/theme/tl_shadow.h"
 
 namespace tallowen {
@@ -31,10 +32,16 @@ protected:
             drawSource(painter);
             return;
         }
+        if (m_layer->opacity() <= 0) {
+            // Nothing to see: the widget is not rendered at all (rows waiting for their entrance would
+            // otherwise each be painted into a pixmap every frame). Entrances waiting for its first
+            // frame still learn that one was drawn.
+            tlFrameDrawnWithout(m_layer->target());
+            return;
+        }
         QPoint offset;
-        // Rendered even when invisible: the widget still paints (first-frame starts wait for that).
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (pixmap.isNull() || m_layer->opacity() <= 0) return;
+        if (pixmap.isNull()) return;
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->setOpacity(painter->opacity() * m_layer->opacity());

@@ -1,8 +1,5 @@
 #include "core/widgets/tl_media_view.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
-
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +13,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_mpv_library.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -105,6 +103,8 @@ protected:
 
 void TlMediaView::setAudioOutput(const QString& name) { audioOutput() = name; }
 
+bool TlMediaView::isPlayerInstalled() { return TlMpvLibrary::get() != nullptr; }
+
 TlMediaView::TlMediaView(const QString& localFile, bool isAudio, QWidget* parent)
     : QWidget(parent), m_isAudio(isAudio), m_relay(std::make_shared<Relay>()), m_screen(new Screen(this)) {
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -155,47 +155,52 @@ TlMediaView::TlMediaView(const QString& localFile, bool isAudio, QWidget* parent
 
     m_relay->view = this;
     m_relay->self = m_relay;
-    m_mpv = mpv_create();
+    m_lib = TlMpvLibrary::get();
+    if (!m_lib) {
+        m_failed = true;
+        return;
+    }
+    m_mpv = m_lib->create();
     if (!m_mpv) {
         m_failed = true;
         return;
     }
     // No configuration, scripts, key bindings or terminal output of the user's mpv; no network.
-    mpv_set_option_string(m_mpv, "config", "no");
-    mpv_set_option_string(m_mpv, "load-scripts", "no");
-    mpv_set_option_string(m_mpv, "ytdl", "no");
-    mpv_set_option_string(m_mpv, "osc", "no");
-    mpv_set_option_string(m_mpv, "input-default-bindings", "no");
-    mpv_set_option_string(m_mpv, "input-vo-keyboard", "no");
-    mpv_set_option_string(m_mpv, "terminal", "no");
-    mpv_set_option_string(m_mpv, "load-unsafe-playlists", "no");
-    mpv_set_option_string(m_mpv, "demuxer-lavf-o", "protocol_whitelist=file");
-    mpv_set_option_string(m_mpv, "vo", "libmpv");
-    mpv_set_option_string(m_mpv, "hwdec", "no");
-    mpv_set_option_string(m_mpv, "keep-open", "yes");
-    mpv_set_option_string(m_mpv, "idle", "yes");
-    if (isAudio) mpv_set_option_string(m_mpv, "audio-display", "no");
-    if (!audioOutput().isEmpty()) mpv_set_option_string(m_mpv, "ao", audioOutput().toUtf8().constData());
-    if (mpv_initialize(m_mpv) < 0) {
-        mpv_terminate_destroy(m_mpv);
+    m_lib->set_option_string(m_mpv, "config", "no");
+    m_lib->set_option_string(m_mpv, "load-scripts", "no");
+    m_lib->set_option_string(m_mpv, "ytdl", "no");
+    m_lib->set_option_string(m_mpv, "osc", "no");
+    m_lib->set_option_string(m_mpv, "input-default-bindings", "no");
+    m_lib->set_option_string(m_mpv, "input-vo-keyboard", "no");
+    m_lib->set_option_string(m_mpv, "terminal", "no");
+    m_lib->set_option_string(m_mpv, "load-unsafe-playlists", "no");
+    m_lib->set_option_string(m_mpv, "demuxer-lavf-o", "protocol_whitelist=file");
+    m_lib->set_option_string(m_mpv, "vo", "libmpv");
+    m_lib->set_option_string(m_mpv, "hwdec", "no");
+    m_lib->set_option_string(m_mpv, "keep-open", "yes");
+    m_lib->set_option_string(m_mpv, "idle", "yes");
+    if (isAudio) m_lib->set_option_string(m_mpv, "audio-display", "no");
+    if (!audioOutput().isEmpty()) m_lib->set_option_string(m_mpv, "ao", audioOutput().toUtf8().constData());
+    if (m_lib->initialize(m_mpv) < 0) {
+        m_lib->terminate_destroy(m_mpv);
         m_mpv = nullptr;
         m_failed = true;
         return;
     }
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) m_render = nullptr;
+    if (m_lib->render_context_create(&m_render, m_mpv, params) < 0) m_render = nullptr;
     if (m_render) {
-        mpv_render_context_set_update_callback(
+        m_lib->render_context_set_update_callback(
             m_render, [](void* data) { Relay::post(static_cast<Relay*>(data), true); },
             m_relay.get());
     }
-    mpv_observe_property(m_mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, kDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, kPauseProp, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, kEof, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, kVolumeProp, "volume", MPV_FORMAT_DOUBLE);
-    mpv_set_wakeup_callback(
+    m_lib->observe_property(m_mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    m_lib->observe_property(m_mpv, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    m_lib->observe_property(m_mpv, kPauseProp, "pause", MPV_FORMAT_FLAG);
+    m_lib->observe_property(m_mpv, kEof, "eof-reached", MPV_FORMAT_FLAG);
+    m_lib->observe_property(m_mpv, kVolumeProp, "volume", MPV_FORMAT_DOUBLE);
+    m_lib->set_wakeup_callback(
         m_mpv, [](void* data) { Relay::post(static_cast<Relay*>(data), false); }, m_relay.get());
     const QByteArray path = localFile.toUtf8();
     command({"loadfile", path.constData()});
@@ -209,13 +214,13 @@ void TlMediaView::shutdown() {
         m_relay->view = nullptr;
     }
     if (m_render) {
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(m_render);
+        m_lib->render_context_set_update_callback(m_render, nullptr, nullptr);
+        m_lib->render_context_free(m_render);
         m_render = nullptr;
     }
     if (m_mpv) {
-        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(m_mpv);
+        m_lib->set_wakeup_callback(m_mpv, nullptr, nullptr);
+        m_lib->terminate_destroy(m_mpv);
         m_mpv = nullptr;
     }
 }
@@ -226,20 +231,20 @@ void TlMediaView::command(std::initializer_list<const char*> args) {
     if (!m_mpv) return;
     std::vector<const char*> list(args);
     list.push_back(nullptr);
-    mpv_command_async(m_mpv, 0, list.data());
+    m_lib->command_async(m_mpv, 0, list.data());
 }
 
 void TlMediaView::play() {
     if (!m_mpv) return;
     if (m_ended) seek(0);
     int flag = 0;
-    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    m_lib->set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void TlMediaView::pause() {
     if (!m_mpv) return;
     int flag = 1;
-    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    m_lib->set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void TlMediaView::togglePause() {
@@ -258,7 +263,7 @@ void TlMediaView::setVolume(int volume) {
     if (m_volumeSlider->value() != m_volume) m_volumeSlider->setValue(m_volume);
     if (!m_mpv) return;
     double value = m_volume;
-    mpv_set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    m_lib->set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
 void TlMediaView::drainEvents() {
@@ -267,7 +272,7 @@ void TlMediaView::drainEvents() {
     bool endedNow = false;
     bool failedNow = false;
     while (true) {
-        mpv_event* event = mpv_wait_event(m_mpv, 0);
+        mpv_event* event = m_lib->wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* property = static_cast<mpv_event_property*>(event->data);
@@ -307,7 +312,7 @@ void TlMediaView::drainEvents() {
 
 void TlMediaView::renderFrame() {
     if (!m_render) return;
-    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
+    if (!(m_lib->render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
     const qreal dpr = devicePixelRatioF();
     const QSize size = (m_screen->size() * dpr).expandedTo(QSize(2, 2));
     QImage image(size, QImage::Format_RGBX8888);
@@ -318,7 +323,7 @@ void TlMediaView::renderFrame() {
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(m_render, params) < 0) return;
+    if (m_lib->render_context_render(m_render, params) < 0) return;
     image.setDevicePixelRatio(dpr);
     m_screen->frame = std::move(image);
     m_screen->update();

@@ -1,5 +1,5 @@
 #pragma once
-// A media player view over libmpv: video frames drawn by mpv's software renderer into the widget, with
+// A media player view over libmpv (opened at the first player, see tl_mpv_library.h): video frames drawn by mpv's software renderer into the widget, with
 // play and pause, a seek bar, the time and the volume under the picture.
 //
 // The player never reads configuration files, scripts or playlists, and opens local files only: the file
@@ -18,6 +18,7 @@ class QSlider;
 namespace tallowen {
 
 class TlIconButton;
+struct TlMpvLibrary;
 
 class TlMediaView : public QWidget {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
 
     // The audio output of players made later in this process ("null" in tests; empty: mpv's choice).
     static void setAudioOutput(const QString& name);
+    // Whether libmpv could be opened (it is loaded on the first call, not at start-up).
+    static bool isPlayerInstalled();
 
     bool isAudio() const { return m_isAudio; }
     bool hasPlayer() const { return m_mpv != nullptr; }
@@ -70,6 +73,7 @@ private:
     void syncControls();
 
     bool m_isAudio;
+    const TlMpvLibrary* m_lib = nullptr;
     mpv_handle* m_mpv = nullptr;
     mpv_render_context* m_render = nullptr;
     std::shared_ptr<Relay> m_relay;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/utils/build_settings.h"
 #include "features/auth/data/auth_user.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -273,7 +274,7 @@ QString DeskArea::firstLocationFor(const AuthUser& user) const {
 }
 
 QUrl DeskArea::webUrl(const DeskPage& p) const {
-    QString base = QStringLiteral(TALLOWEN_WEB_URL);
+    QString base = build_settings::webAppUrl();
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     return QUrl(base + QStringLiteral("/tallowen/") + id + QLatin1Char('/') + p.id);
 }

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_texts.h"
 #include "features/portal/data/portal_workspace_api.h"
 #include "core/widgets/tl_file_preview.h"
+#include "core/widgets/tl_mpv_library.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_media_view.h"
 #include "features/portal/application/draft_attachments.h"
@@ -133,6 +134,10 @@ void buildPreviewOther(QWidget* page) {
     framedPreview(column, "photo.png")->presentUrl(std::nullopt);
     caption(column, "resolving the address");
     framedPreview(column, "slides.pdf");
+    caption(column, "sound or video without the media library (libmpv): the message says why");
+    TlMpvLibrary::setFileName(QStringLiteral("libmpv-not-installed.so.2"));
+    framedPreview(column, "tone.wav")->presentUrl(QUrl("https://files.example/tone.wav"));
+    TlMpvLibrary::setFileName(QStringLiteral("libmpv.so.2"));
 }
 
 // A scope whose service answers nothing (the dialogs' own requests fail quietly).

@@ -189,7 +189,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
         return true;
     })));
     s.window_ = std::make_unique<QWidget>();
-    s.window_->setAttribute(Qt::WA_DontShowOnScreen);
+    if (!options.shownOnScreen) s.window_->setAttribute(Qt::WA_DontShowOnScreen);
     s.window_->resize(options.size);
     if (options.introMs >= 0) {
         // The splash screen's intro runs on a clock of the window's own, moved to the moment asked for.

@@ -46,6 +46,9 @@ struct SessionOptions {
     // clock of its own to this moment (milliseconds), which keeps the window on "/splash".
     int introMs = -1;
     int timeoutMs = 30000;          // the longest wait for one step
+    // Shown like a window on a screen (the platform's backing store paints it as it changes), not only
+    // painted on request: for measuring what an idle window paints.
+    bool shownOnScreen = false;
 };
 
 class ScreenSession {

@@ -21,6 +21,7 @@
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/build_settings.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_accessible.h"
@@ -649,7 +650,7 @@ void DeskTaskList::toggleSubtasks(const TaskItem& row) {
 }
 
 void DeskTaskList::copyLink(const TaskItem& row) {
-    QString base = QStringLiteral(TALLOWEN_WEB_URL);
+    QString base = build_settings::webAppUrl();
     while (base.endsWith(u'/')) base.chop(1);
     const QString link = base + QStringLiteral("/tallowen/t/") + QString::fromLatin1(QUrl::toPercentEncoding(row->id));
     QGuiApplication::clipboard()->setText(link);

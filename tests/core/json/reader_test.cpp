@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/json/json_memory.h"
 #include "core/json/json_reader.h"
 #include "core/json/record_json.h"
 #include "tests/support/fixtures.h"
@@ -95,6 +96,27 @@ TEST(JsonDocument, DocumentsOutlivingTheirThreadsStoreAreFreed) {
     JsonDocument target = std::move(moved);
     EXPECT_TRUE(moved.root().isAbsent());  // NOLINT(bugprone-use-after-move): defined as absent
     EXPECT_TRUE(target.root().isObject());
+}
+
+TEST(JsonDocument, ALargeTextLeavesNoLargeBuffersOnTheThread) {
+    // On a thread of its own, so that what earlier tests left does not count.
+    std::thread([] {
+        std::string big = "[";
+        while (big.size() < (12u << 20)) big += R"({"name":"a task with a name","done":false},)";
+        big += "0]";
+        const std::string small = R"({"a":[1,2,3]})";
+        {
+            JsonDocument doc = JsonDocument::parse(std::string_view(big));
+            EXPECT_GT(doc.root().size(), 100000u);
+            EXPECT_LE(jsonThreadKeptCapacity(), 4u << 20);  // the parser gave its buffers back
+        }
+        EXPECT_LE(jsonThreadKeptCapacity(), 4u << 20);  // and the document's storage went too
+        // Small texts still reuse what the thread keeps, and a large one after them reads as well.
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(JsonDocument::parse(std::string_view(small)).root()["a"].size(), 3u);
+        EXPECT_GT(jsonThreadKeptCapacity(), 0u);
+        EXPECT_FALSE((*JsonDocument::parse(std::string_view(big)).root().items().begin())["done"].toBool());
+        EXPECT_LE(jsonThreadKeptCapacity(), 4u << 20);
+    }).join();
 }
 
 TEST(JsonValue, TypeQueries) {

@@ -5,7 +5,11 @@
 #include "core/utils/file_kinds.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_file_preview.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_media_view.h"
+#include "core/widgets/tl_mpv_library.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_preview_views.h"
 #include "tests/core/widgets/kit_fixture.h"
@@ -112,6 +116,26 @@ TEST_F(FilePreviewTest, ClosingTheDialogStopsThePlayerAtOnce) {
     QTest::keyClick(player, Qt::Key_Escape);
     EXPECT_TRUE(!player || !player->hasPlayer()) << "the player is gone when the dialog starts closing";
     test::waitFor(std::move(running));
+}
+
+TEST_F(FilePreviewTest, WithoutTheMediaLibrarySoundAndVideoSayWhy) {
+    TlMpvLibrary::setFileName(QStringLiteral("libmpv-not-installed.so.2"));
+    EXPECT_FALSE(TlMediaView::isPlayerInstalled());
+    EXPECT_FALSE(TlMpvLibrary::loadError().isEmpty());
+    TlFilePreview* sound = preview("tone.wav");
+    ASSERT_TRUE(settlesAt(sound, TlFilePreview::Stage::unavailable));
+    EXPECT_EQ(sound->download(), nullptr) << "nothing to download that cannot be played";
+    QStringList texts;
+    for (const TlLabel* label : sound->findChildren<TlLabel*>()) texts.append(label->text());
+    EXPECT_TRUE(texts.contains(tlCatalogue(sound).dfpPlayerMissing())) << texts.join(" | ").toStdString();
+    // A file already on disk gets the same message, and a player made anyway reports failure, not a frame.
+    sound->presentFile(QStringLiteral("/nonexistent/clip.wav"));
+    EXPECT_EQ(sound->stage(), TlFilePreview::Stage::unavailable);
+    TlMediaView orphan(QStringLiteral("/nonexistent/clip.wav"), true);
+    EXPECT_TRUE(orphan.hasFailed());
+    EXPECT_FALSE(orphan.hasPlayer());
+    TlMpvLibrary::setFileName(QStringLiteral("libmpv.so.2"));
+    EXPECT_TRUE(TlMediaView::isPlayerInstalled()) << TlMpvLibrary::loadError().toStdString();
 }
 
 TEST_F(FilePreviewTest, OtherKindsOfferTheBrowserForWebAddressesOnly) {

@@ -136,6 +136,18 @@ TEST_F(FilterTest, SearchReportsOnceAfterThePause) {
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
+TEST_F(FilterTest, IdleSearchFieldIsNotRepainted) {
+    auto* search = add(new DeskSearchField("Search", "", 220));
+    show();
+    settle();
+    test::PaintCounter frame(search), edit(search->lineEdit());
+    // Left alone, the field and its line edit are painted at most a frame or two more (the window's first
+    // frame may still be on its way), however long the event loop turns.
+    for (int turn = 0; turn < 200; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_LE(frame.count, 2);
+    EXPECT_LE(edit.count, 2);
+}
+
 TEST_F(FilterTest, PagerShowsItsRangeAndAsksForPages) {
     struct Case {
         int page, size;

@@ -43,6 +43,19 @@ private:
     qint64 m_startedAt = 0;
 };
 
+// Counts the paint events a widget receives while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 // A shown, themed window to put controls in.
 class KitTest : public ::testing::Test {
 protected:

@@ -49,14 +49,22 @@ TEST_F(MotionWidgetTest, FadeInWaitsForItsPlaceThenMoves) {
     QLabel* late = label();
     auto* a = new TlFadeIn(first, 0);
     auto* b = new TlFadeIn(late, 6);
+    test::PaintCounter firstPaints(first), latePaints(late);
     show();
     settle();
+    // Fully transparent rows are left out of the frame, yet their entrances start.
+    EXPECT_EQ(firstPaints.count, 0);
     driver.advanceBy(200);
     EXPECT_GT(a->value(), 0.5);
     EXPECT_DOUBLE_EQ(b->value(), 0.0);  // still waiting 270 ms
     EXPECT_NEAR(TlLayer::find(late)->translation().y(), 0.04 * late->height(), 1e-6);
+    (void)window->grab();
+    EXPECT_GT(firstPaints.count, 0);
+    EXPECT_EQ(latePaints.count, 0);
     driver.advanceBy(200);
     EXPECT_GT(b->value(), 0.0);
+    (void)window->grab();
+    EXPECT_GT(latePaints.count, 0);
     driver.advanceBy(400);
     EXPECT_DOUBLE_EQ(b->value(), 1.0);
     EXPECT_TRUE(TlLayer::find(late)->isAtRest());

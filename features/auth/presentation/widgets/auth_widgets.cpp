@@ -16,6 +16,7 @@
 #include "core/network/app_exception_text.h"
 #include "core/state/state.h"
 #include "core/utils/async.h"
+#include "core/utils/build_settings.h"
 #include "core/utils/errors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_motion.h"
@@ -486,11 +487,11 @@ TermsNotice::TermsNotice(Container& container, QWidget* parent)
 }
 
 QUrl TermsNotice::termsUrl() {
-    return QUrl(QStringLiteral(TALLOWEN_SITE_URL)).resolved(QUrl(QStringLiteral("/terms")));
+    return QUrl(build_settings::publicSiteUrl()).resolved(QUrl(QStringLiteral("/terms")));
 }
 
 QUrl TermsNotice::privacyUrl() {
-    return QUrl(QStringLiteral(TALLOWEN_SITE_URL)).resolved(QUrl(QStringLiteral("/privacy")));
+    return QUrl(build_settings::publicSiteUrl()).resolved(QUrl(QStringLiteral("/privacy")));
 }
 
 void TermsNotice::openLink(const QString& which) {
