@@ -59,12 +59,16 @@ void buildNotices(QWidget* page) {
                                  "that the rest of it is cut with an ellipsis at the end of the second line",
                                  {.kind = TlNoticeKind::success, .actionLabel = "Open"}));
     actions->addStretch(1);
+    QHBoxLayout* texts = titledRow(column, "catalogue texts: the invite limit with addresses left out");
+    texts->addWidget(noticeBox(page, l10n.inviteLimitLeftOut(1), {}));
+    texts->addWidget(noticeBox(page, l10n.inviteLimitLeftOut(12), {}));
+    texts->addStretch(1);
 }
 
 void buildDialogs(QWidget* page) {
     const AppLocalizations& l10n = tlCatalogue(page);
     auto* column = pageColumn(page);
-    QHBoxLayout* dialogs = titledRow(column, "TlDialog: confirmation (centred), destructive with icon, text dialog (with content)");
+    QHBoxLayout* dialogs = titledRow(column, "TlDialog: confirmation (centred), destructive with icon, text dialog (with content), a bulk change over hidden tasks");
     auto* plain = new TlDialog("Sign out?", {.message = "You can sign in again at any time.",
                                              .actions = {new TlButton(l10n.cancel(), TlButtonVariant::secondary),
                                                          new TlButton("Sign out")}});
@@ -80,7 +84,12 @@ void buildDialogs(QWidget* page) {
     auto* text = new TlDialog("Rename", {.content = field,
                                          .actions = {new TlButton(l10n.cancel(), TlButtonVariant::secondary),
                                                      new TlButton("Save")}});
-    for (TlDialog* d : {plain, danger, text}) {
+    // The task list's question before a bulk change that reaches tasks the filters hide.
+    auto* hidden = new TlDialog(l10n.deskBulkChangeTasksTitle(12),
+                                {.message = l10n.deskSelectedHidden(3),
+                                 .actions = {new TlButton(l10n.cancel(), TlButtonVariant::secondary),
+                                             new TlButton(l10n.deskUnarchive())}});
+    for (TlDialog* d : {plain, danger, text, hidden}) {
         d->setFixedSize(d->sizeHint().width(), d->heightForWidth(d->sizeHint().width()));
         dialogs->addWidget(d, 0, Qt::AlignTop);
     }

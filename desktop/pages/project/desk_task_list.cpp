@@ -763,12 +763,33 @@ void DeskTaskList::deleteTasks(const QStringList& ids) {
            });
 }
 
+void DeskTaskList::confirmHidden(const QStringList& ids, const QString& confirmLabel, std::function<void()> go) {
+    const QSet<QString> shown(m_shownIds.begin(), m_shownIds.end());
+    const int hidden = hiddenCount(ids, shown);
+    if (hidden == 0) {
+        go();
+        return;
+    }
+    const AppLocalizations& l10n = tlCatalogue(this);
+    runFor(this,
+           showTlConfirm(this, confirmLabel, l10n.deskBulkChangeTasksTitle(int(ids.size())),
+                         {.message = l10n.deskSelectedHidden(hidden)}),
+           [go = std::move(go)](bool confirmed) {
+               if (confirmed) go();
+           });
+}
+
 void DeskTaskList::archiveTasks(const QStringList& ids) {
     if (ids.isEmpty()) return;
-    run(m_container.notifier(taskListProvider(m_projectId)).bulkArchive(ids, m_query->isArchived), [this, ids] {
-        QSet<QString> next = m_selection;
-        for (const QString& id : ids) next.remove(id);
-        setSelection(next);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool archivedView = m_query->isArchived;
+    confirmHidden(ids, archivedView ? l10n.deskUnarchive() : l10n.deskArchive(), [this, ids, archivedView] {
+        // The tasks the question named, whatever changed while it was open.
+        run(m_container.notifier(taskListProvider(m_projectId)).bulkArchive(ids, archivedView), [this, ids] {
+            QSet<QString> next = m_selection;
+            for (const QString& id : ids) next.remove(id);
+            setSelection(next);
+        });
     });
 }
 
@@ -829,9 +850,11 @@ void DeskTaskList::bulkDate(const QStringList& ids, bool due) {
                if (!result) return;
                const std::optional<QDate> day =
                    result->date ? std::optional<QDate>(result->date->toLocalTime().date()) : std::nullopt;
-               auto& list = m_container.notifier(taskListProvider(m_projectId));
-               if (due) run(list.bulkSetDueDate(ids, day));
-               else run(list.bulkSetStartDate(ids, day));
+               confirmHidden(ids, tlCatalogue(this).update(), [this, ids, due, day] {
+                   auto& list = m_container.notifier(taskListProvider(m_projectId));
+                   if (due) run(list.bulkSetDueDate(ids, day));
+                   else run(list.bulkSetStartDate(ids, day));
+               });
            });
 }
 

@@ -120,6 +120,7 @@ public:
     bool canDrop(const TaskItem& dragged, int section, const TaskItem* before) const;
     // Asks, then deletes the tasks the question names; the question says how many of them are hidden.
     void deleteTasks(const QStringList& ids);
+    // Archives (or brings back) the tasks; when some of them are hidden, asks first and says how many.
     void archiveTasks(const QStringList& ids);
     // The one selected row, when exactly one is selected and shown.
     std::optional<TaskItem> selectedTask() const;
@@ -128,12 +129,15 @@ public:
     // the row, a dismissal writes nothing.
     void pickDate(const TaskItem& row, bool due);
     void pickCustomDate(const TaskItem& row, const CustomColumn& column);
-    // The date sheet for the start or due date of several tasks (opened without a date).
+    // The date sheet for the start or due date of several tasks (opened without a date); when some of
+    // them are hidden, the picked date is written only after a question that says how many.
     void bulkDate(const QStringList& ids, bool due);
     // The date entries of the menus: start date and due date of the ids.
     QList<DeskChoice> dateEntries(const QStringList& ids);
 
 private:
+    // Runs `go` at once when every id is shown; otherwise first asks, naming how many are hidden.
+    void confirmHidden(const QStringList& ids, const QString& confirmLabel, std::function<void()> go);
     void rebuild();
     void rebuildSoon();
     void startAddInFirstGroup();

@@ -50,8 +50,9 @@ public:
     // reports each refusal, appends the accepted ones and uploads them together. Completes when every
     // upload it started has ended.
     QCoro::Task<> add(QString projectId, QList<PickedFile> files, const AppLocalizations& l10n);
-    // Takes the attachment off the draft at once. A running upload of it is stopped before the storage
-    // keeps the file, so a removed file is never shared.
+    // Takes the attachment off the draft at once. A running upload of it is stopped: before the storage
+    // keeps the file when it can be, and in any case its id never reaches fileIds(), so a removed file is
+    // never sent with the message, even when its confirm ends after the removal.
     void remove(int localId);
     // Empties the draft and starts a new generation; running uploads are stopped and report nothing.
     void reset();

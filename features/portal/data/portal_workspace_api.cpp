@@ -112,6 +112,9 @@ QCoro::Task<QString> PortalProjectWorkspaceApi::uploadMessageFile(QString portal
     confirmBody.set("file_id", fileId);
     const HttpResponse confirmed = co_await client->post(filesPath(portalProjectId, "confirm"), confirmBody.toBytes());
     (void)ApiEnvelope::body(confirmed);
+    // Stopped while the confirm ran: the service keeps the file, and there is no call that takes a stored
+    // file back. The stop still wins here: the id goes to nobody, so no message ever carries the file.
+    if (cancel->isCancelled()) throw CancelledException();
     co_return fileId;
 }
 

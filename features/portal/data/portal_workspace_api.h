@@ -40,8 +40,9 @@ public:
     explicit PortalProjectWorkspaceApi(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
     // Presign, PUT of the bytes to the storage address (http or https only) with progress (sent / size),
-    // confirm; gives the stored file's id. A cancelled upload ends with CancelledException before the
-    // confirm, so the storage never keeps it.
+    // confirm; gives the stored file's id. A cancelled upload ends with CancelledException: before the
+    // confirm, so the storage never keeps it, or, when the confirm was already on its way, without handing
+    // out the id of the file the service kept.
     QCoro::Task<QString> uploadMessageFile(QString portalProjectId, PickedFile file,
                                            std::function<void(double)> progress,
                                            std::shared_ptr<UploadCancel> cancel = {}) const;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -182,12 +183,22 @@ InviteChipsTake takeInviteChips(const QStringList& chips, const QString& text, b
     if (!all) {
         result.remainder = pieces.takeLast().text;
     }
-    for (const Piece& piece : pieces) {
-        const QString address = piece.text.trimmed().toLower();
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString address = pieces.at(i).text.trimmed().toLower();
         if (address.isEmpty() || result.chips.contains(address)) continue;
         if (result.chips.size() >= limit) {
             result.limitReached = true;
-            if (all) result.remainder = text.mid(piece.start);
+            if (all) {
+                result.remainder = text.mid(pieces.at(i).start);
+                break;
+            }
+            // Dropped: count each address once, and none that is a chip already.
+            QSet<QString> dropped;
+            for (qsizetype j = i; j < pieces.size(); ++j) {
+                const QString rest = pieces.at(j).text.trimmed().toLower();
+                if (!rest.isEmpty() && !result.chips.contains(rest)) dropped.insert(rest);
+            }
+            result.leftOut = int(dropped.size());
             break;
         }
         result.chips.append(address);
@@ -279,7 +290,10 @@ int InviteTeamForm::pendingCount() const {
 
 void InviteTeamForm::take(const QString& text, bool all) {
     const InviteChipsTake taken = takeInviteChips(m_chips, text, all, kLimit);
-    if (taken.limitReached) TlMessenger::of(this).show(tlCatalogue(this).inviteLimitReached(kLimit));
+    if (taken.leftOut > 0)
+        TlMessenger::of(this).show(tlCatalogue(this).inviteLimitLeftOut(taken.leftOut));
+    else if (taken.limitReached)
+        TlMessenger::of(this).show(tlCatalogue(this).inviteLimitReached(kLimit));
     const bool changed = taken.chips != m_chips;
     m_chips = taken.chips;
     m_field->setText(taken.remainder);

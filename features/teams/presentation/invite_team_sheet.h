@@ -25,13 +25,16 @@ struct InviteChipsTake {
     QStringList chips;  // every chip after the take, in order
     QString remainder;  // what stays in the field
     bool limitReached = false;
+    // The distinct addresses the limit refused and dropped (while typing); a commit keeps them in the field.
+    int leftOut = 0;
 };
 
 // Splits `text` at every run of white space, commas and semicolons. Without `all` the last piece is the
 // remainder and stays unprocessed. Each processed piece is trimmed and put in lower case; empty pieces and
-// existing chips are skipped; invalid addresses become chips too. At `limit` chips the take stops. While
-// typing the refused pieces are dropped and the last piece stays; a commit (`all`) keeps the text from the
-// first refused piece on in the field, so nothing typed is lost.
+// existing chips are skipped; invalid addresses become chips too. At `limit` chips the take stops: the
+// pieces before it stay chips. While typing the refused pieces are dropped (and counted in `leftOut`) and
+// the last piece stays; a commit (`all`) keeps the text from the first refused piece on in the field, so
+// nothing typed is lost.
 InviteChipsTake takeInviteChips(const QStringList& chips, const QString& text, bool all, int limit = 10);
 
 // An address the service takes: the trimmed text matches "^[^\s@]+@[^\s@]+\.[^\s@]{2,}$".

@@ -1,7 +1,8 @@
 // The project page over the stand-in's demo project: the task list rendered in both themes and two
-// languages, selection and a bulk delete with a filter hiding part of the selection, a task added from an
-// add row, a due date picked and cleared on a row, another person's edit arriving in the open list, the
-// assignee and label pickers opened from the cells, files dropped on a row, and the backlog's sprint headers.
+// languages, selection and a bulk delete, archive and date change with a filter hiding part of the
+// selection, a task added from an add row, a due date picked and cleared on a row, another person's edit
+// arriving in the open list, the assignee and label pickers opened from the cells, files dropped on a row,
+// and the backlog's sprint headers.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -189,6 +190,99 @@ TEST_F(ProjectStandinTest, BulkDeleteNamesHiddenTasksAndSendsWhatItNamed) {
     for (const QJsonValue v : body.value(QStringLiteral("tasks")).toArray()) sent << v.toString();
     EXPECT_EQ(sent, (QStringList{first, second})) << requests.first().body.toStdString();
     EXPECT_TRUE(list->selection().isEmpty());
+}
+
+TEST_F(ProjectStandinTest, BulkArchiveAndDatesAskFirstWhenTheFiltersHideSomeOfTheSelection) {
+    auto session = start();
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->shownIds().size(), 2);
+    const QString first = list->shownIds().at(0), second = list->shownIds().at(1);
+    const QString firstName = list->table()->rowAt(0)->name;
+    list->setSelection({first, second});
+    session->container().notifier(taskQueryProvider(kDemoProject)).update([&](const TaskQuery& q) {
+        return q.copyWith([&](TaskQueryFields& f) { f.search = firstName; });
+    });
+    session->settle();
+    ASSERT_FALSE(list->shownIds().contains(second));
+    ASSERT_TRUE(standin->clearRequests());
+
+    const auto questionNamesHidden = [&] {
+        TlOverlayRoute* route = topOverlay(*session);
+        if (!route || route->isClosing()) return false;
+        const QList<TlLabel*> labels = route->findChildren<TlLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](TlLabel* l) {
+            return l->text().contains(QStringLiteral("1 of them is hidden by the current filters."));
+        });
+    };
+    const auto sentIds = [&](const QString& path) {
+        QList<QStringList> out;
+        for (const test::StandinRequest& r : standin->requests(path, "PUT")) {
+            QStringList ids;
+            for (const QJsonValue v : QJsonDocument::fromJson(r.body).object().value(QStringLiteral("tasks")).toArray())
+                ids << v.toString();
+            out << ids;
+        }
+        return out;
+    };
+
+    // A due date for both: the sheet, then the question; declining sends nothing.
+    list->bulkDate(list->targets(std::nullopt), true);
+    session->settle();
+    TlOverlayRoute* sheetRoute = topOverlay(*session);
+    ASSERT_NE(sheetRoute, nullptr);
+    DateSheet* sheet = sheetRoute->findChild<DateSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->calendar()->dayCell(11)->click();
+    sheet->saveButton()->click();
+    session->settle();
+    ASSERT_TRUE(questionNamesHidden());
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("project-bulk-date-hidden-confirm.png"))));
+    topOverlay(*session)->close(QVariant(false));
+    session->settle();
+    EXPECT_TRUE(sentIds(QStringLiteral("/api/v1/tasks/bulk/due-date")).isEmpty());
+
+    list->bulkDate(list->targets(std::nullopt), true);
+    session->settle();
+    sheet = topOverlay(*session)->findChild<DateSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->calendar()->dayCell(12)->click();
+    sheet->saveButton()->click();
+    session->settle();
+    ASSERT_TRUE(questionNamesHidden());
+    topOverlay(*session)->close(QVariant(true));
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return !sentIds(QStringLiteral("/api/v1/tasks/bulk/due-date")).isEmpty();
+    }, 10000));
+    EXPECT_EQ(sentIds(QStringLiteral("/api/v1/tasks/bulk/due-date")), QList<QStringList>{(QStringList{first, second})});
+
+    // Archiving both asks as well, and sends the tasks it named.
+    list->archiveTasks(list->targets(std::nullopt));
+    session->settle();
+    ASSERT_TRUE(questionNamesHidden());
+    topOverlay(*session)->close(QVariant(true));
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return !sentIds(QStringLiteral("/api/v1/tasks/bulk/archive")).isEmpty();
+    }, 10000));
+    EXPECT_EQ(sentIds(QStringLiteral("/api/v1/tasks/bulk/archive")), QList<QStringList>{(QStringList{first, second})});
+
+    // With nothing hidden, archiving does not ask.
+    ASSERT_TRUE(standin->clearRequests());
+    session->container().notifier(taskQueryProvider(kDemoProject)).update([&](const TaskQuery& q) {
+        return q.copyWith([&](TaskQueryFields& f) { f.search.clear(); });
+    });
+    session->settle();
+    ASSERT_FALSE(list->shownIds().isEmpty());
+    const QString shownOne = list->shownIds().first();
+    list->archiveTasks({shownOne});
+    session->settle();
+    EXPECT_FALSE(questionNamesHidden());
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return !sentIds(QStringLiteral("/api/v1/tasks/bulk/archive")).isEmpty();
+    }, 10000));
 }
 
 TEST_F(ProjectStandinTest, AddRowCreatesATask) {

@@ -128,6 +128,27 @@ TEST_F(DraftAttachmentsTest, RemovingAFileWhileItUploadsStopsItBeforeTheConfirm)
     EXPECT_TRUE(reported.isEmpty()) << "stopping it on purpose is not a failure";
 }
 
+TEST_F(DraftAttachmentsTest, AFileRemovedWhileItsConfirmRunsIsNeverSent) {
+    // A step already past its stop point: it ends with the stored file's id although the file was removed.
+    std::shared_ptr<UploadCancel> seen;
+    bool confirmDone = false;
+    DraftAttachments late([&](QString, PickedFile, std::function<void(double)>,
+                              std::shared_ptr<UploadCancel> cancel) -> QCoro::Task<QString> {
+        seen = cancel;
+        while (!confirmDone) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_return QStringLiteral("id-kept-by-the-service");
+    }, [this](const QString& text) { reported.append(text); });
+    auto running = late.add("pp1", {draftFile("late.pdf", 5)}, l10n);
+    late.remove(late.attachments()[0].localId);
+    ASSERT_TRUE(seen && seen->isCancelled());
+    confirmDone = true;
+    test::waitFor(std::move(running));
+    EXPECT_TRUE(late.attachments().isEmpty());
+    EXPECT_TRUE(late.fileIds().isEmpty());
+    EXPECT_FALSE(late.isUploading());
+    EXPECT_TRUE(reported.isEmpty());
+}
+
 TEST_F(DraftAttachmentsTest, AFailureThatCameBeforeTheRemovalIsStillReported) {
     // A step that fails on its own (it ignores the cancel): the failure is reported, nothing comes back.
     DraftAttachments failing([](QString, PickedFile, std::function<void(double)>,

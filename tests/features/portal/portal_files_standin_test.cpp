@@ -1,5 +1,5 @@
 // Message attachments against the stand-in: the whole upload road, the download address, and an upload
-// stopped before its confirm.
+// stopped before or during its confirm.
 #include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,6 +86,29 @@ TEST_F(PortalFilesStandinTest, ACancelledUploadIsNeverConfirmed) {
     const QJsonArray files = storedFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_FALSE(files[0].toObject().value("confirmed").toBool());
+}
+
+TEST_F(PortalFilesStandinTest, AStopThatComesWhileTheConfirmRunsStillWins) {
+    // The confirm reaches the service and is answered late; the stop lands in between. The service keeps
+    // the file (nothing can take it back), but its id is never handed out, so no message carries it.
+    test::StandinFault slow;
+    slow.method = "POST";
+    slow.path = "/api/v1/clients/portal/v2/projects/*/files/confirm";
+    slow.delayMs = 1500;
+    ASSERT_FALSE(standin->addFault(slow).isEmpty());
+    auto cancel = std::make_shared<UploadCancel>();
+    auto upload = api->uploadMessageFile("pp1", write("late.pdf", QByteArray(4000, 'l')), {}, cancel);
+    const auto stopOnConfirm = [this](std::shared_ptr<UploadCancel> c) -> QCoro::Task<> {
+        for (int i = 0; i < 500; ++i) {
+            if (!standin->requests("/api/v1/clients/portal/v2/projects/*/files/confirm", "POST").isEmpty()) break;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        }
+        c->cancel();
+    };
+    auto stopping = stopOnConfirm(cancel);
+    EXPECT_THROW(test::waitFor(std::move(upload)), CancelledException);
+    test::waitFor(std::move(stopping));
+    EXPECT_EQ(standin->requests("/api/v1/clients/portal/v2/projects/*/files/confirm", "POST").size(), 1);
 }
 
 TEST_F(PortalFilesStandinTest, AStorageAddressThatIsNotAWebAddressIsRefused) {

@@ -3,12 +3,14 @@
 #include "features/teams/presentation/invite_team_sheet.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
 #include "tests/features/teams/teams_fixture.h"
 
 namespace tallowen::test {
@@ -29,6 +31,7 @@ TEST(InviteChips, TakeTable) {
         QStringList expected;
         const char* remainder;
         bool limit;
+        int leftOut = 0;
     } rows[] = {
         {"comma and semicolon paste",
          {},
@@ -56,7 +59,15 @@ TEST(InviteChips, TakeTable) {
         {"invalid becomes a chip", {}, "nope ", false, {"nope"}, "", false},
         {"only separators", {}, " ,; ", true, {}, "", false},
         {"typing at the limit drops the refused one", tenChips(), "k@x.test l@x.test", false, tenChips(),
-         "l@x.test", true},
+         "l@x.test", true, 1},
+        {"a paste at nine keeps the one that fits and counts each dropped address once",
+         tenChips().mid(0, 9),
+         "k@x.test l@x.test, L@x.test;m@x.test p1@x.test n@x.test",
+         false,
+         tenChips().mid(0, 9) << QStringLiteral("k@x.test"),
+         "n@x.test",
+         true,
+         2},
         {"committing at the limit keeps the rest", tenChips(), "k@x.test, l@x.test", true, tenChips(),
          "k@x.test, l@x.test", true},
         {"a duplicate at the limit is no refusal", tenChips(), "p1@x.test", true, tenChips(), "", false},
@@ -66,6 +77,7 @@ TEST(InviteChips, TakeTable) {
         EXPECT_EQ(taken.chips, row.expected) << row.name;
         EXPECT_EQ(taken.remainder, QString::fromUtf8(row.remainder)) << row.name;
         EXPECT_EQ(taken.limitReached, row.limit) << row.name;
+        EXPECT_EQ(taken.leftOut, row.leftOut) << row.name;
     }
     for (const auto& [address, valid] : {std::pair{"a@b.co", true},
                                          {" a@b.co ", true},
@@ -142,6 +154,23 @@ TEST_F(InviteFormTest, SendsTheChipsWithTheRoleAndKeepsWhatTheLimitLeft) {
     EXPECT_TRUE(form->chips().isEmpty());
     EXPECT_EQ(form->field()->text(), QStringLiteral("extra@x.test"));
     EXPECT_EQ(form->sendButton()->text(), QStringLiteral("Send invite"));
+}
+
+TEST_F(InviteFormTest, APasteAtTheLimitKeepsWhatFitsAndSaysHowManyWereLeftOut) {
+    TlNoticeHost notices;
+    form->take(tenChips().mid(0, 9).join(QLatin1Char(' ')), true);
+    QApplication::clipboard()->setText(QStringLiteral("k@x.test, l@x.test;m@x.test n@x.test"));
+    form->field()->paste();
+    EXPECT_EQ(form->chips(), tenChips().mid(0, 9) << QStringLiteral("k@x.test"));
+    EXPECT_EQ(form->field()->text(), QStringLiteral("n@x.test"));
+    EXPECT_EQ(notices.noticeText(),
+              QStringLiteral("You can invite up to 10 people at a time. 2 addresses were left out."));
+
+    // Committing at the limit leaves nothing out: the rest stays in the field, and the notice says so.
+    form->field()->setText(QStringLiteral("x@x.test y@x.test"));
+    form->take(form->field()->text(), true);
+    EXPECT_EQ(form->field()->text(), QStringLiteral("x@x.test y@x.test"));
+    EXPECT_EQ(notices.noticeText(), QStringLiteral("You can invite up to 10 people at a time."));
 }
 
 TEST_F(InviteFormTest, AFailedSendKeepsEverything) {
