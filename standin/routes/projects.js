@@ -7,8 +7,9 @@
 // 404 envelope, which the stand-in's own tests rely on).
 //
 // Nine demo projects with stable ids ids.stable('project', n): "Tallowen Launch" (n = 1) is the tasks module's
-// demo project; thirty more (n = 10 to 39, "<word> Initiative") fill the paged and grouped list. Projects
-// without a priority, category or client form one group whose key is null. Owners and administrators see every project of their team; other people see the projects
+// demo project; thirty more (n = 100 to 129, "<word> Initiative"; the reporting module seeds n = 21) fill the
+// paged and grouped list. Projects without a priority, category or client form one group whose key is null.
+// Owners and administrators see every project of their team; other people see the projects
 // they are members of. Favourites are per user. The filter codes are "0" (all but archived), "1"
 // (favourites) and "2" (archived); the search matches project names. The clients are the demo clients
 // routes/search.js describes (Northwind Traders, the client of "Tallowen Launch", and Lumen Studio) and
@@ -110,7 +111,7 @@ module.exports = function register(app, ctx) {
             'Tundra', 'Umber', 'Vista', 'Willow', 'Xenon', 'Yarrow', 'Zephyr', 'Alder', 'Birch', 'Cedar', 'Dune'];
         const EXTRA_COLOURS = ['#3b7ad4', '#75c9c0', '#c178c9', '#ff9c3c', '#80ca79', '#bf4949'];
         EXTRA_NAMES.forEach((word, k) => {
-            const n = PROJECTS.length + k + 1;
+            const n = 100 + k;
             const id = seedIds.stable('project', n);
             const pick = (list, every) => (k % every === every - 1 ? null : list[k % list.length].id);
             data.projects = data.projects.filter((existing) => existing.id !== id);

@@ -246,7 +246,10 @@ TEST_F(SetupTemplateTest, ATemplateAndAProjectNameExcludeEachOther) {
     ASSERT_TRUE(spinUntil([&] { return screen->templateCards().size() == 5; }, 1000));
     EXPECT_TRUE(screen->templateCards().at(4)->isSelected());
     EXPECT_FALSE(screen->chips().at(0)->isSelected());
-    screen->projectField()->lineEdit()->setFocus();  // focusing the name clears the template
+    // Focusing the name clears the template: the focus comes from elsewhere (the rebuilt cards may have
+    // left it in the name field, where a second setFocus is no focus change).
+    screen->continueButton()->setFocus();
+    screen->projectField()->lineEdit()->setFocus();
     EXPECT_EQ(screen->chosenTemplate(), std::nullopt);
 }
 

@@ -32,9 +32,9 @@ TEST_F(ReportingStandinTest, TeamsCategoriesAndProjectsOfTheDemo) {
     const QList<ReportTeam> teams = test::waitFor(reporting->teams(false));
     ASSERT_EQ(teams.size(), 2);
     EXPECT_EQ(teams[0]->name, "Demo Team");
-    EXPECT_EQ(teams[0]->projects, 7);
+    EXPECT_EQ(teams[0]->projects, 34);  // the nine demo projects and the list's thirty, less the archived
     EXPECT_EQ(teams[0]->members.size(), 5);
-    EXPECT_EQ(test::waitFor(reporting->teams(true))[0]->projects, 9);  // with the two archived ones
+    EXPECT_EQ(test::waitFor(reporting->teams(true))[0]->projects, 39);  // with the five archived ones
 
     auto time = container->read(timeReportsApiProvider);
     const QList<TimeReportOption> categories = test::waitFor(time->categories({teams[0]->id}));
@@ -45,9 +45,12 @@ TEST_F(ReportingStandinTest, TeamsCategoriesAndProjectsOfTheDemo) {
     QStringList names;
     for (const TimeReportOption& p : test::waitFor(time->projects({teams[0]->id}, {categories[0]->id}, false)))
         names << p->name;
-    // Not the archived "Legacy CRM Sunset", not the projects of other categories.
-    EXPECT_EQ(names, (QStringList{"Tallowen Launch", "Website Redesign", "Mobile App v2", "Data Warehouse Migration",
-                                  "Customer Portal"}));
+    // Not the archived "Legacy CRM Sunset" (nor the archived "Alder Initiative"), not the projects of other
+    // categories or of none.
+    EXPECT_EQ(names.join(", ").toStdString(),
+              "Tallowen Launch, Website Redesign, Mobile App v2, Data Warehouse Migration, Customer Portal, "
+              "Atlas Initiative, Delta Initiative, Granite Initiative, Meridian Initiative, Prairie Initiative, "
+              "Summit Initiative, Vista Initiative, Birch Initiative");
     names.clear();
     for (const TimeReportOption& p : test::waitFor(time->projects({teams[1]->id}, {}, true))) names << p->name;
     EXPECT_EQ(names, QStringList{"Field Study"});
