@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMinWidth = 280;
 constexpr int kMaxWidth = 420;
+constexpr int kSideMargins = 40;  // 20 on each side
+constexpr int kActionSpacing = 10;
 
 QCoro::Task<bool> confirmResult(TlRouteResult result) {
     const QVariant value = co_await result;
@@ -66,7 +68,7 @@ TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent
     const bool centred = m_content == nullptr;
     const Qt::Alignment textAlign = centred ? Qt::AlignHCenter : Qt::AlignLeft;
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 24, 20, 18);
+    column->setContentsMargins(kSideMargins / 2, 24, kSideMargins / 2, 18);
     column->setSpacing(0);
     if (!options.icon.isNull()) {
         column->addWidget(new IconTile(options.icon, options.tone), 0, centred ? Qt::AlignHCenter : Qt::AlignLeft);
@@ -92,7 +94,7 @@ TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent
     if (!m_actions.isEmpty()) {
         column->addSpacing(18);
         auto* row = new QHBoxLayout;
-        row->setSpacing(10);
+        row->setSpacing(kActionSpacing);
         for (QWidget* action : m_actions) {
             action->setSizePolicy(QSizePolicy::Ignored, action->sizePolicy().verticalPolicy());
             row->addWidget(action, 1);
@@ -102,16 +104,27 @@ TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent
     setAccessibleName(title);
 }
 
+// The narrowest the dialog may be: its actions share the row equally, so each needs the room of the widest
+// label (a German "Dearchivieren" beside "Abbrechen" is cut at the plain minimum).
+static int narrowestWidth(const QList<QWidget*>& actions) {
+    int widest = 0;
+    for (const QWidget* action : actions) widest = qMax(widest, action->sizeHint().width());
+    const int count = int(actions.size());
+    const int row = count * widest + (count > 0 ? (count - 1) * kActionSpacing : 0) + kSideMargins;
+    return qBound(kMinWidth, row, kMaxWidth);
+}
+
 QSize TlDialog::sizeHint() const {
     return QSize(kMaxWidth, heightForWidth(kMaxWidth));
 }
 
 QSize TlDialog::minimumSizeHint() const {
-    return QSize(kMinWidth, heightForWidth(kMinWidth));
+    const int width = narrowestWidth(m_actions);
+    return QSize(width, heightForWidth(width));
 }
 
 int TlDialog::heightForWidth(int width) const {
-    return layout()->heightForWidth(qBound(kMinWidth, width, kMaxWidth));
+    return layout()->heightForWidth(qBound(narrowestWidth(m_actions), width, kMaxWidth));
 }
 
 void TlDialog::paintEvent(QPaintEvent*) {

@@ -244,6 +244,18 @@ TEST_F(OverlayTest, DialogAlignsTitleByContent) {
     EXPECT_EQ(plain.minimumSizeHint().width(), 280);
 }
 
+TEST_F(OverlayTest, DialogIsNeverNarrowerThanItsActionLabels) {
+    // The actions share the row equally: the narrowest dialog gives each the widest label's room.
+    auto* cancel = new TlButton("Abbrechen");
+    auto* confirm = new TlButton("Dearchivieren und alles behalten");
+    TlDialog dialog("Title", {.message = "Message", .actions = {cancel, confirm}});
+    const int needed = 2 * qMax(cancel->sizeHint().width(), confirm->sizeHint().width()) + 10 + 40;
+    EXPECT_EQ(dialog.minimumSizeHint().width(), qBound(280, needed, 420));
+    EXPECT_GT(dialog.minimumSizeHint().width(), 280);
+    TlDialog small("Title", {.message = "Message", .actions = {new TlButton("No"), new TlButton("Yes")}});
+    EXPECT_EQ(small.minimumSizeHint().width(), 280);
+}
+
 TEST_F(OverlayTest, SidePanelFitsItsPageAndEscapeAsksToClose) {
     page->setFixedSize(400, 300);
     QCoreApplication::processEvents();
