@@ -105,17 +105,19 @@ TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent
 }
 
 // The narrowest the dialog may be: its actions share the row equally, so each needs the room of the widest
-// label (a German "Dearchivieren" beside "Abbrechen" is cut at the plain minimum).
+// label (a German "Dearchivieren" beside "Abbrechen" is cut at the plain minimum, and at the usual width
+// too when the text is set larger). Such a row widens the dialog past its usual width.
 static int narrowestWidth(const QList<QWidget*>& actions) {
     int widest = 0;
     for (const QWidget* action : actions) widest = qMax(widest, action->sizeHint().width());
     const int count = int(actions.size());
     const int row = count * widest + (count > 0 ? (count - 1) * kActionSpacing : 0) + kSideMargins;
-    return qBound(kMinWidth, row, kMaxWidth);
+    return qMax(kMinWidth, row);
 }
 
 QSize TlDialog::sizeHint() const {
-    return QSize(kMaxWidth, heightForWidth(kMaxWidth));
+    const int width = qMax(kMaxWidth, narrowestWidth(m_actions));
+    return QSize(width, heightForWidth(width));
 }
 
 QSize TlDialog::minimumSizeHint() const {
@@ -124,7 +126,8 @@ QSize TlDialog::minimumSizeHint() const {
 }
 
 int TlDialog::heightForWidth(int width) const {
-    return layout()->heightForWidth(qBound(narrowestWidth(m_actions), width, kMaxWidth));
+    const int narrowest = narrowestWidth(m_actions);
+    return layout()->heightForWidth(qBound(narrowest, width, qMax(kMaxWidth, narrowest)));
 }
 
 void TlDialog::paintEvent(QPaintEvent*) {

@@ -245,15 +245,26 @@ TEST_F(OverlayTest, DialogAlignsTitleByContent) {
 }
 
 TEST_F(OverlayTest, DialogIsNeverNarrowerThanItsActionLabels) {
-    // The actions share the row equally: the narrowest dialog gives each the widest label's room.
-    auto* cancel = new TlButton("Abbrechen");
-    auto* confirm = new TlButton("Dearchivieren und alles behalten");
-    TlDialog dialog("Title", {.message = "Message", .actions = {cancel, confirm}});
-    const int needed = 2 * qMax(cancel->sizeHint().width(), confirm->sizeHint().width()) + 10 + 40;
-    EXPECT_EQ(dialog.minimumSizeHint().width(), qBound(280, needed, 420));
-    EXPECT_GT(dialog.minimumSizeHint().width(), 280);
-    TlDialog small("Title", {.message = "Message", .actions = {new TlButton("No"), new TlButton("Yes")}});
-    EXPECT_EQ(small.minimumSizeHint().width(), 280);
+    // The actions share the row equally: the dialog gives each the widest label's room, past its usual
+    // width when the labels need it.
+    const struct {
+        const char* label;
+        int pointSize;  // 0: the kit's own
+    } rows[] = {{"Yes", 0}, {"Dearchivieren und alles behalten", 0}, {"Dearchivieren", 30}};
+    for (const auto& row : rows) {
+        auto* cancel = new TlButton("Abbrechen");
+        auto* confirm = new TlButton(row.label);
+        if (row.pointSize) {
+            QFont font = confirm->font();
+            font.setPointSize(row.pointSize);
+            confirm->setFont(font);
+        }
+        TlDialog dialog("Title", {.message = "Message", .actions = {cancel, confirm}});
+        const int needed = 2 * qMax(cancel->sizeHint().width(), confirm->sizeHint().width()) + 10 + 40;
+        EXPECT_EQ(dialog.minimumSizeHint().width(), qMax(280, needed)) << row.label;
+        EXPECT_EQ(dialog.sizeHint().width(), qMax(420, needed)) << row.label;
+        EXPECT_GT(dialog.heightForWidth(needed), 0);
+    }
 }
 
 TEST_F(OverlayTest, SidePanelFitsItsPageAndEscapeAsksToClose) {
