@@ -75,19 +75,18 @@ QCoro::Task<QString> createNewProject(Container& scope, std::optional<NewProject
 
 namespace {
 
-// A 26 px colour circle; the chosen one carries a ring in the main text colour and a white tick.
-class SwatchButton : public QWidget, public TlAccessibleControl {
+// A self-painted choice of the dialog: a click inside it, Space or Return (or the press action of
+// assistive technology) picks it. Subclasses paint it, its selection and its focus mark.
+class PickTile : public QWidget, public TlAccessibleControl {
 public:
-    SwatchButton(QString hex, bool selected, std::function<void()> pick)
-        : m_hex(std::move(hex)), m_selected(selected), m_pick(std::move(pick)) {
-        setFixedSize(30, 30);
+    PickTile(QString name, QAccessible::Role role, bool selected, std::function<void()> pick)
+        : m_name(std::move(name)), m_role(role), m_selected(selected), m_pick(std::move(pick)) {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        tlSetAccessibleRole(this, QAccessible::RadioButton);
-        setAccessibleName(m_hex);
+        tlSetAccessibleRole(this, m_role);
     }
-    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
-    QString accessibleNameText() const override { return m_hex; }
+    QAccessible::Role accessibleRole() const override { return m_role; }
+    QString accessibleNameText() const override { return m_name; }
     void accessibleState(QAccessible::State& state) const override {
         state.checkable = true;
         state.checked = m_selected;
@@ -96,22 +95,10 @@ public:
     void doAccessibleAction(const QString&) override { m_pick(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlContext::tl(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle(2, 2, 26, 26);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colorFromHex(m_hex));
-        p.drawEllipse(circle);
-        if (m_selected) {
-            p.setPen(QPen(c.text, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(circle.adjusted(1, 1, -1, -1));
-            TlIcons::check.paint(p, circle.adjusted(5, 5, -5, -5), 16, Qt::white);
-        }
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15));
-    }
+    bool isSelected() const { return m_selected; }
+    const QString& name() const { return m_name; }
+
+    // The pick may rebuild the row that holds this tile, so nothing of it is touched afterwards.
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_pick();
     }
@@ -121,24 +108,50 @@ protected:
     }
 
 private:
-    QString m_hex;
+    QString m_name;
+    QAccessible::Role m_role;
     bool m_selected;
     std::function<void()> m_pick;
 };
 
-// A card of the template chooser: the picture (or a tile in the card's colour), the title and the subtitle.
-class TemplateCard : public QWidget, public TlAccessibleControl {
+// A 26 px colour circle; the chosen one carries a ring in the main text colour and a white tick.
+class SwatchButton : public PickTile {
 public:
-    TemplateCard(QString title, QString subtitle, QString colour, std::optional<QString> picture, bool blank,
+    SwatchButton(const QString& hex, bool selected, std::function<void()> pick)
+        : PickTile(hex, QAccessible::RadioButton, selected, std::move(pick)) {
+        setFixedSize(30, 30);
+        setAccessibleName(hex);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(2, 2, 26, 26);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colorFromHex(name()));
+        p.drawEllipse(circle);
+        if (isSelected()) {
+            p.setPen(QPen(c.text, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+            TlIcons::check.paint(p, circle.adjusted(5, 5, -5, -5), 16, Qt::white);
+        }
+        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15));
+    }
+};
+
+// A card of the template chooser: the picture (or a tile in the card's colour), the title and the subtitle.
+class TemplateCard : public PickTile {
+public:
+    TemplateCard(const QString& title, QString subtitle, QString colour, std::optional<QString> picture, bool blank,
                  bool selected, std::function<void()> pick, std::function<void()> preview,
                  std::shared_ptr<TlImageCache> pictures)
-        : m_title(std::move(title)), m_colour(colorFromHex(colour)), m_blank(blank), m_selected(selected),
-          m_pick(std::move(pick)), m_pictures(std::move(pictures)) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
+        : PickTile(title, QAccessible::Button, selected, std::move(pick)), m_colour(colorFromHex(colour)),
+          m_blank(blank), m_pictures(std::move(pictures)) {
         setMinimumSize(150, 160);
         setMaximumWidth(210);
-        tlSetAccessibleRole(this, QAccessible::Button);
         // Pictures come only over http and https; anything else keeps the colour tile.
         if (picture) {
             const QUrl url(*picture);
@@ -149,34 +162,26 @@ public:
         column->setContentsMargins(10, 10, 10, 10);
         column->setSpacing(2);
         column->addStretch(1);
-        auto* name = new TlLabel(m_title);
-        name->setFixedStyle(TlTextStyle{13, 700, 1.3, 0, {}, false}, &TlColors::text);
-        name->setTextFormat(Qt::PlainText);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* titleLabel = new TlLabel(title);
+        titleLabel->setFixedStyle(TlTextStyle{13, 700, 1.3, 0, {}, false}, &TlColors::text);
+        titleLabel->setTextFormat(Qt::PlainText);
+        titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* sub = new TlLabel(subtitle);
         sub->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
         sub->setTextFormat(Qt::PlainText);
         sub->setWrapping(true, 2);
         sub->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column->addWidget(name);
+        column->addWidget(titleLabel);
         column->addWidget(sub);
         if (preview) {
-            auto* eye = new TlIconButton(TlIcons::visibility, tlCatalogue(this).deskPreviewTemplate(m_title), 26, this);
+            auto* eye = new TlIconButton(TlIcons::visibility, tlCatalogue(this).deskPreviewTemplate(title), 26, this);
             eye->setRaised(true);
             connect(eye, &TlIconButton::clicked, this, std::move(preview));
             m_eye = eye;
         }
         if (!m_picture.isEmpty() && m_pictures) m_pictures->request(m_picture, this, [this] { update(); });
     }
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleNameText() const override { return m_title; }
-    void accessibleState(QAccessible::State& state) const override {
-        state.checkable = true;
-        state.checked = m_selected;
-    }
-    QStringList accessibleActions() const override { return {QAccessibleActionInterface::pressAction()}; }
-    void doAccessibleAction(const QString&) override { m_pick(); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return qRound(width / 0.95); }
     QSize sizeHint() const override { return QSize(200, 210); }
@@ -209,25 +214,15 @@ protected:
             (m_blank ? TlIcons::add : TlIcons::viewKanban)
                 .paint(p, QRectF(area.center() - QPointF(14, 14), QSizeF(28, 28)), 28, m_colour);
         }
-        p.setPen(QPen(m_selected ? c.primary : c.border, m_selected ? 2 : 1));
+        p.setPen(QPen(isSelected() ? c.primary : c.border, isSelected() ? 2 : 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(card);
         if (hasFocus()) tlPaintFocusMark(p, this, card);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_pick();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) return m_pick();
-        QWidget::keyPressEvent(event);
-    }
 
 private:
-    QString m_title;
     QColor m_colour;
     bool m_blank;
-    bool m_selected;
-    std::function<void()> m_pick;
     QUrl m_picture;
     std::shared_ptr<TlImageCache> m_pictures;
     QWidget* m_eye = nullptr;
