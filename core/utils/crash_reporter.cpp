@@ -1,5 +1,7 @@
 #include "core/utils/crash_reporter.h"
 
+#include <algorithm>
+
 #include <errno.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -55,12 +57,15 @@ struct Decimal {
     int count = 0;
     Decimal(uint64_t value, int width) {
         char reversed[24];
+        size_t n = 0;
         do {
-            reversed[count++] = char('0' + value % 10);
+            reversed[n++] = char('0' + value % 10);
             value /= 10;
-        } while (value > 0);
-        while (count < width) reversed[count++] = '0';
-        for (int i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+        } while (value > 0);  // at most 20 digits
+        const size_t padded = width > 0 ? std::min(size_t(width), sizeof reversed) : 0;
+        while (n < padded) reversed[n++] = '0';
+        for (size_t i = 0; i < n; ++i) digits[i] = reversed[n - 1 - i];
+        count = int(n);
     }
 };
 
