@@ -105,9 +105,9 @@ void DeskWindow::setMenuBarTimer(const std::optional<QString>& clock, const QStr
 void DeskWindow::takePendingLink(QObject* context, std::function<void(std::optional<QString>)> done) {
     QPointer<QObject> owner(context);
     auto finish = [owner, hasOwner = context != nullptr,
-                   done = std::move(done)](std::optional<QString> link) {
+                   done = std::move(done)](const std::optional<QString>& link) {
         if (hasOwner && !owner) return;
-        if (done) done(std::move(link));
+        if (done) done(link);
     };
     ChannelEndpoint* endpoint = channel();
     if (!endpoint) {
