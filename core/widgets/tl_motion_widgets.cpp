@@ -194,7 +194,10 @@ void TlLiveDot::sync() {
 }
 
 void TlLiveDot::updateGlow() {
-    const qreal t = cycle();
+    // The glow moves in steps of 1/32 of the cycle (50 ms): a soft pulse needs no more, and each step
+    // repaints what lies under the glow. Between steps the layer sees the same shadows and does nothing.
+    constexpr qreal kSteps = 32;
+    const qreal t = std::floor(cycle() * kSteps) / kSteps;
     TlShadowList glow;
     if (glowOpacity(t) > 0)
         glow.append(TlShadow{QColor(0x32, 0xD5, 0x83, int(255 * glowOpacity(t))), {0, 0}, 0, glowSpread(t)});
