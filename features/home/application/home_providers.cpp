@@ -8,9 +8,9 @@ namespace tallowen {
 
 namespace {
 
-const AuthUser* signedInUser(const AsyncValue<std::optional<AuthUser>>& auth) {
+std::optional<AuthUser> signedInUser(const AsyncValue<std::optional<AuthUser>>& auth) {
     const std::optional<AuthUser>* user = auth.valueOrNull();
-    return user && user->has_value() ? &**user : nullptr;
+    return user ? *user : std::nullopt;
 }
 
 // Only the flag of the my-tasks card's query, so that a change of its tab reloads nothing.
@@ -22,7 +22,7 @@ const Provider<bool> assignedByMeFlagProvider(
 
 const Provider<std::optional<QString>> homeUserIdProvider(
     [](Ref ref) -> std::optional<QString> {
-        const AuthUser* user = signedInUser(ref.watch(authControllerProvider));
+        const std::optional<AuthUser> user = signedInUser(ref.watch(authControllerProvider));
         if (!user) return std::nullopt;
         return (*user)->id;
     },
@@ -30,7 +30,7 @@ const Provider<std::optional<QString>> homeUserIdProvider(
 
 const Provider<QString> homeTimeZoneProvider(
     [](Ref ref) -> QString {
-        const AuthUser* user = signedInUser(ref.watch(authControllerProvider));
+        const std::optional<AuthUser> user = signedInUser(ref.watch(authControllerProvider));
         if (!user || !(*user)->timezoneName) return QStringLiteral("UTC");
         return *(*user)->timezoneName;
     },
