@@ -113,7 +113,8 @@ QCoro::Task<HomePreferencesReply> HomeApi::preferences() const {
 }
 
 QCoro::Task<> HomeApi::savePreferences(QByteArray document) const {
-    co_await apiWrite(client_, "PUT", QStringLiteral("/api/v1/home/preferences"), {}, std::move(document));
+    const HttpQuery none;
+    co_await apiWrite(client_, "PUT", QStringLiteral("/api/v1/home/preferences"), none, std::move(document));
 }
 
 QCoro::Task<FocusTime> HomeApi::focusTime(HomePeriod period, QString timeZone) const {
@@ -138,15 +139,16 @@ QCoro::Task<HomeTaskStats> HomeApi::taskStats(bool assignedByMe, QString timeZon
 }
 
 QCoro::Task<QList<ActivityTask>> HomeApi::recentTasks(int limit) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/logs/user-recent-tasks"),
-                                                {{QStringLiteral("limit"), QString::number(limit)}});
+    const HttpQuery query{{QStringLiteral("limit"), QString::number(limit)}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/logs/user-recent-tasks"), query);
     co_return activitiesOf(reply, "last_activity_at");
 }
 
 QCoro::Task<QList<ActivityTask>> HomeApi::timeLoggedTasks(int limit) const {
-    const HttpResponse reply = co_await apiCall(
-        client_, "GET", QStringLiteral("/api/v1/logs/user-time-logged-tasks"),
-        {{QStringLiteral("limit"), QString::number(limit)}});
+    const HttpQuery query{{QStringLiteral("limit"), QString::number(limit)}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/logs/user-time-logged-tasks"), query);
     co_return activitiesOf(reply, "last_logged_at");
 }
 
@@ -163,17 +165,17 @@ QCoro::Task<HomeTaskPage> HomeApi::myTasksPage(MyTasksQuery query, QString timeZ
 }
 
 QCoro::Task<QList<RecentProject>> HomeApi::recentProjects() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/projects"),
-                                                {{QStringLiteral("view"), QStringLiteral("0")},
-                                                 {QStringLiteral("limit"), QStringLiteral("12")}});
+    const HttpQuery query{{QStringLiteral("view"), QStringLiteral("0")}, {QStringLiteral("limit"), QStringLiteral("12")}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/projects"), query);
     co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) {
         return RecentProject{item["color_code"].toOptionalString(), idOf(item["id"]), nameOf(item["name"]), {}};
     });
 }
 
 QCoro::Task<MyTasksFilterOptions> HomeApi::myTasksFilterOptions(MyTasksView view) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks/filter-options"),
-                                                {{QStringLiteral("group_by"), myTasksViewGroupBy(view)}});
+    const HttpQuery query{{QStringLiteral("group_by"), myTasksViewGroupBy(view)}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks/filter-options"), query);
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     MyTasksFilterOptions options;
     options.projects = mapEach(asJsonList(body["projects"]), [](const JsonValue& item) {

@@ -6,6 +6,7 @@
 #include "core/utils/errors.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/home_providers.h"
+#include "features/home/application/priorities_query.h"
 #include "features/home/data/home_api.h"
 #include "features/home/data/home_preferences.h"
 #include "tests/support/async_wait.h"
@@ -90,8 +91,18 @@ TEST_F(HomeStandinTest, EveryReadSendsItsPathAndQuery) {
 TEST_F(HomeStandinTest, AMemberWithoutATimeZoneSendsUtc) {
     signIn("carla@demo.tallowen.test");
     ASSERT_EQ(container->read(homeTimeZoneProvider), QStringLiteral("UTC"));
+    auto stats = container->listen(taskStatsProvider, [](const auto*, const auto&) {});
     test::waitFor(container->future(taskStatsProvider));
     EXPECT_EQ(lastRequest("/api/v1/home/task-stats"), "GET /api/v1/home/task-stats?group_by=0&time_zone=UTC");
+    // The my-tasks card's switch to "by me" reloads the counters; a change of its tab does not.
+    container->notifier(prioritiesQueryProvider).setTab(HomeTab::overdue);
+    container->flush();
+    test::waitFor(container->future(taskStatsProvider));
+    EXPECT_EQ(standin->requests("/api/v1/home/task-stats").size(), 1);
+    container->notifier(prioritiesQueryProvider).setAssignedByMe(true);
+    container->flush();
+    test::waitFor(container->future(taskStatsProvider));
+    EXPECT_EQ(lastRequest("/api/v1/home/task-stats"), "GET /api/v1/home/task-stats?group_by=1&time_zone=UTC");
     test::waitFor(container->future(focusTimeProvider(HomePeriod::today)));
     EXPECT_EQ(lastRequest("/api/v1/logs/user-time-logged-summary"),
               "GET /api/v1/logs/user-time-logged-summary?period=today&time_zone=UTC");
