@@ -28,7 +28,9 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(socket_frames)             \
     X(messages)                  \
     X(description_html)          \
-    X(planning_records)
+    X(planning_records)          \
+    X(home_records)              \
+    X(home_preferences)
 
 #define TALLOWEN_FUZZ_DECLARE(name) int name(const std::uint8_t* data, std::size_t size);
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)

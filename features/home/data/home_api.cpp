@@ -39,6 +39,159 @@ QCoro::Task<QList<TeamProjectLookup>> HomeApi::teamProjects() const {
     co_return readEach<TeamProjectLookup>(ApiEnvelope::bodyList(reply));
 }
 
+namespace {
+
+QString twoDigits(int number) {
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString dayText(QDate day) {
+    return QString::number(day.year()) + u'-' + twoDigits(day.month()) + u'-' + twoDigits(day.day());
+}
+
+QString groupBy(bool assignedByMe) {
+    return assignedByMe ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The text form of an id: a text as it is, anything else as written in JSON.
+QString idOf(const JsonValue& value) {
+    return textFormOf(value);
+}
+
+// A name: empty when absent or null, else its text form.
+QString nameOf(const JsonValue& value) {
+    return value.isNullOrAbsent() ? QString() : textFormOf(value);
+}
+
+// A row of the recent or time-logged tasks; none for a row that names no task or no project.
+std::optional<ActivityTask> activityOf(const JsonValue& item, std::string_view instantKey) {
+    const JsonValue taskId = item["task_id"];
+    const JsonValue projectId = item["project_id"];
+    if (taskId.isNullOrAbsent() || projectId.isNullOrAbsent()) return std::nullopt;
+    ActivityTaskFields f;
+    f.taskId = idOf(taskId);
+    f.taskName = nameOf(item["task_name"]);
+    f.projectId = idOf(projectId);
+    f.projectName = nameOf(item["project_name"]);
+    f.projectColor = item["project_color"].toOptionalString();
+    f.statusName = item["task_status"].toOptionalString();
+    f.statusColor = item["status_color"].toOptionalString();
+    f.at = LooseDate::read(item[instantKey]);
+    f.loggedSeconds = LooseInt::read(item["total_time_logged"]);
+    return ActivityTask(std::move(f));
+}
+
+QList<ActivityTask> activitiesOf(const HttpResponse& reply, std::string_view instantKey) {
+    QList<ActivityTask> rows;
+    for (const JsonValue& item : ApiEnvelope::bodyList(reply)) {
+        if (std::optional<ActivityTask> row = activityOf(item, instantKey)) rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+QCoro::Task<QList<CalendarTask>> HomeApi::calendarTasks(QDate start, QDate end, bool assignedByMe,
+                                                         QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("start_date"), dayText(start)},
+                          {QStringLiteral("end_date"), dayText(end)},
+                          {QStringLiteral("group_by"), groupBy(assignedByMe)},
+                          {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks-by-date-range"), query);
+    co_return readEach<CalendarTask>(ApiEnvelope::bodyList(reply));
+}
+
+QCoro::Task<HomePreferencesReply> HomeApi::preferences() const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/preferences"));
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    HomePreferencesReply result;
+    const JsonValue document = body["preferences"];
+    if (document.isObject()) result.preferences = toJsonBytes(toOrderedJson(document));
+    result.updatedAt = LooseDate::read(body["updated_at"]);
+    co_return result;
+}
+
+QCoro::Task<> HomeApi::savePreferences(QByteArray document) const {
+    const HttpQuery none;
+    co_await apiWrite(client_, "PUT", QStringLiteral("/api/v1/home/preferences"), none, std::move(document));
+}
+
+QCoro::Task<FocusTime> HomeApi::focusTime(HomePeriod period, QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("period"), homePeriodName(period)}, {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/logs/user-time-logged-summary"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    co_return FocusTime{LooseInt::read(body["billable_seconds"]), LooseInt::read(body["non_billable_seconds"])};
+}
+
+QCoro::Task<HomeTaskStats> HomeApi::taskStats(bool assignedByMe, QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), groupBy(assignedByMe)}, {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/task-stats"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    HomeTaskStats stats;
+    stats.today = LooseInt::read(body["today"]);
+    stats.week = LooseInt::read(body["week"]);
+    stats.overdue = LooseInt::read(body["overdue"]);
+    stats.completedToday = LooseInt::read(body["completed_today"]);
+    stats.completedWeek = LooseInt::read(body["completed_week"]);
+    co_return stats;
+}
+
+QCoro::Task<QList<ActivityTask>> HomeApi::recentTasks(int limit) const {
+    const HttpQuery query{{QStringLiteral("limit"), QString::number(limit)}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/logs/user-recent-tasks"), query);
+    co_return activitiesOf(reply, "last_activity_at");
+}
+
+QCoro::Task<QList<ActivityTask>> HomeApi::timeLoggedTasks(int limit) const {
+    const HttpQuery query{{QStringLiteral("limit"), QString::number(limit)}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/logs/user-time-logged-tasks"), query);
+    co_return activitiesOf(reply, "last_logged_at");
+}
+
+QCoro::Task<HomeTaskPage> HomeApi::myTasksPage(MyTasksQuery query, QString timeZone) const {
+    const QString path = query.view == MyTasksView::unassigned ? QStringLiteral("/api/v1/home/unassigned-tasks")
+                                                               : QStringLiteral("/api/v1/home/tasks");
+    const HttpResponse reply = co_await apiCall(client_, "GET", path, query.params(timeZone));
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    HomeTaskPage page;
+    const SharedTextScope shared;
+    page.tasks = readEach<HomeTask>(asJsonList(body["tasks"]));
+    page.counts = HomeTaskCounts::fromJson(body);
+    co_return page;
+}
+
+QCoro::Task<QList<RecentProject>> HomeApi::recentProjects() const {
+    const HttpQuery query{{QStringLiteral("view"), QStringLiteral("0")}, {QStringLiteral("limit"), QStringLiteral("12")}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/projects"), query);
+    co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) {
+        return RecentProject{item["color_code"].toOptionalString(), idOf(item["id"]), nameOf(item["name"]), {}};
+    });
+}
+
+QCoro::Task<MyTasksFilterOptions> HomeApi::myTasksFilterOptions(MyTasksView view) const {
+    const HttpQuery query{{QStringLiteral("group_by"), myTasksViewGroupBy(view)}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks/filter-options"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    MyTasksFilterOptions options;
+    options.projects = mapEach(asJsonList(body["projects"]), [](const JsonValue& item) {
+        return FilterChoice{idOf(item["project_id"]), nameOf(item["project_name"])};
+    });
+    options.statuses = mapEach(asJsonList(body["statuses"]), [](const JsonValue& item) {
+        return StatusChoice{nameOf(item["name"]), item["color_code"].toOptionalString()};
+    });
+    options.assignees = mapEach(asJsonList(body["assignees"]), [](const JsonValue& item) {
+        const JsonValue id = item["team_member_id"];
+        const JsonValue name = item["name"];
+        return FilterChoice{idOf(id), name.isNullOrAbsent() ? idOf(id) : textFormOf(name)};
+    });
+    co_return options;
+}
+
 QCoro::Task<QList<ClientLookup>> HomeApi::clients() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/clients/lookup"));
     QList<ClientLookup> clients;

@@ -1,7 +1,10 @@
 #pragma once
-// The Home service client: the reads of the home page and of the calendar. The team's project list and
-// its clients so far.
+// The Home service client: the member's Home preferences document, the summary counters, focus time,
+// recent and time-logged tasks, recent projects, the my-tasks pages and their filter options, the tasks of
+// a date range, and the team's projects and clients for pickers and filters.
+#include <QByteArray>
 #include <QCoroTask>
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -10,6 +13,10 @@
 
 #include "core/state/providers.h"
 #include "core/utils/record.h"
+#include "features/home/data/calendar_task.h"
+#include "features/home/data/home_task.h"
+#include "features/home/data/home_widget_id.h"
+#include "features/home/data/my_tasks_query.h"
 
 namespace tallowen {
 
@@ -49,10 +56,113 @@ struct ClientLookup {
     bool operator==(const ClientLookup&) const = default;
 };
 
-// Stateless; replies go through the envelope rules.
+// The stored Home preferences document. Given by GET /api/v1/home/preferences.
+struct HomePreferencesReply {
+    QByteArray preferences = QByteArrayLiteral("{}");  // the document as compact JSON text; "{}" when not a map
+    std::optional<QDateTime> updatedAt;
+    bool operator==(const HomePreferencesReply&) const = default;
+};
+
+// Billable and non-billable seconds of a period. Given by GET /api/v1/logs/user-time-logged-summary.
+struct FocusTime {
+    qint64 billable = 0;
+    qint64 nonBillable = 0;
+    bool operator==(const FocusTime&) const = default;
+};
+
+// The summary counters. Given by GET /api/v1/home/task-stats.
+struct HomeTaskStats {
+    qint64 completedToday = 0;
+    qint64 completedWeek = 0;
+    qint64 overdue = 0;
+    qint64 today = 0;
+    qint64 week = 0;
+    bool operator==(const HomeTaskStats&) const = default;
+};
+
+struct ActivityTaskFields {
+    QString taskId;
+    QString taskName;
+    QString projectId;
+    QString projectName;
+    std::optional<QString> projectColor;  // a hex colour
+    std::optional<QString> statusName;
+    std::optional<QString> statusColor;
+    std::optional<QDateTime> at;  // the last activity, or the last time logged
+    qint64 loggedSeconds = 0;
+
+    bool operator==(const ActivityTaskFields&) const = default;
+    template <class Visit>
+    void forEachField(Visit&& visit) const {
+        visit("taskId", taskId), visit("taskName", taskName), visit("projectId", projectId);
+        visit("projectName", projectName), visit("projectColor", projectColor), visit("statusName", statusName);
+        visit("statusColor", statusColor), visit("at", at), visit("loggedSeconds", loggedSeconds);
+    }
+};
+
+// A task the member worked on lately. Given by GET /api/v1/logs/user-recent-tasks and
+// /api/v1/logs/user-time-logged-tasks.
+class ActivityTask : public Record<ActivityTask, ActivityTaskFields> {
+public:
+    static constexpr const char* kTypeName = "ActivityTask";
+    using Record::Record;
+};
+
+// One page of the my-tasks table. Given by GET /api/v1/home/tasks and /api/v1/home/unassigned-tasks.
+struct HomeTaskPage {
+    HomeTaskCounts counts{HomeTaskCountsFields{}};
+    QList<HomeTask> tasks;
+    bool operator==(const HomeTaskPage&) const = default;
+};
+
+// A project the member opened lately. Given by GET /api/v1/home/projects (which never sends a start).
+struct RecentProject {
+    std::optional<QString> color;  // a hex colour
+    QString id;
+    QString name;
+    std::optional<QDateTime> startDate;
+    bool operator==(const RecentProject&) const = default;
+};
+
+struct FilterChoice {
+    QString id;
+    QString name;
+    bool operator==(const FilterChoice&) const = default;
+};
+
+struct StatusChoice {
+    QString name;
+    std::optional<QString> color;  // a hex colour
+    bool operator==(const StatusChoice&) const = default;
+};
+
+// The choices of the my-tasks filter menus. Given by GET /api/v1/home/tasks/filter-options.
+struct MyTasksFilterOptions {
+    QList<FilterChoice> projects;
+    QList<StatusChoice> statuses;
+    QList<FilterChoice> assignees;
+    bool operator==(const MyTasksFilterOptions&) const = default;
+};
+
+// Stateless; replies go through the envelope rules, and a reply that breaks a reading rule fails the
+// whole operation. The time zone passed is the member's time-zone name, or "UTC" without one.
 class HomeApi {
 public:
     explicit HomeApi(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+    // The tasks due from `start` to `end` (calendar days as given, no zone conversion).
+    QCoro::Task<QList<CalendarTask>> calendarTasks(QDate start, QDate end, bool assignedByMe, QString timeZone) const;
+    QCoro::Task<HomePreferencesReply> preferences() const;
+    // Sends the document (JSON text of an object) as the whole body; a refusal fails.
+    QCoro::Task<> savePreferences(QByteArray document) const;
+    QCoro::Task<FocusTime> focusTime(HomePeriod period, QString timeZone) const;
+    QCoro::Task<HomeTaskStats> taskStats(bool assignedByMe, QString timeZone) const;
+    // Rows without a task or project id are left out: they name nothing that could be opened.
+    QCoro::Task<QList<ActivityTask>> recentTasks(int limit = 5) const;
+    QCoro::Task<QList<ActivityTask>> timeLoggedTasks(int limit = 5) const;
+    QCoro::Task<HomeTaskPage> myTasksPage(MyTasksQuery query, QString timeZone) const;
+    QCoro::Task<QList<RecentProject>> recentProjects() const;
+    QCoro::Task<MyTasksFilterOptions> myTasksFilterOptions(MyTasksView view) const;
 
     // In the service's order.
     QCoro::Task<QList<TeamProjectLookup>> teamProjects() const;

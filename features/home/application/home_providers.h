@@ -1,0 +1,26 @@
+#pragma once
+// The Home values that wrap the Home service's counters: focus time, task statistics and recent projects,
+// with the signed-in user's id and time zone that they and the preferences read.
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/state/state.h"
+#include "features/home/data/home_api.h"
+
+namespace tallowen {
+
+// The signed-in user's id; none while signed out. Kept for the application's life.
+extern const Provider<std::optional<QString>> homeUserIdProvider;
+// The signed-in user's time-zone name, or "UTC" when the user has none (or nobody is signed in). Only that
+// name is watched, so other changes of the user reload nothing.
+extern const Provider<QString> homeTimeZoneProvider;
+
+// The member's billable and non-billable seconds of a period; reloads on a team switch.
+extern const FutureProviderFamily<FocusTime, HomePeriod> focusTimeProvider;
+// The summary counters, to me or (when the my-tasks card says so) by me; reloads on a team switch.
+extern const FutureProvider<HomeTaskStats> taskStatsProvider;
+// The twelve projects opened last; reloads on a team switch.
+extern const FutureProvider<QList<RecentProject>> recentProjectsProvider;
+
+}  // namespace tallowen
