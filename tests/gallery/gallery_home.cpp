@@ -3,7 +3,6 @@
 // compact cards, and a drop gap under a drag.
 #include <QCoreApplication>
 #include <QDragEnterEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
@@ -85,30 +84,40 @@ DeskHomeCard* statesCard(const AppLocalizations& l10n, const AsyncValue<int>& va
                             homeWidgetTitle(l10n, HomeWidgetId::teamMembers), std::nullopt, {}, states, {});
 }
 
+// A row of cells. Cards of a fixed width sit in rows (not a grid): a grid measures the height of a wrapped
+// text at the column's width, which may be wider than the card.
+QHBoxLayout* cardRow(QVBoxLayout* column) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(24);
+    column->addLayout(row);
+    return row;
+}
+
+void addCell(QHBoxLayout* row, const QString& caption, QWidget* content, int width = 0) {
+    QWidget* cell = titledCell(caption, content);
+    if (width > 0) cell->setFixedWidth(width);
+    row->addWidget(cell, 0, Qt::AlignTop);
+}
+
 void buildHomeCards(QWidget* page) {
     const AppLocalizations& l10n = tlCatalogue(page);
     QVBoxLayout* column = pageColumn(page);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(24);
-    grid->setVerticalSpacing(20);
-    column->addLayout(grid);
+    column->setSpacing(20);
 
-    grid->addWidget(titledCell(QStringLiteral("DeskHomeCard loading"),
-                               fixedWidth(statesCard(l10n, AsyncValue<int>::loading()), 340)),
-                    0, 0, Qt::AlignTop);
+    QHBoxLayout* first = cardRow(column);
+    addCell(first, QStringLiteral("DeskHomeCard loading"), statesCard(l10n, AsyncValue<int>::loading()), 340);
     const auto failed = AsyncValue<int>::error(std::make_exception_ptr(std::runtime_error("down")));
-    grid->addWidget(titledCell(QStringLiteral("DeskHomeCard failed (Retry)"), fixedWidth(statesCard(l10n, failed), 340)),
-                    0, 1, Qt::AlignTop);
+    addCell(first, QStringLiteral("DeskHomeCard failed (Retry)"), statesCard(l10n, failed), 340);
     auto* empty = new DeskHomeCard(
         HomeWidgetId::continueWork, HomeColumn::side, homeWidgetTitle(l10n, HomeWidgetId::continueWork), std::nullopt,
         {}, new DeskHomeMessage(l10n.deskHwNoActivity(), l10n.deskHwNoActivityBody()), {});
-    grid->addWidget(titledCell(QStringLiteral("DeskHomeCard empty (_Message with a body)"), fixedWidth(empty, 340)),
-                    0, 2, Qt::AlignTop);
+    addCell(first, QStringLiteral("DeskHomeCard empty (_Message with a body)"), empty, 340);
+    first->addStretch(1);
 
+    QHBoxLayout* second = cardRow(column);
     auto* data = statesCard(l10n, AsyncValue<int>::data(4));
     data->menu()->setObjectName(QStringLiteral("gallery-focus"));
-    grid->addWidget(titledCell(QStringLiteral("With data; its menu focused by keyboard"), fixedWidth(data, 340)), 1, 0,
-                    Qt::AlignTop);
+    addCell(second, QStringLiteral("With data; its menu focused by keyboard"), data, 340);
 
     // The menus as they open: a side card (move to main), a main-only card (no move), and a card with its
     // own entries (a heading, an action, a divider before the layout's entries).
@@ -132,10 +141,10 @@ void buildHomeCards(QWidget* page) {
     menus->addWidget(new HomeMenuSurface(withEntries.buildMenu()), 0, Qt::AlignTop);
     auto* menuBox = new QWidget;
     menuBox->setLayout(menus);
-    grid->addWidget(titledCell(QStringLiteral("DeskWidgetMenu open: side card, main-only card, card with entries"),
-                               menuBox),
-                    1, 1, 1, 2, Qt::AlignTop);
+    addCell(second, QStringLiteral("DeskWidgetMenu open: side card, main-only card, card with entries"), menuBox);
+    second->addStretch(1);
 
+    QHBoxLayout* third = cardRow(column);
     auto* longTitle = new DeskHomeCard(
         HomeWidgetId::assignedByMe, HomeColumn::side,
         QStringLiteral("A title far longer than the header of a side card has room for"),
@@ -143,9 +152,7 @@ void buildHomeCards(QWidget* page) {
         new DeskHomeMessage(l10n.deskHwNoActive(), std::nullopt,
                             DeskHomeMessage::Action{l10n.deskHwRetry(), [] {}}),
         {});
-    grid->addWidget(titledCell(QStringLiteral("Long title with info tip; _Message without body, with action"),
-                               fixedWidth(longTitle, 340)),
-                    2, 0, Qt::AlignTop);
+    addCell(third, QStringLiteral("Long title with info tip; _Message without body, with action"), longTitle, 340);
 
     auto* dots = new QWidget;
     auto* dotRow = new QHBoxLayout(dots);
@@ -155,8 +162,8 @@ void buildHomeCards(QWidget* page) {
                                               std::optional<QString>(QStringLiteral("zz")), std::optional<QString>()})
         dotRow->addWidget(new DeskDot(hex));
     dotRow->addStretch(1);
-    grid->addWidget(titledCell(QStringLiteral("_Dot: blue, pink, unreadable (fallback), none (text-3)"), dots), 2, 1,
-                    Qt::AlignTop);
+    addCell(third, QStringLiteral("_Dot: blue, pink, unreadable (fallback), none (text-3)"), dots, 340);
+    third->addStretch(1);
     column->addStretch(1);
 }
 

@@ -52,7 +52,9 @@ TEST(HomeDropGap, TakesTheKindsItsColumnAllows) {
 
         EXPECT_EQ(dropOnGap(gap, data.get()), c.taken) << name.toStdString();
         EXPECT_EQ(dropped.has_value(), c.taken) << name.toStdString();
-        if (c.taken) EXPECT_EQ(*dropped, c.kind);
+        if (c.taken) {
+            EXPECT_EQ(*dropped, c.kind);
+        }
         EXPECT_FALSE(gap.isOpen());
         EXPECT_EQ(gap.height(), HomeDropGap::idleHeight);
     }

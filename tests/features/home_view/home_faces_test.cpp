@@ -49,7 +49,9 @@ TEST(HomeFaces, DeskStatesPickTheFaceByData) {
         });
         states.setValue(c.value);
         EXPECT_EQ(states.face(), QLatin1String(c.face)) << c.name;
-        if (QLatin1String(c.face) == QLatin1String("data")) EXPECT_EQ(built, 3) << c.name;
+        if (QLatin1String(c.face) == QLatin1String("data")) {
+            EXPECT_EQ(built, 3) << c.name;
+        }
     }
 }
 
