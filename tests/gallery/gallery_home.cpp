@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -48,6 +49,13 @@ protected:
         p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14));
     }
 };
+
+// The focus marks show after keyboard input, as they would once a person tabs to a control: a key press
+// the page ignores puts the window in that mode.
+void homeKeyboardMode(QWidget* page) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &key);
+}
 
 const QList<HomePerson>& galleryPeople() {
     static const QList<HomePerson> people = {
@@ -165,9 +173,11 @@ void buildHomeCards(QWidget* page) {
     addCell(third, QStringLiteral("_Dot: blue, pink, unreadable (fallback), none (text-3)"), dots, 340);
     third->addStretch(1);
     column->addStretch(1);
+    homeKeyboardMode(page);
 }
 
 void buildHomeCustomize(QWidget* page) {
+    homeKeyboardMode(page);
     const AppLocalizations& l10n = tlCatalogue(page);
     QVBoxLayout* column = pageColumn(page);
     auto* columns = new QHBoxLayout;
@@ -228,6 +238,7 @@ void buildHomeCustomize(QWidget* page) {
 }
 
 void buildHomePieces(QWidget* page) {
+    homeKeyboardMode(page);
     const AppLocalizations& l10n = tlCatalogue(page);
     QVBoxLayout* column = pageColumn(page);
     auto* columns = new QHBoxLayout;
