@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QMouseEvent>
 
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -98,6 +99,23 @@ TEST(CustomizeRows, TooltipsNameTheKindAndKeysMoveFromTheHandle) {
     EXPECT_EQ(add.addButton()->toolTip(), QStringLiteral("Add Team members"));
     add.addButton()->click();
     EXPECT_EQ(added, 1);
+}
+
+TEST(CustomizeRows, DraggingTheHandleStartsTheMoveAtTheRowsPosition) {
+    OnHomeRow row(HomeWidgetId::todo, 3, {.remove = [] {}});
+    QList<int> started;
+    QObject::connect(&row, &OnHomeRow::dragStarted, [&started](int position) { started << position; });
+    auto send = [&row](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, row.handle()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(row.handle(), &event);
+    };
+    send(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(11, 11), Qt::LeftButton);  // within the drag distance: nothing yet
+    EXPECT_TRUE(started.isEmpty());
+    send(QEvent::MouseMove, QPointF(10, 40), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(10, 60), Qt::LeftButton);  // one drag per press
+    send(QEvent::MouseButtonRelease, QPointF(10, 60), Qt::NoButton);
+    EXPECT_EQ(started, QList<int>{3});
 }
 
 TEST(CustomizeRows, LongTitleWrapsToTwoLinesAndIsCut) {
