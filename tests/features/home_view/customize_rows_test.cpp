@@ -9,7 +9,9 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
+#include "core/theme/tl_motion.h"
 #include "features/home/presentation/customize_home_rows.h"
+#include "features/home/presentation/home_widget_helpers.h"
 #include "features/home/presentation/team_person_row.h"
 #include "l10n/gen/app_localizations.h"
 #include "core/widgets/tl_texts.h"
@@ -159,6 +161,27 @@ TEST(TeamPersonRows, NamePillAndSubtitle) {
     }
     TeamPersonRow noRole(HomePerson{{}, "n@x.io", "5", false, {}, "Nil", {}});
     EXPECT_EQ(noRole.pill(), nullptr);
+}
+
+TEST(HomeGroupHeaders, TapReportsAndTheOwnerTurnsTheChevron) {
+    int taps = 0;
+    QWidget window;
+    auto* header = new HomeGroupHeader(QStringLiteral("Today"), TlTone::blue, 4, false, [&taps] { ++taps; }, &window);
+    window.show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(header);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->state().expandable);
+    EXPECT_TRUE(face->state().collapsed);
+    EXPECT_EQ(header->chevronAngle(), -90);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(header->isExpanded());  // the owner decides
+
+    header->setExpanded(true);
+    EXPECT_TRUE(face->state().expanded);
+    EXPECT_EQ(header->turnTween()->lastDuration(), TlMotion::isReduced(header) ? 0 : 250);
+    header->turnTween()->jumpTo(header->turnTween()->target());
+    EXPECT_EQ(header->chevronAngle(), 0);
 }
 
 }  // namespace
