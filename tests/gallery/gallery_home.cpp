@@ -51,7 +51,7 @@ protected:
 };
 
 // The focus marks show after keyboard input, as they would once a person tabs to a control: a key press
-// the page ignores puts the window in that mode.
+// the page ignores, sent once the page is built, puts the window in that mode.
 void homeKeyboardMode(QWidget* page) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier);
     QCoreApplication::sendEvent(page, &key);
@@ -177,7 +177,6 @@ void buildHomeCards(QWidget* page) {
 }
 
 void buildHomeCustomize(QWidget* page) {
-    homeKeyboardMode(page);
     const AppLocalizations& l10n = tlCatalogue(page);
     QVBoxLayout* column = pageColumn(page);
     auto* columns = new QHBoxLayout;
@@ -235,10 +234,10 @@ void buildHomeCustomize(QWidget* page) {
     columns->addWidget(titledCell(QStringLiteral("Add rows: every kind with its tone"), add), 0, Qt::AlignTop);
     columns->addStretch(1);
     column->addStretch(1);
+    homeKeyboardMode(page);
 }
 
 void buildHomePieces(QWidget* page) {
-    homeKeyboardMode(page);
     const AppLocalizations& l10n = tlCatalogue(page);
     QVBoxLayout* column = pageColumn(page);
     auto* columns = new QHBoxLayout;
@@ -322,6 +321,7 @@ void buildHomePieces(QWidget* page) {
                         0, Qt::AlignTop);
     sections->addStretch(1);
     column->addStretch(1);
+    homeKeyboardMode(page);
 }
 
 }  // namespace
