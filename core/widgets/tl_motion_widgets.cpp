@@ -152,6 +152,21 @@ QSize TlStateSwitcher::minimumSizeHint() const {
     return m_current ? m_current->minimumSizeHint() : QSize(0, 0);
 }
 
+bool TlStateSwitcher::hasHeightForWidth() const {
+    return m_current && m_current->hasHeightForWidth();
+}
+
+int TlStateSwitcher::heightForWidth(int width) const {
+    if (!m_current) return -1;
+    return m_current->heightForWidth(qMin(width, m_current->maximumWidth()));
+}
+
+bool TlStateSwitcher::event(QEvent* event) {
+    // The shown child's size changed (new texts, a new row): the switcher's own size follows it.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(event);
+}
+
 void TlStateSwitcher::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

@@ -106,6 +106,17 @@ TEST_F(MotionWidgetTest, StateSwitcherWithReducedMotionReplacesAtOnce) {
     EXPECT_EQ(switcher->outgoingCount(), 0);
 }
 
+TEST(StateSwitcherHeight, FollowsAWrappedChildAtItsWidth) {
+    TlStateSwitcher switcher;
+    EXPECT_FALSE(switcher.hasHeightForWidth());
+    auto* text = new TlLabel(QStringLiteral("A message long enough to wrap over several lines in a narrow card"));
+    text->setWrapping(true);
+    switcher.setChild(1, text);
+    ASSERT_TRUE(switcher.hasHeightForWidth());
+    EXPECT_GT(switcher.heightForWidth(120), switcher.heightForWidth(2000));
+    EXPECT_EQ(switcher.heightForWidth(120), text->heightForWidth(120));
+}
+
 TEST(LiveDot, GlowSwellsThenRestsForTheLastThirtyPercent) {
     EXPECT_DOUBLE_EQ(TlLiveDot::glowSpread(0), 0);
     EXPECT_DOUBLE_EQ(TlLiveDot::glowOpacity(0), 0.6);

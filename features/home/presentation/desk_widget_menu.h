@@ -1,0 +1,69 @@
+#pragma once
+// The options menu of a desktop Home card: the card's own entries, then moving the card to the other
+// column (where the kind may stand there) and removing it.
+//
+//   auto* menu = new DeskWidgetMenu(HomeWidgetId::todo, HomeColumn::side, title, {}, actions);
+//
+// The menu changes nothing itself: `actions` reach the layout (the page reads the layout current at the
+// moment of the choice and moves the card to the top of the other column, or removes it).
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/widgets/tl_icon_button.h"
+#include "features/home/data/home_widget_id.h"
+
+namespace tallowen {
+
+class TlPopoverMenu;
+
+// One entry a card adds to its menu: an action, a heading that is no action, or a divider.
+struct DeskMenuEntry {
+    enum class Kind { item, heading, divider };
+    Kind kind = Kind::item;
+    TlIcon icon;
+    QString label;
+    std::function<void()> action;
+    TlColorRole color = nullptr;  // the label's and icon's colour; none for the menu's own
+
+    static DeskMenuEntry item(const TlIcon& icon, const QString& label, std::function<void()> action,
+                              TlColorRole color = nullptr) {
+        return {Kind::item, icon, label, std::move(action), color};
+    }
+    static DeskMenuEntry heading(const QString& label) { return {Kind::heading, {}, label, {}, nullptr}; }
+    static DeskMenuEntry divider() { return {Kind::divider, {}, {}, {}, nullptr}; }
+};
+
+// What the menu's own entries do.
+struct DeskWidgetMenuActions {
+    std::function<void(HomeWidgetId id, HomeColumn target)> moveTo;
+    std::function<void(HomeWidgetId id)> remove;
+};
+
+class DeskWidgetMenu : public TlIconButton {
+    Q_OBJECT
+public:
+    DeskWidgetMenu(HomeWidgetId id, HomeColumn column, const QString& title, QList<DeskMenuEntry> entries,
+                   DeskWidgetMenuActions actions, QWidget* parent = nullptr);
+
+    // Whether a card of `id` standing in `column` may move to the other column: always to the main
+    // column, to the side column only when the kind is not main-only.
+    static bool canMove(HomeWidgetId id, HomeColumn column);
+    static HomeColumn otherColumn(HomeColumn column);
+
+    // The menu's content as it opens now (owned by the caller).
+    TlPopoverMenu* buildMenu();
+    // Opens the menu, or closes it when open.
+    void toggleMenu();
+
+private:
+    HomeWidgetId m_id;
+    HomeColumn m_column;
+    QString m_title;
+    QList<DeskMenuEntry> m_entries;
+    DeskWidgetMenuActions m_actions;
+};
+
+}  // namespace tallowen
