@@ -61,6 +61,8 @@ bool cardIsDark(const TlColors& c) {
 // The name in at most three lines of `width`, the last one elided when the name needs more.
 QStringList nameLines(const QString& name, const QFont& font, qreal width) {
     QStringList lines;
+    // Most names fit on one line: no layout is needed for them.
+    if (!name.contains(u'\n') && QFontMetricsF(font).horizontalAdvance(name) <= width) return {name};
     QTextLayout layout(name, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -111,11 +113,13 @@ struct BoardCardLayout {
     qreal height = 0;
 };
 
-static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out);
+// `measure`: only the height is wanted (no texts of the footer are formatted).
+static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out,
+                       bool measure = false);
 
 int BoardCard::heightFor(const BoardCardInputs& inputs, int width, const AppLocalizations& l10n) {
     BoardCardLayout layout;
-    layOutCard(inputs, width, l10n, layout);
+    layOutCard(inputs, width, l10n, layout, true);
     return int(std::ceil(layout.height));
 }
 
@@ -125,7 +129,7 @@ BoardCardLayout BoardCard::layout() const {
     return out;
 }
 
-static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out) {
+static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out, bool measure) {
     const TaskItem& row = in.row;
     const qreal inner = width - 2 * kPad;
     const bool ring = row->progress > 0;
@@ -172,6 +176,15 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
     y += 8;
     // The footer.
     out.footerTop = y;
+    if (measure) {
+        y += kFooterHeight;
+        if (in.expanded && row->subTasksCount > 0) {
+            y += 6 + 1 + 4;
+            y += in.subtasks.hasValue() ? kSubLine * qreal(in.subtasks.value().size()) : kSubLine;
+        }
+        out.height = y + kPad;
+        return;
+    }
     const QString due = row->endDate ? dueLabel(l10n, *row->endDate, in.now, in.locale).text : l10n.deskNoDate();
     qreal x = kPad;
     out.dueChip = QRectF(x - 4, y, tlTextWidth(cardStyle(12, 600), due) + 8, kFooterHeight);

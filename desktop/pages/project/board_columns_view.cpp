@@ -2,6 +2,7 @@
 // the collapsed strip.
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,18 @@ constexpr int kLine = 3;        // a shown drop line, with kGap below it
 constexpr int kEmptyHeight = 72;
 constexpr int kAddHeight = 40;
 constexpr int kMargin = 240;    // cards made beyond the visible part, above and below
+constexpr TlIcon kCollapseIcon{0xe5d6};  // unfold less
+constexpr TlIcon kLeftIcon{0xe5c4};      // arrow back
+constexpr TlIcon kRightIcon{0xe5c8};     // arrow forward
+
+// A menu entry that may not run: drawn faded and out of the Tab order.
+void fadeWhenOff(QWidget* item, bool on) {
+    item->setEnabled(on);
+    if (on) return;
+    auto* fade = new QGraphicsOpacityEffect(item);
+    fade->setOpacity(0.45);
+    item->setGraphicsEffect(fade);
+}
 
 TlTextStyle columnStyle(qreal size, int weight) {
     return TlTextStyle{size, weight, 1.3, 0, {}, false};
@@ -66,8 +79,10 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
     m_in = inputs;
     m_rows.clear();
     m_ids.clear();
+    m_position.clear();
     for (const TaskItem& row : m_in.group->tasks) {
         if (m_in.draggedTask && row->id == *m_in.draggedTask) continue;
+        m_position.insert(row->id, int(m_rows.size()));
         m_rows.append(row);
         m_ids.append(row->id);
     }
@@ -91,13 +106,44 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
             kept.insert(row->id, *it);
             continue;
         }
-        if (!card) card = m_in.cardInputs(row);
+        if (!card) {
+            // What decides a collapsed card's height: its row and whether the priority's icon shows.
+            card = BoardCardInputs{};
+            card->row = row;
+            if (row->priorityId && m_in.priorityIds.contains(*row->priorityId)) card->priority = PriorityOption();
+        }
         const int height = BoardCard::heightFor(*card, BoardCard::kWidth, l10n);
         m_heights.append(height);
         kept.insert(row->id, Measured{row, expanded, subs, height});
     }
     m_measured = std::move(kept);
 
+    applyDrop(previousDrop);
+    m_add->setVisible(m_in.canAdd);
+    if (m_in.canAdd) {
+        m_add->start = m_in.startAdding;
+        m_add->cancel = m_in.cancelAdding;
+        m_add->submit = m_in.submitAdd;
+        m_add->setAdding(m_in.adding);
+    } else {
+        m_add->setAdding(false);
+    }
+    // Cards on screen take their new inputs.
+    if (!m_live.isEmpty())
+        for (const TaskItem& row : std::as_const(m_rows))
+            if (BoardCard* card = m_live.value(row->id)) card->setInputs(m_in.cardInputs(row));
+    relayout();
+}
+
+void BoardCardList::setDropIndex(std::optional<int> index) {
+    if (m_in.dropIndex == index) return;
+    const std::optional<int> previousDrop = m_in.dropIndex;
+    m_in.dropIndex = index;
+    applyDrop(previousDrop);
+    relayout();
+}
+
+void BoardCardList::applyDrop(std::optional<int> previousDrop) {
     // The drop line: the new place grows, the old one shrinks.
     if (m_in.dropIndex != previousDrop) {
         const int ms = TlMotion::of(this, 150);
@@ -114,22 +160,6 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
             m_lineIn->jumpTo(0);
         }
     }
-    m_add->setVisible(m_in.canAdd);
-    if (m_in.canAdd) {
-        m_add->start = m_in.startAdding;
-        m_add->cancel = m_in.cancelAdding;
-        m_add->submit = m_in.submitAdd;
-        m_add->setAdding(m_in.adding);
-    } else {
-        m_add->setAdding(false);
-    }
-    // Cards on screen take their new inputs.
-    for (auto it = m_live.begin(); it != m_live.end(); ++it)
-        if (it.value() && m_ids.contains(it.key())) {
-            for (const TaskItem& row : std::as_const(m_rows))
-                if (row->id == it.key()) it.value()->setInputs(m_in.cardInputs(row));
-        }
-    relayout();
 }
 
 qreal BoardCardList::dropLineHeight(int p) const {
@@ -172,8 +202,17 @@ void BoardCardList::relayout() {
 }
 
 void BoardCardList::materialise() {
-    const int top = m_scroll->verticalScrollBar()->value() - kMargin;
-    const int bottom = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() + kMargin;
+    // The part in view and a margin on both sides; at either end the margin goes to the other side, so the
+    // number of cards made stays the same wherever the column is scrolled.
+    int top = m_scroll->verticalScrollBar()->value() - kMargin;
+    int bottom = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() + kMargin;
+    if (top < 0) {
+        bottom -= top;
+        top = 0;
+    } else if (bottom > m_height) {
+        top -= bottom - m_height;
+        bottom = m_height;
+    }
     // The first card in view, found by halving (the boxes are in order).
     const auto first = std::lower_bound(m_boxes.begin(), m_boxes.end(), qreal(top),
                                         [](const QRectF& box, qreal y) { return box.bottom() < y; });
@@ -185,7 +224,9 @@ void BoardCardList::materialise() {
         if (!card || (!wanted.contains(it.key()) && !card->hasFocus())) {
             if (card) {
                 card->hide();
-                m_pool.append(card);
+                // A few spare cards are kept for the next scroll; more would only grow with the column.
+                if (m_pool.size() < 6) m_pool.append(card);
+                else card->deleteLater();
             }
             it = m_live.erase(it);
         } else {
@@ -211,7 +252,7 @@ void BoardCardList::materialise() {
     }
     // A focused card out of view keeps its widget at its place.
     for (auto it = m_live.begin(); it != m_live.end(); ++it) {
-        const int at = int(m_ids.indexOf(it.key()));
+        const int at = int(m_position.value(it.key(), -1));
         if (at < 0) {
             it.value()->hide();
             continue;
@@ -221,14 +262,20 @@ void BoardCardList::materialise() {
 }
 
 QList<BoardCard*> BoardCardList::cards() const {
-    return findChildren<BoardCard*>(Qt::FindDirectChildrenOnly);
+    // The cards in use and the spare ones; those let go are deleted once their events are done.
+    QList<BoardCard*> out;
+    for (const auto& card : m_live)
+        if (card) out.append(card);
+    for (const auto& card : m_pool)
+        if (card) out.append(card);
+    return out;
 }
 
 int BoardCardList::indexAt(qreal y) const {
-    QList<std::optional<BoardCardBox>> boxes;
-    boxes.reserve(m_boxes.size());
-    for (const QRectF& box : m_boxes) boxes.append(BoardCardBox{box.top(), box.height()});
-    return boardIndexAt(boxes, y);
+    // Every card of the column is laid out and their middles rise in order, so the first card whose
+    // middle lies below the pointer (boardIndexAt's rule) is found by halving.
+    const auto it = std::partition_point(m_boxes.begin(), m_boxes.end(), [y](const QRectF& box) { return y >= box.center().y(); });
+    return int(it - m_boxes.begin());
 }
 
 void BoardCardList::focusCard(int position) {
@@ -314,20 +361,20 @@ void BoardColumnHeader::toggleMenu() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* menu = new TlPopoverMenu(220);
     const BoardColumnInputs in = m_in;
-    menu->addItem(TlIcons::chevronLeft, l10n.deskCollapseGroup(in.group->title), [in] {
+    menu->addItem(kCollapseIcon, l10n.deskCollapseGroup(in.group->title), [in] {
         if (in.collapse) in.collapse();
     });
     if (in.editColumn) menu->addItem(TlIcons::edit, l10n.deskEditColumn(), [in] { in.editColumn(); });
     if (in.showMoves) {
         menu->addDivider();
-        TlPopoverItem* left = menu->addItem(TlIcons::arrowUpward, l10n.moveLeft(), [in] {
+        TlPopoverItem* left = menu->addItem(kLeftIcon, l10n.moveLeft(), [in] {
             if (in.moveLeft) in.moveLeft();
         });
-        left->setEnabled(bool(in.moveLeft));
-        TlPopoverItem* right = menu->addItem(TlIcons::arrowDownward, l10n.moveRight(), [in] {
+        fadeWhenOff(left, bool(in.moveLeft));
+        TlPopoverItem* right = menu->addItem(kRightIcon, l10n.moveRight(), [in] {
             if (in.moveRight) in.moveRight();
         });
-        right->setEnabled(bool(in.moveRight));
+        fadeWhenOff(right, bool(in.moveRight));
     }
     TlPopover::toggle(m_more, menu);
 }
@@ -397,6 +444,11 @@ void BoardColumnView::setInputs(const BoardColumnInputs& inputs) {
     m_header->setInputs(inputs);
     m_list->setInputs(inputs);
     setAccessibleName(inputs.group->title);
+}
+
+void BoardColumnView::setDropIndex(std::optional<int> index) {
+    m_in.dropIndex = index;
+    m_list->setDropIndex(index);
 }
 
 void BoardColumnView::setColumnHover(bool hover) {

@@ -281,6 +281,8 @@ void DeskBoard::buildColumns() {
     const bool phase = m_query->grouping == TaskGrouping::phase;
     const bool columnsEditable = m_query->grouping == TaskGrouping::status && m_permissions->canManageStatuses;
     const bool columnsMovable = columnsEditable || (phase && m_permissions->canManageSettings);
+    QSet<QString> priorityIds;
+    for (const PriorityOption& p : std::as_const(m_priorities)) priorityIds.insert(p->id);
 
     // Take the row apart (the widgets stay) and put it together in the list's order.
     while (QLayoutItem* item = m_rowLayout->takeAt(0)) delete item;
@@ -308,6 +310,7 @@ void DeskBoard::buildColumns() {
         in.canAdd = mayAdd;
         in.adding = m_adding == id;
         in.expanded = m_expanded;
+        in.priorityIds = priorityIds;
         in.cardInputs = [this](const TaskItem& row) { return cardInputs(row); };
         in.startAdding = [this, id] { startAdding(id); };
         in.cancelAdding = [this] { cancelAdding(); };
@@ -515,7 +518,11 @@ QList<DeskChoice> DeskBoard::menuEntries(const TaskItem& row) {
 void DeskBoard::openMenu(const TaskItem& row, const QPoint& globalPos) {
     if (!m_rowScroll->isVisible()) return;
     m_menuTarget = row;
-    openTaskMenu(menuEntries(row), m_rowScroll, globalPos);
+    // The card is the menu's anchor (the focus goes back to it); the menu opens at the pointer.
+    QWidget* anchor = nullptr;
+    for (const auto& view : std::as_const(m_columns))
+        if (view && !anchor) anchor = view->list()->cardFor(row->id);
+    openTaskMenu(menuEntries(row), anchor ? anchor : m_rowScroll, globalPos);
 }
 
 // ---- dragging ----
@@ -582,10 +589,8 @@ void DeskBoard::dragMoved(const QPoint& globalPos) {
             const QString was = m_dropTarget->first;
             m_dropTarget.reset();
             if (BoardColumnView* view = m_columns.value(was)) {
-                BoardColumnInputs in = view->inputs();
-                in.dropIndex.reset();
                 view->list()->setHovered(false);
-                view->list()->setInputs(in);
+                view->setDropIndex(std::nullopt);
             }
         }
         return;
@@ -597,16 +602,12 @@ void DeskBoard::dragMoved(const QPoint& globalPos) {
     // Only the columns whose drop line changes take new inputs.
     if (was && was->first != over->groupId()) {
         if (BoardColumnView* view = m_columns.value(was->first)) {
-            BoardColumnInputs in = view->inputs();
-            in.dropIndex.reset();
             view->list()->setHovered(false);
-            view->list()->setInputs(in);
+            view->setDropIndex(std::nullopt);
         }
     }
-    BoardColumnInputs in = over->inputs();
-    in.dropIndex = index;
     over->list()->setHovered(true);
-    over->list()->setInputs(in);
+    over->setDropIndex(index);
 }
 
 void DeskBoard::dragReleased(const QPoint& globalPos) {

@@ -155,6 +155,7 @@ struct BoardColumnInputs {
     bool canAdd = false;
     bool adding = false;
     QSet<QString> expanded;
+    QSet<QString> priorityIds;  // the loaded priorities (a card shows the icon of a known one)
     // Everything a card needs but its row.
     std::function<BoardCardInputs(const TaskItem&)> cardInputs;
     std::function<void()> startAdding;
@@ -175,6 +176,8 @@ class BoardCardList : public QWidget {
 public:
     explicit BoardCardList(QScrollArea* scroll, QWidget* parent = nullptr);
     void setInputs(const BoardColumnInputs& inputs);
+    // Only the drop line moves (a pointer step of a drag): nothing is measured again.
+    void setDropIndex(std::optional<int> index);
     BoardAddTask* addTask() const { return m_add; }
     // The laid-out cards (the dragged one left out), in list coordinates, and their task ids.
     const QList<QRectF>& cardBoxes() const { return m_boxes; }
@@ -199,6 +202,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyDrop(std::optional<int> previousDrop);
     void relayout();
     void materialise();
     BoardColumnInputs m_in;
@@ -206,6 +210,7 @@ private:
     BoardAddTask* m_add;
     QList<TaskItem> m_rows;  // the tasks shown, without the dragged one
     QStringList m_ids;
+    QHash<QString, int> m_position;  // of each id in m_ids
     QList<int> m_heights;
     QList<QRectF> m_boxes;
     QRectF m_emptyBox;
@@ -264,6 +269,7 @@ public:
     BoardColumnHeader* header() const { return m_header; }
     BoardCardList* list() const { return m_list; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    void setDropIndex(std::optional<int> index);
     // A dragged column hovers over this one.
     void setColumnHover(bool hover);
     bool columnHover() const { return m_columnHover; }

@@ -131,6 +131,7 @@ TEST_F(BoardStandinTest, BoardRendersInBothThemesAndLanguages) {
             session->settle();
             const QStringList columnEntries = column->header()->menuLabels();
             EXPECT_EQ(columnEntries.size(), 4) << columnEntries.join(u'|').toStdString();
+            if (column->inputs().index == 0) EXPECT_TRUE(columnEntries.value(2).endsWith(QStringLiteral("(off)"))) << columnEntries.join(u'|').toStdString();
             TlPopover* popover = TlPopover::openFor(column->header()->moreButton());
             ASSERT_NE(popover, nullptr);
             EXPECT_TRUE(boardWithPopup(*session, popover)
