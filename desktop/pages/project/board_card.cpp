@@ -491,6 +491,10 @@ void BoardCard::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Space:
             if (m_in.open) m_in.open(m_in.row);
             return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (stepFocus) stepFocus(this, event->key() == Qt::Key_Up ? -1 : 1);
+            return;
         case Qt::Key_Menu:
             if (m_in.openMenu) m_in.openMenu(mapToGlobal(QPoint(24, height() / 2)));
             return;

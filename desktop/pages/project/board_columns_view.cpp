@@ -243,6 +243,10 @@ void BoardCardList::materialise() {
                 card->startDrag = [this](BoardCard* c, const QPoint& at) {
                     if (onCardDrag) onCardDrag(c, at);
                 };
+                card->stepFocus = [this](BoardCard* c, int step) {
+                    const int at = m_position.value(c->taskId(), -1);
+                    if (at >= 0) focusCard(at + step);
+                };
             }
             card->setInputs(m_in.cardInputs(m_rows.at(i)));
             m_live.insert(id, card);

@@ -98,6 +98,8 @@ public:
 
     // The board it belongs to (for drags).
     std::function<void(BoardCard*, const QPoint& pressPos)> startDrag;
+    // Up and Down move the focus to the card above or below (the column scrolls to it).
+    std::function<void(BoardCard*, int step)> stepFocus;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

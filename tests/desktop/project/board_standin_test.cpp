@@ -242,6 +242,29 @@ TEST_F(BoardStandinTest, RefusedReorderRestoresTheOrderAndKeepsALaterDrop) {
     EXPECT_EQ(after.value(0), before.last()) << after.join(u',').toStdString();
 }
 
+TEST_F(BoardStandinTest, KeysMoveAmongCardsAndOpenATask) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    BoardColumnView* column = columnWith(board, 2);
+    ASSERT_NE(column, nullptr);
+    const QStringList ids = column->list()->cardIds();
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    column->list()->focusCard(0);
+    session->settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    auto* focused = qobject_cast<BoardCard*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->taskId(), ids.at(1));
+    QTest::keyClick(focused, Qt::Key_Return);
+    session->settle();
+    auto* page = session->window()->findChild<DeskProjectPage*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->inputs().taskId, std::optional<QString>(ids.at(1)));
+}
+
 TEST_F(BoardStandinTest, OneAddFieldAtATimeAndAFailedCreationKeepsItsText) {
     auto session = start();
     DeskBoard* board = boardOf(*session);
