@@ -242,6 +242,40 @@ TEST_F(BoardStandinTest, RefusedReorderRestoresTheOrderAndKeepsALaterDrop) {
     EXPECT_EQ(after.value(0), before.last()) << after.join(u',').toStdString();
 }
 
+TEST_F(BoardStandinTest, DraggingAColumnHeaderSendsTheNewStatusOrder) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    ASSERT_GE(board->groups().size(), 2);
+    const QString first = board->groups().at(0)->id, second = board->groups().at(1)->id;
+    BoardColumnView* from = board->column(first);
+    BoardColumnView* onto = board->column(second);
+    ASSERT_TRUE(from && onto);
+    ASSERT_TRUE(standin->clearRequests());
+
+    BoardColumnHeader* header = from->header();
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::mouseMove(header, QPoint(60, 22));
+    QTest::mouseMove(header, QPoint(90, 24));
+    ASSERT_TRUE(board->isDragging());
+    const QPoint over = board->mapFromGlobal(onto->mapToGlobal(QPoint(100, 200)));
+    QTest::mouseMove(board, over);
+    EXPECT_TRUE(onto->columnHover());
+    // Nothing moves on screen before the service answers.
+    QTest::mouseRelease(board, Qt::LeftButton, {}, over);
+    EXPECT_EQ(board->groups().at(0)->id, first);
+    for (int i = 0; i < 20 && standin->requests(QStringLiteral("/api/v1/statuses/order"), "PUT").isEmpty(); ++i) session->settle();
+    const auto requests = standin->requests(QStringLiteral("/api/v1/statuses/order"), "PUT");
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonArray order = QJsonDocument::fromJson(requests.first().body).object().value(QStringLiteral("status_order")).toArray();
+    ASSERT_GE(order.size(), 2);
+    EXPECT_EQ(order.at(0).toString(), second);
+    EXPECT_EQ(order.at(1).toString(), first);
+    for (int i = 0; i < 20 && board->groups().at(0)->id != second; ++i) session->settle();
+    EXPECT_EQ(board->groups().at(0)->id, second);
+}
+
 TEST_F(BoardStandinTest, KeysMoveAmongCardsAndOpenATask) {
     auto session = start();
     DeskBoard* board = boardOf(*session);
@@ -280,6 +314,19 @@ TEST_F(BoardStandinTest, OneAddFieldAtATimeAndAFailedCreationKeepsItsText) {
     EXPECT_FALSE(board->column(first)->list()->addTask()->isAdding());
     BoardAddTask* add = board->column(second)->list()->addTask();
     ASSERT_TRUE(add->isAdding());
+    // A press elsewhere with nothing typed closes the field; with text it stays.
+    QTest::mousePress(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    session->settle();
+    EXPECT_FALSE(board->addingColumn());
+    board->startAdding(second);
+    session->settle();
+    ASSERT_TRUE(add->isAdding());
+    add->field()->setText(QStringLiteral("Half typed"));
+    QTest::mousePress(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    session->settle();
+    EXPECT_EQ(board->addingColumn(), std::optional<QString>(second));
 
     standin->setDown(true);
     add->field()->setText(QStringLiteral("Board task that fails"));
