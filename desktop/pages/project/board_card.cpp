@@ -349,7 +349,7 @@ void BoardCard::paintEvent(QPaintEvent*) {
     if (l.ringRect) {
         const auto [fill, color] = *ring();
         const QRectF r = l.ringRect->adjusted(1.25, 1.25, -1.25, -1.25);
-        p.setPen(QPen(c.surface2, 2.5));
+        p.setPen(QPen(tlWithAlpha(c.text3, 0.28), 2.5));  // the track shows on light and dark cards
         p.drawEllipse(r);
         p.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(r, 90 * 16, -int(360 * 16 * fill));
