@@ -1,5 +1,5 @@
-// Opening a project of 10,000 tasks in the task list offscreen, against a recorded list reply, next to the
-// bare reading of the same reply into records in the same run (the baseline, run first).
+// Opening a project of 10,000 tasks in the task list and on the board offscreen, against a recorded list
+// reply, next to the bare reading of the same reply into records in the same run (the baseline, run first).
 //
 //  - Cold: the first open in a fresh process (this program started again with "--probe=page"), median of
 //    several processes. Warm: a later open in this process, median of several.
@@ -9,6 +9,9 @@
 //  - "rss_mib_over_window": the resident memory of a fresh process with the page open, minus that of a
 //    fresh process showing only a minimal window ("--probe=window"), medians of both.
 //  - Scrolling the list to its end must keep the number of row widgets as it was.
+//  - The board: its cold open beside the list's ("x_list", in the same run) with its memory; warm opens;
+//    scrolling a column of 2,500 cards to its end keeps the number of card widgets (what fits in view); one pointer step of a
+//    card dragged over that column ("pointer_step_us", median), which should stay under a tenth of a frame.
 //
 // "--runs=N" sets the number of reads, fresh processes and warm opens (5 each by default; CI runs one).
 #include <benchmark/benchmark.h>
@@ -18,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScrollArea>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -37,7 +42,9 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
+#include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/desk_task_list.h"
+#include "features/tasks/application/project_updates.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/data/task_item.h"
 #include "tests/support/fake_transport.h"
@@ -52,6 +59,7 @@ constexpr int kTasks = 10000;
 const QString kProject = QStringLiteral("p-bench");
 int runs = 5;
 double readMedian = 0;  // seconds
+double listColdMedian = 0;  // seconds
 
 const QByteArray& reply() {
     static const QByteArray bytes = bench::taskListReply(kTasks, 4);
@@ -134,6 +142,53 @@ private:
     bool m_shown = false;
 };
 
+// One open of the board, as OpenPage does for the list; the user may edit, so cards can be dragged.
+class OpenBoard {
+public:
+    OpenBoard(QWidget& window, const std::shared_ptr<Preferences>& preferences) {
+        auto transport = std::make_shared<test::FakeTransport>();
+        transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
+        Container::Options options = test::scriptedScope(transport);
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
+        options.overrides.push_back(currentUserProvider.overrideWithValue(
+            AuthUser({.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"),
+                      .teamId = QStringLiteral("team1"), .teamMemberId = QStringLiteral("m1")})));
+        options.overrides.push_back(projectPermissionsProvider.overrideWith([](Ref, QString) {
+            return ProjectPermissions(ProjectPermissionsFields{.canCreateTasks = true, .canEditTasks = true});
+        }));
+        m_container = std::make_unique<Container>(std::move(options));
+        m_client = m_container->listen(dioProvider, [](const auto*, const auto&) {});
+
+        QElapsedTimer timer;
+        timer.start();
+        m_board = new DeskBoard(*m_container, kProject, {}, &window);
+        m_board->resize(window.size());
+        m_board->show();
+        while (m_board->cardWidgetCount() == 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+        window.render(&frame);
+        m_seconds = double(timer.nsecsElapsed()) / 1e9;
+        m_shown = m_board->cardWidgetCount() > 0;
+    }
+    ~OpenBoard() {
+        delete m_board;
+        m_client.cancel();
+    }
+    OpenBoard(const OpenBoard&) = delete;
+    OpenBoard& operator=(const OpenBoard&) = delete;
+
+    DeskBoard* board() const { return m_board; }
+    double seconds() const { return m_seconds; }
+    bool shown() const { return m_shown; }
+
+private:
+    std::unique_ptr<Container> m_container;
+    Subscription m_client;
+    DeskBoard* m_board = nullptr;
+    double m_seconds = 0;
+    bool m_shown = false;
+};
+
 std::shared_ptr<Preferences> benchPreferences(const QTemporaryDir& dir) {
     return Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")));
 }
@@ -160,6 +215,12 @@ int probeMain(const char* what) {
         const OpenPage page(*window, benchPreferences(dir));
         if (!page.shown()) return 2;
         seconds = page.seconds();
+        mib = residentMib();
+    } else if (std::strcmp(what, "board") == 0) {
+        QTemporaryDir dir;
+        const OpenBoard board(*window, benchPreferences(dir));
+        if (!board.shown()) return 2;
+        seconds = board.seconds();
         mib = residentMib();
     } else {
         QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
@@ -209,9 +270,120 @@ void BM_OpenTaskListCold(benchmark::State& state) {
         windowMib.push_back(mib);
         state.ResumeTiming();
     }
+    listColdMedian = median(opens);
     state.counters["median_ms"] = median(opens) * 1e3;
     if (readMedian > 0) state.counters["x_read"] = median(opens) / readMedian;
     state.counters["rss_mib_over_window"] = median(pageMib) - median(windowMib);
+}
+
+// The board's first open in fresh processes, beside the list's of this run, and its memory.
+void BM_OpenBoardCold(benchmark::State& state) {
+    std::vector<double> opens, boardMib, windowMib;
+    for (auto _ : state) {
+        double mib = 0, seconds = 0;
+        if (!runProbe("board", mib, seconds)) {
+            state.SkipWithError("the board probe failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        opens.push_back(seconds);
+        boardMib.push_back(mib);
+        state.PauseTiming();
+        if (!runProbe("window", mib, seconds)) {
+            state.SkipWithError("the window probe failed");
+            return;
+        }
+        windowMib.push_back(mib);
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = median(opens) * 1e3;
+    if (listColdMedian > 0) state.counters["x_list"] = median(opens) / listColdMedian;
+    state.counters["rss_mib_over_window"] = median(boardMib) - median(windowMib);
+}
+
+// The largest column of a board.
+BoardColumnView* largestColumn(DeskBoard* board) {
+    BoardColumnView* largest = nullptr;
+    for (const TaskGroup& g : board->groups()) {
+        BoardColumnView* view = board->column(g->id);
+        if (view && (!largest || g->tasks.size() > largest->inputs().group->tasks.size())) largest = view;
+    }
+    return largest;
+}
+
+// Warm opens of the board; then its largest column scrolled to the end (the card widgets stay as many), and
+// the pointer steps of a card dragged over that column.
+void BM_OpenBoardWarm(benchmark::State& state) {
+    const auto window = makeWindow();
+    QTemporaryDir dir;
+    const auto preferences = benchPreferences(dir);
+    { const OpenBoard first(*window, preferences); }
+    std::vector<double> opens, steps;
+    int cardsAtTop = 0, cardsAtEnd = 0, columnCards = 0;
+    for (auto _ : state) {
+        const OpenBoard open(*window, preferences);
+        state.SetIterationTime(open.seconds());
+        opens.push_back(open.seconds());
+        if (!open.shown()) state.SkipWithError("the board never showed its cards");
+        if (int(opens.size()) < runs) continue;
+
+        state.PauseTiming();
+        DeskBoard* board = open.board();
+        BoardColumnView* column = largestColumn(board);
+        if (!column) {
+            state.SkipWithError("no column");
+            break;
+        }
+        columnCards = int(column->inputs().group->tasks.size());
+        cardsAtTop = board->cardWidgetCount();
+        QScrollBar* bar = column->scrollArea()->verticalScrollBar();
+        for (int y = 0; y <= bar->maximum(); y += bar->pageStep()) {
+            bar->setValue(y);
+            QApplication::processEvents();
+        }
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        cardsAtEnd = board->cardWidgetCount();
+        bar->setValue(bar->maximum() / 2);
+        QApplication::processEvents();
+
+        // A card of the column pressed and pulled past the drag distance, then moved over the column.
+        BoardCard* card = column->list()->cards().value(0);
+        for (BoardCard* c : column->list()->cards())
+            if (c->isVisible()) card = c;
+        if (card) {
+            const QPointF at(40, 20);
+            QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(card, &press);
+            const QPointF far(40, 60);
+            QMouseEvent pull(QEvent::MouseMove, far, card->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(card, &pull);
+        }
+        if (!board->isDragging()) {
+            state.SkipWithError("the drag did not start");
+            break;
+        }
+        const QWidget* viewport = column->scrollArea()->viewport();
+        for (int i = 0; i < 400; ++i) {
+            const QPoint global = viewport->mapToGlobal(QPoint(140, 10 + (i * 37) % qMax(1, viewport->height() - 20)));
+            QElapsedTimer step;
+            step.start();
+            board->dragMoved(global);
+            steps.push_back(double(step.nsecsElapsed()) / 1e3);
+            if (i % 20 == 0) QApplication::processEvents();
+        }
+        board->dragCancelled();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = kTasks;
+    state.counters["median_ms"] = median(opens) * 1e3;
+    state.counters["column_cards"] = columnCards;
+    state.counters["card_widgets_top"] = cardsAtTop;
+    state.counters["card_widgets_end"] = cardsAtEnd;
+    state.counters["pointer_step_us"] = median(steps);
+    // Cards differ in height, so the count in view varies a little; it must not grow with the column.
+    if (cardsAtEnd > cardsAtTop * 3 / 2 + 2) state.SkipWithError("scrolling made card widgets");
 }
 
 // Later opens in this process (one untimed open first), and the row widgets before and after a scroll
@@ -279,6 +451,14 @@ int main(int argc, char** argv) {
         ->Iterations(runs)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OpenTaskListWarm", BM_OpenTaskListWarm)
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OpenBoardCold", BM_OpenBoardCold)
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OpenBoardWarm", BM_OpenBoardWarm)
         ->UseManualTime()
         ->Iterations(runs)
         ->Unit(benchmark::kMillisecond);

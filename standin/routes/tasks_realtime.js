@@ -244,6 +244,17 @@ module.exports = function register(app, ctx) {
             return refusal(socket, '20', 'You cannot change this project', { project_id: projectId });
         }
         const groupKey = { phase: 'phase_id', priority: 'priority_id' }[body.group_by] || 'status_id';
+        // The moved task (named in "task") may not move while a task it depends on is not done.
+        const moved = store.find('tasks', text(body.task && body.task.id));
+        const blocked = moved && moved.project_id === projectId && store.collection('task_dependencies').some((d) => {
+            if (d.task_id !== moved.id) return false;
+            const related = store.find('tasks', d.related_task_id);
+            return related && !isDone(related);
+        });
+        if (blocked) {
+            socket.emit('20', { completed_deps: false });
+            return;
+        }
         const changed = [];
         for (const update of body.task_updates) {
             const task = store.find('tasks', text(update && update.task_id));

@@ -29,6 +29,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/widgets/desk_icon_tile.h"
 #include "features/projects/application/project_actions.h"
@@ -330,6 +331,8 @@ void DeskProjectPage::buildBody() {
     QWidget* body = nullptr;
     if (tab == DeskProjectTab::taskList) {
         body = new DeskTaskList(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
+    } else if (tab == DeskProjectTab::board) {
+        body = new DeskBoard(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
     } else {
         body = comingSoonBody(deskProjectTabLabel(tlCatalogue(this), tab, m_nav.isSoftware));
     }

@@ -1,0 +1,341 @@
+// The project board over the stand-in's demo project: rendered in both themes and two languages with an
+// expanded card, a collapsed column and a card's menu; a search that matches nothing; a whole card drag by
+// pointer events that reaches the service; the add field, one open at a time.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <QApplication>
+#include <QPainter>
+
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/data/tasks_api.h"
+#include "tests/support/async_wait.h"
+#include "core/widgets/tl_state_views.h"
+#include "desktop/pages/project/desk_board.h"
+#include "desktop/pages/project/desk_project_page.h"
+#include "features/tasks/application/task_query_controller.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/realtime_standin.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+const QString kBoardProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+class BoardStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"), const QString& locale = QStringLiteral("en")) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 860);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/") + kBoardProject + QStringLiteral("?tab=board"));
+        return session;
+    }
+    static QString boardFile(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static DeskBoard* boardOf(ScreenSession& session) { return session.window()->findChild<DeskBoard*>(); }
+    // The first shown column with at least `cards` cards.
+    static BoardColumnView* columnWith(DeskBoard* board, int cards) {
+        for (const TaskGroup& g : board->groups())
+            if (g->tasks.size() >= cards && board->column(g->id)) return board->column(g->id);
+        return nullptr;
+    }
+
+    // The window's image with a popup (a window of its own) painted where it stands.
+    static QImage boardWithPopup(ScreenSession& session, QWidget* popup) {
+        QImage image = session.render();
+        if (!popup) return image;
+        QPainter painter(&image);
+        painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - session.window()->mapToGlobal(QPoint(0, 0)), popup->grab());
+        return image;
+    }
+    static QStringList orderOf(ScreenSession& session, const QString& groupId) {
+        QStringList ids;
+        const auto list = session.container().read(taskListProvider(kBoardProject));
+        if (!list.hasValue()) return ids;
+        for (const TaskGroup& g : list.value())
+            if (g->id == groupId)
+                for (const TaskItem& t : g->tasks) ids << t->id;
+        return ids;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(BoardStandinTest, BoardRendersInBothThemesAndLanguages) {
+    for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            auto session = start(theme, locale);
+            DeskBoard* board = boardOf(*session);
+            ASSERT_NE(board, nullptr);
+            session->settle();
+            ASSERT_GE(board->groups().size(), 2);
+            // An expanded card (one with sub-tasks, when the demo has one) and the last column collapsed.
+            for (const TaskGroup& g : board->groups())
+                for (const TaskItem& t : g->tasks)
+                    if (t->subTasksCount > 0 && board->expanded().isEmpty()) board->toggleCard(t->id);
+            board->setCollapsed(board->groups().last()->id, true);
+            session->settle();
+            session->settle();
+            EXPECT_NE(board->collapsedColumn(board->groups().last()->id), nullptr);
+            EXPECT_TRUE(session->render().save(boardFile(QStringLiteral("project-board-%1-%2.png").arg(theme, locale))));
+
+            // A card's menu, opened as a secondary click does.
+            BoardColumnView* column = columnWith(board, 1);
+            ASSERT_NE(column, nullptr);
+            BoardCard* card = column->list()->cards().value(0);
+            ASSERT_NE(card, nullptr);
+            QTest::mousePress(card, Qt::RightButton, {}, QPoint(40, 20));
+            session->settle();
+            auto* menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QStringList labels;
+            for (const DeskChoice& e : menu->entries()) labels << e.label;
+            // Manual order: the keyboard's twins of dragging within the column and across are there.
+            EXPECT_TRUE(labels.contains(locale == QStringLiteral("en") ? QStringLiteral("Move up") : QStringLiteral("Nach oben")))
+                << labels.join(u'|').toStdString();
+            EXPECT_TRUE(boardWithPopup(*session, menu).save(boardFile(QStringLiteral("project-board-menu-%1-%2.png").arg(theme, locale))));
+            menu->close();
+            session->settle();
+
+            // A column's menu: collapse, edit, and the moves (the first column cannot move left).
+            column->header()->toggleMenu();
+            session->settle();
+            const QStringList columnEntries = column->header()->menuLabels();
+            EXPECT_EQ(columnEntries.size(), 4) << columnEntries.join(u'|').toStdString();
+            if (column->inputs().index == 0) EXPECT_TRUE(columnEntries.value(2).endsWith(QStringLiteral("(off)"))) << columnEntries.join(u'|').toStdString();
+            TlPopover* popover = TlPopover::openFor(column->header()->moreButton());
+            ASSERT_NE(popover, nullptr);
+            EXPECT_TRUE(boardWithPopup(*session, popover)
+                            .save(boardFile(QStringLiteral("project-board-column-menu-%1-%2.png").arg(theme, locale))));
+            popover->close();
+            session->settle();
+        }
+    }
+}
+
+TEST_F(BoardStandinTest, SearchMatchingNothingShowsTheEmptyState) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->container().notifier(taskQueryProvider(kBoardProject)).update([](const TaskQuery& q) {
+        return q.copyWith([](TaskQueryFields& f) { f.search = QStringLiteral("zzqq nothing like this"); });
+    });
+    session->settle();
+    session->settle();
+    EXPECT_NE(qobject_cast<TlEmptyState*>(board->stateView()), nullptr);
+    EXPECT_TRUE(session->render().save(boardFile(QStringLiteral("project-board-no-match.png"))));
+}
+
+TEST_F(BoardStandinTest, DraggingACardToAnotherColumnSendsTheMoveAndTheOrder) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    BoardColumnView* from = columnWith(board, 1);
+    ASSERT_NE(from, nullptr);
+    BoardColumnView* to = nullptr;
+    for (const TaskGroup& g : board->groups())
+        if (g->id != from->groupId() && board->column(g->id)) to = board->column(g->id);
+    ASSERT_NE(to, nullptr);
+    BoardCard* card = from->list()->cards().value(0);
+    ASSERT_NE(card, nullptr);
+    const QString taskId = card->taskId();
+    const int before = int(test::realtimeEvents(*standin, QStringLiteral("20")).size());
+
+    QTest::mousePress(card, Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::mouseMove(card, QPoint(60, 40));
+    QTest::mouseMove(card, QPoint(70, 60));
+    ASSERT_TRUE(board->isDragging());
+    EXPECT_EQ(board->draggedTask(), taskId);
+    // Over the top of the other column: the drop line at its first place.
+    const QPoint over = board->mapFromGlobal(to->list()->mapToGlobal(QPoint(120, 12)));
+    QTest::mouseMove(board, over);
+    ASSERT_TRUE(board->dropTarget());
+    EXPECT_EQ(board->dropTarget()->first, to->groupId());
+    EXPECT_EQ(board->dropTarget()->second, 0);
+    QTest::mouseRelease(board, Qt::LeftButton, {}, over);
+    EXPECT_FALSE(board->isDragging());
+    for (int i = 0; i < 20 && int(test::realtimeEvents(*standin, QStringLiteral("20")).size()) == before; ++i) session->settle();
+    const QJsonArray events = test::realtimeEvents(*standin, QStringLiteral("20"));
+    ASSERT_GT(events.size(), before);
+    const QString payload = QString::fromUtf8(QJsonDocument(events.last().toObject()).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(payload.contains(taskId)) << payload.toStdString();
+    EXPECT_TRUE(payload.contains(to->groupId()) || payload.contains(QStringLiteral("status"))) << payload.toStdString();
+}
+
+TEST_F(BoardStandinTest, RefusedReorderRestoresTheOrderAndKeepsALaterDrop) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    BoardColumnView* column = columnWith(board, 3);
+    ASSERT_NE(column, nullptr);
+    const QString groupId = column->groupId();
+    const QStringList before = orderOf(*session, groupId);
+    ASSERT_GE(before.size(), 3);
+    // The first task waits for an open task of another column.
+    QString blocker;
+    for (const TaskGroup& g : board->groups())
+        if (g->id != groupId && !g->tasks.isEmpty() && blocker.isEmpty()) blocker = g->tasks.first()->id;
+    ASSERT_FALSE(blocker.isEmpty());
+    const auto api = session->container().read(tasksApiProvider);
+    test::waitFor(api->addDependency(before.at(0), blocker));
+
+    const auto rowOf = [&](const QString& id) {
+        for (const TaskGroup& g : board->groups())
+            for (const TaskItem& t : g->tasks)
+                if (t->id == id) return t;
+        return TaskItem();
+    };
+    TlNoticeHost* host = TlNoticeHost::of(board);
+    ASSERT_NE(host, nullptr);
+    const auto waitForError = [&] {
+        bool noticed = false;
+        for (int i = 0; i < 40 && !noticed; ++i) {
+            session->settle();
+            noticed = host->hasNotice() && host->noticeKind() == TlNoticeKind::error;
+        }
+        for (int i = 0; i < 10; ++i) session->settle();
+        return noticed;
+    };
+    // The blocked task dropped at the end: refused, with a notice, and the order as it was.
+    board->drop(rowOf(before.at(0)), groupId, int(before.size()) - 1);
+    EXPECT_TRUE(waitForError());
+    EXPECT_EQ(orderOf(*session, groupId), before);
+    host->dismiss();
+    for (int i = 0; i < 5; ++i) session->settle();
+
+    // Two quick drops: the refused one first, then the last task to the top, which stands.
+    board->drop(rowOf(before.at(0)), groupId, int(before.size()) - 1);
+    board->drop(rowOf(before.last()), groupId, 0);
+    EXPECT_TRUE(waitForError());
+    const QStringList after = orderOf(*session, groupId);
+    EXPECT_EQ(after.value(0), before.last()) << after.join(u',').toStdString();
+}
+
+TEST_F(BoardStandinTest, DraggingAColumnHeaderSendsTheNewStatusOrder) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    ASSERT_GE(board->groups().size(), 2);
+    const QString first = board->groups().at(0)->id, second = board->groups().at(1)->id;
+    BoardColumnView* from = board->column(first);
+    BoardColumnView* onto = board->column(second);
+    ASSERT_TRUE(from && onto);
+    ASSERT_TRUE(standin->clearRequests());
+
+    BoardColumnHeader* header = from->header();
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::mouseMove(header, QPoint(60, 22));
+    QTest::mouseMove(header, QPoint(90, 24));
+    ASSERT_TRUE(board->isDragging());
+    const QPoint over = board->mapFromGlobal(onto->mapToGlobal(QPoint(100, 200)));
+    QTest::mouseMove(board, over);
+    EXPECT_TRUE(onto->columnHover());
+    // Nothing moves on screen before the service answers.
+    QTest::mouseRelease(board, Qt::LeftButton, {}, over);
+    EXPECT_EQ(board->groups().at(0)->id, first);
+    for (int i = 0; i < 20 && standin->requests(QStringLiteral("/api/v1/statuses/order"), "PUT").isEmpty(); ++i) session->settle();
+    const auto requests = standin->requests(QStringLiteral("/api/v1/statuses/order"), "PUT");
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonArray order = QJsonDocument::fromJson(requests.first().body).object().value(QStringLiteral("status_order")).toArray();
+    ASSERT_GE(order.size(), 2);
+    EXPECT_EQ(order.at(0).toString(), second);
+    EXPECT_EQ(order.at(1).toString(), first);
+    for (int i = 0; i < 20 && board->groups().at(0)->id != second; ++i) session->settle();
+    EXPECT_EQ(board->groups().at(0)->id, second);
+}
+
+TEST_F(BoardStandinTest, KeysMoveAmongCardsAndOpenATask) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    BoardColumnView* column = columnWith(board, 2);
+    ASSERT_NE(column, nullptr);
+    const QStringList ids = column->list()->cardIds();
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    column->list()->focusCard(0);
+    session->settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    auto* focused = qobject_cast<BoardCard*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->taskId(), ids.at(1));
+    QTest::keyClick(focused, Qt::Key_Return);
+    session->settle();
+    auto* page = session->window()->findChild<DeskProjectPage*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->inputs().taskId, std::optional<QString>(ids.at(1)));
+}
+
+TEST_F(BoardStandinTest, OneAddFieldAtATimeAndAFailedCreationKeepsItsText) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    ASSERT_GE(board->groups().size(), 2);
+    const QString first = board->groups().at(0)->id, second = board->groups().at(1)->id;
+    board->startAdding(first);
+    session->settle();
+    EXPECT_TRUE(board->column(first)->list()->addTask()->isAdding());
+    board->startAdding(second);
+    session->settle();
+    EXPECT_FALSE(board->column(first)->list()->addTask()->isAdding());
+    BoardAddTask* add = board->column(second)->list()->addTask();
+    ASSERT_TRUE(add->isAdding());
+    // A press elsewhere with nothing typed closes the field; with text it stays.
+    QTest::mousePress(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    session->settle();
+    EXPECT_FALSE(board->addingColumn());
+    board->startAdding(second);
+    session->settle();
+    ASSERT_TRUE(add->isAdding());
+    add->field()->setText(QStringLiteral("Half typed"));
+    QTest::mousePress(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(board->column(first)->header(), Qt::LeftButton, {}, QPoint(20, 20));
+    session->settle();
+    EXPECT_EQ(board->addingColumn(), std::optional<QString>(second));
+
+    standin->setDown(true);
+    add->field()->setText(QStringLiteral("Board task that fails"));
+    QTest::keyClick(add->field(), Qt::Key_Return);
+    for (int i = 0; i < 40 && add->isSubmitting(); ++i) session->settle();
+    EXPECT_FALSE(add->isSubmitting());
+    EXPECT_EQ(add->field()->text(), QStringLiteral("Board task that fails"));
+    standin->setDown(false);
+}
+
+}  // namespace
+}  // namespace tallowen
