@@ -403,7 +403,7 @@ void DeskTaskPanel::buildFrame(const TaskDetail& detail) {
             hasFocus() || (m_header && m_header->isAncestorOf(QApplication::focusWidget()));
         auto* header = new TaskPanelHeader(m_container, task(), detail, m_canEdit, m_canDelete, m_onClose, stepper);
         if (m_header) {
-            m_frameColumn->replaceWidget(m_header, header);
+            delete m_frameColumn->replaceWidget(m_header, header);
             m_header->deleteLater();
         } else {
             m_frameColumn->insertWidget(0, header);
@@ -413,7 +413,7 @@ void DeskTaskPanel::buildFrame(const TaskDetail& detail) {
         if (rightsChanged) {
             auto* block = new TaskTitleBlock(m_container, task(), detail, m_canEdit, m_onOpenTask);
             if (m_titleBlock) {
-                m_frameColumn->replaceWidget(m_titleBlock, block);
+                delete m_frameColumn->replaceWidget(m_titleBlock, block);
                 m_titleBlock->deleteLater();
             } else {
                 m_frameColumn->insertWidget(1, block);
@@ -497,7 +497,7 @@ void DeskTaskPanel::buildBody() {
     }
     const int index = m_frameColumn->indexOf(m_composerSlot);
     if (m_body) {
-        m_frameColumn->replaceWidget(m_body, body);
+        delete m_frameColumn->replaceWidget(m_body, body);
         m_body->deleteLater();
     } else {
         m_frameColumn->insertWidget(index, body, 1);

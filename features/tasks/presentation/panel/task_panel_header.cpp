@@ -34,6 +34,7 @@
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/presentation/panel/task_panel_run.h"
 #include "features/tasks/presentation/panel/task_stepper.h"
 #include "features/tasks/presentation/widgets/editable_title.h"
@@ -200,7 +201,11 @@ void TaskMenuPill::toggleMenu() {
 
 void TaskMenuPill::choose(int index) {
     if (index < 0 || index >= m_options.size() || !m_options.at(index).action) return;
-    runPanelWrite(this, m_options.at(index).action());
+    // The write outlives this pill (the pills are made again as the task changes): it reports to the panel.
+    QWidget* owner = this;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<DeskTaskPanel*>(w) || qobject_cast<TaskTitleBlock*>(w)) owner = w;
+    runPanelWrite(owner, m_options.at(index).action());
 }
 
 void TaskMenuPill::paintEvent(QPaintEvent*) {

@@ -116,7 +116,10 @@ void EditableTitle::applyColors() {
 }
 
 bool EditableTitle::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::ParentChange) applyColors();
+    // The theme is known only once the title sits in a window: look again whenever it is shown or moved.
+    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::ParentChange ||
+        event->type() == QEvent::Show || event->type() == QEvent::Polish)
+        applyColors();
     return QWidget::event(event);
 }
 
