@@ -16,6 +16,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -273,6 +274,51 @@ TEST_F(TaskPanelStandinTest, DeleteAsksThenDeletesClosesAndSaysSo) {
     EXPECT_EQ(host->noticeText(), QStringLiteral("Task deleted"));
     // The refused request and the accepted one.
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/tasks/") + kSyncSubtask, "DELETE").size(), 2);
+}
+
+TEST_F(TaskPanelStandinTest, StatesTabsAndTheComposerPlace) {
+    // Nothing loaded and the read fails: the error with a retry, which loads it.
+    test::StandinFault fault{.method = "GET", .path = QStringLiteral("/api/v1/tasks/info"), .status = 404};
+    fault.sticky = true;
+    const QString faultId = standin->addFault(fault);
+    ASSERT_FALSE(faultId.isEmpty());
+    auto session = open(taskLocation(kSyncTask) + QStringLiteral("&comment=c1"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return panelOf(*session) && panelOf(*session)->form() == QStringLiteral("error");
+    }, 10000));
+    ASSERT_TRUE(standin->removeFault(faultId));
+    auto* error = qobject_cast<TlErrorState*>(panelOf(*session)->errorView());
+    ASSERT_NE(error, nullptr);
+    emit error->retry();
+    ASSERT_TRUE(loaded(*session));
+    DeskTaskPanel* panel = panelOf(*session);
+
+    // A comment to reveal opens the comments tab, with the composer's place below it.
+    EXPECT_EQ(panel->tab(), TaskPanelTab::comments);
+    EXPECT_TRUE(panel->composerSlot()->isVisible());
+    EXPECT_TRUE(panel->tabButtons().at(2)->isSelected());
+    EXPECT_EQ(panel->tabButtons().at(1)->count(), 2);  // the sub-tasks
+    for (const auto& [tab, composer] : {std::pair{TaskPanelTab::subtasks, false}, std::pair{TaskPanelTab::time, false},
+                                        std::pair{TaskPanelTab::activity, false}, std::pair{TaskPanelTab::info, true}}) {
+        panel->tabButtons().at(int(tab))->click();
+        session->settle();
+        EXPECT_EQ(panel->tab(), tab);
+        EXPECT_EQ(panel->composerSlot()->isVisible(), composer) << int(tab);
+    }
+
+    // A refresh that fails keeps the loaded task on screen.
+    fault.sticky = false;
+    fault.status = 500;
+    fault.times = 10;
+    ASSERT_FALSE(standin->addFault(fault).isEmpty());
+    session->container().invalidate(*taskDetailProvider(TaskDetailKey{kPanelProject, kSyncTask}));
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return session->container().read(taskDetailProvider(TaskDetailKey{kPanelProject, kSyncTask})).hasError();
+    }, 20000));
+    EXPECT_EQ(panelOf(*session)->form(), QStringLiteral("data"));
+    EXPECT_EQ(panelOf(*session)->titleBlock()->title()->text(), QStringLiteral("Build the sync service"));
 }
 
 }  // namespace
