@@ -1,7 +1,8 @@
 'use strict';
 // What the task panel reads beyond the task itself: the documents that mention a task, a task whose
-// assignee scope makes it read-only, a history that covers every kind of change, and a switch that refuses
-// the next realtime edit of a task (to show how the panel takes a refused edit back).
+// assignee scope makes it read-only, a sub-task in a status its project lacks, an assignee who left, a
+// history that covers every kind of change, and a switch that refuses the next realtime edit of a task (to
+// show how the panel takes a refused edit back).
 //
 // Control: PUT /__standin/tasks/refuse-next-write {"refuse": true} refuses the next single-task edit sent over
 // the realtime channel (cleared by that edit, by {"refuse": false} and by a reset).
@@ -59,6 +60,14 @@ module.exports = function register(app, ctx) {
                 ...(extra || {}),
             })).reverse();  // kept newest first, as the activity route turns them round
         }
+        // "Retry policy for failed syncs", a sub-task, sits in a status of another project (the "Done" of the
+        // second demo project), which its own project does not have.
+        const retry = task(11);
+        if (retry) retry.status_id = seedIds.stable('task_status', 23);
+        // "Prepare the release notes" is still assigned to a member who has left the team (an id that no
+        // longer names anyone).
+        const notes = task(5);
+        if (notes) notes.assignees = [...notes.assignees, seedIds.stable('team_member', 99)];
         // "Plan the beta feedback round": read-only for its assignee scope.
         const scoped = task(6);
         if (scoped) scoped.assignee_scope_readonly = true;
