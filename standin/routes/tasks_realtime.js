@@ -59,6 +59,11 @@ module.exports = function register(app, ctx) {
                 else refusal(socket, replyOn, 'You cannot change this task', { task_id: task.id });
                 return;
             }
+            if (T.takeWriteRefusal && T.takeWriteRefusal()) {  // the switch of routes/tasks_panel.js
+                if (ack) ack({ success: false, error: 'Refused by the stand-in' });
+                else refusal(socket, replyOn, 'Refused by the stand-in', { task_id: task.id });
+                return;
+            }
             const reply = change(task, body, socket, ack);
             if (reply === undefined) return;
             if (typeof reply === 'string') {

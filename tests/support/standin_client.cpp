@@ -199,6 +199,11 @@ bool StandinClient::disconnectSockets() {
     return control(*this, "POST", QStringLiteral("/__standin/sockets/disconnect")).has_value();
 }
 
+bool StandinClient::refuseNextTaskWrite() {
+    return control(*this, "PUT", QStringLiteral("/__standin/tasks/refuse-next-write"), QJsonObject{{"refuse", true}})
+        .has_value();
+}
+
 QDateTime StandinClient::clock() {
     const auto body = control(*this, "GET", QStringLiteral("/__standin/clock"));
     return body ? QDateTime::fromString(body->toObject().value("now").toString(), Qt::ISODateWithMs)

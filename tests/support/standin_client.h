@@ -80,6 +80,8 @@ public:
     bool clearFaults();
     bool setDown(bool down);
     bool disconnectSockets();
+    // Refuses the next single-task edit sent over the realtime channel (routes/tasks_panel.js).
+    bool refuseNextTaskWrite();
 
     QDateTime clock();
     bool setClock(const QDateTime& now);

@@ -18,6 +18,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_scroll_row.h"
 #include "core/widgets/tl_motion_widgets.h"
@@ -37,6 +38,7 @@
 #include "features/projects/data/project_detail.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -355,18 +357,32 @@ void DeskProjectPage::buildPanel() {
     if (!m_nav.inputs.taskId) {
         if (m_panel) m_panel->deleteLater();
         m_panel = nullptr;
+        m_taskPanel = nullptr;
         m_panelKey.reset();
         return;
     }
+    QList<TaskKey> stepping;
+    for (const auto& [projectId, taskId] : m_panelTasks) stepping.append(TaskKey{projectId, taskId});
     const std::pair<QString, QString> key{*m_nav.inputs.taskId, m_nav.inputs.commentId.value_or(QString())};
-    if (m_panel && m_panelKey == key) return;
+    if (m_panel && m_panelKey == key) {
+        if (m_taskPanel) m_taskPanel->setVisibleTasks(stepping);
+        return;
+    }
     if (m_panel) m_panel->deleteLater();
     m_panelKey = key;
-    // The task panel's slot: its body arrives with the task panel itself.
-    auto* placeholder = comingSoonBody(tlCatalogue(this).deskColTask());
-    m_panel = new DeskSidePanel(placeholder, 600, this);
+    // A new task, or a new comment to reveal, makes a new panel: it starts again on its first tab.
+    auto* panel = new DeskTaskPanel(
+        m_container, m_nav.inputs.projectId, *m_nav.inputs.taskId, stepping, {}, m_nav.inputs.commentId,
+        [this] { closeTask(); }, [this](const QString& taskId) { openTask(taskId); });
+    connect(panel, &DeskTaskPanel::navigateRequested, this, [this](const QString& location) { go(location); });
+    m_taskPanel = panel;
+    m_panel = new DeskSidePanel(panel, 600, this);
+    // The task panel's header carries its own close button in the same corner.
+    m_panel->closeButton()->hide();
     connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
     m_panel->show();
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_panel->isAncestorOf(focus))
+        panel->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tallowen

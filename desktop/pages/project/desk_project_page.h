@@ -10,6 +10,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "desktop/navigation/desk_route_page.h"
 #include "desktop/pages/project/desk_project_tab.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/data/task_item.h"
 
 class QAbstractButton;
@@ -45,6 +46,7 @@ public:
     QWidget* header() const { return m_header; }
     QList<QAbstractButton*> tabButtons() const;
     DeskSidePanel* sidePanel() const { return m_panel; }
+    DeskTaskPanel* taskPanel() const { return m_taskPanel; }
     const QList<std::pair<QString, QString>>& panelTasks() const { return m_panelTasks; }
     TlButton* settingsButton() const { return m_settings; }
 
@@ -74,6 +76,7 @@ private:
     QWidget* m_tabRow;
     QPointer<QWidget> m_body;
     QPointer<DeskSidePanel> m_panel;
+    QPointer<DeskTaskPanel> m_taskPanel;
     QPointer<TlButton> m_settings;
     std::optional<DeskProjectTab> m_bodyTab;
     std::optional<std::pair<QString, QString>> m_panelKey;

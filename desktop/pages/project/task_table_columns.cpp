@@ -70,33 +70,7 @@ qreal paintTag(QPainter& p, const QRectF& r, const TlColors& c, const QString& t
 
 void paintAvatars(QPainter& p, const QRectF& r, const TlColors& c, const QStringList& names, int extra) {
     const qreal size = 24;
-    const int shown = int(qMin<qsizetype>(names.size(), 3));
-    const int rest = int(names.size()) - shown + extra;
-    qreal x = r.left();
-    const qreal y = r.center().y() - size / 2;
-    const auto ring = [&](const QColor& fill, const QString& letter) {
-        const QRectF box(x, y, size, size);
-        const TlPillColors tile = tlTileColors(fill);
-        // A ring in the surface colour parts each circle from the one it overlaps.
-        p.setPen(Qt::NoPen);
-        p.setBrush(c.surface);
-        p.drawEllipse(box.adjusted(-2, -2, 2, 2));
-        p.setBrush(tile.background);
-        p.drawEllipse(box);
-        tlDrawTextLine(p, box, style(11, 700), letter, Qt::AlignHCenter, tile.foreground);
-        x += size - 6;  // the ring covers no part of the letter before it
-    };
-    for (int i = 0; i < shown; ++i) ring(TlAvatar::colorFor(names.at(i)), TlProjectIcon::letterFor(names.at(i)));
-    if (rest > 0) {
-        const QRectF box(x, y, size, size);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c.surface);
-        p.drawEllipse(box.adjusted(-2, -2, 2, 2));
-        p.setBrush(c.surface2);
-        p.drawEllipse(box);
-        tlDrawTextLine(p, box, style(10.5, 700), QStringLiteral("+%1").arg(rest), Qt::AlignHCenter, c.text2);
-    }
-    p.setBrush(Qt::NoBrush);
+    AssigneeStack::paint(p, QPointF(r.left(), r.center().y() - size / 2), c, names, extra, size);
 }
 
 QWidget* dateCell(QWidget* reuse, const TaskTableScope& scope, const std::optional<QDateTime>& date, bool overdueMark,
@@ -240,13 +214,6 @@ TaskTimeText taskTimeText(const AppLocalizations& l10n, const TaskItem& row) {
     const bool over = row->estimatedHours > 0 && row->loggedHours > row->estimatedHours;
     if (estimate.isEmpty()) return {logged, over};
     return {l10n.deskLoggedOfEstimate(logged.isEmpty() ? QStringLiteral("0") : logged, estimate), over};
-}
-
-QColor taskPriorityColor(int value) {
-    if (value <= 0) return QColor::fromRgba(0xFF75C997);
-    if (value == 1) return QColor::fromRgba(0xFFFBC84C);
-    if (value == 2) return QColor::fromRgba(0xFFF37070);
-    return QColor::fromRgba(0xFF8B1A1A);
 }
 
 QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale& locale) {

@@ -18,6 +18,7 @@
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_options.h"
 #include "features/tasks/data/task_query.h"
+#include "features/tasks/presentation/widgets/task_badges.h"  // taskPriorityColor
 
 class QColor;
 
@@ -95,8 +96,6 @@ struct TaskTimeText {
     bool operator==(const TaskTimeText&) const = default;
 };
 TaskTimeText taskTimeText(const AppLocalizations& l10n, const TaskItem& row);
-// The colour of a priority value: 0 or less green, 1 amber, 2 red, 3 and more dark red.
-QColor taskPriorityColor(int value);
 // A date cell: "MMMd" in the current year, else "yMMMd", in local time and the given locale.
 QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale& locale);
 // Before local midnight of today.

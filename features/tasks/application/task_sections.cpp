@@ -1,6 +1,7 @@
 #include "features/tasks/application/task_sections.h"
 
 #include "core/utils/errors.h"
+#include "core/utils/log.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -49,10 +50,19 @@ QCoro::Task<> SubtasksController::add(QString name) {
                  .teamId = user->teamId.value_or(QString()),
                  .parentTaskId = key_.taskId};
     co_await socket->create(std::move(task));
+    // The sub-task exists from here on: a failed reload must not read as a failed add (the card would keep
+    // the name and the person would add it twice). It is a background failure that keeps the list shown.
     const auto api = container().read(tasksApiProvider);
-    QList<Subtask> reloaded = co_await api->subtasks(key_.taskId);
-    edit.state();  // the reload is the newest truth: it wins over what came meanwhile
-    edit.setData(std::move(reloaded));
+    try {
+        QList<Subtask> reloaded = co_await api->subtasks(key_.taskId);
+        edit.state();  // the reload is the newest truth: it wins over what came meanwhile
+        edit.setData(std::move(reloaded));
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        logLine("tasks", QStringLiteral("reloading the sub-tasks after adding one failed: %1")
+                             .arg(describeError(std::current_exception())));
+    }
     syncParent();
 }
 

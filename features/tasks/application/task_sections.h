@@ -23,6 +23,7 @@ public:
     QCoro::Task<QList<Subtask>> build() override;
 
     // Creates a sub-task (a blank name sends nothing), then reloads the sub-tasks, the task and the list.
+    // Completes once the service created it: a failed reload afterwards is logged and keeps the list shown.
     QCoro::Task<> add(QString name);
     // Switches a sub-task between done and not done, shown at once; the old status comes back on a
     // refusal. Fails with "NO_DONE_STATUS", changing nothing, when the project has no suitable status.

@@ -148,3 +148,15 @@ TEST_F(TaskSectionsTest, SubscribeWithoutATeamMemberDoesNothing) {
     test::waitFor(container->notifier(subscribersProvider(QStringLiteral("t1"))).toggleMe());
     EXPECT_TRUE(socket->calls.empty());
 }
+
+TEST_F(TaskSectionsTest, AnAddWhoseReloadFailsStillCompletesAndKeepsTheList) {
+    start();
+    const QList<Subtask> before = subtasks().state().value();
+    transport->on("GET", QStringLiteral("/api/v1/sub-tasks/t1"), FakeReply::json(500, R"({"done": false})"));
+    socket->autoAnswer = true;
+    // The create went through: the add completes (the card clears its field) and the list stays as it was.
+    EXPECT_NO_THROW(test::waitFor(subtasks().add(QStringLiteral("C"))));
+    EXPECT_EQ(socket->last()->command, QStringLiteral("create"));
+    ASSERT_TRUE(subtasks().state().hasValue());
+    EXPECT_EQ(subtasks().state().value(), before);
+}

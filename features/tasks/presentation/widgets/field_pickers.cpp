@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "core/theme/tl_colors.h"
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
@@ -531,6 +533,89 @@ void DateSheet::finish(const DateSheetResult& result) {
 QCoro::Task<std::optional<DateSheetResult>> showDateSheet(QWidget* context, std::optional<QDateTime> current,
                                                           QDateTime reference, QString title) {
     return showTlSheet<DateSheetResult>(context, new DateSheet(title, current, reference));
+}
+
+// ---- the status sheet ----
+
+QList<StatusGroup> statusGroups(const QList<StatusOption>& statuses) {
+    QList<StatusGroup> groups;
+    for (const StatusOption& status : statuses) {
+        const QString category = status->categoryName.value_or(QString());
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const StatusGroup& g) { return g.category == category; });
+        if (group == groups.end()) {
+            groups.append(StatusGroup{category, {status}});
+        } else {
+            group->statuses.append(status);
+        }
+    }
+    return groups;
+}
+
+SheetTintDot::SheetTintDot(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) {
+    setFixedSize(32, 32);
+}
+
+void SheetTintDot::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(tlRoundedPath(QRectF(0, 0, 32, 32), 10), tlWithAlpha(m_color, TlTheme::of(this).isDark() ? 0.22 : 0.14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_color);
+    p.drawEllipse(QRectF(11, 11, 10, 10));
+}
+
+StatusSheet::StatusSheet(const QList<StatusOption>& statuses, const std::optional<QString>& currentId, QWidget* parent)
+    : QWidget(parent) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QList<StatusGroup> groups = statusGroups(statuses);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (const StatusGroup& group : groups) {
+        if (!group.category.isEmpty() && groups.size() >= 2) {
+            auto* caption = new TlLabel(group.category.toUpper());
+            caption->setFixedStyle(TlTextStyle{12, 600, 1.3, 0.7, {}, false}, &TlColors::text3);
+            caption->setContentsMargins(4, 6, 0, 0);
+            m_captions.append(caption);
+            column->addWidget(caption);
+        }
+        QList<QWidget*> rows;
+        for (const StatusOption& status : group.statuses) {
+            auto* row = new TlOptionRow(new SheetTintDot(colorFromHex(status->colorCode.value_or(QString()))),
+                                        status->name, {}, currentId && *currentId == status->id);
+            connect(row, &TlOptionRow::clicked, this, [this, status] {
+                emit picked(status);
+                if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant::fromValue(status));
+            });
+            m_rows.append(row);
+            rows.append(row);
+        }
+        column->addWidget(new TlSheetList(rows, true));
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setMinimumHeight(qMin(content->sizeHint().height(), 480));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TlSheet(l10n.changeStatus(), {.child = scroll}));
+}
+
+QStringList StatusSheet::captions() const {
+    QStringList texts;
+    for (const TlLabel* caption : m_captions) texts.append(caption->text());
+    return texts;
+}
+
+QCoro::Task<std::optional<StatusOption>> showStatusSheet(QWidget* context, QList<StatusOption> statuses,
+                                                         std::optional<QString> currentId) {
+    return showTlSheet<StatusOption>(context, new StatusSheet(statuses, currentId));
 }
 
 }  // namespace tallowen

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "core/widgets/tl_button_base.h"
+#include "features/tasks/data/task_options.h"
 
 namespace tallowen {
 
@@ -30,6 +31,7 @@ class TlChip;
 class TlIconButton;
 class TlLabel;
 class TlMonthCalendar;
+class TlOptionRow;
 class TlTween;
 
 // What the date sheet closes with when it is not dismissed: the day picked (local midnight of it), or no
@@ -230,6 +232,58 @@ private:
 QCoro::Task<std::optional<DateSheetResult>> showDateSheet(QWidget* context, std::optional<QDateTime> current,
                                                           QDateTime reference, QString title);
 
+// ---- the status sheet ----
+
+// The statuses of a project grouped by category name, in the order each category is first met; statuses
+// without a category go into the group named "". A category met again later adds to its first group.
+struct StatusGroup {
+    QString category;
+    QList<StatusOption> statuses;
+};
+QList<StatusGroup> statusGroups(const QList<StatusOption>& statuses);
+
+// A 32 px rounded tile tinted with a colour (22 % in the dark theme, 14 % in the light one) with a 10 px
+// dot of the full colour in its middle: the mark of a status or phase row.
+class SheetTintDot : public QWidget {
+    Q_OBJECT
+public:
+    explicit SheetTintDot(const QColor& color, QWidget* parent = nullptr);
+    QColor color() const { return m_color; }
+    QSize sizeHint() const override { return QSize(32, 32); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+};
+
+// The body of the status sheet: "Change status", then per group a category caption (only for named
+// groups when there are two groups or more) and one row per status, the current one marked. A tap closes
+// the sheet with that status (also the current one: whether anything changed is the caller's business).
+class StatusSheet : public QWidget {
+    Q_OBJECT
+public:
+    StatusSheet(const QList<StatusOption>& statuses, const std::optional<QString>& currentId,
+                QWidget* parent = nullptr);
+
+    const QList<TlOptionRow*>& rows() const { return m_rows; }
+    // The category captions shown, in order.
+    QStringList captions() const;
+
+signals:
+    void picked(const tallowen::StatusOption& status);
+
+private:
+    QList<TlOptionRow*> m_rows;
+    QList<TlLabel*> m_captions;
+};
+
+// Opens the status sheet; completes with the status tapped, or nothing when dismissed.
+QCoro::Task<std::optional<StatusOption>> showStatusSheet(QWidget* context, QList<StatusOption> statuses,
+                                                         std::optional<QString> currentId);
+
 }  // namespace tallowen
 
 Q_DECLARE_METATYPE(tallowen::DateSheetResult)
+Q_DECLARE_METATYPE(tallowen::StatusOption)

@@ -1,0 +1,281 @@
+#include "features/tasks/presentation/widgets/subtasks_card.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "core/network/app_exception_text.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_check.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_texts.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/application/task_list_logic.h"
+#include "features/tasks/application/task_sections.h"
+#include "features/tasks/presentation/panel/task_panel_run.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+// A small glyph in a colour of the theme.
+class CardGlyph : public QWidget {
+public:
+    CardGlyph(const TlIcon& icon, qreal size, TlColorRole color, QWidget* parent = nullptr)
+        : QWidget(parent), m_icon(icon), m_size(size), m_color(color) {
+        setFixedSize(int(size) + 4, int(size) + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        m_icon.paint(p, QRectF(rect()), m_size, TlTheme::of(this).colors().*m_color);
+    }
+
+private:
+    TlIcon m_icon;
+    qreal m_size;
+    TlColorRole m_color;
+};
+
+// One sub-task: the tick, the name and a chevron; a click beside the tick opens it.
+class SubtaskRow : public TlButtonBase {
+public:
+    SubtaskRow(const Subtask& subtask, bool done, QWidget* parent = nullptr) : TlButtonBase(1, parent) {
+        setText(subtask->name);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 0, 8, 0);
+        row->setSpacing(6);
+        check = new TlCheck(done, this);
+        check->setFixedSize(36, 36);
+        check->setIdleColor(colorFromHex(subtask->statusColor.value_or(QString())));
+        row->addWidget(check);
+        auto* name = new TlLabel(subtask->name, this);
+        name->setFixedStyle(TlTextStyle{14, 500, 1.3, 0, {}, false}, done ? &TlColors::text3 : &TlColors::text);
+        if (done) {
+            QFont font = name->font();
+            font.setStrikeOut(true);
+            name->setFont(font);
+        }
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(name, 1);
+        row->addWidget(new CardGlyph(TlIcons::chevronRight, 18, &TlColors::text3, this));
+        setMinimumHeight(44);
+    }
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+
+    TlCheck* check;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()), 10);
+        if (underMouse()) p.fillPath(shape, TlTheme::of(this).colors().surface2);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
+    }
+    void enterEvent(QEnterEvent* event) override {
+        TlButtonBase::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override {
+        TlButtonBase::leaveEvent(event);
+        update();
+    }
+};
+
+}  // namespace
+
+SubtaskProgress subtaskProgress(const QList<Subtask>& subtasks, const QList<StatusOption>& statuses) {
+    SubtaskProgress progress{0, int(subtasks.size())};
+    for (const Subtask& subtask : subtasks)
+        if (subtask->statusId && isDoneStatus(statuses, *subtask->statusId)) ++progress.done;
+    return progress;
+}
+
+SubtasksCard::SubtasksCard(Container& container, TaskKey task, bool canEdit, std::function<void(const QString&)> onOpen,
+                           QWidget* parent)
+    : QWidget(parent), m_container(container), m_task(std::move(task)), m_canEdit(canEdit), m_onOpen(std::move(onOpen)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* title = new TlLabel(l10n.subtasks());
+    title->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+    tlSetAccessibleRole(title, QAccessible::Heading);
+    header->addWidget(title);
+    header->addStretch(1);
+    m_progressText = new TlLabel;
+    m_progressText->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, true}, &TlColors::text3);
+    header->addWidget(m_progressText);
+    m_bar = new TlProgressBar(0, 6);
+    m_bar->setColor(QColor::fromRgba(0xFF75C997));
+    m_bar->setFixedWidth(64);
+    header->addWidget(m_bar, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    m_retry = new TlButton({}, TlButtonVariant::ghost);
+    m_retry->setCompact(true);
+    m_retry->setLeadingIcon(TlIcon(0xe5d5));  // refresh
+    m_retry->hide();
+    connect(m_retry, &TlButton::clicked, this,
+            [this] { m_container.invalidate(*subtasksProvider(TaskDetailKey{m_task.projectId, m_task.taskId})); });
+    column->addWidget(m_retry, 0, Qt::AlignLeft);
+
+    m_divider = new QWidget;
+    m_divider->setFixedHeight(1);
+    m_divider->setAutoFillBackground(false);
+    column->addWidget(m_divider);
+    m_rowsBox = new QVBoxLayout;
+    m_rowsBox->setSpacing(0);
+    column->addLayout(m_rowsBox);
+
+    if (m_canEdit) {
+        auto* addRow = new QHBoxLayout;
+        addRow->setContentsMargins(10, 0, 8, 0);
+        addRow->setSpacing(8);
+        addRow->addWidget(new CardGlyph(TlIcons::add, 18, &TlColors::text3));
+        m_field = new QLineEdit;
+        m_field->setFrame(false);
+        m_field->setPlaceholderText(l10n.addSubtask());
+        m_field->setAccessibleName(l10n.addSubtask());
+        m_field->setMinimumHeight(36);
+        m_field->setFont(TlTextStyle{14, 400, 1.3, 0, {}, false}.font());
+        addRow->addWidget(m_field, 1);
+        m_spinner = new TlSpinner(16);
+        m_spinner->hide();
+        addRow->addWidget(m_spinner);
+        column->addLayout(addRow);
+        connect(m_field, &QLineEdit::returnPressed, this, [this] { add(); });
+    }
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+QList<TlCheck*> SubtasksCard::checks() const {
+    QList<TlCheck*> out;
+    for (QWidget* row : m_rows) out.append(static_cast<SubtaskRow*>(row)->check);
+    return out;
+}
+
+void SubtasksCard::add() {
+    if (!m_field) return;
+    const QString name = m_field->text().trimmed();
+    if (name.isEmpty() || m_adding) return;
+    m_adding = true;
+    m_field->setEnabled(false);
+    m_spinner->show();
+    auto& controller = m_container.notifier(subtasksProvider(TaskDetailKey{m_task.projectId, m_task.taskId}));
+    QCoro::Task<> adding = controller.add(name);
+    runPanelWrite(this, finishAdd(std::move(adding), QPointer<SubtasksCard>(this)));
+}
+
+QCoro::Task<> SubtasksCard::finishAdd(QCoro::Task<> adding, QPointer<SubtasksCard> card) {
+    bool added = false;
+    try {
+        co_await std::move(adding);
+        added = true;
+    } catch (...) {
+        if (card) card->endAdding(false);
+        throw;
+    }
+    if (card) card->endAdding(added);
+}
+
+void SubtasksCard::endAdding(bool added) {
+    m_adding = false;
+    m_field->setEnabled(true);
+    m_spinner->hide();
+    if (added) m_field->clear();  // a failed add keeps the name for another try
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void SubtasksCard::rebuild() {
+    const TaskDetailKey key{m_task.projectId, m_task.taskId};
+    const AsyncValue<QList<Subtask>> list = m_watcher->watch(subtasksProvider(key));
+    const AsyncValue<QList<StatusOption>> statusValue = m_watcher->watch(taskStatusesProvider(m_task.projectId));
+    const QList<Subtask> subtasks = list.hasValue() ? list.value() : QList<Subtask>();
+    const QList<StatusOption> statuses = statusValue.hasValue() ? statusValue.value() : QList<StatusOption>();
+    const bool loading = !list.hasValue() && !list.hasError();
+    setVisible(!(subtasks.isEmpty() && !m_canEdit && !loading));
+
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const SubtaskProgress progress = subtaskProgress(subtasks, statuses);
+    m_progressText->setVisible(progress.total > 0);
+    m_bar->setVisible(progress.total > 0);
+    if (progress.total > 0) {
+        m_progressText->setText(l10n.subtasksProgress(progress.done, progress.total));
+        m_bar->setValue(double(progress.done) / progress.total);
+    }
+    const bool failed = list.hasError() && !list.hasValue();
+    m_retry->setVisible(failed);
+    if (failed) m_retry->setText(errorMessage(l10n, list.error()));
+    m_divider->setVisible(!subtasks.isEmpty());
+
+    // Rows are made again only when what they show changed, so a click in progress keeps its row.
+    QString shown;
+    for (const Subtask& subtask : subtasks)
+        shown += subtask.toString() + (subtask->statusId && isDoneStatus(statuses, *subtask->statusId) ? u'1' : u'0');
+    if (shown == m_shownKey && m_rows.size() == subtasks.size()) return;
+    m_shownKey = shown;
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) && m_field != QApplication::focusWidget();
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    for (const Subtask& subtask : subtasks) {
+        const bool done = subtask->statusId && isDoneStatus(statuses, *subtask->statusId);
+        auto* row = new SubtaskRow(subtask, done);
+        row->check->setSemanticLabel(l10n.markComplete(subtask->name));
+        row->check->setInteractive(m_canEdit);
+        const QString id = subtask->id;
+        connect(row, &TlButtonBase::clicked, this, [this, id] {
+            if (m_onOpen) m_onOpen(id);
+        });
+        if (m_canEdit) {
+            connect(row->check, &TlButtonBase::clicked, this, [this, subtask] {
+                auto& controller =
+                    m_container.notifier(subtasksProvider(TaskDetailKey{m_task.projectId, m_task.taskId}));
+                runPanelWrite(this, controller.toggleDone(subtask));
+            });
+        }
+        m_rowsBox->addWidget(row);
+        m_rows.append(row);
+    }
+    if (hadFocus && !m_rows.isEmpty()) m_rows.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void SubtasksCard::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.fillPath(tlRoundedPath(box, 14), c.surface);
+    p.setPen(QPen(c.border, 1));
+    p.drawPath(tlRoundedPath(box, 14));
+    if (m_divider->isVisible()) {
+        const QRect line = m_divider->geometry();
+        p.fillRect(QRectF(line.left(), line.top(), line.width(), 1), c.border);
+    }
+}
+
+}  // namespace tallowen
