@@ -1,6 +1,7 @@
 #include "features/tasks/application/task_sections.h"
 
 #include "core/utils/errors.h"
+#include "core/utils/log.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -96,9 +97,17 @@ QCoro::Task<> DependenciesController::add(TaskRef picked) {
     auto edit = this->edit();
     const auto api = container().read(tasksApiProvider);
     co_await api->addDependency(taskId_, picked->id);
-    QList<TaskDependency> reloaded = co_await api->dependencies(taskId_);
-    edit.state();
-    edit.setData(std::move(reloaded));
+    // The dependency is recorded from here on: a failed reload must not read as a failed add (picking again
+    // would add it twice). It is a refresh like any other in the background; the list stays as it was.
+    try {
+        QList<TaskDependency> reloaded = co_await api->dependencies(taskId_);
+        edit.state();
+        edit.setData(std::move(reloaded));
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const AppException& error) {
+        logLine("tasks", QStringLiteral("reloading the dependencies of %1 failed: %2").arg(taskId_, error.text()));
+    }
 }
 
 QCoro::Task<> DependenciesController::remove(TaskDependency dependency) {
