@@ -496,6 +496,7 @@ const QList<Page>& pages() {
         all += reportPages();
         all += previewPages();
         all += pickerPages();
+        all += fieldPages();
         return all;
     }();
     return list;

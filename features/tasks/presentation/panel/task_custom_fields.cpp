@@ -273,7 +273,8 @@ void CustomValueEditor::fillMenu(TlPopoverMenu* menu) {
 }
 
 void CustomValueEditor::togglePerson(const QString& memberId) {
-    const QStringList ids = toggledPeople(customPeopleIds(m_value), memberId);
+    QVariantList ids;
+    for (const QString& id : toggledPeople(customPeopleIds(m_value), memberId)) ids.append(id);
     // The next toggle builds on this one even before the service answers.
     m_value = QVariant(ids);
     save(QVariant(ids));

@@ -340,10 +340,10 @@ void EpicValue::fillMenu(TlPopoverMenu* menu) {
 ReleaseValue::ReleaseValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task) {
     const AppLocalizations& l10n = tlCatalogue(parent ? parent : this);
-    const AsyncValue<QList<Release>> releases = container.read(releasesProvider(m_key.projectId));
-    const Release* release = nullptr;
+    const AsyncValue<QList<ProjectRelease>> releases = container.read(releasesProvider(m_key.projectId));
+    const ProjectRelease* release = nullptr;
     if (const auto* list = releases.valueOrNull())
-        for (const Release& r : *list)
+        for (const ProjectRelease& r : *list)
             if (task->releaseId && r.id == *task->releaseId) release = &r;
     const bool locked = release && release->isReleased;
     QWidget* shown = release ? panelValueText(locked ? l10n.tpxReleasedSuffix(release->name) : release->name, false)
@@ -360,10 +360,10 @@ ReleaseValue::ReleaseValue(Container& container, TaskKey key, const TaskDetail& 
 
 void ReleaseValue::fillMenu(TlPopoverMenu* menu) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const AsyncValue<QList<Release>> releases = m_container.read(releasesProvider(m_key.projectId));
-    const QList<Release> list = releases.valueOrNull() ? *releases.valueOrNull() : QList<Release>{};
+    const AsyncValue<QList<ProjectRelease>> releases = m_container.read(releasesProvider(m_key.projectId));
+    const QList<ProjectRelease> list = releases.valueOrNull() ? *releases.valueOrNull() : QList<ProjectRelease>{};
     std::optional<QString> current;
-    for (const Release& r : list)
+    for (const ProjectRelease& r : list)
         if (m_task->releaseId && r.id == *m_task->releaseId) current = r.id;
     const bool hasValue = m_task->releaseId.has_value();
     QPointer<ReleaseValue> self(this);
@@ -377,7 +377,7 @@ void ReleaseValue::fillMenu(TlPopoverMenu* menu) {
     menu->addItem(checkIf(!current), l10n.tpxNoRelease(), [save, hasValue] {
         if (hasValue) save(std::nullopt);
     });
-    for (const Release& r : list) {
+    for (const ProjectRelease& r : list) {
         if (r.isReleased) continue;
         menu->addItem(checkIf(current == r.id), r.name, [save, current, id = r.id] {
             if (current != id) save(id);
