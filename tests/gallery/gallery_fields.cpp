@@ -51,7 +51,7 @@ const QByteArray kSampleColumns = R"({"done": true, "body": [
 // Keeps the sample's service scope until the page goes (made after the widgets, so it goes after them).
 class ScopeHolder : public QObject {
 public:
-    ScopeHolder(std::unique_ptr<FakeClock> clock, std::unique_ptr<Container> container, QObject* parent)
+    ScopeHolder(std::unique_ptr<test::FakeClock> clock, std::unique_ptr<Container> container, QObject* parent)
         : QObject(parent), m_clock(std::move(clock)), m_container(std::move(container)) {}
     ~ScopeHolder() override {
         m_container.reset();
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<test::FakeClock> m_clock;
     std::unique_ptr<Container> m_container;
 };
 

@@ -80,7 +80,12 @@ CustomValueEditor::CustomValueEditor(Container& container, TaskKey key, const Cu
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    rebuild();
+    // Built in the language of the place it lands in, and again only when that language changes.
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        if (m_shown && l10n.localeName() == m_language) return;
+        m_language = l10n.localeName();
+        rebuild();
+    });
 }
 
 bool CustomValueEditor::isTextual() const {
@@ -111,7 +116,7 @@ void CustomValueEditor::save(QVariant value) {
 }
 
 void CustomValueEditor::rebuild() {
-    const AppLocalizations& l10n = tlCatalogue(parentWidget() ? parentWidget() : this);
+    const AppLocalizations& l10n = tlCatalogue(this);
     if (m_shown) {
         m_layout->removeWidget(m_shown);
         m_shown->deleteLater();
@@ -372,19 +377,8 @@ void PanelCustomFields::rebuild() {
         for (const CustomColumn& c : *all)
             if (c.type() != CustomFieldType::unsupported) supported.append(c);
 
-    // Editors leave their rows before the rows go, so that they live on.
-    for (CustomValueEditor* editor : std::as_const(m_editors)) {
-        editor->hide();
-        editor->setParent(this);
-    }
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-
     const bool visible = !supported.isEmpty() || m_canEdit;
     setVisible(visible);
-    if (!visible) return;
 
     QList<QString> keys;
     for (const CustomColumn& c : supported) keys.append(QStringLiteral("custom:") + c->key);
@@ -392,23 +386,34 @@ void PanelCustomFields::rebuild() {
     for (const QString& id : orderedColumnIds(keys, order))
         for (const CustomColumn& c : supported)
             if (QStringLiteral("custom:") + c->key == id) ordered.append(c);
-    m_shownColumns = m_expanded ? ordered : ordered.mid(0, kFoldedColumns);
+    m_shownColumns = visible ? (m_expanded ? ordered : ordered.mid(0, kFoldedColumns)) : QList<CustomColumn>{};
 
-    QHash<QString, CustomValueEditor*> kept;
-    for (const CustomColumn& column : m_shownColumns) {
+    // Rows (and their editors) stay while their column shows: they are put in order again, never made anew,
+    // so a field keeps its text and the keyboard focus while the block follows a change.
+    while (QLayoutItem* item = m_rows->takeAt(0)) delete item;
+    QHash<QString, CustomValueEditor*> editors;
+    QHash<QString, QWidget*> rows;
+    for (const CustomColumn& column : std::as_const(m_shownColumns)) {
         const QVariant value = m_task->customColumnValues.value(column->key);
         CustomValueEditor* editor = m_editors.take(column->key);
-        if (editor)
+        QWidget* row = m_rowWidgets.take(column->key);
+        if (editor && row && row->property("columnName").toString() == column->name) {
             editor->setValue(column, value, m_canEdit);
-        else
+        } else {
+            if (row) row->deleteLater();
             editor = new CustomValueEditor(m_container, m_key, column, value, m_canEdit);
-        kept.insert(column->key, editor);
-        editor->show();
-        m_rows->addWidget(m_rowBuilder(column->name, editor));
+            row = m_rowBuilder(column->name, editor);
+            row->setProperty("columnName", column->name);
+        }
+        editors.insert(column->key, editor);
+        rows.insert(column->key, row);
+        m_rows->addWidget(row);
+        row->show();
     }
-    // Editors of columns no longer shown go.
-    for (CustomValueEditor* editor : std::as_const(m_editors)) editor->deleteLater();
-    m_editors = kept;
+    for (QWidget* row : std::as_const(m_rowWidgets)) row->deleteLater();
+    m_editors = editors;
+    m_rowWidgets = rows;
+    if (!visible) return;
 
     m_add->setVisible(m_canEdit);
     const int hidden = int(ordered.size()) - kFoldedColumns;

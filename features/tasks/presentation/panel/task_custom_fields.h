@@ -62,6 +62,7 @@ private:
     QVariant m_value;
     bool m_canEdit;
     std::optional<QString> m_last;
+    QString m_language;
     QVBoxLayout* m_layout;
     QWidget* m_shown = nullptr;
     QWidget* m_area = nullptr;
@@ -108,6 +109,7 @@ private:
     QList<CustomColumn> m_shownColumns;
     // By column key: editors keep their state while the block rebuilds around them.
     QHash<QString, CustomValueEditor*> m_editors;
+    QHash<QString, QWidget*> m_rowWidgets;
 };
 
 }  // namespace tallowen

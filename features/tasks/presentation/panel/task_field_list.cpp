@@ -96,7 +96,8 @@ void PanelFieldGrid::setRows(const QList<QWidget*>& rows, const QList<QWidget*>&
     }
     m_rows = rows;
     for (QWidget* row : std::as_const(m_rows)) {
-        row->setParent(this);
+        // A kept row stays where it is: moving it would take the focus from a field being typed in.
+        if (row->parentWidget() != this) row->setParent(this);
         row->show();
     }
     place(width(), true);
@@ -199,6 +200,12 @@ void TaskFieldList::rebuild() {
         byField.append({field, row});
     }
     m_rowsByField = byField;
+    // One label column for all rows: 84 wide, or as wide as the longest word of a label (up to 120, so the
+    // value keeps its room in a half-width row), so that no label is broken inside a word.
+    int labelWidth = 84;
+    for (const auto& entry : byField) labelWidth = qMax(labelWidth, entry.second->labelWordWidth());
+    labelWidth = qMin(labelWidth, 120);
+    for (const auto& entry : byField) entry.second->setLabelWidth(labelWidth);
     QList<QWidget*> keep;
     for (QWidget* kept : {static_cast<QWidget*>(m_weightRow.data()), static_cast<QWidget*>(m_progressRow.data()),
                           static_cast<QWidget*>(m_recurringRow.data())})
@@ -357,7 +364,6 @@ PanelFieldRow* TaskFieldList::makeRow(TaskFieldRow field) {
         }
         case TaskFieldRow::billable: {
             auto* toggle = new TlSwitch;
-            toggle->setFixedSize(39, 24);
             toggle->setValue(m_task->billable);
             toggle->setAccessibleName(l10n.billable());
             toggle->setEnabled(editable);

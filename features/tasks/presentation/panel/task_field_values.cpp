@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/state/state.h"
 #include "core/theme/tl_colors.h"
@@ -104,11 +105,27 @@ PanelFieldRow::PanelFieldRow(const QString& label, QWidget* value, std::function
     if (onTap) {
         m_tap = new FieldTapArea(value, label);
         connect(m_tap, &TlButtonBase::clicked, this, [onTap] { onTap(); });
-        row->addWidget(m_tap, 1, Qt::AlignVCenter);
+        row->addWidget(m_tap, 1);
     } else {
-        row->addWidget(value, 1, Qt::AlignVCenter);
+        row->addWidget(value, 1);
     }
+    // A value that does not widen (a tick box, a link) keeps to the left.
+    row->addStretch(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void PanelFieldRow::setLabelWidth(int width) {
+    if (m_label->width() == width && m_label->minimumWidth() == width) return;
+    m_label->setFixedWidth(width);
+    updateGeometry();
+}
+
+int PanelFieldRow::labelWordWidth() const {
+    const TlTextStyle style = m_label->resolvedStyle();
+    int widest = 0;
+    for (const QString& word : m_label->text().split(u' ', Qt::SkipEmptyParts))
+        widest = qMax(widest, int(std::ceil(tlTextWidth(style, word))) + 2);
+    return widest;
 }
 
 int PanelFieldRow::heightForWidth(int width) const {
@@ -137,12 +154,13 @@ PanelFieldLink::PanelFieldLink(const QString& text, std::function<void()> action
 }
 
 QSize PanelFieldLink::sizeHint() const {
-    const QFontMetrics metrics(TlTextStyle{13.5, m_action ? 700 : 400, 1.3, 0, {}, false}.font());
-    return QSize(metrics.horizontalAdvance(text()) + 8, qMax(24, metrics.height() + 6));
+    const TlTextStyle style{13.5, m_action ? 700 : 400, 1.3, 0, {}, false};
+    const QFontMetrics metrics(style.font());
+    return QSize(int(std::ceil(tlTextWidth(style, text()))) + 12, qMax(24, metrics.height() + 6));
 }
 
 QSize PanelFieldLink::minimumSizeHint() const {
-    return QSize(24, sizeHint().height());
+    return sizeHint();
 }
 
 void PanelFieldLink::paintEvent(QPaintEvent*) {
@@ -153,7 +171,7 @@ void PanelFieldLink::paintEvent(QPaintEvent*) {
     p.setFont(style.font());
     QColor color = m_muted ? c.text3 : (m_action ? c.primaryText : c.text);
     p.setPen(color);
-    const QRect box = rect().adjusted(4, 0, -4, 0);
+    const QRect box = rect().adjusted(4, 0, -2, 0);
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, p.fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
     if (m_action) tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), 6), inkState());
 }

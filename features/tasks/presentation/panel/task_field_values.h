@@ -37,6 +37,9 @@ public:
                   QWidget* parent = nullptr);
     TlLabel* labelWidget() const { return m_label; }
     QWidget* value() const { return m_value; }
+    void setLabelWidth(int width);
+    // The width the label needs so that no word of it is broken: its longest word.
+    int labelWordWidth() const;
     // The value's button; null without a tap action.
     TlButtonBase* tapArea() const { return m_tap; }
 

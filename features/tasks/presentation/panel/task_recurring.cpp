@@ -85,9 +85,9 @@ RecurringValue::RecurringValue(Container& container, TaskKey key, const TaskDeta
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_switch->setFixedSize(39, 24);  // three quarters of the switch's size
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
-    row->addWidget(m_type, 1, Qt::AlignVCenter);
+    row->addWidget(m_type, 0, Qt::AlignVCenter);
+    row->addStretch(1);
     m_type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_switch, &TlSwitch::changeRequested, this, [this](bool on) { setRecurring(on); });
     connect(m_type, &TlButtonBase::clicked, this, [this] { openDialog(); });
