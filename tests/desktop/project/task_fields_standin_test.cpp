@@ -102,8 +102,8 @@ TEST_F(TaskFieldsStandinTest, ValuesSetAreKeptWhenTheTaskOpensAgain) {
 }
 
 TEST_F(TaskFieldsStandinTest, RendersTheAllFieldsPageAndTheRecurringDialog) {
-    for (const QString theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        for (const QString locale : {QStringLiteral("en"), QStringLiteral("sq")}) {
+    for (const QString& theme : QStringList{QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : QStringList{QStringLiteral("en"), QStringLiteral("sq")}) {
             ASSERT_TRUE(standin->reset());
             startAs(theme, locale);
             const QString suffix = theme + u'-' + locale + QStringLiteral(".png");

@@ -217,9 +217,14 @@ QString RecurringDialog::errorText() const {
 
 QSize RecurringDialog::sizeHint() const {
     // The scroll area asks for little of its own: size it to its fields, up to what the window allows.
-    const int fields = m_fieldsBox->sizeHint().height();
-    m_scroll->setMinimumHeight(qMin(fields, 420));
+    m_scroll->setMinimumHeight(fieldsHeight());
     return m_dialog->sizeHint();
+}
+
+int RecurringDialog::fieldsHeight() const {
+    // The fields at the width they get (chips wrap in longer languages), up to what a dialog may take.
+    const int width = m_scroll->width() > 100 ? m_scroll->width() - 6 : 374;
+    return qMin(m_fields->totalHeightForWidth(width), 440);
 }
 
 void RecurringDialog::setWorking(const RecurringSchedule& schedule) {
@@ -414,8 +419,7 @@ void RecurringDialog::rebuild() {
         m_interval = nullptr;
     }
     if (m_interval && typing) m_interval->setFocus();
-    m_fieldsBox->adjustSize();
-    m_scroll->setMinimumHeight(qMin(m_fieldsBox->sizeHint().height(), 420));
+    m_scroll->setMinimumHeight(fieldsHeight());
     updateGeometry();
 }
 

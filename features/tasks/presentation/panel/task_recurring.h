@@ -90,6 +90,7 @@ public:
 
 private:
     void rebuild();
+    int fieldsHeight() const;
     // Writes the stored interval into the field (the maximum for a larger number, 1 for none).
     void showStoredInterval();
 
