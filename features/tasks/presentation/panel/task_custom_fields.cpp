@@ -42,22 +42,6 @@ namespace {
 
 constexpr int kFoldedColumns = 4;
 
-// A small square in an option's colour, before its name in the selection menu.
-class OptionSwatch : public QWidget {
-public:
-    explicit OptionSwatch(QColor color) : m_color(std::move(color)) { setFixedSize(10, 10); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(tlRoundedPath(QRectF(rect()), 3), m_color);
-    }
-
-private:
-    QColor m_color;
-};
-
 // The people avatars of a value: the members found, and the ids without a member as a "+n" count.
 QWidget* peopleStack(const QList<TaskMember>& found, int unknown) {
     auto* stack = new TlAvatarStack(22, qMax(1, int(found.size())));
@@ -246,11 +230,10 @@ void CustomValueEditor::fillMenu(TlPopoverMenu* menu) {
         const bool isNull = !m_value.isValid() || m_value.isNull();
         const QString current = isNull ? QString() : m_value.toString();
         for (const CustomOption& option : m_column->config->selectionsList) {
-            auto* item = menu->addItem(!isNull && option->name == current ? TlIcons::check : TlIcon(), option->name,
-                                       [self, name = option->name] {
-                                           if (self) self->save(name);
-                                       });
-            item->setProperty("swatch", option->color.value_or(QString()));
+            menu->addItem(!isNull && option->name == current ? TlIcons::check : TlIcon(), option->name,
+                          [self, name = option->name] {
+                              if (self) self->save(name);
+                          });
         }
         if (!isNull) {
             menu->addDivider();
