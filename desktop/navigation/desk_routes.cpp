@@ -8,6 +8,8 @@
 #include "desktop/pages/interim_page.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/shell/desk_shell.h"
+#include "core/widgets/tl_window.h"
+#include "features/tasks/presentation/task_fields_screen.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -21,7 +23,7 @@ namespace icon {
 constexpr TlIcon block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
 constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
-constexpr TlIcon settings{0xe8b8}, timer{0xe425}, tune{0xe429};
+constexpr TlIcon settings{0xe8b8}, timer{0xe425};
 }  // namespace icon
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
@@ -88,11 +90,15 @@ std::vector<DeskRoute> shellRoutes() {
     const DeskScreenBuilder project = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
         return new DeskProjectPage(c, deskProjectInputs(match));
     };
+    const DeskScreenBuilder taskFields = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new TlReadableWidth(
+            new TaskFieldsScreen(c, match.param(QStringLiteral("projectId")), match.param(QStringLiteral("taskId"))), 680);
+    };
     routes.push_back(route("/projects/:projectId", K::plain, project,
                            {route("settings", K::plain, interim(&L::deskProjectSettings, icon::settings)),
                             route("tasks/:taskId", K::plain, project,
                                   {route("time", K::plain, interim(&L::runningTimers, icon::timer)),
-                                   route("fields", K::plain, interim(&L::deskProjects, icon::tune))})}));
+                                   route("fields", K::plain, taskFields)})}));
     routes.push_back(route("/timers", K::plain, interim(&L::runningTimers, icon::timer)));
     return routes;
 }

@@ -59,7 +59,7 @@ void readAll(const JsonValue& json, const JsonValue& twin) {
     same<CustomReportData>(json, twin);
     same<Sprint>(json, twin);
     same<SprintCompletion>(json, twin);
-    same<Release>(json, twin);
+    same<ProjectRelease>(json, twin);
     same<ReleaseItem>(json, twin);
     same<RoadmapPhase>(json, twin);
     same<RoadmapTask>(json, twin);

@@ -100,19 +100,5 @@ TaskTimeText taskTimeText(const AppLocalizations& l10n, const TaskItem& row);
 QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale& locale);
 // Before local midnight of today.
 bool taskDateOverdue(const QDateTime& date, const QDateTime& now);
-// A date value: a text that reads as an ISO-8601 date-time, in local time; else none.
-std::optional<QDateTime> customDateValue(const QVariant& value);
-// A number value: itself, or read from a text ("." as decimal point); else none.
-std::optional<double> customNumber(const QVariant& value);
-// The member ids of a people value: a list's texts, a text's JSON list, or the text itself when it is no JSON.
-QStringList customPeopleIds(const QVariant& value);
-// What a number cell's typed text writes: none for an empty text (clears), the number, or an error when the
-// text does not read as one (after every "," became ".").
-struct CustomNumberInput {
-    bool valid = true;
-    std::optional<double> value;
-    bool operator==(const CustomNumberInput&) const = default;
-};
-CustomNumberInput readCustomNumberInput(const QString& typed);
 
 }  // namespace tallowen

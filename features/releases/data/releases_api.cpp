@@ -33,9 +33,9 @@ QByteArray releaseBody(const QString& projectId, const QString& name, const std:
 
 }  // namespace
 
-Release Release::fromJson(const JsonValue& json) {
+ProjectRelease ProjectRelease::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    Release release;
+    ProjectRelease release;
     release.blockedCount = count(json["blocked_count"]);
     release.description = optionalText(json["description"]);
     release.doneCount = count(json["done_issue_count"]);
@@ -69,12 +69,12 @@ ReleaseItem ReleaseItem::fromJson(const JsonValue& json) {
     return item;
 }
 
-int releaseProgress(const Release& release) {
+int releaseProgress(const ProjectRelease& release) {
     if (release.issueCount == 0) return release.isReleased ? 100 : 0;
     return truncatedInt(double(roundHalfAway(double(release.doneCount) / double(release.issueCount) * 100)));
 }
 
-ReleaseConfidence releaseConfidence(const Release& release, QDate today) {
+ReleaseConfidence releaseConfidence(const ProjectRelease& release, QDate today) {
     if (release.isReleased) return ReleaseConfidence::released;
     const QDate target =
         release.targetDate ? QDate::fromString(*release.targetDate, Qt::ISODate) : QDate();
@@ -88,11 +88,11 @@ ReleaseConfidence releaseConfidence(const Release& release, QDate today) {
     return ReleaseConfidence::onTrack;
 }
 
-QString suggestNextReleaseName(const QList<Release>& releases) {
+QString suggestNextReleaseName(const QList<ProjectRelease>& releases) {
     static const QRegularExpression pattern(QStringLiteral(R"(^v?(\d+)\.(\d+)\.(\d+)$)"),
                                             QRegularExpression::CaseInsensitiveOption);
     std::optional<std::pair<qulonglong, qulonglong>> kept;
-    for (const Release& release : releases) {
+    for (const ProjectRelease& release : releases) {
         const QRegularExpressionMatch match = pattern.match(release.name.trimmed());
         if (!match.hasMatch()) continue;
         bool majorOk = false;
@@ -107,28 +107,28 @@ QString suggestNextReleaseName(const QList<Release>& releases) {
     return QStringLiteral("v%1.%2.0").arg(kept->first).arg(kept->second + 1);
 }
 
-QCoro::Task<QList<Release>> ReleasesApi::list(QString projectId) const {
+QCoro::Task<QList<ProjectRelease>> ReleasesApi::list(QString projectId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-releases"), projectQuery(projectId));
-    co_return readEach<Release>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<ProjectRelease>(withIds(ApiEnvelope::bodyList(reply)));
 }
 
-QCoro::Task<Release> ReleasesApi::create(QString projectId, QString name, std::optional<QString> description,
+QCoro::Task<ProjectRelease> ReleasesApi::create(QString projectId, QString name, std::optional<QString> description,
                                          std::optional<QString> targetDate) const {
     const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/project-releases"),
                                                 HttpQuery(), releaseBody(projectId, name, description, targetDate));
     const JsonValue saved = ApiEnvelope::bodyMap(reply);
     (void)createdId(saved["id"]);
-    co_return Release::fromJson(saved);
+    co_return ProjectRelease::fromJson(saved);
 }
 
-QCoro::Task<Release> ReleasesApi::update(QString projectId, QString releaseId, QString name,
+QCoro::Task<ProjectRelease> ReleasesApi::update(QString projectId, QString releaseId, QString name,
                                          std::optional<QString> description, std::optional<QString> targetDate) const {
     const HttpResponse reply = co_await apiCall(client_, "PUT", releasePath(releaseId), HttpQuery(),
                                                 releaseBody(projectId, name, description, targetDate));
     const JsonValue saved = ApiEnvelope::bodyMap(reply);
     (void)createdId(saved["id"]);
-    co_return Release::fromJson(saved);
+    co_return ProjectRelease::fromJson(saved);
 }
 
 QCoro::Task<> ReleasesApi::markReleased(QString projectId, QString releaseId) const {
@@ -170,8 +170,8 @@ const Provider<std::shared_ptr<ReleasesApi>> releasesApiProvider(
     [](Ref ref) { return std::make_shared<ReleasesApi>(ref.watch(dioProvider)); },
     ProviderOptions{false, "releasesApiProvider"});
 
-const FutureProviderFamily<QList<Release>, QString> releasesProvider(
-    [](Ref ref, QString projectId) -> QCoro::Task<QList<Release>> {
+const FutureProviderFamily<QList<ProjectRelease>, QString> releasesProvider(
+    [](Ref ref, QString projectId) -> QCoro::Task<QList<ProjectRelease>> {
         const auto api = ref.watch(releasesApiProvider);
         co_return co_await api->list(projectId);
     },

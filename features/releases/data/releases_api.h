@@ -18,7 +18,7 @@ namespace tallowen {
 class HttpClient;
 class JsonValue;
 
-struct Release {
+struct ProjectRelease {
     int blockedCount = 0;
     std::optional<QString> description;
     int doneCount = 0;
@@ -29,8 +29,8 @@ struct Release {
     int openCriticalBugs = 0;
     std::optional<QString> targetDate;  // "yyyy-MM-dd"
 
-    static Release fromJson(const JsonValue& json);
-    bool operator==(const Release&) const = default;
+    static ProjectRelease fromJson(const JsonValue& json);
+    bool operator==(const ProjectRelease&) const = default;
 };
 
 struct ReleaseItem {
@@ -57,23 +57,23 @@ enum class ReleaseConfidence { released, planning, overdue, atRisk, onTrack };
 
 // Done items over all items as a percent, rounded half away from zero; without items 100 once released,
 // else 0.
-int releaseProgress(const Release& release);
+int releaseProgress(const ProjectRelease& release);
 // The first rule that applies: released; planning (no items, or no valid target date); on track when all
 // is done; overdue after the target day; at risk within a week below 80 %, or with open critical bugs or
 // blocked items; else on track. `today` is the local calendar date of the clock.
-ReleaseConfidence releaseConfidence(const Release& release, QDate today);
+ReleaseConfidence releaseConfidence(const ProjectRelease& release, QDate today);
 // "v<major>.<minor + 1>.0" of the greatest "v1.2.3"-style name, or "v1.0.0" without one.
-QString suggestNextReleaseName(const QList<Release>& releases);
+QString suggestNextReleaseName(const QList<ProjectRelease>& releases);
 
 class ReleasesApi {
 public:
     explicit ReleasesApi(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
-    QCoro::Task<QList<Release>> list(QString projectId) const;
+    QCoro::Task<QList<ProjectRelease>> list(QString projectId) const;
     // Description and target date are always sent; none clears them.
-    QCoro::Task<Release> create(QString projectId, QString name, std::optional<QString> description,
+    QCoro::Task<ProjectRelease> create(QString projectId, QString name, std::optional<QString> description,
                                 std::optional<QString> targetDate) const;
-    QCoro::Task<Release> update(QString projectId, QString releaseId, QString name, std::optional<QString> description,
+    QCoro::Task<ProjectRelease> update(QString projectId, QString releaseId, QString name, std::optional<QString> description,
                                 std::optional<QString> targetDate) const;
     QCoro::Task<> markReleased(QString projectId, QString releaseId) const;
     QCoro::Task<QList<ReleaseItem>> items(QString projectId, QString releaseId) const;
@@ -96,7 +96,7 @@ struct ReleaseItemsKey {
 
 // Not disposed automatically.
 extern const Provider<std::shared_ptr<ReleasesApi>> releasesApiProvider;
-extern const FutureProviderFamily<QList<Release>, QString> releasesProvider;
+extern const FutureProviderFamily<QList<ProjectRelease>, QString> releasesProvider;
 extern const FutureProviderFamily<QList<ReleaseItem>, ReleaseItemsKey> releaseItemsProvider;
 
 }  // namespace tallowen

@@ -106,9 +106,17 @@ QCoro::Task<> DependenciesController::add(TaskRef picked) {
     auto edit = this->edit();
     const auto api = container().read(tasksApiProvider);
     co_await api->addDependency(taskId_, picked->id);
-    QList<TaskDependency> reloaded = co_await api->dependencies(taskId_);
-    edit.state();
-    edit.setData(std::move(reloaded));
+    // The dependency is recorded from here on: a failed reload must not read as a failed add (picking again
+    // would add it twice). It is a refresh like any other in the background; the list stays as it was.
+    try {
+        QList<TaskDependency> reloaded = co_await api->dependencies(taskId_);
+        edit.state();
+        edit.setData(std::move(reloaded));
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const AppException& error) {
+        logLine("tasks", QStringLiteral("reloading the dependencies of %1 failed: %2").arg(taskId_, error.text()));
+    }
 }
 
 QCoro::Task<> DependenciesController::remove(TaskDependency dependency) {

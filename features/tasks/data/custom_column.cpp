@@ -1,6 +1,9 @@
 #include "features/tasks/data/custom_column.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -222,6 +225,67 @@ QString newCustomKey() {
     QRandomGenerator* random = QRandomGenerator::system();
     for (int i = 0; i < 21; ++i) key.push_back(QLatin1Char(kAlphabet[random->generate() & 63U]));
     return key;
+}
+
+// ---- stored values ----
+
+std::optional<QDateTime> customDateValue(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    QDateTime read = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!read.isValid()) read = QDateTime::fromString(value.toString(), Qt::ISODate);
+    if (!read.isValid()) return std::nullopt;
+    return read.toLocalTime();
+}
+
+std::optional<double> customNumber(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Float: return value.toDouble();
+        case QMetaType::QString: {
+            static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+            const QString text = value.toString();
+            if (!number.match(text).hasMatch()) return std::nullopt;
+            bool ok = false;
+            const double read = text.trimmed().toDouble(&ok);
+            return ok ? std::optional<double>(read) : std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+}
+
+QStringList customPeopleIds(const QVariant& value) {
+    QStringList ids;
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
+        for (const QVariant& v : value.toList())
+            if (v.typeId() == QMetaType::QString) ids.append(v.toString());
+        return ids;
+    }
+    if (value.typeId() != QMetaType::QString) return ids;
+    const QString text = value.toString();
+    if (text.isEmpty()) return ids;
+    QJsonParseError error;
+    // A scalar JSON text ("5") is JSON too: wrap it so the parser takes any value.
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + "]", &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) return {text};
+    const QJsonValue inner = doc.array().at(0);
+    if (!inner.isArray()) return ids;
+    for (const QJsonValue& v : inner.toArray())
+        if (v.isString()) ids.append(v.toString());
+    return ids;
+}
+
+CustomNumberInput readCustomNumberInput(const QString& typed) {
+    QString text = typed.trimmed();
+    if (text.isEmpty()) return {true, std::nullopt};
+    text.replace(u',', u'.');
+    const std::optional<double> number = customNumber(QVariant(text));
+    if (!number) return {false, std::nullopt};
+    return {true, number};
 }
 
 }  // namespace tallowen

@@ -1,7 +1,9 @@
 #pragma once
 // A project's own task fields: the custom columns of the task table and fields of the task panel, with their
 // types, number formats, selection options and the dependencies between selection columns.
+#include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <nlohmann/json_fwd.hpp>
@@ -151,6 +153,23 @@ QList<CustomColumn> dependentsOf(const QList<CustomColumn>& columns, const Custo
 
 // A new random key of 21 URL-safe characters (the nanoid scheme) from the system's secure random source;
 // the keys of new columns and the ids of new options.
+// ---- stored values ----
+
+// A date value: a text that reads as an ISO-8601 date-time, in local time; else none.
+std::optional<QDateTime> customDateValue(const QVariant& value);
+// A number value: itself, or read from a text ("." as decimal point); else none.
+std::optional<double> customNumber(const QVariant& value);
+// The member ids of a people value: a list's texts, a text's JSON list, or the text itself when it is no JSON.
+QStringList customPeopleIds(const QVariant& value);
+// What a number cell's typed text writes: none for an empty text (clears), the number, or an error when the
+// text does not read as one (after every "," became ".").
+struct CustomNumberInput {
+    bool valid = true;
+    std::optional<double> value;
+    bool operator==(const CustomNumberInput&) const = default;
+};
+CustomNumberInput readCustomNumberInput(const QString& typed);
+
 QString newCustomKey();
 
 }  // namespace tallowen

@@ -87,9 +87,9 @@ TEST(EpicProgress, UsesPointsWhenThereAreAnyElseIssues) {
     EXPECT_EQ(epicColourFor(6), QStringLiteral("#1677ff"));
 }
 
-Release releaseOf(int issues, int done, std::optional<QString> target, int bugs = 0, int blocked = 0,
+ProjectRelease releaseOf(int issues, int done, std::optional<QString> target, int bugs = 0, int blocked = 0,
                   bool released = false) {
-    Release r;
+    ProjectRelease r;
     r.issueCount = issues, r.doneCount = done, r.targetDate = std::move(target), r.openCriticalBugs = bugs;
     r.blockedCount = blocked, r.isReleased = released;
     return r;
@@ -101,7 +101,7 @@ TEST(Releases, ProgressAndConfidenceFollowTheFirstRuleThatApplies) {
     const QString inEight = QStringLiteral("2025-03-18");
     struct Case {
         const char* name;
-        Release release;
+        ProjectRelease release;
         int progress;
         ReleaseConfidence confidence;
     };
@@ -127,9 +127,9 @@ TEST(Releases, ProgressAndConfidenceFollowTheFirstRuleThatApplies) {
 
 TEST(Releases, SuggestsTheNextMinorVersionOfTheGreatestName) {
     const auto named = [](QStringList names) {
-        QList<Release> out;
+        QList<ProjectRelease> out;
         for (const QString& name : names) {
-            Release r;
+            ProjectRelease r;
             r.name = name;
             out << r;
         }

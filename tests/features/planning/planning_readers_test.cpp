@@ -153,14 +153,14 @@ TEST(PlanningReaders, ReportsRoundWholeNumbersAndKeepAbsentValues) {
 }
 
 TEST(PlanningReaders, ReleasesAndRoadmapTasks) {
-    const Release release = readAs<Release>(R"({"id": 9, "target_date": "2025-04-01T00:00:00Z", "status": "released",
+    const ProjectRelease release = readAs<ProjectRelease>(R"({"id": 9, "target_date": "2025-04-01T00:00:00Z", "status": "released",
         "issue_count": "10", "done_issue_count": 9.5})");
     EXPECT_EQ(release.targetDate, QStringLiteral("2025-04-01"));
     EXPECT_TRUE(release.isReleased);
     EXPECT_EQ(release.issueCount, 10);
     EXPECT_EQ(release.doneCount, 0);
-    EXPECT_FALSE(readAs<Release>(R"({"target_date": "2025-4-1"})").targetDate);
-    EXPECT_TRUE(failsToRead<Release>(R"({"description": 1})"));
+    EXPECT_FALSE(readAs<ProjectRelease>(R"({"target_date": "2025-4-1"})").targetDate);
+    EXPECT_TRUE(failsToRead<ProjectRelease>(R"({"description": 1})"));
     EXPECT_FALSE(readAs<ReleaseItem>(R"({"story_points": "x"})").storyPoints);
 
     const RoadmapTask task = readAs<RoadmapTask>(R"({"id": 1, "priority_value": "2", "dependencies": [

@@ -124,11 +124,11 @@ TEST_F(PlanningStandinTest, ConfidenceExportsAndReports) {
 
 TEST_F(PlanningStandinTest, ReleasesRoadmapAndRecurringList) {
     const auto releases = api(releasesApiProvider);
-    const QList<Release> list = test::waitFor(releases->list(kProject));
+    const QList<ProjectRelease> list = test::waitFor(releases->list(kProject));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(releaseConfidence(list[0], QDate::currentDate()), ReleaseConfidence::released);
     EXPECT_EQ(suggestNextReleaseName(list), QStringLiteral("v1.2.0"));
-    const Release next = test::waitFor(releases->create(kProject, "v1.2.0", std::nullopt, QStringLiteral("2030-01-01")));
+    const ProjectRelease next = test::waitFor(releases->create(kProject, "v1.2.0", std::nullopt, QStringLiteral("2030-01-01")));
     const QList<ReleaseItem> available = test::waitFor(releases->available(kProject));
     ASSERT_FALSE(available.isEmpty());
     EXPECT_EQ(test::waitFor(releases->addItems(kProject, next.id, {available[0].id})), 1);

@@ -160,3 +160,16 @@ TEST_F(TaskSectionsTest, AnAddWhoseReloadFailsStillCompletesAndKeepsTheList) {
     ASSERT_TRUE(subtasks().state().hasValue());
     EXPECT_EQ(subtasks().state().value(), before);
 }
+
+TEST_F(TaskSectionsTest, DependencyAddSucceedsWhenOnlyTheReloadFails) {
+    start();
+    auto& dependencies = container->notifier(dependenciesProvider(QStringLiteral("t1")));
+    const QList<TaskDependency> before = dependencies.state().value();
+    transport->on("POST", QStringLiteral("/api/v1/task-dependencies"), FakeReply::json(200, R"({"done": true})"));
+    transport->on("GET", QStringLiteral("/api/v1/task-dependencies/t1"), FakeReply::json(500, R"({"done": false})"));
+    Running<void> adding(dependencies.add(TaskRef({.id = QStringLiteral("t9"), .name = QStringLiteral("Ship")})));
+    for (int i = 0; i < 50 && !adding.done(); ++i) settle();
+    ASSERT_TRUE(adding.done());
+    EXPECT_FALSE(adding.error()) << "the dependency was recorded; a picker must close, not offer it again";
+    EXPECT_EQ(dependencies.state().value(), before);
+}

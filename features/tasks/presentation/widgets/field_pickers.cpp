@@ -10,6 +10,8 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_shadow.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_button.h"
@@ -616,6 +618,88 @@ QStringList StatusSheet::captions() const {
 QCoro::Task<std::optional<StatusOption>> showStatusSheet(QWidget* context, QList<StatusOption> statuses,
                                                          std::optional<QString> currentId) {
     return showTlSheet<StatusOption>(context, new StatusSheet(statuses, currentId));
+// ---- the phase sheet ----
+
+namespace {
+
+// A phase's mark: a rounded square tinted with the colour around a dot of it.
+class PhaseTintDot : public QWidget {
+public:
+    explicit PhaseTintDot(QColor color) : m_color(std::move(color)) { setFixedSize(32, 32); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = m_color;
+        tint.setAlphaF(TlContext::isDark(this) ? 0.22 : 0.14);
+        p.fillPath(tlRoundedPath(QRectF(rect()), 10), tint);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(QRectF(11, 11, 10, 10));
+    }
+
+private:
+    QColor m_color;
+};
+
+// The no-phase row's mark: a block icon in the faint text colour.
+class NoPhaseMark : public QWidget {
+public:
+    NoPhaseMark() { setFixedSize(32, 32); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        TlIcon(0xe14b).paint(p, QRectF(rect()), 18, TlTheme::of(this).colors().text3);
+    }
+};
+
+}  // namespace
+
+PhaseSheet::PhaseSheet(const QList<PhaseOption>& phases, const std::optional<QString>& currentId, QWidget* parent)
+    : QWidget(parent) {
+    QList<QWidget*> rows;
+    for (const PhaseOption& phase : phases) {
+        auto* row = new TlOptionRow(new PhaseTintDot(colorFromHex(phase->colorCode.value_or(QString()))), phase->name,
+                                    {}, currentId == phase->id);
+        connect(row, &TlOptionRow::clicked, this, [row, id = phase->id] {
+            if (TlOverlayRoute* route = TlOverlayRoute::of(row)) route->close(QVariant::fromValue(PhaseChoice{id}));
+        });
+        m_rows.append(row);
+        rows.append(row);
+    }
+    auto* none = new TlOptionRow(new NoPhaseMark, QString(), {}, !currentId.has_value());
+    connect(none, &TlOptionRow::clicked, this, [none] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(none)) route->close(QVariant::fromValue(PhaseChoice{}));
+    });
+    m_rows.append(none);
+    rows.append(none);
+
+    auto* list = new TlSheetList(rows, true);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(list);
+    list->setAutoFillBackground(false);
+    scroll->setMinimumHeight(qMin(list->sizeHint().height(), 420));
+    auto* sheet = new TlSheet(QString(), {.child = scroll});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(sheet);
+    tlBindTexts(this, [sheet, none](const AppLocalizations& l10n) {
+        sheet->titleLabel()->setText(l10n.phase());
+        // The row's title follows the language like the heading.
+        none->setText(l10n.taskNoPhase());
+        if (auto* title = none->findChild<TlLabel*>()) title->setText(none->text());
+    });
+}
+
+QCoro::Task<std::optional<PhaseChoice>> showPhaseSheet(QWidget* context, QList<PhaseOption> phases,
+                                                       std::optional<QString> currentId) {
+    return showTlSheet<PhaseChoice>(context, new PhaseSheet(phases, currentId));
 }
 
 }  // namespace tallowen

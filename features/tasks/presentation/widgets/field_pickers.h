@@ -282,8 +282,33 @@ private:
 // Opens the status sheet; completes with the status tapped, or nothing when dismissed.
 QCoro::Task<std::optional<StatusOption>> showStatusSheet(QWidget* context, QList<StatusOption> statuses,
                                                          std::optional<QString> currentId);
+// ---- the phase sheet ----
+
+// What the phase sheet closes with when it is not dismissed: the phase picked, or no id for "No phase".
+// Dismissing gives no PhaseChoice at all, so the three outcomes cannot be confused.
+struct PhaseChoice {
+    std::optional<QString> id;
+    bool operator==(const PhaseChoice&) const = default;
+};
+
+// The body of the phase sheet: one row per phase, then "No phase"; the current choice is marked.
+class PhaseSheet : public QWidget {
+    Q_OBJECT
+public:
+    PhaseSheet(const QList<PhaseOption>& phases, const std::optional<QString>& currentId, QWidget* parent = nullptr);
+    // The rows in order, "No phase" last.
+    const QList<TlOptionRow*>& rows() const { return m_rows; }
+
+private:
+    QList<TlOptionRow*> m_rows;
+};
+
+// Opens the phase sheet; none when dismissed. The caller compares the choice with the task's phase.
+QCoro::Task<std::optional<PhaseChoice>> showPhaseSheet(QWidget* context, QList<PhaseOption> phases,
+                                                       std::optional<QString> currentId);
 
 }  // namespace tallowen
 
 Q_DECLARE_METATYPE(tallowen::DateSheetResult)
 Q_DECLARE_METATYPE(tallowen::StatusOption)
+Q_DECLARE_METATYPE(tallowen::PhaseChoice)
