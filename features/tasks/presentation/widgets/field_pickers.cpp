@@ -618,6 +618,8 @@ QStringList StatusSheet::captions() const {
 QCoro::Task<std::optional<StatusOption>> showStatusSheet(QWidget* context, QList<StatusOption> statuses,
                                                          std::optional<QString> currentId) {
     return showTlSheet<StatusOption>(context, new StatusSheet(statuses, currentId));
+}
+
 // ---- the phase sheet ----
 
 namespace {
