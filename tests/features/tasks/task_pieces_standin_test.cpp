@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include "core/realtime/socket_providers.h"
@@ -101,8 +102,15 @@ protected:
     DeskTaskDevelopment* openDevelopment(ScreenSession& session) {
         auto* section = new DeskTaskDevelopment(TaskKey{kPiecesProject, kPiecesTask}, QString(), true,
                                                 session.container());
-        section->setMinimumWidth(560);
-        tlOpenDeskDialog(session.window(), section);
+        // Shown as the task panel's information tab shows it: in a scrolling column.
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(section);
+        scroll->setFixedSize(600, 740);
+        scroll->viewport()->setAutoFillBackground(false);
+        section->setAutoFillBackground(false);
+        tlOpenDeskDialog(session.window(), scroll);
         session.settle();
         return section;
     }

@@ -203,6 +203,9 @@ DevelopmentRow::DevelopmentRow(const TlIcon& icon, const std::optional<QColor>& 
     }
     row->addLayout(texts, 1);
     for (QWidget* widget : trailing) row->addWidget(widget, 0, Qt::AlignVCenter);
+    // A row keeps the height of its texts; the list around it scrolls instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMinimumHeight(row->sizeHint().height());
 }
 
 void DevelopmentRow::paintEvent(QPaintEvent*) {

@@ -233,7 +233,7 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
             m_replacementList = new QWidget;
             auto* list = new QVBoxLayout(m_replacementList);
             list->setContentsMargins(0, 0, 0, 0);
-            column2->addWidget(m_replacementList, 1);
+            column2->addWidget(m_replacementList);
             buildReplacements();
         }
         column2->addSpacing(14);
@@ -246,7 +246,7 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
         m_cancel->setExpand(true);
         connect(m_cancel, &TlButton::clicked, this, [this] { setConfirming(false); });
         column2->addWidget(m_cancel);
-        if (taskCount() == 0) column2->addStretch(1);
+        column2->addStretch(1);
         m_views->addWidget(confirm);
     }
 
@@ -359,7 +359,7 @@ void BoardColumnSheet::buildReplacements() {
         m_replacementRows.append(row);
         rows.append(row);
     }
-    m_replacementList->layout()->addWidget(new TlSheetList(rows, false));
+    m_replacementList->layout()->addWidget(new TlSheetList(rows, true));
 }
 
 void BoardColumnSheet::moveLeft() {

@@ -6,7 +6,9 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStringListModel>
@@ -16,6 +18,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
+#include "core/theme/tl_components.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
@@ -26,6 +29,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
@@ -106,6 +110,14 @@ QCoro::Task<BranchOutcome> createOutcome(std::shared_ptr<GithubApi> api, QString
     } catch (...) {
         co_return BranchOutcome{};
     }
+}
+
+// Both dialogs sit on the dialog theme's rounded surface.
+void paintDialogSurface(QWidget* dialog) {
+    QPainter p(dialog);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlDialogTheme& theme = TlTheme::of(dialog).components().dialog;
+    p.fillPath(tlRoundedPath(QRectF(dialog->rect()), theme.radius), theme.background);
 }
 
 TlLabel* dialogLabel(const QString& text = {}) {
@@ -242,6 +254,10 @@ QSize CreateBranchDialog::sizeHint() const {
     return QSize(480, QWidget::sizeHint().height());
 }
 
+void CreateBranchDialog::paintEvent(QPaintEvent*) {
+    paintDialogSurface(this);
+}
+
 void CreateBranchDialog::refresh() {
     if (m_created) return;
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -364,10 +380,17 @@ void CreateBranchDialog::showCreated() {
     commandBox->setPalette(shade);
     auto* commandRow = new QHBoxLayout(commandBox);
     commandRow->setContentsMargins(10, 6, 6, 6);
-    auto* command = new TlLabel(m_created->checkoutCommand);
-    QFont mono(QStringLiteral("DejaVu Sans Mono"), 10);
+    // A plain label: the command is selectable and wraps whole, in the theme's text colour.
+    auto* command = new QLabel(m_created->checkoutCommand);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(13);
     command->setFont(mono);
+    command->setWordWrap(true);
+    QPalette ink = command->palette();
+    ink.setColor(QPalette::WindowText, TlContext::tl(this).text);
+    command->setPalette(ink);
+    command->setTextFormat(Qt::PlainText);
     command->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* copy = new TlIconButton(TlIcon(0xe14d), l10n.ghDevelopmentCreateBranchCopy(), 30);  // content copy
     const QString text = m_created->checkoutCommand;
@@ -403,11 +426,15 @@ GithubSyncStatusDialog::GithubSyncStatusDialog(Container& container, QWidget* pa
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 20, 20);
     outer->setSpacing(14);
-    auto* header = new QHBoxLayout;
+    m_header = new QWidget;
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(8);
     auto* title = dialogTitle();
+    title->setWrapping(true, 2);
     m_refresh = new TlButton(QString(), TlButtonVariant::secondary);
     m_refresh->setCompact(true);
+    m_refresh->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_refresh, &TlButton::clicked, this, [this] { m_container.invalidate(githubSyncStatusProvider); });
     auto* close = new TlIconButton(TlIcons::close, QString(), 34);
     connect(close, &TlIconButton::clicked, this, [this] {
@@ -416,7 +443,7 @@ GithubSyncStatusDialog::GithubSyncStatusDialog(Container& container, QWidget* pa
     header->addWidget(title, 1);
     header->addWidget(m_refresh);
     header->addWidget(close);
-    outer->addLayout(header);
+    outer->addWidget(m_header);
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -424,6 +451,7 @@ GithubSyncStatusDialog::GithubSyncStatusDialog(Container& container, QWidget* pa
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
+    m_content = content;
     content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -445,7 +473,19 @@ GithubSyncStatusDialog::GithubSyncStatusDialog(Container& container, QWidget* pa
 }
 
 QSize GithubSyncStatusDialog::sizeHint() const {
-    return QSize(580, 520);
+    return QSize(580, heightForWidth(580));
+}
+
+int GithubSyncStatusDialog::heightForWidth(int width) const {
+    const int inner = width - 24 - 20;
+    const QLayout* body = m_content->layout();
+    const int content = body->hasHeightForWidth() ? body->heightForWidth(inner) : body->sizeHint().height();
+    const int header = m_header->hasHeightForWidth() ? m_header->heightForWidth(inner) : m_header->sizeHint().height();
+    return 20 + header + 14 + std::max(content, 60) + 20 + 4;
+}
+
+void GithubSyncStatusDialog::paintEvent(QPaintEvent*) {
+    paintDialogSurface(this);
 }
 
 QString GithubSyncStatusDialog::stateText() const {

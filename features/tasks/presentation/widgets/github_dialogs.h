@@ -71,6 +71,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void loadBranches(const QString& repositoryId);
     void refresh();
@@ -114,6 +117,9 @@ class GithubSyncStatusDialog : public QWidget {
     Q_OBJECT
 public:
     explicit GithubSyncStatusDialog(Container& container, QWidget* parent = nullptr);
+    // As tall as the body needs at that width (the overlay keeps it inside the window; the body scrolls).
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
     std::optional<QString> retrying() const { return m_retrying; }
     void retry(const QString& eventId);
@@ -128,6 +134,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void rebuild();
     void showStatus(const GithubSyncStatus& status);
@@ -138,6 +147,8 @@ private:
     TlButton* m_refresh;
     QWidget* m_body = nullptr;
     class QVBoxLayout* m_column;
+    QWidget* m_content;
+    QWidget* m_header;
     TlLabel* m_state = nullptr;
     QList<TlLabel*> m_figures;
     QList<TlButton*> m_retryButtons;

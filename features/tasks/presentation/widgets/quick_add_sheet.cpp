@@ -88,7 +88,9 @@ bool quickAddOnScreen(const QPointer<QuickAddSheet>& sheet) {
 // The 10 × 10 square in the project's colour that leads the project chip.
 class QuickAddSquare : public QWidget {
 public:
-    QuickAddSquare() { setFixedSize(10, 10); }
+    // The chip places its leading widget 6 in from its edge; the square keeps 6 more, as an icon would.
+    QuickAddSquare() { setFixedSize(16, 10); }
+    QSize sizeHint() const override { return QSize(16, 10); }
     void setColor(const QColor& color) {
         m_color = color;
         update();
@@ -98,7 +100,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(tlRoundedPath(QRectF(rect()), 3), m_color);
+        p.fillPath(tlRoundedPath(QRectF(6, 0, 10, 10), 3), m_color);
     }
 
 private:
@@ -285,6 +287,7 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     m_priorityLegend->hide();
     m_priorityRow->hide();
     column->addStretch(1);
+    m_content = content;
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -337,7 +340,9 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
 QuickAddSheet::~QuickAddSheet() = default;
 
 QSize QuickAddSheet::sizeHint() const {
-    return QSize(520, 560);
+    // As tall as the fields need (the sheet scrolls them when the window is smaller), plus the buttons.
+    const int fields = m_content->layout()->totalHeightForWidth(520 - 40);
+    return QSize(520, 16 + std::max(fields, m_content->sizeHint().height()) + 16 + m_primary->sizeHint().height() + 20);
 }
 
 std::optional<QuickAddProject> QuickAddSheet::shownProject() const {

@@ -114,6 +114,7 @@ private:
     bool m_busy = false;
     QList<PriorityOption> m_priorities;
 
+    QWidget* m_content;
     QLineEdit* m_title;
     TlTextArea* m_description;
     TlChip* m_projectChip;
