@@ -28,7 +28,8 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(socket_frames)             \
     X(messages)                  \
     X(description_html)          \
-    X(planning_records)
+    X(planning_records)          \
+    X(github_activity)
 
 #define TALLOWEN_FUZZ_DECLARE(name) int name(const std::uint8_t* data, std::size_t size);
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)

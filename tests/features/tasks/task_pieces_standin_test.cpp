@@ -107,7 +107,7 @@ protected:
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(section);
-        scroll->setFixedSize(600, 740);
+        scroll->setFixedSize(600, 640);
         scroll->viewport()->setAutoFillBackground(false);
         section->setAutoFillBackground(false);
         tlOpenDeskDialog(session.window(), scroll);

@@ -37,7 +37,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kMergeIcon{0xea3c};       // merge
+constexpr TlIcon kMergeIcon{0xe252};       // merge type
 constexpr TlIcon kBranchIcon{0xe0b6};      // call split
 constexpr TlIcon kCommitIcon{0xeaf5};      // commit
 constexpr TlIcon kCodeIcon{0xe86f};        // code

@@ -186,7 +186,7 @@ CreateBranchDialog::CreateBranchDialog(Container& container, QString taskId, QSt
     connect(m_name, &TlTextField::edited, this, [this] {
         if (m_showErrors) m_name->validate();
     });
-    nameRow->addWidget(m_prefixChip, 0, Qt::AlignTop);
+    nameRow->addWidget(m_prefixChip, 0, Qt::AlignVCenter);
     nameRow->addWidget(m_name, 1);
     form->addLayout(nameRow);
 
