@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -369,6 +370,41 @@ TEST_F(TaskPiecesStandinTest, AnnouncementsReloadTheCardOnce400MsAfterTheLast) {
     watch.cancel();
     keepSocket.cancel();
     container.reset();
+}
+
+}  // namespace tallowen
+
+namespace tallowen {
+
+// New task from the shell: Ctrl+N opens the sheet, and Create task makes the task in the chosen project.
+TEST_F(TaskPiecesStandinTest, CtrlNAddsATask) {
+    auto session = start();
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    QTest::keyClick(session->window(), Qt::Key_N, Qt::ControlModifier);
+    session->settle();
+    auto* quick = session->window()->findChild<QuickAddSheet*>();
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->primaryButton()->text(), QStringLiteral("Choose a project"));
+    quick->setProject(QuickAddProject{std::nullopt, kPiecesProject, QStringLiteral("Tallowen Launch")});
+    QTest::keyClicks(quick->titleField(), QStringLiteral("Book the launch venue"));
+    quick->primaryButton()->click();
+    auto* notices = TlNoticeHost::of(session->window());
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return notices && notices->hasNotice();
+    }, 15000));
+    EXPECT_EQ(notices->noticeText(), QStringLiteral("Added to Tallowen Launch"));
+    EXPECT_EQ(notices->noticeKind(), TlNoticeKind::success);
+    // The creation went over the realtime channel with the typed name.
+    bool created = false;
+    for (const QJsonValue& event : test::realtimeEvents(*standin)) {
+        const QJsonValue payload = event.toObject().value(QStringLiteral("payload"));
+        const QString text = payload.isString() ? payload.toString()
+                                                : QString::fromUtf8(QJsonDocument(payload.toObject()).toJson());
+        if (text.contains(QStringLiteral("Book the launch venue"))) created = true;
+    }
+    EXPECT_TRUE(created);
 }
 
 }  // namespace tallowen

@@ -17,6 +17,7 @@
 
 class QCompleter;
 class QStringListModel;
+class QVBoxLayout;
 
 namespace tallowen {
 
@@ -146,7 +147,7 @@ private:
     std::optional<GithubSyncStatus> m_shown;
     TlButton* m_refresh;
     QWidget* m_body = nullptr;
-    class QVBoxLayout* m_column;
+    QVBoxLayout* m_column;
     QWidget* m_content;
     QWidget* m_header;
     TlLabel* m_state = nullptr;
