@@ -80,6 +80,12 @@ TaskGroup piecesColumn(const char* id, const char* title, const char* color, int
                       .color = QString::fromLatin1(color), .tasks = items});
 }
 
+// A scrolling column of a fixed size, which the overlay centres at that size.
+class PiecesScrollFrame : public QScrollArea {
+public:
+    QSize sizeHint() const override { return QSize(600, 640); }
+};
+
 class TaskPiecesStandinTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,7 +110,7 @@ protected:
         auto* section = new DeskTaskDevelopment(TaskKey{kPiecesProject, kPiecesTask}, QString(), true,
                                                 session.container());
         // Shown as the task panel's information tab shows it: in a scrolling column.
-        auto* scroll = new QScrollArea;
+        auto* scroll = new PiecesScrollFrame;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(section);
