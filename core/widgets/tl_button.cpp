@@ -99,6 +99,7 @@ void TlButton::setLoading(bool loading) {
     QAccessible::State changed;
     changed.disabled = true;
     tlNotifyStateChanged(this, changed);
+    updateGeometry();  // the label leaves and comes back: the size hint changes
     update();
 }
 

@@ -15,6 +15,7 @@
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
 #include "features/project_members/data/project_members_api.h"
+#include "features/tasks/presentation/widgets/project_picker_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -71,14 +72,18 @@ const Provider<DeskGuestInviter> deskGuestInviterProvider(
     },
     ProviderOptions{true, "deskGuestInviterProvider"});
 
-// The project picker belongs to the task panel, still to be built; until then it says so.
+// The task area's project picker, over the projects the search finds.
 const Provider<DeskProjectPicker> deskProjectPickerProvider(
     [](Ref) -> DeskProjectPicker {
-        return [](QWidget* context, Container&, std::optional<QString>, std::optional<QString>,
-                  std::function<void(std::optional<DeskGuestProject>)> done) {
-            const AppLocalizations& l10n = tlCatalogue(context);
-            TlMessenger::of(context).show(l10n.deskComingSoonTitle(l10n.chooseProject()));
-            done(std::nullopt);
+        return [](QWidget* context, Container& container, std::optional<QString> currentId,
+                  std::optional<QString> managedBy, std::function<void(std::optional<DeskGuestProject>)> done) {
+            auto picked = std::make_shared<std::optional<DeskGuestProject>>();
+            TlOverlayRoute* route = openProjectPicker(context, container, std::move(currentId), std::move(managedBy),
+                                                      [picked](const Project& project) {
+                                                          *picked = DeskGuestProject{project->id, project->name};
+                                                      });
+            QObject::connect(route, &TlOverlayRoute::closed, route,
+                             [picked, done](const QVariant&) { done(*picked); });
         };
     },
     ProviderOptions{false, "deskProjectPickerProvider"});

@@ -4,6 +4,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_jump_palette.h"
 #include "desktop/shell/desk_notifications_panel.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
@@ -11,6 +12,7 @@
 #include "features/inbox/application/notifications_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/teams/presentation/invite_team_sheet.h"
 #include "features/time/application/running_timers.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
@@ -69,7 +71,13 @@ DeskOpeners::Open deskNotYetOpener(DeskLabel label) {
 const Provider<DeskOpeners> deskOpenersProvider(
     [](Ref) {
         DeskOpeners openers;
-        openers.quickAddTask = deskNotYetOpener(&L::deskMenuNewTask);
+        openers.quickAddTask = [](QWidget* context, Container& container) {
+            QuickAddOptions options;
+            options.navigate = [&container](const QString& location) {
+                container.read(deskRouterProvider)->go(location);
+            };
+            showQuickAddSheet(context, container, std::move(options));
+        };
         openers.notifications = [](QWidget* context, Container& container) {
             showDeskNotifications(context, container);
         };
