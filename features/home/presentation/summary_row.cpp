@@ -255,8 +255,9 @@ void DeskStatCards::resizeEvent(QResizeEvent* event) {
 }
 
 void DeskStatCards::focusMoved(QWidget* now) {
-    // Keyboard users reach the button too: it shows while focus is in the row (on a tile's tip or on it).
-    const bool inside = now && isAncestorOf(now);
+    // Keyboard users reach the button too: it shows while keyboard focus is in the row (on a tile's tip
+    // or on the button).
+    const bool inside = now && isAncestorOf(now) && tlKeyboardInputMode();
     if (inside == m_focusInside) return;
     m_focusInside = inside;
     placeMenu();
