@@ -397,6 +397,7 @@ SummaryOrbitStat::SummaryOrbitStat(int position, int value, const QString& label
     column->addLayout(row);
     m_label->setFixedStyle(TlTextStyle{11.5, 400, 1.25, 0, {}, false});
     m_label->setWrapping(true, 2);
+    m_label->setWholeWords(true);
     column->addWidget(m_label);
     m_fade = new TlFadeIn(this, position + 2);
     applyInk();

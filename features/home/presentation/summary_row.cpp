@@ -180,7 +180,7 @@ DeskStatCards::DeskStatCards(Container& container, HomeColumn column, Actions ac
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
-        m_menu = nullptr;  // rebuilt with the new texts
+        m_menuStale = true;  // made again with the new texts
         m_watcher->rebuild();
     });
 }
@@ -195,7 +195,7 @@ void DeskStatCards::rebuild() {
     const AsyncValue<HomeTaskStats> stats = m_watcher->watch(taskStatsProvider);
     const AsyncValue<FocusTime> focus = m_watcher->watch(focusTimeProvider(period));
     const bool today = period == HomePeriod::today;
-    const bool periodChanged = period != m_period || !m_menu;
+    const bool periodChanged = period != m_period || !m_menu || m_menuStale;
     m_period = period;
 
     const auto number = [&stats](qint64 HomeTaskStats::*field) -> QString {
@@ -227,6 +227,8 @@ void DeskStatCards::syncMenu() {
     m_menu = new DeskWidgetMenu(HomeWidgetId::summary, m_column, tlCatalogue(this).widgetSummary(), periodEntries(),
                                 m_actions.menu);
     layout->addWidget(m_menu);
+    m_menu->show();
+    m_menuStale = false;
     if (hadFocus) m_menu->setFocus();
     placeMenu();
 }

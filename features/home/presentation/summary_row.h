@@ -114,6 +114,7 @@ private:
     HomePeriod m_period = HomePeriod::week;
     bool m_hovered = false;
     bool m_focusInside = false;
+    bool m_menuStale = false;
 };
 
 }  // namespace tallowen
