@@ -94,6 +94,37 @@ void paintRing(QPainter& p, bool front, const QColor& color, const QColor& foreg
     }
 }
 
+// The orbit's glow: a disc with a radial gradient, the same on every frame, so it is drawn once per
+// radius, colour and pixel ratio.
+const QImage& orbitGlow(qreal radius, const SummaryHeroColors& colors, qreal dpr) {
+    struct Cache {
+        qreal radius = 0;
+        QColor accent;
+        qreal opacity = -1;
+        qreal dpr = 0;
+        QImage image;
+    };
+    static Cache cache;
+    if (cache.radius != radius || cache.accent != colors.accent || cache.opacity != colors.glowOpacity ||
+        cache.dpr != dpr) {
+        const int side = int(std::ceil(2 * radius * dpr));
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter gp(&image);
+        gp.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre(side / 2.0, side / 2.0);
+        QRadialGradient glow(centre, side / 2.0);
+        glow.setColorAt(0, withOpacity(colors.accent, colors.glowOpacity));
+        glow.setColorAt(1, withOpacity(colors.accent, 0));
+        gp.setPen(Qt::NoPen);
+        gp.setBrush(glow);
+        gp.drawEllipse(centre, side / 2.0, side / 2.0);
+        gp.end();
+        cache = {radius, colors.accent, colors.glowOpacity, dpr, image};
+    }
+    return cache.image;
+}
+
 }  // namespace
 
 qreal summaryDoneFraction(int tasks, int completed) {
@@ -266,12 +297,8 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
             fillCircle(p, QPointF(x, y), 0.6 + 0.4 * (i % 3), withOpacity(colors.foreground, (0.5 * s + 0.5) * 0.3 + 0.08));
         }
         if (radius > 0) {
-            QRadialGradient glow(c, radius);
-            glow.setColorAt(0, withOpacity(colors.accent, colors.glowOpacity));
-            glow.setColorAt(1, withOpacity(colors.accent, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(glow);
-            p.drawEllipse(c, radius, radius);
+            const QImage& glow = orbitGlow(radius, colors, p.device() ? p.device()->devicePixelRatioF() : 1);
+            p.drawImage(QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius), glow);
         }
         const qreal pulse = frac(12 * m.loop);
         p.setBrush(Qt::NoBrush);

@@ -239,5 +239,48 @@ TEST_F(SummaryMotionTest, InkFollowsTheHolder) {
     EXPECT_EQ(stat->accessibleText(), QStringLiteral("Completed 5"));
 }
 
+// A card beside the hero that counts its paints.
+class CountingNeighbour : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(SummaryMotionTest, LoopRepaintsTheHeroAlone) {
+    auto* layout = new QVBoxLayout(&card);
+    auto* dial = new SummaryDialView;
+    auto* neighbour = new CountingNeighbour;
+    neighbour->setMinimumHeight(60);
+    layout->addWidget(dial);
+    layout->addWidget(neighbour);
+    card.resize(360, 280);
+    SummaryMotion motion(&card, SummaryStyle::dial, 0);
+    dial->follow(motion.loop(), motion.intro(), motion.burst());
+    dial->setDoneFraction(0.5);
+    QApplication::processEvents();
+    motion.dependenciesChanged();
+    ASSERT_TRUE(running(motion.loop()));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the first layout and paint
+    ASSERT_GT(neighbour->paints, 0);
+    neighbour->paints = 0;
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } heroPaints;
+    dial->installEventFilter(&heroPaints);
+    for (int step = 1; step <= 20; ++step) {
+        motion.loop()->setCurrentTime(step * 16);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(neighbour->paints, 0);
+    EXPECT_GT(heroPaints.paints, 0);
+    dial->removeEventFilter(&heroPaints);
+}
+
 }  // namespace
 }  // namespace tallowen
