@@ -297,7 +297,22 @@ void buildHomeProgress(QWidget* page) {
     rowsColumn->addWidget(new ProgressUpNextRow(done, true, {}, {}));
     rowsColumn->addWidget(new ProgressUpNextRow(bare, false, {}, {}));
     rows->setFixedWidth(420);
-    column->addWidget(titledCell(QStringLiteral("Up next rows: open, done, without colours"), rows), 0, Qt::AlignLeft);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(28);
+    lower->addWidget(titledCell(QStringLiteral("Up next rows: open, done, without colours"), rows), 0, Qt::AlignTop);
+    // The weekday letters and the donut's label in Albanian.
+    auto* albanian = new QWidget;
+    new LocalizationScope(QLocale(QStringLiteral("sq")), albanian);
+    auto* sqColumn = new QHBoxLayout(albanian);
+    sqColumn->setContentsMargins(0, 0, 0, 0);
+    sqColumn->setSpacing(16);
+    auto* sqStrip = new ProgressWeekStrip(weekTasks(today), today, today, [](const QDateTime&) {});
+    sqStrip->setFixedWidth(380);
+    sqColumn->addWidget(sqStrip);
+    sqColumn->addWidget(new ProgressDonut(3, 2, 5, 50));
+    lower->addWidget(titledCell(QStringLiteral("Week strip and donut in Albanian"), albanian), 0, Qt::AlignTop);
+    lower->addStretch(1);
+    column->addLayout(lower);
 }
 
 }  // namespace

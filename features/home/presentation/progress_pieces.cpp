@@ -16,6 +16,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -109,7 +110,8 @@ ProgressDayCell::ProgressDayCell(const QDateTime& day, const WorkCount& count, b
         column->addWidget(l, 0, Qt::AlignHCenter);
     }
     connect(m_background, &TlTween::changed, this, [this] { update(); });
-    applyTexts();
+    // The weekday follows the language of the window the cell stands in.
+    tlBindTexts(this, [this](const AppLocalizations&) { applyTexts(); });
     setSelectedDay(selected);
 }
 
@@ -149,10 +151,6 @@ void ProgressDayCell::accessibleState(QAccessible::State& state) const {
     state.selected = m_selected;
 }
 
-void ProgressDayCell::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) applyTexts();
-    QAbstractButton::changeEvent(event);
-}
 
 void ProgressDayCell::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -257,7 +255,7 @@ ProgressDonut::ProgressDonut(int todo, int doing, int done, int percent, QWidget
     column->addStretch(1);
     m_percent->setFixedStyle(TlTextStyle{24, 800, 1.1, 0, {}, true}, &TlColors::text);
     m_label->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(11), &TlColors::text3);
-    m_label->setText(tlCatalogue(this).progressDone());
+    tlBindTexts(m_label, [this](const AppLocalizations& l10n) { m_label->setText(l10n.progressDone()); });
     for (TlLabel* l : {m_percent, m_label}) column->addWidget(l, 0, Qt::AlignHCenter);
     column->addStretch(1);
     m_ring->lower();
@@ -290,7 +288,7 @@ ProgressUpNextRow::ProgressUpNextRow(const WorkItem& task, bool done, std::funct
     row->setSpacing(8);
     const QColor statusColor = task.statusColor ? colorFromHex(*task.statusColor) : tlDefaultHexFallback();
     m_check->setIdleColor(statusColor);
-    m_check->setSemanticLabel(tlCatalogue(this).markComplete(task.name));
+    tlBindTexts(m_check, [this](const AppLocalizations& l10n) { m_check->setSemanticLabel(l10n.markComplete(m_task.name)); });
     // A done task cannot be unchecked from here.
     m_check->setInteractive(!done);
     m_check->setEnabled(!done);

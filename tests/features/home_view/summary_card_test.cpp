@@ -2,6 +2,7 @@
 // motion and per style, the swipe's thresholds and direction, and the counting number.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
