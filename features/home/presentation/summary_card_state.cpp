@@ -118,6 +118,13 @@ SummaryMotion::SummaryMotion(QWidget* card, SummaryStyle style, int completed)
       m_burst(tlProgressAnimation(this, kBurstMs)),
       m_turn(new TlTween(0, this)) {
     m_loop->setLoopCount(-1);
+    card->installEventFilter(this);
+}
+
+bool SummaryMotion::eventFilter(QObject* watched, QEvent* event) {
+    // A card that is not on screen does no work: its loop pauses while it is hidden.
+    if (watched == m_card && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) syncLoop();
+    return QObject::eventFilter(watched, event);
 }
 
 bool SummaryMotion::reduced() const {
@@ -136,7 +143,7 @@ void SummaryMotion::dependenciesChanged() {
 }
 
 void SummaryMotion::syncLoop() {
-    const bool wanted = m_style != SummaryStyle::classic && !reduced();
+    const bool wanted = m_style != SummaryStyle::classic && !reduced() && m_card->isVisible();
     const bool running = m_loop->state() == QAbstractAnimation::Running;
     if (wanted && !running) {
         m_loop->start();

@@ -55,7 +55,7 @@ public:
     void dependenciesChanged();
     // New inputs of the card.
     void update(SummaryStyle style, int completed);
-    // Loop while the style is not classic and motion is not reduced.
+    // Loop while the style is not classic, motion is not reduced and the card is on screen.
     void syncLoop();
     void replayIntro();
     void playBurst();
@@ -70,6 +70,9 @@ public:
 
     bool reduced() const;
     SummaryStyle style() const { return m_style; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_card;

@@ -154,6 +154,12 @@ TEST_F(SummaryMotionTest, LoopPerStyleAndBurstOnlyWhenCompletedRises) {
     motion.update(SummaryStyle::orbit, 4);
     EXPECT_TRUE(running(motion.burst()));
 
+    // Off screen the loop pauses, and goes on when the card is back.
+    card.hide();
+    EXPECT_FALSE(running(motion.loop()));
+    card.show();
+    EXPECT_TRUE(running(motion.loop()));
+
     motion.update(SummaryStyle::classic, 4);
     EXPECT_FALSE(running(motion.loop()));
 }
