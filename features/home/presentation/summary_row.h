@@ -82,11 +82,17 @@ public:
         std::function<void(HomePeriod)> setPeriod;
     };
 
+    // The extra right inset of the summary card's period chip around this row, so the chip clears the
+    // options button in the corner.
+    static constexpr int kChipInset = 30;
+
     DeskStatCards(Container& container, HomeColumn column, Actions actions, QWidget* parent = nullptr);
 
     // Tasks, overdue, completed, focus time.
     QList<DeskStatTile*> tiles() const { return m_tiles; }
     DeskWidgetMenu* menu() const { return m_menu; }
+    // The round base holding the options button; it floats over the row's top-right corner (6 px above
+    // and right of the tiles), shown while the pointer is over the row or keyboard focus is in it.
     QWidget* menuBase() const { return m_base; }
     bool isHovered() const { return m_hovered; }
     HomePeriod period() const { return m_period; }
