@@ -498,6 +498,7 @@ const QList<Page>& pages() {
         all += pickerPages();
         all += homePages();
         all += fieldPages();
+        all += homeSummaryPages();
         return all;
     }();
     return list;

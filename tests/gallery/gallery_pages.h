@@ -34,5 +34,6 @@ QList<Page> previewPages();
 QList<Page> pickerPages();
 QList<Page> homePages();
 QList<Page> fieldPages();
+QList<Page> homeSummaryPages();
 
 }  // namespace tallowen::gallery
