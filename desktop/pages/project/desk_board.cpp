@@ -40,6 +40,8 @@
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
+#include "features/tasks/presentation/widgets/board_column_sheet.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "l10n/gen/app_localizations.h"
@@ -133,7 +135,15 @@ DeskBoard::DeskBoard(Container& container, QString projectId, std::function<void
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_openTask(std::move(openTask)) {
     const ProjectPermissions permissions = container.read(projectPermissionsProvider(m_projectId));
     std::function<void()> add;
-    if (permissions->canCreateTasks) add = [this] { comingSoon(tlCatalogue(this).deskAddTask()); };
+    if (permissions->canCreateTasks)
+        add = [this] {
+            QuickAddOptions options;
+            options.projectId = m_projectId;
+            options.navigate = [&container = m_container](const QString& location) {
+                container.read(deskRouterProvider)->go(location);
+            };
+            showQuickAddSheet(this, m_container, std::move(options));
+        };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -318,7 +328,8 @@ void DeskBoard::buildColumns() {
             run(m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), id), std::move(done));
         };
         in.collapse = [this, id] { setCollapsed(id, true); };
-        if (columnsEditable) in.editColumn = [this] { comingSoon(tlCatalogue(this).deskEditColumn()); };
+        if (columnsEditable)
+            in.editColumn = [this, group] { showBoardColumnSheet(this, m_container, m_groups, m_projectId, group); };
         const bool left = boardCanMove(m_groups, i, i - 1, columnsMovable, phase);
         const bool right = boardCanMove(m_groups, i, i + 1, columnsMovable, phase);
         if (left) in.moveLeft = [this, id, i] { moveColumn(id, i - 1); };
@@ -348,7 +359,8 @@ void DeskBoard::buildColumns() {
             auto* button = new TlButton(tlCatalogue(this).addColumn(), TlButtonVariant::outline);
             button->setLeadingIcon(TlIcons::add);
             button->setFixedSize(BoardColumnView::kWidth, 48);
-            connect(button, &TlButton::clicked, this, [this] { comingSoon(tlCatalogue(this).addColumn()); });
+            connect(button, &TlButton::clicked, this,
+                    [this] { showBoardColumnSheet(this, m_container, m_groups, m_projectId); });
             m_addColumn = button;
         }
         static_cast<TlButton*>(m_addColumn.data())->setText(tlCatalogue(this).addColumn());

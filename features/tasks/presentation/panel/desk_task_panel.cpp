@@ -33,7 +33,9 @@
 #include "features/tasks/application/task_attachments_controller.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_sections.h"
+#include "features/tasks/presentation/panel/desk_task_development.h"
 #include "features/tasks/presentation/panel/task_activity_view.h"
+#include "features/tasks/presentation/panel/task_field_list.h"
 #include "features/tasks/presentation/panel/task_panel_header.h"
 #include "features/tasks/presentation/panel/task_stepper.h"
 #include "features/tasks/presentation/widgets/subtasks_card.h"
@@ -350,7 +352,8 @@ void DeskTaskPanel::rebuild() {
     m_software = project.hasValue() && project.value().isSoftware();
     buildFrame(task);
     refreshCounts(task);
-    buildBody();
+    buildBody(task);
+    if (m_fields) m_fields->setTask(task, m_canEdit);
 }
 
 void DeskTaskPanel::buildFrame(const TaskDetail& detail) {
@@ -455,17 +458,21 @@ QWidget* DeskTaskPanel::scrolling(const QList<QWidget*>& sections) {
     return new PanelScroll(content);
 }
 
-QWidget* DeskTaskPanel::buildInfo() {
+QWidget* DeskTaskPanel::buildInfo(const TaskDetail& detail) {
     const TaskKey key = task();
     QList<QWidget*> sections;
     // The information tab's sections, in this order; each piece is one line here.
-    // 1. The field list (`_Fields`): the task and canEdit.
+    // 1. The field list: the task and canEdit (kept current by rebuild()).
+    m_fields = new TaskFieldList(m_container, key, detail, m_canEdit, m_fieldHooks);
+    sections.append(m_fields);
     // 2. The description (`DeskDescription`): the description HTML, the parent task id and canEdit.
     // 3. The sub-tasks.
     sections.append(new SubtasksCard(m_container, key, m_canEdit, m_onOpenTask));
     // 4. The files (`TaskFilesCard`): canEdit.
-    // 5. The development section (`DeskTaskDevelopment`), software projects only (m_software): the task key text
-    //    and canCreateTasks for both of its rights.
+    // 5. The development section, software projects only: the task key text and canCreateTasks (which always
+    //    equals canEditTasks) for both of its rights.
+    if (m_software)
+        sections.append(new DeskTaskDevelopment(key, detail->taskKey.value_or(QString()), m_canEditTasks, m_container));
     // 6. The documents that mention the task.
     sections.append(new MentionedIn(m_container, m_taskId,
                                     [this](const QString& location) { emit navigateRequested(location); }));
@@ -473,14 +480,15 @@ QWidget* DeskTaskPanel::buildInfo() {
     return scrolling(sections);
 }
 
-void DeskTaskPanel::buildBody() {
-    const QString key = QStringLiteral("%1|%2|%3").arg(int(m_tab)).arg(m_canEdit).arg(m_software);
+void DeskTaskPanel::buildBody(const TaskDetail& detail) {
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(int(m_tab)).arg(m_canEdit).arg(m_software).arg(m_canEditTasks);
     if (key == m_bodyKey && m_body) return;
     m_bodyKey = key;
     const AppLocalizations& l10n = tlCatalogue(this);
     QWidget* body = nullptr;
     switch (m_tab) {
-        case TaskPanelTab::info: body = buildInfo(); break;
+        case TaskPanelTab::info: body = buildInfo(detail); break;
         case TaskPanelTab::subtasks:
             body = scrolling({new SubtasksCard(m_container, task(), m_canEdit, m_onOpenTask)});
             break;

@@ -15,6 +15,7 @@
 #include "core/widgets/tl_button_base.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_key.h"
+#include "features/tasks/presentation/panel/task_field_list.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -24,6 +25,7 @@ namespace tallowen {
 class Container;
 class StateWatcher;
 class TaskPanelHeader;
+class TaskFieldList;
 class TaskTitleBlock;
 class TlLabel;
 
@@ -99,8 +101,8 @@ protected:
 private:
     void rebuild();
     void buildFrame(const TaskDetail& detail);
-    void buildBody();
-    QWidget* buildInfo();
+    void buildBody(const TaskDetail& detail);
+    QWidget* buildInfo(const TaskDetail& detail);
     QWidget* scrolling(const QList<QWidget*>& sections);
     void refreshCounts(const TaskDetail& detail);
     void step(const TaskKey& target);
@@ -133,6 +135,8 @@ private:
     QVBoxLayout* m_frameColumn = nullptr;
     QString m_headerKey;
     QString m_bodyKey;
+    QPointer<TaskFieldList> m_fields;  // on the information tab
+    TaskFieldHooks m_fieldHooks;
 };
 
 }  // namespace tallowen
