@@ -497,6 +497,7 @@ const QList<Page>& pages() {
         all += previewPages();
         all += pickerPages();
         all += homePages();
+        all += homeFeedPages();
         return all;
     }();
     return list;

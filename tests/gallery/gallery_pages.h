@@ -33,5 +33,6 @@ QList<Page> reportPages();
 QList<Page> previewPages();
 QList<Page> pickerPages();
 QList<Page> homePages();
+QList<Page> homeFeedPages();
 
 }  // namespace tallowen::gallery

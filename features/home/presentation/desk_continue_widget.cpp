@@ -34,7 +34,8 @@ const TlTextStyle kTaskName{13, 400, 1.3, 0, {}, false};
 const TlTextStyle kSmall{11.5, 400, 1.3, 0, {}, false};
 const TlTextStyle kSmallBold{11.5, 700, 1.3, 0, {}, false};
 
-// Only the hidden tabs of the preferences, so that other edits of the document rebuild nothing here.
+}  // namespace
+
 const Provider<TextSet> hiddenContinueTabsProvider(
     [](Ref ref) { return ref.watch(homePreferencesProvider).hiddenContinueTabs(); },
     ProviderOptions{.name = "hiddenContinueTabsProvider"});
@@ -68,6 +69,8 @@ const FutureProvider<QList<HomeTask>> continueTasksProvider(
         co_return page.tasks;
     },
     ProviderOptions{.name = "continueTasksProvider"});
+
+namespace {
 
 QString tabLabel(const AppLocalizations& l10n, ContinueTab tab) {
     switch (tab) {
@@ -239,12 +242,19 @@ DeskContinueWidget::DeskContinueWidget(Container& container, HomeColumn column, 
     };
     m_card = new DeskHomeCard(HomeWidgetId::continueWork, column, l10n.deskHwContinue(), std::nullopt,
                               std::move(entries), m_body, std::move(menuActions));
-    tlBindTexts(this, [this](const AppLocalizations& texts) { m_card->titleLabel()->setText(texts.deskHwContinue()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
+    tlBindTexts(this, [this](const AppLocalizations& texts) {
+        m_card->titleLabel()->setText(texts.deskHwContinue());
+        // The segments and the rows again, in the new language.
+        delete m_segmented;
+        m_segmented = nullptr;
+        m_hasTab = false;
+        m_watcher->rebuild();
+    });
 }
 
 void DeskContinueWidget::choose(ContinueTab tab) {

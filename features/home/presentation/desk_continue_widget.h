@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/state/state.h"
 #include "core/utils/ordered_set.h"
 #include "core/widgets/tl_button_base.h"
+#include "features/home/data/home_api.h"
 #include "features/home/presentation/desk_home_card.h"
 
 namespace tallowen {
@@ -30,6 +32,13 @@ QList<ContinueTab> continueVisibleTabs(const TextSet& hidden);
 ContinueTab continueShownTab(ContinueTab chosen, const QList<ContinueTab>& visible);
 // The hidden set with the tab shown again when it was hidden, or hidden when it was shown.
 TextSet continueToggled(const TextSet& hidden, ContinueTab tab);
+
+// Only the hidden tabs of the Home preferences, so that other edits of the document rebuild nothing here.
+extern const Provider<TextSet> hiddenContinueTabsProvider;
+// The rows of the activity, time and tasks tabs: twelve each, let go when the card leaves the screen.
+extern const FutureProvider<QList<ActivityTask>> continueRecentProvider;
+extern const FutureProvider<QList<ActivityTask>> continueLoggedProvider;
+extern const FutureProvider<QList<HomeTask>> continueTasksProvider;
 
 // What the card's rows and messages lead to; the Home page gives them.
 struct DeskContinueActions {

@@ -71,13 +71,13 @@ public:
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
         m_author = styledLabel(mention->authorName, kAuthor, &TlColors::text);
-        line->addWidget(m_author, 1);
+        line->addWidget(m_author);
         if (!when.isEmpty()) {
             m_when = styledLabel(when, kWhen, &TlColors::text3);
             m_when->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             line->addWidget(m_when);
         }
-        line->addStretch(0);
+        line->addStretch(1);
         column->addLayout(line);
         auto* excerpt = styledLabel(mention->excerpt, kExcerpt, &TlColors::text2);
         excerpt->setWrapping(true, 2);
@@ -231,7 +231,11 @@ DeskMentionsWidget::DeskMentionsWidget(Container& container, HomeColumn column, 
         [this](const QList<HomeMention>& mentions, QWidget* shown) { return buildList(mentions, shown); });
     m_card = new DeskHomeCard(HomeWidgetId::mentions, column, tlCatalogue(this).deskHwMentions(), std::nullopt, {},
                               m_states, std::move(menuActions));
-    tlBindTexts(this, [this](const AppLocalizations& l10n) { m_card->titleLabel()->setText(l10n.deskHwMentions()); });
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        m_card->titleLabel()->setText(l10n.deskHwMentions());
+        // The rows' texts (links, times, the empty message) in the new language.
+        if (m_states->face() == QLatin1String("data")) buildList(m_mentions, m_states->shown());
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);

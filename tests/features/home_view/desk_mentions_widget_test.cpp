@@ -116,6 +116,16 @@ TEST_F(DeskMentionsTest, TheReloadTimerRunsOnlyWhileShown) {
     EXPECT_TRUE(widget->isRefreshing());
 }
 
+TEST_F(DeskMentionsTest, EveryEntryHasTheHeightItsTextsNeedInANarrowColumn) {
+    widget->resize(300, 700);
+    QTest::qWait(20);
+    QLayout* rows = widget->states()->shown()->layout();
+    for (int i = 0; i < rows->count(); i += 2) {
+        QWidget* entry = rows->itemAt(i)->widget();
+        EXPECT_GE(entry->height(), entry->layout()->totalHeightForWidth(entry->width())) << i;
+    }
+}
+
 TEST_F(DeskMentionsTest, AnEntryOpensItsTask) {
     QWidget* entry = widget->states()->shown()->layout()->itemAt(0)->widget();
     QTest::mouseClick(entry, Qt::LeftButton);
