@@ -88,7 +88,12 @@ TEST_F(DeskMentionsTest, OneFormAtATimeKeptUnderItsMentionAcrossAReload) {
     // Two minutes later the list reloads; the form and what was typed stay under the same mention.
     const int before = transport->count("GET", "/api/v1/home/mentions");
     clock.advance(DeskMentionsWidget::kRefreshMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return transport->count("GET", "/api/v1/home/mentions") > before; }));
+    bool rowsLeft = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        rowsLeft = rowsLeft || widget->states()->face() != QLatin1String("data");
+        return transport->count("GET", "/api/v1/home/mentions") > before;
+    }));
+    EXPECT_FALSE(rowsLeft);  // the rows stay on screen while the list reloads
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget->states()->face() == QLatin1String("data"); }));
     QTest::qWait(20);
     ASSERT_TRUE(form);
