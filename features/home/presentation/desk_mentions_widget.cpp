@@ -1,5 +1,6 @@
 #include "features/home/presentation/desk_mentions_widget.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -166,6 +167,10 @@ DeskMentionReplyForm::DeskMentionReplyForm(Container& container, HomeMention men
 
 void DeskMentionReplyForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The form may have been made (or kept across a reload) outside the window it now shows in: the field
+    // takes that window's colours.
+    TlThemeChangeEvent themed;
+    QCoreApplication::sendEvent(m_field, &themed);
     if (m_focusedOnce) return;
     m_focusedOnce = true;
     m_field->editor()->setFocus(Qt::OtherFocusReason);
