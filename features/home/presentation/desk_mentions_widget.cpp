@@ -214,7 +214,8 @@ bool DeskMentionReplyForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_field->editor() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
-            if (!m_sending && m_done) m_done();
+            // Also while a reply is on its way: it still posts, but no notice follows a closed form.
+            if (m_done) m_done();
             return true;
         }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
