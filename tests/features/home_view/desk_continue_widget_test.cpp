@@ -1,6 +1,7 @@
 // The desktop continue card: which tabs show, the tab chooser in its menu, and the rows of each tab.
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QTest>
 
 #include "core/state/clock_provider.h"

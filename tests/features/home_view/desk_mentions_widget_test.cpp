@@ -2,6 +2,7 @@
 // timer that runs only while the card is shown, and what a reply sends.
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
