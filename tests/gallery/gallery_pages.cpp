@@ -499,6 +499,7 @@ const QList<Page>& pages() {
         all += homePages();
         all += fieldPages();
         all += homeSummaryPages();
+        all += homeFeedPages();
         return all;
     }();
     return list;

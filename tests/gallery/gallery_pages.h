@@ -35,5 +35,6 @@ QList<Page> pickerPages();
 QList<Page> homePages();
 QList<Page> fieldPages();
 QList<Page> homeSummaryPages();
+QList<Page> homeFeedPages();
 
 }  // namespace tallowen::gallery

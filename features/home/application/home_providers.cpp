@@ -63,4 +63,12 @@ const FutureProvider<QList<RecentProject>> recentProjectsProvider(
     },
     ProviderOptions{.name = "recentProjectsProvider"});
 
+const FutureProvider<QList<HomeMention>> deskMentionsProvider(
+    [](Ref ref) -> QCoro::Task<QList<HomeMention>> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->mentions(6);
+    },
+    ProviderOptions{.name = "deskMentionsProvider"});
+
 }  // namespace tallowen

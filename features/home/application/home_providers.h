@@ -22,5 +22,7 @@ extern const FutureProviderFamily<FocusTime, HomePeriod> focusTimeProvider;
 extern const FutureProvider<HomeTaskStats> taskStatsProvider;
 // The twelve projects opened last; reloads on a team switch.
 extern const FutureProvider<QList<RecentProject>> recentProjectsProvider;
+// The six latest comments that mention the member, for the desktop mentions card; reloads on a team switch.
+extern const FutureProvider<QList<HomeMention>> deskMentionsProvider;
 
 }  // namespace tallowen

@@ -30,6 +30,32 @@ JsonObjectWriter TeamProjectLookup::toJson() const {
     return json;
 }
 
+namespace {
+
+QString textOrEmpty(const JsonValue& value) {
+    return value.isNullOrAbsent() ? QString() : textFormOf(value);
+}
+
+}  // namespace
+
+HomeMention HomeMention::fromJson(const JsonValue& json) {
+    requireMap(json);
+    HomeMentionFields f;
+    f.id = textFormOf(json["id"]);
+    f.taskId = textFormOf(json["task_id"]);
+    f.taskName = textOrEmpty(json["task_name"]);
+    f.projectId = textFormOf(json["project_id"]);
+    f.projectName = textOrEmpty(json["project_name"]);
+    f.projectColor = json["project_color"].toOptionalString();
+    f.authorName = textOrEmpty(json["author_name"]);
+    f.authorAvatarUrl = json["author_avatar_url"].toOptionalString();
+    f.authorTeamMemberId = json["author_team_member_id"].toOptionalString();
+    f.excerpt = textOrEmpty(json["excerpt"]);
+    const JsonValue createdAt = json["created_at"];
+    if (createdAt.isString()) f.createdAt = LooseDate::readText(createdAt.toString());
+    return HomeMention(std::move(f));
+}
+
 const Provider<std::shared_ptr<HomeApi>> homeApiProvider(
     [](Ref ref) { return std::make_shared<HomeApi>(ref.watch(dioProvider)); },
     ProviderOptions{.autoDispose = false, .name = "homeApiProvider"});
@@ -90,6 +116,12 @@ QList<ActivityTask> activitiesOf(const HttpResponse& reply, std::string_view ins
 }
 
 }  // namespace
+
+QCoro::Task<QList<HomeMention>> HomeApi::mentions(int limit) const {
+    const HttpQuery query{{QStringLiteral("limit"), QString::number(limit)}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/mentions"), query);
+    co_return readEach<HomeMention>(ApiEnvelope::bodyList(reply));
+}
 
 QCoro::Task<QList<CalendarTask>> HomeApi::calendarTasks(QDate start, QDate end, bool assignedByMe,
                                                          QString timeZone) const {

@@ -144,6 +144,41 @@ struct MyTasksFilterOptions {
     bool operator==(const MyTasksFilterOptions&) const = default;
 };
 
+struct HomeMentionFields {
+    std::optional<QString> authorAvatarUrl;
+    QString authorName;
+    std::optional<QString> authorTeamMemberId;
+    std::optional<QDateTime> createdAt;
+    QString excerpt;
+    QString id;
+    std::optional<QString> projectColor;  // a hex colour
+    QString projectId;
+    QString projectName;
+    QString taskId;
+    QString taskName;
+
+    bool operator==(const HomeMentionFields&) const = default;
+    template <class Visit>
+    void forEachField(Visit&& visit) const {
+        visit("authorAvatarUrl", authorAvatarUrl), visit("authorName", authorName);
+        visit("authorTeamMemberId", authorTeamMemberId), visit("createdAt", createdAt), visit("excerpt", excerpt);
+        visit("id", id), visit("projectColor", projectColor), visit("projectId", projectId);
+        visit("projectName", projectName), visit("taskId", taskId), visit("taskName", taskName);
+    }
+};
+
+// A task comment in which someone mentioned the member. Given by GET /api/v1/home/mentions.
+class HomeMention : public Record<HomeMention, HomeMentionFields> {
+public:
+    static constexpr const char* kTypeName = "HomeMention";
+    using Record::Record;
+
+    // Ids in their text forms; names and the excerpt empty when absent or null, else their text forms;
+    // "created_at" only from an ISO-8601 text. "project_color", "author_avatar_url" and
+    // "author_team_member_id" are texts or absent: another type fails the reading.
+    static HomeMention fromJson(const JsonValue& json);
+};
+
 // Stateless; replies go through the envelope rules, and a reply that breaks a reading rule fails the
 // whole operation. The time zone passed is the member's time-zone name, or "UTC" without one.
 class HomeApi {
@@ -163,6 +198,8 @@ public:
     QCoro::Task<HomeTaskPage> myTasksPage(MyTasksQuery query, QString timeZone) const;
     QCoro::Task<QList<RecentProject>> recentProjects() const;
     QCoro::Task<MyTasksFilterOptions> myTasksFilterOptions(MyTasksView view) const;
+    // The latest comments that mention the member, in the service's order.
+    QCoro::Task<QList<HomeMention>> mentions(int limit = 5) const;
 
     // In the service's order.
     QCoro::Task<QList<TeamProjectLookup>> teamProjects() const;

@@ -45,6 +45,9 @@ TlPopoverMenu* DeskWidgetMenu::buildMenu() {
             case DeskMenuEntry::Kind::item: menu->addItem(entry.icon, entry.label, entry.action, entry.color); break;
             case DeskMenuEntry::Kind::heading: menu->addWidget(new DeskMenuHeading(entry.label)); break;
             case DeskMenuEntry::Kind::divider: menu->addDivider(); break;
+            case DeskMenuEntry::Kind::widget:
+                if (entry.make) menu->addWidget(entry.make());
+                break;
         }
     }
     if (!m_entries.isEmpty()) menu->addDivider();

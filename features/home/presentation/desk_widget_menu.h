@@ -19,21 +19,26 @@ namespace tallowen {
 
 class TlPopoverMenu;
 
-// One entry a card adds to its menu: an action, a heading that is no action, or a divider.
+// One entry a card adds to its menu: an action, a heading that is no action, a divider, or a widget of
+// the card's own (made each time the menu opens; choosing in it does not close the menu).
 struct DeskMenuEntry {
-    enum class Kind { item, heading, divider };
+    enum class Kind { item, heading, divider, widget };
     Kind kind = Kind::item;
     TlIcon icon;
     QString label;
     std::function<void()> action;
     TlColorRole color = nullptr;  // the label's and icon's colour; none for the menu's own
+    std::function<QWidget*()> make;
 
     static DeskMenuEntry item(const TlIcon& icon, const QString& label, std::function<void()> action,
                               TlColorRole color = nullptr) {
-        return {Kind::item, icon, label, std::move(action), color};
+        return {Kind::item, icon, label, std::move(action), color, {}};
     }
-    static DeskMenuEntry heading(const QString& label) { return {Kind::heading, {}, label, {}, nullptr}; }
-    static DeskMenuEntry divider() { return {Kind::divider, {}, {}, {}, nullptr}; }
+    static DeskMenuEntry heading(const QString& label) { return {Kind::heading, {}, label, {}, nullptr, {}}; }
+    static DeskMenuEntry divider() { return {Kind::divider, {}, {}, {}, nullptr, {}}; }
+    static DeskMenuEntry widget(std::function<QWidget*()> make) {
+        return {Kind::widget, {}, {}, {}, nullptr, std::move(make)};
+    }
 };
 
 // What the menu's own entries do.

@@ -50,6 +50,34 @@ TEST_F(HomeApiTest, ActivityRowsThatNameNoTaskOrProjectAreLeftOut) {
     EXPECT_THROW(test::waitFor(api()->timeLoggedTasks()), JsonError);
 }
 
+TEST_F(HomeApiTest, MentionsReadLenientlyButRefuseAMistypedOptionalText) {
+    reply("GET", "/api/v1/home/mentions", R"({"done": true, "body": [
+        {"id": 5, "task_id": "t1", "task_name": "Launch", "project_id": 9, "project_name": "Site",
+         "project_color": "#ff0000", "author_name": "Ben", "author_avatar_url": null, "author_team_member_id": "m2",
+         "excerpt": "@Ada look", "created_at": "2025-03-01T10:00:00Z"},
+        {"id": "m2", "task_id": "t2", "project_id": "p", "author_name": 7, "created_at": 1740823200}]})");
+    const QList<HomeMention> rows = test::waitFor(api()->mentions(6));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->id, QStringLiteral("5"));
+    EXPECT_EQ(rows[0]->projectId, QStringLiteral("9"));
+    EXPECT_EQ(rows[0]->authorTeamMemberId, QStringLiteral("m2"));
+    EXPECT_EQ(rows[0]->authorAvatarUrl, std::nullopt);
+    EXPECT_EQ(rows[0]->createdAt, QDateTime(QDate(2025, 3, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(rows[1]->authorName, QStringLiteral("7"));
+    EXPECT_EQ(rows[1]->taskName, QString());
+    EXPECT_EQ(rows[1]->excerpt, QString());
+    EXPECT_EQ(rows[1]->createdAt, std::nullopt);  // only a text is read as a date
+    EXPECT_EQ(transport->requestsTo("GET", "/api/v1/home/mentions").last().query,
+              (HttpQuery{{QStringLiteral("limit"), QStringLiteral("6")}}));
+    test::waitFor(api()->mentions());
+    EXPECT_EQ(transport->requestsTo("GET", "/api/v1/home/mentions").last().query,
+              (HttpQuery{{QStringLiteral("limit"), QStringLiteral("5")}}));
+
+    reply("GET", "/api/v1/home/mentions",
+          R"({"done": true, "body": [{"id": "m", "task_id": "t", "project_id": "p", "author_team_member_id": 4}]})");
+    EXPECT_THROW(test::waitFor(api()->mentions()), JsonError);
+}
+
 TEST_F(HomeApiTest, RepliesOfOddShapesReadAsTheRulesSay) {
     reply("GET", "/api/v1/home/preferences", R"({"done": true, "body": {"preferences": [1], "updated_at": "2025-01-02"}})");
     const HomePreferencesReply preferences = test::waitFor(api()->preferences());

@@ -88,6 +88,20 @@ TEST_F(HomeStandinTest, EveryReadSendsItsPathAndQuery) {
     EXPECT_FALSE(options.assignees.isEmpty());
 }
 
+TEST_F(HomeStandinTest, MentionsListTheCommentsThatTagTheMemberNewestFirst) {
+    signIn("ada@demo.tallowen.test");
+    const QList<HomeMention> mentions = test::waitFor(api()->mentions(6));
+    EXPECT_EQ(lastRequest("/api/v1/home/mentions"), "GET /api/v1/home/mentions?limit=6");
+    ASSERT_EQ(mentions.size(), 3);
+    EXPECT_EQ(mentions[0]->authorName, QStringLiteral("Ben Okafor"));
+    EXPECT_TRUE(mentions[0]->excerpt.startsWith(QStringLiteral("@Ada Lindqvist can you")));
+    EXPECT_TRUE(mentions[0]->authorTeamMemberId.has_value());
+    EXPECT_FALSE(mentions[0]->taskName.isEmpty());
+    ASSERT_TRUE(mentions[0]->createdAt && mentions[2]->createdAt);
+    EXPECT_GT(*mentions[0]->createdAt, *mentions[2]->createdAt);
+    EXPECT_EQ(test::waitFor(api()->mentions(1)).size(), 1);
+}
+
 TEST_F(HomeStandinTest, AMemberWithoutATimeZoneSendsUtc) {
     signIn("carla@demo.tallowen.test");
     ASSERT_EQ(container->read(homeTimeZoneProvider), QStringLiteral("UTC"));
