@@ -31,6 +31,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/board_rules.h"
 #include "desktop/pages/project/task_cells.h"
 #include "desktop/pages/project/task_list_filters.h"
