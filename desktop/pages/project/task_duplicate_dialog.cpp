@@ -104,7 +104,7 @@ public:
         connect(confirm, &TlButton::clicked, this, [this] {
             // A copy: what the dialog does later cannot reach the caller.
             QVariantList result;
-            for (const auto& [key, on] : std::as_const(m_options)) result.append(QVariantList{key, on});
+            for (const auto& [key, on] : std::as_const(m_options)) result.append(QVariant(QVariantList{key, on}));
             TlOverlayRoute::of(this)->close(result);
         });
         auto* frame = new TaskDialogFrame(l10n.deskDuplicateTitle(), content, {cancel, confirm}, 372);
