@@ -429,24 +429,24 @@ void CustomColumnDialog::addOption(const std::optional<QString>& parentOptionId,
     rebuildForm();
 }
 
-void CustomColumnDialog::setOptionName(const QString& id, const QString& name) {
+void CustomColumnDialog::setOptionName(QString id, const QString& name) {
     for (CustomOption& option : m_options)
         if (option->id == id) option = option.copyWith([&](CustomOptionFields& f) { f.name = name; });
 }
 
-void CustomColumnDialog::setOptionColor(const QString& id, const QString& color) {
+void CustomColumnDialog::setOptionColor(QString id, const QString& color) {
     for (CustomOption& option : m_options)
         if (option->id == id) option = option.copyWith([&](CustomOptionFields& f) { f.color = color; });
     rebuildForm();
 }
 
-void CustomColumnDialog::setOptionParent(const QString& id, const QString& parentOptionId) {
+void CustomColumnDialog::setOptionParent(QString id, const QString& parentOptionId) {
     for (CustomOption& option : m_options)
         if (option->id == id) option = option.copyWith([&](CustomOptionFields& f) { f.parentId = parentOptionId; });
     rebuildForm();
 }
 
-void CustomColumnDialog::removeOption(const QString& id) {
+void CustomColumnDialog::removeOption(QString id) {
     m_options.removeIf([&](const CustomOption& option) { return option->id == id; });
     rebuildForm();
 }
@@ -497,7 +497,6 @@ QWidget* CustomColumnDialog::numberForm() {
     if (m_format == CustomNumberFormat::withLabel) {
         auto* second = new QHBoxLayout;
         second->setSpacing(12);
-        m_label->setParent(nullptr);
         second->addWidget(m_label, 1);
         const bool right = m_labelPosition == QLatin1String("right");
         const QList<SelectEntry> positions{
@@ -574,8 +573,13 @@ void CustomColumnDialog::rebuildForm() {
     m_warning->setParent(this);
     m_warning->hide();
     m_preview = nullptr;
+    // The old rows may be running the click that rebuilds them: they leave the dialog now and go later.
     while (QLayoutItem* item = m_formLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
 
@@ -610,8 +614,9 @@ void CustomColumnDialog::rebuildForm() {
     }
 
     if (m_choice.type == CustomFieldType::number) {
-        m_label->show();
         m_formLayout->addWidget(numberForm());
+        // Shown once it sits in the new form (a change of parent hides a widget).
+        if (m_format == CustomNumberFormat::withLabel) m_label->show();
     } else if (m_choice.type == CustomFieldType::selection) {
         auto* form = new QWidget;
         auto* column = new QVBoxLayout(form);

@@ -56,10 +56,11 @@ public:
     // Appends a new option (an empty name; the given colour, or the palette's next).
     void addOption(const std::optional<QString>& parentOptionId = std::nullopt,
                    const std::optional<QString>& color = std::nullopt);
-    void setOptionName(const QString& id, const QString& name);
-    void setOptionColor(const QString& id, const QString& color);
-    void setOptionParent(const QString& id, const QString& parentOptionId);
-    void removeOption(const QString& id);
+    // The id is taken by value: a caller may name an option by a reference into the list these change.
+    void setOptionName(QString id, const QString& name);
+    void setOptionColor(QString id, const QString& color);
+    void setOptionParent(QString id, const QString& parentOptionId);
+    void removeOption(QString id);
 
     // What a save sends.
     CustomColumnForm draft() const;
