@@ -136,8 +136,13 @@ void TlPopover::place(const QPoint& offset) {
     QPoint topLeft = anchorRect.bottomLeft() + QPoint(0, 1) + offset - QPoint(margin, margin);
     QRect bounds;
     if (QScreen* screen = m_anchor->screen()) bounds = screen->availableGeometry();
-    // Offscreen and in tests the screen may be smaller than the window: the window's own rectangle counts too.
+    // Offscreen and in tests the screen may be smaller than the window: the window's own rectangle counts too
+    // (for a submenu, the window below the popovers).
     const QWidget* top = m_anchor->window();
+    while (const auto* popover = qobject_cast<const TlPopover*>(top)) {
+        if (!popover->anchor()) break;
+        top = popover->anchor()->window();
+    }
     bounds = bounds.united(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
     const int surfaceHeight = size.height() - 2 * margin;
     if (topLeft.y() + margin + surfaceHeight > bounds.bottom()) {
@@ -179,6 +184,17 @@ void TlPopover::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Up:
             focusNextPrevChild(false);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Right:
+            // Keys sent to the popover itself act on the entry that has the focus.
+            if (auto* entry = qobject_cast<TlPopoverItem*>(QApplication::focusWidget()); entry && isAncestorOf(entry)) {
+                if (event->key() != Qt::Key_Right) entry->click();
+                else entry->openSubmenu();
+                return;
+            }
+            QWidget::keyPressEvent(event);
             return;
         default:
             QWidget::keyPressEvent(event);

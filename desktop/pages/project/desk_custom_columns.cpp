@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -226,6 +227,18 @@ protected:
             p.fillPath(tlRoundedPath(QRectF(rect()), 6), TlContext::tl(this).surface2);
         }
         TlLabel::paintEvent(event);
+    }
+};
+
+// The 1 px line between two rows of the section's list.
+class RowDivider : public QWidget {
+public:
+    RowDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), TlContext::tl(this).border);
     }
 };
 
@@ -685,6 +698,12 @@ void CustomColumnDialog::rebuildForm() {
         m_formLayout->addWidget(form);
     }
 
+    // The overlay fits the dialog to what it now holds, once the new rows show (on the next turn).
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* frame = findChild<TaskDialogFrame*>()) frame->updateGeometry();
+        layout()->invalidate();
+        updateGeometry();
+    });
     if (m_delete) {
         m_delete->setEnabled(!m_busy && dependents.isEmpty());
         m_delete->setToolTip(dependents.isEmpty() ? QString()
@@ -847,12 +866,7 @@ void DeskCustomColumnsSection::rebuild() {
         rows->setSpacing(0);
         for (int i = 0; i < list.size(); ++i) {
             const CustomColumn& c = list.at(i);
-            if (i > 0) {
-                auto* line = new QWidget;
-                line->setFixedHeight(1);
-                line->setObjectName(QStringLiteral("customColumnsDivider"));
-                rows->addWidget(line);
-            }
+            if (i > 0) rows->addWidget(new RowDivider);
             auto* row = new QWidget;
             auto* rowLine = new QHBoxLayout(row);
             rowLine->setContentsMargins(14, 10, 10, 10);
@@ -888,12 +902,6 @@ void DeskCustomColumnsSection::rebuild() {
             centre->addWidget(text);
         }
         body = empty;
-    }
-    for (QWidget* line : body->findChildren<QWidget*>(QStringLiteral("customColumnsDivider"))) {
-        line->setAutoFillBackground(true);
-        QPalette pal = line->palette();
-        pal.setColor(QPalette::Window, TlContext::tl(this).border);
-        line->setPalette(pal);
     }
     m_body = body;
     m_bodyLayout->addWidget(body);

@@ -193,7 +193,10 @@ void TaskBulkBar::setActions(const QList<TaskBarEntry>& actions) {
         if (!entry.menu.isEmpty()) {
             // Under (or over) the button itself, not the whole bar.
             connect(button, &TlButton::clicked, this,
-                    [button, menu = entry.menu] { TlPopover::toggle(button, buildTaskMenu(menu)); });
+                    [button, menu = entry.menu] {
+                        // The bar floats at the bottom: the menu opens above the button, clear of it.
+                        TlPopover::toggle(button, buildTaskMenu(menu), QPoint(0, -button->height() - 8));
+                    });
         } else {
             connect(button, &TlButton::clicked, this, [run = entry.action] {
                 if (run) run();

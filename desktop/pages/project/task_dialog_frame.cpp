@@ -14,13 +14,17 @@ namespace tallowen {
 
 namespace {
 constexpr int kPadding = 24;
+constexpr int kScrollBarRoom = 16;
 }
 
 TaskDialogFrame::TaskDialogFrame(const QString& title, QWidget* content, const QList<QWidget*>& actions,
                                  int contentWidth, QWidget* parent)
     : QWidget(parent), m_content(content), m_contentWidth(contentWidth) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, 20);
+    // The parts sit on a body of their own: the frame has no layout, so the layouts around it ask the frame
+    // itself how high it wants to be.
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(kPadding, kPadding, kPadding - kScrollBarRoom / 2, 20);
     column->setSpacing(0);
     m_title = new TlLabel(title);
     m_title->setFixedStyle(TlTextStyle{18, 700, 1.3, 0, {}, false}, &TlColors::text);
@@ -36,7 +40,8 @@ TaskDialogFrame::TaskDialogFrame(const QString& title, QWidget* content, const Q
     content->setAutoFillBackground(false);
     content->setFixedWidth(contentWidth);
     scroll->setWidget(content);
-    scroll->setFixedWidth(contentWidth);
+    // Room for the scroll bar beside the content, so that it never covers the content's end.
+    scroll->setFixedWidth(contentWidth + kScrollBarRoom);
     m_scroll = scroll;
     column->addWidget(scroll, 1);
     column->addSpacing(20);
@@ -53,10 +58,23 @@ void TaskDialogFrame::setTitle(const QString& title) {
     m_title->setText(title);
 }
 
+int TaskDialogFrame::heightForWidth(int) const {
+    return sizeHint().height();
+}
+
 QSize TaskDialogFrame::sizeHint() const {
-    const int contentHeight = m_content->sizeHint().height();
+    const int contentHeight = m_content->hasHeightForWidth() ? m_content->heightForWidth(m_contentWidth)
+                                                             : m_content->sizeHint().height();
     const int rest = kPadding + m_title->heightForWidth(m_contentWidth) + 16 + 20 + m_actions->sizeHint().height() + 20;
-    return QSize(m_contentWidth + 2 * kPadding, rest + contentHeight);
+    return QSize(m_contentWidth + kScrollBarRoom + 2 * kPadding - kScrollBarRoom / 2, rest + contentHeight);
+}
+
+void TaskDialogFrame::resizeEvent(QResizeEvent*) {
+    m_body->setGeometry(rect());
+}
+
+QSize TaskDialogFrame::minimumSizeHint() const {
+    return QSize(sizeHint().width(), qMin(sizeHint().height(), 240));
 }
 
 void TaskDialogFrame::paintEvent(QPaintEvent*) {

@@ -21,11 +21,17 @@ public:
     // The row of buttons, for a button that stands at its start (a Delete).
     QWidget* actionRow() const { return m_actions; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // As high as the content needs (the overlay caps it at the window and the content scrolls).
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* m_body;
     TlLabel* m_title;
     QWidget* m_content;
     QWidget* m_scroll;
