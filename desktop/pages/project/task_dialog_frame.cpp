@@ -63,8 +63,11 @@ int TaskDialogFrame::heightForWidth(int) const {
 }
 
 QSize TaskDialogFrame::sizeHint() const {
-    const int contentHeight = m_content->hasHeightForWidth() ? m_content->heightForWidth(m_contentWidth)
-                                                             : m_content->sizeHint().height();
+    // Content of a fixed height (a list area) keeps it; other content is as high as it needs.
+    const bool fixed = m_content->minimumHeight() == m_content->maximumHeight();
+    const int contentHeight = fixed                            ? m_content->minimumHeight()
+                              : m_content->hasHeightForWidth() ? m_content->heightForWidth(m_contentWidth)
+                                                               : m_content->sizeHint().height();
     const int rest = kPadding + m_title->heightForWidth(m_contentWidth) + 16 + 20 + m_actions->sizeHint().height() + 20;
     return QSize(m_contentWidth + kScrollBarRoom + 2 * kPadding - kScrollBarRoom / 2, rest + contentHeight);
 }
