@@ -136,8 +136,13 @@ void TlPopover::place(const QPoint& offset) {
     QPoint topLeft = anchorRect.bottomLeft() + QPoint(0, 1) + offset - QPoint(margin, margin);
     QRect bounds;
     if (QScreen* screen = m_anchor->screen()) bounds = screen->availableGeometry();
-    // Offscreen and in tests the screen may be smaller than the window: the window's own rectangle counts too.
+    // Offscreen and in tests the screen may be smaller than the window: the window's own rectangle counts too
+    // (for a submenu, the window below the popovers).
     const QWidget* top = m_anchor->window();
+    while (const auto* popover = qobject_cast<const TlPopover*>(top)) {
+        if (!popover->anchor()) break;
+        top = popover->anchor()->window();
+    }
     bounds = bounds.united(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
     const int surfaceHeight = size.height() - 2 * margin;
     if (topLeft.y() + margin + surfaceHeight > bounds.bottom()) {
@@ -179,6 +184,17 @@ void TlPopover::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Up:
             focusNextPrevChild(false);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Right:
+            // Keys sent to the popover itself act on the entry that has the focus.
+            if (auto* entry = qobject_cast<TlPopoverItem*>(QApplication::focusWidget()); entry && isAncestorOf(entry)) {
+                if (event->key() != Qt::Key_Right) entry->click();
+                else entry->openSubmenu();
+                return;
+            }
+            QWidget::keyPressEvent(event);
             return;
         default:
             QWidget::keyPressEvent(event);
@@ -229,16 +245,70 @@ TlPopoverItem::TlPopoverItem(const TlIcon& icon, const QString& label, std::func
     setText(label);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setEnabled(bool(m_action));
     connect(this, &QAbstractButton::clicked, this, [this] {
-        // Close first, so that what the entry opens gets the focus; the entry dies with its popover.
+        if (m_submenu) {
+            openSubmenu();
+            return;
+        }
+        // Close first, so that what the entry opens gets the focus; the entry dies with its popover. A
+        // submenu's popover is anchored on an entry of the menu that opened it: that menu closes too.
         std::function<void()> action = m_action;
-        if (TlPopover* popover = TlPopover::of(this)) popover->close();
+        QList<TlPopover*> chain;
+        for (TlPopover* popover = TlPopover::of(this); popover; popover = TlPopover::of(popover->anchor()))
+            chain.append(popover);
+        for (TlPopover* popover : std::as_const(chain)) popover->close();
         if (action) action();
     });
 }
 
+void TlPopoverItem::setSwatch(const QColor& color) {
+    m_swatch = color;
+    update();
+}
+
+void TlPopoverItem::setKeyHint(const QString& hint) {
+    m_keyHint = hint;
+    updateGeometry();
+    update();
+}
+
+void TlPopoverItem::setSubmenu(std::function<QWidget*()> build) {
+    m_submenu = std::move(build);
+    setEnabled(bool(m_submenu) || bool(m_action));
+    updateGeometry();
+    update();
+}
+
+TlPopover* TlPopoverItem::openSubmenu() {
+    if (!m_submenu) return nullptr;
+    if (TlPopover* openOne = TlPopover::openFor(this)) return openOne;
+    // Beside the entry, its first line level with the entry.
+    TlPopover* parent = TlPopover::of(this);
+    const int margin = parent ? parent->geometry().width() - parent->surfaceGeometry().width() : 0;
+    return TlPopover::open(this, m_submenu(), QPoint(width() + 6 + margin / 2, -height() - 7));
+}
+
+void TlPopoverItem::keyPressEvent(QKeyEvent* event) {
+    if (m_submenu && event->key() == Qt::Key_Right) {
+        openSubmenu();
+        return;
+    }
+    if (event->key() == Qt::Key_Left) {
+        // Back to the entry that opened this submenu.
+        if (TlPopover* popover = TlPopover::of(this); popover && TlPopover::of(popover->anchor())) {
+            popover->close();
+            return;
+        }
+    }
+    TlButtonBase::keyPressEvent(event);
+}
+
 QSize TlPopoverItem::sizeHint() const {
-    return QSize(int(std::ceil(12 + 18 + 12 + tlTextWidth(kItemStyle, text()) + 16)), 38);
+    qreal width = 12 + 18 + 12 + tlTextWidth(kItemStyle, text()) + 16;
+    if (!m_keyHint.isEmpty()) width += 16 + tlTextWidth(kItemStyle, m_keyHint);
+    if (m_submenu) width += 20;
+    return QSize(int(std::ceil(width)), 38);
 }
 
 void TlPopoverItem::paintEvent(QPaintEvent*) {
@@ -247,11 +317,29 @@ void TlPopoverItem::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = tlRoundedPath(QRectF(rect()), 8);
     tlPaintInk(p, this, shape, inkState());
-    const QColor color = m_color ? c.*m_color : c.text;
-    const QColor iconColor = m_color ? c.*m_color : c.text2;
+    const bool enabled = isEnabled();
+    const QColor color = !enabled ? c.text3 : m_color ? c.*m_color : c.text;
+    const QColor iconColor = !enabled ? c.text3 : m_color ? c.*m_color : c.text2;
     const QRectF r(rect());
-    m_icon.paint(p, QRectF(12, r.center().y() - 9, 18, 18), 18, iconColor);
-    tlDrawTextLine(p, r.adjusted(12 + 18 + 12, 0, -12, 0), kItemStyle.withColor(color), text());
+    if (m_swatch) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(*m_swatch);
+        p.drawRoundedRect(QRectF(12 + 4.5, r.center().y() - 4.5, 9, 9), 3, 3);
+    } else {
+        m_icon.paint(p, QRectF(12, r.center().y() - 9, 18, 18), 18, iconColor);
+    }
+    qreal right = 12;
+    if (m_submenu) {
+        TlIcons::chevronRight.paint(p, QRectF(r.right() - 8 - 18, r.center().y() - 9, 18, 18), 18, c.text3);
+        right += 20;
+    }
+    if (!m_keyHint.isEmpty()) {
+        const qreal hintWidth = std::ceil(tlTextWidth(kItemStyle, m_keyHint));
+        tlDrawTextLine(p, QRectF(r.right() - right - hintWidth, r.top(), hintWidth, r.height()),
+                       kItemStyle.withColor(c.text3), m_keyHint);
+        right += hintWidth + 16;
+    }
+    tlDrawTextLine(p, r.adjusted(12 + 18 + 12, 0, -right, 0), kItemStyle.withColor(color), text());
 }
 
 TlPopoverMenu::TlPopoverMenu(int minimumWidth, QWidget* parent) : QWidget(parent) {
@@ -294,8 +382,21 @@ void TlPopoverMenu::addWidget(QWidget* widget) {
     m_layout->addWidget(widget);
 }
 
+TlPopoverItem* TlPopoverMenu::addSubmenu(const TlIcon& icon, const QString& label, std::function<QWidget*()> build,
+                                         TlColorRole color) {
+    auto* item = new TlPopoverItem(icon, label, {}, color, this);
+    item->setSubmenu(std::move(build));
+    m_layout->addWidget(item);
+    return item;
+}
+
 QList<TlPopoverItem*> TlPopoverMenu::items() const {
-    return findChildren<TlPopoverItem*>();
+    // Not the entries of an open submenu: its popover hangs below one of the menu's entries.
+    QList<TlPopoverItem*> own;
+    const TlPopover* popover = TlPopover::of(this);
+    for (TlPopoverItem* item : findChildren<TlPopoverItem*>())
+        if (TlPopover::of(item) == popover) own.append(item);
+    return own;
 }
 
 }  // namespace tallowen

@@ -71,23 +71,40 @@ private:
     bool m_closedSent = false;
 };
 
-// An entry of a popover menu: an 18 px icon and a label; choosing it closes the popover, then runs.
+// An entry of a popover menu: an 18 px icon and a label; choosing it closes the popover (and the popovers
+// whose submenu it sits in), then runs. An entry without an action is shown disabled. A submenu entry opens
+// its own popover beside itself (a click, Return, Space or the right arrow; the left arrow or Escape closes it).
 class TlPopoverItem : public TlButtonBase {
     Q_OBJECT
 public:
     TlPopoverItem(const TlIcon& icon, const QString& label, std::function<void()> action,
                   TlColorRole color = nullptr, QWidget* parent = nullptr);
     QString label() const { return text(); }
+    // A square in `color` in front of the label, in place of the icon.
+    void setSwatch(const QColor& color);
+    std::optional<QColor> swatch() const { return m_swatch; }
+    // A muted text at the end of the line ("Enter", "Alt+↑").
+    void setKeyHint(const QString& hint);
+    QString keyHint() const { return m_keyHint; }
+    // Makes the entry open a submenu built by `build` when chosen.
+    void setSubmenu(std::function<QWidget*()> build);
+    bool hasSubmenu() const { return bool(m_submenu); }
+    // Opens the submenu (when the entry has one); its popover, or null.
+    TlPopover* openSubmenu();
     QSize sizeHint() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::MenuItem; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TlIcon m_icon;
     TlColorRole m_color;
     std::function<void()> m_action;
+    std::function<QWidget*()> m_submenu;
+    std::optional<QColor> m_swatch;
+    QString m_keyHint;
 };
 
 // The common popover content: a column of items, dividers and any other widgets.
@@ -100,6 +117,10 @@ public:
     // A line of 1 px in `border` with `height` of space in all.
     void addDivider(int height = 9);
     void addWidget(QWidget* widget);
+    // An entry that opens the menu `build` makes beside itself.
+    TlPopoverItem* addSubmenu(const TlIcon& icon, const QString& label, std::function<QWidget*()> build,
+                              TlColorRole color = nullptr);
+    // The menu's own entries, in order (not those of its submenus).
     QList<TlPopoverItem*> items() const;
 
 private:

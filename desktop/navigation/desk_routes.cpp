@@ -6,6 +6,7 @@
 #include "desktop/pages/auth/desk_auth_routes.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
+#include "desktop/pages/project/desk_custom_columns.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/shell/desk_shell.h"
 #include "core/widgets/tl_window.h"
@@ -23,7 +24,7 @@ namespace icon {
 constexpr TlIcon block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
 constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
-constexpr TlIcon settings{0xe8b8}, timer{0xe425};
+constexpr TlIcon timer{0xe425};
 }  // namespace icon
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
@@ -94,8 +95,12 @@ std::vector<DeskRoute> shellRoutes() {
         return new TlReadableWidth(
             new TaskFieldsScreen(c, match.param(QStringLiteral("projectId")), match.param(QStringLiteral("taskId"))), 680);
     };
+    // The project settings hold only the custom columns for now.
+    const DeskScreenBuilder settings = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskProjectSettingsPage(c, match.param(QStringLiteral("projectId")));
+    };
     routes.push_back(route("/projects/:projectId", K::plain, project,
-                           {route("settings", K::plain, interim(&L::deskProjectSettings, icon::settings)),
+                           {route("settings", K::plain, settings),
                             route("tasks/:taskId", K::plain, project,
                                   {route("time", K::plain, interim(&L::runningTimers, icon::timer)),
                                    route("fields", K::plain, taskFields)})}));

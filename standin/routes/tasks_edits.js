@@ -119,13 +119,25 @@ module.exports = function register(app, ctx) {
                 labels: options.labels === false ? [] : [...task.labels],
                 start_date: options.dates === false ? null : task.start_date,
                 end_date: options.dates === false ? null : task.end_date,
-                custom_column_values: { ...task.custom_column_values },
-                subscribers: [],
+                custom_column_values: options.customFields === false ? {} : { ...task.custom_column_values },
+                subscribers: options.subscribers === false ? [] : [...(task.subscribers || [])],
                 sort_order: all.reduce((max, t) => Math.max(max, t.sort_order), 0) + 1,
                 created_at: clock.iso(),
                 updated_at: clock.iso(),
             };
             all.push(record);
+            if (options.attachments !== false) {
+                const files = store.collection('attachments');
+                for (const a of files.filter((f) => f.task_id === task.id)) {
+                    files.push({ ...a, id: ids.next(), task_id: record.id, created_at: clock.iso() });
+                }
+            }
+            if (options.dependencies !== false) {
+                const links = store.collection('task_dependencies');
+                for (const d of links.filter((l) => l.task_id === task.id)) {
+                    links.push({ ...d, id: ids.next(), task_id: record.id });
+                }
+            }
             if (options.subtasks !== false) {
                 for (const child of all.filter((t) => t.parent_task_id === task.id && t.id !== record.id)) {
                     copy(child, record.id, child.name);

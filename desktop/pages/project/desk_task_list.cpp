@@ -33,10 +33,13 @@
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_convert.h"
+#include "desktop/pages/project/task_duplicate_dialog.h"
 #include "desktop/pages/project/task_group_header.h"
 #include "desktop/pages/project/task_list_filters.h"
 #include "desktop/pages/project/task_list_rules.h"
@@ -166,17 +169,18 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     });
 }
 
-void TaskBulkBar::setActions(const QList<std::pair<QString, std::function<void()>>>& actions) {
+void TaskBulkBar::setActions(const QList<TaskBarEntry>& actions) {
     // The same buttons while the labels stay (a change of the selection): the focus stays on them.
     bool same = actions.size() == m_actions.size();
-    for (int i = 0; same && i < actions.size(); ++i) same = m_actions.at(i)->text() == actions.at(i).first;
+    for (int i = 0; same && i < actions.size(); ++i) same = m_actions.at(i)->text() == actions.at(i).label;
     if (!same) {
         qDeleteAll(m_actions);
         m_actions.clear();
-        for (const auto& [label, action] : actions) {
-            auto* button = new TlButton(label, TlButtonVariant::ghost);
+        for (const TaskBarEntry& entry : actions) {
+            auto* button = new TlButton(entry.label, TlButtonVariant::ghost);
             button->setCompact(true);
             button->setMinimumButtonHeight(32);
+            button->setLeadingIcon(entry.icon);
             button->setForeground(QColor(Qt::white));
             m_actionBox->layout()->addWidget(button);
             m_actions.append(button);
@@ -185,7 +189,19 @@ void TaskBulkBar::setActions(const QList<std::pair<QString, std::function<void()
     for (int i = 0; i < actions.size(); ++i) {
         TlButton* button = m_actions.at(i);
         button->disconnect(this);
-        connect(button, &TlButton::clicked, this, [run = actions.at(i).second] { run(); });
+        const TaskBarEntry& entry = actions.at(i);
+        if (!entry.menu.isEmpty()) {
+            // Under (or over) the button itself, not the whole bar.
+            connect(button, &TlButton::clicked, this,
+                    [button, menu = entry.menu] {
+                        // The bar floats at the bottom: the menu opens above the button, clear of it.
+                        TlPopover::toggle(button, buildTaskMenu(menu), QPoint(0, -button->height() - 8));
+                    });
+        } else {
+            connect(button, &TlButton::clicked, this, [run = entry.action] {
+                if (run) run();
+            });
+        }
     }
 }
 
@@ -448,6 +464,11 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     s.phases = loadedList(m_watcher->watch(projectPhasesProvider(m_projectId)));
     s.customColumns = loadedList(m_watcher->watch(customColumnsProvider(m_projectId)));
     s.members = loadedList(m_watcher->watch(projectMembersProvider(m_projectId)));
+    m_statuses = s.statuses;
+    m_priorities = s.priorities;
+    m_phases = s.phases;
+    m_members = s.members;
+    m_labels = loadedList(m_watcher->watch(projectLabelsProvider(m_projectId)));
     s.phaseLabel = columns.hasValue() ? columns.value()->phaseLabel : std::nullopt;
 
     // Groups (the backlog's completed sprints are left out once sprints are known).
@@ -588,18 +609,7 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     // The bulk bar.
     if (!m_selection.isEmpty()) {
         m_bulk->countLabel()->setText(l10n.deskTasksSelected(int(m_selection.size())));
-        QList<std::pair<QString, std::function<void()>>> actions;
-        if (m_permissions->canEditTasks)
-            actions.append({l10n.edit(), [this] {
-                                // Under (or over) the Edit button itself, not the whole bar.
-                                QWidget* anchor = m_bulk->actions().isEmpty() ? static_cast<QWidget*>(m_bulk)
-                                                                               : m_bulk->actions().first();
-                                openTaskMenu(dateEntries(targets(std::nullopt)), anchor);
-                            }});
-        if (m_permissions->canEditTasks)
-            actions.append({m_query->isArchived ? l10n.deskUnarchive() : l10n.deskArchive(),
-                            [this] { archiveTasks(targets(std::nullopt)); }});
-        if (m_permissions->canDeleteTasks) actions.append({l10n.delete_(), [this] { deleteTasks(targets(std::nullopt)); }});
+        const QList<TaskBarEntry> actions = taskActions().bar(l10n, targets(std::nullopt));
         m_bulk->setActions(actions);
         m_bulk->followInTabOrder(m_table);
         m_bulk->show();
@@ -668,34 +678,84 @@ void DeskTaskList::addSubtask(const TaskItem& row) {
            });
 }
 
-QList<DeskChoice> DeskTaskList::menuEntries(const TaskItem& row) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const QStringList ids = targets(row);
-    QList<DeskChoice> entries;
-    entries.append(DeskChoice{l10n.openTask(row->name), false, [this, row] {
-                                  if (m_openTask) m_openTask(row);
-                              }});
-    const bool editable = m_permissions->canEditTasks && !row->isReadOnly;
-    if (editable && ids.size() == 1) entries.append(DeskChoice{l10n.rename(), false, [this, row] { startEditing(row, kNameColumnId); }});
-    if (m_permissions->canCreateTasks && !m_query->isArchived && row.canHaveSubtasks() && ids.size() == 1)
-        entries.append(DeskChoice{l10n.addSubtask(), false, [this, row] { addSubtask(row); }});
-    entries.append(DeskChoice{l10n.deskCopyTaskLink(), false,
-                              [this, row] { copyLink(row); }});
-    if (mayReorder()) {
-        entries.append(DeskChoice{l10n.moveUp() + QStringLiteral("\tAlt+↑"), false, [this, row] { nudge(row, -1); }});
-        entries.append(DeskChoice{l10n.moveDown() + QStringLiteral("\tAlt+↓"), false, [this, row] { nudge(row, +1); }});
-    }
-    if (m_permissions->canEditTasks) entries += dateEntries(ids);
-    if (m_permissions->canEditTasks)
-        entries.append(DeskChoice{m_query->isArchived ? l10n.deskUnarchive() : l10n.deskArchive(), false,
-                                  [this, ids] { archiveTasks(ids); }});
-    if (m_permissions->canDeleteTasks) entries.append(DeskChoice{l10n.delete_(), false, [this, ids] { deleteTasks(ids); }});
-    return entries;
+TaskActions DeskTaskList::taskActions() {
+    const auto confirmed = [this](QStringList ids, std::function<void()> go) {
+        confirmHidden(ids, tlCatalogue(this).update(), std::move(go));
+    };
+    const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
+    // A conversion refreshes the list (and the sub-task rows, whose parents changed).
+    Container& container = m_container;
+    const QString projectId = m_projectId;
+    const auto refresh = [&container, projectId] {
+        container.invalidate(*taskListProvider(projectId));
+        container.invalidateFamily(&subtaskRowsProvider);
+    };
+    TaskActions a;
+    a.statuses = m_statuses;
+    a.priorities = m_priorities;
+    a.phases = m_phases;
+    a.mayEdit = m_permissions->canEditTasks;
+    a.mayDelete = m_permissions->canDeleteTasks;
+    a.mayAdd = m_permissions->canCreateTasks && !m_query->isArchived;
+    a.mayReorder = mayReorder();
+    a.archived = m_query->isArchived;
+    a.onStatus = [this, confirmed, list](const QStringList& ids, const StatusOption& status) {
+        confirmed(ids, [this, list, ids, id = status->id] { run(list().bulkSetStatus(ids, id)); });
+    };
+    a.onPriority = [this, confirmed, list](const QStringList& ids, const PriorityOption& priority) {
+        confirmed(ids, [this, list, ids, id = priority->id] { run(list().bulkSetPriority(ids, id)); });
+    };
+    a.onPhase = [this, confirmed, list](const QStringList& ids, const PhaseOption& phase) {
+        confirmed(ids, [this, list, ids, id = phase->id] { run(list().bulkSetPhase(ids, id)); });
+    };
+    a.onAssignToMe = [this, confirmed, list](const QStringList& ids) {
+        confirmed(ids, [this, list, ids] { run(list().bulkAssignToMe(ids)); });
+    };
+    a.onArchive = [this](const QStringList& ids) { archiveTasks(ids); };
+    a.onDelete = [this](const QStringList& ids) { deleteTasks(ids); };
+    a.members = m_members;
+    a.labels = m_labels;
+    a.onAssign = [this, confirmed, list](const QStringList& ids, const TaskMember& member) {
+        confirmed(ids, [this, list, ids, id = member->teamMemberId] { run(list().bulkAssign(ids, id)); });
+    };
+    a.onLabel = [this, confirmed, list](const QStringList& ids, const TaskLabel& label) {
+        confirmed(ids, [this, list, ids, id = label->id] { run(list().bulkAddLabel(ids, id)); });
+    };
+    a.onDueDate = [this](const QStringList& ids) { bulkDate(ids, true); };
+    a.onStartDate = [this](const QStringList& ids) { bulkDate(ids, false); };
+    a.onDuplicate = [this, list](const TaskItem& row) {
+        runFor(this, showDuplicateTaskDialog(this, row->name), [this, list, id = row->id](const std::optional<DuplicateOptions>& options) {
+            if (options) run(list().duplicate(id, *options));
+        });
+    };
+    a.onConvertToSubtask = [this, refresh](const TaskItem& row) {
+        launch("tasks", convertToSubtask(this, m_container, m_projectId, row, refresh));
+    };
+    a.onConvertToTask = [this, refresh](const TaskItem& row) {
+        launch("tasks", convertToTask(this, m_container, m_projectId, row, refresh));
+    };
+    a.onMoveSubtask = [this, refresh](const TaskItem& row) {
+        launch("tasks", moveSubtask(this, m_container, m_projectId, row, refresh));
+    };
+    return a;
+}
+
+QList<TaskMenuEntry> DeskTaskList::menuEntries(const TaskItem& row) {
+    TaskMenuCalls calls;
+    calls.open = [this, row] {
+        if (m_openTask) m_openTask(row);
+    };
+    calls.copyLink = [this, row] { copyLink(row); };
+    calls.rename = [this, row] { startEditing(row, kNameColumnId); };
+    calls.addSubtask = [this, row] { addSubtask(row); };
+    calls.moveUp = [this, row] { nudge(row, -1); };
+    calls.moveDown = [this, row] { nudge(row, +1); };
+    return taskActions().menu(tlCatalogue(this), targets(row), calls, row);
 }
 
 void DeskTaskList::openMenu(const TaskItem& row, const QPoint& globalPos) {
     m_menuTarget = row;
-    openTaskMenu(menuEntries(row), m_table, globalPos);
+    openTaskActionsMenu(menuEntries(row), m_table, globalPos);
 }
 
 void DeskTaskList::nudge(const TaskItem& row, int step) {
@@ -856,12 +916,6 @@ void DeskTaskList::bulkDate(const QStringList& ids, bool due) {
                    else run(list.bulkSetStartDate(ids, day));
                });
            });
-}
-
-QList<DeskChoice> DeskTaskList::dateEntries(const QStringList& ids) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    return {DeskChoice{l10n.fieldStartDate(), false, [this, ids] { bulkDate(ids, false); }},
-            DeskChoice{l10n.fieldDueDate(), false, [this, ids] { bulkDate(ids, true); }}};
 }
 
 }  // namespace tallowen

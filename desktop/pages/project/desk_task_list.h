@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/widgets/tl_menu_chip.h"
+#include "desktop/pages/project/task_actions.h"
 #include "desktop/pages/project/task_group_header.h"
 #include "desktop/pages/project/task_table_columns.h"
 #include "features/tasks/data/project_permissions.h"
@@ -66,7 +67,8 @@ public:
     explicit TaskBulkBar(QWidget* parent = nullptr);
     TlLabel* countLabel() const { return m_count; }
     QList<TlButton*> actions() const { return m_actions; }
-    void setActions(const QList<std::pair<QString, std::function<void()>>>& actions);
+    // A button with menu entries opens them under itself, or closes them when they are open.
+    void setActions(const QList<TaskBarEntry>& actions);
     QWidget* clearButton() const { return m_clear; }
     // Puts the bar's buttons right after `before` (and what it holds) in the Tab order.
     void followInTabOrder(QWidget* before);
@@ -109,7 +111,9 @@ public:
 
     // What the menu, the keys and the bar run.
     QStringList targets(const std::optional<TaskItem>& row) const;
-    QList<DeskChoice> menuEntries(const TaskItem& row);
+    // What the list's menus and bar offer, from the lists and flags of the last build.
+    TaskActions taskActions();
+    QList<TaskMenuEntry> menuEntries(const TaskItem& row);
     void openMenu(const TaskItem& row, const QPoint& globalPos);
     void startEditing(const TaskItem& row, const QString& key);
     void toggleSubtasks(const TaskItem& row);
@@ -132,8 +136,6 @@ public:
     // The date sheet for the start or due date of several tasks (opened without a date); when some of
     // them are hidden, the picked date is written only after a question that says how many.
     void bulkDate(const QStringList& ids, bool due);
-    // The date entries of the menus: start date and due date of the ids.
-    QList<DeskChoice> dateEntries(const QStringList& ids);
 
 private:
     // Runs `go` at once when every id is shown; otherwise first asks, naming how many are hidden.
@@ -186,6 +188,11 @@ private:
     QList<QList<TaskItem>> m_sectionRows;
     QStringList m_shownIds;
     QList<Sprint> m_sprints;  // the backlog's
+    QList<StatusOption> m_statuses;
+    QList<PriorityOption> m_priorities;
+    QList<PhaseOption> m_phases;
+    QList<TaskMember> m_members;
+    QList<TaskLabel> m_labels;
     TaskQuery m_query;
     ProjectPermissions m_permissions;
     bool m_backlogApplied = false;

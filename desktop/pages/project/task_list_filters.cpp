@@ -1,5 +1,7 @@
 #include "desktop/pages/project/task_list_filters.h"
 
+#include "desktop/pages/project/desk_custom_columns.h"
+
 #include <QHBoxLayout>
 
 #include "core/state/state.h"
@@ -17,6 +19,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/pages/project/desk_custom_columns.h"
 #include "desktop/pages/project/task_table_columns.h"
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/application/project_updates.h"
@@ -265,6 +268,10 @@ void TaskListFilters::rebuild() {
                                                       .setVisible(column, !column->isVisible));
                                       },
                                       true});
+        if (m_watcher->watch(projectPermissionsProvider(m_projectId))->canManageSettings)
+            entries.append(DeskChoice{l10n.ccAddCustomColumn(), false, [this] {
+                                          launch("tasks", addCustomColumn(this, m_container, m_projectId));
+                                      }});
         entries.append(DeskChoice{l10n.deskResetColumns(), false, [this, guarded] {
                                       guarded(m_container.notifier(taskColumnsProvider(m_projectId)).reset());
                                   }});

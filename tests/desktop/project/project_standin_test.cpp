@@ -33,6 +33,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_popover.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_cells.h"
@@ -617,23 +618,25 @@ TEST_F(ProjectStandinTest, KeyboardChangesStatusDueDateAndAssigneesAndOpensTheRo
 
     // The row menu: the Menu key, then Shift+F10; Escape closes it.
     press(Qt::Key_Menu);
-    menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+    auto* rowMenu = qobject_cast<TlPopover*>(QApplication::activePopupWidget());
+    ASSERT_NE(rowMenu, nullptr);
+    QList<TlPopoverItem*> entries = qobject_cast<TlPopoverMenu*>(rowMenu->content())->items();
+    ASSERT_GT(entries.size(), 2);
+    EXPECT_EQ(entries.first()->label(), QStringLiteral("Open"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(entries.first());
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->role(), QAccessible::PopupMenu);
-    ASSERT_GT(face->childCount(), 2);
-    EXPECT_TRUE(face->child(0)->text(QAccessible::Name).contains(serviceRow()->name));
+    EXPECT_EQ(face->role(), QAccessible::MenuItem);
     press(Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     table->setFocus(Qt::TabFocusReason);
     press(Qt::Key_F10, Qt::ShiftModifier);
-    menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
+    rowMenu = qobject_cast<TlPopover*>(QApplication::activePopupWidget());
+    ASSERT_NE(rowMenu, nullptr);
+    entries = qobject_cast<TlPopoverMenu*>(rowMenu->content())->items();
     // Its Rename: the name's editor takes the keys, and Return hands the focus back to the table.
     int rename = -1;
-    for (int i = 0; i < menu->entries().size(); ++i)
-        if (menu->entries().at(i).label == QStringLiteral("Rename")) rename = i;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i)->label() == QStringLiteral("Rename")) rename = i;
     ASSERT_GE(rename, 0);
     for (int i = 0; i < rename; ++i) press(Qt::Key_Down);
     press(Qt::Key_Return);
@@ -671,7 +674,7 @@ TEST_F(ProjectStandinTest, AddRowEscapeAndTheBulkBarByKeys) {
     session->settle();
     ASSERT_TRUE(list->bulkBar()->isVisible());
     QList<QWidget*> stops;
-    for (int i = 0; i < 60 && stops.size() < 4; ++i) {
+    for (int i = 0; i < 60 && stops.size() < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
         QWidget* w = QApplication::focusWidget();
