@@ -263,7 +263,9 @@ void CommentComposer::sync() {
     m_field->setEnabled(!m_sending);
     m_spinner->setVisible(m_sending);
     m_send->setIcon(m_sending ? TlIcon() : TlIcons::arrowUpward);
-    for (auto* chip : m_chips->parentWidget()->findChildren<FileChip*>()) chip->remove->setEnabled(!m_sending);
+    for (int i = 0; i < m_chips->count(); ++i) {
+        if (auto* chip = dynamic_cast<FileChip*>(m_chips->itemAt(i)->widget())) chip->remove->setEnabled(!m_sending);
+    }
 }
 
 void CommentComposer::send() {

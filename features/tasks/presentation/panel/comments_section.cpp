@@ -291,9 +291,10 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
                             ? relativeTime(l10n, *m_comment->createdAt, m_container.read(clockProvider)->now(),
                                            QLocale(l10n.localeName()))
                             : QString();
-    QString header = QStringLiteral("<b style=\"color: %1\">%2</b> · %3")
+    QString header = QStringLiteral("<span style=\"white-space: pre-wrap\"><b style=\"color: %1\">%2</b> · %3")
                          .arg(colors.text.name(QColor::HexRgb), m_comment->memberName.toHtmlEscaped(), age.toHtmlEscaped());
     if (m_comment->isEdited) header += QStringLiteral(" · ") + l10n.editedLabel().toHtmlEscaped();
+    header += QStringLiteral("</span>");
     m_header = new TlLabel(QString(), m_box);
     m_header->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
     m_header->setTextFormat(Qt::RichText);
@@ -370,8 +371,8 @@ QString CommentBubble::bodyText() const {
 QList<std::pair<QString, int>> CommentBubble::shownReactions() const {
     QList<std::pair<QString, int>> shown;
     if (!m_reactions) return shown;
-    for (const auto* chip : m_reactions->findChildren<ReactionChip*>()) {
-        shown.append({wireName(chip->type()), chip->count()});
+    for (QObject* child : m_reactions->children()) {
+        if (const auto* chip = dynamic_cast<const ReactionChip*>(child)) shown.append({wireName(chip->type()), chip->count()});
     }
     return shown;
 }
