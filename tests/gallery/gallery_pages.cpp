@@ -496,6 +496,7 @@ const QList<Page>& pages() {
         all += reportPages();
         all += previewPages();
         all += pickerPages();
+        all += taskContentPages();
         return all;
     }();
     return list;

@@ -32,5 +32,6 @@ QList<Page> chartPages();
 QList<Page> reportPages();
 QList<Page> previewPages();
 QList<Page> pickerPages();
+QList<Page> taskContentPages();
 
 }  // namespace tallowen::gallery

@@ -234,7 +234,17 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         document()->setDocumentMargin(4);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { updateGeometry(); });
     }
+
+    // As tall as the text, from about four lines up to a screenful; beyond that the text scrolls.
+    QSize sizeHint() const override {
+        const int text = int(std::ceil(document()->size().height())) + frameWidth() * 2 + 2;
+        return {QTextEdit::sizeHint().width(), std::clamp(text, 96, 420)};
+    }
+    QSize minimumSizeHint() const override { return {120, 96}; }
 
     DocTextLook look;
 
@@ -405,7 +415,7 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     m_edit = new DocTextEdit(this);
     m_edit->look = lookOf(this);
     m_edit->setAccessibleName(l10n.docsPageBody());
-    column->addWidget(m_edit, 1);
+    column->addWidget(m_edit);
     setFocusProxy(m_edit);
 
     QList<DocLine> lines = m_options.initialLines.value_or(QList<DocLine>());

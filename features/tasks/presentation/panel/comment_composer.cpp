@@ -121,6 +121,7 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
     m_chips->setSpacing(6);
     m_chips->addStretch(1);
     scroll->setWidget(chips);
+    chips->setAutoFillBackground(false);  // the composer's card shows through
     m_strip->hide();
     column->addWidget(m_strip);
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -269,7 +270,6 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     : QWidget(parent), m_container(container), m_key(std::move(key)), m_comment(std::move(comment)),
       m_names(std::move(memberNames)) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& colors = TlTheme::of(this).colors();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(8);
@@ -286,38 +286,29 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     auto* inside = new QVBoxLayout(m_box);
     inside->setContentsMargins(16, 10, 16, 14);
     inside->setSpacing(6);
-    // Header: the author in bold, the age, "edited".
-    const QString age = m_comment->createdAt
-                            ? relativeTime(l10n, *m_comment->createdAt, m_container.read(clockProvider)->now(),
-                                           QLocale(l10n.localeName()))
-                            : QString();
-    QString header = QStringLiteral("<span style=\"white-space: pre-wrap\"><b style=\"color: %1\">%2</b> · %3")
-                         .arg(colors.text.name(QColor::HexRgb), m_comment->memberName.toHtmlEscaped(), age.toHtmlEscaped());
-    if (m_comment->isEdited) header += QStringLiteral(" · ") + l10n.editedLabel().toHtmlEscaped();
-    header += QStringLiteral("</span>");
-    m_header = new TlLabel(QString(), m_box);
-    m_header->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
+    // Header (the author in bold, the age, "edited") and the text with its mentions: rich text, selectable.
+    m_header = new QLabel(m_box);
     m_header->setTextFormat(Qt::RichText);
-    m_header->setText(header);
-    m_header->setWrapping(true);
+    m_header->setWordWrap(true);
+    m_header->setFont(tlFont(12.5, 400));
     inside->addWidget(m_header);
-    if (m_comment->isDeleted) {
-        m_text = new TlLabel(l10n.commentDeleted(), m_box);
-        m_text->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text3);
-        QFont italic = m_text->font();
-        italic.setItalic(true);
-        m_text->setFont(italic);
-        inside->addWidget(m_text);
-    } else if (!commentPlainText(m_comment->rawContent).isEmpty()) {
-        m_text = new TlLabel(QString(), m_box);
-        m_text->setFixedStyle(TlTextStyle{.size = 14.5, .weight = 400, .height = 1.45}, &TlColors::text);
-        m_text->setTextFormat(Qt::RichText);
-        m_text->setText(mentionHtml(mentionSpans(m_comment.text(), m_names), colors.primaryText));
-        m_text->setWrapping(true);
-        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        m_text->setContextMenuPolicy(Qt::NoContextMenu);
+    if (m_comment->isDeleted || !commentPlainText(m_comment->rawContent).isEmpty()) {
+        m_text = new QLabel(m_box);
+        m_text->setWordWrap(true);
+        QFont font = tlFont(14.5, 400);
+        font.setItalic(m_comment->isDeleted);
+        m_text->setFont(font);
+        if (m_comment->isDeleted) {
+            m_text->setTextFormat(Qt::PlainText);
+            m_text->setText(l10n.commentDeleted());
+        } else {
+            m_text->setTextFormat(Qt::RichText);
+            m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            m_text->setContextMenuPolicy(Qt::NoContextMenu);
+        }
         inside->addWidget(m_text);
     }
+    paintTexts();
     if (!m_comment->attachments.isEmpty()) {
         auto api = m_container.read(commentsApiProvider);
         for (const CommentAttachment& attachment : m_comment->attachments) {
@@ -352,6 +343,34 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
         m_box->setAccessibleName(m_comment->memberName);
         m_box->setAccessibleDescription(l10n.moreActions());
     }
+}
+
+void CommentBubble::paintTexts() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TlColors& colors = TlTheme::of(this).colors();
+    const QString age = m_comment->createdAt
+                            ? relativeTime(l10n, *m_comment->createdAt, m_container.read(clockProvider)->now(),
+                                           QLocale(l10n.localeName()))
+                            : QString();
+    QString header = QStringLiteral("<span style=\"white-space: pre-wrap; color: %1\"><b style=\"color: %2\">%3</b> · %4")
+                         .arg(colors.text3.name(QColor::HexRgb), colors.text.name(QColor::HexRgb),
+                              m_comment->memberName.toHtmlEscaped(), age.toHtmlEscaped());
+    if (m_comment->isEdited) header += QStringLiteral(" · ") + l10n.editedLabel().toHtmlEscaped();
+    m_header->setText(header + QStringLiteral("</span>"));
+    if (!m_text) return;
+    QPalette palette = m_text->palette();
+    palette.setColor(QPalette::WindowText, m_comment->isDeleted ? colors.text3 : colors.text);
+    palette.setColor(QPalette::Highlight, colors.primarySoft);
+    palette.setColor(QPalette::HighlightedText, colors.text);
+    m_text->setPalette(palette);
+    if (!m_comment->isDeleted) {
+        m_text->setText(mentionHtml(mentionSpans(m_comment.text(), m_names), colors.primaryText));
+    }
+}
+
+bool CommentBubble::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) paintTexts();
+    return QWidget::event(event);
 }
 
 QString CommentBubble::headerText() const {

@@ -16,6 +16,7 @@
 #include "features/tasks/data/task_comment.h"
 #include "features/tasks/data/task_key.h"
 
+class QLabel;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -69,9 +70,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool isMine() const;
+    // The rich texts in the theme's colours (they are made again when the theme changes).
+    void paintTexts();
     std::optional<ReactionType> myReaction() const;
     void react(ReactionType type);
 
@@ -80,8 +84,8 @@ private:
     TaskComment m_comment;
     QStringList m_names;
     QWidget* m_box;
-    TlLabel* m_header;
-    TlLabel* m_text = nullptr;
+    QLabel* m_header;
+    QLabel* m_text = nullptr;
     QWidget* m_reactions = nullptr;
     qreal m_highlight = 0;
     bool m_flashPending = false;

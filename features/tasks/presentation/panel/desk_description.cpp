@@ -217,10 +217,9 @@ void DeskDescription::showEditor(bool show) {
                               .onTapOutside = [this] { save(); }},
                              m_box);
     m_editor->setTapRegion(m_box);
-    m_editor->setMinimumHeight(160);
     m_editor->textEdit()->installEventFilter(this);
     m_editor->installEventFilter(this);
-    column->addWidget(m_editor, 1);
+    column->addWidget(m_editor);
     column->addWidget(new FooterRule(m_box));
     auto* footer = new QHBoxLayout();
     footer->setContentsMargins(12, 8, 8, 8);

@@ -165,12 +165,26 @@ FileRow::FileRow(const QString& name, const QString& subtitle, std::function<voi
     });
 }
 
+namespace {
+
+TlTextStyle fileNameStyle(const QColor& color) {
+    return TlTextStyle{.size = 14.5, .weight = 600, .color = color};
+}
+
+// Name over subtitle, with room around them; never lower than the badge with its margin.
+int fileRowHeight(const QWidget* row) {
+    const qreal text = fileNameStyle(QColor()).lineHeight() + TlTheme::of(row).text().bodySmall.lineHeight() + 2;
+    return std::max(58, int(std::ceil(text)) + 16);
+}
+
+}  // namespace
+
 QSize FileRow::sizeHint() const {
-    return {320, 58};
+    return {320, fileRowHeight(this)};
 }
 
 QSize FileRow::minimumSizeHint() const {
-    return {120, 58};
+    return {120, fileRowHeight(this)};
 }
 
 void FileRow::resizeEvent(QResizeEvent* event) {
@@ -192,10 +206,13 @@ void FileRow::paintEvent(QPaintEvent*) {
     const qreal left = 8 + 42 + 12;
     const qreal right = width() - (m_trailing ? m_trailing->sizeHint().width() + 8 : 8);
     const qreal textWidth = std::max<qreal>(0, right - left);
-    tlDrawTextLine(p, QRectF(left, 10, textWidth, 20), TlTextStyle{.size = 14.5, .weight = 600, .color = colors.text},
-                   m_name, Qt::AlignLeft);
-    tlDrawTextLine(p, QRectF(left, 31, textWidth, 18), theme.text().bodySmall.withColor(colors.text3), m_subtitle,
-                   Qt::AlignLeft);
+    const TlTextStyle nameStyle = fileNameStyle(colors.text);
+    const TlTextStyle subStyle = theme.text().bodySmall.withColor(colors.text3);
+    const qreal nameHeight = nameStyle.lineHeight();
+    const qreal subHeight = subStyle.lineHeight();
+    const qreal top = (height() - nameHeight - subHeight - 2) / 2;
+    tlDrawTextLine(p, QRectF(left, top, textWidth, nameHeight), nameStyle, m_name, Qt::AlignLeft);
+    tlDrawTextLine(p, QRectF(left, top + nameHeight + 2, textWidth, subHeight), subStyle, m_subtitle, Qt::AlignLeft);
     if (hasFocus()) tlPaintFocusMark(p, this, shape);
 }
 
