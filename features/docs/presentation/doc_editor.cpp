@@ -190,7 +190,10 @@ void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTex
             cursor.insertBlock(block, plain);
         }
         for (const DescriptionRun& run : descriptionRuns(line->text)) {
-            cursor.insertText(line->text.text().mid(run.start, run.length), charFormatFor(run.style, line->kind, look));
+            // A line break inside a line (a code block's) stays inside its block.
+            QString piece = line->text.text().mid(run.start, run.length);
+            piece.replace(u'\n', QChar::LineSeparator);
+            cursor.insertText(piece, charFormatFor(run.style, line->kind, look));
         }
     }
     cursor.endEditBlock();
@@ -209,7 +212,8 @@ QList<DocLine> readDocLines(const QTextDocument& doc) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
-            const QString piece = fragment.text();
+            QString piece = fragment.text();
+            piece.replace(QChar::LineSeparator, u'\n');
             const DocCharStyle style = styleOf(fragment.charFormat());
             text += piece;
             for (qsizetype k = 0; k < piece.size(); ++k) styles.append(style);
@@ -251,6 +255,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // Shift+Return breaks the line inside a code block; everywhere else Return starts a new line.
+            if ((event->modifiers() & Qt::ShiftModifier) && kindOf(textCursor().block().blockFormat()) == DocBlockKind::code) {
+                textCursor().insertText(QString(QChar::LineSeparator));
+                return;
+            }
             newLine();
             return;
         }

@@ -38,6 +38,7 @@ QList<DocLine> everyKindOfLine() {
                               .start = kind == K::numbered ? std::optional<int>(4) : std::nullopt,
                               .language = kind == K::code ? std::optional<QString>("cpp") : std::nullopt}));
     }
+    lines.append(DocLine({.kind = K::code, .text = DocRichText(QStringLiteral("make\nmake install"))}));
     lines.append(DocLine({.kind = K::divider}));
     lines.append(DocLine({.text = DocRichText(QStringLiteral("hi \uFFFC"), {{}, {}, {}, mention})}));
     lines.append(DocLine({.kind = K::bullet, .depth = 2}));  // an empty line keeps its place
