@@ -104,6 +104,11 @@ BENCHMARK(CommentsTabFirstPaint)->Unit(benchmark::kMillisecond);
 void CommentsScrollFrame(benchmark::State& state) {
     QScrollArea* tab = commentsTab(benchScope());
     QScrollBar* bar = tab->verticalScrollBar();
+    // Settled first: the layout the first paint left pending is not a scrolling frame.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        paint(tab->viewport());
+    }
     qint64 longest = 0;
     for (auto _ : state) {
         QElapsedTimer frame;
