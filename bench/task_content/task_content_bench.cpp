@@ -104,8 +104,9 @@ BENCHMARK(CommentsTabFirstPaint)->Unit(benchmark::kMillisecond);
 void CommentsScrollFrame(benchmark::State& state) {
     QScrollArea* tab = commentsTab(benchScope());
     QScrollBar* bar = tab->verticalScrollBar();
-    // Settled first: the layout the first paint left pending is not a scrolling frame.
-    for (int i = 0; i < 5; ++i) {
+    // Settled first: the bubbles still being made after the first paint, and the layout they leave
+    // pending, are not scrolling frames.
+    for (int i = 0; i < 80; ++i) {
         QCoreApplication::processEvents();
         paint(tab->viewport());
     }

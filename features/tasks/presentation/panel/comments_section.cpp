@@ -54,6 +54,9 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kCopyIcon{0xe14d};
+// Bubbles made at once when a thread is shown, and then per turn of the event loop.
+constexpr int kFirstBubbles = 12;
+constexpr int kBubbleBatch = 20;
 constexpr std::array kReactionOrder = {ReactionType::like,    ReactionType::love,       ReactionType::celebrate,
                                        ReactionType::support, ReactionType::insightful, ReactionType::curious};
 
@@ -579,17 +582,33 @@ void CommentsSection::rebuild() {
     if (m_state) m_list->insertWidget(0, m_state);
     if (!state.hasValue()) return;  // a reload keeps the earlier bubbles
 
+    m_comments = comments;
+    m_names = names;
+    // The first screenful (or up to the comment to reveal) at once, the rest a batch per turn of the event
+    // loop, so that a long thread is on screen before all of it is built.
+    int first = std::max<int>(int(m_order.size()), kFirstBubbles);
+    if (m_revealId && !m_revealed) {
+        for (int i = 0; i < m_comments.size(); ++i) {
+            if (m_comments[i]->id == *m_revealId) first = std::max(first, i + 1);
+        }
+    }
+    placeBubbles(first);
+}
+
+void CommentsSection::placeBubbles(int count) {
+    count = std::min<int>(count, int(m_comments.size()));
     // Bubbles are kept for comments that did not change; the others are made again.
     QHash<QString, CommentBubble*> kept;
     QList<CommentBubble*> order;
     CommentBubble* toReveal = nullptr;
-    for (const TaskComment& comment : comments) {
+    for (int i = 0; i < count; ++i) {
+        const TaskComment& comment = m_comments[i];
         CommentBubble* bubble = m_bubbles.take(comment->id);
-        if (bubble && !(bubble->comment() == comment && bubble->memberNames() == names)) {
+        if (bubble && !(bubble->comment() == comment && bubble->memberNames() == m_names)) {
             delete bubble;
             bubble = nullptr;
         }
-        if (!bubble) bubble = new CommentBubble(m_container, m_key, comment, names, this);
+        if (!bubble) bubble = new CommentBubble(m_container, m_key, comment, m_names, this);
         kept.insert(comment->id, bubble);
         order.append(bubble);
         if (m_revealId && comment->id == *m_revealId) toReveal = bubble;
@@ -597,8 +616,21 @@ void CommentsSection::rebuild() {
     qDeleteAll(m_bubbles);
     m_bubbles = std::move(kept);
     m_order = order;
-    for (int i = 0; i < order.size(); ++i) m_list->insertWidget(i + (m_state ? 1 : 0), order[i]);
+    const int offset = m_state ? 1 : 0;
+    for (int i = 0; i < order.size(); ++i) {
+        const int at = m_list->indexOf(order[i]);
+        if (at == i + offset) continue;
+        if (at >= 0) m_list->removeWidget(order[i]);
+        m_list->insertWidget(i + offset, order[i]);
+    }
     if (toReveal && !m_revealed) reveal(toReveal);
+    if (count < m_comments.size() && !m_batchPending) {
+        m_batchPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_batchPending = false;
+            placeBubbles(int(m_order.size()) + kBubbleBatch);
+        });
+    }
 }
 
 void CommentsSection::reveal(CommentBubble* bubble) {

@@ -110,6 +110,8 @@ protected:
 
 private:
     void rebuild();
+    // Shows bubbles for the first `count` comments of the list, and the rest later.
+    void placeBubbles(int count);
     void reveal(CommentBubble* bubble);
 
     Container& m_container;
@@ -121,6 +123,9 @@ private:
     QWidget* m_state = nullptr;  // spinner, error or empty text
     QHash<QString, CommentBubble*> m_bubbles;
     QList<CommentBubble*> m_order;
+    QList<TaskComment> m_comments;
+    QStringList m_names;
+    bool m_batchPending = false;
     bool m_revealed = false;
     int m_revealCount = 0;
     bool m_windowWasInactive = false;
