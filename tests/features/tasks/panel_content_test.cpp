@@ -1,10 +1,14 @@
 // The files card and its pieces, the comment thread and the composer.
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
 #include "core/theme/tl_tones.h"
+#include "core/json/json_reader.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_area.h"
 #include "features/tasks/application/comments_controller.h"
 #include "features/tasks/application/project_updates.h"
@@ -13,6 +17,7 @@
 #include "features/tasks/presentation/panel/comments_section.h"
 #include "features/tasks/presentation/panel/task_files.h"
 #include "tests/features/tasks/panel_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -190,6 +195,55 @@ TEST_F(PanelContentTest, FilesCardForReadersAndEditors) {
     EXPECT_TRUE(rows[0]->subtitle().startsWith(QStringLiteral("2 KB · ")));
     EXPECT_EQ(rows[1]->subtitle(), QString());  // no size and no date
     EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("Open plan.pdf"));
+}
+
+// Three files picked, the second a sparse 251 MiB one: the first and the third are uploaded, then one
+// notice says the file is too large, and no success notice follows.
+TEST_F(PanelContentTest, AddingThreeFilesWhenTheSecondIsTooLarge) {
+    QTemporaryDir dir;
+    const auto sparseFile = [&](const QString& name, qint64 size) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.resize(size));
+        return PickedFile{.path = file.fileName()};
+    };
+    picked = {sparseFile("one.png", 100), sparseFile("huge.mov", 251LL * 1024 * 1024), sparseFile("three.txt", 300)};
+    transport->on("POST", "/api/v1/attachments/tasks/presign", [](const HttpRequest& request) {
+        const QString name = JsonDocument::parse(*request.body).root()["filename"].toString();
+        return FakeReply::json(200, R"({"done": true, "body": {"file_id": "f-)" + name.toUtf8() +
+                                        R"(", "upload_url": "https://storage.test/)" + name.toUtf8() + R"("}})");
+    });
+    transport->on("POST", "/api/v1/attachments/tasks/confirm", FakeReply::json(200, R"({"done": true})"));
+    transport->on("GET", "/api/v1/attachments/project/p1", FakeReply::json(200, R"({"done": true, "body": {"data": [], "total": 0}})"));
+    auto* content = new QWidget;
+    auto* host = new TlNoticeHost(content, window.get());
+    host->resize(window->size());
+    auto* card = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, true, content);
+    card->resize(520, 300);
+    window->show();
+    test::waitFor(container->future(taskAttachmentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+
+    card->addButton()->click();
+    settle();
+    QAbstractButton* filesTile = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle(2);
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Files") && button->isVisible()) filesTile = button;
+        }
+        return filesTile != nullptr;
+    }));
+    filesTile->click();
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle(2);
+        return !host->noticeText().isEmpty();
+    }));
+    EXPECT_EQ(host->noticeText(), QStringLiteral("This file is too large to upload."));
+    QStringList confirmed;
+    for (const HttpRequest& r : transport->requestsTo("POST", "/api/v1/attachments/tasks/confirm")) confirmed << *r.body;
+    EXPECT_EQ(confirmed.size(), 2);
+    EXPECT_TRUE(confirmed.join(' ').contains("f-one.png") && confirmed.join(' ').contains("f-three.txt"));
 }
 
 }  // namespace

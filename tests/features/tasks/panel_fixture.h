@@ -8,11 +8,14 @@
 #include <QWidget>
 
 #include "core/theme/tl_theme.h"
+#include "core/network/blob_storage.h"
+#include "core/utils/file_picker.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "tests/features/tasks/fake_task_socket.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/fake_blob_storage.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
 
@@ -43,6 +46,10 @@ protected:
         Container::Options options = scriptedScope(transport);
         options.overrides.push_back(taskSocketProvider.overrideWithValue(socket));
         options.overrides.push_back(homeTasksTargetProvider.overrideWithValue(&panelHomeTasks));
+        options.overrides.push_back(storageDioProvider.overrideWithValue(storage));
+        // The open panel answers with `picked` (set by a test).
+        options.overrides.push_back(desktopFilePickerProvider.overrideWithValue(
+            DesktopFilePicker([this]() -> QCoro::Task<QList<PickedFile>> { co_return picked; })));
         options.overrides.push_back(currentUserProvider.overrideWithValue(
             AuthUser({.id = "u1", .name = "Ann", .teamId = "team1", .teamMemberId = "m1"})));
         container = std::make_unique<Container>(std::move(options));
@@ -70,6 +77,8 @@ protected:
     QByteArray filesReply = R"({"done": true, "body": []})";
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::shared_ptr<FakeTaskSocket> socket = std::make_shared<FakeTaskSocket>();
+    std::shared_ptr<FakeBlobStorage> storage = std::make_shared<FakeBlobStorage>();
+    QList<PickedFile> picked;
     std::unique_ptr<Container> container;
     std::unique_ptr<QWidget> window;
     TlTheme* theme = nullptr;
