@@ -450,7 +450,11 @@ void DescriptionView::paintEvent(QPaintEvent*) {
 
 void DescriptionView::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<QString> href = linkAt(event->position().toPoint());
-    setCursor(href && isSafeExternalUrl(*href) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (href && isSafeExternalUrl(*href)) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();  // whatever holds the view decides (the preview is one button)
+    }
     QWidget::mouseMoveEvent(event);
 }
 
