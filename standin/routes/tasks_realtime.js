@@ -226,9 +226,9 @@ module.exports = function register(app, ctx) {
         return { id: task.id, total_hours: hours, total_minutes: minutes };
     });
 
-    // "16": acknowledged, no answer event.
+    // "16": acknowledged, no answer event. A null description clears it.
     taskCommand('16', (task, body, socket, ack) => {
-        if (typeof body.description !== 'string') {
+        if (typeof body.description !== 'string' && body.description !== null) {
             if (ack) ack({ success: false, error: 'Invalid description' });
             return undefined;
         }

@@ -36,5 +36,6 @@ QList<Page> homePages();
 QList<Page> fieldPages();
 QList<Page> homeSummaryPages();
 QList<Page> homeFeedPages();
+QList<Page> taskContentPages();
 
 }  // namespace tallowen::gallery

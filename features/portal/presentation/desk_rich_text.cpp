@@ -9,6 +9,7 @@
 #include "core/utils/text_utils.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
+#include "features/docs/presentation/description_view.h"
 #include "features/portal/data/portal_rich_text.h"
 
 namespace tallowen {
@@ -16,7 +17,13 @@ namespace tallowen {
 DeskRichText::DeskRichText(const QString& text, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_label = new TlLabel(isPortalRichHtml(text) ? richToPlain(text) : text);
+    if (isPortalRichHtml(text)) {
+        // Formatted: headings, lists, marks and links as the description view draws them, never cut.
+        m_view = new DescriptionView(portalLines(text), std::nullopt);
+        column->addWidget(m_view);
+        return;
+    }
+    m_label = new TlLabel(text);
     m_label->setStyleRole(&TlTextTheme::bodyMedium);
     m_label->setWrapping(true);
     m_label->setTextFormat(Qt::PlainText);
@@ -25,7 +32,12 @@ DeskRichText::DeskRichText(const QString& text, QWidget* parent) : QWidget(paren
     column->addWidget(m_label);
 }
 
-QString DeskRichText::shownText() const { return m_label->text(); }
+QString DeskRichText::shownText() const {
+    if (m_label) return m_label->text();
+    QStringList texts;
+    for (const DocLine& line : m_view->lines()) texts.append(line->text.text());
+    return texts.join(u'\n');
+}
 
 DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options)) {
     auto* column = new QVBoxLayout(this);

@@ -1,10 +1,10 @@
 #pragma once
 // Portal message texts on screen: shown (DeskRichText) and written (DeskRichField).
 //
-// Both work on the rich-text lines of the stored text (portalLines). Until the document editor lands, a
-// rich text is shown as its plain reading, and the field edits the lines' texts in a plain editor: blocks
-// left untouched keep their kind and marks, typed lines become paragraphs, and the lines are written back as
-// portal HTML after every edit.
+// Both work on the rich-text lines of the stored text (portalLines). A rich text is shown by the description
+// view (plain text as it is); until the document editor lands, the field edits the lines' texts in a plain
+// editor: blocks left untouched keep their kind and marks, typed lines become paragraphs, and the lines are
+// written back as portal HTML after every edit.
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -17,6 +17,7 @@ class QPlainTextEdit;
 
 namespace tallowen {
 
+class DescriptionView;
 class TlLabel;
 
 // A stored portal text, rich or plain, as one selectable text.
@@ -27,7 +28,8 @@ public:
     QString shownText() const;
 
 private:
-    TlLabel* m_label;
+    TlLabel* m_label = nullptr;
+    DescriptionView* m_view = nullptr;
 };
 
 class DeskRichField : public QWidget {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/utils/errors.h"
+#include "core/utils/log.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/comments_logic.h"
 #include "features/tasks/application/project_updates.h"
@@ -33,7 +34,17 @@ QCoro::Task<> CommentsController::post(QString text, QList<PickedFile> files, QL
     const AsyncValue<QList<TaskComment>> before = edit.state();
     QList<CommentMention> active = activeMentions(text, mentions);
     co_await api->create(std::move(active), key.projectId, key.taskId, text, files);
-    QList<TaskComment> comments = co_await api->list(key.taskId);
+    // The comment is posted once the create succeeds; reading the thread again is a refresh. Failing the
+    // post over it would let the user send the same comment twice.
+    QList<TaskComment> comments;
+    try {
+        comments = co_await api->list(key.taskId);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const AppException& error) {
+        logLine("comments", QStringLiteral("reload after posting failed: ") + error.text());
+        co_return;
+    }
     // Reactions and deletions made while the post ran are shown already and may not have reached the
     // service when it answered: a comment changed here meanwhile keeps its current form.
     const AsyncValue<QList<TaskComment>>& now = edit.state();

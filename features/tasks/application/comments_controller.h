@@ -25,7 +25,8 @@ public:
 
     // Posts the text with the mentions still in it and the files, then loads the list again. Nothing
     // happens for blank text without files; a file over 25 MiB fails with RequestException
-    // "FILE_TOO_LARGE" before anything is sent. The list keeps its earlier state until the reload.
+    // "FILE_TOO_LARGE" before anything is sent. The list keeps its earlier state until the reload; the post
+    // succeeds once the service took the comment, and a failed reload only writes a "[comments]" line.
     QCoro::Task<> post(QString text, QList<PickedFile> files, QList<CommentMention> mentions);
     // Toggles the signed-in member's reaction of that kind at once; back as it was when the service
     // refuses. Nothing happens for a user without a team-member id.

@@ -53,7 +53,8 @@ public:
     QCoro::Task<> setStartDate(std::optional<QDateTime> date);
     QCoro::Task<> setEndDate(std::optional<QDateTime> date);
     QCoro::Task<> setEstimate(std::chrono::minutes estimate);
-    QCoro::Task<> setDescriptionHtml(QString html);
+    // None clears the description.
+    QCoro::Task<> setDescriptionHtml(std::optional<QString> html);
     QCoro::Task<> setBillable(bool billable);
     // Whether the service suggests marking the task done; false when nothing was sent.
     QCoro::Task<bool> setProgress(int percent);

@@ -95,7 +95,7 @@ QCoro::Task<> TaskDetailController::setEstimate(std::chrono::minutes estimate) {
     co_await change(std::move(apply), std::move(send));
 }
 
-QCoro::Task<> TaskDetailController::setDescriptionHtml(QString html) {
+QCoro::Task<> TaskDetailController::setDescriptionHtml(std::optional<QString> html) {
     const auto socket = container().read(taskSocketProvider);
     Write send = [socket, id = key_.taskId, html, parent = parent()] { return socket->setDescription(id, html, parent); };
     Apply apply = [html](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.description = html; }); };

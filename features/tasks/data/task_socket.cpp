@@ -159,10 +159,11 @@ QCoro::Task<> TaskSocket::setEstimate(QString taskId, std::chrono::seconds durat
     co_await commands->requestMap(SocketEvent::taskTimeEstimationChange, std::move(payload), accept);
 }
 
-QCoro::Task<> TaskSocket::setDescription(QString taskId, QString html, std::optional<QString> parentTaskId) const {
+QCoro::Task<> TaskSocket::setDescription(QString taskId, std::optional<QString> html,
+                                         std::optional<QString> parentTaskId) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
-                           {"description", jsonOf(html)},
+                           {"description", optionalText(html)},
                            {"parent_task", optionalText(parentTaskId)}};
     co_await commands->requestAck(SocketEvent::taskDescriptionChange, std::move(payload));
 }

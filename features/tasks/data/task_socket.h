@@ -78,7 +78,9 @@ public:
                                         std::optional<QString> parentTaskId) const;
     virtual QCoro::Task<> setEstimate(QString taskId, std::chrono::seconds duration,
                               std::optional<QString> parentTaskId) const;
-    virtual QCoro::Task<> setDescription(QString taskId, QString html, std::optional<QString> parentTaskId) const;
+    // A null description clears it.
+    virtual QCoro::Task<> setDescription(QString taskId, std::optional<QString> html,
+                                         std::optional<QString> parentTaskId) const;
     virtual QCoro::Task<> setBillable(QString taskId, bool billable) const;
     virtual QCoro::Task<> rename(QString taskId, QString name, std::optional<QString> parentTaskId) const;
     // `groupBy` is the grouping's wire text ("status", "priority", "phase").

@@ -164,8 +164,9 @@ public:
         Answer answer{call};
         co_await answer;
     }
-    QCoro::Task<> setDescription(QString taskId, QString html, std::optional<QString> parentTaskId) const override {
-        auto call = record(QStringLiteral("setDescription"), {taskId, html, text(parentTaskId)});
+    QCoro::Task<> setDescription(QString taskId, std::optional<QString> html,
+                                 std::optional<QString> parentTaskId) const override {
+        auto call = record(QStringLiteral("setDescription"), {taskId, text(html), text(parentTaskId)});
         Answer answer{call};
         co_await answer;
     }

@@ -17,6 +17,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_blob_storage.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -152,6 +153,19 @@ TEST_F(TaskPanelControllersTest, APostKeepsWhatChangedWhileItRan) {
     ASSERT_FALSE(after[1]->reactions.isEmpty());
     EXPECT_EQ(after[1]->reactions[0]->reaction->reactedMemberIds, (QList<QString>{"m1"}));
     EXPECT_EQ(after[2]->id, QStringLiteral("c3"));
+}
+
+// The service took the comment but the thread could not be read again: the post succeeded (sending again
+// would post it twice), the earlier list stays, and one background line says what failed.
+TEST_F(TaskPanelControllersTest, APostWhoseReloadFailsStillSucceeds) {
+    CommentsController& controller = comments();
+    transport->on("POST", "/api/v1/task-comments", FakeReply::json(200, R"({"done": true, "body": {"id": "c3"}})"));
+    transport->on("GET", kComments, FakeReply::json(403, R"({"done": false, "message": "Gone"})"));
+    test::LogCapture logs;
+    EXPECT_NO_THROW(test::waitFor(controller.post("Hi", {}, {})));
+    EXPECT_EQ(transport->requestsTo("POST", "/api/v1/task-comments").size(), 1);
+    EXPECT_EQ(commentList().size(), 2);
+    EXPECT_TRUE(logs.messages().join('\n').contains("[comments] reload after posting failed"));
 }
 
 TEST_F(TaskPanelControllersTest, ReactionsAndDeletionsShowAtOnceAndRollBack) {

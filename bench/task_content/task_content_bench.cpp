@@ -1,0 +1,168 @@
+// The task panel's content at size, over scripted replies (no network): a thread of 1,000 comments with
+// mentions, reactions and files, and a description of about 100 KB.
+//   CommentsTabFirstPaint   the comments section built from the loaded thread inside a 560 by 800 scroll
+//                           view, laid out and painted once (the time to the painted comments tab)
+//   CommentsScrollFrame     one viewport scrolled and painted (a frame while scrolling; max_ms is the longest)
+//   DescriptionFirstPaint   the 100 KB description read from HTML, laid out and painted collapsed
+// Aims: under 200 ms to the painted tab, under 16 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_theme.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/docs/presentation/description_view.h"
+#include "features/tasks/application/comments_controller.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/data/description_html.h"
+#include "features/tasks/presentation/panel/comments_section.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/leak_check.h"
+#include "tests/support/service_scope.h"
+
+namespace {
+using namespace tallowen;
+
+QWidget* g_window = nullptr;
+const TaskKey kBenchKey{"p1", "t1"};
+
+QByteArray thousandComments() {
+    QByteArray body = R"({"done": true, "body": [)";
+    for (int i = 0; i < 1000; ++i) {
+        if (i) body += ',';
+        body += QStringLiteral(R"({"id": "c%1", "rawContent": "<p>Comment %1 for @Ben Okafor about the release, with a few more words to wrap.</p>",
+            "user_id": "u%2", "member_name": "Member %2", "created_at": "2026-03-0%3T10:00:00Z", "is_edited": %4,
+            "reactions": {"like": {"count": 2, "reacted_member_ids": ["m1", "m2"], "reacted_members": ["Ada", "Ben"]}},
+            "attachments": %5})")
+                    .arg(i)
+                    .arg(i % 7)
+                    .arg(1 + i % 9)
+                    .arg(i % 5 == 0 ? "true" : "false")
+                    .arg(i % 10 == 0 ? R"([{"id": "f1", "name": "notes.pdf", "size": "2 KB"}])" : "[]")
+                    .toUtf8();
+    }
+    return body + "]}";
+}
+
+Container& benchScope() {
+    static Container* container = [] {
+        auto transport = std::make_shared<test::FakeTransport>();
+        transport->on("GET", "/csrf-token", test::FakeReply::json(200, R"({"token": "t"})"));
+        transport->on("GET", "/api/v1/task-comments/t1", test::FakeReply::json(200, thousandComments()));
+        transport->on("GET", "/api/v1/team-members/all", test::FakeReply::json(200, R"({"done": true, "body": [
+            {"id": "m1", "name": "Ada"}, {"id": "m2", "name": "Ben Okafor"}]})"));
+        Container::Options options = test::scriptedScope(transport);
+        options.overrides.push_back(currentUserProvider.overrideWithValue(
+            AuthUser({.id = "u1", .name = "Ada", .teamId = "team1", .teamMemberId = "m1"})));
+        auto* made = new Container(std::move(options));
+        static std::vector<Subscription> keep;
+        keep.push_back(made->listen(commentsProvider(kBenchKey), [](const auto*, const auto&) {}));
+        keep.push_back(made->listen(projectMembersProvider(QStringLiteral("p1")), [](const auto*, const auto&) {}));
+        test::waitFor(made->future(commentsProvider(kBenchKey)));
+        test::waitFor(made->future(projectMembersProvider(QStringLiteral("p1"))));
+        return made;
+    }();
+    return *container;
+}
+
+void paint(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    widget->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+}
+
+QScrollArea* commentsTab(Container& scope) {
+    auto* scroll = new QScrollArea(g_window);
+    scroll->setGeometry(0, 0, 560, 800);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(new CommentsSection(scope, kBenchKey, std::nullopt));
+    scroll->show();
+    QCoreApplication::processEvents();
+    paint(scroll->viewport());
+    return scroll;
+}
+
+void CommentsTabFirstPaint(benchmark::State& state) {
+    Container& scope = benchScope();
+    for (auto _ : state) {
+        QScrollArea* tab = commentsTab(scope);
+        state.PauseTiming();
+        delete tab;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CommentsTabFirstPaint)->Unit(benchmark::kMillisecond);
+
+void CommentsScrollFrame(benchmark::State& state) {
+    QScrollArea* tab = commentsTab(benchScope());
+    QScrollBar* bar = tab->verticalScrollBar();
+    // Settled first: the bubbles still being made after the first paint, and the layout they leave
+    // pending, are not scrolling frames.
+    for (int i = 0; i < 80; ++i) {
+        QCoreApplication::processEvents();
+        paint(tab->viewport());
+    }
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer frame;
+        frame.start();
+        int next = bar->value() + bar->pageStep();
+        if (next > bar->maximum()) next = 0;
+        bar->setValue(next);
+        QCoreApplication::processEvents();
+        paint(tab->viewport());
+        longest = std::max(longest, frame.nsecsElapsed());
+    }
+    state.counters["max_ms"] = double(longest) / 1e6;
+    delete tab;
+}
+BENCHMARK(CommentsScrollFrame)->Unit(benchmark::kMillisecond);
+
+void DescriptionFirstPaint(benchmark::State& state) {
+    QString html;
+    int i = 0;
+    while (html.size() < 100 * 1024) {
+        html += QStringLiteral("<h2>Section %1</h2><p>Some <strong>bold</strong> and <a href=\"https://example.com/%1\">linked"
+                               "</a> text that runs on for a while so that it wraps in the panel.</p><ol><li data-list=\"ordered\">"
+                               "Step one</li><li data-list=\"bullet\" class=\"ql-indent-1\">nested</li></ol>")
+                    .arg(i++);
+    }
+    for (auto _ : state) {
+        auto* view = new DescriptionView(DescriptionHtml::toLines(html), 120);
+        view->setParent(g_window);
+        view->resize(540, view->heightForWidth(540));
+        view->show();
+        QCoreApplication::processEvents();
+        paint(view);
+        state.PauseTiming();
+        delete view;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(DescriptionFirstPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QWidget window;
+    auto* theme = new TlTheme(&window);
+    theme->setReduceMotion(true);
+    window.resize(600, 900);
+    window.show();
+    g_window = &window;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_window = nullptr;
+    return tallowen::test::checkLeaksAndFinish(0);
+}

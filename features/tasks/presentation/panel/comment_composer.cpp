@@ -1,0 +1,308 @@
+#include "features/tasks/presentation/panel/comment_composer.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "core/network/app_exception_text.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_shadow.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_texts.h"
+#include "features/tasks/application/comments_controller.h"
+#include "features/tasks/application/comments_logic.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/presentation/panel/task_files.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kAttachIcon{0xe226};
+constexpr int kSuggestionLimit = 5;
+
+// A member offered for the typed mention: avatar and name, one dense row.
+class SuggestionRow : public TlButtonBase {
+public:
+    SuggestionRow(const TaskMember& member, QWidget* parent) : TlButtonBase(1, parent) {
+        setText(member->name);
+        auto* avatar = new TlAvatar(member->name, 28, this);
+        if (member->avatarUrl) avatar->setImageUrl(*member->avatarUrl);
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        avatar->move(8, 4);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {240, 36}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlTheme& theme = TlTheme::of(this);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(2, 1, -2, -1), 8);
+        tlPaintInk(p, this, shape, inkState());
+        tlDrawTextLine(p, QRectF(46, 0, width() - 54, height()), theme.text().bodyMedium.withColor(theme.colors().text),
+                       text());
+        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    }
+};
+
+// An attached file waiting to be sent: its name and a remove button.
+class FileChip : public QWidget {
+public:
+    FileChip(const QString& name, QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 2, 2, 2);
+        row->setSpacing(2);
+        auto* label = new TlLabel(name, this);
+        label->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text);
+        label->setMaximumWidth(180);
+        row->addWidget(label);
+        remove = new TlIconButton(TlIcons::close, tlCatalogue(this).cpdComposerAttachRemove(name), 26, this);
+        remove->setStyle(TlIconButtonStyle::ghost);
+        row->addWidget(remove);
+        setFixedHeight(34);
+    }
+    TlIconButton* remove;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& colors = TlTheme::of(this).colors();
+        p.fillPath(tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 17), colors.surface2);
+    }
+};
+
+}  // namespace
+
+CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* parent)
+    : QWidget(parent), m_container(container), m_key(std::move(key)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 10, 14, 14);
+    column->setSpacing(6);
+
+    m_suggestions = new QWidget(this);
+    m_suggestionRows = new QVBoxLayout(m_suggestions);
+    m_suggestionRows->setContentsMargins(0, 0, 0, 6);
+    m_suggestionRows->setSpacing(0);
+    m_suggestions->hide();
+    column->addWidget(m_suggestions);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFixedHeight(48);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_strip = scroll;
+    auto* chips = new QWidget();
+    chips->setAutoFillBackground(false);
+    m_chips = new QHBoxLayout(chips);
+    m_chips->setContentsMargins(0, 4, 0, 4);
+    m_chips->setSpacing(6);
+    m_chips->addStretch(1);
+    scroll->setWidget(chips);
+    chips->setAutoFillBackground(false);  // the composer's card shows through
+    m_strip->hide();
+    column->addWidget(m_strip);
+
+    auto* input = new QHBoxLayout();
+    input->setSpacing(8);
+    m_attach = new TlIconButton(kAttachIcon, l10n.attachFile(), 36, this);
+    m_attach->setStyle(TlIconButtonStyle::ghost);
+    m_attach->setIconColorRole(&TlColors::text2);
+    connect(m_attach, &QAbstractButton::clicked, this, &CommentComposer::attach);
+    input->addWidget(m_attach, 0, Qt::AlignBottom);
+    m_field = new TlTextArea(l10n.commentHint(), 1, 5, this);
+    m_field->editor()->setAccessibleName(l10n.commentHint());
+    input->addWidget(m_field, 1, Qt::AlignBottom);
+    m_send = new TlIconButton(TlIcons::arrowUpward, l10n.sendComment(), 36, this);
+    m_send->setStyle(TlIconButtonStyle::accent);
+    connect(m_send, &QAbstractButton::clicked, this, &CommentComposer::send);
+    input->addWidget(m_send, 0, Qt::AlignBottom);
+    m_spinner = new TlSpinner(18, m_send);
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_spinner->move(9, 9);
+    m_spinner->hide();
+    column->addLayout(input);
+
+    connect(m_field, &TlTextArea::edited, this, [this](const QString& text) {
+        if (text.size() > kCommentMaxLength) {
+            QPlainTextEdit* edit = m_field->editor();
+            const int caret = std::min(edit->textCursor().position(), kCommentMaxLength);
+            m_field->setText(text.left(kCommentMaxLength));
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(caret);
+            edit->setTextCursor(cursor);
+        }
+        sync();
+    });
+    connect(m_field->editor(), &QPlainTextEdit::cursorPositionChanged, this, &CommentComposer::rebuildSuggestions);
+    m_watcher = new StateWatcher(m_container, this, [this] { rebuildSuggestions(); });
+    m_watcher->rebuild();
+    sync();
+}
+
+CommentComposer::~CommentComposer() = default;
+
+std::optional<QString> CommentComposer::query() const {
+    const QTextCursor cursor = m_field->editor()->textCursor();
+    if (cursor.hasSelection()) return std::nullopt;
+    return mentionQueryAt(m_field->text(), cursor.position());
+}
+
+QStringList CommentComposer::suggestions() const {
+    return m_shownSuggestions;
+}
+
+void CommentComposer::rebuildSuggestions() {
+    const std::optional<QString> typed = query();
+    QList<TaskMember> matches;
+    if (typed) {
+        // Members are only watched while a mention is being typed.
+        const AsyncValue<QList<TaskMember>> members = m_watcher->watch(projectMembersProvider(m_key.projectId));
+        const QString lowered = typed->toLower();
+        if (members.hasValue()) {
+            for (const TaskMember& member : members.value()) {
+                if (matches.size() >= kSuggestionLimit) break;
+                if (member->name.toLower().contains(lowered)) matches.append(member);
+            }
+        }
+    }
+    QStringList names;
+    for (const TaskMember& member : matches) names.append(member->name);
+    if (names == m_shownSuggestions && m_suggestions->isVisible() == !names.isEmpty()) return;
+    m_shownSuggestions = names;
+    while (QLayoutItem* item = m_suggestionRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const TaskMember& member : matches) {
+        auto* row = new SuggestionRow(member, m_suggestions);
+        connect(row, &QAbstractButton::clicked, this, [this, name = member->name, id = member->teamMemberId] {
+            insertMention(name, id);
+        });
+        m_suggestionRows->addWidget(row);
+    }
+    m_suggestions->setVisible(!matches.isEmpty());
+}
+
+void CommentComposer::insertMention(const QString& name, const QString& teamMemberId) {
+    QPlainTextEdit* edit = m_field->editor();
+    QTextCursor cursor = edit->textCursor();
+    const QString text = m_field->text();
+    const int caret = cursor.position();
+    const qsizetype at = caret > 0 ? text.lastIndexOf(u'@', caret - 1) : -1;
+    if (at < 0) return;
+    cursor.setPosition(int(at));
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    cursor.insertText(u'@' + name + u' ');
+    edit->setTextCursor(cursor);
+    m_mentions.append({name, teamMemberId});
+    edit->setFocus();
+    rebuildSuggestions();
+}
+
+void CommentComposer::attach() {
+    QPointer<CommentComposer> self(this);
+    runFor(this, pickFiles(this, m_container), [self](QList<PickedFile> picked) {
+        if (self && !picked.isEmpty()) self->addFiles(picked);
+    });
+}
+
+void CommentComposer::addFiles(const QList<PickedFile>& files) {
+    m_files.append(files);
+    rebuildFiles();
+    sync();
+}
+
+void CommentComposer::removeFileAt(int index) {
+    if (index < 0 || index >= m_files.size() || m_sending) return;
+    m_files.removeAt(index);
+    rebuildFiles();
+    sync();
+}
+
+void CommentComposer::rebuildFiles() {
+    while (m_chips->count() > 1) {
+        QLayoutItem* item = m_chips->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < m_files.size(); ++i) {
+        auto* chip = new FileChip(m_files[i].fileName(), m_chips->parentWidget());
+        chip->remove->setEnabled(!m_sending);
+        connect(chip->remove, &QAbstractButton::clicked, this, [this, i] { removeFileAt(i); });
+        m_chips->insertWidget(i, chip);
+    }
+    m_strip->setVisible(!m_files.isEmpty());
+}
+
+void CommentComposer::sync() {
+    const bool hasText = !m_field->text().trimmed().isEmpty();
+    m_send->setEnabled(!m_sending && (hasText || !m_files.isEmpty()));
+    m_attach->setEnabled(!m_sending);
+    m_field->setEnabled(!m_sending);
+    m_spinner->setVisible(m_sending);
+    m_send->setIcon(m_sending ? TlIcon() : TlIcons::arrowUpward);
+    for (int i = 0; i < m_chips->count(); ++i) {
+        if (auto* chip = dynamic_cast<FileChip*>(m_chips->itemAt(i)->widget())) chip->remove->setEnabled(!m_sending);
+    }
+}
+
+void CommentComposer::send() {
+    if (m_sending || (m_field->text().trimmed().isEmpty() && m_files.isEmpty())) return;
+    m_sending = true;
+    sync();
+    QPointer<CommentComposer> self(this);
+    runFor(this,
+           m_container.notifier(commentsProvider(m_key)).post(m_field->text(), m_files, m_mentions),
+           [self] {
+               if (!self) return;
+               self->m_sending = false;
+               self->m_mentions.clear();
+               self->m_files.clear();
+               self->m_field->setText(QString());
+               self->rebuildFiles();
+               self->sync();
+           },
+           [self](const AppException& error) {
+               if (!self) return;
+               self->m_sending = false;
+               self->sync();
+               showErrorSnack(self, error.toExceptionPtr());  // the size refusal reads "too large"
+           });
+}
+
+void CommentComposer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlColors& colors = TlTheme::of(this).colors();
+    const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -6);
+    tlPaintShadows(p, card, 16, colors.shadowMd);
+    const QPainterPath shape = tlRoundedPath(card, 16);
+    p.fillPath(shape, colors.surface);
+    p.setPen(QPen(colors.border, 1));
+    p.drawPath(shape);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,686 @@
+#include "features/tasks/presentation/panel/comments_section.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/network/app_exception_text.h"
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_shadow.h"
+#include "core/theme/tl_theme.h"
+#include "core/theme/tl_tones.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/tasks/application/comments_controller.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/presentation/panel/task_files.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kCopyIcon{0xe14d};
+// Bubbles made at once when a thread is shown, and then per turn of the event loop.
+constexpr int kFirstBubbles = 12;
+constexpr int kBubbleBatch = 20;
+constexpr std::array kReactionOrder = {ReactionType::like,    ReactionType::love,       ReactionType::celebrate,
+                                       ReactionType::support, ReactionType::insightful, ReactionType::curious};
+
+std::optional<AuthUser> signedInUser(Container& container) {
+    try {
+        return container.read(currentUserProvider);
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    }
+}
+
+// A reaction on a comment: the type's icon and the count on a pill of its tone, outlined when it is the
+// user's own; the names of who reacted as its tooltip.
+class ReactionChip : public TlButtonBase {
+public:
+    ReactionChip(ReactionType type, int count, bool mine, const QString& names, QWidget* parent)
+        : TlButtonBase(0.96, parent), m_type(type), m_count(count), m_mine(mine) {
+        setToolTip(names);
+        setText(reactionLabel(tlCatalogue(this), type));
+        setAccessibleName(tlCatalogue(this).reactionCount(text(), count));
+        setCheckable(true);
+        setChecked(mine);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    ReactionType type() const { return m_type; }
+    int count() const { return m_count; }
+    QSize sizeHint() const override {
+        const qreal width = 10 + 14 + 5 + QFontMetricsF(tlFont(12.5, 700)).horizontalAdvance(QString::number(m_count)) + 10;
+        return {int(std::ceil(width)), 26};
+    }
+
+protected:
+    void nextCheckState() override {}  // the thread says whether it is mine
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlPillColors tone = tlToneColors(TlTheme::of(this).colors(), reactionTone(m_type));
+        const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        const QPainterPath shape = tlRoundedPath(box, box.height() / 2);
+        p.fillPath(shape, tone.background);
+        if (m_mine) p.strokePath(shape, QPen(tone.foreground, 1.5));
+        tlPaintInk(p, this, shape, inkState());
+        reactionIcon(m_type).paint(p, QRectF(10, (height() - 14) / 2.0, 14, 14), 14, tone.foreground);
+        p.setFont(tlFont(12.5, 700));
+        p.setPen(tone.foreground);
+        p.drawText(QRectF(29, 0, width() - 29, height()), Qt::AlignVCenter | Qt::AlignLeft, QString::number(m_count));
+        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    }
+
+private:
+    ReactionType m_type;
+    int m_count;
+    bool m_mine;
+};
+
+// A reaction to choose in the actions sheet: a 48 px square of the type's tone with its icon, the label
+// under it; the user's current reaction is ringed.
+class ReactionTile : public TlButtonBase {
+public:
+    ReactionTile(ReactionType type, bool selected, QWidget* parent)
+        : TlButtonBase(0.95, parent), m_type(type), m_selected(selected) {
+        setText(reactionLabel(tlCatalogue(this), type));
+        setCheckable(true);
+        setChecked(selected);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QStringLiteral("react:") + wireName(m_type));
+        });
+    }
+    QSize sizeHint() const override { return {64, 78}; }
+
+protected:
+    void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlTheme& theme = TlTheme::of(this);
+        const TlColors& colors = theme.colors();
+        const TlPillColors tone = tlToneColors(colors, reactionTone(m_type));
+        const qreal side = m_selected ? 48 * 1.06 : 48;
+        const QRectF square(width() / 2.0 - side / 2, 4 + (48 - side) / 2, side, side);
+        if (m_selected) {
+            p.fillPath(tlRoundedPath(square.adjusted(-4, -4, 4, 4), 18), tone.foreground);
+            p.fillPath(tlRoundedPath(square.adjusted(-2, -2, 2, 2), 16), colors.surface);
+        }
+        const QPainterPath shape = tlRoundedPath(square, 14);
+        p.fillPath(shape, tone.background);
+        tlPaintInk(p, this, shape, inkState());
+        reactionIcon(m_type).paint(p, square, 22, tone.foreground);
+        tlDrawTextLine(p, QRectF(0, 58, width(), 18),
+                       TlTextStyle{.size = 11.5, .weight = 600, .color = m_selected ? colors.text : colors.text2},
+                       text(), Qt::AlignHCenter);
+        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    }
+
+private:
+    ReactionType m_type;
+    bool m_selected;
+};
+
+// The speech-bubble box of a comment: nearly square at the top left, round elsewhere, with the kit's
+// small shadow; focusable so that the menu key opens the comment's actions.
+class BubbleBox : public QWidget {
+public:
+    explicit BubbleBox(QWidget* parent) : QWidget(parent) {}
+    QPainterPath shape() const {
+        const QRectF r = QRectF(rect()).adjusted(4, 2, -4, -6);
+        QPainterPath path;
+        const qreal big = 18;
+        const qreal small = 4;
+        path.moveTo(r.left() + small, r.top());
+        path.lineTo(r.right() - big, r.top());
+        path.quadTo(r.right(), r.top(), r.right(), r.top() + big);
+        path.lineTo(r.right(), r.bottom() - big);
+        path.quadTo(r.right(), r.bottom(), r.right() - big, r.bottom());
+        path.lineTo(r.left() + big, r.bottom());
+        path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - big);
+        path.lineTo(r.left(), r.top() + small);
+        path.quadTo(r.left(), r.top(), r.left() + small, r.top());
+        return path;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& colors = TlTheme::of(this).colors();
+        const QRectF r = QRectF(rect()).adjusted(4, 2, -4, -6);
+        tlPaintShadows(p, r, 12, colors.shadowSm);
+        p.fillPath(shape(), colors.surface);
+        if (hasFocus()) tlPaintFocusMark(p, this, shape());
+    }
+};
+
+}  // namespace
+
+// ---- mentions ----
+
+QList<MentionSpan> mentionSpans(const QString& text, const QStringList& names) {
+    QStringList kept;
+    for (const QString& name : names) {
+        if (!name.isEmpty()) kept.append(name);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    if (kept.isEmpty()) return text.isEmpty() ? QList<MentionSpan>() : QList<MentionSpan>{{text, false}};
+    QStringList escaped;
+    for (const QString& name : kept) escaped.append(QRegularExpression::escape(name));
+    const QRegularExpression pattern(QStringLiteral("@(?:") + escaped.join(u'|') + u')');
+    QList<MentionSpan> spans;
+    qsizetype at = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() > at) spans.append({text.mid(at, match.capturedStart() - at), false});
+        spans.append({match.captured(), true});
+        at = match.capturedEnd();
+    }
+    if (at < text.size()) spans.append({text.mid(at), false});
+    return spans;
+}
+
+QString mentionHtml(const QList<MentionSpan>& spans, const QColor& color) {
+    QString html = QStringLiteral("<span style=\"white-space: pre-wrap\">");
+    for (const MentionSpan& span : spans) {
+        const QString escaped = span.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+        if (span.mention) {
+            html += QStringLiteral("<b style=\"color: %1\">%2</b>").arg(color.name(QColor::HexRgb), escaped);
+        } else {
+            html += escaped;
+        }
+    }
+    return html + QStringLiteral("</span>");
+}
+
+QString reactionLabel(const AppLocalizations& l10n, ReactionType type) {
+    switch (type) {
+    case ReactionType::like: return l10n.reactionLike();
+    case ReactionType::love: return l10n.reactionLove();
+    case ReactionType::celebrate: return l10n.reactionCelebrate();
+    case ReactionType::support: return l10n.reactionSupport();
+    case ReactionType::insightful: return l10n.reactionInsightful();
+    case ReactionType::curious: return l10n.reactionCurious();
+    }
+    return {};
+}
+
+TlTone reactionTone(ReactionType type) {
+    switch (type) {
+    case ReactionType::like: return TlTone::blue;
+    case ReactionType::love: return TlTone::red;
+    case ReactionType::celebrate: return TlTone::amber;
+    case ReactionType::support: return TlTone::violet;
+    case ReactionType::insightful: return TlTone::green;
+    case ReactionType::curious: return TlTone::gray;
+    }
+    return TlTone::gray;
+}
+
+TlIcon reactionIcon(ReactionType type) {
+    switch (type) {
+    case ReactionType::like: return TlIcon(0xe8dc);        // thumb up
+    case ReactionType::love: return TlIcon(0xe87e);        // heart, outlined
+    case ReactionType::celebrate: return TlIcon(0xea65);   // party popper
+    case ReactionType::support: return TlIcon(0xe769);     // raised hand
+    case ReactionType::insightful: return TlIcon(0xe90f);  // light bulb, outlined
+    case ReactionType::curious: return TlIcon(0xe8fd);     // question mark in a circle
+    }
+    return {};
+}
+
+// ---- bubble ----
+
+CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comment, QStringList memberNames,
+                             QWidget* parent)
+    : QWidget(parent), m_container(container), m_key(std::move(key)), m_comment(std::move(comment)),
+      m_names(std::move(memberNames)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(8);
+    auto* avatar = new TlAvatar(m_comment->memberName, 34, this);
+    if (m_comment->avatarUrl) avatar->setImageUrl(*m_comment->avatarUrl);
+    row->addWidget(avatar, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    row->addLayout(column, 1);
+
+    m_box = new BubbleBox(this);
+    m_box->setFocusPolicy(hasActions() ? Qt::StrongFocus : Qt::NoFocus);
+    m_box->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* inside = new QVBoxLayout(m_box);
+    inside->setContentsMargins(16, 10, 16, 14);
+    inside->setSpacing(6);
+    // Header (the author in bold, the age, "edited") and the text with its mentions: rich text, selectable.
+    m_header = new QLabel(m_box);
+    m_header->setTextFormat(Qt::RichText);
+    m_header->setWordWrap(true);
+    m_header->setFont(tlFont(12.5, 400));
+    inside->addWidget(m_header);
+    if (m_comment->isDeleted || !commentPlainText(m_comment->rawContent).isEmpty()) {
+        m_text = new QLabel(m_box);
+        m_text->setWordWrap(true);
+        QFont font = tlFont(14.5, 400);
+        font.setItalic(m_comment->isDeleted);
+        m_text->setFont(font);
+        if (m_comment->isDeleted) {
+            m_text->setTextFormat(Qt::PlainText);
+            m_text->setText(l10n.commentDeleted());
+        } else {
+            m_text->setTextFormat(Qt::RichText);
+            m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            m_text->setContextMenuPolicy(Qt::NoContextMenu);
+        }
+        inside->addWidget(m_text);
+    }
+    paintTexts();
+    if (!m_comment->attachments.isEmpty()) {
+        auto api = m_container.read(commentsApiProvider);
+        for (const CommentAttachment& attachment : m_comment->attachments) {
+            auto* file = new FileRow(attachment->name, attachment->size.value_or(QString()),
+                                     [this, api, attachment] {
+                                         openFile(this, attachment->name,
+                                                  [api, attachment] { return api->downloadUrl(attachment); });
+                                     },
+                                     nullptr, m_box);
+            inside->addWidget(file);
+        }
+    }
+    column->addWidget(m_box);
+
+    // Reactions, in the order the service sent them; unknown kinds are left out.
+    if (!m_comment->isDeleted && !m_comment->reactions.isEmpty()) {
+        m_reactions = new QWidget(this);
+        auto* wrap = new TlWrapLayout(m_reactions, 6, 6);
+        wrap->setContentsMargins(4, 0, 0, 0);
+        const std::optional<ReactionType> mine = myReaction();
+        for (const CommentReactionEntry& entry : m_comment->reactions) {
+            const std::optional<ReactionType> type = reactionTypeFromWire(entry->key);
+            if (!type) continue;
+            auto* chip = new ReactionChip(*type, entry->reaction->count, mine == type,
+                                          entry->reaction->reactedMembers.join(QStringLiteral(", ")), m_reactions);
+            connect(chip, &QAbstractButton::clicked, this, [this, t = *type] { react(t); });
+            wrap->addWidget(chip);
+        }
+        column->addWidget(m_reactions);
+    }
+    if (hasActions()) {
+        m_box->setAccessibleName(m_comment->memberName);
+        m_box->setAccessibleDescription(l10n.moreActions());
+    }
+}
+
+void CommentBubble::paintTexts() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TlColors& colors = TlTheme::of(this).colors();
+    const QString age = m_comment->createdAt
+                            ? relativeTime(l10n, *m_comment->createdAt, m_container.read(clockProvider)->now(),
+                                           QLocale(l10n.localeName()))
+                            : QString();
+    QString header = QStringLiteral("<span style=\"white-space: pre-wrap; color: %1\"><b style=\"color: %2\">%3</b> · %4")
+                         .arg(colors.text3.name(QColor::HexRgb), colors.text.name(QColor::HexRgb),
+                              m_comment->memberName.toHtmlEscaped(), age.toHtmlEscaped());
+    if (m_comment->isEdited) header += QStringLiteral(" · ") + l10n.editedLabel().toHtmlEscaped();
+    m_header->setText(header + QStringLiteral("</span>"));
+    if (!m_text) return;
+    QPalette palette = m_text->palette();
+    palette.setColor(QPalette::WindowText, m_comment->isDeleted ? colors.text3 : colors.text);
+    palette.setColor(QPalette::Highlight, colors.primarySoft);
+    palette.setColor(QPalette::HighlightedText, colors.text);
+    m_text->setPalette(palette);
+    if (!m_comment->isDeleted) {
+        m_text->setText(mentionHtml(mentionSpans(m_comment.text(), m_names), colors.primaryText));
+    }
+}
+
+bool CommentBubble::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) paintTexts();
+    return QWidget::event(event);
+}
+
+QString CommentBubble::headerText() const {
+    QTextDocument doc;
+    doc.setHtml(m_header->text());
+    return doc.toPlainText();
+}
+
+QString CommentBubble::bodyText() const {
+    if (!m_text) return {};
+    if (m_text->textFormat() != Qt::RichText) return m_text->text();
+    QTextDocument doc;
+    doc.setHtml(m_text->text());
+    return doc.toPlainText();
+}
+
+QList<std::pair<QString, int>> CommentBubble::shownReactions() const {
+    QList<std::pair<QString, int>> shown;
+    if (!m_reactions) return shown;
+    for (QObject* child : m_reactions->children()) {
+        if (const auto* chip = dynamic_cast<const ReactionChip*>(child)) shown.append({wireName(chip->type()), chip->count()});
+    }
+    return shown;
+}
+
+bool CommentBubble::isMine() const {
+    const std::optional<AuthUser> user = signedInUser(m_container);
+    return user && m_comment->userId && *m_comment->userId == (*user)->id;
+}
+
+std::optional<ReactionType> CommentBubble::myReaction() const {
+    const std::optional<AuthUser> user = signedInUser(m_container);
+    return user ? m_comment.reactionOf((*user)->teamMemberId) : std::nullopt;
+}
+
+void CommentBubble::react(ReactionType type) {
+    QPointer<CommentBubble> self(this);
+    runFor(this, m_container.notifier(commentsProvider(m_key)).react(m_comment, type), [] {},
+           [self](const AppException& error) {
+               if (self) showErrorSnack(self, error.toExceptionPtr());
+           });
+}
+
+void CommentBubble::contextMenuEvent(QContextMenuEvent* event) {
+    if (!hasActions()) return;
+    event->accept();
+    showActions();
+}
+
+void CommentBubble::showActions() {
+    if (!hasActions()) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* tiles = new QHBoxLayout();
+    tiles->setSpacing(4);
+    const std::optional<ReactionType> mine = myReaction();
+    for (ReactionType type : kReactionOrder) tiles->addWidget(new ReactionTile(type, mine == type, content));
+    column->addLayout(tiles);
+    QList<QWidget*> rows;
+    auto* copy = new TlActionRow(kCopyIcon, l10n.copyText(), TlTone::gray);
+    connect(copy, &QAbstractButton::clicked, copy, [copy] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(copy)) route->close(QStringLiteral("copy"));
+    });
+    rows.append(copy);
+    if (isMine()) {
+        auto* remove = new TlActionRow(TlIcons::deleteIcon, l10n.deleteComment(), TlTone::red, true);
+        connect(remove, &QAbstractButton::clicked, remove, [remove] {
+            if (TlOverlayRoute* route = TlOverlayRoute::of(remove)) route->close(QStringLiteral("delete"));
+        });
+        rows.append(remove);
+    }
+    column->addWidget(new TlSheetList(rows, true, content));
+    auto* sheet = new TlSheet(QString(), {.child = content});
+    QPointer<CommentBubble> self(this);
+    runFor(this, showTlSheet<QString>(this, sheet), [self](std::optional<QString> action) {
+        if (self && action) self->runAction(*action);
+    });
+}
+
+void CommentBubble::runAction(const QString& action) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QPointer<CommentBubble> self(this);
+    const auto failed = [self](const AppException& error) {
+        if (self) showErrorSnack(self, error.toExceptionPtr());
+    };
+    if (action == u"copy") {
+        QApplication::clipboard()->setText(commentPlainText(m_comment->rawContent));
+        showTlToast(this, l10n.copied(), true);
+    } else if (action == u"delete") {
+        auto work = [](QPointer<CommentBubble> self, Container* container, TaskKey key, TaskComment comment) -> QCoro::Task<> {
+            const AppLocalizations& l10n = tlCatalogue(self);
+            const bool confirmed = co_await showTlConfirm(self, l10n.delete_(), l10n.deleteCommentTitle(),
+                                                          {.icon = TlIcons::deleteIcon, .destructive = true});
+            if (!confirmed || !self) co_return;
+            co_await container->notifier(commentsProvider(key)).remove(comment);
+        };
+        runFor(this, work(self, &m_container, m_key, m_comment), [] {}, failed);
+    } else if (action.startsWith(u"react:")) {
+        if (const std::optional<ReactionType> type = reactionTypeFromWire(action.mid(6))) react(*type);
+    }
+}
+
+void CommentBubble::flash() {
+    m_highlight = 1;
+    m_flashPending = true;
+    update();
+    if (isVisible()) showEvent(nullptr);
+}
+
+void CommentBubble::showEvent(QShowEvent* event) {
+    if (event) QWidget::showEvent(event);
+    if (!m_flashPending) return;
+    m_flashPending = false;
+    QPointer<CommentBubble> self(this);
+    QTimer::singleShot(1600, this, [this] {
+        if (TlTheme::of(this).reduceMotion()) {
+            m_highlight = 0;
+            update();
+            return;
+        }
+        m_fade = new QVariantAnimation(this);
+        m_fade->setStartValue(1.0);
+        m_fade->setEndValue(0.0);
+        m_fade->setDuration(900);
+        m_fade->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_highlight = v.toReal();
+            update();
+        });
+        m_fade->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+void CommentBubble::paintEvent(QPaintEvent*) {
+    if (m_highlight <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlColors& colors = TlTheme::of(this).colors();
+    p.fillPath(tlRoundedPath(QRectF(rect()).adjusted(-6, 0, 6, 0), 16), tlWithAlpha(colors.primarySoft, m_highlight));
+}
+
+// ---- section ----
+
+CommentsSection::CommentsSection(Container& container, TaskKey key, std::optional<QString> revealId, QWidget* parent)
+    : QWidget(parent), m_container(container), m_key(std::move(key)), m_revealId(std::move(revealId)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(8);
+    m_heading = new TlLabel(QString(), this);
+    m_heading->setStyleRole(&TlTextTheme::titleSmall, &TlColors::text);
+    column->addWidget(m_heading);
+    m_list = new QVBoxLayout();
+    m_list->setSpacing(6);
+    column->addLayout(m_list);
+    m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+CommentsSection::~CommentsSection() {
+    if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
+}
+
+QString CommentsSection::headingText() const {
+    return m_heading->text();
+}
+
+QList<CommentBubble*> CommentsSection::bubbles() const {
+    return m_order;
+}
+
+void CommentsSection::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<QList<TaskComment>> state = m_watcher->watch(commentsProvider(m_key));
+    const AsyncValue<QList<TaskMember>> members = m_watcher->watch(projectMembersProvider(m_key.projectId));
+    QStringList names;
+    if (members.hasValue()) {
+        for (const TaskMember& member : members.value()) names.append(member->name);
+    }
+    const QList<TaskComment> comments = state.hasValue() ? state.value() : QList<TaskComment>();
+    m_heading->setText(comments.isEmpty() ? l10n.comments() : l10n.commentsWithCount(int(comments.size())));
+    delete m_state;
+    m_state = nullptr;
+    if (!state.hasValue()) {
+        if (state.hasError()) {
+            auto* retry = new TlButton(errorMessage(l10n, state.error()), TlButtonVariant::ghost, this);
+            retry->setLeadingIcon(TlIcons::refresh);
+            connect(retry, &QAbstractButton::clicked, this, [this] { m_container.invalidate(*commentsProvider(m_key)); });
+            m_state = retry;
+        } else {
+            auto* holder = new QWidget(this);
+            auto* line = new QHBoxLayout(holder);
+            line->addStretch(1);
+            line->addWidget(new TlSpinner(24, holder));
+            line->addStretch(1);
+            m_state = holder;
+        }
+    } else if (comments.isEmpty()) {
+        auto* empty = new TlLabel(l10n.noCommentsYet(), this);
+        empty->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text3);
+        empty->setWrapping(true);
+        m_state = empty;
+    }
+    if (m_state) m_list->insertWidget(0, m_state);
+    if (!state.hasValue()) return;  // a reload keeps the earlier bubbles
+
+    m_comments = comments;
+    m_names = names;
+    // The first screenful (or up to the comment to reveal) at once, the rest a batch per turn of the event
+    // loop, so that a long thread is on screen before all of it is built.
+    int first = std::max<int>(int(m_order.size()), kFirstBubbles);
+    if (m_revealId && !m_revealed) {
+        for (int i = 0; i < m_comments.size(); ++i) {
+            if (m_comments[i]->id == *m_revealId) first = std::max(first, i + 1);
+        }
+    }
+    placeBubbles(first);
+}
+
+void CommentsSection::placeBubbles(int count) {
+    count = std::min<int>(count, int(m_comments.size()));
+    // Bubbles are kept for comments that did not change; the others are made again.
+    QHash<QString, CommentBubble*> kept;
+    QList<CommentBubble*> order;
+    CommentBubble* toReveal = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const TaskComment& comment = m_comments[i];
+        CommentBubble* bubble = m_bubbles.take(comment->id);
+        if (bubble && !(bubble->comment() == comment && bubble->memberNames() == m_names)) {
+            delete bubble;
+            bubble = nullptr;
+        }
+        if (!bubble) bubble = new CommentBubble(m_container, m_key, comment, m_names, this);
+        kept.insert(comment->id, bubble);
+        order.append(bubble);
+        if (m_revealId && comment->id == *m_revealId) toReveal = bubble;
+    }
+    qDeleteAll(m_bubbles);
+    m_bubbles = std::move(kept);
+    m_order = order;
+    const int offset = m_state ? 1 : 0;
+    for (int i = 0; i < order.size(); ++i) {
+        const int at = m_list->indexOf(order[i]);
+        if (at == i + offset) continue;
+        if (at >= 0) m_list->removeWidget(order[i]);
+        m_list->insertWidget(i + offset, order[i]);
+    }
+    if (toReveal && !m_revealed) reveal(toReveal);
+    if (count < m_comments.size() && !m_batchPending) {
+        m_batchPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_batchPending = false;
+            placeBubbles(int(m_order.size()) + kBubbleBatch);
+        });
+    }
+}
+
+void CommentsSection::reveal(CommentBubble* bubble) {
+    m_revealed = true;
+    ++m_revealCount;
+    bubble->flash();
+    QPointer<CommentBubble> target(bubble);
+    QTimer::singleShot(0, this, [this, target] {
+        if (!target) return;
+        QScrollArea* scroll = nullptr;
+        for (QWidget* w = parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea*>(w);
+        if (!scroll || !scroll->widget()) return;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        const int top = target->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        const int goal = std::clamp(top - int(scroll->viewport()->height() * 0.2), bar->minimum(), bar->maximum());
+        if (TlTheme::of(this).reduceMotion()) {
+            bar->setValue(goal);
+            return;
+        }
+        auto* motion = new QPropertyAnimation(bar, "value", bar);
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.2, 0.8), QPointF(0.2, 1.0), QPointF(1, 1));
+        motion->setEasingCurve(curve);
+        motion->setDuration(420);
+        motion->setStartValue(bar->value());
+        motion->setEndValue(goal);
+        motion->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+void CommentsSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The thread is read again when the window comes back to the front.
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+}
+
+bool CommentsSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow) {
+        if (event->type() == QEvent::WindowDeactivate) m_windowWasInactive = true;
+        if (event->type() == QEvent::WindowActivate && m_windowWasInactive) {
+            m_windowWasInactive = false;
+            m_container.invalidate(*commentsProvider(m_key));
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tallowen

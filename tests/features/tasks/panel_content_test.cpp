@@ -1,0 +1,250 @@
+// The files card and its pieces, the comment thread and the composer.
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include "core/theme/tl_tones.h"
+#include "core/json/json_reader.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_text_area.h"
+#include "features/tasks/application/comments_controller.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/application/task_attachments_controller.h"
+#include "features/tasks/presentation/panel/comment_composer.h"
+#include "features/tasks/presentation/panel/comments_section.h"
+#include "features/tasks/presentation/panel/task_files.h"
+#include "tests/features/tasks/panel_fixture.h"
+#include "tests/support/realtime_standin.h"
+
+namespace tallowen {
+namespace {
+
+using test::FakeReply;
+
+TEST(FileBadgeTest, ToneAndTextByExtension) {
+    struct Case {
+        const char* name;
+        TlTone tone;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"report.final.v2.PDF", TlTone::red, "PDF"},  {"photo.jpeg", TlTone::violet, "JPEG"},
+        {"Makefile", TlTone::gray, "?"},              {"archive.abcdefgh", TlTone::gray, "ABCD"},
+        {"scan.heif", TlTone::gray, "HEIF"},          {"sheet.csv", TlTone::green, "CSV"},
+        {"notes.md", TlTone::blue, "MD"},             {"clip.mov", TlTone::amber, "MOV"},
+        {"design.fig", TlTone::violet, "FIG"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileBadgeTone(c.name), c.tone) << c.name;
+        EXPECT_EQ(fileBadgeText(c.name), QString::fromUtf8(c.text)) << c.name;
+    }
+}
+
+TEST(MentionSpansTest, LongestNameWinsAndCaseCounts) {
+    using S = MentionSpan;
+    const QStringList names = {"Ann", "", "Anna"};
+    EXPECT_EQ(mentionSpans("Hi @Anna and @Ann!", names),
+              (QList<S>{{"Hi ", false}, {"@Anna", true}, {" and ", false}, {"@Ann", true}, {"!", false}}));
+    EXPECT_EQ(mentionSpans("@ann and @ANNA", names), (QList<S>{{"@ann and @ANNA", false}}));
+    EXPECT_EQ(mentionSpans("@Zed is not a member", names), (QList<S>{{"@Zed is not a member", false}}));
+    EXPECT_EQ(mentionSpans("@Ann", {}), (QList<S>{{"@Ann", false}}));
+    EXPECT_EQ(mentionSpans("x @a.b+", {"a.b+"}), (QList<S>{{"x ", false}, {"@a.b+", true}}));  // literal names
+    // Text goes into the label escaped.
+    const QString html = mentionHtml({{"<b>x</b>", false}, {"@Ann", true}}, Qt::blue);
+    EXPECT_TRUE(html.contains("&lt;b&gt;x&lt;/b&gt;"));
+    EXPECT_FALSE(html.contains("<b>x</b>"));
+}
+
+class PanelContentTest : public test::PanelPieceTest {};
+
+TEST_F(PanelContentTest, ThreadHeadingBubblesAndReveal) {
+    commentsReply = R"({"done": true, "body": [
+        {"id": "c1", "rawContent": "<p>Hi @Anna and @Ann</p>", "user_id": "u2", "member_name": "Ben Okafor",
+         "created_at": null, "is_edited": true,
+         "reactions": {"wow": {"count": 9}, "love": {"count": 1, "reacted_member_ids": ["m2"], "reacted_members": ["Anna"]},
+                       "like": {"count": 2, "reacted_member_ids": ["m1", "m3"], "reacted_members": ["Ann", "Ben"]}}},
+        {"id": "c2", "rawContent": "<p>gone</p>", "user_id": "u1", "member_name": "Ann", "is_deleted": true,
+         "reactions": {"like": {"count": 1}}, "attachments": [{"id": "a1", "name": "plan.pdf", "size": "2 KB"}]},
+        {"id": "c3", "rawContent": "<p> </p><br>", "user_id": "u1", "member_name": "Ann"}]})";
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, QStringLiteral("c2"), window.get());
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    EXPECT_EQ(section->headingText(), QStringLiteral("Comments · 3"));
+    const QList<CommentBubble*> bubbles = section->bubbles();
+    ASSERT_EQ(bubbles.size(), 3);
+    EXPECT_EQ(bubbles[0]->headerText(), QStringLiteral("Ben Okafor ·  · edited"));
+    EXPECT_EQ(bubbles[0]->bodyText(), QStringLiteral("Hi @Anna and @Ann"));
+    // Unknown kinds are left out; the rest keep the service's order.
+    EXPECT_EQ(bubbles[0]->shownReactions(), (QList<std::pair<QString, int>>{{"love", 1}, {"like", 2}}));
+    EXPECT_TRUE(bubbles[0]->hasActions());
+    EXPECT_EQ(bubbles[1]->bodyText(), QStringLiteral("This comment was deleted"));
+    EXPECT_TRUE(bubbles[1]->shownReactions().isEmpty());
+    EXPECT_FALSE(bubbles[1]->hasActions());
+    EXPECT_EQ(bubbles[1]->findChildren<FileRow*>().size(), 1);  // its files are still listed
+    EXPECT_EQ(bubbles[2]->bodyText(), QString());                // only tags and spaces: no text line
+    // Revealed once: a reload of the list does not scroll again.
+    EXPECT_EQ(section->revealCount(), 1);
+    container->invalidate(*commentsProvider(TaskKey{"p1", "t1"}));
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    EXPECT_EQ(section->revealCount(), 1);
+    // A new section (the comments tab opened again) reveals again.
+    auto* again = new CommentsSection(*container, TaskKey{"p1", "t1"}, QStringLiteral("c2"), window.get());
+    settle();
+    EXPECT_EQ(again->revealCount(), 1);
+
+    commentsReply = R"({"done": true, "body": []})";
+    container->invalidate(*commentsProvider(TaskKey{"p1", "t1"}));
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    EXPECT_EQ(section->headingText(), QStringLiteral("Comments"));
+    EXPECT_TRUE(section->bubbles().isEmpty());
+}
+
+TEST_F(PanelContentTest, ComposerMentionsAndSending) {
+    auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    window->show();
+    settle();
+    QPlainTextEdit* edit = composer->field()->editor();
+    const auto typeText = [&](const QString& text) {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        settle();
+    };
+    EXPECT_FALSE(composer->sendButton()->isEnabled());
+    typeText("mail@");
+    EXPECT_EQ(composer->query(), std::nullopt);  // "@" after a letter
+    edit->clear();
+    typeText("@");
+    test::waitFor(container->future(projectMembersProvider(QStringLiteral("p1"))));
+    settle();
+    EXPECT_EQ(composer->suggestions(), (QStringList{"Ann", "Anna", "Ben Okafor", "Cy", "Dana"}));
+    typeText("an");
+    EXPECT_EQ(composer->suggestions(), (QStringList{"Ann", "Anna", "Dana"}));
+    composer->insertMention("Anna", "m2");
+    EXPECT_EQ(composer->field()->text(), QStringLiteral("@Anna "));
+    EXPECT_EQ(edit->textCursor().position(), 6);
+    EXPECT_TRUE(composer->suggestions().isEmpty());
+    typeText("hi @Be");
+    composer->insertMention("Ben Okafor", "m3");
+    typeText("and @Ann");
+    composer->insertMention("Anna", "m2");  // the same member twice
+    // Remove the first Ben mention from the text.
+    QString text = composer->field()->text();
+    composer->field()->setText(text.replace("@Ben Okafor ", ""));
+    settle();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Return);  // Return adds a line and sends nothing
+    settle();
+    EXPECT_TRUE(composer->field()->text().endsWith('\n'));
+
+    transport->on("POST", "/api/v1/task-comments", FakeReply::json(403, R"({"done": false, "message": "No"})"));
+    composer->sendButton()->click();
+    EXPECT_TRUE(composer->isSending());
+    EXPECT_FALSE(composer->sendButton()->isEnabled());
+    EXPECT_FALSE(composer->attachButton()->isEnabled());
+    const QList<HttpRequest> refused = [&] {
+        for (int i = 0; i < 50 && composer->isSending(); ++i) settle(2);
+        return transport->requestsTo("POST", "/api/v1/task-comments");
+    }();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_FALSE(composer->field()->text().isEmpty());  // kept after a failure
+    EXPECT_EQ(composer->mentions().size(), 3);
+    EXPECT_EQ(JsonDocument::parse(*refused.first().body).root()["mentions"].rawJson(),
+              R"([{"team_member_id":"m2","name":"Anna"}])");
+
+    transport->on("POST", "/api/v1/task-comments", FakeReply::json(200, R"({"done": true, "body": {"id": "c9"}})"));
+    composer->sendButton()->click();
+    for (int i = 0; i < 50 && composer->isSending(); ++i) settle(2);
+    EXPECT_TRUE(composer->field()->text().isEmpty());
+    EXPECT_TRUE(composer->mentions().isEmpty());
+
+    // Spaces only cannot be sent; a file alone can.
+    composer->field()->setText("   ");
+    settle();
+    EXPECT_FALSE(composer->sendButton()->isEnabled());
+    composer->addFiles({PickedFile{.path = "/tmp/x/notes.txt", .knownLength = 3, .bytes = QByteArray("abc")}});
+    EXPECT_TRUE(composer->sendButton()->isEnabled());
+    composer->removeFileAt(0);
+    EXPECT_FALSE(composer->sendButton()->isEnabled());
+}
+
+TEST_F(PanelContentTest, FilesCardForReadersAndEditors) {
+    auto* reader = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, false, window.get());
+    auto* editor = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, true, window.get());
+    window->show();
+    test::waitFor(container->future(taskAttachmentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    EXPECT_TRUE(reader->isHidden());  // no files and no right to add: nothing at all
+    EXPECT_FALSE(editor->isHidden());
+    EXPECT_NE(editor->addButton(), nullptr);
+    EXPECT_TRUE(editor->fileRows().isEmpty());
+
+    filesReply = R"({"done": true, "body": [{"id": "a1", "name": "plan.pdf", "size": "2 KB",
+        "created_at": "2026-03-04T10:00:00Z"}, {"id": "a2", "name": "bare"}]})";
+    container->invalidate(*taskAttachmentsProvider(TaskKey{"p1", "t1"}));
+    test::waitFor(container->future(taskAttachmentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    EXPECT_FALSE(reader->isHidden());
+    const QList<FileRow*> rows = editor->fileRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0]->subtitle().startsWith(QStringLiteral("2 KB · ")));
+    EXPECT_EQ(rows[1]->subtitle(), QString());  // no size and no date
+    EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("Open plan.pdf"));
+}
+
+// Three files picked, the second a sparse 251 MiB one: the first and the third are uploaded, then one
+// notice says the file is too large, and no success notice follows.
+TEST_F(PanelContentTest, AddingThreeFilesWhenTheSecondIsTooLarge) {
+    QTemporaryDir dir;
+    const auto sparseFile = [&](const QString& name, qint64 size) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.resize(size));
+        return PickedFile{.path = file.fileName()};
+    };
+    picked = {sparseFile("one.png", 100), sparseFile("huge.mov", 251LL * 1024 * 1024), sparseFile("three.txt", 300)};
+    transport->on("POST", "/api/v1/attachments/tasks/presign", [](const HttpRequest& request) {
+        const QString name = JsonDocument::parse(*request.body).root()["filename"].toString();
+        return FakeReply::json(200, R"({"done": true, "body": {"file_id": "f-)" + name.toUtf8() +
+                                        R"(", "upload_url": "https://storage.test/)" + name.toUtf8() + R"("}})");
+    });
+    transport->on("POST", "/api/v1/attachments/tasks/confirm", FakeReply::json(200, R"({"done": true})"));
+    transport->on("GET", "/api/v1/attachments/project/p1", FakeReply::json(200, R"({"done": true, "body": {"data": [], "total": 0}})"));
+    auto* content = new QWidget;
+    auto* host = new TlNoticeHost(content, window.get());
+    host->resize(window->size());
+    auto* card = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, true, content);
+    card->resize(520, 300);
+    window->show();
+    test::waitFor(container->future(taskAttachmentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+
+    card->addButton()->click();
+    settle();
+    QAbstractButton* filesTile = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle(2);
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Files") && button->isVisible()) filesTile = button;
+        }
+        return filesTile != nullptr;
+    }));
+    filesTile->click();
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle(2);
+        return !host->noticeText().isEmpty();
+    }));
+    EXPECT_EQ(host->noticeText(), QStringLiteral("This file is too large to upload."));
+    QStringList confirmed;
+    for (const HttpRequest& r : transport->requestsTo("POST", "/api/v1/attachments/tasks/confirm")) confirmed << *r.body;
+    EXPECT_EQ(confirmed.size(), 2);
+    EXPECT_TRUE(confirmed.join(' ').contains("f-one.png") && confirmed.join(' ').contains("f-three.txt"));
+}
+
+}  // namespace
+}  // namespace tallowen
