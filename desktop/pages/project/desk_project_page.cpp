@@ -31,6 +31,8 @@
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/desk_board.h"
+#include "desktop/pages/project/desk_custom_columns.h"
+#include "desktop/pages/project/desk_estimate_dialog.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/widgets/desk_icon_tile.h"
 #include "features/projects/application/project_actions.h"
@@ -375,6 +377,14 @@ void DeskProjectPage::buildPanel() {
         m_container, m_nav.inputs.projectId, *m_nav.inputs.taskId, stepping, {}, m_nav.inputs.commentId,
         [this] { closeTask(); }, [this](const QString& taskId) { openTask(taskId); });
     connect(panel, &DeskTaskPanel::navigateRequested, this, [this](const QString& location) { go(location); });
+    TaskFieldHooks hooks;
+    hooks.showEstimateDialog = [](QWidget* context, std::chrono::minutes current) {
+        return showEstimateDialog(context, current);
+    };
+    hooks.addCustomColumn = [&container = m_container](QWidget* context, QString projectId) {
+        return addCustomColumn(context, container, std::move(projectId));
+    };
+    panel->setFieldHooks(std::move(hooks));
     m_taskPanel = panel;
     m_panel = new DeskSidePanel(panel, 600, this);
     // The task panel's header carries its own close button in the same corner.

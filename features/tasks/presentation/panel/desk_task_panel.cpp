@@ -33,7 +33,11 @@
 #include "features/tasks/application/task_attachments_controller.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_sections.h"
+#include "features/tasks/presentation/panel/comment_composer.h"
+#include "features/tasks/presentation/panel/comments_section.h"
+#include "features/tasks/presentation/panel/desk_description.h"
 #include "features/tasks/presentation/panel/desk_task_development.h"
+#include "features/tasks/presentation/panel/task_files.h"
 #include "features/tasks/presentation/panel/task_activity_view.h"
 #include "features/tasks/presentation/panel/task_field_list.h"
 #include "features/tasks/presentation/panel/task_panel_header.h"
@@ -299,6 +303,12 @@ bool DeskTaskPanel::fileDropEnabled() const {
     return drop && drop->isEnabled();
 }
 
+void DeskTaskPanel::setFieldHooks(TaskFieldHooks hooks) {
+    m_fieldHooks = std::move(hooks);
+    m_bodyKey.clear();
+    m_watcher->rebuild();
+}
+
 void DeskTaskPanel::setTab(TaskPanelTab tab) {
     if (tab == m_tab) return;
     m_tab = tab;
@@ -381,7 +391,7 @@ void DeskTaskPanel::buildFrame(const TaskDetail& detail) {
         m_composerSlot = new QWidget;
         auto* slot = new QVBoxLayout(m_composerSlot);
         slot->setContentsMargins(0, 0, 0, 0);
-        // The comment composer (`CommentComposer` for the panel's task) goes into this slot.
+        slot->addWidget(new CommentComposer(m_container, task()));
         m_frameColumn->addWidget(m_composerSlot);
         m_column->addWidget(frame, 1);
         m_frame = frame;
@@ -465,10 +475,12 @@ QWidget* DeskTaskPanel::buildInfo(const TaskDetail& detail) {
     // 1. The field list: the task and canEdit (kept current by rebuild()).
     m_fields = new TaskFieldList(m_container, key, detail, m_canEdit, m_fieldHooks);
     sections.append(m_fields);
-    // 2. The description (`DeskDescription`): the description HTML, the parent task id and canEdit.
+    // 2. The description: its HTML, the parent task id and canEdit.
+    sections.append(new DeskDescription(m_container, key, detail->description, detail->parentTaskId, m_canEdit));
     // 3. The sub-tasks.
     sections.append(new SubtasksCard(m_container, key, m_canEdit, m_onOpenTask));
-    // 4. The files (`TaskFilesCard`): canEdit.
+    // 4. The files: canEdit.
+    sections.append(new TaskFilesCard(m_container, key, m_canEdit));
     // 5. The development section, software projects only: the task key text and canCreateTasks (which always
     //    equals canEditTasks) for both of its rights.
     if (m_software)
@@ -476,7 +488,8 @@ QWidget* DeskTaskPanel::buildInfo(const TaskDetail& detail) {
     // 6. The documents that mention the task.
     sections.append(new MentionedIn(m_container, m_taskId,
                                     [this](const QString& location) { emit navigateRequested(location); }));
-    // 7. The comments (`CommentsSection`) without a comment to reveal.
+    // 7. The comments, without a comment to reveal.
+    sections.append(new CommentsSection(m_container, key, std::nullopt));
     return scrolling(sections);
 }
 
@@ -493,8 +506,7 @@ void DeskTaskPanel::buildBody(const TaskDetail& detail) {
             body = scrolling({new SubtasksCard(m_container, task(), m_canEdit, m_onOpenTask)});
             break;
         case TaskPanelTab::comments:
-            // The comments (`CommentsSection`) with the comment to reveal (m_commentId).
-            body = scrolling({});
+            body = scrolling({new CommentsSection(m_container, task(), m_commentId)});
             break;
         case TaskPanelTab::time:
             // The task's time log (`TaskTimeLog`) takes this place once time logs exist.

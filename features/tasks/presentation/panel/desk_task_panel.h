@@ -74,6 +74,8 @@ public:
     void setVisibleTasks(const QList<TaskKey>& visibleTasks);
 
     TaskKey task() const { return {m_projectId, m_taskId}; }
+    // The field list's dialogs that live with the opener (the estimate dialog, the custom column dialog).
+    void setFieldHooks(TaskFieldHooks hooks);
     TaskPanelTab tab() const { return m_tab; }
     void setTab(TaskPanelTab tab);
     // "loading", "error" or "data".
