@@ -33,7 +33,10 @@
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/board_rules.h"
+#include "desktop/pages/project/task_actions.h"
 #include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_convert.h"
+#include "desktop/pages/project/task_duplicate_dialog.h"
 #include "desktop/pages/project/task_list_filters.h"
 #include "features/tasks/application/board_columns.h"
 #include "features/tasks/application/project_updates.h"
@@ -107,28 +110,6 @@ QPixmap cardDragPicture(BoardCard* card, QPoint& grab) {
 }
 
 }  // namespace
-
-// ---- the card menu ----
-
-QList<DeskChoice> boardCardMenu(const AppLocalizations& l10n, const TaskItem& row, const BoardMenuHandlers& h) {
-    QList<DeskChoice> entries;
-    const auto add = [&](const QString& label, const std::function<void()>& run) {
-        if (run) entries.append(DeskChoice{label, false, run});
-    };
-    add(l10n.openTask(row->name), h.open);
-    add(l10n.deskCopyTaskLink(), h.copyLink);
-    add(l10n.rename(), h.rename);
-    add(l10n.addSubtask(), h.addSubtask);
-    add(l10n.moveUp(), h.moveUp);
-    add(l10n.moveDown(), h.moveDown);
-    for (const BoardMenuHandlers::Target& target : h.moveTo)
-        entries.append(DeskChoice{target.title, target.current, target.current ? std::function<void()>() : target.go, false, target.color});
-    add(l10n.fieldStartDate(), h.startDate);
-    add(l10n.fieldDueDate(), h.dueDate);
-    add(h.archiveLabel, h.archive);
-    add(l10n.delete_(), h.remove);
-    return entries;
-}
 
 // ---- board ----
 
@@ -221,6 +202,8 @@ void DeskBoard::rebuild() {
     m_priorities = boardLoaded(m_watcher->watch(taskPrioritiesProvider));
     m_statuses = boardLoaded(m_watcher->watch(taskStatusesProvider(m_projectId)));
     m_phases = boardLoaded(m_watcher->watch(projectPhasesProvider(m_projectId)));
+    m_members = boardLoaded(m_watcher->watch(projectMembersProvider(m_projectId)));
+    m_labels = boardLoaded(m_watcher->watch(projectLabelsProvider(m_projectId)));
     m_watcher->watch(boardColumnsProvider(m_projectId));  // kept while the board is shown
 
     const auto showState = [this](QWidget* view) {
@@ -489,43 +472,90 @@ void DeskBoard::deleteTasks(const QStringList& ids) {
            });
 }
 
-QList<DeskChoice> DeskBoard::menuEntries(const TaskItem& row) {
+QList<TaskMenuEntry> DeskBoard::menuEntries(const TaskItem& row) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QStringList ids{row->id};
     const bool mayEdit = m_permissions->canEditTasks;
-    const bool mayAdd = m_permissions->canCreateTasks && !m_query->isArchived;
     const bool mayReorder = mayEdit && m_query->sort == TaskSort::manual && !m_query->isArchived;
-    BoardMenuHandlers h;
-    h.open = [this, row] {
+    const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
+    // A conversion refreshes the board (and the sub-task rows, whose parents changed).
+    Container& container = m_container;
+    const QString projectId = m_projectId;
+    const auto refresh = [&container, projectId] {
+        container.invalidate(*taskListProvider(projectId));
+        container.invalidateFamily(&subtaskRowsProvider);
+    };
+    TaskActions a;
+    a.statuses = m_statuses;
+    a.priorities = m_priorities;
+    a.phases = m_phases;
+    a.members = m_members;
+    a.labels = m_labels;
+    a.mayEdit = mayEdit;
+    a.mayDelete = m_permissions->canDeleteTasks;
+    a.mayAdd = m_permissions->canCreateTasks && !m_query->isArchived;
+    a.mayReorder = mayReorder;
+    a.archived = m_query->isArchived;
+    a.onStatus = [this, list](const QStringList& ids, const StatusOption& status) { run(list().bulkSetStatus(ids, status->id)); };
+    a.onPriority = [this, list](const QStringList& ids, const PriorityOption& priority) {
+        run(list().bulkSetPriority(ids, priority->id));
+    };
+    a.onPhase = [this, list](const QStringList& ids, const PhaseOption& phase) { run(list().bulkSetPhase(ids, phase->id)); };
+    a.onAssignToMe = [this, list](const QStringList& ids) { run(list().bulkAssignToMe(ids)); };
+    a.onArchive = [this, list](const QStringList& ids) { run(list().bulkArchive(ids, m_query->isArchived)); };
+    a.onDelete = [this](const QStringList& ids) { deleteTasks(ids); };
+    a.onAssign = [this, list](const QStringList& ids, const TaskMember& member) {
+        run(list().bulkAssign(ids, member->teamMemberId));
+    };
+    a.onLabel = [this, list](const QStringList& ids, const TaskLabel& label) { run(list().bulkAddLabel(ids, label->id)); };
+    a.onDueDate = [this](const QStringList& ids) { bulkDate(ids, true); };
+    a.onStartDate = [this](const QStringList& ids) { bulkDate(ids, false); };
+    a.onDuplicate = [this, list](const TaskItem& task) {
+        runFor(this, showDuplicateTaskDialog(this, task->name),
+               [this, list, id = task->id](const std::optional<DuplicateOptions>& options) {
+                   if (options) run(list().duplicate(id, *options));
+               });
+    };
+    a.onConvertToSubtask = [this, refresh](const TaskItem& task) {
+        launch("tasks", convertToSubtask(this, m_container, m_projectId, task, refresh));
+    };
+    a.onConvertToTask = [this, refresh](const TaskItem& task) {
+        launch("tasks", convertToTask(this, m_container, m_projectId, task, refresh));
+    };
+    a.onMoveSubtask = [this, refresh](const TaskItem& task) {
+        launch("tasks", moveSubtask(this, m_container, m_projectId, task, refresh));
+    };
+    TaskMenuCalls calls;
+    calls.open = [this, row] {
         if (m_openTask) m_openTask(row);
     };
-    h.copyLink = [this, row] { copyLink(row); };
-    if (mayEdit) h.rename = [this, row] { rename(row); };
-    if (mayAdd && row.canHaveSubtasks()) h.addSubtask = [this, row] { addSubtask(row); };
-    if (mayReorder) {
-        h.moveUp = [this, row] { nudge(row, -1); };
-        h.moveDown = [this, row] { nudge(row, +1); };
-    }
+    calls.copyLink = [this, row] { copyLink(row); };
+    calls.rename = [this, row] { rename(row); };
+    calls.addSubtask = [this, row] { addSubtask(row); };
+    calls.moveUp = [this, row] { nudge(row, -1); };
+    calls.moveDown = [this, row] { nudge(row, +1); };
+    QList<TaskMenuEntry> entries = a.menu(l10n, ids, calls, row);
+
+    // The twin of dragging the card across: one entry per column, the card's own shown but disabled. They
+    // follow the single-task entries.
     if (mayEdit && !m_query->isArchived && !row->isReadOnly) {
         const std::optional<std::pair<int, int>> place = boardTaskPlace(m_groups, row->id);
+        QList<TaskMenuEntry> columns;
         for (int g = 0; g < m_groups.size(); ++g) {
             const TaskGroup& group = m_groups.at(g);
-            const QString groupId = group->id;
-            BoardMenuHandlers::Target target{group->title, group->color ? std::optional<QColor>(colorFromHex(*group->color)) : std::nullopt,
-                                             place && place->first == g, {}};
-            target.go = [this, row, groupId] { run(m_container.notifier(taskListProvider(m_projectId)).moveTo(row, groupId)); };
-            h.moveTo.append(target);
+            TaskMenuEntry entry;
+            entry.label = group->title;
+            if (group->color) entry.swatch = colorFromHex(*group->color);
+            if (!(place && place->first == g))
+                entry.action = [this, row, groupId = group->id] { run(m_container.notifier(taskListProvider(m_projectId)).moveTo(row, groupId)); };
+            columns.append(entry);
         }
+        qsizetype at = 0;
+        while (at < entries.size() && entries.at(at).kind != TaskMenuEntry::Kind::divider) ++at;
+        columns.prepend(TaskMenuEntry::divider());
+        for (qsizetype i = 0; i < columns.size(); ++i) entries.insert(at + i, columns.at(i));
     }
-    if (mayEdit) {
-        h.startDate = [this, ids] { bulkDate(ids, false); };
-        h.dueDate = [this, ids] { bulkDate(ids, true); };
-        const bool archived = m_query->isArchived;
-        h.archive = [this, ids, archived] { run(m_container.notifier(taskListProvider(m_projectId)).bulkArchive(ids, archived)); };
-        h.archiveLabel = archived ? l10n.deskUnarchive() : l10n.deskArchive();
-    }
-    if (m_permissions->canDeleteTasks) h.remove = [this, ids] { deleteTasks(ids); };
-    return boardCardMenu(l10n, row, h);
+    return entries;
 }
 
 void DeskBoard::openMenu(const TaskItem& row, const QPoint& globalPos) {
@@ -535,7 +565,7 @@ void DeskBoard::openMenu(const TaskItem& row, const QPoint& globalPos) {
     QWidget* anchor = nullptr;
     for (const auto& view : std::as_const(m_columns))
         if (view && !anchor) anchor = view->list()->cardFor(row->id);
-    openTaskMenu(menuEntries(row), anchor ? anchor : m_rowScroll, globalPos);
+    openTaskActionsMenu(menuEntries(row), anchor ? anchor : m_rowScroll, globalPos);
 }
 
 // ---- dragging ----

@@ -25,6 +25,7 @@
 #include "features/tasks/data/task_options.h"
 #include "features/tasks/data/task_query.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "desktop/pages/project/task_actions.h"
 
 class QLineEdit;
 class QScrollArea;
@@ -309,28 +310,6 @@ private:
 
 // The handlers of a card's menu. The entries are built by boardCardMenu (one place, so the menu can take
 // its entries from elsewhere without touching the board).
-struct BoardMenuHandlers {
-    std::function<void()> open;
-    std::function<void()> copyLink;
-    std::function<void()> rename;      // absent without the edit right
-    std::function<void()> addSubtask;  // absent when tasks may not be added
-    std::function<void()> moveUp;      // absent without manual order
-    std::function<void()> moveDown;
-    // The columns the task may go to (the twin of dragging it across): title, colour, current, go.
-    struct Target {
-        QString title;
-        std::optional<QColor> color;
-        bool current = false;
-        std::function<void()> go;
-    };
-    QList<Target> moveTo;
-    std::function<void()> startDate;
-    std::function<void()> dueDate;
-    std::function<void()> archive;
-    QString archiveLabel;
-    std::function<void()> remove;
-};
-QList<DeskChoice> boardCardMenu(const AppLocalizations& l10n, const TaskItem& row, const BoardMenuHandlers& handlers);
 
 class DeskBoard : public QWidget {
     Q_OBJECT
@@ -363,7 +342,7 @@ public:
     void startAdding(const QString& groupId);
     void cancelAdding();
     void openMenu(const TaskItem& row, const QPoint& globalPos);
-    QList<DeskChoice> menuEntries(const TaskItem& row);
+    QList<TaskMenuEntry> menuEntries(const TaskItem& row);
     void nudge(const TaskItem& row, int delta);
     void moveColumn(const QString& groupId, int target);
     void drop(const TaskItem& row, const QString& groupId, int index);
@@ -432,6 +411,8 @@ private:
     QList<PriorityOption> m_priorities;
     QList<StatusOption> m_statuses;
     QList<PhaseOption> m_phases;
+    QList<TaskMember> m_members;
+    QList<TaskLabel> m_labels;
     bool m_rebuildQueued = false;
 };
 

@@ -115,10 +115,12 @@ TEST_F(BoardStandinTest, BoardRendersInBothThemesAndLanguages) {
             ASSERT_NE(card, nullptr);
             QTest::mousePress(card, Qt::RightButton, {}, QPoint(40, 20));
             session->settle();
-            auto* menu = qobject_cast<TlMenu*>(QApplication::activePopupWidget());
+            auto* menu = qobject_cast<TlPopover*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
+            auto* entries = qobject_cast<TlPopoverMenu*>(menu->content());
+            ASSERT_NE(entries, nullptr);
             QStringList labels;
-            for (const DeskChoice& e : menu->entries()) labels << e.label;
+            for (const TlPopoverItem* e : entries->items()) labels << e->label();
             // Manual order: the keyboard's twins of dragging within the column and across are there.
             EXPECT_TRUE(labels.contains(locale == QStringLiteral("en") ? QStringLiteral("Move up") : QStringLiteral("Nach oben")))
                 << labels.join(u'|').toStdString();
