@@ -2,6 +2,7 @@
 // they call), the estimate fields, and the duplicate dialog's answers.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 #include "core/widgets/tl_button.h"
