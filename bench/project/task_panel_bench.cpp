@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "core/json/json_reader.h"
 #include "core/network/network_providers.h"
 #include "core/state/state.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/tl_theme.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/task_detail_controller.h"
@@ -95,6 +98,10 @@ std::unique_ptr<Container> benchScope() {
         {"id": "pr1", "name": "Low", "value": 0}, {"id": "pr2", "name": "Medium", "value": 1},
         {"id": "pr3", "name": "High", "value": 2}]})"));
     Container::Options options = test::scriptedScope(transport);
+    // The panel's pieces keep small choices (drafts, folds) in the preferences: a file of the bench's own.
+    static QTemporaryDir preferencesDir;
+    options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(
+        Preferences::openFile(preferencesDir.filePath(QStringLiteral("prefs.ini")))));
     options.overrides.push_back(currentUserProvider.overrideWithValue(
         AuthUser({.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"),
                   .teamId = QStringLiteral("team1"), .teamMemberId = QStringLiteral("m1")})));

@@ -49,7 +49,7 @@ void checkRecord(const JsonValue& json, const JsonValue& twin) {
 void readAll(const JsonValue& json, const JsonValue& twin) {
     checkRecord<HomeTask>(json, twin);
     checkRecord<HomeTaskCounts>(json, twin);
-    checkRecord<StatusCategory>(json, twin);
+    checkRecord<HomeStatusCategory>(json, twin);
     checkRecord<CalendarTask>(json, twin);
 }
 

@@ -93,7 +93,7 @@ module.exports = function register(app, ctx) {
 
         const parent = task(weighted, 'Homepage content', { progress: 20 });
         task(weighted, 'Hero section copy', { parent_task_id: parent.id, weight: 40 });
-        task(timed, 'Launch newsletter', { estimated_hours: 6, progress: 30 });
+        task(timed, 'Send the newsletter', { estimated_hours: 6, progress: 30 });
 
         // One repeating task per repeat type, each with its schedule saved.
         const schedules = [

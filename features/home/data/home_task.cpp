@@ -24,23 +24,23 @@ QList<R> listOfMaps(const JsonValue& value) {
 
 }  // namespace
 
-const StatusCategory& StatusCategory::none() {
-    static const StatusCategory value{StatusCategoryFields{}};
+const HomeStatusCategory& HomeStatusCategory::none() {
+    static const HomeStatusCategory value{HomeStatusCategoryFields{}};
     return value;
 }
 
-StatusCategory StatusCategory::fromJson(const JsonValue& json) {
+HomeStatusCategory HomeStatusCategory::fromJson(const JsonValue& json) {
     requireMap(json);
-    const StatusCategoryFields f{
+    const HomeStatusCategoryFields f{
         .isTodo = json["is_todo"].toBoolOr(false),
         .isDoing = json["is_doing"].toBoolOr(false),
         .isDone = json["is_done"].toBoolOr(false),
     };
     if (f == *none()) return none();
-    return StatusCategory(f);
+    return HomeStatusCategory(f);
 }
 
-JsonObjectWriter StatusCategory::toJson() const {
+JsonObjectWriter HomeStatusCategory::toJson() const {
     JsonObjectWriter json;
     json.set("is_todo", (*this)->isTodo).set("is_doing", (*this)->isDoing).set("is_done", (*this)->isDone);
     return json;
@@ -61,7 +61,7 @@ HomeTask HomeTask::fromJson(const JsonValue& json) {
     f.status = sharedTextOr(json["status"], QString());
     f.statusColor = sharedOptionalText(json["status_color"]);
     const JsonValue category = json["status_category"];
-    if (!category.isNullOrAbsent()) f.statusCategory = StatusCategory::fromJson(category);
+    if (!category.isNullOrAbsent()) f.statusCategory = HomeStatusCategory::fromJson(category);
     f.endDate = json["end_date"].toOptionalDateTime();
     f.priorityName = sharedOptionalText(json["priority_name"]);
     f.priorityColor = sharedOptionalText(json["priority_color"]);

@@ -14,12 +14,12 @@ namespace tallowen {
 class JsonValue;
 class JsonObjectWriter;
 
-struct StatusCategoryFields {
+struct HomeStatusCategoryFields {
     bool isTodo = false;
     bool isDoing = false;
     bool isDone = false;
 
-    bool operator==(const StatusCategoryFields&) const = default;
+    bool operator==(const HomeStatusCategoryFields&) const = default;
     template <class Visit>
     void forEachField(Visit&& visit) const {
         visit("isTodo", isTodo), visit("isDoing", isDoing), visit("isDone", isDone);
@@ -27,15 +27,15 @@ struct StatusCategoryFields {
 };
 
 // The category of a task's status: "is_todo", "is_doing", "is_done", each false when missing or null.
-class StatusCategory : public Record<StatusCategory, StatusCategoryFields> {
+class HomeStatusCategory : public Record<HomeStatusCategory, HomeStatusCategoryFields> {
 public:
-    static constexpr const char* kTypeName = "StatusCategory";
+    static constexpr const char* kTypeName = "HomeStatusCategory";
     using Record::Record;
 
     // All three false: the one value shared by readers and by rows built locally.
-    static const StatusCategory& none();
+    static const HomeStatusCategory& none();
 
-    static StatusCategory fromJson(const JsonValue& json);
+    static HomeStatusCategory fromJson(const JsonValue& json);
     JsonObjectWriter toJson() const;
 };
 
@@ -51,7 +51,7 @@ struct HomeTaskFields {
     std::optional<QString> statusId;
     QString status;  // the status name
     std::optional<QString> statusColor;
-    StatusCategory statusCategory = StatusCategory::none();
+    HomeStatusCategory statusCategory = HomeStatusCategory::none();
     std::optional<QDateTime> endDate;
     std::optional<QString> priorityName;
     std::optional<QString> priorityColor;

@@ -32,7 +32,7 @@ TEST(HomeTaskTest, ReadsTheTableOfFields) {
     const HomeTask bare = readRecord<HomeTask>(R"({"id": "t1", "name": "Plan", "project_id": "p1"})");
     EXPECT_EQ(bare->projectName, QString());
     EXPECT_EQ(bare->status, QString());
-    EXPECT_EQ(bare->statusCategory, StatusCategory::none());
+    EXPECT_EQ(bare->statusCategory, HomeStatusCategory::none());
     EXPECT_EQ(bare->subTasksCount, 0);
     EXPECT_FALSE(bare->isOverdue);
     EXPECT_FALSE(bare->isPinned);
@@ -46,7 +46,7 @@ TEST(HomeTaskTest, ReadsTheTableOfFields) {
         "end_date": "2025-06-30", "priority_name": "High", "sub_tasks_count": "3", "is_overdue": null,
         "project_statuses": [{"id": "s1", "name": "Doing"}],
         "assignees": [{"team_member_id": "m1", "name": "Ada"}], "is_pinned": true})");
-    EXPECT_EQ(full->statusCategory, StatusCategory({.isTodo = false, .isDoing = false, .isDone = true}));
+    EXPECT_EQ(full->statusCategory, HomeStatusCategory({.isTodo = false, .isDoing = false, .isDone = true}));
     EXPECT_EQ(full->subTasksCount, 3);
     EXPECT_EQ(full->endDate, QDateTime(QDate(2025, 6, 30), QTime(0, 0), Qt::LocalTime));
     EXPECT_EQ(full->assignees.size(), 1);
