@@ -137,6 +137,9 @@ void TlCheckBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal f = qBound(0.0, m_fill->value(), 1.0);
+    // Drawn at 24 px and scaled to the size its owner gives it (a field row sets 18).
+    const qreal scale = qMin(width(), height()) / 24.0;
+    p.scale(scale, scale);
     const QRectF box(0, 0, 24, 24);
     p.fillPath(tlRoundedPath(box, 8), tlWithAlpha(c.primary, f));
     if (f < 1) {
@@ -152,7 +155,8 @@ void TlCheckBox::paintEvent(QPaintEvent*) {
     }
     // Owners that let it take the focus (a row's check box) get the kit's focus mark with it.
     p.resetTransform();
-    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(box, 8));
+    if (tlShowsFocusMark(this))
+        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(0, 0, 24 * scale, 24 * scale), 8 * scale));
 }
 
 }  // namespace tallowen

@@ -372,7 +372,8 @@ void CommentBubble::paintTexts() {
 }
 
 bool CommentBubble::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType()) paintTexts();
+    // The theme is the window's: a bubble made before it stood in the window paints its texts again once shown.
+    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show) paintTexts();
     return QWidget::event(event);
 }
 
