@@ -35,8 +35,6 @@
 #include "desktop/pages/project/board_rules.h"
 #include "desktop/pages/project/task_actions.h"
 #include "desktop/pages/project/task_cells.h"
-#include "desktop/pages/project/task_convert.h"
-#include "desktop/pages/project/task_duplicate_dialog.h"
 #include "desktop/pages/project/task_list_filters.h"
 #include "features/tasks/application/board_columns.h"
 #include "features/tasks/application/project_updates.h"
@@ -478,13 +476,6 @@ QList<TaskMenuEntry> DeskBoard::menuEntries(const TaskItem& row) {
     const bool mayEdit = m_permissions->canEditTasks;
     const bool mayReorder = mayEdit && m_query->sort == TaskSort::manual && !m_query->isArchived;
     const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
-    // A conversion refreshes the board (and the sub-task rows, whose parents changed).
-    Container& container = m_container;
-    const QString projectId = m_projectId;
-    const auto refresh = [&container, projectId] {
-        container.invalidate(*taskListProvider(projectId));
-        container.invalidateFamily(&subtaskRowsProvider);
-    };
     TaskActions a;
     a.statuses = m_statuses;
     a.priorities = m_priorities;
@@ -510,21 +501,7 @@ QList<TaskMenuEntry> DeskBoard::menuEntries(const TaskItem& row) {
     a.onLabel = [this, list](const QStringList& ids, const TaskLabel& label) { run(list().bulkAddLabel(ids, label->id)); };
     a.onDueDate = [this](const QStringList& ids) { bulkDate(ids, true); };
     a.onStartDate = [this](const QStringList& ids) { bulkDate(ids, false); };
-    a.onDuplicate = [this, list](const TaskItem& task) {
-        runFor(this, showDuplicateTaskDialog(this, task->name),
-               [this, list, id = task->id](const std::optional<DuplicateOptions>& options) {
-                   if (options) run(list().duplicate(id, *options));
-               });
-    };
-    a.onConvertToSubtask = [this, refresh](const TaskItem& task) {
-        launch("tasks", convertToSubtask(this, m_container, m_projectId, task, refresh));
-    };
-    a.onConvertToTask = [this, refresh](const TaskItem& task) {
-        launch("tasks", convertToTask(this, m_container, m_projectId, task, refresh));
-    };
-    a.onMoveSubtask = [this, refresh](const TaskItem& task) {
-        launch("tasks", moveSubtask(this, m_container, m_projectId, task, refresh));
-    };
+    setTaskRowHandlers(a, this, m_container, m_projectId, [this](QCoro::Task<> write) { run(std::move(write)); });
     TaskMenuCalls calls;
     calls.open = [this, row] {
         if (m_openTask) m_openTask(row);

@@ -683,13 +683,6 @@ TaskActions DeskTaskList::taskActions() {
         confirmHidden(ids, tlCatalogue(this).update(), std::move(go));
     };
     const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
-    // A conversion refreshes the list (and the sub-task rows, whose parents changed).
-    Container& container = m_container;
-    const QString projectId = m_projectId;
-    const auto refresh = [&container, projectId] {
-        container.invalidate(*taskListProvider(projectId));
-        container.invalidateFamily(&subtaskRowsProvider);
-    };
     TaskActions a;
     a.statuses = m_statuses;
     a.priorities = m_priorities;
@@ -723,20 +716,7 @@ TaskActions DeskTaskList::taskActions() {
     };
     a.onDueDate = [this](const QStringList& ids) { bulkDate(ids, true); };
     a.onStartDate = [this](const QStringList& ids) { bulkDate(ids, false); };
-    a.onDuplicate = [this, list](const TaskItem& row) {
-        runFor(this, showDuplicateTaskDialog(this, row->name), [this, list, id = row->id](const std::optional<DuplicateOptions>& options) {
-            if (options) run(list().duplicate(id, *options));
-        });
-    };
-    a.onConvertToSubtask = [this, refresh](const TaskItem& row) {
-        launch("tasks", convertToSubtask(this, m_container, m_projectId, row, refresh));
-    };
-    a.onConvertToTask = [this, refresh](const TaskItem& row) {
-        launch("tasks", convertToTask(this, m_container, m_projectId, row, refresh));
-    };
-    a.onMoveSubtask = [this, refresh](const TaskItem& row) {
-        launch("tasks", moveSubtask(this, m_container, m_projectId, row, refresh));
-    };
+    setTaskRowHandlers(a, this, m_container, m_projectId, [this](QCoro::Task<> write) { run(std::move(write)); });
     return a;
 }
 

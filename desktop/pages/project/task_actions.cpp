@@ -2,7 +2,13 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_popover.h"
+#include "core/state/state.h"
+#include "core/utils/async.h"
+#include "desktop/pages/project/task_convert.h"
+#include "desktop/pages/project/task_duplicate_dialog.h"
 #include "desktop/pages/project/task_table_columns.h"
+#include "features/tasks/application/subtask_rows_controller.h"
+#include "features/tasks/application/task_list_controller.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -190,6 +196,29 @@ TlPopover* openTaskActionsMenu(const QList<TaskMenuEntry>& entries, QWidget* anc
     // The popover's top-left goes to the anchor's bottom-left moved by the offset.
     if (globalPos) offset = anchor->mapFromGlobal(*globalPos) - QPoint(0, anchor->height() + 1);
     return TlPopover::open(anchor, buildTaskMenu(entries), offset);
+}
+
+void setTaskRowHandlers(TaskActions& actions, QWidget* host, Container& container, const QString& projectId,
+                        std::function<void(QCoro::Task<>)> write) {
+    const auto refresh = [&container, projectId] {
+        container.invalidate(*taskListProvider(projectId));
+        container.invalidateFamily(&subtaskRowsProvider);
+    };
+    actions.onDuplicate = [host, &container, projectId, write](const TaskItem& row) {
+        runFor(host, showDuplicateTaskDialog(host, row->name),
+               [&container, projectId, write, id = row->id](const std::optional<DuplicateOptions>& options) {
+                   if (options) write(container.notifier(taskListProvider(projectId)).duplicate(id, *options));
+               });
+    };
+    actions.onConvertToSubtask = [host, &container, projectId, refresh](const TaskItem& row) {
+        launch("tasks", convertToSubtask(host, container, projectId, row, refresh));
+    };
+    actions.onConvertToTask = [host, &container, projectId, refresh](const TaskItem& row) {
+        launch("tasks", convertToTask(host, container, projectId, row, refresh));
+    };
+    actions.onMoveSubtask = [host, &container, projectId, refresh](const TaskItem& row) {
+        launch("tasks", moveSubtask(host, container, projectId, row, refresh));
+    };
 }
 
 }  // namespace tallowen

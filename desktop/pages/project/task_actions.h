@@ -8,6 +8,7 @@
 //   TaskActions actions{.statuses = statuses, ..., .mayEdit = permissions->canEditTasks, ...,
 //                       .onStatus = [this](const QStringList& ids, const StatusOption& s) { ... }};
 //   openTaskActionsMenu(actions.menu(l10n, ids, calls, row), table, globalPos);
+#include <QCoroTask>
 #include <QColor>
 #include <QList>
 #include <QPoint>
@@ -25,6 +26,7 @@ class QWidget;
 namespace tallowen {
 
 class AppLocalizations;
+class Container;
 class TlPopover;
 class TlPopoverMenu;
 
@@ -103,6 +105,12 @@ struct TaskActions {
     // The field entries: status, priority, phase, assignment, labels and dates.
     QList<TaskMenuEntry> pickers(const AppLocalizations& l10n, const QStringList& ids) const;
 };
+
+// The row handlers every host of the task menu shares: duplicate (through its dialog, then `write` with the
+// list's duplicate) and the three conversions, which refresh the list and the sub-task rows afterwards.
+// `write` starts a write of the host (its notice on failure).
+void setTaskRowHandlers(TaskActions& actions, QWidget* host, Container& container, const QString& projectId,
+                        std::function<void(QCoro::Task<>)> write);
 
 // The popover content that shows `entries` (submenus open beside their entry).
 TlPopoverMenu* buildTaskMenu(const QList<TaskMenuEntry>& entries);
