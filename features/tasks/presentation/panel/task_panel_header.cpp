@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_glyph.h"
 #include "core/network/http_types.h"
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
@@ -62,25 +63,6 @@ TlIconButton* headerButton(const TlIcon& icon, const QString& tooltip) {
     return button;
 }
 
-// A small glyph in a colour of the theme.
-class PanelGlyph : public QWidget {
-public:
-    PanelGlyph(const TlIcon& icon, qreal size, TlColorRole color, QWidget* parent = nullptr)
-        : QWidget(parent), m_icon(icon), m_size(size), m_color(color) {
-        setFixedSize(int(size) + 2, int(size) + 2);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        m_icon.paint(p, QRectF(rect()), m_size, TlTheme::of(this).colors().*m_color);
-    }
-
-private:
-    TlIcon m_icon;
-    qreal m_size;
-    TlColorRole m_color;
-};
 
 // The line that leads back to the parent task.
 class ParentTaskLink : public TlButtonBase {
@@ -387,7 +369,7 @@ void TaskTitleBlock::rebuild() {
         auto* row = new QHBoxLayout(link);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new PanelGlyph(kReturn, 16, &TlColors::primaryText, link));
+        row->addWidget(new TlGlyph(kReturn, 16, &TlColors::primaryText, 2, link));
         auto* text = new TlLabel(l10n.subtaskOf((*parentTask)->name), link);
         text->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::primaryText);
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

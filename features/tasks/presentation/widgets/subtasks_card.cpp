@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_glyph.h"
 #include "core/network/app_exception_text.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
@@ -34,25 +35,6 @@ namespace tallowen {
 
 namespace {
 
-// A small glyph in a colour of the theme.
-class CardGlyph : public QWidget {
-public:
-    CardGlyph(const TlIcon& icon, qreal size, TlColorRole color, QWidget* parent = nullptr)
-        : QWidget(parent), m_icon(icon), m_size(size), m_color(color) {
-        setFixedSize(int(size) + 4, int(size) + 4);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        m_icon.paint(p, QRectF(rect()), m_size, TlTheme::of(this).colors().*m_color);
-    }
-
-private:
-    TlIcon m_icon;
-    qreal m_size;
-    TlColorRole m_color;
-};
 
 // One sub-task: the tick, the name and a chevron; a click beside the tick opens it.
 class SubtaskRow : public TlButtonBase {
@@ -76,7 +58,7 @@ public:
         }
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(name, 1);
-        row->addWidget(new CardGlyph(TlIcons::chevronRight, 18, &TlColors::text3, this));
+        row->addWidget(new TlGlyph(TlIcons::chevronRight, 18, &TlColors::text3, 4, this));
         setMinimumHeight(44);
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
@@ -154,7 +136,7 @@ SubtasksCard::SubtasksCard(Container& container, TaskKey task, bool canEdit, std
         auto* addRow = new QHBoxLayout;
         addRow->setContentsMargins(10, 0, 8, 0);
         addRow->setSpacing(8);
-        addRow->addWidget(new CardGlyph(TlIcons::add, 18, &TlColors::text3));
+        addRow->addWidget(new TlGlyph(TlIcons::add, 18, &TlColors::text3, 4));
         m_field = new QLineEdit;
         m_field->setFrame(false);
         m_field->setPlaceholderText(l10n.addSubtask());
