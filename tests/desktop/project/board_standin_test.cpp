@@ -87,6 +87,26 @@ protected:
         return ids;
     }
 
+    // A card that can be dragged (the demo holds a task read-only for its assignee scope) and its column.
+    static std::pair<BoardCard*, BoardColumnView*> movableCard(DeskBoard* board) {
+        for (const TaskGroup& g : board->groups())
+            if (BoardColumnView* column = board->column(g->id))
+                for (BoardCard* card : column->list()->cards())
+                    if (card->inputs().draggable) return {card, column};
+        return {nullptr, nullptr};
+    }
+    // The board once the project's rights have come: its cards take a drag only then, and the rights arrive
+    // on their own reply, which a busy machine may answer after the tasks.
+    static DeskBoard* editableBoard(ScreenSession& session) {
+        DeskBoard* board = boardOf(session);
+        if (!board) return nullptr;
+        const auto movable = [board] {
+            return movableCard(board).first != nullptr;
+        };
+        for (int i = 0; i < 100 && !movable(); ++i) session.settle();
+        return board;
+    }
+
     std::optional<test::StandinClient> standin;
 };
 
@@ -159,17 +179,15 @@ TEST_F(BoardStandinTest, SearchMatchingNothingShowsTheEmptyState) {
 
 TEST_F(BoardStandinTest, DraggingACardToAnotherColumnSendsTheMoveAndTheOrder) {
     auto session = start();
-    DeskBoard* board = boardOf(*session);
+    DeskBoard* board = editableBoard(*session);
     ASSERT_NE(board, nullptr);
     session->settle();
-    BoardColumnView* from = columnWith(board, 1);
-    ASSERT_NE(from, nullptr);
+    const auto [card, from] = movableCard(board);
+    ASSERT_NE(card, nullptr);
     BoardColumnView* to = nullptr;
     for (const TaskGroup& g : board->groups())
         if (g->id != from->groupId() && board->column(g->id)) to = board->column(g->id);
     ASSERT_NE(to, nullptr);
-    BoardCard* card = from->list()->cards().value(0);
-    ASSERT_NE(card, nullptr);
     const QString taskId = card->taskId();
     const int before = int(test::realtimeEvents(*standin, QStringLiteral("20")).size());
 
@@ -196,7 +214,7 @@ TEST_F(BoardStandinTest, DraggingACardToAnotherColumnSendsTheMoveAndTheOrder) {
 
 TEST_F(BoardStandinTest, RefusedReorderRestoresTheOrderAndKeepsALaterDrop) {
     auto session = start();
-    DeskBoard* board = boardOf(*session);
+    DeskBoard* board = editableBoard(*session);
     ASSERT_NE(board, nullptr);
     session->settle();
     BoardColumnView* column = columnWith(board, 3);
@@ -246,7 +264,7 @@ TEST_F(BoardStandinTest, RefusedReorderRestoresTheOrderAndKeepsALaterDrop) {
 
 TEST_F(BoardStandinTest, DraggingAColumnHeaderSendsTheNewStatusOrder) {
     auto session = start();
-    DeskBoard* board = boardOf(*session);
+    DeskBoard* board = editableBoard(*session);
     ASSERT_NE(board, nullptr);
     session->settle();
     ASSERT_GE(board->groups().size(), 2);
