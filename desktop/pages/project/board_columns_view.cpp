@@ -432,6 +432,7 @@ BoardColumnView::BoardColumnView(QWidget* parent) : QWidget(parent) {
     column->addWidget(m_header);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // the cards take the focus and keep themselves in view
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false);

@@ -138,6 +138,7 @@ DeskBoard::DeskBoard(Container& container, QString projectId, std::function<void
     m_stack = new QStackedLayout(m_area);
     m_rowScroll = new QScrollArea;
     m_rowScroll->setFrameShape(QFrame::NoFrame);
+    m_rowScroll->setFocusPolicy(Qt::NoFocus);  // the cards and column controls take the keys; a stop here shows nothing
     m_rowScroll->setWidgetResizable(true);
     m_rowScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -22,6 +22,7 @@
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/data/tasks_api.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/focus_marks.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/desk_project_page.h"
@@ -175,6 +176,20 @@ TEST_F(BoardStandinTest, SearchMatchingNothingShowsTheEmptyState) {
     session->settle();
     EXPECT_NE(qobject_cast<TlEmptyState*>(board->stateView()), nullptr);
     EXPECT_TRUE(session->render().save(boardFile(QStringLiteral("project-board-no-match.png"))));
+}
+
+TEST_F(BoardStandinTest, EveryTabStopOfTheBoardShowsItsFocusMark) {
+    auto session = start();
+    DeskBoard* board = editableBoard(*session);
+    ASSERT_NE(board, nullptr);
+    QWidget* window = session->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    session->settle();
+    board->setFocus(Qt::OtherFocusReason);
+    const test::TabWalk walk = test::walkTabStops(window, board);
+    EXPECT_GT(walk.stops, 5);  // the columns' controls and cards were reached
+    EXPECT_TRUE(walk.unmarked.isEmpty()) << walk.unmarked.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(BoardStandinTest, DraggingACardToAnotherColumnSendsTheMoveAndTheOrder) {

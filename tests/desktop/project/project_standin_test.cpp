@@ -46,6 +46,7 @@
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/focus_marks.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 #include "tests/support/standin_client.h"
@@ -700,40 +701,10 @@ TEST_F(ProjectStandinTest, EveryTabStopOfThePageShowsItsFocusMark) {
     list->setSelection({list->shownIds().first()});  // the bulk bar is there too
     session->settle();
     QWidget* window = session->window();
-    const auto band = [&](QWidget* w) {
-        const QRect outer = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3).intersected(window->rect());
-        QImage image = window->grab(outer).toImage().convertToFormat(QImage::Format_RGB32);
-        // Only the edge: blank out what lies 5 px or more inside the control.
-        const QRect inner = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(5, 5, -5, -5).translated(-outer.topLeft());
-        QPainter p(&image);
-        if (inner.isValid()) p.fillRect(inner, Qt::black);
-        return image;
-    };
     page(window)->setFocus(Qt::OtherFocusReason);
-    QStringList unmarked;
-    QSet<QWidget*> seen;
-    // Marks are painted at once: no settling between the steps.
-    for (int i = 0; i < 80; ++i) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        QWidget* w = QApplication::focusWidget();
-        if (!w || seen.contains(w)) break;
-        seen.insert(w);
-        if (!w->isVisible() || w->width() < 4 || !page(window)->isAncestorOf(w)) continue;  // the shell's are its own
-        const QImage focusedBand = band(w);
-        w->clearFocus();
-        QCoreApplication::processEvents();
-        const QImage plainBand = band(w);
-        w->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        if (focusedBand == plainBand)
-            unmarked << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
-                                                         QAccessible::queryAccessibleInterface(w)
-                                                             ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name)
-                                                             : QString());
-    }
-    EXPECT_GT(seen.size(), 10);  // the whole page was walked
-    EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QStringLiteral(", ")).toStdString();
+    const test::TabWalk walk = test::walkTabStops(window, page(window));
+    EXPECT_GT(walk.stops, 10);  // the whole page was walked
+    EXPECT_TRUE(walk.unmarked.isEmpty()) << walk.unmarked.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(ProjectStandinTest, FilesDroppedOnARowUploadToItsTask) {
