@@ -1,5 +1,7 @@
 #include "features/home/application/calendar_state.h"
 
+#include <algorithm>
+
 #include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "features/home/application/home_providers.h"
@@ -116,6 +118,34 @@ QList<CalendarTask> calendarVisibleTasks(const QList<CalendarTask>& tasks, const
         out.append(task);
     }
     return out;
+}
+
+QList<CalendarTask> calendarTasksOn(const QList<CalendarTask>& tasks, QDate day) {
+    QList<CalendarTask> out;
+    for (const CalendarTask& task : tasks) {
+        if (task->endDate && task->endDate->toLocalTime().date() == day) out.append(task);
+    }
+    return out;
+}
+
+QHash<QDate, QList<CalendarTask>> calendarTasksByDay(const QList<CalendarTask>& tasks) {
+    QHash<QDate, QList<CalendarTask>> days;
+    for (const CalendarTask& task : tasks) {
+        if (task->endDate) days[task->endDate->toLocalTime().date()].append(task);
+    }
+    return days;
+}
+
+CalendarCellFit calendarCellFit(int innerHeight, int timeOffCount, int taskCount) {
+    CalendarCellFit fit;
+    fit.capacity = std::clamp((innerHeight - 28) / 25, 0, 99);
+    if (innerHeight < 28) fit.capacity = 0;  // integer division rounds towards zero
+    const int total = timeOffCount + taskCount;
+    const int shown = total <= fit.capacity ? total : std::max(fit.capacity - 1, 0);
+    fit.timeOff = std::min(timeOffCount, shown);
+    fit.tasks = shown - fit.timeOff;
+    fit.more = total - shown;
+    return fit;
 }
 
 CalendarState CalendarController::build() {

@@ -3,6 +3,7 @@
 // through CalendarController), the tasks due in the period and the filtered list the page draws.
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -72,6 +73,22 @@ size_t qHash(const CalendarState& state, size_t seed = 0);
 
 // The tasks of `tasks`, in order, that pass the state's status, client and project filters.
 QList<CalendarTask> calendarVisibleTasks(const QList<CalendarTask>& tasks, const CalendarState& state);
+
+// The tasks, in order, due on the local calendar day `day` (a UTC due moment counts on its local day).
+QList<CalendarTask> calendarTasksOn(const QList<CalendarTask>& tasks, QDate day);
+// The tasks by the local day they are due; tasks without a due moment are on no day.
+QHash<QDate, QList<CalendarTask>> calendarTasksByDay(const QList<CalendarTask>& tasks);
+
+// What a month cell shows of a day's time-off entries (first) and tasks (after them) when its inner height
+// is `innerHeight`: everything when it fits, else as many as leave room for the "+n more" button, which
+// lists everything not shown.
+struct CalendarCellFit {
+    int capacity = 0;
+    int timeOff = 0;  // shown time-off chips, the first of the day's entries
+    int tasks = 0;    // shown task chips, the first of the day's tasks
+    int more = 0;     // chips behind the more button (0: no button)
+};
+CalendarCellFit calendarCellFit(int innerHeight, int timeOffCount, int taskCount);
 
 class CalendarController : public Notifier<CalendarState> {
 public:
