@@ -63,6 +63,28 @@ QCoro::Task<> MyTimeOff::remove(QString entryId) const {
     ref.invalidate(calendarTimeOffProvider);
 }
 
+QCoro::Task<> MyTimeOff::saveFor(QString teamMemberId, TimeOffValues values, std::optional<QString> entryId) const {
+    const Ref ref = ref_;
+    const std::optional<AuthUser> user = calendarUser(ref.read(authControllerProvider));
+    const std::optional<QString> timeZone = user ? (*user)->timezoneName : std::nullopt;
+    const auto api = ref.read(timeOffApiProvider);
+    if (entryId) {
+        co_await api->update(*entryId, values, timeZone);
+    } else {
+        co_await api->create(teamMemberId, values, timeZone);
+    }
+    ref.invalidate(*memberTimeOffProvider(teamMemberId));
+    ref.invalidate(calendarTimeOffProvider);
+}
+
+QCoro::Task<> MyTimeOff::removeFor(QString teamMemberId, QString entryId) const {
+    const Ref ref = ref_;
+    const auto api = ref.read(timeOffApiProvider);
+    co_await api->remove(entryId);
+    ref.invalidate(*memberTimeOffProvider(teamMemberId));
+    ref.invalidate(calendarTimeOffProvider);
+}
+
 const Provider<std::shared_ptr<MyTimeOff>> myTimeOffProvider(
     [](Ref ref) { return std::make_shared<MyTimeOff>(ref); },
     ProviderOptions{.autoDispose = false, .name = "myTimeOffProvider"});

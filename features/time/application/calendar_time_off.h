@@ -24,6 +24,10 @@ public:
     // while the user has no team member id sends nothing and gives false.
     QCoro::Task<bool> save(TimeOffValues values, std::optional<QString> entryId) const;
     QCoro::Task<> remove(QString entryId) const;
+    // Another member's entry, created (no id) or changed with the signed-in user's time zone; then the
+    // member's time off and the calendar's load again.
+    QCoro::Task<> saveFor(QString teamMemberId, TimeOffValues values, std::optional<QString> entryId) const;
+    QCoro::Task<> removeFor(QString teamMemberId, QString entryId) const;
 
 private:
     Ref ref_;
