@@ -1,5 +1,6 @@
 #include "desktop/navigation/desk_screen_map.h"
 
+#include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
@@ -10,6 +11,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
     // One entry per place whose screen is built, in the order the screens arrive.
     static const QHash<QString, DeskPlaceScreen> screens = {
         {QStringLiteral("/projects/all-projects"), [](Container& c) -> QWidget* { return new DeskProjectsPage(c); }},
+        {QStringLiteral("/home/calendar"), [](Container& c) -> QWidget* { return new DeskCalendarPage(c); }},
         {QStringLiteral("/home/todo"), [](Container& c) -> QWidget* { return new DeskTodoPage(c); }},
     };
     return screens;
