@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -473,16 +472,6 @@ DeskCalendarPage::DeskCalendarPage(Container& container, QWidget* parent) : QWid
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_bodyArea, 1);
 
-    const auto step = [this](int delta) { m_container.notifier(calendarStateProvider).step(delta); };
-    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-    back->setContext(Qt::WidgetWithChildrenShortcut);
-    back->setAutoRepeat(true);
-    connect(back, &QShortcut::activated, this, [step] { step(-1); });
-    auto* forward = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
-    forward->setContext(Qt::WidgetWithChildrenShortcut);
-    forward->setAutoRepeat(true);
-    connect(forward, &QShortcut::activated, this, [step] { step(1); });
-
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
         rebuildToolbar();
@@ -493,6 +482,15 @@ DeskCalendarPage::DeskCalendarPage(Container& container, QWidget* parent) : QWid
 DeskCalendarPage::~DeskCalendarPage() {
     delete m_watcher;
     m_watcher = nullptr;
+}
+
+void DeskCalendarPage::keyPressEvent(QKeyEvent* event) {
+    // Alt+Left and Alt+Right page by one period wherever the focus is inside the page; a held key repeats.
+    if (event->modifiers() == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        m_container.notifier(calendarStateProvider).step(event->key() == Qt::Key_Left ? -1 : 1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DeskCalendarPage::rebuildToolbar() {

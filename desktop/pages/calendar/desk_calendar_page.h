@@ -37,6 +37,9 @@ public:
     void openTaskPanel(const CalendarTask& task);
     void closeTaskPanel();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void rebuild();
     void rebuildToolbar();
