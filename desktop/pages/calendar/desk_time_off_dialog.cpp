@@ -136,7 +136,10 @@ public:
 
         load(entry);
         m_watcher = new StateWatcher(container, this, [this] { rebuildList(); });
-        tlBindTexts(this, [this](const AppLocalizations&) { retranslate(); });
+        tlBindTexts(this, [this](const AppLocalizations&) {
+            retranslate();
+            m_watcher->rebuild();
+        });
     }
 
     QSize sizeHint() const override { return {520, std::min(680, QWidget::sizeHint().height() + 40)}; }
