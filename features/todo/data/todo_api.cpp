@@ -20,8 +20,8 @@ const Provider<std::shared_ptr<TodoApi>> todoApiProvider(
     ProviderOptions{.autoDispose = false, .name = "todoApiProvider"});
 
 QCoro::Task<QList<Todo>> TodoApi::list() const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTodoList, HttpQuery{{QStringLiteral("showCompleted"), QStringLiteral("true")}});
+    HttpQuery query{{QStringLiteral("showCompleted"), QStringLiteral("true")}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", kTodoList, std::move(query));
     co_return readEach<Todo>(ApiEnvelope::bodyList(reply));
 }
 
