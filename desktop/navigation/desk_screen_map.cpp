@@ -1,7 +1,9 @@
 #include "desktop/navigation/desk_screen_map.h"
 
+#include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/todo/desk_todo_page.h"
 
 namespace tallowen {
 
@@ -9,6 +11,8 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
     // One entry per place whose screen is built, in the order the screens arrive.
     static const QHash<QString, DeskPlaceScreen> screens = {
         {QStringLiteral("/projects/all-projects"), [](Container& c) -> QWidget* { return new DeskProjectsPage(c); }},
+        {QStringLiteral("/home/calendar"), [](Container& c) -> QWidget* { return new DeskCalendarPage(c); }},
+        {QStringLiteral("/home/todo"), [](Container& c) -> QWidget* { return new DeskTodoPage(c); }},
     };
     return screens;
 }

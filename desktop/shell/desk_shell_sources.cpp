@@ -5,6 +5,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/calendar/desk_time_off_dialog.h"
 #include "desktop/shell/desk_jump_palette.h"
 #include "desktop/shell/desk_notifications_panel.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
@@ -85,7 +86,7 @@ const Provider<DeskOpeners> deskOpenersProvider(
         openers.newProject = showNewProjectDialog;
         openers.addClient = deskNotYetOpener(&L::deskNewClient);
         openers.addExpense = deskNotYetOpener(&L::deskNewExpense);
-        openers.timeOff = deskNotYetOpener(&L::deskMarkTimeOff);
+        openers.timeOff = [](QWidget* context, Container& container) { showTimeOffDialog(context, container); };
         openers.inviteTeam = showInviteTeamDialog;
         openers.jumpPalette = [](QWidget* context, Container& container,
                                  std::function<void(std::optional<QString>)> done) {

@@ -10,6 +10,8 @@
 #include "features/home/presentation/desk_continue_widget.h"
 #include "features/home/presentation/desk_mentions_widget.h"
 #include "features/home/presentation/home_tab_chips.h"
+#include "features/todo/application/todo_controllers.h"
+#include "features/todo/presentation/desk_todo_widget.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/gallery/gallery_pages.h"
 
@@ -28,6 +30,16 @@ public:
 
 private:
     std::unique_ptr<Container> m_container;
+};
+
+// The to-do list as the fixture gives it.
+class GalleryTodos : public TodoController {
+public:
+    explicit GalleryTodos(QList<Todo> todos) : m_todos(std::move(todos)) {}
+    QCoro::Task<QList<Todo>> build() override { co_return m_todos; }
+
+private:
+    QList<Todo> m_todos;
 };
 
 QDateTime hoursAgo(int hours) {
@@ -89,6 +101,17 @@ Container& feedScope(QWidget* page, bool empty) {
         recent = {feedActivity("Payment gateway", "Mobile App", "#80ca79", 0, hoursAgo(1)),
                   feedActivity("Release notes", "Mobile App", "#80ca79", 0, std::nullopt)};
     }
+    QList<Todo> todos;
+    if (!empty) {
+        const char* names[] = {"Book the venue for the team offsite", "Reply to the accountant about the invoice dates",
+                               "Renew the domain before it lapses", "Send the slides to Ben", "Order a new keyboard",
+                               "Read the quarterly plan draft", "Clean up the shared drive"};
+        int n = 0;
+        for (const char* name : names)
+            todos.append(Todo({.id = QStringLiteral("td%1").arg(++n), .name = QString::fromUtf8(name)}));
+    }
+    todos.append(Todo({.id = QStringLiteral("done"), .name = QStringLiteral("Call the printer"), .done = true}));
+    options.overrides.push_back(todosProvider.overrideWith([todos] { return std::make_unique<GalleryTodos>(todos); }));
     options.overrides.push_back(deskMentionsProvider.overrideWithValue(mentions));
     options.overrides.push_back(recentProjectsProvider.overrideWithValue(projects));
     options.overrides.push_back(continueLoggedProvider.overrideWithValue(logged));
@@ -150,6 +173,14 @@ void buildHomeFeed(QWidget* page) {
     menuColumn->setContentsMargins(0, 0, 0, 0);
     auto* tabsMenu = new DeskContinueTabsMenu(full);
     menuColumn->addWidget(tabsMenu);
+    QHBoxLayout* todoRow = feedRow(column);
+    addFeedCell(todoRow, QStringLiteral("DeskTodoWidget, main column, seven open"), new DeskTodoWidget(full, HomeColumn::main, {}),
+                kMainWidth);
+    addFeedCell(todoRow, QStringLiteral("DeskTodoWidget, side column"), new DeskTodoWidget(full, HomeColumn::side, {}),
+                kSideWidth);
+    addFeedCell(todoRow, QStringLiteral("DeskTodoWidget, only done"), new DeskTodoWidget(none, HomeColumn::side, {}),
+                kSideWidth);
+    todoRow->addStretch(1);
     QHBoxLayout* fourth = feedRow(column);
     addFeedCell(fourth, QStringLiteral("DeskContinueTabsMenu (activity hidden)"), menuCell, 240);
 

@@ -1,0 +1,703 @@
+#include "desktop/pages/calendar/desk_calendar_page.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/clock.h"
+#include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_section_title.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "desktop/pages/project/task_cells.h"
+#include "features/home/application/calendar_providers.h"
+#include "features/home/application/calendar_state.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
+#include "features/time/application/calendar_time_off.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kBeachAccess{0xeb3e};
+
+QLocale calendarLocale(const QObject* place) {
+    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// What the grids and day cells share: the visible tasks by local day, the time off, and what a click does.
+struct CalendarScope {
+    QHash<QDate, QList<CalendarTask>> byDay;
+    QList<TimeOffEntry> timeOff;
+    std::function<void(const CalendarTask&)> openTask;
+    std::function<void(QDate)> addOn;
+    std::function<void(const TimeOffEntry&)> openTimeOff;
+
+    QList<CalendarTask> on(QDate day) const { return byDay.value(day); }
+    QList<TimeOffEntry> offOn(QDate day) const {
+        QList<TimeOffEntry> out;
+        const QDateTime at(day, QTime(12, 0), Qt::LocalTime);
+        for (const TimeOffEntry& entry : timeOff) {
+            if (entry.covers(at)) out.append(entry);
+        }
+        return out;
+    }
+};
+
+// The seven short weekday names, Monday first (1 to 7 January 2024 run Monday to Sunday).
+QStringList calendarWeekdays(const QLocale& locale, bool initials) {
+    QStringList names;
+    for (int d = 1; d <= 7; ++d) {
+        const QString name = formatDateSkeleton(QDate(2024, 1, d), "E", locale);
+        names << (initials ? name.left(1) : name);
+    }
+    return names;
+}
+
+QString calendarTaskTip(const CalendarTask& task) {
+    QStringList parts{task->name};
+    if (task->projectName) parts << *task->projectName;
+    if (task->statusName) parts << *task->statusName;
+    return parts.join(QStringLiteral(" · "));
+}
+
+// A chip of a day: 22 high, radius 6; a task in its status colour, time off in amber.
+class CalendarChip : public QWidget {
+public:
+    CalendarChip(QString text, QColor fill, TlColorRole ink, bool strike, bool beach, std::function<void()> tap)
+        : m_text(std::move(text)), m_fill(std::move(fill)), m_ink(ink), m_strike(strike), m_beach(beach),
+          m_tap(std::move(tap)) {
+        setFixedHeight(22);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(m_text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()), 6);
+        p.fillPath(shape, m_fill.isValid() ? m_fill : c.amberSoft);
+        qreal x = 6;
+        if (m_beach) {
+            kBeachAccess.paint(p, QRectF(x, 4, 14, 14), 14, c.*m_ink);
+            x += 17;
+        }
+        QFont font = p.font();
+        font.setPixelSize(12);
+        font.setWeight(QFont::Medium);
+        font.setStrikeOut(m_strike);
+        p.setFont(font);
+        p.setPen(c.*m_ink);
+        const QRectF text(x, 0, width() - x - 6, height());
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(font).elidedText(m_text, Qt::ElideRight, int(text.width())));
+        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_tap();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_tap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QString m_text;
+    QColor m_fill;
+    TlColorRole m_ink;
+    bool m_strike;
+    bool m_beach;
+    std::function<void()> m_tap;
+};
+
+QWidget* taskChip(const CalendarTask& task, bool dark, const CalendarScope& scope) {
+    QColor fill = colorFromHex(task->statusColor.value_or(QString()));
+    fill.setAlphaF(dark ? 0.28 : 0.22);
+    auto* chip = new CalendarChip(task->name, fill, &TlColors::text, task->isCompleted, false,
+                                  [open = scope.openTask, task] { open(task); });
+    chip->setToolTip(calendarTaskTip(task));
+    return chip;
+}
+
+QString timeOffChipText(const QWidget* place, const TimeOffEntry& entry) {
+    const AppLocalizations& l10n = tlCatalogue(place);
+    QString text = entry->isFullDay || !entry->hoursOff ? l10n.deskTimeOff()
+                                                         : l10n.deskHoursOff(timeOffHoursText(*entry->hoursOff));
+    if (entry->type) text += QStringLiteral(" · ") + timeOffTypeLabel(place, *entry->type);
+    return text;
+}
+
+QWidget* timeOffChip(const QWidget* place, const TimeOffEntry& entry, const CalendarScope& scope) {
+    return new CalendarChip(timeOffChipText(place, entry), QColor(), &TlColors::amberText, false, true,
+                            [open = scope.openTimeOff, entry] { open(entry); });
+}
+
+// One day of the week or month grid. A click on its empty part adds a task due that day.
+class CalendarDayCell : public QWidget {
+public:
+    CalendarDayCell(QDate day, bool today, bool outside, const CalendarScope& scope, bool weekLayout)
+        : m_day(day), m_today(today), m_outside(outside), m_scope(scope), m_week(weekLayout),
+          m_tasks(scope.on(day)), m_off(scope.offOn(day)) {
+        setObjectName(QStringLiteral("day:") + day.toString(Qt::ISODate));
+        setAccessibleName(formatDateSkeleton(day, "yMMMMEEEEd", calendarLocale(this)));
+        setCursor(Qt::PointingHandCursor);
+        if (m_week) layoutChips(99);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (!m_week) layoutChips(calendarCellFit(height() - 12, int(m_off.size()), int(m_tasks.size())).capacity);
+        place();
+    }
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_outside) {
+            QColor fill = c.surface2;
+            fill.setAlphaF(0.5);
+            p.fillRect(rect(), fill);
+        }
+        p.fillRect(QRectF(0, 0, width(), 1), c.border);
+        p.fillRect(QRectF(0, 0, 0.5, height()), c.border);
+        const QRectF number(6, 6, 24, 24);
+        if (m_today) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(c.primary);
+            p.drawEllipse(number);
+        }
+        QFont font = p.font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(m_today ? QColor(Qt::white) : m_outside ? c.text3 : c.text2);
+        p.drawText(number, Qt::AlignCenter, QString::number(m_day.day()));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_scope.addOn(m_day);
+    }
+
+private:
+    void layoutChips(int capacity) {
+        if (capacity == m_capacity) return;
+        m_capacity = capacity;
+        qDeleteAll(m_chips);
+        m_chips.clear();
+        const bool dark = TlContext::isDark(this);
+        if (m_week) {
+            for (const TimeOffEntry& entry : m_off) m_chips.append(timeOffChip(this, entry, m_scope));
+            for (const CalendarTask& task : m_tasks) m_chips.append(taskChip(task, dark, m_scope));
+        } else {
+            const CalendarCellFit fit = calendarCellFit(height() - 12, int(m_off.size()), int(m_tasks.size()));
+            for (int i = 0; i < fit.timeOff; ++i) m_chips.append(timeOffChip(this, m_off[i], m_scope));
+            for (int i = 0; i < fit.tasks; ++i) m_chips.append(taskChip(m_tasks[i], dark, m_scope));
+            if (fit.more > 0) {
+                // Everything not shown is listed: the hidden time off first, then the hidden tasks.
+                QList<DeskChoice> entries;
+                for (qsizetype i = fit.timeOff; i < m_off.size(); ++i) {
+                    const TimeOffEntry entry = m_off[i];
+                    entries.append(DeskChoice{timeOffChipText(this, entry), false,
+                                              [open = m_scope.openTimeOff, entry] { open(entry); }, false,
+                                              TlContext::tl(this).amber});
+                }
+                for (qsizetype i = fit.tasks; i < m_tasks.size(); ++i) {
+                    const CalendarTask task = m_tasks[i];
+                    const QString label = task->projectName ? task->name + QStringLiteral(" · ") + *task->projectName
+                                                            : task->name;
+                    entries.append(DeskChoice{label, false, [open = m_scope.openTask, task] { open(task); }, false,
+                                              colorFromHex(task->statusColor.value_or(QString()))});
+                }
+                auto* more = new TlTextButton(tlCatalogue(this).moreOpen(fit.more), 12);
+                more->setObjectName(QStringLiteral("more"));
+                QObject::connect(more, &TlTextButton::clicked, more, [more, entries] {
+                    if (TlMenu* open = more->findChild<TlMenu*>()) {
+                        open->close();
+                        return;
+                    }
+                    openTaskMenu(entries, more);
+                });
+                m_chips.append(more);
+            }
+        }
+        for (QWidget* chip : m_chips) {
+            chip->setParent(this);
+            chip->show();
+        }
+    }
+    void place() {
+        int y = 6 + 24 + (m_week ? 4 : 4);
+        for (QWidget* chip : m_chips) {
+            const int h = chip->sizeHint().height() > 0 && !dynamic_cast<CalendarChip*>(chip) ? 22 : 22;
+            chip->setGeometry(6, y, width() - 12, h);
+            y += h + 3;
+        }
+    }
+
+    QDate m_day;
+    bool m_today;
+    bool m_outside;
+    const CalendarScope& m_scope;
+    bool m_week;
+    QList<CalendarTask> m_tasks;
+    QList<TimeOffEntry> m_off;
+    QList<QWidget*> m_chips;
+    int m_capacity = -1;
+};
+
+// A grid in a bordered box with radius 12.
+class CalendarFrame : public QWidget {
+public:
+    CalendarFrame() = default;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12);
+        p.fillPath(shape, c.surface);
+        p.setPen(QPen(c.border, 1));
+        p.drawPath(shape);
+    }
+};
+
+QWidget* dayGrid(const QStringList& headers, QDate first, int rows, const CalendarState& state, QDate today,
+                 const CalendarScope& scope, bool week) {
+    auto* frame = new CalendarFrame;
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(0);
+    for (int c = 0; c < 7; ++c) {
+        auto* label = new TlLabel(headers[c]);
+        label->setFixedStyle(TlTextStyle{12, 700, 1.2, 0, {}, false}, &TlColors::text3);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedHeight(32);
+        grid->addWidget(label, 0, c);
+        grid->setColumnStretch(c, 1);
+    }
+    const int month = state.cursor().toLocalTime().date().month();
+    for (int r = 0; r < rows; ++r) {
+        grid->setRowStretch(r + 1, 1);
+        for (int c = 0; c < 7; ++c) {
+            const QDate day = first.addDays(7 * r + c);
+            grid->addWidget(new CalendarDayCell(day, day == today, !week && day.month() != month, scope, week), r + 1, c);
+        }
+    }
+    return frame;
+}
+
+// One month of the year view; a click opens that month.
+class CalendarMiniMonth : public QWidget {
+public:
+    CalendarMiniMonth(QDate first, QStringList initials, QSet<QDate> busy, QDate today, std::function<void()> tap)
+        : m_first(first), m_initials(std::move(initials)), m_busy(std::move(busy)), m_today(today), m_tap(std::move(tap)) {
+        setObjectName(QStringLiteral("month:") + first.toString(Qt::ISODate));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(formatDateSkeleton(first, "yMMMM", calendarLocale(this)));
+        tlSetAccessibleRole(this, QAccessible::Button);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const qreal cell = (width - 24) / 7.0 / 1.3;
+        return int(12 + 24 + 8 + cell * 7 + 12);
+    }
+    QSize sizeHint() const override { return {240, heightForWidth(240)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12);
+        p.fillPath(shape, c.surface);
+        p.setPen(QPen(c.border, 1));
+        p.drawPath(shape);
+        QFont font = p.font();
+        font.setPixelSize(14);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(c.text);
+        p.drawText(QRectF(12, 12, width() - 24, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                   formatDateSkeleton(m_first, "MMMM", calendarLocale(this)));
+        const qreal cw = (width() - 24) / 7.0;
+        const qreal ch = cw / 1.3;
+        const qreal top = 12 + 24 + 8;
+        font.setPixelSize(11);
+        font.setBold(false);
+        p.setFont(font);
+        p.setPen(c.text3);
+        for (int i = 0; i < 7; ++i) p.drawText(QRectF(12 + i * cw, top, cw, ch), Qt::AlignCenter, m_initials[i]);
+        const int lead = m_first.dayOfWeek() - 1;
+        for (int d = 1; d <= m_first.daysInMonth(); ++d) {
+            const int index = lead + d - 1;
+            const QRectF cell(12 + (index % 7) * cw, top + ch * (1 + index / 7), cw, ch);
+            const QDate day(m_first.year(), m_first.month(), d);
+            const bool busy = m_busy.contains(day);
+            const QRectF box(cell.center().x() - 11, cell.center().y() - 11, 22, 22);
+            QFont f = font;
+            f.setPixelSize(11);
+            if (day == m_today) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(c.primary);
+                p.drawEllipse(box);
+                f.setWeight(busy ? QFont::ExtraBold : QFont::Normal);
+                p.setFont(f);
+                p.setPen(Qt::white);
+            } else if (busy) {
+                f.setWeight(QFont::ExtraBold);
+                f.setUnderline(true);
+                p.setFont(f);
+                p.setPen(c.primaryText);
+            } else {
+                p.setFont(f);
+                p.setPen(c.text2);
+            }
+            p.drawText(box, Qt::AlignCenter, QString::number(d));
+        }
+        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_tap();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_tap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QDate m_first;
+    QStringList m_initials;
+    QSet<QDate> m_busy;
+    QDate m_today;
+    std::function<void()> m_tap;
+};
+
+// The twelve months in columns that follow the width.
+class CalendarYearGrid : public QScrollArea {
+public:
+    explicit CalendarYearGrid(QList<QWidget*> months) : m_months(std::move(months)) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        auto* inner = new QWidget;
+        inner->setAutoFillBackground(false);
+        m_grid = new QGridLayout(inner);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setSpacing(16);
+        setWidget(inner);
+        arrange(3);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        arrange(calendarYearColumns(viewport()->width()));
+        QScrollArea::resizeEvent(event);
+    }
+
+private:
+    void arrange(int columns) {
+        if (columns == m_columns) return;
+        m_columns = columns;
+        for (QWidget* month : m_months) m_grid->removeWidget(month);
+        for (int i = 0; i < m_months.size(); ++i) m_grid->addWidget(m_months[i], i / columns, i % columns, Qt::AlignTop);
+        for (int c = 0; c < 4; ++c) m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+
+    QList<QWidget*> m_months;
+    QGridLayout* m_grid;
+    int m_columns = 0;
+};
+
+}  // namespace
+
+int calendarYearColumns(int width) {
+    return width >= 1100 ? 4 : 3;
+}
+
+// The scope lives with the page's body: the cells keep a reference to it.
+class CalendarBody : public QWidget {
+public:
+    CalendarScope scope;
+};
+
+DeskCalendarPage::DeskCalendarPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(12);
+    m_toolbar = new QWidget;
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_toolbar->setSizePolicy(policy);
+    new TlWrapLayout(m_toolbar, 8, 10);
+    column->addWidget(m_toolbar);
+    m_bodyArea = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(m_bodyArea);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_bodyArea, 1);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    tlBindTexts(this, [this](const AppLocalizations&) {
+        rebuildToolbar();
+        m_watcher->rebuild();
+    });
+}
+
+DeskCalendarPage::~DeskCalendarPage() {
+    delete m_watcher;
+    m_watcher = nullptr;
+}
+
+void DeskCalendarPage::keyPressEvent(QKeyEvent* event) {
+    // Alt+Left and Alt+Right page by one period wherever the focus is inside the page; a held key repeats.
+    if (event->modifiers() == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        m_container.notifier(calendarStateProvider).step(event->key() == Qt::Key_Left ? -1 : 1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DeskCalendarPage::rebuildToolbar() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* wrap = static_cast<TlWrapLayout*>(m_toolbar->layout());
+    while (QLayoutItem* item = wrap->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto add = [wrap](QWidget* w) { wrap->addWidget(w); };
+    const auto gap = [add] {
+        auto* space = new QWidget;
+        space->setFixedSize(12, 1);
+        add(space);
+    };
+    m_title = new TlLabel;
+    m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
+    add(m_title);
+    auto* prev = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);
+    connect(prev, &TlIconButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).step(-1); });
+    add(prev);
+    auto* next = new TlIconButton(TlIcons::chevronRight, l10n.deskNext(), 32);
+    connect(next, &TlIconButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).step(1); });
+    add(next);
+    m_today = new TlButton(l10n.today(), TlButtonVariant::secondary);
+    m_today->setCompact(true);
+    m_today->setMinimumButtonHeight(32);
+    connect(m_today, &TlButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).today(); });
+    add(m_today);
+    gap();
+    const CalendarState state = m_container.read(calendarStateProvider);
+    m_assigned = new DeskSegmented({false, true}, state.assignedByMe(), [this](const QVariant& v) {
+        const AppLocalizations& t = tlCatalogue(this);
+        return v.toBool() ? t.deskAssignedByMe() : t.assignedToMe();
+    });
+    connect(m_assigned, &DeskSegmented::changed, this,
+            [this](const QVariant& v) { m_container.notifier(calendarStateProvider).setAssignedByMe(v.toBool()); });
+    add(m_assigned);
+    m_statuses = new DeskMultiFilter(l10n.status(), {}, {{std::nullopt, QStringLiteral("todo"), l10n.deskCalendarToDo()},
+                                                         {std::nullopt, QStringLiteral("doing"), l10n.deskHwDoing()},
+                                                         {std::nullopt, QStringLiteral("done"), l10n.done()}});
+    connect(m_statuses, &DeskMultiFilter::changed, this, [this](const QSet<QString>& keys) {
+        QSet<CalendarStatus> statuses;
+        for (CalendarStatus s : {CalendarStatus::todo, CalendarStatus::doing, CalendarStatus::done}) {
+            if (keys.contains(calendarStatusKey(s))) statuses.insert(s);
+        }
+        m_container.notifier(calendarStateProvider).update([&](const CalendarState& s) { return s.withStatuses(statuses); });
+    });
+    add(m_statuses);
+    m_clients = new DeskMultiFilter(l10n.deskColClient(), {}, {});
+    connect(m_clients, &DeskMultiFilter::changed, this, [this](const QSet<QString>& ids) {
+        m_container.notifier(calendarStateProvider).update([&](const CalendarState& s) { return s.withClientIds(ids); });
+    });
+    add(m_clients);
+    m_projects = new DeskMultiFilter(l10n.project(), {}, {});
+    connect(m_projects, &DeskMultiFilter::changed, this, [this](const QSet<QString>& ids) {
+        m_container.notifier(calendarStateProvider).update([&](const CalendarState& s) { return s.withProjectIds(ids); });
+    });
+    add(m_projects);
+    m_clear = new TlButton(l10n.clearFilters(), TlButtonVariant::ghost);
+    m_clear->setCompact(true);
+    m_clear->setMinimumButtonHeight(32);
+    connect(m_clear, &TlButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).clearFilters(); });
+    add(m_clear);
+    gap();
+    m_views = new DeskSegmented({int(CalendarView::week), int(CalendarView::month), int(CalendarView::year)},
+                                int(state.view()), [this](const QVariant& v) {
+                                    const AppLocalizations& t = tlCatalogue(this);
+                                    switch (CalendarView(v.toInt())) {
+                                        case CalendarView::week: return t.deskWeek();
+                                        case CalendarView::month: return t.deskMonth();
+                                        case CalendarView::year: return t.deskYear();
+                                    }
+                                    return QString();
+                                });
+    connect(m_views, &DeskSegmented::changed, this,
+            [this](const QVariant& v) { m_container.notifier(calendarStateProvider).setView(CalendarView(v.toInt())); });
+    add(m_views);
+    m_timeOff = new TlButton(l10n.deskMarkTimeOff(), TlButtonVariant::secondary);
+    m_timeOff->setCompact(true);
+    m_timeOff->setMinimumButtonHeight(32);
+    m_timeOff->setLeadingIcon(kBeachAccess);
+    connect(m_timeOff, &TlButton::clicked, this, [this] { showTimeOffDialog(this, m_container); });
+    add(m_timeOff);
+}
+
+void DeskCalendarPage::setBody(QWidget* body) {
+    if (m_body) m_body->deleteLater();
+    m_body = body;
+    m_bodyArea->layout()->addWidget(body);
+}
+
+void DeskCalendarPage::rebuild() {
+    if (!m_title) rebuildToolbar();
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale = calendarLocale(this);
+    const CalendarState state = m_watcher->watch(calendarStateProvider);
+    const AsyncValue<QList<CalendarTask>> tasks = m_watcher->watch(visibleCalendarTasksProvider);
+    const AsyncValue<QList<TimeOffEntry>> timeOff = m_watcher->watch(calendarTimeOffProvider);
+    const AsyncValue<QList<ClientLookup>> clients = m_watcher->watch(calendarClientsProvider);
+    const AsyncValue<QList<TeamProjectLookup>> projects = m_watcher->watch(calendarProjectsProvider);
+    const CalendarRange range = state.range();
+    const QDate cursor = state.cursor().toLocalTime().date();
+
+    // Toolbar.
+    switch (state.view()) {
+        case CalendarView::week:
+            m_title->setText(formatDateSkeleton(range.first, "MMMd", locale) + QStringLiteral(" – ") +
+                             formatDateSkeleton(range.last, "yMMMd", locale));
+            break;
+        case CalendarView::month: m_title->setText(formatDateSkeleton(cursor, "yMMMM", locale)); break;
+        case CalendarView::year: m_title->setText(formatDateSkeleton(cursor, "y", locale)); break;
+    }
+    m_assigned->setSelected(state.assignedByMe());
+    m_views->setSelected(int(state.view()));
+    QSet<QString> statusKeys;
+    for (CalendarStatus s : state.statuses()) statusKeys.insert(calendarStatusKey(s));
+    m_statuses->setSelected(statusKeys);
+    QList<DeskFilterOption> options;
+    if (clients.hasValue()) {
+        for (const ClientLookup& c : clients.value()) options.append({std::nullopt, c.id, c.name});
+    }
+    m_clients->setOptions(options);
+    m_clients->setSelected(state.clientIds());
+    m_clients->setVisible(!options.isEmpty());
+    options.clear();
+    if (projects.hasValue()) {
+        for (const TeamProjectLookup& p : projects.value()) {
+            options.append({p->color ? std::optional(colorFromHex(*p->color)) : std::nullopt, p->id, p->name});
+        }
+    }
+    m_projects->setOptions(options);
+    m_projects->setSelected(state.projectIds());
+    m_clear->setVisible(state.filterCount() > 0);
+
+    // Body.
+    if (tasks.hasError() && !tasks.hasValue()) {
+        auto* error = new TlErrorState(tasks.error(), true);
+        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(calendarTasksProvider); });
+        setBody(error);
+        return;
+    }
+    auto* body = new CalendarBody;
+    CalendarScope& scope = body->scope;
+    scope.byDay = calendarTasksByDay(tasks.hasValue() ? tasks.value() : QList<CalendarTask>());
+    scope.timeOff = timeOff.hasValue() ? timeOff.value() : QList<TimeOffEntry>();
+    scope.openTask = [this](const CalendarTask& task) { openTaskPanel(task); };
+    scope.addOn = [this](QDate day) {
+        showQuickAddSheet(this, m_container, {.dueDate = QDateTime(day, QTime(0, 0), Qt::LocalTime)});
+    };
+    scope.openTimeOff = [this](const TimeOffEntry& entry) { showTimeOffDialog(this, m_container, entry); };
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    switch (state.view()) {
+        case CalendarView::week: {
+            QStringList headers;
+            const QStringList names = calendarWeekdays(locale, false);
+            for (int i = 0; i < 7; ++i) headers << names[i] + u' ' + QString::number(range.first.addDays(i).day());
+            layout->addWidget(dayGrid(headers, range.first, 1, state, today, scope, true));
+            break;
+        }
+        case CalendarView::month:
+            layout->addWidget(dayGrid(calendarWeekdays(locale, false), range.first, range.days() / 7, state, today, scope, false));
+            break;
+        case CalendarView::year: {
+            QSet<QDate> busy;
+            for (auto it = scope.byDay.cbegin(); it != scope.byDay.cend(); ++it) busy.insert(it.key());
+            const QStringList initials = calendarWeekdays(locale, true);
+            QList<QWidget*> months;
+            for (int m = 1; m <= 12; ++m) {
+                const QDate first(cursor.year(), m, 1);
+                months.append(new CalendarMiniMonth(first, initials, busy, today, [this, first] {
+                    m_container.notifier(calendarStateProvider).openMonth(first);
+                }));
+            }
+            layout->addWidget(new CalendarYearGrid(months));
+            break;
+        }
+    }
+    Q_UNUSED(l10n);
+    setBody(body);
+}
+
+void DeskCalendarPage::openTaskPanel(const CalendarTask& task) {
+    const bool same = m_openTask && (*m_openTask)->id == task->id;
+    m_openTask = task;
+    if (same && m_panel) return;
+    if (m_panel) m_panel->deleteLater();
+    auto* panel = new DeskTaskPanel(
+        m_container, task->projectId, task->id, {}, {}, std::nullopt, [this] { closeTaskPanel(); },
+        [this](const QString& taskId) {
+            if (!m_openTask) return;
+            openTaskPanel(m_openTask->copyWith([&](CalendarTaskFields& f) { f.id = taskId; }));
+        });
+    m_panel = new DeskSidePanel(panel, 600, this);
+    m_panel->closeButton()->hide();
+    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTaskPanel(); });
+    m_panel->show();
+    panel->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskCalendarPage::closeTaskPanel() {
+    m_openTask.reset();
+    if (m_panel) m_panel->deleteLater();
+    m_container.invalidate(calendarTasksProvider);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,66 @@
+#pragma once
+// The personal calendar at "/home/calendar": a week, month or year of the tasks due (assigned to the member
+// or by the member) with the member's time off, filters by status, client and project, paging by period
+// (also Alt+Left and Alt+Right), quick task creation on a clicked day, a side panel for a task, and the
+// entry to marking time off. Period, view and filters live in calendarStateProvider; the page keeps only the
+// open task.
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "features/home/data/calendar_task.h"
+
+namespace tallowen {
+
+class Container;
+class DeskMenuChip;
+class DeskMultiFilter;
+class DeskSegmented;
+class DeskSidePanel;
+class StateWatcher;
+class TlButton;
+class TlLabel;
+class TlMenu;
+
+// Year grid: four month cards a row from 1100 px of width, else three.
+int calendarYearColumns(int width);
+
+class DeskCalendarPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskCalendarPage(Container& container, QWidget* parent = nullptr);
+    ~DeskCalendarPage() override;
+
+    TlLabel* title() const { return m_title; }
+    QWidget* body() const { return m_body; }
+    const std::optional<CalendarTask>& openTask() const { return m_openTask; }
+    void openTaskPanel(const CalendarTask& task);
+    void closeTaskPanel();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildToolbar();
+    void setBody(QWidget* body);
+
+    Container& m_container;
+    StateWatcher* m_watcher = nullptr;
+    QWidget* m_toolbar = nullptr;
+    TlLabel* m_title = nullptr;
+    TlButton* m_today = nullptr;
+    DeskSegmented* m_assigned = nullptr;
+    DeskMultiFilter* m_statuses = nullptr;
+    DeskMultiFilter* m_clients = nullptr;
+    DeskMultiFilter* m_projects = nullptr;
+    TlButton* m_clear = nullptr;
+    DeskSegmented* m_views = nullptr;
+    TlButton* m_timeOff = nullptr;
+    QWidget* m_bodyArea = nullptr;
+    QWidget* m_body = nullptr;
+    std::optional<CalendarTask> m_openTask;
+    QPointer<DeskSidePanel> m_panel;
+};
+
+}  // namespace tallowen

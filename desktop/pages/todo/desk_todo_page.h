@@ -1,0 +1,72 @@
+#pragma once
+// The personal to-do list at "/home/todo": the to-dos of one period (today, this week, this month, this
+// year) grouped under week and month headers where the period calls for it, with adding, renaming,
+// deleting and ticking. The list is the period's value of todoPeriodProvider; every 60 seconds the page
+// lets it load again with a range from the clock, so the periods follow the change of day.
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "core/utils/clock.h"
+#include "features/todo/data/todo.h"
+
+namespace tallowen {
+
+class Container;
+class ProviderBase;
+class DeskSegmented;
+class StateWatcher;
+class TlLabel;
+class TlMenu;
+class TlTextField;
+
+class DeskTodoPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskTodoPage(Container& container, QWidget* parent = nullptr);
+    ~DeskTodoPage() override;
+
+    TodoPeriod period() const { return m_period; }
+    void setPeriod(TodoPeriod period);
+    const std::optional<QDate>& expandedMonth() const { return m_expanded; }
+    void toggleMonth(QDate month);
+    TlTextField* addField() const { return m_field; }
+    bool isBusy() const { return m_busy; }
+    // Adds the field's text as a to-do (nothing while an add runs or for a blank text).
+    void add();
+    // The content of the list panel: a state view or the scrolling rows.
+    QWidget* panelContent() const { return m_content; }
+    void openActions(const Todo& todo, QWidget* anchor, std::optional<QPoint> globalPos);
+    TlMenu* actionsMenu() const;
+
+private:
+    void rebuild();
+    QWidget* rows(const QList<Todo>& todos);
+    void setContent(QWidget* content);
+    void toggle(const Todo& todo);
+    void rename(const Todo& todo);
+    void remove(const Todo& todo);
+    template <class Work>
+    void run(Work work);
+
+    Container& m_container;
+    StateWatcher* m_watcher = nullptr;
+    // The watched member of the period family, held while it is watched.
+    std::shared_ptr<const ProviderBase> m_periodValue;
+    TodoPeriod m_period = TodoPeriod::week;
+    std::optional<QDate> m_expanded;
+    bool m_busy = false;
+    TlLabel* m_title = nullptr;
+    TlLabel* m_subtitle = nullptr;
+    DeskSegmented* m_periods = nullptr;
+    TlTextField* m_field = nullptr;
+    TlLabel* m_note = nullptr;
+    QWidget* m_panel = nullptr;
+    QWidget* m_content = nullptr;
+    QPointer<TlMenu> m_menu;
+    TimerHandle m_rollover;
+};
+
+}  // namespace tallowen
