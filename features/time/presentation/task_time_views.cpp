@@ -387,8 +387,8 @@ private:
         QString projectName;
         if (task) {
             mayAdd = m_watcher->watch(projectPermissionsProvider(m_key.projectId))->canCreateTasks;
-            if (const ProjectDetail* project = m_watcher->watch(projectDetailProvider(m_key.projectId)).valueOrNull())
-                projectName = (*project)->name;
+            const AsyncValue<ProjectDetail> project = m_watcher->watch(projectDetailProvider(m_key.projectId));
+            if (const ProjectDetail* loaded = project.valueOrNull()) projectName = (*loaded)->name;
         }
         const QString actionsKey = mayAdd ? (*task)->name + u'|' + projectName : QString();
         if (actionsKey == m_actionsKey && m_actionsBuilt) return;
@@ -465,9 +465,11 @@ public:
         auto* when = plainLabel(log->userName + QStringLiteral(" · ") + dayAndTime(l10n, log->createdAt, now, localeOf(owner)),
                                 TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
         when->setAttribute(Qt::WA_TransparentForMouseEvents);
-        meta->addWidget(when, 1);
+        when->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        meta->addWidget(when);
         meta->addWidget(new TlPill(log->loggedByTimer ? l10n.kindTimer() : l10n.kindManual(),
                                    log->loggedByTimer ? TlTone::blue : TlTone::gray));
+        meta->addStretch(1);
         texts->addLayout(meta);
         row->addLayout(texts, 1);
         auto* duration = plainLabel(TimeMath::shortText(log.duration()), TlTextStyle{15, 800, 1.3, 0, {}, true});
