@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
         transport->on("PUT", "/api/v1/task-time-log/entries/e1", [this](const HttpRequest& request) {
-            bodies.append(request.body);
+            bodies.append(request.body.value_or(QByteArray()));
             return refuse ? FakeReply::json(200, R"({"done": false, "message": "The entry is locked"})")
                           : FakeReply::json(200, R"({"done": true, "body": null})");
         });
@@ -101,7 +101,7 @@ protected:
 TEST_F(TimeEntryDialogTest, ADescriptionEditSendsTheStoredStartAndSeconds) {
     TlNoticeHost window(new TimeEntryDialog(*container, entryOf(5445, QString("2026-01-14T13:05:40Z"))));
     auto* dialog = window.findChild<TimeEntryDialog*>();
-    window.show();
+    window.QWidget::show();
     dialog->note()->setText(QStringLiteral("  Pairing "));
     dialog->save();
     ASSERT_TRUE(test::waitUntil([&] { settle(); return !bodies.isEmpty(); }));
@@ -115,7 +115,7 @@ TEST_F(TimeEntryDialogTest, ADescriptionEditSendsTheStoredStartAndSeconds) {
 TEST_F(TimeEntryDialogTest, WithoutAStartNothingIsSentAndAFailureShowsItsMessage) {
     TlNoticeHost window(new TimeEntryDialog(*container, entryOf(3600, std::nullopt)));
     auto* dialog = window.findChild<TimeEntryDialog*>();
-    window.show();
+    window.QWidget::show();
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
     dialog->save();
     settle();
