@@ -258,7 +258,10 @@ void DeskTimeEntriesPage::buildPage() {
         auto* inner = new QVBoxLayout(tile);
         inner->setContentsMargins(14, 10, 14, 10);
         inner->setSpacing(4);
-        inner->addWidget(styled(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2));
+        auto* label = styled(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        label->setWrapping(true, 2);
+        inner->addWidget(label);
+        inner->addStretch(1);
         auto* value = styled(QStringLiteral("—"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
         inner->addWidget(value);
         m_tileValues.append(value);
@@ -568,7 +571,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                             row->addWidget(avatar);
                             row->addWidget(styled(*r->userName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
                         }
-                        row->addStretch(1);
+                        if (taskView || !r->userName) row->addStretch(1);
                         return cell;
                     },
                     .width = 170, .sortable = !taskView, .resizable = true});
