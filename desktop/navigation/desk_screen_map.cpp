@@ -2,6 +2,7 @@
 
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
 
 namespace tallowen {
@@ -10,6 +11,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
     // One entry per place whose screen is built, in the order the screens arrive.
     static const QHash<QString, DeskPlaceScreen> screens = {
         {QStringLiteral("/projects/all-projects"), [](Container& c) -> QWidget* { return new DeskProjectsPage(c); }},
+        {QStringLiteral("/home/log-time"), [](Container& c) -> QWidget* { return new DeskLogTimePage(c); }},
         {QStringLiteral("/projects/time-entries"), [](Container& c) -> QWidget* { return new DeskTimeEntriesPage(c); }},
     };
     return screens;

@@ -13,6 +13,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
+#include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
 #include "desktop/pages/time/time_entry_dialog.h"
 #include "features/auth/application/auth_controller.h"
@@ -133,6 +134,34 @@ TEST_F(TimeEntryDialogTest, WithoutAStartNothingIsSentAndAFailureShowsItsMessage
     dialog->save();
     ASSERT_TRUE(test::waitUntil([&] { settle(); return !bodies.isEmpty() && dialog->saveButton()->isEnabled(); }));
     EXPECT_EQ(dialog->error()->text(), "The entry is locked");
+}
+
+}  // namespace
+}  // namespace tallowen
+
+namespace tallowen {
+namespace {
+
+TEST(LogTimeRulesTest, TheFormCountsClampedAmountsAndRanges) {
+    using M = LogInputMode;
+    EXPECT_EQ(logTimeMinutes(M::duration, "99", "99", {}, {}), 24 * 60 + 59);
+    EXPECT_EQ(logTimeMinutes(M::duration, "0", "0", {}, {}), 0);
+    EXPECT_EQ(logTimeMinutes(M::duration, "", "x", {}, {}), 0);
+    EXPECT_EQ(logTimeMinutes(M::timeRange, "", "", QTime(22, 0), QTime(23, 30)), 90);
+    EXPECT_EQ(logTimeMinutes(M::timeRange, "", "", QTime(9, 0), QTime(8, 30)), 0);
+    EXPECT_EQ(logTimeMinutes(M::timeRange, "", "", QTime(9, 0), std::nullopt), 0);
+}
+
+TEST(LogTimeRulesTest, ADurationEndsNowTodayAndAtTheEndOfAnEarlierDay) {
+    const QDate today(2026, 1, 15);
+    const QDateTime now(today, QTime(15, 0, 20));
+    // "2h" today at 15:00 starts at 13:00, not in the future.
+    EXPECT_EQ(logTimeStart(LogInputMode::duration, today, 120, {}, now), QDateTime(today, QTime(13, 0)));
+    EXPECT_EQ(logTimeStart(LogInputMode::duration, today.addDays(-1), 120, {}, now),
+              QDateTime(today.addDays(-1), QTime(22, 0)));
+    EXPECT_EQ(logTimeStart(LogInputMode::timeRange, today, 90, QTime(9, 15), now), QDateTime(today, QTime(9, 15)));
+    // Longer than the day so far: it would begin yesterday (the page refuses it).
+    EXPECT_LT(logTimeStart(LogInputMode::duration, today, 16 * 60, {}, now).date(), today);
 }
 
 }  // namespace
