@@ -526,7 +526,7 @@ void DeskLogTimePage::rebuild() {
         {.key = "project", .label = l10n.project(), .text = [](const RecentTimeLog& r) { return r->projectName; }, .width = 190, .resizable = true},
         {.key = "status", .label = l10n.status(), .text = [](const RecentTimeLog& r) { return r->statusName.value_or(QString()); }, .width = 130, .resizable = true},
         {.key = "priority", .label = l10n.priority(), .text = [](const RecentTimeLog& r) { return r->priorityName.value_or(QString()); }, .width = 110, .resizable = true},
-        {.key = "billable", .label = l10n.billable(), .text = [&l10n](const RecentTimeLog& r) { return r->billable ? l10n.deskYes() : l10n.deskNo(); }, .width = 90, .resizable = true},
+        {.key = "billable", .label = l10n.billable(), .text = [yes = l10n.deskYes(), no = l10n.deskNo()](const RecentTimeLog& r) { return r->billable ? yes : no; }, .width = 90, .resizable = true},
         {.key = "time", .label = l10n.deskFbtColTime(), .text = [](const RecentTimeLog& r) { return TimeMath::shortText(std::chrono::seconds(r->timeSpent)); }, .width = 90, .numeric = true, .resizable = true},
         {.key = "date", .label = l10n.logDate(), .text = [locale](const RecentTimeLog& r) { return formatSkeleton(r->createdAt, "MMMd", locale); }, .width = 100, .resizable = true},
         {.key = "created", .label = l10n.deskCreatedTime(), .text = [locale](const RecentTimeLog& r) { return formatSkeleton(r->createdAt, "Hm", locale); }, .width = 100, .resizable = true},

@@ -596,8 +596,8 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                     .cell = [pill](const TimeEntryRow& r, QWidget* reuse) { return pill(r->priorityName)(reuse); },
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "billable", .label = l10n.billable(),
-                    .cell = [&l10n](const TimeEntryRow& r, QWidget*) -> QWidget* {
-                        return styled(r->billable ? l10n.billable() : l10n.nonBillable(), TlTextStyle{13, 500, 1.3, 0, {}, false},
+                    .cell = [yes = l10n.billable(), no = l10n.nonBillable()](const TimeEntryRow& r, QWidget*) -> QWidget* {
+                        return styled(r->billable ? yes : no, TlTextStyle{13, 500, 1.3, 0, {}, false},
                                       r->billable ? &TlColors::greenText : &TlColors::text2);
                     },
                     .width = 130, .sortable = true, .resizable = true});
@@ -750,8 +750,9 @@ void DeskTimeEntriesPage::deleteEntry(const TimeEntryRow& entry, bool onlyEntry)
     const auto api = m_container.read(timeEntriesApiProvider);
     auto work = [](QPointer<DeskTimeEntriesPage> self, std::shared_ptr<TimeEntriesApi> api, TimeEntryRow entry,
                    bool onlyEntry, QString confirmLabel, QString title, QString done) -> QCoro::Task<> {
-        const bool confirmed =
-            co_await showTlConfirm(self, confirmLabel, title, {.message = entry->taskName, .destructive = true});
+        TlConfirmOptions options{.message = entry->taskName, .destructive = true};
+        QWidget* asking = self.data();
+        const bool confirmed = co_await showTlConfirm(asking, confirmLabel, title, std::move(options));
         if (!confirmed || !self) co_return;
         try {
             co_await api->deleteEntry(entry->id, entry->taskId);

@@ -598,7 +598,9 @@ void TaskTimeLog::deleteLog(const TimeLog& log) {
     auto work = [](QPointer<TaskTimeLog> self, Container* container, TaskKey key, TimeLog log, TlMessenger messenger,
                    std::shared_ptr<const AppLocalizations> texts, QString confirmLabel, QString title) -> QCoro::Task<> {
         if (!self) co_return;
-        const bool confirmed = co_await showTlConfirm(self, confirmLabel, title, {.icon = kDelete, .destructive = true});
+        TlConfirmOptions options{.icon = kDelete, .destructive = true};
+        QWidget* asking = self.data();
+        const bool confirmed = co_await showTlConfirm(asking, confirmLabel, title, std::move(options));
         if (!confirmed || !self) co_return;
         const AsyncValue<TaskTimeLogs> state = container->read(taskTimeProvider(key));
         const TaskTimeLogs* current = state.valueOrNull();
@@ -606,7 +608,8 @@ void TaskTimeLog::deleteLog(const TimeLog& log) {
                                                     [&](const TimeLog& each) { return each->id == log->id; });
         if (!present) co_return;
         try {
-            co_await container->notifier(taskTimeProvider(key)).remove(log);
+            auto& logs = container->notifier(taskTimeProvider(key));
+            co_await logs.remove(log);
         } catch (const CancelledException&) {
             co_return;
         } catch (...) {

@@ -113,10 +113,13 @@ QCoro::Task<> startTimer(QWidget* context, Container& container, RunningTimer pr
     try {
         if (other) {
             if (!page) co_return;
-            const bool confirmed =
-                co_await showTlConfirm(page, l10n->stopAndStart(), l10n->switchTimerTitle(),
-                                       {.message = l10n->switchTimerBody((*other)->taskName), .icon = kTimer,
-                                        .tone = TlTone::amber});
+            // Named before the await: GCC 12 mishandles temporaries made inside a co_await expression.
+            TlConfirmOptions options{.message = l10n->switchTimerBody((*other)->taskName), .icon = kTimer,
+                                     .tone = TlTone::amber};
+            QWidget* asking = page.data();
+            const QString confirm = l10n->stopAndStart();
+            const QString title = l10n->switchTimerTitle();
+            const bool confirmed = co_await showTlConfirm(asking, confirm, title, std::move(options));
             if (!confirmed) co_return;
         }
         co_await container.notifier(runningTimersProvider).start(prototype);
