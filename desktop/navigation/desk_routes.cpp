@@ -11,6 +11,9 @@
 #include "desktop/shell/desk_shell.h"
 #include "core/widgets/tl_window.h"
 #include "features/tasks/presentation/task_fields_screen.h"
+#include "features/time/presentation/task_time_views.h"
+#include "features/time/presentation/timer_views.h"
+#include "desktop/navigation/desk_router.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -24,7 +27,6 @@ namespace icon {
 constexpr TlIcon block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
 constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
-constexpr TlIcon timer{0xe425};
 }  // namespace icon
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
@@ -95,6 +97,9 @@ std::vector<DeskRoute> shellRoutes() {
         return new TlReadableWidth(
             new TaskFieldsScreen(c, match.param(QStringLiteral("projectId")), match.param(QStringLiteral("taskId"))), 680);
     };
+    const DeskScreenBuilder taskTime = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new TaskTimeScreen(c, match.param(QStringLiteral("projectId")), match.param(QStringLiteral("taskId")));
+    };
     // The project settings hold only the custom columns for now.
     const DeskScreenBuilder settings = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
         return new DeskProjectSettingsPage(c, match.param(QStringLiteral("projectId")));
@@ -102,9 +107,13 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/projects/:projectId", K::plain, project,
                            {route("settings", K::plain, settings),
                             route("tasks/:taskId", K::plain, project,
-                                  {route("time", K::plain, interim(&L::runningTimers, icon::timer)),
+                                  {route("time", K::plain, taskTime),
                                    route("fields", K::plain, taskFields)})}));
-    routes.push_back(route("/timers", K::plain, interim(&L::runningTimers, icon::timer)));
+    const DeskScreenBuilder timers = [](const DeskRouteMatch&, Container& c) -> QWidget* {
+        Container* scope = &c;
+        return new RunningTimersScreen(c, [scope](const QString& location) { scope->read(deskRouterProvider)->go(location); });
+    };
+    routes.push_back(route("/timers", K::plain, timers));
     return routes;
 }
 

@@ -4,6 +4,8 @@
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
+#include "desktop/pages/time/desk_log_time_page.h"
+#include "desktop/pages/time/desk_time_entries_page.h"
 
 namespace tallowen {
 
@@ -13,6 +15,8 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/projects/all-projects"), [](Container& c) -> QWidget* { return new DeskProjectsPage(c); }},
         {QStringLiteral("/home/calendar"), [](Container& c) -> QWidget* { return new DeskCalendarPage(c); }},
         {QStringLiteral("/home/todo"), [](Container& c) -> QWidget* { return new DeskTodoPage(c); }},
+        {QStringLiteral("/home/log-time"), [](Container& c) -> QWidget* { return new DeskLogTimePage(c); }},
+        {QStringLiteral("/projects/time-entries"), [](Container& c) -> QWidget* { return new DeskTimeEntriesPage(c); }},
     };
     return screens;
 }

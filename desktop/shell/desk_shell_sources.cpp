@@ -15,7 +15,9 @@
 #include "features/projects/data/project_detail.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/teams/presentation/invite_team_sheet.h"
+#include "core/utils/async.h"
 #include "features/time/application/running_timers.h"
+#include "features/time/presentation/timer_views.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -94,8 +96,9 @@ const Provider<DeskOpeners> deskOpenersProvider(
             QObject::connect(route, &TlOverlayRoute::closed, context,
                              [done](const QVariant& value) { done(tlRouteValue<QString>(value)); });
         };
-        const DeskOpeners::Open stop = deskNotYetOpener(&L::stopTimer);
-        openers.stopTimer = [stop](QWidget* context, Container& container, QString) { stop(context, container); };
+        openers.stopTimer = [](QWidget* context, Container& container, QString taskId) {
+            launch("time", stopTimer(context, container, std::move(taskId)));
+        };
         return openers;
     },
     ProviderOptions{false, "deskOpenersProvider"});

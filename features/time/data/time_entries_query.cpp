@@ -71,7 +71,9 @@ QString fieldText(TimeEntriesDates dates) {
 HttpQuery TimeEntriesQuery::scopeParams() const {
     const TimeEntriesQueryFields& f = **this;
     HttpQuery query{{QStringLiteral("scope"), wireName(f.scope)}};
-    appendIds(query, "person_id", f.personIds);
+    // People can only be picked under everyone's time; the picks stay in the query for a return to it,
+    // but "my time" is the member's own, so they are not sent with it.
+    if (f.scope == TimeEntriesScope::all) appendIds(query, "person_id", f.personIds);
     appendIds(query, "client_id", f.clientIds);
     return query;
 }
@@ -123,9 +125,9 @@ HttpQuery TimeEntriesQuery::exportParams(bool wholeReport) const {
     HttpQuery query{
         {QStringLiteral("mode"), wholeReport ? QStringLiteral("all") : QStringLiteral("filtered")}};
     appendCommon(query, false);
-    if (wholeReport) return query;
+    // What's shown: the grouped list applies neither the column filters nor the view and the sort.
+    if (wholeReport || f.groupBy != TimeEntriesGroup::none) return query;
     appendColumnFilters(query);
-    if (f.groupBy != TimeEntriesGroup::none) return query;
     if (f.view == TimeEntriesView::task) query.append({QStringLiteral("view"), QStringLiteral("task")});
     if (f.sortField) {
         query.append({QStringLiteral("sort_field"), *f.sortField});

@@ -68,14 +68,15 @@ public:
     static constexpr const char* kTypeName = "TimeEntriesQuery";
     using Record::Record;
 
-    // "scope" = "all" or "my"; "person_id" and "client_id" when any.
+    // "scope" = "all" or "my"; "client_id" when any, and "person_id" when any under "all" only.
     HttpQuery scopeParams() const;
     // The common filters and "group_by".
     HttpQuery groupedParams() const;
     // The common filters, the column filters, the sort (its order always) and the task view.
     HttpQuery flatParams() const;
     // "mode" ("all" for the whole report, else "filtered") and the common filters without paging; the
-    // column filters only for a filtered export, and the view and sort only for a filtered flat export.
+    // column filters, the view and the sort only for a filtered export of the flat table (the grouped
+    // list applies none of them).
     HttpQuery exportParams(bool wholeReport) const;
 
 private:

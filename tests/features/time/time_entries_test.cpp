@@ -73,8 +73,14 @@ TEST(TimeEntriesQueryTest, Parameters) {
         {"export, filtered", filtered.exportParams(false),
          "mode=filtered&" + common + "&" + scope + "&" + columns +
              "&view=task&sort_field=time_spent&sort_order=asc"},
-        {"export, filtered and grouped", grouped.exportParams(false),
-         "mode=filtered&" + common + "&" + scope + "&" + columns},
+        {"export, filtered and grouped: only what the list applies", grouped.exportParams(false),
+         "mode=filtered&" + common + "&" + scope},
+        {"my time leaves out people picked under everyone's time",
+         filtered.copyWith([](auto& f) { f.scope = TimeEntriesScope::mine; }).scopeParams(),
+         "scope=my&client_id=c1"},
+        {"export of my time after picking people",
+         grouped.copyWith([](auto& f) { f.scope = TimeEntriesScope::mine; }).exportParams(true),
+         "mode=all&" + common + "&scope=my&client_id=c1"},
         {"export, filtered without a sort", start.exportParams(false),
          "mode=filtered&date_filter=this_week&scope=my"},
         {"custom without both ends", queryWith([](auto& f) {

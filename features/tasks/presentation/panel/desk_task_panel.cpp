@@ -236,6 +236,9 @@ const TlTextStyle kBadgeStyle{11, 700, 1.2, 0, {}, true};
 
 }  // namespace
 
+const Provider<TaskPanelTimeTab> taskPanelTimeTabProvider([](Ref) { return TaskPanelTimeTab(); },
+                                                          ProviderOptions{false, "taskPanelTimeTabProvider"});
+
 QSize TaskPanelTabButton::sizeHint() const {
     qreal width = tlTextWidth(kTabStyle, text()) + 24;
     if (m_count > 0) width += tlTextWidth(kBadgeStyle, QString::number(m_count)) + 14 + 6;
@@ -509,9 +512,10 @@ void DeskTaskPanel::buildBody(const TaskDetail& detail) {
             body = scrolling({new CommentsSection(m_container, task(), m_commentId)});
             break;
         case TaskPanelTab::time:
-            // The task's time log (`TaskTimeLog`) takes this place once time logs exist.
-            body = new TlEmptyState(l10n.timeLog(), {.message = l10n.deskSiComingSoon(), .icon = TlIcons::timer,
-                                                     .compact = true});
+            if (const TaskPanelTimeTab make = m_container.read(taskPanelTimeTabProvider)) body = make(m_container, task());
+            if (!body)
+                body = new TlEmptyState(l10n.timeLog(), {.message = l10n.deskSiComingSoon(), .icon = TlIcons::timer,
+                                                         .compact = true});
             break;
         case TaskPanelTab::activity: body = new TaskActivityView(m_container, task()); break;
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/state/providers.h"
 #include "core/widgets/tl_button_base.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_key.h"
@@ -30,6 +31,11 @@ class TaskTitleBlock;
 class TlLabel;
 
 enum class TaskPanelTab { info, subtasks, comments, time, activity };
+
+// Builds the body of the time tab for a task (the time area's log of the task); start-up puts it in, and
+// without it the tab says the time log is still to come.
+using TaskPanelTimeTab = std::function<QWidget*(Container& container, const TaskKey& task)>;
+extern const Provider<TaskPanelTimeTab> taskPanelTimeTabProvider;
 
 // Whether the panel's editors are enabled: the project lets the user edit tasks and the task is not
 // read-only for the user's assignee scope.

@@ -1,0 +1,563 @@
+#include "desktop/pages/time/desk_log_time_page.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/network/app_exception_text.h"
+#include "core/state/clock_provider.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_time_picker.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
+#include "features/time/application/task_time.h"
+#include "features/time/application/time_math.h"
+#include "desktop/navigation/desk_router.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kCalendar{0xe935};
+constexpr TlIcon kAdd{0xe145};
+constexpr TlIcon kCheck{0xe5ca};
+
+int clamped(const QString& text, int high) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(value, 0, high) : 0;
+}
+
+QString shortMinutes(int minutes) {
+    return TimeMath::shortText(std::chrono::minutes(minutes));
+}
+
+TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role = nullptr) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(style, role);
+    return label;
+}
+
+// A titled, bordered card of the page.
+QWidget* titledCard(const QString& title, QWidget* content, QWidget* trailing = nullptr) {
+    class Card : public QWidget {
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            const TlColors& c = TlTheme::of(this).colors();
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(c.border, 1));
+            p.setBrush(c.surface);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        }
+    };
+    auto* card = new Card;
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 16);
+    column->setSpacing(12);
+    if (!title.isEmpty()) {
+        auto* head = new QHBoxLayout;
+        head->addWidget(styled(title, TlTextStyle{14, 700, 1.3, 0, {}, false}), 1);
+        if (trailing) head->addWidget(trailing);
+        column->addLayout(head);
+    }
+    column->addWidget(content, 1);
+    return card;
+}
+
+// The week's bars: billable below in green, non-billable above in red, the busiest day filling 100 px.
+class WeekBars : public QWidget {
+public:
+    explicit WeekBars(QList<WeekDayTime> days, QLocale locale) : m_days(std::move(days)), m_locale(std::move(locale)) {
+        setMinimumHeight(150);
+        QStringList names;
+        for (const WeekDayTime& day : m_days)
+            names << formatDateSkeleton(day.day, "EEEE", m_locale) + QStringLiteral(": ") +
+                         TimeMath::shortText(std::chrono::seconds(day.billable + day.nonBillable));
+        setAccessibleName(names.join(QStringLiteral(", ")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        int most = 0;
+        for (const WeekDayTime& day : m_days) most = std::max(most, day.billable + day.nonBillable);
+        const qreal column = width() / qreal(std::max<qsizetype>(1, m_days.size()));
+        const qreal boxBottom = height() - 20;
+        QFont small = font();
+        small.setPixelSize(11);
+        p.setFont(small);
+        for (int i = 0; i < m_days.size(); ++i) {
+            const WeekDayTime& day = m_days[i];
+            const qreal x = i * column + column / 2;
+            const int total = day.billable + day.nonBillable;
+            p.setPen(c.text3);
+            p.drawText(QRectF(i * column, boxBottom + 4, column, 16), Qt::AlignCenter,
+                       formatDateSkeleton(day.day, "E", m_locale));
+            if (most <= 0 || total <= 0) continue;
+            const qreal green = day.billable * 100.0 / most;
+            const qreal red = day.nonBillable * 100.0 / most;
+            p.setPen(Qt::NoPen);
+            p.setBrush(c.green);
+            p.drawRoundedRect(QRectF(x - 11, boxBottom - green, 22, green), 3, 3);
+            p.setBrush(tlWithAlpha(c.red, 0.75));
+            p.drawRoundedRect(QRectF(x - 11, boxBottom - green - red, 22, red), 3, 3);
+            p.setPen(c.text3);
+            p.drawText(QRectF(i * column, boxBottom - green - red - 18, column, 16), Qt::AlignCenter,
+                       TimeMath::shortText(std::chrono::seconds(total)));
+        }
+    }
+
+private:
+    QList<WeekDayTime> m_days;
+    QLocale m_locale;
+};
+
+}  // namespace
+
+int logTimeMinutes(LogInputMode mode, const QString& hours, const QString& minutes, std::optional<QTime> start,
+                   std::optional<QTime> end) {
+    if (mode == LogInputMode::duration) return clamped(hours, 24) * 60 + clamped(minutes, 59);
+    if (!start || !end) return 0;
+    const int span = (end->hour() * 60 + end->minute()) - (start->hour() * 60 + start->minute());
+    return std::clamp(span, 0, 1440);
+}
+
+QDateTime logTimeStart(LogInputMode mode, const QDate& day, int minutes, std::optional<QTime> start,
+                       const QDateTime& now) {
+    if (mode == LogInputMode::timeRange) return QDateTime(day, start.value_or(QTime(0, 0)));
+    const QDateTime local = now.toLocalTime();
+    const QDateTime end = day == local.date() ? QDateTime(day, QTime(local.time().hour(), local.time().minute()))
+                                              : QDateTime(day.addDays(1), QTime(0, 0));
+    return end.addSecs(-qint64(minutes) * 60);
+}
+
+DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_date = container.read(clockProvider)->now().toLocalTime().date();
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(styled(l10n.deskLogTime(), TlTextStyle{22, 800, 1.2, 0, {}, false}));
+    column->addWidget(styled(l10n.deskLogTimeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    QWidget* form = titledCard(l10n.deskQuickEntry(), buildForm());
+    form->setFixedWidth(400);
+    top->addWidget(form, 0, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(16);
+    auto* tiles = new QGridLayout;
+    tiles->setSpacing(12);
+    const QList<QString> labels = {l10n.today(),      l10n.deskTodayBillable(), l10n.deskTodayNonBillable(),
+                                   l10n.deskFrWeek(), l10n.deskWeekBillable(),  l10n.deskWeekNonBillable()};
+    const TlColorRole colors[] = {&TlColors::primaryText, &TlColors::greenText, &TlColors::redText,
+                                  &TlColors::primaryText, &TlColors::greenText, &TlColors::redText};
+    for (int i = 0; i < 6; ++i) {
+        auto* value = styled(QStringLiteral("0m"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
+        auto* box = new QWidget;
+        auto* inner = new QVBoxLayout(box);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(2);
+        auto* label = styled(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        label->setWrapping(true, 2);
+        inner->addWidget(label);
+        inner->addWidget(value);
+        m_tiles.append(value);
+        QWidget* tile = titledCard(QString(), box);
+        tile->layout()->setContentsMargins(14, 10, 14, 10);
+        tiles->addWidget(tile, i / 3, i % 3);
+    }
+    side->addLayout(tiles);
+    m_week = new QWidget;
+    new QVBoxLayout(m_week);
+    m_week->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* legend = new QWidget;
+    auto* legendRow = new QHBoxLayout(legend);
+    legendRow->setContentsMargins(0, 0, 0, 0);
+    legendRow->setSpacing(10);
+    legendRow->addWidget(styled(QStringLiteral("■ ") + l10n.billable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::greenText));
+    legendRow->addWidget(styled(QStringLiteral("■ ") + l10n.nonBillable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::redText));
+    side->addWidget(titledCard(l10n.deskFrWeek(), m_week, legend));
+    top->addLayout(side, 1);
+    column->addLayout(top);
+    m_recent = new QWidget;
+    new QVBoxLayout(m_recent);
+    m_recent->layout()->setContentsMargins(0, 0, 0, 0);
+    m_recent->setFixedHeight(420);
+    column->addWidget(titledCard(l10n.deskRecentlyLogged(), m_recent));
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+DeskLogTimePage::~DeskLogTimePage() = default;
+
+QWidget* DeskLogTimePage::buildForm() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const auto caption = [](const QString& text) {
+        return styled(text, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    };
+    const auto searchable = [](const QString& name) {
+        auto* box = new QComboBox;
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->completer()->setFilterMode(Qt::MatchContains);
+        box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        box->setAccessibleName(name);
+        box->setMinimumHeight(36);
+        return box;
+    };
+    column->addWidget(caption(l10n.project()));
+    m_project = searchable(l10n.project());
+    m_project->lineEdit()->setPlaceholderText(l10n.deskSelectProject());
+    column->addWidget(m_project);
+    column->addWidget(caption(l10n.deskColTask()));
+    auto* taskRow = new QHBoxLayout;
+    taskRow->setSpacing(6);
+    m_task = searchable(l10n.deskColTask());
+    taskRow->addWidget(m_task, 1);
+    m_addTask = new TlButton(QString(), TlButtonVariant::outline);
+    m_addTask->setLeadingIcon(kAdd);
+    m_addTask->setCompact(true);
+    m_addTask->setSemanticLabel(l10n.deskAddNewTask());
+    m_addTask->setToolTip(l10n.deskAddNewTask());
+    taskRow->addWidget(m_addTask);
+    column->addLayout(taskRow);
+    m_modeSwitch = new DeskSegmented({int(LogInputMode::duration), int(LogInputMode::timeRange)}, int(m_mode),
+                                     [this](const QVariant& v) {
+                                         const AppLocalizations& t = tlCatalogue(this);
+                                         return v.toInt() == int(LogInputMode::timeRange) ? t.deskTimeRange() : t.deskDuration();
+                                     });
+    column->addWidget(m_modeSwitch);
+    column->addWidget(caption(l10n.logDate()));
+    m_day = new TlButton(QString(), TlButtonVariant::outline);
+    m_day->setCompact(true);
+    m_day->setLeadingIcon(kCalendar);
+    column->addWidget(m_day);
+    m_durationRow = new QWidget;
+    auto* durations = new QHBoxLayout(m_durationRow);
+    durations->setContentsMargins(0, 0, 0, 0);
+    durations->setSpacing(8);
+    m_hours = new TlTextField(l10n.deskHours());
+    m_minutes = new TlTextField(l10n.deskMinutes());
+    m_hours->setText(QStringLiteral("0"));
+    m_minutes->setText(QStringLiteral("30"));
+    m_hours->setInputHints(Qt::ImhDigitsOnly);
+    m_minutes->setInputHints(Qt::ImhDigitsOnly);
+    durations->addWidget(m_hours, 1);
+    durations->addWidget(m_minutes, 1);
+    column->addWidget(m_durationRow);
+    m_rangeRow = new QWidget;
+    auto* ranges = new QHBoxLayout(m_rangeRow);
+    ranges->setContentsMargins(0, 0, 0, 0);
+    ranges->setSpacing(8);
+    m_startButton = new TlButton(QString(), TlButtonVariant::outline);
+    m_endButton = new TlButton(QString(), TlButtonVariant::outline);
+    m_startButton->setCompact(true);
+    m_endButton->setCompact(true);
+    ranges->addWidget(m_startButton, 1);
+    ranges->addWidget(m_endButton, 1);
+    column->addWidget(m_rangeRow);
+    column->addWidget(caption(l10n.deskColDescription()));
+    m_note = new TlTextArea(l10n.logDescriptionHint(), 2, 2);
+    m_note->setAccessibleName(l10n.deskColDescription());
+    column->addWidget(m_note);
+    m_problem = styled(QString(), TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_problem->setWrapping(true);
+    m_problem->hide();
+    column->addWidget(m_problem);
+    m_submit = new TlButton(QString(), TlButtonVariant::primary);
+    m_submit->setLeadingIcon(kCheck);
+    m_submit->setExpand(true);
+    m_submit->setMinimumButtonHeight(40);
+    column->addWidget(m_submit);
+
+    connect(m_project, &QComboBox::currentIndexChanged, this, [this] {
+        m_task->clear();
+        m_tasksKey.clear();
+        m_problem->hide();
+        m_watcher->rebuild();
+    });
+    connect(m_task, &QComboBox::currentIndexChanged, this, [this] { refreshForm(); });
+    connect(m_hours, &TlTextField::edited, this, [this] { refreshForm(); });
+    connect(m_minutes, &TlTextField::edited, this, [this] { refreshForm(); });
+    connect(m_modeSwitch, &DeskSegmented::changed, this, [this](const QVariant& v) { setMode(LogInputMode(v.toInt())); });
+    connect(m_addTask, &QAbstractButton::clicked, this, [this] {
+        const QString projectId = m_project->currentData().toString();
+        if (projectId.isEmpty()) return;
+        TlOverlayRoute* route = showQuickAddSheet(this, m_container, {.projectId = projectId});
+        connect(route, &TlOverlayRoute::closed, this, [this] { m_container.invalidateFamily(&loggableTasksProvider); });
+    });
+    connect(m_day, &QAbstractButton::clicked, this, [this] {
+        const QDateTime now = m_container.read(clockProvider)->now().toLocalTime();
+        runFor(this, showDateSheet(this, QDateTime(m_date, QTime(12, 0)), now, tlCatalogue(this).logDate()),
+               [this](const std::optional<DateSheetResult>& result) {
+                   if (result && result->date) setDate(result->date->toLocalTime().date());
+               });
+    });
+    const auto pickTime = [this](bool start) {
+        const QDateTime now = m_container.read(clockProvider)->now().toLocalTime();
+        const std::optional<QTime> current = start ? m_start : m_end;
+        const QTime initial = current.value_or(QTime(now.time().hour(), now.time().minute()));
+        const AppLocalizations& t = tlCatalogue(this);
+        runFor(this, showTlTimePicker(this, initial, start ? t.logStart() : t.logEnd()),
+               [this, start](const std::optional<QTime>& picked) {
+                   if (!picked) return;
+                   if (start) setRange(*picked, m_end);
+                   else setRange(m_start, *picked);
+               });
+    };
+    connect(m_startButton, &QAbstractButton::clicked, this, [pickTime] { pickTime(true); });
+    connect(m_endButton, &QAbstractButton::clicked, this, [pickTime] { pickTime(false); });
+    connect(m_submit, &QAbstractButton::clicked, this, [this] { submit(); });
+    return form;
+}
+
+void DeskLogTimePage::setDate(const QDate& day) {
+    m_date = day;
+    refreshForm();
+}
+
+void DeskLogTimePage::setMode(LogInputMode mode) {
+    m_mode = mode;
+    m_modeSwitch->setSelected(int(mode));
+    refreshForm();
+}
+
+void DeskLogTimePage::setRange(std::optional<QTime> start, std::optional<QTime> end) {
+    m_start = start;
+    m_end = end;
+    refreshForm();
+}
+
+void DeskLogTimePage::refreshForm() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const bool hasProject = !m_project->currentData().toString().isEmpty();
+    m_task->setEnabled(hasProject);
+    m_task->lineEdit()->setPlaceholderText(hasProject ? l10n.deskSelectTask() : l10n.deskSelectProjectFirst());
+    m_addTask->setVisible(hasProject);
+    m_day->setText(formatDateSkeleton(m_date, "yMMMEd", locale));
+    m_durationRow->setVisible(m_mode == LogInputMode::duration);
+    m_rangeRow->setVisible(m_mode == LogInputMode::timeRange);
+    const auto timeText = [&](const std::optional<QTime>& time) {
+        return time ? formatSkeleton(QDateTime(m_date, *time), "jm", locale) : l10n.notSet();
+    };
+    m_startButton->setText(l10n.logStart() + QStringLiteral(": ") + timeText(m_start));
+    m_endButton->setText(l10n.logEnd() + QStringLiteral(": ") + timeText(m_end));
+    const int minutes = logTimeMinutes(m_mode, m_hours->text(), m_minutes->text(), m_start, m_end);
+    m_submit->setText(minutes > 0 ? l10n.deskLogDuration(shortMinutes(minutes)) : l10n.deskLogTime());
+    const bool complete = hasProject && !m_task->currentData().toString().isEmpty() && minutes > 0 &&
+                          (m_mode == LogInputMode::duration || (m_start && m_end));
+    m_submit->setEnabled(complete && !m_busy);
+    m_submit->setLoading(m_busy);
+}
+
+void DeskLogTimePage::submit() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QDateTime now = m_container.read(clockProvider)->now();
+    const QDate today = now.toLocalTime().date();
+    const int minutes = logTimeMinutes(m_mode, m_hours->text(), m_minutes->text(), m_start, m_end);
+    const auto showProblem = [this](const QString& text) {
+        m_problem->setText(text);
+        m_problem->setVisible(!text.isEmpty());
+    };
+    if (m_date > today) return showProblem(l10n.deskNoFutureTime());
+    const QVariant projectStart = m_project->currentData(Qt::UserRole + 1);
+    if (projectStart.isValid() && m_date < projectStart.toDate())
+        return showProblem(l10n.deskBeforeProjectStart(formatDateSkeleton(projectStart.toDate(), "yMMMd", QLocale(l10n.localeName()))));
+    const QString projectId = m_project->currentData().toString();
+    const QString taskId = m_task->currentData().toString();
+    if (projectId.isEmpty() || taskId.isEmpty() || minutes <= 0) return;
+    if (m_mode == LogInputMode::timeRange && (!m_start || !m_end)) return;
+    const QDateTime start = logTimeStart(m_mode, m_date, minutes, m_start, now);
+    // Logged on today, a duration longer than the day so far would begin before midnight and end now: it
+    // is refused like a day in the future rather than moved past the present.
+    if (m_mode == LogInputMode::duration && m_date == today && start.date() < today)
+        return showProblem(l10n.deskNoFutureTime());
+    m_busy = true;
+    showProblem(QString());
+    refreshForm();
+    const TlMessenger messenger = TlMessenger::of(this);
+    const QString note = m_note->text().trimmed();
+    const auto entry = m_container.read(myTimeEntryProvider);
+    const QString logged = l10n.timerStoppedLogged(shortMinutes(minutes));
+    runFor(
+        this,
+        entry->log(taskId, projectId, std::chrono::minutes(minutes), start,
+                   note.isEmpty() ? std::nullopt : std::optional<QString>(note)),
+        [this, messenger, logged] {
+            messenger.show(logged);
+            m_hours->setText(QStringLiteral("0"));
+            m_minutes->setText(QStringLiteral("30"));
+            m_start.reset();
+            m_end.reset();
+            m_note->setText(QString());
+            m_busy = false;
+            refreshForm();
+        },
+        [this, showProblem](const AppException& error) {
+            m_busy = false;
+            showProblem(errorMessage(tlCatalogue(this), error));
+            refreshForm();
+        });
+}
+
+void DeskLogTimePage::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    // Projects and their tasks.
+    const AsyncValue<QList<TeamProjectLookup>> projects = m_watcher->watch(loggableProjectsProvider);
+    if (const auto* list = projects.valueOrNull()) {
+        QString key;
+        for (const TeamProjectLookup& p : *list) key += p->id + u',';
+        if (key != m_projectsKey) {
+            m_projectsKey = key;
+            const QSignalBlocker block(m_project);
+            m_project->clear();
+            for (const TeamProjectLookup& p : *list) {
+                m_project->addItem(p->name, p->id);
+                if (p->startDate) m_project->setItemData(m_project->count() - 1, p->startDate->toLocalTime().date(), Qt::UserRole + 1);
+            }
+            m_project->setCurrentIndex(-1);
+        }
+    }
+    const QString projectId = m_project->currentData().toString();
+    if (!projectId.isEmpty()) {
+        const AsyncValue<QList<LoggableTask>> tasks = m_watcher->watch(loggableTasksProvider(LoggableTasksKey{projectId, QString()}));
+        if (const auto* list = tasks.valueOrNull()) {
+            QString key = projectId + u':';
+            for (const LoggableTask& t : *list) key += t.id + u',';
+            if (key != m_tasksKey) {
+                m_tasksKey = key;
+                const QString chosen = m_task->currentData().toString();
+                const QSignalBlocker block(m_task);
+                m_task->clear();
+                for (const LoggableTask& t : *list) m_task->addItem(t.name + QStringLiteral(" #") + QString::number(t.taskNo), t.id);
+                m_task->setCurrentIndex(m_task->findData(chosen));
+            }
+        }
+    }
+    refreshForm();
+
+    // Tiles.
+    const AsyncValue<MyTimeSummary> summary = m_watcher->watch(myTimeSummaryProvider);
+    const MyTimeSummary* s = summary.valueOrNull();
+    const int values[] = {s ? (*s)->todayTotal : 0,      s ? (*s)->todayBillable : 0, s ? (*s)->todayNonBillable : 0,
+                          s ? (*s)->weekTotal : 0,       s ? (*s)->weekBillable : 0,  s ? (*s)->weekNonBillable : 0};
+    for (int i = 0; i < 6; ++i) m_tiles[i]->setText(TimeMath::shortText(std::chrono::seconds(values[i])));
+
+    // The week.
+    const AsyncValue<QList<WeekDayTime>> week = m_watcher->watch(myWeekProvider);
+    QLayout* weekLayout = m_week->layout();
+    while (QLayoutItem* item = weekLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<WeekDayTime>* days = week.valueOrNull();
+    if (!days || days->isEmpty()) weekLayout->addWidget(styled(l10n.deskNoDataYet(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3));
+    else weekLayout->addWidget(new WeekBars(*days, locale));
+
+    // Recent logs.
+    const AsyncValue<QList<RecentTimeLog>> recent = m_watcher->watch(recentTimeLogsProvider);
+    QLayout* recentLayout = m_recent->layout();
+    while (QLayoutItem* item = recentLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<RecentTimeLog>* logs = recent.valueOrNull();
+    if (!logs && recent.hasError()) {
+        auto* error = new TlErrorState(recent.error(), true);
+        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(recentTimeLogsProvider); });
+        recentLayout->addWidget(error);
+        return;
+    }
+    if (!logs) {
+        recentLayout->addWidget(new TlSkeletonList(6));
+        return;
+    }
+    if (logs->isEmpty()) {
+        recentLayout->addWidget(new TlEmptyState(l10n.noTimeLogsTitle(), {.message = l10n.deskNoTimeLogsBody(), .icon = TlIcon{0xe8b5}, .compact = true}));
+        return;
+    }
+    auto* table = new TlDataTable<RecentTimeLog>;
+    table->setRowKey([](const RecentTimeLog& r) { return r->id; });
+    table->setColumns({
+        {.key = "task", .label = l10n.deskColTask(), .text = [](const RecentTimeLog& r) { return r->taskName; }, .width = 300, .resizable = true},
+        {.key = "project", .label = l10n.project(), .text = [](const RecentTimeLog& r) { return r->projectName; }, .width = 190, .resizable = true},
+        {.key = "status", .label = l10n.status(), .text = [](const RecentTimeLog& r) { return r->statusName.value_or(QString()); }, .width = 130, .resizable = true},
+        {.key = "priority", .label = l10n.priority(), .text = [](const RecentTimeLog& r) { return r->priorityName.value_or(QString()); }, .width = 110, .resizable = true},
+        {.key = "billable", .label = l10n.billable(), .text = [yes = l10n.deskYes(), no = l10n.deskNo()](const RecentTimeLog& r) { return r->billable ? yes : no; }, .width = 90, .resizable = true},
+        {.key = "time", .label = l10n.deskFbtColTime(), .text = [](const RecentTimeLog& r) { return TimeMath::shortText(std::chrono::seconds(r->timeSpent)); }, .width = 90, .numeric = true, .resizable = true},
+        {.key = "date", .label = l10n.logDate(), .text = [locale](const RecentTimeLog& r) { return formatSkeleton(r->createdAt, "MMMd", locale); }, .width = 100, .resizable = true},
+        {.key = "created", .label = l10n.deskCreatedTime(), .text = [locale](const RecentTimeLog& r) { return formatSkeleton(r->createdAt, "Hm", locale); }, .width = 100, .resizable = true},
+    });
+    table->setRows(*logs);
+    table->onOpen([this](const RecentTimeLog& r) { openTask({r->projectId, r->taskId}); });
+    recentLayout->addWidget(table);
+}
+
+void DeskLogTimePage::openTask(const TaskKey& key) {
+    if (m_panel) m_panel->deleteLater();
+    auto* panel = new DeskTaskPanel(
+        m_container, key.projectId, key.taskId, {key}, {}, std::nullopt,
+        [this] {
+            if (m_panel) m_panel->deleteLater();
+            m_container.invalidate(recentTimeLogsProvider);
+            m_container.invalidate(myTimeSummaryProvider);
+            m_container.invalidate(myWeekProvider);
+        },
+        [this, projectId = key.projectId](const QString& taskId) { openTask({projectId, taskId}); });
+    connect(panel, &DeskTaskPanel::navigateRequested, this,
+            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
+    m_panel = new DeskSidePanel(panel, 600, this);
+    m_panel->closeButton()->hide();
+    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] {
+        if (m_panel) m_panel->deleteLater();
+        m_container.invalidate(recentTimeLogsProvider);
+        m_container.invalidate(myTimeSummaryProvider);
+        m_container.invalidate(myWeekProvider);
+    });
+    m_panel->show();
+}
+
+}  // namespace tallowen

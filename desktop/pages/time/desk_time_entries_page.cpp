@@ -1,0 +1,822 @@
+#include "desktop/pages/time/desk_time_entries_page.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/errors.h"
+#include "core/utils/routes.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_date_range_picker.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_pressable.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/time/time_entry_dialog.h"
+#include "desktop/utils/desk_export.h"
+#include "desktop/utils/desk_refresh_on.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/home/application/calendar_providers.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/time/application/time_entries_providers.h"
+#include "features/time/application/time_math.h"
+#include "features/time/data/time_entries_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kDownload{0xf090};
+constexpr TlIcon kCalendar{0xe935};
+constexpr TlIcon kAdd{0xe145};
+constexpr TlIcon kEdit{0xe3c9};
+constexpr TlIcon kDelete{0xe872};
+constexpr TlIcon kTimer{0xe425};
+constexpr TlIcon kChevronDown{0xe5cf};
+constexpr TlIcon kChevronRight{0xe5cc};
+
+QString durationText(int seconds) {
+    return TimeMath::shortText(std::chrono::seconds(seconds));
+}
+
+QString dateLabel(const AppLocalizations& l10n, TimeEntriesDates dates) {
+    switch (dates) {
+        case TimeEntriesDates::today: return l10n.today();
+        case TimeEntriesDates::yesterday: return l10n.deskYesterday();
+        case TimeEntriesDates::thisWeek: return l10n.deskFrWeek();
+        case TimeEntriesDates::lastWeek: return l10n.deskTeLastWeek();
+        case TimeEntriesDates::noLoggedTime: return l10n.deskTeNoLogged();
+        case TimeEntriesDates::custom: return l10n.deskTeCustom();
+    }
+    return l10n.deskFrWeek();
+}
+
+QString groupName(const AppLocalizations& l10n, TimeEntriesGroup group) {
+    switch (group) {
+        case TimeEntriesGroup::none: return l10n.deskTeGroupNone();
+        case TimeEntriesGroup::member: return l10n.deskColMember();
+        case TimeEntriesGroup::client: return l10n.deskColClient();
+        case TimeEntriesGroup::project: return l10n.project();
+    }
+    return l10n.deskTeGroupNone();
+}
+
+// What an unlabelled group reads under each grouping.
+QString unlabelled(const AppLocalizations& l10n, TimeEntriesGroup group) {
+    switch (group) {
+        case TimeEntriesGroup::member: return l10n.deskNoMember();
+        case TimeEntriesGroup::project: return l10n.deskNoProject();
+        default: return l10n.deskNoClient();
+    }
+}
+
+QString dayText(const std::optional<QString>& text, const QLocale& locale) {
+    if (!text) return QStringLiteral("--");
+    QDateTime at = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (!at.isValid()) {
+        const QDate day = QDate::fromString(*text, Qt::ISODate);
+        if (!day.isValid()) return QStringLiteral("--");
+        return formatDateSkeleton(day, "MMMd", locale);
+    }
+    return formatSkeleton(at, "MMMd", locale);
+}
+
+TextSet textSetOf(const QSet<QString>& ids) {
+    QStringList sorted(ids.begin(), ids.end());
+    sorted.sort();
+    TextSet set;
+    for (const QString& id : sorted) set.insert(id);
+    return set;
+}
+
+QSet<QString> qsetOf(const TextSet& set) {
+    QSet<QString> out;
+    for (const QString& id : set) out.insert(id);
+    return out;
+}
+
+TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role = nullptr) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(style, role);
+    return label;
+}
+
+// A bordered box: a summary tile or a group card.
+class BorderBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(c.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+class Dot : public QWidget {
+public:
+    Dot(QColor color, int side, qreal radius) : m_color(std::move(color)), m_radius(radius) { setFixedSize(side, side); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+
+private:
+    QColor m_color;
+    qreal m_radius;
+};
+
+}  // namespace
+
+int timeEntriesPageAfterDelete(int page, bool onlyEntry) {
+    return onlyEntry && page > 1 ? page - 1 : page;
+}
+
+int timeEntriesNonBillable(int total, int billable) {
+    return std::max(0, total - billable);
+}
+
+DeskTimeEntriesPage::DeskTimeEntriesPage(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(24, 20, 24, 16);
+    m_column->setSpacing(14);
+    m_skeleton = new TlSkeletonList(8);
+    m_column->addWidget(m_skeleton);
+    m_column->addStretch(1);
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    deskRefreshOn(this, container, {SocketEvent::taskNameChange}, [this] { reload(); });
+    tlBindTexts(this, [this](const AppLocalizations&) {
+        m_stateKey.clear();
+        m_watcher->rebuild();
+    });
+}
+
+DeskTimeEntriesPage::~DeskTimeEntriesPage() = default;
+
+QWidget* DeskTimeEntriesPage::body() const {
+    return m_stack ? m_stack->currentWidget() : nullptr;
+}
+
+void DeskTimeEntriesPage::change(const std::function<void(TimeEntriesQueryFields&)>& edit, bool savePreference) {
+    m_query = m_query.copyWith([&](TimeEntriesQueryFields& f) {
+        edit(f);
+        f.page = 1;
+    });
+    if (savePreference) {
+        const auto api = m_container.read(timeEntriesApiProvider);
+        launch("time", api->savePreferences(m_query->groupBy, m_query->scope));
+    }
+    m_watcher->rebuild();
+}
+
+void DeskTimeEntriesPage::reload() {
+    invalidateTimeEntries(m_container);
+}
+
+bool DeskTimeEntriesPage::canEdit(const TimeEntryRow& entry) const {
+    const AsyncValue<std::optional<AuthUser>> auth = m_container.read(authControllerProvider);
+    const auto* user = auth.valueOrNull();
+    if (!user || !*user) return false;
+    if ((**user)->owner || (**user)->isAdmin) return true;
+    return entry->userId && *entry->userId == (**user)->id;
+}
+
+void DeskTimeEntriesPage::buildPage() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    delete m_skeleton;
+    m_skeleton = nullptr;
+    while (QLayoutItem* item = m_column->takeAt(0)) delete item;
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    m_column->addWidget(m_content, 1);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = styled(l10n.deskTimeEntries(), TlTextStyle{22, 800, 1.2, 0, {}, false});
+    title->setAccessibleDescription(QStringLiteral("heading"));
+    titles->addWidget(title);
+    titles->addWidget(styled(l10n.deskTeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+    header->addLayout(titles, 1);
+    auto* exportChip = new DeskMenuChip(l10n.deskExport(), kDownload, false,
+                                        {{.label = l10n.deskTeExportShown(), .onTap = [this] { exportCsv(false); }},
+                                         {.label = l10n.deskTeExportAll(), .onTap = [this] { exportCsv(true); }}});
+    header->addWidget(exportChip, 0, Qt::AlignVCenter);
+    auto* logTime = new TlButton(l10n.deskTeLogTime(), TlButtonVariant::primary);
+    logTime->setCompact(true);
+    logTime->setLeadingIcon(kAdd);
+    header->addWidget(logTime, 0, Qt::AlignVCenter);
+    connect(logTime, &QAbstractButton::clicked, this,
+            [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/home/log-time")); });
+    column->addLayout(header);
+
+    // Tiles.
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(12);
+    const QList<QString> labels = {l10n.today(),    l10n.deskTodayBillable(), l10n.deskTodayNonBillable(),
+                                   l10n.deskFrWeek(), l10n.deskWeekBillable(),  l10n.deskWeekNonBillable()};
+    const TlColorRole colors[] = {&TlColors::primaryText, &TlColors::greenText, &TlColors::redText,
+                                  &TlColors::primaryText, &TlColors::greenText, &TlColors::redText};
+    m_tileValues.clear();
+    for (int i = 0; i < 6; ++i) {
+        auto* tile = new BorderBox;
+        auto* inner = new QVBoxLayout(tile);
+        inner->setContentsMargins(14, 10, 14, 10);
+        inner->setSpacing(4);
+        auto* label = styled(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        label->setWrapping(true, 2);
+        inner->addWidget(label);
+        inner->addStretch(1);
+        auto* value = styled(QStringLiteral("—"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
+        inner->addWidget(value);
+        m_tileValues.append(value);
+        tiles->addWidget(tile, 1);
+    }
+    column->addLayout(tiles);
+
+    // Filters.
+    auto* bar = new QWidget;
+    auto* wrap = new TlWrapLayout(bar, 8, 8);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    m_scope = new DeskSegmented({int(TimeEntriesScope::mine), int(TimeEntriesScope::all)}, int(m_query->scope),
+                                [this](const QVariant& v) {
+                                    const AppLocalizations& t = tlCatalogue(this);
+                                    return v.toInt() == int(TimeEntriesScope::all) ? t.deskTeScopeAll() : t.deskTeScopeMine();
+                                });
+    connect(m_scope, &DeskSegmented::changed, this, [this](const QVariant& v) {
+        change([&](TimeEntriesQueryFields& f) { f.scope = TimeEntriesScope(v.toInt()); }, true);
+    });
+    wrap->addWidget(m_scope);
+    m_search = new DeskSearchField(l10n.deskTeSearch(), m_query->search, 220);
+    connect(m_search, &DeskSearchField::changed, this,
+            [this](const QString& text) { change([&](TimeEntriesQueryFields& f) { f.search = text; }); });
+    wrap->addWidget(m_search);
+    m_dates = new DeskMenuChip(QString(), kCalendar, false, {});
+    wrap->addWidget(m_dates);
+    m_projects = new DeskMultiFilter(l10n.deskProjects(), {}, {});
+    m_people = new DeskMultiFilter(l10n.deskTePeople(), {}, {});
+    m_clients = new DeskMultiFilter(l10n.deskTeClients(), {}, {});
+    m_statuses = new DeskMultiFilter(l10n.deskColStatus(), {}, {});
+    m_priorities = new DeskMultiFilter(l10n.priority(), {}, {});
+    m_billable = new DeskMultiFilter(l10n.billable(), {}, {});
+    const auto setFilter = [this](DeskMultiFilter* filter, TextSet TimeEntriesQueryFields::*field) {
+        connect(filter, &DeskMultiFilter::changed, this, [this, field](const QSet<QString>& ids) {
+            change([&](TimeEntriesQueryFields& f) { f.*field = textSetOf(ids); });
+        });
+    };
+    setFilter(m_projects, &TimeEntriesQueryFields::projectIds);
+    setFilter(m_people, &TimeEntriesQueryFields::personIds);
+    setFilter(m_clients, &TimeEntriesQueryFields::clientIds);
+    setFilter(m_statuses, &TimeEntriesQueryFields::statusNames);
+    setFilter(m_priorities, &TimeEntriesQueryFields::priorityIds);
+    setFilter(m_billable, &TimeEntriesQueryFields::billable);
+    for (QWidget* filter : {static_cast<QWidget*>(m_projects), static_cast<QWidget*>(m_people),
+                            static_cast<QWidget*>(m_clients), static_cast<QWidget*>(m_statuses),
+                            static_cast<QWidget*>(m_priorities), static_cast<QWidget*>(m_billable)})
+        wrap->addWidget(filter);
+    m_group = new DeskMenuChip(QString(), TlIcon(), false, {});
+    wrap->addWidget(m_group);
+    m_view = new DeskSegmented({int(TimeEntriesView::flat), int(TimeEntriesView::task)}, int(m_query->view),
+                               [this](const QVariant& v) {
+                                   const AppLocalizations& t = tlCatalogue(this);
+                                   return v.toInt() == int(TimeEntriesView::task) ? t.deskTeViewTask() : t.deskTeViewFlat();
+                               });
+    connect(m_view, &DeskSegmented::changed, this, [this](const QVariant& v) {
+        change([&](TimeEntriesQueryFields& f) { f.view = TimeEntriesView(v.toInt()); });
+    });
+    wrap->addWidget(m_view);
+    column->addWidget(bar);
+    column->addWidget(new TlDivider);
+
+    // Body.
+    m_stack = new QStackedWidget;
+    m_table = new TlDataTable<TimeEntryRow>;
+    m_table->setRowKey([](const TimeEntryRow& row) { return row->id; });
+    m_table->setSortEnabled(true);
+    m_table->onOpen([this](const TimeEntryRow& row) {
+        if (Routes::isSafeId(row->projectId) && Routes::isSafeId(row->taskId))
+            m_container.read(deskRouterProvider)->go(Routes::task(row->projectId, row->taskId));
+    });
+    connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
+        static const QHash<QString, QString> fields = {
+            {"task", "task_name"},         {"member", "user_name"}, {"project", "project_name"},
+            {"status", "status_name"},     {"priority", "priority_name"}, {"billable", "billable"},
+            {"time", "time_spent"},        {"due", "due_date"},     {"logged", "created_at"}};
+        if (!fields.contains(sort.key)) return;
+        change([&](TimeEntriesQueryFields& f) {
+            f.sortField = fields.value(sort.key);
+            f.isAscending = sort.ascending;
+        });
+    });
+    m_groupedHolder = new QScrollArea;
+    static_cast<QScrollArea*>(m_groupedHolder)->setWidgetResizable(true);
+    static_cast<QScrollArea*>(m_groupedHolder)->setFrameShape(QFrame::NoFrame);
+    m_stateHolder = new QWidget;
+    new QVBoxLayout(m_stateHolder);
+    m_stack->addWidget(m_table);
+    m_stack->addWidget(m_groupedHolder);
+    m_stack->addWidget(m_stateHolder);
+    column->addWidget(m_stack, 1);
+    m_pager = new DeskPager(1, 20, 0, {10, 20, 50});
+    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
+        m_query = m_query.copyWith([&](TimeEntriesQueryFields& f) { f.page = page; });
+        m_watcher->rebuild();
+    });
+    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) {
+        m_query = m_query.copyWith([&](TimeEntriesQueryFields& f) {
+            f.size = size;
+            f.page = 1;
+        });
+        m_watcher->rebuild();
+    });
+    column->addWidget(m_pager);
+}
+
+void DeskTimeEntriesPage::rebuild() {
+    const AsyncValue<TimeEntriesContext> context = m_watcher->watch(timeEntriesContextProvider);
+    if (!m_ready) {
+        if (!context.hasValue() && !context.hasError()) return;
+        m_ready = true;
+        if (const TimeEntriesContext* saved = context.valueOrNull()) {
+            m_query = m_query.copyWith([&](TimeEntriesQueryFields& f) {
+                f.groupBy = saved->groupBy;
+                f.scope = saved->hasExpandedScope ? saved->scope : TimeEntriesScope::mine;
+            });
+        }
+    }
+    const TimeEntriesContext* ctx = context.valueOrNull();
+    m_expandedScope = ctx && ctx->hasExpandedScope;
+    if (!m_content) buildPage();
+
+    // Tiles.
+    const AsyncValue<TimeEntriesSummary> summary = m_watcher->watch(timeEntriesSummaryProvider(m_query));
+    const TimeEntriesSummary* s = summary.valueOrNull();
+    const int values[] = {s ? s->today : 0,
+                          s ? s->todayBillable : 0,
+                          s ? timeEntriesNonBillable(s->today, s->todayBillable) : 0,
+                          s ? s->week : 0,
+                          s ? s->weekBillable : 0,
+                          s ? timeEntriesNonBillable(s->week, s->weekBillable) : 0};
+    for (int i = 0; i < 6; ++i) m_tileValues[i]->setText(s ? durationText(values[i]) : QStringLiteral("—"));
+
+    updateFilters();
+
+    if (m_query->groupBy == TimeEntriesGroup::none) {
+        const AsyncValue<TimeEntriesPage> flat = m_watcher->watch(timeEntriesFlatProvider(m_query));
+        if (const TimeEntriesPage* page = flat.valueOrNull()) {
+            showFlat(*page);
+            m_pager->setValues(m_query->page, m_query->size, page->total);
+            m_pager->show();
+            return;
+        }
+        m_pager->hide();
+        m_stateKey.clear();
+        auto* layout = m_stateHolder->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (flat.hasError()) {
+            auto* error = new TlErrorState(flat.error(), true);
+            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*timeEntriesFlatProvider(m_query)); });
+            layout->addWidget(error);
+        } else {
+            layout->addWidget(new TlSkeletonList(8));
+        }
+        m_stack->setCurrentWidget(m_stateHolder);
+    } else {
+        const AsyncValue<TimeEntriesGroups> grouped = m_watcher->watch(timeEntriesGroupedProvider(m_query));
+        if (const TimeEntriesGroups* groups = grouped.valueOrNull()) {
+            showGrouped(*groups);
+            m_pager->setValues(m_query->page, m_query->size, groups->total);
+            m_pager->show();
+            return;
+        }
+        m_pager->hide();
+        m_stateKey.clear();
+        auto* layout = m_stateHolder->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (grouped.hasError()) {
+            auto* error = new TlErrorState(grouped.error(), true);
+            connect(error, &TlErrorState::retry, this,
+                    [this] { m_container.invalidate(*timeEntriesGroupedProvider(m_query)); });
+            layout->addWidget(error);
+        } else {
+            layout->addWidget(new TlSkeletonList(8));
+        }
+        m_stack->setCurrentWidget(m_stateHolder);
+    }
+}
+
+void DeskTimeEntriesPage::updateFilters() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool ungrouped = m_query->groupBy == TimeEntriesGroup::none;
+    m_scope->setVisible(m_expandedScope);
+    m_scope->setSelected(int(m_query->scope));
+
+    m_dates->setLabel(dateLabel(l10n, m_query->dates));
+    QList<DeskChoice> presets;
+    for (TimeEntriesDates dates : {TimeEntriesDates::today, TimeEntriesDates::yesterday, TimeEntriesDates::thisWeek,
+                                   TimeEntriesDates::lastWeek, TimeEntriesDates::noLoggedTime, TimeEntriesDates::custom}) {
+        presets.append({.label = dateLabel(l10n, dates), .selected = m_query->dates == dates, .onTap = [this, dates] {
+                            if (dates == TimeEntriesDates::custom) pickCustomRange();
+                            else change([&](TimeEntriesQueryFields& f) { f.dates = dates; });
+                        }});
+    }
+    m_dates->setChildren(presets);
+
+    QList<DeskFilterOption> projects;
+    const AsyncValue<QList<TeamProjectLookup>> projectList = m_watcher->watch(calendarProjectsProvider);
+    if (const auto* list = projectList.valueOrNull())
+        for (const TeamProjectLookup& p : *list) projects.append({std::nullopt, p->id, p->name});
+    m_projects->setOptions(projects);
+    m_projects->setSelected(qsetOf(m_query->projectIds));
+
+    QList<DeskFilterOption> people;
+    if (m_expandedScope) {
+        const AsyncValue<QList<NamedItem>> peopleList = m_watcher->watch(timeEntriesPeopleProvider);
+        if (const auto* list = peopleList.valueOrNull())
+            for (const NamedItem& p : *list) people.append({std::nullopt, p->id, p->name});
+    }
+    m_people->setOptions(people);
+    m_people->setSelected(qsetOf(m_query->personIds));
+    m_people->setVisible(m_expandedScope);
+
+    QList<DeskFilterOption> clients;
+    const AsyncValue<QList<NamedItem>> clientList = m_watcher->watch(timeEntriesClientsProvider);
+    if (const auto* list = clientList.valueOrNull())
+        for (const NamedItem& c : *list) clients.append({std::nullopt, c->id, c->name});
+    m_clients->setOptions(clients);
+    m_clients->setSelected(qsetOf(m_query->clientIds));
+    m_clients->setVisible(!clients.isEmpty());
+
+    QList<DeskFilterOption> statuses;
+    QList<DeskFilterOption> priorities;
+    if (ungrouped) {
+        const AsyncValue<QList<QString>> names = m_watcher->watch(timeEntriesStatusNamesProvider);
+        if (const auto* list = names.valueOrNull())
+            for (const QString& name : *list) statuses.append({std::nullopt, name, name});
+        const AsyncValue<QList<PriorityOption>> options = m_watcher->watch(taskPrioritiesProvider);
+        if (const auto* list = options.valueOrNull())
+            for (const PriorityOption& p : *list)
+                priorities.append({p->colorCode ? std::optional<QColor>(colorFromHex(*p->colorCode)) : std::nullopt, p->id, p->name});
+    }
+    m_statuses->setOptions(statuses);
+    m_statuses->setSelected(qsetOf(m_query->statusNames));
+    m_priorities->setOptions(priorities);
+    m_priorities->setSelected(qsetOf(m_query->priorityIds));
+    m_billable->setOptions({{std::nullopt, QStringLiteral("true"), l10n.billable()},
+                            {std::nullopt, QStringLiteral("false"), l10n.nonBillable()}});
+    m_billable->setSelected(qsetOf(m_query->billable));
+    for (QWidget* w : {static_cast<QWidget*>(m_statuses), static_cast<QWidget*>(m_priorities),
+                       static_cast<QWidget*>(m_billable), static_cast<QWidget*>(m_view)})
+        w->setVisible(ungrouped);
+    m_view->setSelected(int(m_query->view));
+
+    m_group->setLabel(l10n.deskTeGroupBy() + QStringLiteral(": ") + groupName(l10n, m_query->groupBy));
+    QList<DeskChoice> groups;
+    for (TimeEntriesGroup group :
+         {TimeEntriesGroup::none, TimeEntriesGroup::member, TimeEntriesGroup::client, TimeEntriesGroup::project}) {
+        groups.append({.label = groupName(l10n, group), .selected = m_query->groupBy == group, .onTap = [this, group] {
+                           change([&](TimeEntriesQueryFields& f) { f.groupBy = group; }, true);
+                       }});
+    }
+    m_group->setChildren(groups);
+}
+
+QWidget* DeskTimeEntriesPage::actionsFor(const TimeEntryRow& entry, bool onlyEntry) {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    if (!canEdit(entry)) return holder;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* edit = new TlIconButton(kEdit, l10n.deskTeEdit(), 30);
+    auto* remove = new TlIconButton(kDelete, l10n.deskTeDelete(), 30);
+    remove->setIconColorRole(&TlColors::redText);
+    row->addWidget(edit);
+    row->addWidget(remove);
+    QPointer<DeskTimeEntriesPage> self(this);
+    connect(edit, &QAbstractButton::clicked, holder, [self, entry] {
+        if (self) self->editEntry(entry);
+    });
+    connect(remove, &QAbstractButton::clicked, holder, [self, entry, onlyEntry] {
+        if (self) self->deleteEntry(entry, onlyEntry);
+    });
+    return holder;
+}
+
+void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const bool taskView = m_query->view == TimeEntriesView::task;
+    const QString key = QStringLiteral("flat|%1|%2").arg(int(taskView)).arg(page.rows.size());
+    const bool only = page.rows.size() == 1;
+    QList<TlColumn<TimeEntryRow>> columns;
+    columns.append({.key = "task", .label = l10n.deskColTask(), .text = [](const TimeEntryRow& r) { return r->taskName; },
+                    .width = 280, .sortable = true, .resizable = true});
+    columns.append({.key = "member", .label = l10n.deskColMember(),
+                    .cell = [taskView](const TimeEntryRow& r, QWidget*) -> QWidget* {
+                        auto* cell = new QWidget;
+                        auto* row = new QHBoxLayout(cell);
+                        row->setContentsMargins(0, 0, 0, 0);
+                        row->setSpacing(6);
+                        if (taskView) {
+                            for (int i = 0; i < std::min<int>(3, int(r->members.size())); ++i) {
+                                auto* avatar = new TlAvatar(r->members[i]->name, 22);
+                                if (r->members[i]->avatarUrl) avatar->setImageUrl(*r->members[i]->avatarUrl);
+                                row->addWidget(avatar);
+                            }
+                        } else if (r->userName) {
+                            auto* avatar = new TlAvatar(*r->userName, 22);
+                            if (r->avatarUrl) avatar->setImageUrl(*r->avatarUrl);
+                            row->addWidget(avatar);
+                            row->addWidget(styled(*r->userName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
+                        }
+                        if (taskView || !r->userName) row->addStretch(1);
+                        return cell;
+                    },
+                    .width = 170, .sortable = !taskView, .resizable = true});
+    columns.append({.key = "project", .label = l10n.project(),
+                    .cell = [](const TimeEntryRow& r, QWidget*) -> QWidget* {
+                        auto* cell = new QWidget;
+                        auto* row = new QHBoxLayout(cell);
+                        row->setContentsMargins(0, 0, 0, 0);
+                        row->setSpacing(6);
+                        row->addWidget(new Dot(colorFromHex(r->projectColor.value_or(QString())), 9, 4.5), 0, Qt::AlignVCenter);
+                        row->addWidget(styled(r->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
+                        return cell;
+                    },
+                    .width = 170, .sortable = true, .resizable = true});
+    const auto pill = [](const std::optional<QString>& text) {
+        return [text](QWidget*) -> QWidget* { return new TlPill(text.value_or(QStringLiteral("--"))); };
+    };
+    columns.append({.key = "status", .label = l10n.status(),
+                    .cell = [pill](const TimeEntryRow& r, QWidget* reuse) { return pill(r->statusName)(reuse); },
+                    .width = 130, .sortable = true, .resizable = true});
+    columns.append({.key = "priority", .label = l10n.priority(),
+                    .cell = [pill](const TimeEntryRow& r, QWidget* reuse) { return pill(r->priorityName)(reuse); },
+                    .width = 110, .sortable = true, .resizable = true});
+    columns.append({.key = "billable", .label = l10n.billable(),
+                    .cell = [yes = l10n.billable(), no = l10n.nonBillable()](const TimeEntryRow& r, QWidget*) -> QWidget* {
+                        return styled(r->billable ? yes : no, TlTextStyle{13, 500, 1.3, 0, {}, false},
+                                      r->billable ? &TlColors::greenText : &TlColors::text2);
+                    },
+                    .width = 130, .sortable = true, .resizable = true});
+    columns.append({.key = "description", .label = l10n.deskColDescription(),
+                    .text = [](const TimeEntryRow& r) { return r->description.value_or(QString()); }, .width = 200,
+                    .resizable = true});
+    columns.append({.key = "time", .label = l10n.timeLogged(),
+                    .text = [](const TimeEntryRow& r) { return durationText(r->seconds); }, .width = 120, .numeric = true,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "due", .label = l10n.fieldDueDate(),
+                    .text = [locale](const TimeEntryRow& r) { return dayText(r->dueDate, locale); }, .width = 110,
+                    .sortable = true, .resizable = true});
+    if (!taskView) {
+        columns.append({.key = "logged", .label = l10n.deskTeColLoggedOn(),
+                        .text = [locale](const TimeEntryRow& r) { return dayText(r->createdAt, locale); }, .width = 120,
+                        .sortable = true, .resizable = true});
+        QPointer<DeskTimeEntriesPage> self(this);
+        columns.append({.key = "actions", .label = QString(),
+                        .cell = [self, only](const TimeEntryRow& r, QWidget*) -> QWidget* {
+                            return self ? self->actionsFor(r, only) : new QWidget;
+                        },
+                        .width = 96, .minWidth = 96});
+    }
+    m_table->setColumns(columns);
+    std::optional<TlSort> sort;
+    if (m_query->sortField) {
+        static const QHash<QString, QString> keys = {
+            {"task_name", "task"},         {"user_name", "member"}, {"project_name", "project"},
+            {"status_name", "status"},     {"priority_name", "priority"}, {"billable", "billable"},
+            {"time_spent", "time"},        {"due_date", "due"},     {"created_at", "logged"}};
+        if (keys.contains(*m_query->sortField)) sort = TlSort{keys.value(*m_query->sortField), m_query->isAscending};
+    }
+    m_table->setSort(sort);
+    if (page.rows.isEmpty()) {
+        m_stateKey = key;
+        auto* layout = m_stateHolder->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        layout->addWidget(new TlEmptyState(l10n.deskTeEmptyTitle(), {.message = l10n.deskTeEmptyBody(), .icon = kTimer, .compact = true}));
+        m_stack->setCurrentWidget(m_stateHolder);
+        return;
+    }
+    m_table->setRows(page.rows);
+    m_stack->setCurrentWidget(m_table);
+}
+
+void DeskTimeEntriesPage::showGrouped(const TimeEntriesGroups& groups) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* scroll = static_cast<QScrollArea*>(m_groupedHolder);
+    if (groups.groups.isEmpty()) {
+        auto* layout = m_stateHolder->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        layout->addWidget(new TlEmptyState(l10n.deskTeEmptyTitle(), {.message = l10n.deskTeEmptyBody(), .icon = kTimer, .compact = true}));
+        m_stack->setCurrentWidget(m_stateHolder);
+        return;
+    }
+    const TimeEntriesGroup grouping = m_query->groupBy;
+    const bool onlyOne = groups.groups.size() == 1 && groups.groups.first()->entries.size() == 1;
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (const TimeEntryGroup& group : groups.groups) {
+        auto* card = new BorderBox;
+        auto* inner = new QVBoxLayout(card);
+        inner->setContentsMargins(12, 8, 12, 8);
+        inner->setSpacing(0);
+        const bool expanded = m_expanded.contains(group->key);
+        auto* header = new TlButton(QString(), TlButtonVariant::ghost);
+        header->setVisible(false);
+        auto* headerRow = new QWidget;
+        auto* row = new QHBoxLayout(headerRow);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(10);
+        const QString label = group->label && !group->label->isEmpty() ? *group->label : unlabelled(l10n, grouping);
+        auto* toggle = new TlIconButton(expanded ? kChevronDown : kChevronRight, label, 28);
+        row->addWidget(toggle);
+        if (grouping == TimeEntriesGroup::member) {
+            auto* avatar = new TlAvatar(label, 26);
+            if (group->avatarUrl) avatar->setImageUrl(*group->avatarUrl);
+            row->addWidget(avatar);
+        } else {
+            row->addWidget(new Dot(colorFromHex(group->color.value_or(QString())), 10, 3), 0, Qt::AlignVCenter);
+        }
+        row->addWidget(styled(label, TlTextStyle{14, 700, 1.3, 0, {}, false}), 1);
+        row->addWidget(styled(l10n.deskTeEntries(group->entryCount), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+        row->addWidget(styled(l10n.billable() + u' ' + durationText(group->billableTime), TlTextStyle{12.5, 500, 1.3, 0, {}, false},
+                              &TlColors::greenText));
+        row->addWidget(styled(l10n.nonBillable() + u' ' + durationText(group->nonBillableTime),
+                              TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+        row->addWidget(styled(durationText(group->subtotal), TlTextStyle{14, 800, 1.3, 0, {}, true}));
+        inner->addWidget(headerRow);
+        const QString groupKey = group->key;
+        connect(toggle, &QAbstractButton::clicked, this, [this, groupKey] {
+            if (!m_expanded.remove(groupKey)) m_expanded.insert(groupKey);
+            m_stateKey.clear();
+            m_watcher->rebuild();
+        });
+        delete header;
+        if (expanded) {
+            for (const TimeEntryRow& entry : group->entries) {
+                inner->addWidget(new TlDivider);
+                auto* line = new QWidget;
+                auto* cells = new QHBoxLayout(line);
+                cells->setContentsMargins(38, 6, 0, 6);
+                cells->setSpacing(10);
+                auto* open = new TlButton(entry->taskName, TlButtonVariant::ghost);
+                open->setCompact(true);
+                const QString projectId = entry->projectId;
+                const QString taskId = entry->taskId;
+                connect(open, &QAbstractButton::clicked, this, [this, projectId, taskId] {
+                    if (Routes::isSafeId(projectId) && Routes::isSafeId(taskId))
+                        m_container.read(deskRouterProvider)->go(Routes::task(projectId, taskId));
+                });
+                cells->addWidget(open, 3, Qt::AlignLeft);
+                if (grouping != TimeEntriesGroup::project)
+                    cells->addWidget(styled(entry->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2), 2);
+                if (grouping != TimeEntriesGroup::member)
+                    cells->addWidget(styled(entry->userName.value_or(QString()), TlTextStyle{13, 400, 1.3, 0, {}, false},
+                                            &TlColors::text2), 2);
+                auto* billable = styled(entry->billable ? l10n.billable() : l10n.nonBillable(), TlTextStyle{13, 500, 1.3, 0, {}, false},
+                                        entry->billable ? &TlColors::greenText : &TlColors::text2);
+                billable->setFixedWidth(110);
+                cells->addWidget(billable);
+                auto* time = styled(durationText(entry->seconds), TlTextStyle{13, 700, 1.3, 0, {}, true});
+                time->setFixedWidth(80);
+                time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                cells->addWidget(time);
+                QWidget* actions = actionsFor(entry, onlyOne);
+                actions->setFixedWidth(68);
+                cells->addWidget(actions);
+                inner->addWidget(line);
+            }
+        }
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    scroll->setWidget(list);
+    m_stack->setCurrentWidget(m_groupedHolder);
+}
+
+void DeskTimeEntriesPage::deleteEntry(const TimeEntryRow& entry, bool onlyEntry) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QPointer<DeskTimeEntriesPage> self(this);
+    const auto api = m_container.read(timeEntriesApiProvider);
+    auto work = [](QPointer<DeskTimeEntriesPage> self, std::shared_ptr<TimeEntriesApi> api, TimeEntryRow entry,
+                   bool onlyEntry, QString confirmLabel, QString title, QString done) -> QCoro::Task<> {
+        TlConfirmOptions options{.message = entry->taskName, .destructive = true};
+        QWidget* asking = self.data();
+        const bool confirmed = co_await showTlConfirm(asking, confirmLabel, title, std::move(options));
+        if (!confirmed || !self) co_return;
+        try {
+            co_await api->deleteEntry(entry->id, entry->taskId);
+        } catch (const CancelledException&) {
+            co_return;
+        } catch (...) {
+            if (self) TlMessenger::of(self).error(std::current_exception());
+            co_return;
+        }
+        if (!self) co_return;
+        const int page = timeEntriesPageAfterDelete(self->m_query->page, onlyEntry);
+        if (page != self->m_query->page) {
+            self->m_query = self->m_query.copyWith([&](TimeEntriesQueryFields& f) { f.page = page; });
+            self->m_watcher->rebuild();
+        }
+        self->reload();
+        TlMessenger::of(self).success(done);
+    };
+    launch("time", work(self, api, entry, onlyEntry, l10n.delete_(), l10n.deskTeDeleteConfirm(), l10n.deskTeDeleted()));
+}
+
+void DeskTimeEntriesPage::editEntry(const TimeEntryRow& entry) {
+    auto* dialog = new TimeEntryDialog(m_container, entry);
+    runFor(this, showDeskDialog<bool>(this, dialog), [this](const std::optional<bool>& saved) {
+        if (!saved || !*saved) return;
+        reload();
+        TlMessenger::of(this).success(tlCatalogue(this).deskTeSaved());
+    });
+}
+
+void DeskTimeEntriesPage::exportCsv(bool everything) {
+    const auto api = m_container.read(timeEntriesApiProvider);
+    const TimeEntriesQuery query = m_query;
+    launch("time", deskExport(
+                       this, [api, query, everything]() -> QCoro::Task<QByteArray> {
+                           const CsvExport file = co_await api->exportCsv(query, everything);
+                           co_return file.bytes;
+                       },
+                       QStringLiteral("time-entries"), DeskExportFlags{.csv = true}));
+}
+
+void DeskTimeEntriesPage::pickCustomRange() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+    if (m_query->from) start = QDate::fromString(*m_query->from, Qt::ISODate);
+    if (m_query->to) end = QDate::fromString(*m_query->to, Qt::ISODate);
+    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), start, end);
+    auto* dialog = new TlDialog(l10n.deskTeCustom(), {.content = picker});
+    TlOverlayRoute* route = tlOpenDeskDialog(this, dialog);
+    connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& from, const QDate& to) {
+        route->close(QStringList{from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
+    });
+    connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
+    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
+        const QStringList days = result.toStringList();
+        if (days.size() != 2) return;
+        change([&](TimeEntriesQueryFields& f) {
+            f.dates = TimeEntriesDates::custom;
+            f.from = days.at(0);
+            f.to = days.at(1);
+        });
+    });
+    picker->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tallowen
