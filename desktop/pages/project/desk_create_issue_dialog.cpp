@@ -50,14 +50,6 @@ QWidget* issuePair(QWidget* left, QWidget* right) {
 
 }  // namespace
 
-QString issueTypeLabel(const AppLocalizations& l10n, const QString& type) {
-    if (isType(type, kIssueStory)) return l10n.ciwIssueTypeStory();
-    if (isType(type, kIssueBug)) return l10n.ciwIssueTypeBug();
-    if (isType(type, kIssueSubtask)) return l10n.ciwIssueTypeSubtask();
-    if (isType(type, kIssueEpic)) return l10n.ciwIssueTypeEpic();
-    return l10n.ciwIssueTypeTask();
-}
-
 const QList<QString>& issueTypes() {
     static const QList<QString> types{QString::fromLatin1(kIssueTask), QString::fromLatin1(kIssueStory),
                                       QString::fromLatin1(kIssueBug), QString::fromLatin1(kIssueSubtask),
@@ -173,7 +165,7 @@ DeskCreateIssueDialog::DeskCreateIssueDialog(Container& container, QString proje
 
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
     m_cancel->setCompact(true);
-    connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+    connect(m_cancel, &TlButton::clicked, this, [this] { planningClose(this, QVariant()); });
     m_create = new TlButton(l10n.ciwCreateIssueSubmit(), TlButtonVariant::primary);
     m_create->setCompact(true);
     connect(m_create, &TlButton::clicked, this, [this] { create(); });
@@ -321,7 +313,7 @@ void DeskCreateIssueDialog::succeeded(const QString& notice) {
     TlMessenger::of(this).success(notice);
     setBusy(false);
     if (!m_another->isChecked()) {
-        TlOverlayRoute::of(this)->close(QVariant());
+        planningClose(this, QVariant());
         return;
     }
     // Ready for the next one: empty entries of type task; the sprint target stays.

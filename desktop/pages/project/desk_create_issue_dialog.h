@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+// issueTypeLabel, the label of an issue type, comes with the task fields.
+#include "features/tasks/application/task_field_logic.h"
 #include "features/projects/data/project_epics_api.h"
 #include "features/projects/data/software_issues_api.h"
 #include "features/tasks/data/task_item.h"
@@ -23,9 +25,6 @@ class TlButton;
 class TlLabel;
 class TlTextArea;
 class TlTextField;
-
-// The label of an issue type: "story", "bug", "subtask", "epic"; anything else reads "Task".
-QString issueTypeLabel(const AppLocalizations& l10n, const QString& type);
 
 // The five types in the order the dialog offers them.
 const QList<QString>& issueTypes();

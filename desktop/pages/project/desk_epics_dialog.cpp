@@ -95,6 +95,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         m_position = position;
+        setAccessibleName(tlCatalogue(this).epcEpicColorOption(QString::number(position)));
     }
     void setChosen(bool chosen) {
         m_chosen = chosen;
@@ -199,7 +200,7 @@ DeskEpicsDialog::DeskEpicsDialog(Container& container, QString projectId, bool m
 
     auto* close = new TlButton(l10n.deskClose(), TlButtonVariant::outline);
     close->setCompact(true);
-    connect(close, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+    connect(close, &TlButton::clicked, this, [this] { planningClose(this, QVariant()); });
     auto* frame = new TaskDialogFrame(l10n.epcEpicsTitle(), content, {close}, 520);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -282,7 +283,7 @@ QWidget* DeskEpicsDialog::buildRow(const ProjectEpic& epic) {
     std::function<void()> pick;
     if (!epic.isArchived) {
         pick = [self, id] {
-            if (self) TlOverlayRoute::of(self)->close(id);
+            if (self) planningClose(self, id);
         };
     }
     first->addWidget(new EpicNameLabel(epic.name, pick), 1);
@@ -443,7 +444,7 @@ EpicFormDialog::EpicFormDialog(Container& container, QString projectId, std::opt
 
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
     m_cancel->setCompact(true);
-    connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+    connect(m_cancel, &TlButton::clicked, this, [this] { planningClose(this, QVariant()); });
     m_save = new TlButton(m_epic ? l10n.epcSaveEpic() : l10n.epcCreateEpicTitle(), TlButtonVariant::primary);
     m_save->setCompact(true);
     connect(m_save, &TlButton::clicked, this, [this] { save(); });
@@ -499,7 +500,7 @@ void EpicFormDialog::save() {
                m_container.invalidate(*projectEpicsProvider(m_projectId));
                const AppLocalizations& texts = tlCatalogue(this);
                TlMessenger::of(this).success(creating ? texts.epcEpicCreated() : texts.epcEpicUpdated());
-               TlOverlayRoute::of(this)->close(true);
+               planningClose(this, true);
            },
            [this, creating](const AppException&) {
                const AppLocalizations& texts = tlCatalogue(this);

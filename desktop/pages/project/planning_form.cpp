@@ -150,3 +150,14 @@ void planningLimitText(TlTextArea* area, std::function<int()> limit) {
 }
 
 }  // namespace tallowen
+
+#include "core/widgets/tl_overlay.h"
+
+namespace tallowen {
+
+void planningClose(QWidget* dialog, const QVariant& result) {
+    if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) route->close(result);
+    else dialog->close();
+}
+
+}  // namespace tallowen

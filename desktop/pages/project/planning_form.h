@@ -2,6 +2,7 @@
 // Small parts shared by the planning dialogs of a software project (issues, epics, sprints): a caption over
 // a control, a drop-down of choices that carry an optional id, a check box row and the error line.
 #include <QComboBox>
+#include <QVariant>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -77,4 +78,9 @@ class TlTextArea;
 // Keeps the area's text at most `*limit` characters (the limit may change while the area is shown; a text
 // over a lowered limit is cut at the next edit).
 void planningLimitText(TlTextArea* area, std::function<int()> limit);
+}  // namespace tallowen
+
+namespace tallowen {
+// Closes the overlay holding `dialog` with `result`; a dialog shown outside an overlay just closes.
+void planningClose(QWidget* dialog, const QVariant& result);
 }  // namespace tallowen

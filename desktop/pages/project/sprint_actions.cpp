@@ -154,7 +154,10 @@ QCoro::Task<> renameSprint(QWidget* context, Container& container, QString proje
         TlMessenger::of(context).show(tlCatalogue(context).spiSprintNameRequired(), TlNoticeOptions{.kind = TlNoticeKind::error});
         co_return;
     }
-    co_await updateSprint(context, container, projectId, sprint, name, std::nullopt);
+    const QPointer<QWidget> view(context);
+    const std::optional<QString> newNameValue = name;
+    const std::optional<std::pair<QDate, QDate>> noDates;
+    co_await updateSprint(view, container, projectId, sprint, newNameValue, noDates);
 }
 
 QCoro::Task<> changeSprintDates(QWidget* context, Container& container, QString projectId, Sprint sprint) {
@@ -166,16 +169,18 @@ QCoro::Task<> changeSprintDates(QWidget* context, Container& container, QString 
                                          initial ? std::optional<QDate>(initial->second) : std::nullopt);
     auto* dialog = new TlDialog(l10n.spiEditSprintDates(), {.content = picker});
     QObject::connect(picker, &TlDateRangePicker::accepted, dialog, [dialog](const QDate& start, const QDate& end) {
-        TlOverlayRoute::of(dialog)->close(QStringList{start.toString(kSprintDayFormat), end.toString(kSprintDayFormat)});
+        planningClose(dialog, QStringList{start.toString(kSprintDayFormat), end.toString(kSprintDayFormat)});
     });
-    QObject::connect(picker, &TlDateRangePicker::cancelled, dialog, [dialog] { TlOverlayRoute::of(dialog)->close(); });
+    QObject::connect(picker, &TlDateRangePicker::cancelled, dialog, [dialog] { planningClose(dialog, QVariant()); });
     picker->grid()->setFocus(Qt::OtherFocusReason);
     const std::optional<QStringList> days = co_await showDeskDialog<QStringList>(context, dialog);
     if (!days || days->size() != 2 || !view) co_return;
     const std::optional<QDate> start = sprintDay(days->at(0));
     const std::optional<QDate> end = sprintDay(days->at(1));
     if (!start || !end) co_return;
-    co_await updateSprint(view, container, projectId, sprint, std::nullopt, std::make_pair(*start, *end));
+    const std::optional<QString> sameName;
+    const std::optional<std::pair<QDate, QDate>> range = std::make_pair(*start, *end);
+    co_await updateSprint(view, container, projectId, sprint, sameName, range);
 }
 
 QCoro::Task<> editSprint(QWidget* context, Container& container, QString projectId, Sprint sprint) {
@@ -355,7 +360,7 @@ SprintForm::SprintForm(Container& container, QString projectId, Sprint sprint, Q
 
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
     m_cancel->setCompact(true);
-    connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(false); });
+    connect(m_cancel, &TlButton::clicked, this, [this] { planningClose(this, false); });
     m_save = new TlButton(l10n.save(), TlButtonVariant::primary);
     m_save->setCompact(true);
     connect(m_save, &TlButton::clicked, this, [this] { save(); });
@@ -385,20 +390,22 @@ void SprintForm::showDates() {
 }
 
 void SprintForm::pick(bool end) {
-    const QDate today = m_container.read(clockProvider)->now().date();
+    const QDate today = m_container.read(clockProvider)->now().date();  // the picker opens on today without a date
     const QDate initial = (end ? m_end : m_start).value_or(today);
     const QString title = end ? tlCatalogue(this).deskSpEndDate() : tlCatalogue(this).deskSpStartDate();
     QPointer<SprintForm> self(this);
-    launch("sprints", [](QPointer<SprintForm> form, QDate initialDay, QString heading, bool isEnd) -> QCoro::Task<> {
-        const std::optional<DateSheetResult> result =
-            co_await showDateSheet(form, QDateTime(initialDay, QTime(0, 0)), QDateTime::currentDateTime(), heading);
+    const QDateTime now = m_container.read(clockProvider)->now();
+    launch("sprints", [](QPointer<SprintForm> form, QDate initialDay, QDateTime reference, QString heading,
+                         bool isEnd) -> QCoro::Task<> {
+        const std::optional<QDateTime> current = QDateTime(initialDay, QTime(0, 0));
+        const std::optional<DateSheetResult> result = co_await showDateSheet(form, current, reference, heading);
         // A date cannot be cleared here: a cleared sheet changes nothing.
         if (!form || !result || !result->date) co_return;
         QDate day = result->date->date();
         day = qBound(sprintFirstDay(), day, sprintLastDay());
         if (isEnd) form->setDates(form->m_start, day);
         else form->setDates(day, form->m_end);
-    }(self, initial, title, end));
+    }(self, initial, now, title, end));
 }
 
 void SprintForm::save() {
@@ -417,7 +424,7 @@ void SprintForm::save() {
                        sprintDayText(m_start)),
            [this] {
                TlMessenger::of(this).success(tlCatalogue(this).deskSpUpdated());
-               TlOverlayRoute::of(this)->close(true);
+               planningClose(this, true);
            },
            [this](const AppException& error) {
                TlMessenger::of(this).error(error);
@@ -450,14 +457,14 @@ SprintCompleteDialog::SprintCompleteDialog(const Sprint& sprint, const QList<Spr
 
     auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
     cancel->setCompact(true);
-    connect(cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+    connect(cancel, &TlButton::clicked, this, [this] { planningClose(this, QVariant()); });
     m_complete = new TlButton(l10n.deskSpComplete(), TlButtonVariant::primary);
     m_complete->setCompact(true);
     connect(m_complete, &TlButton::clicked, this, [this, choice] {
         const int index = choice->currentIndex();
         const PlanningChoice chosen = index >= 0 && index < choice->choices().size() ? choice->choices().at(index)
                                                                                      : PlanningChoice{};
-        TlOverlayRoute::of(this)->close(QStringList{chosen.id.value_or(QString()), chosen.label});
+        planningClose(this, QStringList{chosen.id.value_or(QString()), chosen.label});
     });
     auto* frame = new TaskDialogFrame(l10n.deskSpCompleteTitle(sprint.name), content, {cancel, m_complete}, 392);
     auto* layout = new QVBoxLayout(this);

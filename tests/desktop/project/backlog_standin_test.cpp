@@ -33,7 +33,7 @@ namespace {
 
 using render::ScreenSession;
 
-const QString kSoftwareProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+const QString kBacklogProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
 class BacklogStandinTest : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ protected:
         options.locale = locale;
         options.size = QSize(1400, 860);
         auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kSoftwareProject + QStringLiteral("?tab=backlog"));
+        session->go(QStringLiteral("/projects/") + kBacklogProject + QStringLiteral("?tab=backlog"));
         return session;
     }
     static QString shot(const QString& name) {
@@ -98,7 +98,7 @@ TEST_F(BacklogStandinTest, TheTabAndItsDialogsInBothThemesAndLanguages) {
         auto session = start(theme, locale);
         DeskBacklog* backlog = backlogOf(*session);
         ASSERT_NE(backlog, nullptr);
-        const QList<ProjectEpic> epics = test::waitFor(session->container().future(projectEpicsProvider(kSoftwareProject)));
+        const QList<ProjectEpic> epics = test::waitFor(session->container().future(projectEpicsProvider(kBacklogProject)));
         ASSERT_FALSE(epics.isEmpty());
         backlog->setEpicFilter(epics.first().id);
         ASSERT_TRUE(test::waitUntil([&] {
@@ -128,16 +128,16 @@ TEST_F(BacklogStandinTest, TheTabAndItsDialogsInBothThemesAndLanguages) {
         EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-issue-epic-%1-%2.png").arg(theme, locale))));
         closeTop(*session);
 
-        const QList<Sprint> sprints = test::waitFor(session->container().future(sprintsProvider(kSoftwareProject)));
+        const QList<Sprint> sprints = test::waitFor(session->container().future(sprintsProvider(kBacklogProject)));
         Sprint active;
         for (const Sprint& s : sprints)
             if (s.status == SprintStatus::active) active = s;
         ASSERT_FALSE(active.id.isEmpty());
-        launch("test", editSprint(backlog, session->container(), kSoftwareProject, active));
+        launch("test", editSprint(backlog, session->container(), kBacklogProject, active));
         ASSERT_NE(overlay<SprintForm>(*session), nullptr);
         EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-sprint-form-%1-%2.png").arg(theme, locale))));
         closeTop(*session);
-        launch("test", completeSprint(backlog, session->container(), kSoftwareProject, active, 3));
+        launch("test", completeSprint(backlog, session->container(), kBacklogProject, active, 3));
         ASSERT_NE(overlay<SprintCompleteDialog>(*session), nullptr);
         EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-complete-%1-%2.png").arg(theme, locale))));
         closeTop(*session);
@@ -149,19 +149,19 @@ TEST_F(BacklogStandinTest, ASprintIsCreatedFilledStartedAndCompletedToTheBacklog
     DeskBacklog* backlog = backlogOf(*session);
     ASSERT_NE(backlog, nullptr);
     Container& container = session->container();
-    const QList<Sprint> before = test::waitFor(container.future(sprintsProvider(kSoftwareProject)));
+    const QList<Sprint> before = test::waitFor(container.future(sprintsProvider(kBacklogProject)));
     // Only one sprint runs at a time: the demo's active one ends first.
     const auto api = container.read(sprintsApiProvider);
     for (const Sprint& s : before)
-        if (s.status == SprintStatus::active) test::waitFor(api->complete(kSoftwareProject, s.id, std::nullopt));
-    refreshSprints(container, kSoftwareProject);
+        if (s.status == SprintStatus::active) test::waitFor(api->complete(kBacklogProject, s.id, std::nullopt));
+    refreshSprints(container, kBacklogProject);
 
     backlog->createSprintButton()->click();
     const QString name = QStringLiteral("Sprint %1").arg(before.size() + 1);
     Sprint sprint;
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
-        const AsyncValue<QList<Sprint>> now = container.read(sprintsProvider(kSoftwareProject));
+        const AsyncValue<QList<Sprint>> now = container.read(sprintsProvider(kBacklogProject));
         if (!now.hasValue()) return false;
         for (const Sprint& s : now.value())
             if (s.name == name) sprint = s;
@@ -172,14 +172,14 @@ TEST_F(BacklogStandinTest, ASprintIsCreatedFilledStartedAndCompletedToTheBacklog
     // used when the row is there).
     TaskGroupHeader* row = backlog->taskList()->groupHeader(sprint.id);
     if (row && row->inputs().createIssue) row->inputs().createIssue(sprint);
-    else launch("test", showCreateIssueDialog(backlog, container, kSoftwareProject, sprint.id, sprint.name));
+    else launch("test", showCreateIssueDialog(backlog, container, kBacklogProject, sprint.id, sprint.name));
     DeskCreateIssueDialog* dialog = overlay<DeskCreateIssueDialog>(*session);
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->summaryField()->lineEdit(), QStringLiteral("Password rules"));
     dialog->createButton()->click();
     auto sprintTaskIds = [&](const QString& groupId) {
         QStringList names;
-        const AsyncValue<QList<TaskGroup>> list = container.read(taskListProvider(kSoftwareProject));
+        const AsyncValue<QList<TaskGroup>> list = container.read(taskListProvider(kBacklogProject));
         if (!list.hasValue()) return names;
         for (const TaskGroup& g : list.value())
             if (g->id == groupId)
@@ -197,7 +197,7 @@ TEST_F(BacklogStandinTest, ASprintIsCreatedFilledStartedAndCompletedToTheBacklog
     header->inputs().start(sprint);
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
-        const AsyncValue<QList<Sprint>> now = container.read(sprintsProvider(kSoftwareProject));
+        const AsyncValue<QList<Sprint>> now = container.read(sprintsProvider(kBacklogProject));
         if (!now.hasValue()) return false;
         for (const Sprint& s : now.value())
             if (s.id == sprint.id) return s.status == SprintStatus::active;

@@ -8,9 +8,12 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/state/state.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_icon_button.h"
@@ -93,6 +96,7 @@ protected:
         }
         Container::Options options = scriptedScope(transport);
         options.overrides.push_back(taskSocketProvider.overrideWithValue(socket));
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
         options.overrides.push_back(homeTasksTargetProvider.overrideWithValue(&backlogHomeTasks));
         options.overrides.push_back(currentUserProvider.overrideWithValue(AuthUser(user)));
         options.overrides.push_back(projectDetailProvider.overrideWith(
@@ -147,6 +151,8 @@ protected:
     }
     TaskQuery query() { return container->read(taskQueryProvider(QStringLiteral("p1"))); }
 
+    QTemporaryDir dir;
+    std::shared_ptr<Preferences> preferences = Preferences::openFile(dir.filePath("prefs.ini"));
     QByteArray members = kBacklogMembers;
     QByteArray epics = kBacklogEpics;
     QByteArray list = kBacklogList;
@@ -476,8 +482,8 @@ TEST_F(BacklogTest, InlineRenameCommitsOnceAndEscapeKeepsTheName) {
     Sprint sprint;
     sprint.id = QStringLiteral("s2");
     sprint.name = QStringLiteral("Sprint 2");
-    waitFor(renameSprint(content, *container, QStringLiteral("p1"), sprint, QStringLiteral("  Sprint 2 ")));
-    waitFor(renameSprint(content, *container, QStringLiteral("p1"), sprint, QStringLiteral("   ")));
+    test::waitFor(renameSprint(content, *container, QStringLiteral("p1"), sprint, QStringLiteral("  Sprint 2 ")));
+    test::waitFor(renameSprint(content, *container, QStringLiteral("p1"), sprint, QStringLiteral("   ")));
     settle();
     EXPECT_EQ(transport->count("PUT", QStringLiteral("/api/v1/task-phases/s2")), 0);
 }
