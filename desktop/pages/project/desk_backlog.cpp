@@ -67,13 +67,15 @@ DeskBacklog::DeskBacklog(Container& container, QString projectId, std::function<
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(8);
+    // The frame's rows line up with the list's filter bar.
     m_header = new QWidget;
     new QHBoxLayout(m_header);
-    m_header->layout()->setContentsMargins(0, 0, 0, 0);
+    m_header->layout()->setContentsMargins(20, 12, 20, 0);
     column->addWidget(m_header);
     m_quickRow = new QWidget;
-    new TlWrapLayout(m_quickRow, 8, 8);
+    auto* wrap = new TlWrapLayout(m_quickRow, 8, 8);
+    wrap->setContentsMargins(20, 0, 20, 0);
     column->addWidget(m_quickRow);
     m_list = new DeskTaskList(container, m_projectId, std::move(openTask), true);
     column->addWidget(m_list, 1);

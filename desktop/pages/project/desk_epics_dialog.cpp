@@ -178,9 +178,7 @@ DeskEpicsDialog::DeskEpicsDialog(Container& container, QString projectId, bool m
     column->setSpacing(12);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    m_count = new TlLabel;
-    m_count->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text2);
-    top->addWidget(m_count, 1);
+    top->addStretch(1);
     if (m_mayManage) {
         m_create = new TlButton(l10n.epcCreateEpicTitle(), TlButtonVariant::primary);
         m_create->setCompact(true);
@@ -202,6 +200,7 @@ DeskEpicsDialog::DeskEpicsDialog(Container& container, QString projectId, bool m
     close->setCompact(true);
     connect(close, &TlButton::clicked, this, [this] { planningClose(this, QVariant()); });
     auto* frame = new TaskDialogFrame(l10n.epcEpicsTitle(), content, {close}, 520);
+    m_frame = frame;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
@@ -217,7 +216,9 @@ void DeskEpicsDialog::rebuild() {
     if (epics.hasValue())
         for (const ProjectEpic& e : epics.value()) active += e.isArchived ? 0 : 1;
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_count->setText(l10n.epcEpicsTitle() + QStringLiteral("  ·  ") + l10n.epcEpicsActiveCount(active));
+    // The title row: "Epics  ·  n active".
+    static_cast<TaskDialogFrame*>(m_frame)->setTitle(l10n.epcEpicsTitle() + QStringLiteral("  ·  ") +
+                                                     l10n.epcEpicsActiveCount(active));
     static_cast<AsyncValueView<QList<ProjectEpic>>*>(m_view)->setValue(epics);
 }
 

@@ -43,7 +43,6 @@ public:
     DeskEpicsDialog(Container& container, QString projectId, bool mayManage, QWidget* parent = nullptr);
     ~DeskEpicsDialog() override;
     TlButton* createButton() const { return m_create; }
-    TlLabel* countLabel() const { return m_count; }
     QWidget* listArea() const { return m_list; }
     const std::optional<QString>& archiving() const { return m_archiving; }
     void toggleArchive(const ProjectEpic& epic);
@@ -59,10 +58,10 @@ private:
     bool m_mayManage;
     std::optional<QString> m_archiving;
     StateWatcher* m_watcher;
-    TlLabel* m_count;
     TlButton* m_create = nullptr;
     QWidget* m_list;
     QWidget* m_view;
+    QWidget* m_frame = nullptr;
 };
 
 class EpicFormDialog : public QWidget {

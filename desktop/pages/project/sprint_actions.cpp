@@ -243,7 +243,7 @@ SprintInlineName::SprintInlineName(QString name, QString label, std::function<vo
     m_rest->setAccessibleDescription(tlCatalogue(this).spiEditSprintName());
     m_rest->installEventFilter(this);
     m_field = new QLineEdit(m_name);
-    m_field->setFixedWidth(190);
+    m_field->setFixedSize(190, 26);
     m_field->setMaxLength(kSprintNameLimit);
     QFont bold = m_field->font();
     bold.setBold(true);
@@ -253,6 +253,14 @@ SprintInlineName::SprintInlineName(QString name, QString label, std::function<vo
     m_stack->addWidget(m_rest);
     m_stack->addWidget(m_field);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+}
+
+QSize SprintInlineName::sizeHint() const {
+    return m_stack->currentWidget()->sizeHint();
+}
+
+QSize SprintInlineName::minimumSizeHint() const {
+    return m_stack->currentWidget()->minimumSizeHint();
 }
 
 void SprintInlineName::setSprint(const QString& name, const QString& label) {
@@ -266,6 +274,7 @@ void SprintInlineName::startEditing() {
     m_field->setText(m_name);
     m_editing = true;
     m_stack->setCurrentWidget(m_field);
+    updateGeometry();
     m_field->setFocus(Qt::OtherFocusReason);
     m_field->selectAll();
 }
@@ -275,6 +284,7 @@ void SprintInlineName::commit() {
     m_editing = false;
     const QString text = m_field->text();
     m_stack->setCurrentWidget(m_rest);
+    updateGeometry();
     if (m_rename) m_rename(text);
 }
 
@@ -282,6 +292,7 @@ void SprintInlineName::cancel() {
     m_editing = false;
     m_field->setText(m_name);
     m_stack->setCurrentWidget(m_rest);
+    updateGeometry();
     m_rest->setFocus(Qt::OtherFocusReason);
 }
 

@@ -68,6 +68,9 @@ public:
     QLineEdit* field() const { return m_field; }
     TlLabel* restLabel() const { return m_rest; }
     void startEditing();
+    // As large as the part shown (the resting label or the field).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -148,6 +148,7 @@ void TaskGroupHeader::rebuild() {
         if (m_inputs.mayManage && m_inputs.changeDates) {
             auto* dates = new TlButton(noDates ? l10n.spiAddDates() : days, TlButtonVariant::ghost);
             dates->setCompact(true);
+            dates->setMinimumButtonHeight(26);  // fits the row
             dates->setToolTip(l10n.spiEditSprintDates());
             connect(dates, &TlButton::clicked, this, [this] { m_inputs.changeDates(*m_inputs.sprint); });
             row->addWidget(dates);
@@ -187,6 +188,7 @@ void TaskGroupHeader::rebuild() {
         if (sprint->status != SprintStatus::completed && act) {
             auto* action = new TlButton(planned ? l10n.deskSpStart() : l10n.deskSpComplete(), TlButtonVariant::ghost);
             action->setCompact(true);
+            action->setMinimumButtonHeight(26);
             connect(action, &TlButton::clicked, this, [this, planned] {
                 if (planned) m_inputs.start(*m_inputs.sprint);
                 else m_inputs.complete(*m_inputs.sprint);

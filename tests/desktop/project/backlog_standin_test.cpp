@@ -103,8 +103,10 @@ TEST_F(BacklogStandinTest, TheTabAndItsDialogsInBothThemesAndLanguages) {
         backlog->setEpicFilter(epics.first().id);
         ASSERT_TRUE(test::waitUntil([&] {
             session->settle();
-            return backlog->epicChip() != nullptr && backlog->taskList()->groupHeader(QStringLiteral("Unmapped")) != nullptr;
+            return backlog->epicChip() != nullptr &&
+                   session->container().read(taskListProvider(kBacklogProject)).hasValue();
         }, 10000));
+        EXPECT_EQ(session->container().read(taskQueryProvider(kBacklogProject))->epicId, epics.first().id);
         EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-%1-%2.png").arg(theme, locale))));
 
         backlog->epicsButton()->click();
