@@ -7,6 +7,8 @@
 // statuses ('task_status', n), phases ('task_phase', n), priorities ('task_priority', n), labels
 // ('label', n) and status categories ('status_category', n).
 
+const { memberOfUser } = require('./_people');
+
 const DAY = 24 * 60 * 60 * 1000;
 
 const CATEGORIES = [
@@ -281,8 +283,12 @@ module.exports = function register(app, ctx) {
     };
 
     // The tasks of a project that the query's filters let through, in the query's order.
-    const filtered = (id, query) => {
+    const filtered = (id, query, user) => {
         const search = String(query.search || '').trim().toLowerCase();
+        // The backlog's epic filter and its quick filters ("mine", "bugs", "blocked").
+        const epic = query.epics ? String(query.epics) : null;
+        const quick = idSet(query.quick_filters);
+        const me = user && quick.has('mine') ? memberOfUser(ctx, user) : null;
         const statuses = idSet(query.statuses);
         const members = idSet(query.members);
         const labels = idSet(query.labels);
@@ -295,7 +301,11 @@ module.exports = function register(app, ctx) {
             (!statuses.size || statuses.has(t.status_id)) &&
             (!members.size || t.assignees.some((m) => members.has(m))) &&
             (!labels.size || t.labels.some((l) => labels.has(l))) &&
-            (!priorities.size || priorities.has(t.priority_id)));
+            (!priorities.size || priorities.has(t.priority_id)) &&
+            (!epic || t.epic_id === epic) &&
+            (!quick.has('mine') || Boolean(me && t.assignees.includes(me.id))) &&
+            (!quick.has('bugs') || t.issue_type === 'bug') &&
+            (!quick.has('blocked') || t.is_blocked === true));
         const sortKeys = {
             name: (t) => t.name.toLowerCase(),
             end_date: (t) => t.end_date || '',
@@ -319,9 +329,9 @@ module.exports = function register(app, ctx) {
     ctx.tasks = { projectId, row, memberRecord, labelRecord, childrenOf, requireProject };
 
     app.get('/api/v1/tasks/list/v3/:projectId', handler((req, res) => {
-        requireUser(req);
+        const user = requireUser(req);
         requireProject(req.params.projectId);
-        const tasks = filtered(req.params.projectId, req.query);
+        const tasks = filtered(req.params.projectId, req.query, user);
         if (req.query.parent_task) {
             return ok(res, { allTasks: tasks.filter((t) => t.parent_task_id === req.query.parent_task).map(row) });
         }

@@ -36,6 +36,8 @@ module.exports = function register(app, ctx) {
             t.issue_type = ['story', 'task', 'bug'][i % 3];
             t.epic_id = i % 4 === 3 ? null : data.project_epics[i % 2].id;
         });
+        // One blocked bug for the backlog's quick filters.
+        if (tasks[2]) tasks[2].is_blocked = true;
         const phases = (data.task_phases || []).filter((p) => p.project_id === projectId);
         phases.forEach((p, i) => {
             const status = i === 0 ? 'completed' : i === 1 ? 'active' : 'planned';

@@ -30,6 +30,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/project/desk_backlog.h"
 #include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/desk_custom_columns.h"
 #include "desktop/pages/project/desk_estimate_dialog.h"
@@ -335,6 +336,8 @@ void DeskProjectPage::buildBody() {
     QWidget* body = nullptr;
     if (tab == DeskProjectTab::taskList) {
         body = new DeskTaskList(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
+    } else if (tab == DeskProjectTab::backlog) {
+        body = new DeskBacklog(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
     } else if (tab == DeskProjectTab::board) {
         body = new DeskBoard(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
     } else {

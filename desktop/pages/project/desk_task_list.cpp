@@ -1,6 +1,7 @@
 #include "desktop/pages/project/desk_task_list.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,6 +39,8 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/desk_create_issue_dialog.h"
+#include "desktop/pages/project/sprint_actions.h"
 #include "desktop/pages/project/task_convert.h"
 #include "desktop/pages/project/task_duplicate_dialog.h"
 #include "desktop/pages/project/task_group_header.h"
@@ -319,6 +322,34 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
 
 DeskTaskList::~DeskTaskList() = default;
 
+void DeskTaskList::wireSprintActions(TaskGroupHeaderInputs& inputs) {
+    const QString projectId = m_projectId;
+    Container& container = m_container;
+    inputs.start = [this, &container, projectId](const Sprint& sprint) {
+        launch("sprints", startSprint(this, container, projectId, sprint));
+    };
+    // The unfinished items are the sprint's tasks without a completion time.
+    const QList<TaskItem> tasks = inputs.group->tasks;
+    inputs.complete = [this, &container, projectId, tasks](const Sprint& sprint) {
+        const int unfinished = int(std::count_if(tasks.begin(), tasks.end(), [](const TaskItem& t) { return !t->completedAt; }));
+        launch("sprints", completeSprint(this, container, projectId, sprint, unfinished));
+    };
+    inputs.edit = [this, &container, projectId](const Sprint& sprint) {
+        launch("sprints", editSprint(this, container, projectId, sprint));
+    };
+    inputs.changeDates = [this, &container, projectId](const Sprint& sprint) {
+        launch("sprints", changeSprintDates(this, container, projectId, sprint));
+    };
+    inputs.rename = [this, &container, projectId](const Sprint& sprint, QString name) {
+        launch("sprints", renameSprint(this, container, projectId, sprint, std::move(name)));
+    };
+    if (m_permissions->canCreateTasks) {
+        inputs.createIssue = [this, &container, projectId](const Sprint& sprint) {
+            launch("sprints", showCreateIssueDialog(this, container, projectId, sprint.id, sprint.name));
+        };
+    }
+}
+
 void DeskTaskList::startAddInFirstGroup() {
     // The bar's "Add task" opens the add row of the first group (the quick-add sheet is not part of the list).
     if (m_groups.isEmpty()) return;
@@ -518,6 +549,7 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
             if (m_backlog) inputs.sprint = sprintOfGroup(id, m_sprints);
             inputs.backlogGroup = m_backlog && id == kUnmappedGroup;
             inputs.mayManage = m_permissions->canManageSettings;
+            if (inputs.sprint) wireSprintActions(inputs);
             inputs.collapsed = m_collapsed.contains(id);
             inputs.toggle = [this, id] {
                 if (!m_collapsed.remove(id)) m_collapsed.insert(id);

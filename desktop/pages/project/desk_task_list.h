@@ -142,6 +142,8 @@ private:
     void confirmHidden(const QStringList& ids, const QString& confirmLabel, std::function<void()> go);
     void rebuild();
     void rebuildSoon();
+    // The sprint actions of a backlog's sprint group.
+    void wireSprintActions(TaskGroupHeaderInputs& inputs);
     void startAddInFirstGroup();
     void buildTable(const QList<TaskGroup>& groups);
     TaskTableScope scope();

@@ -40,6 +40,8 @@ TaskDialogFrame::TaskDialogFrame(const QString& title, QWidget* content, const Q
     content->setAutoFillBackground(false);
     content->setFixedWidth(contentWidth);
     scroll->setWidget(content);
+    // Set after setWidget, which turns the content's background on: the dialog's surface shows through.
+    content->setAutoFillBackground(false);
     // Room for the scroll bar beside the content, so that it never covers the content's end.
     scroll->setFixedWidth(contentWidth + kScrollBarRoom);
     m_scroll = scroll;

@@ -16,6 +16,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/project/sprint_actions.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -125,10 +126,17 @@ void TaskGroupHeader::rebuild() {
     row->setSpacing(8);
     const std::optional<Sprint>& sprint = m_inputs.sprint;
 
-    auto* name = new TlLabel(title());
-    name->setFixedStyle(TlTextStyle{13.5, sprint ? 700 : 600, 1.3, 0, {}, false}, &TlColors::text);
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(name);
+    if (sprint && m_inputs.mayManage && m_inputs.rename) {
+        auto* name = new SprintInlineName(sprint->name, title(), [this](QString text) {
+            if (m_inputs.sprint && m_inputs.rename) m_inputs.rename(*m_inputs.sprint, std::move(text));
+        });
+        row->addWidget(name);
+    } else {
+        auto* name = new TlLabel(title());
+        name->setFixedStyle(TlTextStyle{13.5, sprint ? 700 : 600, 1.3, 0, {}, false}, &TlColors::text);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(name);
+    }
 
     if (sprint) {
         const bool active = sprint->status == SprintStatus::active;
@@ -140,6 +148,7 @@ void TaskGroupHeader::rebuild() {
         if (m_inputs.mayManage && m_inputs.changeDates) {
             auto* dates = new TlButton(noDates ? l10n.spiAddDates() : days, TlButtonVariant::ghost);
             dates->setCompact(true);
+            dates->setMinimumButtonHeight(26);  // fits the row
             dates->setToolTip(l10n.spiEditSprintDates());
             connect(dates, &TlButton::clicked, this, [this] { m_inputs.changeDates(*m_inputs.sprint); });
             row->addWidget(dates);
@@ -179,6 +188,7 @@ void TaskGroupHeader::rebuild() {
         if (sprint->status != SprintStatus::completed && act) {
             auto* action = new TlButton(planned ? l10n.deskSpStart() : l10n.deskSpComplete(), TlButtonVariant::ghost);
             action->setCompact(true);
+            action->setMinimumButtonHeight(26);
             connect(action, &TlButton::clicked, this, [this, planned] {
                 if (planned) m_inputs.start(*m_inputs.sprint);
                 else m_inputs.complete(*m_inputs.sprint);

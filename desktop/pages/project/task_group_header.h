@@ -38,6 +38,8 @@ struct TaskGroupHeaderInputs {
     std::function<void(const Sprint&)> edit;
     std::function<void(const Sprint&)> changeDates;
     std::function<void(const Sprint&)> createIssue;  // none without the edit permission
+    // The sprint's name edited in place (the title turns into a field); none keeps the title plain.
+    std::function<void(const Sprint&, QString)> rename;
     bool collapsed = false;
     std::function<void()> toggle;
 };

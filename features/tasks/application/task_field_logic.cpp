@@ -130,11 +130,11 @@ QString effectiveIssueType(const std::optional<QString>& issueType) {
 }
 
 QString issueTypeLabel(const AppLocalizations& l10n, const QString& type) {
-    if (type == u"story") return l10n.deskCrTypeStory();
-    if (type == u"bug") return l10n.deskCrTypeBug();
-    if (type == u"subtask") return l10n.deskCrTypeSubtask();
-    if (type == u"epic") return l10n.deskCrGEpic();
-    return l10n.deskColTask();
+    if (type == u"story") return l10n.ciwIssueTypeStory();
+    if (type == u"bug") return l10n.ciwIssueTypeBug();
+    if (type == u"subtask") return l10n.ciwIssueTypeSubtask();
+    if (type == u"epic") return l10n.ciwIssueTypeEpic();
+    return l10n.ciwIssueTypeTask();
 }
 
 // ---- recurrence ----

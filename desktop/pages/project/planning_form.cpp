@@ -1,0 +1,163 @@
+#include "desktop/pages/project/planning_form.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_check.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_paint.h"
+
+namespace tallowen {
+
+PlanningChoiceBox::PlanningChoiceBox(const QString& accessibleName, QWidget* parent) : QComboBox(parent) {
+    setAccessibleName(accessibleName);
+    setMinimumHeight(32);
+    setMinimumContentsLength(8);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= m_choices.size()) return;
+        emit chosen(m_choices.at(index).id);
+    });
+}
+
+void PlanningChoiceBox::setChoices(const QList<PlanningChoice>& choices, const std::optional<QString>& shown) {
+    const QSignalBlocker quiet(this);
+    m_choices = choices;
+    clear();
+    for (const PlanningChoice& choice : choices) addItem(choice.label);
+    showId(shown);
+}
+
+std::optional<QString> PlanningChoiceBox::currentId() const {
+    const int index = currentIndex();
+    if (index < 0 || index >= m_choices.size()) return std::nullopt;
+    return m_choices.at(index).id;
+}
+
+bool PlanningChoiceBox::showId(const std::optional<QString>& id) {
+    const QSignalBlocker quiet(this);
+    for (int i = 0; i < m_choices.size(); ++i) {
+        if (m_choices.at(i).id == id) {
+            setCurrentIndex(i);
+            return true;
+        }
+    }
+    setCurrentIndex(m_choices.isEmpty() ? -1 : 0);
+    return false;
+}
+
+QWidget* planningLabelled(const QString& caption, QWidget* control) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* label = new TlLabel(caption);
+    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setBuddy(control);
+    column->addWidget(label);
+    column->addWidget(control);
+    return box;
+}
+
+PlanningCheckRow::PlanningCheckRow(const QString& label, QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(label);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 6, 4, 6);
+    row->setSpacing(10);
+    m_box = new TlCheckBox(false);
+    m_box->setAccessibleName(label);
+    auto* text = new TlLabel(label);
+    text->setStyleRole(&TlTextTheme::bodyMedium);
+    row->addWidget(m_box);
+    row->addWidget(text, 1);
+}
+
+bool PlanningCheckRow::isChecked() const {
+    return m_box->isChecked();
+}
+
+void PlanningCheckRow::setChecked(bool checked) {
+    m_box->setChecked(checked);
+}
+
+void PlanningCheckRow::flip() {
+    if (!isEnabled()) return;
+    m_box->setChecked(!m_box->isChecked());
+    emit toggled(m_box->isChecked());
+}
+
+void PlanningCheckRow::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
+}
+
+void PlanningCheckRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) flip();
+}
+
+void PlanningCheckRow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) return flip();
+    QWidget::keyPressEvent(event);
+}
+
+void PlanningCheckRow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QWidget::changeEvent(event);
+}
+
+TlLabel* planningErrorLine() {
+    auto* line = new TlLabel;
+    line->setStyleRole(&TlTextTheme::bodySmall, &TlColors::redText);
+    line->setWrapping(true);
+    line->hide();
+    return line;
+}
+
+void setPlanningError(TlLabel* line, const std::optional<QString>& error) {
+    line->setText(error.value_or(QString()));
+    line->setVisible(error.has_value());
+}
+
+}  // namespace tallowen
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "core/widgets/tl_text_area.h"
+
+namespace tallowen {
+
+void planningLimitText(TlTextArea* area, std::function<int()> limit) {
+    QPlainTextEdit* editor = area->editor();
+    QObject::connect(editor, &QPlainTextEdit::textChanged, area, [editor, limit = std::move(limit)] {
+        const int most = limit();
+        const QString text = editor->toPlainText();
+        if (text.size() <= most) return;
+        const QSignalBlocker quiet(editor);
+        editor->setPlainText(text.left(most));
+        editor->moveCursor(QTextCursor::End);
+    });
+}
+
+}  // namespace tallowen
+
+#include "core/widgets/tl_overlay.h"
+
+namespace tallowen {
+
+void planningClose(QWidget* dialog, const QVariant& result) {
+    if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) route->close(result);
+    else dialog->close();
+}
+
+}  // namespace tallowen

@@ -1,0 +1,228 @@
+// The backlog tab over the stand-in's software project: the tab with an epic filter set, the epics dialog,
+// the create issue dialog (a story, an epic), the sprint form and the complete dialog rendered in both
+// themes and two languages; and a sprint's life: created from the tab, an issue added from its row,
+// started, completed to the backlog.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/state/state.h"
+#include "core/utils/async.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/pages/project/desk_backlog.h"
+#include "desktop/pages/project/desk_create_issue_dialog.h"
+#include "desktop/pages/project/desk_epics_dialog.h"
+#include "desktop/pages/project/desk_task_list.h"
+#include "desktop/pages/project/planning_form.h"
+#include "desktop/pages/project/sprint_actions.h"
+#include "desktop/pages/project/task_group_header.h"
+#include "features/projects/data/project_epics_api.h"
+#include "features/sprints/data/sprints_api.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_query_controller.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+const QString kBacklogProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+class BacklogStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 860);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/") + kBacklogProject + QStringLiteral("?tab=backlog"));
+        return session;
+    }
+    static QString shot(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static DeskBacklog* backlogOf(ScreenSession& session) {
+        DeskBacklog* backlog = nullptr;
+        test::waitUntil([&] {
+            session.settle();
+            backlog = session.window()->findChild<DeskBacklog*>();
+            return backlog != nullptr && backlog->epicsButton() != nullptr && backlog->createSprintButton() != nullptr;
+        }, 10000);
+        return backlog;
+    }
+    template <typename T>
+    static T* overlay(ScreenSession& session) {
+        T* found = nullptr;
+        test::waitUntil([&] {
+            session.settle();
+            found = session.window()->findChild<T*>();
+            return found != nullptr && found->isVisible();
+        }, 10000);
+        return found;
+    }
+    static void closeTop(ScreenSession& session) {
+        if (TlOverlayHost* host = TlOverlayHost::find(session.window()))
+            if (TlOverlayRoute* top = host->top()) top->close(QVariant());
+        test::waitUntil([&] {
+            session.settle();
+            TlOverlayHost* host = TlOverlayHost::find(session.window());
+            return !host || !host->top();
+        }, 5000);
+    }
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(BacklogStandinTest, TheTabAndItsDialogsInBothThemesAndLanguages) {
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("en")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("de")}}) {
+        SCOPED_TRACE(theme.toStdString());
+        ASSERT_TRUE(standin->reset());
+        auto session = start(theme, locale);
+        DeskBacklog* backlog = backlogOf(*session);
+        ASSERT_NE(backlog, nullptr);
+        const QList<ProjectEpic> epics = test::waitFor(session->container().future(projectEpicsProvider(kBacklogProject)));
+        ASSERT_FALSE(epics.isEmpty());
+        backlog->setEpicFilter(epics.first().id);
+        ASSERT_TRUE(test::waitUntil([&] {
+            session->settle();
+            return backlog->epicChip() != nullptr &&
+                   session->container().read(taskListProvider(kBacklogProject)).hasValue();
+        }, 10000));
+        EXPECT_EQ(session->container().read(taskQueryProvider(kBacklogProject))->epicId, epics.first().id);
+        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-%1-%2.png").arg(theme, locale))));
+
+        backlog->epicsButton()->click();
+        ASSERT_NE(overlay<DeskEpicsDialog>(*session), nullptr);
+        test::waitUntil([&] {
+            session->settle();
+            return session->window()->findChild<DeskEpicsDialog*>()->listArea() != nullptr;
+        }, 10000);
+        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-epics-%1-%2.png").arg(theme, locale))));
+        closeTop(*session);
+
+        backlog->createIssueButton()->click();
+        DeskCreateIssueDialog* issue = overlay<DeskCreateIssueDialog>(*session);
+        ASSERT_NE(issue, nullptr);
+        issue->setType(QStringLiteral("story"));
+        issue->summaryField()->setText(QStringLiteral("Sign-up with a magic link"));
+        session->settle();
+        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-issue-story-%1-%2.png").arg(theme, locale))));
+        issue->setType(QStringLiteral("epic"));
+        session->settle();
+        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-issue-epic-%1-%2.png").arg(theme, locale))));
+        closeTop(*session);
+
+        const QList<Sprint> sprints = test::waitFor(session->container().future(sprintsProvider(kBacklogProject)));
+        Sprint active;
+        for (const Sprint& s : sprints)
+            if (s.status == SprintStatus::active) active = s;
+        ASSERT_FALSE(active.id.isEmpty());
+        launch("test", editSprint(backlog, session->container(), kBacklogProject, active));
+        ASSERT_NE(overlay<SprintForm>(*session), nullptr);
+        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-sprint-form-%1-%2.png").arg(theme, locale))));
+        closeTop(*session);
+        launch("test", completeSprint(backlog, session->container(), kBacklogProject, active, 3));
+        ASSERT_NE(overlay<SprintCompleteDialog>(*session), nullptr);
+        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-complete-%1-%2.png").arg(theme, locale))));
+        closeTop(*session);
+    }
+}
+
+TEST_F(BacklogStandinTest, ASprintIsCreatedFilledStartedAndCompletedToTheBacklog) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    DeskBacklog* backlog = backlogOf(*session);
+    ASSERT_NE(backlog, nullptr);
+    Container& container = session->container();
+    const QList<Sprint> before = test::waitFor(container.future(sprintsProvider(kBacklogProject)));
+    // Only one sprint runs at a time: the demo's active one ends first.
+    const auto api = container.read(sprintsApiProvider);
+    for (const Sprint& s : before)
+        if (s.status == SprintStatus::active) test::waitFor(api->complete(kBacklogProject, s.id, std::nullopt));
+    refreshSprints(container, kBacklogProject);
+
+    backlog->createSprintButton()->click();
+    const QString name = QStringLiteral("Sprint %1").arg(before.size() + 1);
+    Sprint sprint;
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        const AsyncValue<QList<Sprint>> now = container.read(sprintsProvider(kBacklogProject));
+        if (!now.hasValue()) return false;
+        for (const Sprint& s : now.value())
+            if (s.name == name) sprint = s;
+        return !sprint.id.isEmpty();
+    }, 10000));
+
+    // An issue added from the sprint's row (its group shows once it holds a task, so the row's action is
+    // used when the row is there).
+    TaskGroupHeader* row = backlog->taskList()->groupHeader(sprint.id);
+    if (row && row->inputs().createIssue) row->inputs().createIssue(sprint);
+    else launch("test", showCreateIssueDialog(backlog, container, kBacklogProject, sprint.id, sprint.name));
+    DeskCreateIssueDialog* dialog = overlay<DeskCreateIssueDialog>(*session);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->summaryField()->lineEdit(), QStringLiteral("Password rules"));
+    dialog->createButton()->click();
+    auto sprintTaskIds = [&](const QString& groupId) {
+        QStringList names;
+        const AsyncValue<QList<TaskGroup>> list = container.read(taskListProvider(kBacklogProject));
+        if (!list.hasValue()) return names;
+        for (const TaskGroup& g : list.value())
+            if (g->id == groupId)
+                for (const TaskItem& t : g->tasks) names << t->name;
+        return names;
+    };
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return sprintTaskIds(sprint.id).contains(QStringLiteral("Password rules")) &&
+               backlog->taskList()->groupHeader(sprint.id) != nullptr;
+    }, 10000));
+
+    TaskGroupHeader* header = backlog->taskList()->groupHeader(sprint.id);
+    ASSERT_TRUE(header->inputs().start);
+    header->inputs().start(sprint);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        const AsyncValue<QList<Sprint>> now = container.read(sprintsProvider(kBacklogProject));
+        if (!now.hasValue()) return false;
+        for (const Sprint& s : now.value())
+            if (s.id == sprint.id) return s.status == SprintStatus::active;
+        return false;
+    }, 10000));
+
+    header = backlog->taskList()->groupHeader(sprint.id);
+    ASSERT_NE(header, nullptr);
+    Sprint started = *header->inputs().sprint;
+    header->inputs().complete(started);
+    SprintCompleteDialog* complete = overlay<SprintCompleteDialog>(*session);
+    ASSERT_NE(complete, nullptr);
+    // The backlog is the first choice; the planned sprints follow it.
+    auto* choice = static_cast<PlanningChoiceBox*>(complete->choiceBox());
+    EXPECT_EQ(choice->choices().first().id, std::nullopt);
+    choice->showId(std::nullopt);
+    complete->completeButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return sprintTaskIds(QStringLiteral("Unmapped")).contains(QStringLiteral("Password rules")) &&
+               backlog->taskList()->groupHeader(sprint.id) == nullptr;
+    }, 10000));
+}
+
+}  // namespace
+}  // namespace tallowen
