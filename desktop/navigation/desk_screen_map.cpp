@@ -2,6 +2,10 @@
 
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/settings/desk_set_account_pages.h"
+#include "desktop/pages/settings/desk_set_misc_pages.h"
+#include "desktop/pages/settings/desk_set_notifications_page.h"
+#include "desktop/pages/settings/desk_set_profile_page.h"
 
 namespace tallowen {
 
@@ -9,6 +13,16 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
     // One entry per place whose screen is built, in the order the screens arrive.
     static const QHash<QString, DeskPlaceScreen> screens = {
         {QStringLiteral("/projects/all-projects"), [](Container& c) -> QWidget* { return new DeskProjectsPage(c); }},
+        {QStringLiteral("/settings/profile"), [](Container& c) -> QWidget* { return new DeskSetProfilePage(c); }},
+        {QStringLiteral("/settings/notifications"),
+         [](Container& c) -> QWidget* { return new DeskSetNotificationsPage(c); }},
+        {QStringLiteral("/settings/appearance"), [](Container& c) -> QWidget* { return new DeskSetAppearancePage(c); }},
+        {QStringLiteral("/settings/password"), [](Container& c) -> QWidget* { return new DeskSetPasswordPage(c); }},
+        {QStringLiteral("/settings/language-and-region"),
+         [](Container& c) -> QWidget* { return new DeskSetLanguagePage(c); }},
+        {QStringLiteral("/settings/mobile-app"), [](Container& c) -> QWidget* { return new DeskSetMobileAppPage(c); }},
+        {QStringLiteral("/settings/help"), [](Container& c) -> QWidget* { return new DeskSetHelpPage(c); }},
+        {QStringLiteral("/settings/account-deletion"), [](Container& c) -> QWidget* { return new DeskSetDeletePage(c); }},
     };
     return screens;
 }
