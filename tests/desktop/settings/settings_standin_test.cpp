@@ -8,7 +8,10 @@
 #include "core/widgets/tl_label.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
+#include "core/utils/async.h"
+#include "desktop/pages/settings/desk_crop_dialog.h"
 #include "desktop/pages/settings/desk_set_account_pages.h"
+#include "desktop/pages/settings/desk_set_profile_page.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -82,6 +85,29 @@ TEST_F(SettingsStandinTest, TheSeededDigestTimesReadAsTimesOfDay) {
     EXPECT_FALSE(page->isSavingDigests());
     EXPECT_TRUE((*page->digests())->weeklyEndEnabled);
     EXPECT_EQ((*page->digests())->dailyTime, "09:30");
+}
+
+// The crop dialog over the profile page, as a person sees it after picking a landscape photo.
+TEST_F(SettingsStandinTest, TheCropDialogShowsTheRoundPreview) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/settings/profile"));
+    auto* page = qobject_cast<DeskSetProfilePage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    QImage photo(1800, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 1800, 120, y * 255 / 1200));
+    }
+    bool closed = false;
+    runFor(page, showAvatarCropDialog(page, photo), [&closed](const std::optional<QByteArray>&) { closed = true; });
+    session->settle();
+    auto* dialog = session->app()->window()->findChild<CropDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setZoom(1.5);
+    session->settle();
+    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("settings-crop-dialog.png"))));
+    dialog->use();
+    session->settle();
+    EXPECT_TRUE(closed);
 }
 
 }  // namespace
