@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "desktop/pages/settings/desk_crop_dialog.h"
+#include "desktop/pages/settings/desk_set_misc_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
 #include "features/account/data/avatar_image.h"
@@ -178,6 +179,32 @@ TEST(DigestPickerTest, StartsAtTheRowsTimeOrNine) {
     EXPECT_EQ(digestPickerStart("07:05"), std::make_pair(7, 5));
     EXPECT_EQ(digestPickerStart("ab:cd"), std::make_pair(9, 0));
     EXPECT_EQ(digestPickerStart("18"), std::make_pair(18, 0));
+}
+
+// The help page's build date: the build's stamp when it has one, else the program file's time.
+TEST(HelpBuildDateTest, StampThenExecutableTimeThenNone) {
+    EXPECT_EQ(appBuildDate("1741132800000", QString()), QDateTime::fromMSecsSinceEpoch(1741132800000));
+    QTemporaryDir dir;
+    const QString program = dir.filePath("tallowen");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(appBuildDate("", program), when);
+    EXPECT_EQ(appBuildDate("not a number", program), when);
+    EXPECT_EQ(appBuildDate("", dir.filePath("missing")), std::nullopt);
+}
+
+TEST(MobileAppQrTest, TheDownloadLinkEncodesAsASquareCode) {
+    const QList<QList<bool>> modules = qrModules(DeskSetMobileAppPage::downloadLink().toString().toUtf8());
+    ASSERT_GE(modules.size(), 21);
+    for (const QList<bool>& row : modules) EXPECT_EQ(row.size(), modules.size());
+    // The finder pattern's dark corner.
+    EXPECT_TRUE(modules[0][0]);
 }
 
 }  // namespace
