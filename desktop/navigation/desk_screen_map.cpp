@@ -6,6 +6,10 @@
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
+#include "desktop/pages/settings/desk_set_account_pages.h"
+#include "desktop/pages/settings/desk_set_misc_pages.h"
+#include "desktop/pages/settings/desk_set_notifications_page.h"
+#include "desktop/pages/settings/desk_set_profile_page.h"
 
 namespace tallowen {
 
@@ -17,6 +21,16 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/home/todo"), [](Container& c) -> QWidget* { return new DeskTodoPage(c); }},
         {QStringLiteral("/home/log-time"), [](Container& c) -> QWidget* { return new DeskLogTimePage(c); }},
         {QStringLiteral("/projects/time-entries"), [](Container& c) -> QWidget* { return new DeskTimeEntriesPage(c); }},
+        {QStringLiteral("/settings/profile"), [](Container& c) -> QWidget* { return new DeskSetProfilePage(c); }},
+        {QStringLiteral("/settings/notifications"),
+         [](Container& c) -> QWidget* { return new DeskSetNotificationsPage(c); }},
+        {QStringLiteral("/settings/appearance"), [](Container& c) -> QWidget* { return new DeskSetAppearancePage(c); }},
+        {QStringLiteral("/settings/password"), [](Container& c) -> QWidget* { return new DeskSetPasswordPage(c); }},
+        {QStringLiteral("/settings/language-and-region"),
+         [](Container& c) -> QWidget* { return new DeskSetLanguagePage(c); }},
+        {QStringLiteral("/settings/mobile-app"), [](Container& c) -> QWidget* { return new DeskSetMobileAppPage(c); }},
+        {QStringLiteral("/settings/help"), [](Container& c) -> QWidget* { return new DeskSetHelpPage(c); }},
+        {QStringLiteral("/settings/account-deletion"), [](Container& c) -> QWidget* { return new DeskSetDeletePage(c); }},
     };
     return screens;
 }

@@ -83,6 +83,12 @@ QCoro::Task<> setAvatarIn(Ref ref, std::shared_ptr<AccountApi> api, QString path
     co_await refresh(ref);
 }
 
+QCoro::Task<> setAvatarPngIn(Ref ref, std::shared_ptr<AccountApi> api, QByteArray png) {
+    if (png.size() > kMaxAvatarBytes) throw RequestException(std::nullopt, QStringLiteral("FILE_TOO_LARGE"));
+    co_await api->uploadAvatar(std::move(png), QStringLiteral("png"));
+    co_await refresh(ref);
+}
+
 QCoro::Task<> setLanguageIn(Ref ref, std::shared_ptr<AccountApi> api, AppLanguage language) {
     const std::optional<QLocale> before = ref.read(localeProvider);
     const QLocale chosen(language.appCode());
@@ -131,6 +137,10 @@ QCoro::Task<> AccountActions::removeAvatar() const {
 
 QCoro::Task<> AccountActions::setAvatar(QString path) const {
     return setAvatarIn(ref_, ref_.read(accountApiProvider), std::move(path));
+}
+
+QCoro::Task<> AccountActions::setAvatarPng(QByteArray png) const {
+    return setAvatarPngIn(ref_, ref_.read(accountApiProvider), std::move(png));
 }
 
 QCoro::Task<> AccountActions::setLanguage(AppLanguage language) const {

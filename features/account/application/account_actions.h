@@ -30,6 +30,9 @@ public:
     // again as PNG (a ".png" file) or JPEG (anything else) before it is sent; the file is read and the
     // picture encoded on a worker thread.
     QCoro::Task<> setAvatar(QString path) const;
+    // A picture already made ready as PNG (the profile photo's crop): sent as "avatar.png", "image/png".
+    // More than 200000 bytes fails with RequestException "FILE_TOO_LARGE" before any request.
+    QCoro::Task<> setAvatarPng(QByteArray png) const;
     // Switches the interface language at once (the stored choice), then tells the service; when the
     // service refuses, the device goes back to the language it had (unless another choice came meanwhile)
     // and the error reaches the caller.

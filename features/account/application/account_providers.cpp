@@ -3,6 +3,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/account/data/account_api.h"
 #include "features/auth/application/auth_controller.h"
+#include "l10n/locale_selection.h"
 
 namespace tallowen {
 
@@ -32,9 +33,10 @@ const Provider<std::optional<QLocale>> appLocaleProvider(
     ProviderOptions{true, "appLocaleProvider"});
 
 AppLanguage currentLanguage(Container& container) {
-    const std::optional<QLocale> locale = container.read(appLocaleProvider);
-    if (!locale) return AppLanguage::english;
-    return AppLanguage::fromApp(LocaleController::languageCode(*locale)).value_or(AppLanguage::english);
+    // Without a chosen or an account language the window follows the system's languages: so does this.
+    const std::optional<QLocale> chosen = container.read(appLocaleProvider);
+    const QLocale locale = chosen ? *chosen : l10n::resolveLocale({}, {});
+    return AppLanguage::fromApp(LocaleController::languageCode(locale)).value_or(AppLanguage::english);
 }
 
 const FutureProvider<QList<TimeZoneOption>> timeZonesProvider(

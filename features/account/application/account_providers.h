@@ -15,8 +15,9 @@ namespace tallowen {
 // otherwise none, and the locale comes from the system.
 extern const Provider<std::optional<QLocale>> appLocaleProvider;
 
-// The language of appLocaleProvider (deprecated codes replaced as the stored choice replaces them);
-// english when there is no locale or it is not one of the interface languages.
+// The language the interface shows: that of appLocaleProvider (deprecated codes replaced as the stored
+// choice replaces them), else the one the system's languages give the window; english when the locale is
+// not one of the interface languages.
 AppLanguage currentLanguage(Container& container);
 
 // The service's time zones; loaded on first use, disposed when nothing watches them.

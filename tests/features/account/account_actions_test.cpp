@@ -12,6 +12,7 @@
 #include "core/utils/errors.h"
 #include "features/account/application/account_providers.h"
 #include "features/account/data/avatar_image.h"
+#include "l10n/locale_selection.h"
 #include "tests/features/account/account_test_env.h"
 #include "tests/support/async_wait.h"
 
@@ -132,6 +133,22 @@ TEST_F(AccountActionsTest, AvatarsUpToTheLimitAreUploaded) {
     EXPECT_TRUE(env.serviceRequests().isEmpty());
 }
 
+// The profile photo's crop has no file name: it goes out as the PNG it is, byte for byte.
+TEST_F(AccountActionsTest, ACroppedPngIsSentAsPng) {
+    const QByteArray png = pngBytes(QSize(40, 40));
+    test::waitFor(actions->setAvatarPng(png));
+    const SentAvatar sent = sentAvatar();
+    EXPECT_EQ(sent.mime, "image/png");
+    EXPECT_EQ(sent.fileName, "avatar.png");
+    EXPECT_EQ(sent.bytes, png);
+    EXPECT_EQ(sent.size, png.size());
+    EXPECT_EQ(env.transport->count("GET", "/secure/verify"), 1);
+
+    env.transport->clearRequests();
+    EXPECT_THROW(test::waitFor(actions->setAvatarPng(QByteArray(kMaxAvatarBytes + 1, 'x'))), RequestException);
+    EXPECT_TRUE(env.serviceRequests().isEmpty());
+}
+
 TEST_F(AccountActionsTest, AFileThatIsNotAnImageFailsClearly) {
     for (const char* name : {"notes.png", "notes.jpg", "empty.png"}) {
         SCOPED_TRACE(name);
@@ -232,13 +249,14 @@ TEST(AppLocaleTest, StoredChoiceThenAccountLanguageThenNone) {
         std::optional<QString> stored;
         std::optional<QString> accountLanguage;
         std::optional<QLocale> locale;
-        AppLanguage language;
+        // None: the language the window takes from the system's languages.
+        std::optional<AppLanguage> language;
     } cases[] = {
         {"stored wins", "pt", "alb", QLocale(QStringLiteral("pt")), AppLanguage::portuguese},
         {"account", std::nullopt, "alb", QLocale(QStringLiteral("sq")), AppLanguage::albanian},
         {"account german", std::nullopt, "de", QLocale(QStringLiteral("de")), AppLanguage::german},
-        {"unknown account language", std::nullopt, "xx", std::nullopt, AppLanguage::english},
-        {"no account language", std::nullopt, std::nullopt, std::nullopt, AppLanguage::english},
+        {"unknown account language", std::nullopt, "xx", std::nullopt, std::nullopt},
+        {"no account language", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"stored outside the five", "fr", "de", QLocale(QStringLiteral("fr")), AppLanguage::english},
     };
     for (const auto& c : cases) {
@@ -248,7 +266,9 @@ TEST(AppLocaleTest, StoredChoiceThenAccountLanguageThenNone) {
         if (c.stored) test::waitFor(env.preferences->setString(QStringLiteral("locale"), *c.stored));
         test::loadedValue(*env.container, authControllerProvider);
         EXPECT_EQ(env.container->read(appLocaleProvider), c.locale);
-        EXPECT_EQ(currentLanguage(*env.container), c.language);
+        const AppLanguage shown = c.language.value_or(
+            AppLanguage::fromApp(l10n::resolveLocale({}, {}).name().section(u'_', 0, 0)).value_or(AppLanguage::english));
+        EXPECT_EQ(currentLanguage(*env.container), shown);
     }
 }
 

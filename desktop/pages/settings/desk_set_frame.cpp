@@ -1,0 +1,72 @@
+#include "desktop/pages/settings/desk_set_frame.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_text_theme.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_label.h"
+
+namespace tallowen {
+
+DeskSetFrame::DeskSetFrame(int maxWidth, QWidget* parent) : QWidget(parent), m_maxWidth(maxWidth) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 0, 0, 24);
+    m_column->setSpacing(0);
+    m_header = new DeskFinHeader(QString(), QString(), {}, body);
+    m_column->addWidget(m_header);
+    m_column->addStretch(1);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+}
+
+void DeskSetFrame::setTexts(const QString& title, const QString& subtitle) {
+    m_header->titleLabel()->setText(title);
+    if (m_header->subtitleLabel()) {
+        m_header->subtitleLabel()->setText(subtitle);
+        m_header->subtitleLabel()->setWrapping(true);
+    }
+}
+
+void DeskSetFrame::setContent(QWidget* content) {
+    delete m_holder;
+    // The holder gives the content its margins and its width limit.
+    m_holder = new QWidget;
+    auto* row = new QHBoxLayout(m_holder);
+    row->setContentsMargins(24, 0, 24, 0);
+    content->setMaximumWidth(m_maxWidth);
+    row->addWidget(content, 1);
+    m_holder->setMaximumWidth(m_maxWidth + 48);
+    m_column->insertWidget(1, m_holder);
+    m_content = content;
+}
+
+TlLabel* deskSetNote(const QString& text, QWidget* parent) {
+    auto* label = new TlLabel(text, parent);
+    label->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
+    label->setWrapping(true);
+    return label;
+}
+
+QVBoxLayout* deskSetCardColumn(TlCard* card) {
+    auto* inner = new QWidget;
+    card->setPadding(QMargins(20, 20, 20, 20));
+    card->setChild(inner);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    return column;
+}
+
+}  // namespace tallowen

@@ -1,0 +1,114 @@
+// The settings pages against the stand-in: choosing German on the language page re-texts the window at
+// once, and the seeded digest schedule reads as the service holds it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/state/state.h"
+#include "core/widgets/tl_label.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router_view.h"
+#include "core/utils/async.h"
+#include "desktop/pages/settings/desk_crop_dialog.h"
+#include "desktop/pages/settings/desk_set_account_pages.h"
+#include "desktop/pages/settings/desk_set_profile_page.h"
+#include "desktop/pages/settings/desk_set_notifications_page.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class SettingsStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& user) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(user);
+        options.locale = QStringLiteral("en");
+        return ScreenSession::start(options);
+    }
+    static QString renderDir() {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return dir;
+    }
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(SettingsStandinTest, ChoosingGermanRetextsTheWindowAtOnce) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/settings/language-and-region"));
+    auto* page = qobject_cast<DeskSetLanguagePage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    const auto en = lookupAppLocalizations(QLocale(QLocale::English));
+    const auto de = lookupAppLocalizations(QLocale(QLocale::German));
+    const QStringList english = {en->languageRegion(), en->appLanguage(), en->timeZone(), en->languageEmailsNote(),
+                                 en->deskSapLanguageDesc(), en->profile(), en->deskNotifications()};
+
+    page->chooseLanguage(1);
+    session->settle();
+    EXPECT_EQ(session->app()->localization()->locale().language(), QLocale::German);
+    QStringList shown;
+    for (const TlLabel* label : session->app()->findChildren<TlLabel*>()) {
+        if (label->isVisible()) shown << label->text();
+    }
+    EXPECT_TRUE(shown.contains(de->languageRegion()));
+    for (const QString& text : english) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("settings-language-switched-de.png"))));
+}
+
+TEST_F(SettingsStandinTest, TheSeededDigestTimesReadAsTimesOfDay) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/settings/notifications"));
+    session->settle();
+    auto* page = qobject_cast<DeskSetNotificationsPage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->digests());
+    EXPECT_EQ((*page->digests())->dailyTime, "09:30");
+    EXPECT_EQ((*page->digests())->weeklyStartTime, "07:30");
+    EXPECT_FALSE((*page->digests())->weeklyEndEnabled);
+
+    page->editDigests(page->digests()->copyWith([](auto& f) { f.weeklyEndEnabled = true; }));
+    page->saveDigests();
+    session->settle();
+    EXPECT_FALSE(page->isSavingDigests());
+    EXPECT_TRUE((*page->digests())->weeklyEndEnabled);
+    EXPECT_EQ((*page->digests())->dailyTime, "09:30");
+}
+
+// The crop dialog over the profile page, as a person sees it after picking a landscape photo.
+TEST_F(SettingsStandinTest, TheCropDialogShowsTheRoundPreview) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/settings/profile"));
+    auto* page = qobject_cast<DeskSetProfilePage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    QImage photo(1800, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 1800, 120, y * 255 / 1200));
+    }
+    bool closed = false;
+    runFor(page, showAvatarCropDialog(page, photo), [&closed](const std::optional<QByteArray>&) { closed = true; });
+    session->settle();
+    auto* dialog = session->app()->window()->findChild<CropDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setZoom(1.5);
+    session->settle();
+    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("settings-crop-dialog.png"))));
+    dialog->use();
+    session->settle();
+    EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace tallowen
