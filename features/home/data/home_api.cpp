@@ -6,6 +6,7 @@
 #include "core/network/http_client.h"
 #include "core/network/loose_json.h"
 #include "core/network/network_providers.h"
+#include "core/utils/errors.h"
 
 namespace tallowen {
 
@@ -184,16 +185,64 @@ QCoro::Task<QList<ActivityTask>> HomeApi::timeLoggedTasks(int limit) const {
     co_return activitiesOf(reply, "last_logged_at");
 }
 
-QCoro::Task<HomeTaskPage> HomeApi::myTasksPage(MyTasksQuery query, QString timeZone) const {
-    const QString path = query.view == MyTasksView::unassigned ? QStringLiteral("/api/v1/home/unassigned-tasks")
-                                                               : QStringLiteral("/api/v1/home/tasks");
-    const HttpResponse reply = co_await apiCall(client_, "GET", path, query.params(timeZone));
-    const JsonValue body = ApiEnvelope::bodyMap(reply);
+namespace {
+
+HomeTaskPage taskPageOf(const JsonValue& body) {
     HomeTaskPage page;
     const SharedTextScope shared;
     page.tasks = readEach<HomeTask>(asJsonList(body["tasks"]));
     page.counts = HomeTaskCounts::fromJson(body);
-    co_return page;
+    return page;
+}
+
+}  // namespace
+
+QCoro::Task<HomeTaskPage> HomeApi::myTasksPage(MyTasksQuery query, QString timeZone) const {
+    const QString path = query.view == MyTasksView::unassigned ? QStringLiteral("/api/v1/home/unassigned-tasks")
+                                                               : QStringLiteral("/api/v1/home/tasks");
+    const HttpResponse reply = co_await apiCall(client_, "GET", path, query.params(timeZone));
+    co_return taskPageOf(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<HomeTaskPage> HomeApi::myTasks(QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), QStringLiteral("0")},
+                          {QStringLiteral("current_tab"), QStringLiteral("All")},
+                          {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks"), query);
+    co_return taskPageOf(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<QList<StatusOption>> HomeApi::projectStatuses(QString projectId) const {
+    const HttpQuery query{{QStringLiteral("project"), projectId}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/statuses"), query);
+    co_return readEach<StatusOption>(ApiEnvelope::bodyList(reply));
+}
+
+QCoro::Task<HomeTaskPage> HomeApi::priorities(bool assignedByMe, QString currentTab, QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), groupBy(assignedByMe)},
+                          {QStringLiteral("current_tab"), currentTab},
+                          {QStringLiteral("time_zone"), timeZone},
+                          {QStringLiteral("index"), QStringLiteral("1")},
+                          {QStringLiteral("size"), QStringLiteral("50")},
+                          {QStringLiteral("pin_first"), QStringLiteral("true")}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks"), query);
+    co_return taskPageOf(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<> HomeApi::setPinned(QString taskId, bool pinned) const {
+    // A 409 carries the limit in its body; every other status outside 2xx is a failure.
+    RequestOptions options;
+    options.lastValidStatus = 409;
+    const QString path = QStringLiteral("/api/v1/home/pinned-tasks/") + encodePathSegment(taskId);
+    const HttpResponse reply = co_await apiCall(client_, pinned ? "POST" : "DELETE", path, {}, std::nullopt, options);
+    if (reply.status() == 409) {
+        const JsonValue body = reply.body();
+        const JsonValue inner = body.isObject() ? body["body"] : JsonValue();
+        if (inner.isObject()) throw PinLimitException(LooseInt::read(inner["limit"]));
+    }
+    if (reply.status() < 200 || reply.status() > 299)
+        AppException::from(HttpFailure(HttpFailure::Kind::BadResponse, reply.request(), reply))->raise();
+    (void)ApiEnvelope::body(reply);
 }
 
 QCoro::Task<QList<RecentProject>> HomeApi::recentProjects() const {

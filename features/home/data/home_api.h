@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -179,6 +180,17 @@ public:
     static HomeMention fromJson(const JsonValue& json);
 };
 
+// The service refused a pin: the member already has `limit` pinned tasks.
+class PinLimitException : public std::exception {
+public:
+    explicit PinLimitException(qint64 limit) : limit_(limit) {}
+    qint64 limit() const noexcept { return limit_; }
+    const char* what() const noexcept override { return "pin limit reached"; }
+
+private:
+    qint64 limit_;
+};
+
 // Stateless; replies go through the envelope rules, and a reply that breaks a reading rule fails the
 // whole operation. The time zone passed is the member's time-zone name, or "UTC" without one.
 class HomeApi {
@@ -200,6 +212,16 @@ public:
     QCoro::Task<MyTasksFilterOptions> myTasksFilterOptions(MyTasksView view) const;
     // The latest comments that mention the member, in the service's order.
     QCoro::Task<QList<HomeMention>> mentions(int limit = 5) const;
+
+    // Every open task of the member ("All", assigned to the member), in the service's order.
+    QCoro::Task<HomeTaskPage> myTasks(QString timeZone) const;
+    // The statuses of a project, in the service's order.
+    QCoro::Task<QList<StatusOption>> projectStatuses(QString projectId) const;
+    // The first 50 tasks of a tab (its "current_tab" text) of the my-tasks card, pinned ones first, with the counters of every tab.
+    QCoro::Task<HomeTaskPage> priorities(bool assignedByMe, QString currentTab, QString timeZone) const;
+    // Pins (POST) or unpins (DELETE) a task. A 409 that names the limit under "body" throws
+    // PinLimitException; any other status outside 2xx fails, and so does a "done": false reply.
+    QCoro::Task<> setPinned(QString taskId, bool pinned) const;
 
     // In the service's order.
     QCoro::Task<QList<TeamProjectLookup>> teamProjects() const;
