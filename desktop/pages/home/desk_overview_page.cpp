@@ -10,6 +10,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/home/desk_priorities_widget.h"
 #include "desktop/pages/home/home_screen.h"
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_tasks_controller.h"
@@ -21,11 +22,26 @@
 #include "features/home/presentation/home_widget_text.h"
 #include "features/home/presentation/summary_row.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/data/task_socket.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
+#include "features/teams/application/teams_controller.h"
 
 namespace tallowen {
 
 namespace {
+
+// The row changes of the my-tasks card, sent over the realtime channel like the task panel's.
+QCoro::Task<> sendStatus(Container& container, HomeTask task, StatusOption status) {
+    const auto socket = container.read(taskSocketProvider);
+    const QString teamId = container.read(activeTeamIdProvider).value_or(QString());
+    co_await socket->setStatus(task->id, status->id, task->parentTaskId, teamId);
+}
+
+QCoro::Task<> sendDueDate(Container& container, HomeTask task, std::optional<QDateTime> due) {
+    const auto socket = container.read(taskSocketProvider);
+    const std::optional<QDate> day = due ? std::optional(due->toLocalTime().date()) : std::nullopt;
+    co_await socket->setEndDate(task->id, day, task->parentTaskId);
+}
 
 QWidget* hintCard(HomeWidgetId id, HomeColumn column, const DeskWidgetMenuActions& menu) {
     auto* message = new DeskHomeMessage(QString());
@@ -56,6 +72,26 @@ DeskOverviewPage::DeskOverviewPage(Container& container, QWidget* parent)
                                            m_container.notifier(homePreferencesProvider).setPeriod(period);
                                        }};
         return new DeskStatCards(m_container, column, std::move(actions));
+    });
+    builders.insert(HomeWidgetId::myTasks, [this](HomeColumn column) -> QWidget* {
+        DeskPrioritiesWidget::Actions actions;
+        actions.open = [this](const HomeTask& task) {
+            // Stepping follows the card's list as it stands.
+            QList<TaskKey> siblings;
+            const AsyncValue<HomeTaskPage> list = m_container.read(prioritiesProvider);
+            if (const HomeTaskPage* page = list.valueOrNull()) {
+                for (const HomeTask& each : page->tasks) siblings.push_back({each->projectId, each->id});
+            }
+            openTask(task->id, task->projectId, siblings);
+        };
+        Container& scope = m_container;
+        actions.setStatus = [&scope](HomeTask task, StatusOption status) { return sendStatus(scope, task, status); };
+        actions.setDueDate = [&scope](HomeTask task, std::optional<QDateTime> due) { return sendDueDate(scope, task, due); };
+        actions.go = [this](const QString& location) { go(location); };
+        actions.addTask = [this] {
+            showQuickAddSheet(this, m_container, {.navigate = [this](const QString& location) { go(location); }});
+        };
+        return new DeskPrioritiesWidget(m_container, column, std::move(actions), menuActions());
     });
     builders.insert(HomeWidgetId::todo, [this](HomeColumn column) { return deskTodoCard(m_container, column, menuActions()); });
     builders.insert(HomeWidgetId::continueWork, [this, open](HomeColumn column) -> QWidget* {

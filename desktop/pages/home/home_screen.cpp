@@ -41,7 +41,7 @@ namespace {
 
 constexpr TlIcon kTuneIcon{0xe429};
 constexpr TlIcon kDragHandleIcon{0xe25d};
-constexpr TlIcon kDashboardIcon{0xe871};
+constexpr TlIcon kDashboardIcon{0xe99b};  // dashboard_customize
 
 constexpr int kSideWidth = 360;
 constexpr int kColumnGap = 20;
