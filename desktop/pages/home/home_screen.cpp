@@ -462,12 +462,10 @@ void HomeScreen::layoutCards() {
     if (layout.isEmpty()) {
         const AppLocalizations& l10n = tlCatalogue(this);
         auto* card = new TlCard;
-        auto* inner = new QVBoxLayout(card);
-        inner->setContentsMargins(16, 16, 16, 16);
         auto* empty = new TlEmptyState(l10n.homeEmptyTitle(),
                                        {.message = l10n.homeEmptyBody(), .icon = kDashboardIcon, .actionLabel = l10n.addWidgets()});
         connect(empty, &TlEmptyState::action, this, [this] { customize(); });
-        inner->addWidget(empty);
+        card->layout()->addWidget(empty);
         area->addWidget(card, 1, Qt::AlignTop);
         m_empty = card;
     } else if (m_class == TlWindow::expanded) {
