@@ -17,6 +17,7 @@
 #include "features/home/presentation/desk_continue_widget.h"
 #include "features/home/presentation/desk_home_card.h"
 #include "features/home/presentation/desk_mentions_widget.h"
+#include "features/home/presentation/desk_progress_donut.h"
 #include "features/home/presentation/desk_widget_menu.h"
 #include "features/home/presentation/home_refresh.h"
 #include "features/home/presentation/home_widget_text.h"
@@ -92,6 +93,9 @@ DeskOverviewPage::DeskOverviewPage(Container& container, QWidget* parent)
             showQuickAddSheet(this, m_container, {.navigate = [this](const QString& location) { go(location); }});
         };
         return new DeskPrioritiesWidget(m_container, column, std::move(actions), menuActions());
+    });
+    builders.insert(HomeWidgetId::myProgress, [this](HomeColumn column) -> QWidget* {
+        return new DeskProgressDonut(m_container, column, menuActions());
     });
     builders.insert(HomeWidgetId::todo, [this](HomeColumn column) { return deskTodoCard(m_container, column, menuActions()); });
     builders.insert(HomeWidgetId::continueWork, [this, open](HomeColumn column) -> QWidget* {

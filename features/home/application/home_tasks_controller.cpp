@@ -125,8 +125,10 @@ QCoro::Task<> HomeTasksController::setStatus(HomeTask task, StatusOption option)
 }
 
 void refreshHomeProgress(Container& container) {
-    // Today's completion, the week's tasks and the my-progress figures join this list when they land.
+    // The week's tasks join this list, after today's completion, when they land.
+    container.invalidate(todayProgressProvider);
     container.invalidate(taskStatsProvider);
+    container.invalidate(myProgressProvider);
 }
 
 const FutureProvider<HomeTaskPage> prioritiesProvider(

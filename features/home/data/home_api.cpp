@@ -245,6 +245,25 @@ QCoro::Task<> HomeApi::setPinned(QString taskId, bool pinned) const {
     (void)ApiEnvelope::body(reply);
 }
 
+QCoro::Task<MyProgress> HomeApi::myProgress(bool assignedByMe, QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), groupBy(assignedByMe)}, {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/my-progress"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    const auto countsOf = [](const JsonValue& part) {
+        if (!part.isObject()) return ProgressCounts{};
+        return ProgressCounts{LooseInt::read(part["total"]), LooseInt::read(part["todo"]), LooseInt::read(part["doing"]),
+                              LooseInt::read(part["done"])};
+    };
+    co_return MyProgress{countsOf(body["today"]), countsOf(body["week"])};
+}
+
+QCoro::Task<TodayProgress> HomeApi::todayProgress() const {
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", QStringLiteral("/api/v1/personal-overview/completed-tasks-today-percentage"));
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    co_return TodayProgress{LooseInt::read(body["completed_tasks"]), LooseInt::read(body["total_tasks"])};
+}
+
 QCoro::Task<QList<RecentProject>> HomeApi::recentProjects() const {
     const HttpQuery query{{QStringLiteral("view"), QStringLiteral("0")}, {QStringLiteral("limit"), QStringLiteral("12")}};
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/projects"), query);

@@ -71,6 +71,29 @@ struct FocusTime {
     bool operator==(const FocusTime&) const = default;
 };
 
+// The member's tasks of a period by state. Part of GET /api/v1/home/my-progress.
+struct ProgressCounts {
+    qint64 total = 0;
+    qint64 todo = 0;
+    qint64 doing = 0;
+    qint64 done = 0;
+    bool operator==(const ProgressCounts&) const = default;
+};
+
+// Today's and this week's progress. Given by GET /api/v1/home/my-progress.
+struct MyProgress {
+    ProgressCounts today;
+    ProgressCounts week;
+    bool operator==(const MyProgress&) const = default;
+};
+
+// Today's completed share. Given by GET /api/v1/personal-overview/completed-tasks-today-percentage.
+struct TodayProgress {
+    qint64 completed = 0;
+    qint64 total = 0;
+    bool operator==(const TodayProgress&) const = default;
+};
+
 // The summary counters. Given by GET /api/v1/home/task-stats.
 struct HomeTaskStats {
     qint64 completedToday = 0;
@@ -204,6 +227,8 @@ public:
     QCoro::Task<> savePreferences(QByteArray document) const;
     QCoro::Task<FocusTime> focusTime(HomePeriod period, QString timeZone) const;
     QCoro::Task<HomeTaskStats> taskStats(bool assignedByMe, QString timeZone) const;
+    QCoro::Task<MyProgress> myProgress(bool assignedByMe, QString timeZone) const;
+    QCoro::Task<TodayProgress> todayProgress() const;
     // Rows without a task or project id are left out: they name nothing that could be opened.
     QCoro::Task<QList<ActivityTask>> recentTasks(int limit = 5) const;
     QCoro::Task<QList<ActivityTask>> timeLoggedTasks(int limit = 5) const;

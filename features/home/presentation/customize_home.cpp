@@ -28,7 +28,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kWavingHandIcon{0xe420};  // tag_faces
+constexpr TlIcon kWavingHandIcon{0xe766};  // waving_hand
 
 // The rows of one list of the sheet; a row's handle drags it within the list, and a drop asks the sheet
 // to move it.

@@ -23,6 +23,7 @@
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/presentation/customize_home.h"
 #include "features/home/presentation/customize_home_rows.h"
+#include "features/home/presentation/desk_progress_donut.h"
 #include "features/home/presentation/home_drop_gap.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
@@ -93,6 +94,19 @@ TEST(DeskPrioritiesRulesTest, HeightAndViewAll) {
     EXPECT_FALSE(deskPrioritiesViewAll(HomeTab::today, &page));
     EXPECT_FALSE(deskPrioritiesViewAll(HomeTab::pinned, &page));
     EXPECT_EQ(deskPrioritiesTabCount(HomeTab::pinned, &page), 50);
+}
+
+TEST(DeskProgressDonutTest, PercentAndCentreText) {
+    struct Case {
+        qint64 done;
+        qint64 total;
+        int percent;
+        QString centre;
+    };
+    for (const Case& c : QList<Case>{{0, 0, 0, "0"}, {1, 3, 33, "33%"}, {1, 8, 13, "13%"}, {0, 4, 0, "0%"}, {4, 4, 100, "100%"}}) {
+        EXPECT_EQ(deskProgressPercent(c.done, c.total), c.percent) << c.done << '/' << c.total;
+        EXPECT_EQ(deskProgressCentre(c.done, c.total), c.centre);
+    }
 }
 
 class PageUserAuth final : public AuthController {
