@@ -18,6 +18,9 @@
 #include "features/home/presentation/desk_home_card.h"
 #include "features/home/presentation/desk_mentions_widget.h"
 #include "features/home/presentation/desk_progress_donut.h"
+#include "features/home/presentation/desk_team_members_widget.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/teams/presentation/invite_team_sheet.h"
 #include "features/home/presentation/desk_widget_menu.h"
 #include "features/home/presentation/home_refresh.h"
 #include "features/home/presentation/home_widget_text.h"
@@ -96,6 +99,16 @@ DeskOverviewPage::DeskOverviewPage(Container& container, QWidget* parent)
     });
     builders.insert(HomeWidgetId::myProgress, [this](HomeColumn column) -> QWidget* {
         return new DeskProgressDonut(m_container, column, menuActions());
+    });
+    builders.insert(HomeWidgetId::teamMembers, [this](HomeColumn column) -> QWidget* {
+        DeskTeamMembersWidget::Actions actions;
+        actions.viewTeam = [this] { go(QStringLiteral("/home/my-team")); };
+        const AsyncValue<std::optional<AuthUser>> auth = m_container.read(authControllerProvider);
+        const std::optional<AuthUser>* user = auth.valueOrNull();
+        if (user && *user && ((**user)->owner || (**user)->isAdmin)) {
+            actions.invite = [this] { showInviteTeamDialog(this, m_container); };
+        }
+        return new DeskTeamMembersWidget(m_container, column, std::move(actions), menuActions());
     });
     builders.insert(HomeWidgetId::todo, [this](HomeColumn column) { return deskTodoCard(m_container, column, menuActions()); });
     builders.insert(HomeWidgetId::continueWork, [this, open](HomeColumn column) -> QWidget* {

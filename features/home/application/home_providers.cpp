@@ -73,6 +73,14 @@ const FutureProvider<TodayProgress> todayProgressProvider(
     },
     ProviderOptions{.autoDispose = false, .name = "todayProgressProvider"});
 
+const FutureProvider<TeamPage> teamPeopleProvider(
+    [](Ref ref) -> QCoro::Task<TeamPage> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->teamMembers();
+    },
+    ProviderOptions{.name = "teamPeopleProvider"});
+
 const FutureProvider<QList<RecentProject>> recentProjectsProvider(
     [](Ref ref) -> QCoro::Task<QList<RecentProject>> {
         ref.watch(activeTeamIdProvider);

@@ -24,6 +24,8 @@ extern const FutureProvider<HomeTaskStats> taskStatsProvider;
 extern const FutureProvider<MyProgress> myProgressProvider;
 // Today's completed share; kept once read, reloads on a team switch.
 extern const FutureProvider<TodayProgress> todayProgressProvider;
+// The first six people of the team for the Home team cards; reloads on a team switch and after invitations.
+extern const FutureProvider<TeamPage> teamPeopleProvider;
 // The twelve projects opened last; reloads on a team switch.
 extern const FutureProvider<QList<RecentProject>> recentProjectsProvider;
 // The six latest comments that mention the member, for the desktop mentions card; reloads on a team switch.

@@ -264,6 +264,33 @@ QCoro::Task<TodayProgress> HomeApi::todayProgress() const {
     co_return TodayProgress{LooseInt::read(body["completed_tasks"]), LooseInt::read(body["total_tasks"])};
 }
 
+QCoro::Task<TeamPage> HomeApi::teamMembers(int limit, int page, QString search) const {
+    HttpQuery query{{QStringLiteral("index"), QString::number(page)},
+                    {QStringLiteral("size"), QString::number(limit)},
+                    {QStringLiteral("field"), QStringLiteral("name")},
+                    {QStringLiteral("order"), QStringLiteral("ascend")}};
+    if (!search.isEmpty()) query.push_back({QStringLiteral("search"), search});
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/team-members"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    TeamPage result;
+    result.total = LooseInt::read(body["total"]);
+    for (const JsonValue& row : asJsonList(body["data"])) {
+        const bool pending = row["pending_invitation"].isBool() && row["pending_invitation"].toBool();
+        if (row["active"].isBool() && !row["active"].toBool() && !pending) continue;
+        TeamPerson person;
+        person.id = textFormOf(row["id"]);
+        person.name = textOrEmpty(row["name"]);
+        person.email = textOrEmpty(row["email"]);
+        // Another type than a text under these keys fails the whole load.
+        person.avatarUrl = row["avatar_url"].toOptionalString();
+        person.jobTitle = row["job_title"].toOptionalString();
+        person.role = row["role_name"].toOptionalString();
+        person.isPending = pending;
+        result.people.push_back(std::move(person));
+    }
+    co_return result;
+}
+
 QCoro::Task<QList<RecentProject>> HomeApi::recentProjects() const {
     const HttpQuery query{{QStringLiteral("view"), QStringLiteral("0")}, {QStringLiteral("limit"), QStringLiteral("12")}};
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/projects"), query);

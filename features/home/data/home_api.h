@@ -94,6 +94,25 @@ struct TodayProgress {
     bool operator==(const TodayProgress&) const = default;
 };
 
+// A person of the active team. Part of GET /api/v1/team-members.
+struct TeamPerson {
+    QString id;
+    QString name;
+    QString email;
+    std::optional<QString> avatarUrl;
+    std::optional<QString> jobTitle;
+    std::optional<QString> role;
+    bool isPending = false;  // invited, has not joined yet
+    bool operator==(const TeamPerson&) const = default;
+};
+
+// One page of the team: its people in the service's order and the service's total.
+struct TeamPage {
+    QList<TeamPerson> people;
+    qint64 total = 0;
+    bool operator==(const TeamPage&) const = default;
+};
+
 // The summary counters. Given by GET /api/v1/home/task-stats.
 struct HomeTaskStats {
     qint64 completedToday = 0;
@@ -229,6 +248,8 @@ public:
     QCoro::Task<HomeTaskStats> taskStats(bool assignedByMe, QString timeZone) const;
     QCoro::Task<MyProgress> myProgress(bool assignedByMe, QString timeZone) const;
     QCoro::Task<TodayProgress> todayProgress() const;
+    // A page of the team by name; people who left are skipped unless their invitation is open.
+    QCoro::Task<TeamPage> teamMembers(int limit = 6, int page = 1, QString search = {}) const;
     // Rows without a task or project id are left out: they name nothing that could be opened.
     QCoro::Task<QList<ActivityTask>> recentTasks(int limit = 5) const;
     QCoro::Task<QList<ActivityTask>> timeLoggedTasks(int limit = 5) const;

@@ -7,7 +7,7 @@
 namespace tallowen {
 
 void refreshHomeWidgets(Container& container) {
-    // The personal to-do list, the week's tasks, the assigned-by-me list and the team's people join this
+    // The personal to-do list, the week's tasks, and the assigned-by-me list join this
     // list, in that order of the cards, when they land.
     container.invalidate(homeTasksProvider);
     container.invalidate(continueRecentProvider);
@@ -15,6 +15,7 @@ void refreshHomeWidgets(Container& container) {
     container.invalidate(taskStatsProvider);
     container.invalidateFamily(&focusTimeProvider);
     container.invalidate(deskMentionsProvider);
+    container.invalidate(teamPeopleProvider);
 }
 
 }  // namespace tallowen
