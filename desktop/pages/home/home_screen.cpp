@@ -414,7 +414,7 @@ void HomeScreen::rebuild() {
         m_shownGreeting = greeting;
         auto* header = new HomeHeader(m_container, greeting, [this] { customize(); });
         if (m_header) {
-            m_content->replaceWidget(m_header, header);
+            delete m_content->replaceWidget(m_header, header);
             delete m_header;
         } else {
             m_content->insertWidget(0, header);
