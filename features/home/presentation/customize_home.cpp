@@ -108,7 +108,8 @@ CustomizeHomeSheet::CustomizeHomeSheet(Container& container, bool twoColumns, QW
 
     auto* content = new QWidget;
     m_body = new QVBoxLayout(content);
-    m_body->setContentsMargins(0, 0, 0, 0);
+    // Room for the scroll bar beside the rows.
+    m_body->setContentsMargins(0, 0, 10, 0);
     m_body->setSpacing(12);
 
     m_greeting = new TlSwitchRow(l10n.greetingWidget(), l10n.greetingWidgetHint());
@@ -200,7 +201,7 @@ QWidget* CustomizeHomeSheet::buildList(std::optional<HomeColumn> list, const QLi
         m_rows.push_back(row);
         rows->addRow(row);
     }
-    return new HomeRowFrame(rows);
+    return rows;
 }
 
 void CustomizeHomeSheet::rebuild() {
@@ -255,7 +256,7 @@ void CustomizeHomeSheet::rebuild() {
             m_addRows.push_back(row);
             addColumn->addWidget(row);
         }
-        column->addWidget(new HomeRowFrame(adds));
+        column->addWidget(adds);
     }
     column->addSpacing(8);
     m_reset->setParent(nullptr);

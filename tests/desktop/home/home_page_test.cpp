@@ -213,6 +213,7 @@ TEST_F(HomePageTest, ANarrowWindowShowsOneColumnWithoutHandles) {
 
 TEST_F(HomePageTest, TheCustomizeSheetRemovesWithUndoAddsAndResets) {
     CustomizeHomeSheet sheet(*container, true);
+    sheet.resize(520, 760);
     sheet.show();
     settle();
     EXPECT_FALSE(sheet.resetButton()->isEnabled());
