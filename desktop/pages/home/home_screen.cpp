@@ -357,6 +357,7 @@ HomeScreen::HomeScreen(Container& container, HomeCardBuilders builders, QWidget*
     timerLayout->setContentsMargins(0, 0, 0, 0);
     m_cards = new QWidget;
     auto* body = new QVBoxLayout;
+    m_body = body;
     body->setContentsMargins(16, 4, 16, 32);
     body->setSpacing(0);
     body->addWidget(m_timerSlot);
@@ -401,6 +402,7 @@ void HomeScreen::resizeEvent(QResizeEvent* event) {
     if (m_classKnown && now == m_class) return;
     m_classKnown = true;
     m_class = now;
+    m_body->setContentsMargins(16, 4, 16, now == TlWindow::expanded ? 32 : 128);
     m_shownLayout.reset();
     layoutCards();
 }

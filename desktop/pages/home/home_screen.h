@@ -161,6 +161,7 @@ private:
     Subscription m_failures;
     QScrollArea* m_scroll;
     QVBoxLayout* m_content;
+    QVBoxLayout* m_body = nullptr;
     HomeHeader* m_header = nullptr;
     QWidget* m_timerSlot;
     QWidget* m_cards;
