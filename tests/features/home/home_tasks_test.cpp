@@ -310,6 +310,39 @@ TEST_F(HomeTasksTest, PinsPostOrDeleteAndReloadOnlyOnSuccess) {
     EXPECT_EQ(transport->count("GET", kTasksPath), loads + 2);
 }
 
+TEST_F(HomeTasksTest, ThePrioritiesAndTeamReadsAskAndSkipAsTheServiceExpects) {
+    const auto api = container->read(homeApiProvider);
+    (void)test::waitFor(api->priorities(true, QStringLiteral("Pinned"), QStringLiteral("Europe/Tirane")));
+    const HttpRequest request = transport->requestsTo("GET", kTasksPath).last();
+    for (const auto& [key, value] : QList<QPair<const char*, QString>>{{"group_by", "1"}, {"current_tab", "Pinned"},
+                                                                        {"time_zone", "Europe/Tirane"}, {"index", "1"},
+                                                                        {"size", "50"}, {"pin_first", "true"}}) {
+        EXPECT_EQ(queryValue(request.query, key), value) << key;
+    }
+
+    transport->on("GET", QStringLiteral("/api/v1/team-members"), FakeReply::json(200, R"({"done": true, "body": {"total": "9", "data": [
+        {"id": 1, "name": "Ada", "email": "a@x.test", "active": true, "role_name": "Owner"},
+        {"id": 2, "name": "Gone", "email": "g@x.test", "active": false},
+        {"id": 3, "email": "n@x.test", "active": false, "pending_invitation": true}]}})"));
+    const TeamPage page = test::waitFor(api->teamMembers());
+    EXPECT_EQ(page.total, 9);
+    ASSERT_EQ(page.people.size(), 2);
+    EXPECT_EQ(page.people[0].id, QStringLiteral("1"));
+    EXPECT_EQ(page.people[0].role, QStringLiteral("Owner"));
+    EXPECT_TRUE(page.people[1].isPending);
+    EXPECT_EQ(page.people[1].name, QString());
+    const HttpRequest team = transport->requestsTo("GET", QStringLiteral("/api/v1/team-members")).last();
+    EXPECT_EQ(queryValue(team.query, "size"), QStringLiteral("6"));
+    EXPECT_EQ(queryValue(team.query, "field"), QStringLiteral("name"));
+    EXPECT_EQ(queryValue(team.query, "order"), QStringLiteral("ascend"));
+    EXPECT_EQ(queryValue(team.query, "search"), QString());
+
+    // A mistyped optional text fails the whole read.
+    transport->on("GET", QStringLiteral("/api/v1/team-members"), FakeReply::json(200, R"({"done": true, "body": {"data": [
+        {"id": 1, "name": "Ada", "job_title": 7}]}})"));
+    EXPECT_ANY_THROW(test::waitFor(api->teamMembers()));
+}
+
 class HomeLiveTest : public HomeTasksTest {
 protected:
     void SetUp() override {
