@@ -14,7 +14,8 @@ namespace tallowen {
 
 QPainterPath tlRoundedPath(const QRectF& rect, qreal radius) {
     QPainterPath path;
-    const qreal r = qBound(0.0, radius, qMin(rect.width(), rect.height()) / 2);
+    // A box laid out smaller than its insets (an empty rectangle) gets square corners, not a failed bound.
+    const qreal r = qBound(0.0, radius, qMax(0.0, qMin(rect.width(), rect.height()) / 2));
     path.addRoundedRect(rect, r, r);
     return path;
 }

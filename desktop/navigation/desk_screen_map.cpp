@@ -2,6 +2,7 @@
 
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/coming_soon_page.h"
+#include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
@@ -31,6 +32,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/settings/mobile-app"), [](Container& c) -> QWidget* { return new DeskSetMobileAppPage(c); }},
         {QStringLiteral("/settings/help"), [](Container& c) -> QWidget* { return new DeskSetHelpPage(c); }},
         {QStringLiteral("/settings/account-deletion"), [](Container& c) -> QWidget* { return new DeskSetDeletePage(c); }},
+        {QStringLiteral("/home/overview"), [](Container& c) -> QWidget* { return new DeskOverviewPage(c); }},
     };
     return screens;
 }

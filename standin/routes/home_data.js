@@ -192,6 +192,12 @@ module.exports = function register(app, ctx) {
             counts[dueKind(t, today)] += 1;
             if (categoryOf(statusOf(t)).is_doing) counts.in_progress += 1;
         }
+        // The Home card's tabs, and its pinned tasks first.
+        const pins = new Set(store.collection('home_pins').filter((p) => p.user_id === user.id).map((p) => p.task_id));
+        const tab = { Today: 'today', Upcoming: 'upcoming', Overdue: 'overdue', NoDueDate: 'no_due_date' }[req.query.current_tab];
+        if (tab) tasks = tasks.filter((t) => dueKind(t, today) === tab);
+        if (req.query.current_tab === 'Pinned') tasks = tasks.filter((t) => pins.has(t.id));
+        if (req.query.pin_first === 'true') tasks = [...tasks.filter((t) => pins.has(t.id)), ...tasks.filter((t) => !pins.has(t.id))];
         if (req.query.overdue_only === 'true') tasks = tasks.filter((t) => dueKind(t, today) === 'overdue');
         if (req.query.no_due_only === 'true') tasks = tasks.filter((t) => !t.end_date);
         const search = String(req.query.search || '').toLowerCase();
@@ -206,7 +212,8 @@ module.exports = function register(app, ctx) {
         if (assignees.length) tasks = tasks.filter((t) => (t.assignees || []).some((a) => assignees.includes(a)));
         const index = Math.max(1, parseInt(req.query.index, 10) || 1);
         const size = Math.max(1, parseInt(req.query.size, 10) || 25);
-        ok(res, { tasks: tasks.slice((index - 1) * size, index * size).map((t) => homeRow(t, today)), ...counts });
+        ok(res, { tasks: tasks.slice((index - 1) * size, index * size)
+            .map((t) => ({ ...homeRow(t, today), is_pinned: pins.has(t.id) })), ...counts });
     };
     app.get('/api/v1/home/tasks', handler((req, res) => myTasks(req, res, false)));
     app.get('/api/v1/home/unassigned-tasks', handler((req, res) => myTasks(req, res, true)));

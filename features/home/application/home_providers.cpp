@@ -55,6 +55,32 @@ const FutureProvider<HomeTaskStats> taskStatsProvider(
     },
     ProviderOptions{.name = "taskStatsProvider"});
 
+const FutureProvider<MyProgress> myProgressProvider(
+    [](Ref ref) -> QCoro::Task<MyProgress> {
+        ref.watch(activeTeamIdProvider);
+        const bool assignedByMe = ref.watch(assignedByMeFlagProvider);
+        const auto api = ref.watch(homeApiProvider);
+        const QString timeZone = ref.watch(homeTimeZoneProvider);
+        co_return co_await api->myProgress(assignedByMe, timeZone);
+    },
+    ProviderOptions{.name = "myProgressProvider"});
+
+const FutureProvider<TodayProgress> todayProgressProvider(
+    [](Ref ref) -> QCoro::Task<TodayProgress> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->todayProgress();
+    },
+    ProviderOptions{.autoDispose = false, .name = "todayProgressProvider"});
+
+const FutureProvider<TeamPage> teamPeopleProvider(
+    [](Ref ref) -> QCoro::Task<TeamPage> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->teamMembers();
+    },
+    ProviderOptions{.name = "teamPeopleProvider"});
+
 const FutureProvider<QList<RecentProject>> recentProjectsProvider(
     [](Ref ref) -> QCoro::Task<QList<RecentProject>> {
         ref.watch(activeTeamIdProvider);

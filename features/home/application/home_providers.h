@@ -20,6 +20,12 @@ extern const Provider<QString> homeTimeZoneProvider;
 extern const FutureProviderFamily<FocusTime, HomePeriod> focusTimeProvider;
 // The summary counters, to me or (when the my-tasks card says so) by me; reloads on a team switch.
 extern const FutureProvider<HomeTaskStats> taskStatsProvider;
+// Today's and this week's tasks by state, to me or by me as the my-tasks card says; reloads on a team switch.
+extern const FutureProvider<MyProgress> myProgressProvider;
+// Today's completed share; kept once read, reloads on a team switch.
+extern const FutureProvider<TodayProgress> todayProgressProvider;
+// The first six people of the team for the Home team cards; reloads on a team switch and after invitations.
+extern const FutureProvider<TeamPage> teamPeopleProvider;
 // The twelve projects opened last; reloads on a team switch.
 extern const FutureProvider<QList<RecentProject>> recentProjectsProvider;
 // The six latest comments that mention the member, for the desktop mentions card; reloads on a team switch.

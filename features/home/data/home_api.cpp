@@ -6,6 +6,7 @@
 #include "core/network/http_client.h"
 #include "core/network/loose_json.h"
 #include "core/network/network_providers.h"
+#include "core/utils/errors.h"
 
 namespace tallowen {
 
@@ -184,16 +185,110 @@ QCoro::Task<QList<ActivityTask>> HomeApi::timeLoggedTasks(int limit) const {
     co_return activitiesOf(reply, "last_logged_at");
 }
 
-QCoro::Task<HomeTaskPage> HomeApi::myTasksPage(MyTasksQuery query, QString timeZone) const {
-    const QString path = query.view == MyTasksView::unassigned ? QStringLiteral("/api/v1/home/unassigned-tasks")
-                                                               : QStringLiteral("/api/v1/home/tasks");
-    const HttpResponse reply = co_await apiCall(client_, "GET", path, query.params(timeZone));
-    const JsonValue body = ApiEnvelope::bodyMap(reply);
+namespace {
+
+HomeTaskPage taskPageOf(const JsonValue& body) {
     HomeTaskPage page;
     const SharedTextScope shared;
     page.tasks = readEach<HomeTask>(asJsonList(body["tasks"]));
     page.counts = HomeTaskCounts::fromJson(body);
-    co_return page;
+    return page;
+}
+
+}  // namespace
+
+QCoro::Task<HomeTaskPage> HomeApi::myTasksPage(MyTasksQuery query, QString timeZone) const {
+    const QString path = query.view == MyTasksView::unassigned ? QStringLiteral("/api/v1/home/unassigned-tasks")
+                                                               : QStringLiteral("/api/v1/home/tasks");
+    const HttpResponse reply = co_await apiCall(client_, "GET", path, query.params(timeZone));
+    co_return taskPageOf(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<HomeTaskPage> HomeApi::myTasks(QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), QStringLiteral("0")},
+                          {QStringLiteral("current_tab"), QStringLiteral("All")},
+                          {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks"), query);
+    co_return taskPageOf(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<QList<StatusOption>> HomeApi::projectStatuses(QString projectId) const {
+    const HttpQuery query{{QStringLiteral("project"), projectId}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/statuses"), query);
+    co_return readEach<StatusOption>(ApiEnvelope::bodyList(reply));
+}
+
+QCoro::Task<HomeTaskPage> HomeApi::priorities(bool assignedByMe, QString currentTab, QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), groupBy(assignedByMe)},
+                          {QStringLiteral("current_tab"), currentTab},
+                          {QStringLiteral("time_zone"), timeZone},
+                          {QStringLiteral("index"), QStringLiteral("1")},
+                          {QStringLiteral("size"), QStringLiteral("50")},
+                          {QStringLiteral("pin_first"), QStringLiteral("true")}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks"), query);
+    co_return taskPageOf(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<> HomeApi::setPinned(QString taskId, bool pinned) const {
+    // A 409 carries the limit in its body; every other status outside 2xx is a failure.
+    RequestOptions options;
+    options.lastValidStatus = 409;
+    const QString path = QStringLiteral("/api/v1/home/pinned-tasks/") + encodePathSegment(taskId);
+    const HttpResponse reply = co_await apiCall(client_, pinned ? "POST" : "DELETE", path, {}, std::nullopt, options);
+    if (reply.status() == 409) {
+        const JsonValue body = reply.body();
+        const JsonValue inner = body.isObject() ? body["body"] : JsonValue();
+        if (inner.isObject()) throw PinLimitException(LooseInt::read(inner["limit"]));
+    }
+    if (reply.status() < 200 || reply.status() > 299)
+        AppException::from(HttpFailure(HttpFailure::Kind::BadResponse, reply.request(), reply))->raise();
+    (void)ApiEnvelope::body(reply);
+}
+
+QCoro::Task<MyProgress> HomeApi::myProgress(bool assignedByMe, QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), groupBy(assignedByMe)}, {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/my-progress"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    const auto countsOf = [](const JsonValue& part) {
+        if (!part.isObject()) return ProgressCounts{};
+        return ProgressCounts{LooseInt::read(part["total"]), LooseInt::read(part["todo"]), LooseInt::read(part["doing"]),
+                              LooseInt::read(part["done"])};
+    };
+    co_return MyProgress{countsOf(body["today"]), countsOf(body["week"])};
+}
+
+QCoro::Task<TodayProgress> HomeApi::todayProgress() const {
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", QStringLiteral("/api/v1/personal-overview/completed-tasks-today-percentage"));
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    co_return TodayProgress{LooseInt::read(body["completed_tasks"]), LooseInt::read(body["total_tasks"])};
+}
+
+QCoro::Task<TeamPage> HomeApi::teamMembers(int limit, int page, QString search) const {
+    HttpQuery query{{QStringLiteral("index"), QString::number(page)},
+                    {QStringLiteral("size"), QString::number(limit)},
+                    {QStringLiteral("field"), QStringLiteral("name")},
+                    {QStringLiteral("order"), QStringLiteral("ascend")}};
+    if (!search.isEmpty()) query.push_back({QStringLiteral("search"), search});
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/team-members"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    TeamPage result;
+    result.total = LooseInt::read(body["total"]);
+    for (const JsonValue& row : asJsonList(body["data"])) {
+        const bool pending = row["pending_invitation"].isBool() && row["pending_invitation"].toBool();
+        if (row["active"].isBool() && !row["active"].toBool() && !pending) continue;
+        TeamPerson person;
+        person.id = textFormOf(row["id"]);
+        person.name = textOrEmpty(row["name"]);
+        person.email = textOrEmpty(row["email"]);
+        // Another type than a text under these keys fails the whole load.
+        person.avatarUrl = row["avatar_url"].toOptionalString();
+        person.jobTitle = row["job_title"].toOptionalString();
+        person.role = row["role_name"].toOptionalString();
+        person.isPending = pending;
+        result.people.push_back(std::move(person));
+    }
+    co_return result;
 }
 
 QCoro::Task<QList<RecentProject>> HomeApi::recentProjects() const {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,48 @@ struct FocusTime {
     qint64 billable = 0;
     qint64 nonBillable = 0;
     bool operator==(const FocusTime&) const = default;
+};
+
+// The member's tasks of a period by state. Part of GET /api/v1/home/my-progress.
+struct ProgressCounts {
+    qint64 total = 0;
+    qint64 todo = 0;
+    qint64 doing = 0;
+    qint64 done = 0;
+    bool operator==(const ProgressCounts&) const = default;
+};
+
+// Today's and this week's progress. Given by GET /api/v1/home/my-progress.
+struct MyProgress {
+    ProgressCounts today;
+    ProgressCounts week;
+    bool operator==(const MyProgress&) const = default;
+};
+
+// Today's completed share. Given by GET /api/v1/personal-overview/completed-tasks-today-percentage.
+struct TodayProgress {
+    qint64 completed = 0;
+    qint64 total = 0;
+    bool operator==(const TodayProgress&) const = default;
+};
+
+// A person of the active team. Part of GET /api/v1/team-members.
+struct TeamPerson {
+    QString id;
+    QString name;
+    QString email;
+    std::optional<QString> avatarUrl;
+    std::optional<QString> jobTitle;
+    std::optional<QString> role;
+    bool isPending = false;  // invited, has not joined yet
+    bool operator==(const TeamPerson&) const = default;
+};
+
+// One page of the team: its people in the service's order and the service's total.
+struct TeamPage {
+    QList<TeamPerson> people;
+    qint64 total = 0;
+    bool operator==(const TeamPage&) const = default;
 };
 
 // The summary counters. Given by GET /api/v1/home/task-stats.
@@ -179,6 +222,17 @@ public:
     static HomeMention fromJson(const JsonValue& json);
 };
 
+// The service refused a pin: the member already has `limit` pinned tasks.
+class PinLimitException : public std::exception {
+public:
+    explicit PinLimitException(qint64 limit) : limit_(limit) {}
+    qint64 limit() const noexcept { return limit_; }
+    const char* what() const noexcept override { return "pin limit reached"; }
+
+private:
+    qint64 limit_;
+};
+
 // Stateless; replies go through the envelope rules, and a reply that breaks a reading rule fails the
 // whole operation. The time zone passed is the member's time-zone name, or "UTC" without one.
 class HomeApi {
@@ -192,6 +246,10 @@ public:
     QCoro::Task<> savePreferences(QByteArray document) const;
     QCoro::Task<FocusTime> focusTime(HomePeriod period, QString timeZone) const;
     QCoro::Task<HomeTaskStats> taskStats(bool assignedByMe, QString timeZone) const;
+    QCoro::Task<MyProgress> myProgress(bool assignedByMe, QString timeZone) const;
+    QCoro::Task<TodayProgress> todayProgress() const;
+    // A page of the team by name; people who left are skipped unless their invitation is open.
+    QCoro::Task<TeamPage> teamMembers(int limit = 6, int page = 1, QString search = {}) const;
     // Rows without a task or project id are left out: they name nothing that could be opened.
     QCoro::Task<QList<ActivityTask>> recentTasks(int limit = 5) const;
     QCoro::Task<QList<ActivityTask>> timeLoggedTasks(int limit = 5) const;
@@ -200,6 +258,16 @@ public:
     QCoro::Task<MyTasksFilterOptions> myTasksFilterOptions(MyTasksView view) const;
     // The latest comments that mention the member, in the service's order.
     QCoro::Task<QList<HomeMention>> mentions(int limit = 5) const;
+
+    // Every open task of the member ("All", assigned to the member), in the service's order.
+    QCoro::Task<HomeTaskPage> myTasks(QString timeZone) const;
+    // The statuses of a project, in the service's order.
+    QCoro::Task<QList<StatusOption>> projectStatuses(QString projectId) const;
+    // The first 50 tasks of a tab (its "current_tab" text) of the my-tasks card, pinned ones first, with the counters of every tab.
+    QCoro::Task<HomeTaskPage> priorities(bool assignedByMe, QString currentTab, QString timeZone) const;
+    // Pins (POST) or unpins (DELETE) a task. A 409 that names the limit under "body" throws
+    // PinLimitException; any other status outside 2xx fails, and so does a "done": false reply.
+    QCoro::Task<> setPinned(QString taskId, bool pinned) const;
 
     // In the service's order.
     QCoro::Task<QList<TeamProjectLookup>> teamProjects() const;

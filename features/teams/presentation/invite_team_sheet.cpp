@@ -1,3 +1,4 @@
+#include "features/home/application/home_providers.h"
 #include "features/teams/presentation/invite_team_sheet.h"
 
 #include <QHBoxLayout>
@@ -377,6 +378,7 @@ void InviteTeamForm::send() {
         this, api->inviteMembers(m_chips, m_role),
         [this, container, messenger, l10n](int invited) {
             container->invalidate(myTeamPageProvider);
+            container->invalidate(teamPeopleProvider);
             messenger.success(l10n->invitesSent(invited));
             setBusy(false);
             // Addresses the limit left in the field stay for the next round; otherwise the form is done.

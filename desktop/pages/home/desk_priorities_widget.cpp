@@ -1,0 +1,316 @@
+#include "desktop/pages/home/desk_priorities_widget.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "l10n/gen/app_localizations.h"
+#include "core/state/clock_provider.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_section_title.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "features/home/application/home_tasks_controller.h"
+#include "features/home/presentation/desk_home_card.h"
+#include "features/home/presentation/home_tab_chips.h"
+#include "features/home/presentation/home_task_cells.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kPinIcon{0xf10d};        // push_pin
+constexpr TlIcon kChecklistIcon{0xe6b1};  // checklist
+constexpr int kRowHeight = 42;
+
+const QList<HomeTab>& homeTabs() {
+    static const QList<HomeTab> tabs = {HomeTab::all,     HomeTab::today,     HomeTab::upcoming,
+                                        HomeTab::overdue, HomeTab::noDueDate, HomeTab::pinned};
+    return tabs;
+}
+
+QString tabLabel(const AppLocalizations& l10n, HomeTab tab) {
+    switch (tab) {
+        case HomeTab::all: return l10n.all();
+        case HomeTab::today: return l10n.today();
+        case HomeTab::upcoming: return l10n.groupUpcoming();
+        case HomeTab::overdue: return l10n.deskOverdue();
+        case HomeTab::noDueDate: return l10n.noDueDate();
+        case HomeTab::pinned: return l10n.deskPinned();
+    }
+    return {};
+}
+
+std::optional<qint64> countOf(HomeTab tab, const HomeTaskCounts& counts) {
+    switch (tab) {
+        case HomeTab::all: return counts->total;
+        case HomeTab::today: return counts->today;
+        case HomeTab::upcoming: return counts->upcoming;
+        case HomeTab::overdue: return counts->overdue;
+        case HomeTab::noDueDate: return counts->noDueDate;
+        case HomeTab::pinned: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The guarded action: the widget's notices only while it lives, the reloads whatever happens to it.
+QCoro::Task<> runGuarded(QPointer<DeskPrioritiesWidget> widget, Container& container, QCoro::Task<> action) {
+    try {
+        co_await std::move(action);
+    } catch (const CancelledException&) {
+        co_return;
+    } catch (const PinLimitException& limit) {
+        if (widget) TlMessenger::of(widget).show(tlCatalogue(widget).deskPinLimit(int(limit.limit())));
+        co_return;
+    } catch (...) {
+        if (widget) showErrorSnack(widget, std::current_exception());
+        co_return;
+    }
+    container.invalidate(prioritiesProvider);
+    container.invalidate(homeTasksProvider);
+}
+
+}  // namespace
+
+int deskPrioritiesRows(qsizetype taskCount) {
+    return int(std::clamp<qsizetype>(taskCount, 4, 10));
+}
+
+int deskPrioritiesHeight(qsizetype taskCount) {
+    return deskPrioritiesRows(taskCount) * kRowHeight + 36 + 2;
+}
+
+qint64 deskPrioritiesTabCount(HomeTab tab, const HomeTaskPage* page) {
+    if (!page) return 0;
+    if (tab == HomeTab::pinned) return page->tasks.size();
+    return countOf(tab, page->counts).value_or(0);
+}
+
+bool deskPrioritiesViewAll(HomeTab tab, const HomeTaskPage* page) {
+    return page && tab != HomeTab::pinned && page->tasks.size() < deskPrioritiesTabCount(tab, page);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+DeskPinButton::DeskPinButton(bool pinned, std::function<void()> onPressed, QWidget* parent)
+    : TlButtonBase(0.92, parent), m_pinned(pinned) {
+    setFixedSize(26, 26);
+    setAttribute(Qt::WA_Hover);
+    setToolTip(pinned ? tlCatalogue(this).deskUnpinTask() : tlCatalogue(this).deskPinTask());
+    connect(this, &TlButtonBase::clicked, this, [onPressed] { onPressed(); });
+}
+
+void DeskPinButton::accessibleState(QAccessible::State& state) const {
+    TlButtonBase::accessibleState(state);
+    state.selected = m_pinned;
+}
+
+void DeskPinButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlColors& colors = TlTheme::of(this).colors();
+    tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), 6), inkState());
+    QColor ink = m_pinned ? colors.primary : colors.text3;
+    if (!m_pinned && !underMouse() && !hasFocus()) ink.setAlphaF(0.35);
+    kPinIcon.paint(p, QRectF(rect()), 15, ink);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+DeskPrioritiesWidget::DeskPrioritiesWidget(Container& container, HomeColumn column, Actions actions,
+                                           DeskWidgetMenuActions menu, QWidget* parent)
+    : QWidget(parent), m_container(container), m_actions(std::move(actions)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    m_filters = new QWidget;
+    new TlWrapLayout(m_filters, 6, 6);
+    stack->addWidget(m_filters);
+    m_body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_body);
+
+    m_card = new DeskHomeCard(HomeWidgetId::myTasks, column, l10n.deskTaskPriorities(), std::nullopt, {}, content,
+                              std::move(menu));
+    // "View all" and "Add task" stand in the header, before the options.
+    auto* header = static_cast<QHBoxLayout*>(m_card->layout()->itemAt(0)->layout());
+    m_viewAll = new TlTextButton(QString(), 13);
+    connect(m_viewAll, &TlTextButton::clicked, this, [this] {
+        if (m_actions.go) m_actions.go(QStringLiteral("/home/my-tasks"));
+    });
+    m_add = new TlTextButton(l10n.deskAddTask(), 13);
+    connect(m_add, &TlTextButton::clicked, this, [this] {
+        if (m_actions.addTask) m_actions.addTask();
+    });
+    header->insertWidget(header->count() - 1, m_viewAll, 0, Qt::AlignVCenter);
+    header->insertSpacing(header->count() - 1, 8);
+    header->insertWidget(header->count() - 1, m_add, 0, Qt::AlignVCenter);
+    header->insertSpacing(header->count() - 1, 4);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_card);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+DeskPrioritiesWidget::~DeskPrioritiesWidget() {
+    delete m_watcher;
+    m_watcher = nullptr;
+}
+
+void DeskPrioritiesWidget::guarded(QCoro::Task<> action) {
+    auto running = runGuarded(QPointer<DeskPrioritiesWidget>(this), m_container, std::move(action));
+    Q_UNUSED(running);
+}
+
+void DeskPrioritiesWidget::togglePin(const HomeTask& task) {
+    const auto pins = m_container.read(homePinsProvider);
+    guarded(pins->setPinned(task->id, !task->isPinned));
+}
+
+void DeskPrioritiesWidget::pickDueDate(const HomeTask& task) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QDateTime now = m_container.read(clockProvider)->now();
+    runFor(this, showDateSheet(this, task->endDate, now, l10n.fieldDueDate()),
+           [this, task](const std::optional<DateSheetResult>& result) {
+               if (!result || !m_actions.setDueDate) return;
+               guarded(m_actions.setDueDate(task, result->date));
+           });
+}
+
+void DeskPrioritiesWidget::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const PrioritiesQuery query = m_watcher->watch(prioritiesQueryProvider);
+    const AsyncValue<HomeTaskPage> value = m_watcher->watch(prioritiesProvider);
+    auto& controller = m_container.notifier(prioritiesQueryProvider);
+    const HomeTaskPage* page = value.valueOrNull();
+
+    m_viewAll->setText(l10n.deskViewAll(int(deskPrioritiesTabCount(query.tab, page))));
+    m_viewAll->setVisible(deskPrioritiesViewAll(query.tab, page));
+
+    // Chips and the switch: cheap, made anew.
+    QLayout* wrap = m_filters->layout();
+    while (QLayoutItem* item = wrap->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_chips.clear();
+    for (HomeTab tab : homeTabs()) {
+        const std::optional<qint64> count = page ? countOf(tab, page->counts) : std::nullopt;
+        auto* chip = new HomeTabChip(tabLabel(l10n, tab), count, tab == query.tab,
+                                     [&controller, tab] { controller.setTab(tab); });
+        m_chips.push_back(chip);
+        wrap->addWidget(chip);
+    }
+    auto* gap = new QWidget;
+    gap->setFixedSize(6, 1);
+    wrap->addWidget(gap);
+    wrap->addWidget(new HomeToMeOrByMe(query.assignedByMe, [&controller](bool byMe) { controller.setAssignedByMe(byMe); }));
+
+    const qsizetype count = page ? page->tasks.size() : 0;
+    m_body->setFixedHeight(deskPrioritiesHeight(count));
+    QWidget* face = nullptr;
+    if (!page && value.hasError()) {
+        auto* error = new TlErrorState(value.error(), true);
+        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(prioritiesProvider); });
+        face = error;
+    } else if (!page) {
+        face = new TlSkeletonList(4);
+    }
+    if (face) {
+        if (m_face) delete m_face;
+        m_face = face;
+        m_body->layout()->addWidget(face);
+        if (m_table) m_table->hide();
+        return;
+    }
+    if (m_face) {
+        delete m_face;
+        m_face = nullptr;
+    }
+    if (!m_table || m_tableByMe != query.assignedByMe) {
+        delete m_table;
+        m_table = new TlDataTable<HomeTask>;
+        m_table->setRowHeight(kRowHeight);
+        m_table->setRowKey([](const HomeTask& t) { return t->id; });
+        m_table->onOpen([this](const HomeTask& t) {
+            if (m_actions.open) m_actions.open(t);
+        });
+        QList<TlColumn<HomeTask>> columns;
+        columns.push_back({.key = "name", .label = l10n.deskColTask(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+            auto* cell = new QWidget;
+            auto* row = new QHBoxLayout(cell);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(4);
+            row->addWidget(new DeskPinButton(t->isPinned, [this, t] { togglePin(t); }), 0, Qt::AlignVCenter);
+            row->addWidget(new HomeTaskNameCell(t), 1);
+            return cell;
+        }, .width = 340});
+        columns.push_back({.key = "project", .label = l10n.project(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+            return new HomeTaskProjectCell(t, [this, id = t->projectId] {
+                if (m_actions.go) m_actions.go(QStringLiteral("/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+            });
+        }, .width = 180});
+        columns.push_back({.key = "status", .label = l10n.status(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+            return new HomeTaskStatusCell(t, [this, t](const StatusOption& status) {
+                if (m_actions.setStatus) guarded(m_actions.setStatus(t, status));
+            });
+        }, .width = 140});
+        columns.push_back({.key = "due", .label = l10n.deskColDueDate(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+            return new HomeTaskDueCell(t, m_container.read(clockProvider)->now(), [this, t] { pickDueDate(t); });
+        }, .width = 110});
+        columns.push_back({.key = "priority", .label = l10n.priority(), .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
+            auto* cell = new QWidget;
+            auto* row = new QHBoxLayout(cell);
+            row->setContentsMargins(0, 0, 0, 0);
+            if (t->priorityName) {
+                auto* tag = new TlTag(*t->priorityName, TlTone::gray);
+                if (t->priorityColor) tag->setColor(colorFromHex(*t->priorityColor));
+                row->addWidget(tag, 0, Qt::AlignVCenter);
+            }
+            row->addStretch(1);
+            return cell;
+        }, .width = 110});
+        if (query.assignedByMe) {
+            columns.push_back({.key = "assignees", .label = l10n.deskColAssignees(), .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
+                return new AssigneeStack(t->assignees, 0, 24);
+            }, .width = 120});
+        }
+        m_table->setColumns(columns);
+        m_tableByMe = query.assignedByMe;
+        m_emptyFor.reset();
+        m_body->layout()->addWidget(m_table);
+    }
+    if (m_emptyFor != query.tab) {
+        m_emptyFor = query.tab;
+        const bool pinned = query.tab == HomeTab::pinned;
+        m_table->setEmptyView(new TlEmptyState(pinned ? l10n.deskNoPinnedTitle() : l10n.deskNoTasksTitle(),
+                                               {.message = pinned ? l10n.deskNoPinnedBody() : l10n.deskNoTasksBody(),
+                                                .icon = pinned ? kPinIcon : kChecklistIcon,
+                                                .compact = true}));
+    }
+    m_table->show();
+    m_table->setRows(page->tasks);
+}
+
+}  // namespace tallowen

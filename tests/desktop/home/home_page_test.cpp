@@ -1,0 +1,263 @@
+// The Home page offscreen over a scripted service: the greeting by the hour, where a dropped card lands,
+// the side column while a card is dragged, the empty state, the customise sheet's actions, and the rules of
+// the priorities card (height, "View all", siblings when a task opens).
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <QTemporaryDir>
+
+#include "core/state/clock_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_section_title.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/home/desk_overview_page.h"
+#include "desktop/pages/home/desk_priorities_widget.h"
+#include "desktop/pages/home/home_screen.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/home/application/home_preferences_controller.h"
+#include "features/home/application/home_tasks_controller.h"
+#include "features/home/presentation/customize_home.h"
+#include "features/home/presentation/customize_home_rows.h"
+#include "features/home/presentation/desk_progress_donut.h"
+#include "features/home/presentation/home_drop_gap.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
+
+namespace tallowen {
+namespace {
+
+using test::FakeReply;
+using W = HomeWidgetId;
+
+TEST(HomeGreetingTest, TheHourPicksTheGreetingAndTheFirstNameStandsApart) {
+    const AppLocalizations& l10n = tlCatalogue(nullptr);
+    struct Case {
+        int hour;
+        int minute;
+        QString name;
+        QString spoken;
+        QString shownName;
+    };
+    const QList<Case> cases = {
+        {11, 59, "Ada Lovelace", "Good morning, Ada", "Ada"},
+        {12, 0, "  Ada \t Lovelace ", "Good afternoon, Ada", "Ada"},
+        {16, 59, "Ada", "Good afternoon, Ada", "Ada"},
+        {17, 0, "Ada", "Good evening, Ada", "Ada"},
+        {0, 0, "", "Good morning, ", ""},
+    };
+    for (const Case& c : cases) {
+        const QDateTime at(QDate(2025, 1, 6), QTime(c.hour, c.minute), Qt::LocalTime);
+        const HomeGreeting greeting = homeGreeting(l10n, at, c.name);
+        EXPECT_EQ(greeting.spoken, c.spoken) << c.hour << ':' << c.minute;
+        EXPECT_EQ(greeting.name, c.shownName);
+        EXPECT_EQ(greeting.before + greeting.name + greeting.after, c.spoken);
+    }
+}
+
+TEST(HomeArrangeTest, ADropBesideItselfChangesNothing) {
+    const HomeLayout layout({W::summary, W::myTasks}, {W::myProgress, W::todo, W::mentions}, {}, false);
+    const QList<W> side = layout.visible(HomeColumn::side);
+    // Just above itself (index 1) and just below it (index 2).
+    for (qsizetype drop : {1, 2}) {
+        EXPECT_EQ(layout.moveTo(W::todo, HomeColumn::side, homeArrangeIndex(side, W::todo, drop)), layout) << drop;
+    }
+    // To the end of its column, and to the other column's top.
+    EXPECT_EQ(layout.moveTo(W::todo, HomeColumn::side, homeArrangeIndex(side, W::todo, 3)).side(),
+              (QList<W>{W::myProgress, W::mentions, W::todo}));
+    EXPECT_EQ(homeArrangeIndex(layout.visible(HomeColumn::main), W::todo, 0), 0);
+}
+
+TEST(HomeArrangeTest, TheSideColumnShowsWhileACardThatMayGoThereIsDragged) {
+    const HomeLayout noSide({W::summary, W::myTasks, W::todo}, {}, {}, false);
+    EXPECT_FALSE(homeSideColumnShown(noSide, std::nullopt));
+    EXPECT_TRUE(homeSideColumnShown(noSide, W::todo));
+    EXPECT_FALSE(homeSideColumnShown(noSide, W::summary));
+    EXPECT_TRUE(homeSideColumnShown(HomeLayout::defaults(), std::nullopt));
+}
+
+TEST(DeskPrioritiesRulesTest, HeightAndViewAll) {
+    for (const auto& [tasks, height] : QList<QPair<int, int>>{{0, 206}, {4, 206}, {7, 332}, {10, 458}, {50, 458}}) {
+        EXPECT_EQ(deskPrioritiesHeight(tasks), height) << tasks;
+    }
+    HomeTaskPage page;
+    for (int i = 0; i < 50; ++i) page.tasks.push_back(HomeTask({.id = QString::number(i), .name = "t", .projectId = "p"}));
+    page.counts = HomeTaskCounts({.total = 73, .today = 50});
+    EXPECT_FALSE(deskPrioritiesViewAll(HomeTab::all, nullptr));
+    EXPECT_TRUE(deskPrioritiesViewAll(HomeTab::all, &page));
+    EXPECT_EQ(deskPrioritiesTabCount(HomeTab::all, &page), 73);
+    EXPECT_FALSE(deskPrioritiesViewAll(HomeTab::today, &page));
+    EXPECT_FALSE(deskPrioritiesViewAll(HomeTab::pinned, &page));
+    EXPECT_EQ(deskPrioritiesTabCount(HomeTab::pinned, &page), 50);
+}
+
+TEST(DeskProgressDonutTest, PercentAndCentreText) {
+    struct Case {
+        qint64 done;
+        qint64 total;
+        int percent;
+        QString centre;
+    };
+    for (const Case& c : QList<Case>{{0, 0, 0, "0"}, {1, 3, 33, "33%"}, {1, 8, 13, "13%"}, {0, 4, 0, "0%"}, {4, 4, 100, "100%"}}) {
+        EXPECT_EQ(deskProgressPercent(c.done, c.total), c.percent) << c.done << '/' << c.total;
+        EXPECT_EQ(deskProgressCentre(c.done, c.total), c.centre);
+    }
+}
+
+class PageUserAuth final : public AuthController {
+public:
+    QCoro::Task<std::optional<AuthUser>> build() override {
+        co_return AuthUser({.id = "u1", .email = "ada@example.test", .name = "Ada Lovelace"});
+    }
+};
+
+class HomePageTest : public ::testing::Test {
+protected:
+    HomePageTest() {
+        transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
+        transport->on("GET", "/api/v1/home/tasks", FakeReply::json(200, R"({"done": true, "body": {"total": 3, "tasks": [
+            {"id": "t1", "name": "One", "project_id": "p1"}, {"id": "t2", "name": "Two", "project_id": "p1"},
+            {"id": "t3", "name": "Three", "project_id": "p2"}]}})"));
+        Container::Options options = test::scriptedScope(transport);
+        options.overrides.push_back(authControllerProvider.overrideWith([] { return std::make_unique<PageUserAuth>(); }));
+        options.overrides.push_back(clockProvider.overrideWithValue(&clock));
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(
+            Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")))));
+        container = std::make_unique<Container>(std::move(options));
+        page = std::make_unique<DeskOverviewPage>(*container);
+        page->resize(1280, 900);
+        page->show();
+        settle();
+    }
+    ~HomePageTest() override {
+        page.reset();
+        container.reset();
+    }
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            container->flush();
+            QTest::qWait(5);
+        }
+    }
+    void setLayout(const HomeLayout& layout) {
+        container->notifier(homePreferencesProvider).setLayout(layout);
+        settle();
+    }
+    HomeLayout layout() { return container->read(homePreferencesProvider).layout(); }
+    HomeScreen* screen() { return page->screen(); }
+
+    QTemporaryDir dir;
+    test::FakeClock clock;
+    std::shared_ptr<test::FakeTransport> transport = std::make_shared<test::FakeTransport>();
+    std::unique_ptr<Container> container;
+    std::unique_ptr<DeskOverviewPage> page;
+};
+
+TEST_F(HomePageTest, OnlyHiddenCardsGiveTheEmptyStateWhoseActionOpensTheSheet) {
+    ASSERT_EQ(screen()->windowClass(), TlWindow::expanded);
+    EXPECT_EQ(screen()->emptyState(), nullptr);
+    HomeLayout hidden = HomeLayout::defaults();
+    for (W id : HomeLayout::defaults().flat()) hidden = hidden.remove(id);
+    setLayout(hidden);
+    ASSERT_NE(screen()->emptyState(), nullptr);
+    EXPECT_NE(screen()->header(), nullptr);
+    EXPECT_EQ(screen()->mainColumn(), nullptr);
+    auto* empty = screen()->emptyState()->findChild<TlEmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    emit empty->action();
+    settle();
+    EXPECT_NE(page->window()->findChild<CustomizeHomeSheet*>(), nullptr);
+}
+
+TEST_F(HomePageTest, TheSideColumnAppearsForADragThatMayGoThereAndItsGapsRefuseMainOnlyCards) {
+    setLayout(HomeLayout({W::summary, W::myTasks, W::todo, W::myProgress}, {}, {}, false));
+    EXPECT_EQ(screen()->sideColumn(), nullptr);
+    ASSERT_NE(screen()->mainColumn(), nullptr);
+    ASSERT_EQ(screen()->mainColumn()->grips().size(), 4);
+
+    screen()->mainColumn()->grips()[0]->beginDrag();  // the summary: main only
+    settle();
+    EXPECT_EQ(screen()->sideColumn(), nullptr);
+    container->notifier(homeDraggedWidgetProvider).set(std::nullopt);
+    settle();
+
+    HomeGrip* todo = screen()->mainColumn()->grips()[2];
+    todo->beginDrag();
+    settle();
+    ASSERT_NE(screen()->sideColumn(), nullptr);
+    ASSERT_EQ(screen()->sideColumn()->gaps().size(), 1);
+    EXPECT_FALSE(HomeDropGap::accepts(HomeColumn::side, W::summary));
+    screen()->arrange(W::todo, HomeColumn::side, 0);
+    container->notifier(homeDraggedWidgetProvider).set(std::nullopt);
+    settle();
+    EXPECT_EQ(layout().side(), (QList<W>{W::todo}));
+    ASSERT_NE(screen()->sideColumn(), nullptr);
+    // The card moved keeps being the card built for its new column.
+    EXPECT_NE(screen()->card(W::todo), nullptr);
+}
+
+TEST_F(HomePageTest, ANarrowWindowShowsOneColumnWithoutHandles) {
+    page->resize(700, 900);
+    settle();
+    EXPECT_NE(screen()->windowClass(), TlWindow::expanded);
+    ASSERT_NE(screen()->mainColumn(), nullptr);
+    EXPECT_EQ(screen()->sideColumn(), nullptr);
+    EXPECT_TRUE(screen()->mainColumn()->grips().isEmpty());
+    EXPECT_TRUE(screen()->mainColumn()->gaps().isEmpty());
+}
+
+TEST_F(HomePageTest, TheCustomizeSheetRemovesWithUndoAddsAndResets) {
+    CustomizeHomeSheet sheet(*container, true);
+    sheet.resize(520, 760);
+    sheet.show();
+    settle();
+    EXPECT_FALSE(sheet.resetButton()->isEnabled());
+    ASSERT_EQ(sheet.onHomeRows().size(), 4);
+
+    sheet.onHomeRows()[3]->removeButton()->click();  // the to-do card: hidden, listed to add again
+    settle();
+    EXPECT_TRUE(layout().hidden().contains(W::todo));
+    EXPECT_TRUE(sheet.resetButton()->isEnabled());
+    bool listed = false;
+    for (HomeAddRow* row : sheet.addRows()) listed = listed || row->kind() == W::todo;
+    EXPECT_TRUE(listed);
+
+    sheet.greetingSwitch()->setValue(false);
+    emit sheet.greetingSwitch()->changed(false);
+    settle();
+    EXPECT_TRUE(layout().isGreetingHidden());
+
+    container->notifier(homePreferencesProvider).reset();
+    settle();
+    EXPECT_TRUE(layout().isDefault());
+    EXPECT_FALSE(sheet.resetButton()->isEnabled());
+}
+
+TEST_F(HomePageTest, ATaskOpenedFromThePrioritiesCardStepsWithinItsList) {
+    settle();
+    auto* card = page->findChild<DeskPrioritiesWidget*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(prioritiesProvider).hasValue(); }));
+    const QList<HomeTask> tasks = container->read(prioritiesProvider).value().tasks;
+    ASSERT_EQ(tasks.size(), 3);
+    card->table()->clickRow(1, Qt::NoModifier);
+    settle();
+    ASSERT_TRUE(page->openedTask().has_value());
+    EXPECT_EQ(page->openedTask()->taskId, QStringLiteral("t2"));
+    EXPECT_EQ(page->siblings().size(), 3);
+    EXPECT_EQ(page->siblings()[2].taskId, QStringLiteral("t3"));
+
+    // A task opened from another card offers no stepping.
+    page->openTask(QStringLiteral("t9"), QStringLiteral("p9"));
+    EXPECT_TRUE(page->siblings().isEmpty());
+    page->closeTask();
+    EXPECT_FALSE(page->openedTask().has_value());
+}
+
+}  // namespace
+}  // namespace tallowen
