@@ -12,8 +12,8 @@ bool isNameChar(QChar c) {
 
 }  // namespace
 
-QList<MentionSpan> mentionSpans(const QString& text, const QList<QString>& names) {
-    QList<MentionSpan> spans;
+QList<UpdateMentionSpan> updateMentionSpans(const QString& text, const QList<QString>& names) {
+    QList<UpdateMentionSpan> spans;
     qsizetype at = text.indexOf(u'@');
     while (at >= 0) {
         const QStringView rest = QStringView(text).mid(at + 1);
@@ -40,7 +40,7 @@ QString withMentionPlaceholders(const QString& text, const QList<UpdateMention>&
     for (const UpdateMention& mention : mentions) names.push_back(mention->userName);
     QString out;
     qsizetype from = 0;
-    for (const MentionSpan& span : mentionSpans(text, names)) {
+    for (const UpdateMentionSpan& span : updateMentionSpans(text, names)) {
         // The same name twice in the list stands for its first position.
         const qsizetype index = names.indexOf(names.at(span.name));
         out += QStringView(text).mid(from, span.start - from);
@@ -56,7 +56,7 @@ QList<UpdatePerson> peopleNamedIn(const QString& content, const QList<UpdatePers
     names.reserve(people.size());
     for (const UpdatePerson& person : people) names.push_back(person.name);
     QSet<QString> named;
-    for (const MentionSpan& span : mentionSpans(content, names)) named.insert(names.at(span.name));
+    for (const UpdateMentionSpan& span : updateMentionSpans(content, names)) named.insert(names.at(span.name));
     QList<UpdatePerson> out;
     QSet<QString> ids;
     for (const UpdatePerson& person : people) {

@@ -8,14 +8,14 @@
 
 namespace tallowen {
 
-struct MentionSpan {
+struct UpdateMentionSpan {
     qsizetype start = 0;   // of the "@"
     qsizetype length = 0;  // "@" and the name
     qsizetype name = 0;    // index into the names given
 };
 
 // Every "@name" of `text`, left to right, not overlapping. Empty names never match.
-QList<MentionSpan> mentionSpans(const QString& text, const QList<QString>& names);
+QList<UpdateMentionSpan> updateMentionSpans(const QString& text, const QList<QString>& names);
 
 // An edited text as it is stored: each "@name" of one of `mentions` becomes "{i}", i its position.
 QString withMentionPlaceholders(const QString& text, const QList<UpdateMention>& mentions);
