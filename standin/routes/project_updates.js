@@ -65,7 +65,10 @@ module.exports = function register(app, ctx) {
         projectFor(user, comment.project_id);
         return comment;
     };
-    const plain = (content) => String(content || '').replace(/<[^>]*>/g, '').slice(0, 120);
+    // The text of an update without markup, its mentions written as "@name".
+    const plain = (c) => String(c.content || '')
+        .replace(/\{(\d+)\}/g, (all, i) => (c.mentions[Number(i)] ? `@${c.mentions[Number(i)].user_name}` : all))
+        .replace(/<[^>]*>/g, '').slice(0, 120);
     const shape = (c) => {
         const reply = c.reply_to_id ? store.find('project_comments', c.reply_to_id) : null;
         const last = c.history.length ? c.history[c.history.length - 1] : null;
@@ -80,7 +83,7 @@ module.exports = function register(app, ctx) {
             })),
             is_deleted: c.is_deleted, reply_to_id: c.reply_to_id,
             reply_to: reply ? { id: reply.id, author_name: nameOf(reply.user_id),
-                content_snippet: reply.is_deleted ? '' : plain(reply.content), is_deleted: reply.is_deleted } : null,
+                content_snippet: reply.is_deleted ? '' : plain(reply), is_deleted: reply.is_deleted } : null,
             pinned_at: c.pinned_at, pinned_by_name: c.pinned_by ? nameOf(c.pinned_by) : null,
             attachments: c.attachments,
         };
@@ -115,7 +118,7 @@ module.exports = function register(app, ctx) {
                 .find((r) => r.project_id === project.id && r.user_id === user.id);
             rows.push({
                 id: project.id, name: project.name, color_code: project.color_code || null, last_comment_id: last.id,
-                last_at: last.created_at, author_name: nameOf(last.user_id), last_preview: plain(last.content),
+                last_at: last.created_at, author_name: nameOf(last.user_id), last_preview: plain(last),
                 unread_count: thread.filter((c) => c.user_id !== user.id && (!read || c.created_at > read.at)).length,
             });
         }
@@ -125,7 +128,7 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/project-comments/pinned/:projectId', handler((req, res) => {
         const project = projectFor(requireUser(req), req.params.projectId);
         return ok(res, ofProject(project.id).filter((c) => c.pinned_at && !c.is_deleted).map((c) => ({
-            id: c.id, created_by: nameOf(c.user_id), content_preview: plain(c.content),
+            id: c.id, created_by: nameOf(c.user_id), content_preview: plain(c),
             pinned_by_name: c.pinned_by ? nameOf(c.pinned_by) : null, created_at: c.created_at,
         })));
     }));

@@ -690,6 +690,7 @@ void UpdatesList::scrollContentsBy(int dx, int dy) {
 }
 
 void UpdatesList::refreshActions() {
+    if (!m_actions) return;
     std::optional<int> row = m_hovered;
     if (!row && hasFocus() && currentIndex().isValid()) row = currentIndex().row();
     if (!row && m_actions->isAncestorOf(QApplication::focusWidget())) row = m_actionsRow;
@@ -697,6 +698,7 @@ void UpdatesList::refreshActions() {
 }
 
 void UpdatesList::placeActions(std::optional<int> row) {
+    if (!m_actions) return;
     if (row && (*row >= m_model->rows.size() || m_model->rows.at(*row).update->isDeleted ||
                 (m_model->editingId && *m_model->editingId == m_model->rows.at(*row).update->id)))
         row.reset();
