@@ -55,7 +55,7 @@ DeskAddMemberDialog::DeskAddMemberDialog(Container& container, QString projectId
     m_invite->setMinimumButtonHeight(40);
     m_invite->setCompact(true);
     connect(m_invite, &TlButton::clicked, this, [this] { invite(); });
-    inviteRow->addWidget(m_invite, 0, Qt::AlignBottom);
+    inviteRow->addWidget(m_invite, 0, Qt::AlignVCenter);
     column->addLayout(inviteRow);
 
     m_search = new DeskSearchField(QString(), QString(), kContentWidth);
@@ -63,7 +63,7 @@ DeskAddMemberDialog::DeskAddMemberDialog(Container& container, QString projectId
     column->addWidget(m_search);
 
     auto* area = new QWidget;
-    area->setFixedHeight(320);
+    area->setFixedHeight(280);
     m_stack = new QStackedLayout(area);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -211,7 +211,9 @@ void DeskProjectMembers::rebuild() {
                         if (r->avatarUrl) avatar->setImageUrl(*r->avatarUrl);
                         line->addWidget(avatar);
                         line->addSpacing(8);
-                        line->addWidget(memberCellText(shownName(r), r->isActive ? &TlColors::text : &TlColors::text3), 1);
+                        TlLabel* name = memberCellText(shownName(r), r->isActive ? &TlColors::text : &TlColors::text3);
+                        name->setMinimumWidth(48);
+                        line->addWidget(name, 1);
                         if (r->isPending) {
                             line->addSpacing(6);
                             line->addWidget(new TlPill(l10n->deskPmPending(), TlTone::amber));

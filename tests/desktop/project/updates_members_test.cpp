@@ -10,8 +10,12 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/pages/project/desk_add_member_dialog.h"
 #include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/project/task_dialog_frame.h"
 #include "desktop/pages/project/update_composer.h"
 #include "desktop/pages/project/updates_thread_rules.h"
 #include "features/project_updates/application/project_updates_controller.h"
@@ -194,6 +198,62 @@ TEST_F(UpdatesScreens, MemberSortKeepsThePageAndSearchResetsIt) {
     EXPECT_EQ(tab.query()->page, 1);
     EXPECT_EQ(tab.query()->size, 50);
     settleUntil([&] { return transport->count("GET", "/api/v1/projects/members/p1") >= 1; });
+}
+
+TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
+    transport->on("GET", "/api/v1/team-members/all", test::FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "tm1", "name": "Ann Lee", "email": "ann@x.test"}, {"id": "tm2", "name": "Bob Stone"},
+        {"id": "tm3", "name": "Cy In"}]})"));
+    auto inProject = std::make_shared<QStringList>(QStringList{"tm3"});
+    transport->on("GET", "/api/v1/project-members/p1", [inProject](const HttpRequest&) {
+        QByteArrayList rows;
+        for (const QString& id : *inProject)
+            rows << R"({"id": "pm-)" + id.toUtf8() + R"(", "team_member_id": ")" + id.toUtf8() + R"("})";
+        return test::FakeReply::json(200, R"({"done": true, "body": [)" + rows.join(',') + "]}");
+    });
+    transport->on("POST", "/api/v1/project-members", [inProject](const HttpRequest& request) {
+        *inProject << JsonDocument::parse(*request.body).root()["team_member_id"].toString();
+        return test::FakeReply::json(200, test::kDone);
+    });
+    transport->on("POST", "/api/v1/project-members/invite", test::FakeReply::json(200, test::kDone));
+    signInTo(QStringLiteral("t1"));
+    auto* content = new DeskAddMemberDialog(scope(), "p1");
+    TaskDialogFrame frame(threadEnglish().addMemberAction(), content, {new TlButton(threadEnglish().done())}, 476);
+    frame.resize(520, 560);
+    frame.show();
+    const auto buttonsShown = [&] { return content->listWidget()->findChildren<TlButton*>().size(); };
+    settleUntil([&] { return buttonsShown() == 2; });  // Cy is in the project already
+
+    content->add(QStringLiteral("tm1"));
+    settleUntil([&] { return content->added().contains("tm1"); });
+    settle();
+    // Ann stays, marked added; Bob keeps his button.
+    EXPECT_EQ(buttonsShown(), 1);
+    EXPECT_EQ(content->listWidget()->findChildren<TlPill*>().size(), 1);
+
+    content->emailField()->setText(QStringLiteral("  "));
+    content->invite();
+    EXPECT_EQ(transport->count("POST", "/api/v1/project-members/invite"), 0);
+    content->emailField()->setText(QStringLiteral("  new@x.test "));
+    content->invite();
+    settleUntil([&] { return transport->count("POST", "/api/v1/project-members/invite") == 1; });
+    settle();
+    EXPECT_EQ(transport->requestsTo("POST", "/api/v1/project-members/invite").last().body->toStdString(),
+              R"({"project_id":"p1","email":"new@x.test"})");
+    EXPECT_EQ(content->emailField()->text(), "");
+
+    // A search by name that matches nobody shows an empty list, not the everyone-added message.
+    content->setQuery(QStringLiteral("  ZED "));
+    settle();
+    EXPECT_EQ(buttonsShown(), 0);
+    content->setQuery(QStringLiteral(" bob"));
+    settle();
+    EXPECT_EQ(buttonsShown(), 1);
+    if (const QByteArray dir = qgetenv("TALLOWEN_RENDER_DIR"); !dir.isEmpty()) {
+        content->setQuery(QString());
+        settle();
+        frame.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/add-member-dialog.png"));
+    }
 }
 
 }  // namespace
