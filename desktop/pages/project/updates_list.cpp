@@ -665,8 +665,9 @@ void UpdatesList::keyPressEvent(QKeyEvent* event) {
 }
 
 void UpdatesList::focusInEvent(QFocusEvent* event) {
-    QListView::focusInEvent(event);
+    // The newest message, next to the composer, is where the keyboard starts.
     if (!currentIndex().isValid() && m_model->rowCount() > 0) setCurrentIndex(m_model->index(m_model->rowCount() - 1));
+    QListView::focusInEvent(event);
     refreshActions();
 }
 

@@ -10,13 +10,17 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/project/desk_add_member_dialog.h"
 #include "desktop/pages/project/desk_project_members.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/pages/project/desk_updates_thread.h"
 #include "desktop/pages/project/update_composer.h"
+#include "desktop/pages/project/updates_list.h"
 #include "desktop/pages/project/updates_thread_rules.h"
 #include "features/project_updates/application/project_updates_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -198,6 +202,34 @@ TEST_F(UpdatesScreens, MemberSortKeepsThePageAndSearchResetsIt) {
     EXPECT_EQ(tab.query()->page, 1);
     EXPECT_EQ(tab.query()->size, 50);
     settleUntil([&] { return transport->count("GET", "/api/v1/projects/members/p1") >= 1; });
+}
+
+TEST_F(UpdatesScreens, MessagesTakeFocusAndTheMenuKeyOpensTheirActions) {
+    transport->on("GET", "/api/v1/project-comments/project-comments/p1", test::FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello", "created_at": "2026-05-04T10:00:00Z"},
+        {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Hi {0}", "mentions": [{"user_name": "Bo"}],
+         "created_at": "2026-05-04T10:01:00Z", "edited": true}]})"));
+    signInTo(QStringLiteral("t1"));
+    DeskUpdatesThread thread(scope(), "p1", {});
+    thread.resize(800, 600);
+    thread.show();
+    settleUntil([&] { return thread.rows().size() == 2; });
+    EXPECT_FALSE(thread.rows()[1].compact);  // another author
+    EXPECT_TRUE(thread.rows()[1].mine);
+    EXPECT_EQ(thread.rows()[1].text, "Hi @Bo");
+    thread.list()->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(thread.list()->currentIndex().row(), 1);  // the newest message
+    EXPECT_EQ(thread.list()->actionsRow(), std::optional<int>(1));
+    QTest::keyClick(thread.list(), Qt::Key_Menu);
+    const QList<TlIconButton*> buttons = thread.list()->hoverActions()->findChildren<TlIconButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    TlPopover* menu = TlPopover::openFor(buttons.last());
+    ASSERT_TRUE(menu);
+    menu->close();
+    // Reply from the keyboard's menu path puts the message into the composer.
+    thread.reply(thread.rows()[0].update);
+    EXPECT_EQ(thread.replyTarget().value()->id, "m1");
 }
 
 TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
