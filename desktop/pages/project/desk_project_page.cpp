@@ -34,6 +34,8 @@
 #include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/desk_custom_columns.h"
 #include "desktop/pages/project/desk_estimate_dialog.h"
+#include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/project/desk_updates_thread.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/widgets/desk_icon_tile.h"
 #include "features/projects/application/project_actions.h"
@@ -94,6 +96,18 @@ private:
 };
 
 // What a tab still to be built shows: its label, and that it is coming.
+// The updates thread in a centred column at most 860 wide.
+QWidget* deskUpdatesColumn(QWidget* thread) {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    thread->setMaximumWidth(860);
+    row->addWidget(thread, 100);
+    row->addStretch(1);
+    return holder;
+}
+
 QWidget* comingSoonBody(const QString& label) {
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
@@ -340,6 +354,10 @@ void DeskProjectPage::buildBody() {
         body = new DeskBacklog(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
     } else if (tab == DeskProjectTab::board) {
         body = new DeskBoard(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
+    } else if (tab == DeskProjectTab::members) {
+        body = new DeskProjectMembers(m_container, projectId);
+    } else if (tab == DeskProjectTab::updates) {
+        body = deskUpdatesColumn(new DeskUpdatesThread(m_container, projectId, [this](const QString& id) { openTask(id); }));
     } else {
         body = comingSoonBody(deskProjectTabLabel(tlCatalogue(this), tab, m_nav.isSoftware));
     }

@@ -1,0 +1,292 @@
+// The updates thread and the members tab: the thread's rules (day lines, compact messages, the day label
+// across a clock change, the spans of a text, task names, addresses that may leave the client), the
+// composer's keys and a failed post, the members' row menus by user and row, and the member table's query.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <ctime>
+
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/pages/project/desk_add_member_dialog.h"
+#include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/pages/project/desk_updates_thread.h"
+#include "desktop/pages/project/update_composer.h"
+#include "desktop/pages/project/updates_list.h"
+#include "desktop/pages/project/updates_thread_rules.h"
+#include "features/project_updates/application/project_updates_controller.h"
+#include "l10n/gen/app_localizations.h"
+#include "tests/features/projects/projects_fixture.h"
+
+namespace tallowen {
+namespace {
+
+const AppLocalizations& threadEnglish() {
+    static const std::unique_ptr<AppLocalizations> l10n = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    return *l10n;
+}
+
+ProjectUpdate threadMessage(const char* id, const char* user, std::optional<QDateTime> at, bool deleted = false) {
+    return ProjectUpdate({.id = id, .userId = QString::fromLatin1(user), .createdAt = at, .isDeleted = deleted});
+}
+
+TEST(UpdatesThreadRules, CompactWithinFiveWholeMinutesOfTheSameLiveAuthor) {
+    const QDateTime start(QDate(2026, 5, 4), QTime(10, 0));
+    const ProjectUpdate first = threadMessage("a", "u1", start);
+    const struct {
+        const char* name;
+        ProjectUpdate older;
+        ProjectUpdate message;
+        bool compact;
+    } table[] = {
+        {"4:59 later", first, threadMessage("b", "u1", start.addSecs(299)), true},
+        {"5:00 later", first, threadMessage("b", "u1", start.addSecs(300)), false},
+        {"another author", first, threadMessage("b", "u2", start.addSecs(10)), false},
+        {"after a deleted message", threadMessage("a", "u1", start, true), threadMessage("b", "u1", start.addSecs(30)), false},
+        {"without a time", first, threadMessage("b", "u1", std::nullopt), false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const bool dayLine = threadNeedsDayLine(&row.older, row.message);
+        EXPECT_EQ(threadIsCompact(&row.older, row.message, dayLine), row.compact);
+    }
+    // The oldest message with a time has a day line; one without a time never; the next one gets one.
+    EXPECT_TRUE(threadNeedsDayLine(nullptr, first));
+    const ProjectUpdate timeless = threadMessage("t", "u1", std::nullopt);
+    EXPECT_FALSE(threadNeedsDayLine(&first, timeless));
+    EXPECT_TRUE(threadNeedsDayLine(&timeless, threadMessage("c", "u1", start.addSecs(60))));
+    EXPECT_TRUE(threadNeedsDayLine(&first, threadMessage("d", "u1", start.addDays(1))));
+}
+
+TEST(UpdatesThreadRules, YesterdayIsTheCalendarDayBeforeEvenAfterTheClockChange) {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QLocale locale(QStringLiteral("en_US"));
+    // 29 March 2026 has 23 hours in Berlin: now minus 24 hours is still the 28th.
+    const QDateTime now(QDate(2026, 3, 30), QTime(0, 30));
+    EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 29), QTime(0, 10)), now, locale), "Yesterday");
+    EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 29), QTime(23, 59)), now, locale), "Yesterday");
+    EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 30), QTime(0, 1)), now, locale), "Today");
+    EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 28), QTime(23, 0)), now, locale), "March 28, 2026");
+}
+
+TEST(UpdatesThreadRules, SpansTaskNamesAndAddresses) {
+    const QList<UpdateMention> mentions = {UpdateMention({.userName = "Ana"}), UpdateMention({.userName = ""})};
+    const QString text = QStringLiteral("see https://x.test/a<b> @Ana HTTPS://y.test @ done");
+    QStringList kinds;
+    for (const ThreadSpan& span : threadSpans(text, mentions)) {
+        if (span.kind == ThreadSpan::Kind::text) continue;
+        kinds << QString(span.kind == ThreadSpan::Kind::link ? "link:" : "mention:") + text.mid(span.start, span.length);
+    }
+    EXPECT_EQ(kinds, QStringList({"link:https://x.test/a", "mention:@Ana"}));
+
+    EXPECT_EQ(threadTaskName(QString(500, u'a')), QString(500, u'a'));
+    EXPECT_EQ(threadTaskName(QString(600, u'a')), QString(499, u'a') + QChar(0x2026));
+    EXPECT_EQ(threadTaskName(QStringLiteral("  \n ")), QString());
+
+    for (const char* bad : {"file:///etc/passwd", "tallowen://open/x", "javascript:alert(1)", "https://", "notes.pdf"})
+        EXPECT_FALSE(threadWebUrl(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(threadWebUrl(QStringLiteral("https://files.example.com/a.png")));
+}
+
+TEST(ProjectMembersRules, MenusByUserAndRow) {
+    const AuthUser owner({.id = "u1", .email = "own@x.test", .owner = true});
+    const AuthUser admin({.id = "u2", .email = "adm@x.test", .isAdmin = true});
+    const AuthUser member({.id = "u3", .email = "mem@x.test"});
+    const ProjectMemberRow ownerRow({.access = "OWNER", .email = "own@x.test", .id = "r1"});
+    const ProjectMemberRow plainRow({.access = "MEMBER", .email = "ann@x.test", .id = "r2"});
+    const ProjectMemberRow pendingRow({.access = "MEMBER", .email = "new@x.test", .id = "r3", .isPending = true});
+    const ProjectMemberRow adminSelf({.access = "ADMIN", .email = "adm@x.test", .id = "r4"});
+    const struct {
+        const char* name;
+        AuthUser user;
+        bool mayRemove;
+        ProjectMemberRow row;
+        MemberRowActions expected;
+    } table[] = {
+        {"owner on own owner row", owner, true, ownerRow, {.edit = true}},
+        {"admin on the owner row", admin, true, ownerRow, {.remove = true}},
+        {"owner on a member", owner, true, plainRow, {true, true, true, true}},
+        {"owner on a pending member", owner, false, pendingRow, {.edit = true}},
+        {"admin on own row", admin, true, adminSelf, {true, true, true, false}},
+        {"member with the remove right", member, true, plainRow, {.remove = true}},
+        {"member without it", member, false, plainRow, {}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(memberRowActions(row.user, row.mayRemove, row.row), row.expected);
+    }
+    const AuthUser guest({.id = "u5", .owner = true, .isGuest = true});
+    EXPECT_FALSE(mayAddProjectMembers(guest, true));
+    EXPECT_FALSE(mayAddProjectMembers(owner, false));
+    EXPECT_TRUE(mayAddProjectMembers(owner, std::nullopt));
+    EXPECT_FALSE(mayAddProjectMembers(member, std::nullopt));
+    EXPECT_EQ(memberAccessText("oWnEr", "Owner"), "Owner");
+    EXPECT_EQ(memberAccessText("PROJECT_MANAGER", "Owner"), "PROJECT_MANAGER");
+}
+
+class UpdatesScreens : public test::ProjectsFixture {
+protected:
+    UpdatesScreens() {
+        transport->on("GET", "/api/v1/project-comments/project-members/p1",
+                      test::FakeReply::json(200, R"({"done": true, "body": [{"id": "a1", "name": "Ana Lima"},
+                          {"id": "a2", "name": "Bo"}]})"));
+        transport->on("GET", "/api/v1/project-comments/project-comments/p1",
+                      test::FakeReply::json(200, R"({"done": true, "body": []})"));
+        transport->on("PUT", "/api/v1/project-comments/read/p1", test::FakeReply::json(200, test::kDone));
+        transport->on("GET", "/api/v1/projects/members/p1",
+                      test::FakeReply::json(200, R"({"done": true, "body": {"data": [], "total": 45}})"));
+        transport->on("GET", "/api/v1/projects/p1", test::FakeReply::json(200, R"({"done": true, "body": {"id": "p1"}})"));
+    }
+    void type(QWidget* target, const QString& text) { QTest::keyClicks(target, text); }
+};
+
+TEST_F(UpdatesScreens, ComposerKeysMentionSendAndBreakLines) {
+    signInTo(QStringLiteral("t1"));
+    UpdateComposer composer(scope(), "p1", {}, {});
+    composer.resize(600, 200);
+    composer.show();
+    QPlainTextEdit* editor = composer.textArea()->editor();
+    // Shift+Enter breaks the line; Enter with nothing to send does nothing.
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(editor->toPlainText(), "");
+    type(editor, "Hi");
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    type(editor, "@li");
+    settleUntil([&] { return !composer.suggestions().isEmpty(); });
+    ASSERT_EQ(composer.suggestions().size(), 1);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(editor->toPlainText(), "Hi\n@Ana Lima ");
+    EXPECT_EQ(transport->count("POST", "/api/v1/project-comments"), 0);
+
+    // Enter sends; a failed post keeps the text and the files.
+    transport->on("POST", "/api/v1/project-comments", test::FakeReply::json(500, "{}"));
+    composer.addFiles({PickedFile{"/x/a.txt", {}, {}, QByteArray("1")}});
+    transport->on("POST", "/api/v1/project-comments/attachment/upload",
+                  test::FakeReply::json(200, R"({"done": true, "body": {"url": "https://f/a", "key": "k"}})"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settleUntil([&] { return transport->count("POST", "/api/v1/project-comments") == 1 && composer.sendButton()->isEnabled(); });
+    EXPECT_EQ(editor->toPlainText(), "Hi\n@Ana Lima ");
+    EXPECT_EQ(composer.files().size(), 1);
+    const QString body = QString::fromUtf8(*transport->requestsTo("POST", "/api/v1/project-comments").last().body);
+    EXPECT_TRUE(body.contains(R"("mentions":[{"id":"a1","name":"Ana Lima"}])")) << body.toStdString();
+}
+
+TEST_F(UpdatesScreens, MemberSortKeepsThePageAndSearchResetsIt) {
+    signInTo(QStringLiteral("t1"));
+    DeskProjectMembers tab(scope(), "p1");
+    tab.resize(1100, 600);
+    tab.show();
+    settle();
+    DeskPager* pager = tab.findChild<DeskPager*>();
+    ASSERT_TRUE(pager);
+    emit pager->pageRequested(2);
+    EXPECT_EQ(tab.query()->page, 2);
+    emit tab.table()->sortRequested(TlSort{QStringLiteral("email"), false});
+    EXPECT_EQ(tab.query()->page, 2);
+    EXPECT_EQ(tab.query()->field, "email");
+    EXPECT_FALSE(tab.query()->isAscending);
+    emit tab.findChild<DeskSearchField*>()->changed(QStringLiteral("ann"));
+    EXPECT_EQ(tab.query()->page, 1);
+    EXPECT_EQ(tab.query()->search, "ann");
+    emit pager->pageRequested(3);
+    emit pager->pageSizeRequested(50);
+    EXPECT_EQ(tab.query()->page, 1);
+    EXPECT_EQ(tab.query()->size, 50);
+    settleUntil([&] { return transport->count("GET", "/api/v1/projects/members/p1") >= 1; });
+}
+
+TEST_F(UpdatesScreens, MessagesTakeFocusAndTheMenuKeyOpensTheirActions) {
+    transport->on("GET", "/api/v1/project-comments/project-comments/p1", test::FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello", "created_at": "2026-05-04T10:00:00Z"},
+        {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Hi {0}", "mentions": [{"user_name": "Bo"}],
+         "created_at": "2026-05-04T10:01:00Z", "edited": true}]})"));
+    signInTo(QStringLiteral("t1"));
+    DeskUpdatesThread thread(scope(), "p1", {});
+    thread.resize(800, 600);
+    thread.show();
+    settleUntil([&] { return thread.rows().size() == 2; });
+    EXPECT_FALSE(thread.rows()[1].compact);  // another author
+    EXPECT_TRUE(thread.rows()[1].mine);
+    EXPECT_EQ(thread.rows()[1].text, "Hi @Bo");
+    thread.list()->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(thread.list()->currentIndex().row(), 1);  // the newest message
+    EXPECT_EQ(thread.list()->actionsRow(), std::optional<int>(1));
+    QTest::keyClick(thread.list(), Qt::Key_Menu);
+    const QList<TlIconButton*> buttons = thread.list()->hoverActions()->findChildren<TlIconButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    TlPopover* menu = TlPopover::openFor(buttons.last());
+    ASSERT_TRUE(menu);
+    menu->close();
+    // Reply from the keyboard's menu path puts the message into the composer.
+    thread.reply(thread.rows()[0].update);
+    EXPECT_EQ(thread.replyTarget().value()->id, "m1");
+}
+
+TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
+    transport->on("GET", "/api/v1/team-members/all", test::FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "tm1", "name": "Ann Lee", "email": "ann@x.test"}, {"id": "tm2", "name": "Bob Stone"},
+        {"id": "tm3", "name": "Cy In"}]})"));
+    auto inProject = std::make_shared<QStringList>(QStringList{"tm3"});
+    transport->on("GET", "/api/v1/project-members/p1", [inProject](const HttpRequest&) {
+        QByteArrayList rows;
+        for (const QString& id : *inProject)
+            rows << R"({"id": "pm-)" + id.toUtf8() + R"(", "team_member_id": ")" + id.toUtf8() + R"("})";
+        return test::FakeReply::json(200, R"({"done": true, "body": [)" + rows.join(',') + "]}");
+    });
+    transport->on("POST", "/api/v1/project-members", [inProject](const HttpRequest& request) {
+        *inProject << JsonDocument::parse(*request.body).root()["team_member_id"].toString();
+        return test::FakeReply::json(200, test::kDone);
+    });
+    transport->on("POST", "/api/v1/project-members/invite", test::FakeReply::json(200, test::kDone));
+    signInTo(QStringLiteral("t1"));
+    auto* content = new DeskAddMemberDialog(scope(), "p1");
+    TaskDialogFrame frame(threadEnglish().addMemberAction(), content, {new TlButton(threadEnglish().done())}, 476);
+    frame.resize(520, 560);
+    frame.show();
+    const auto buttonsShown = [&] { return content->listWidget()->findChildren<TlButton*>().size(); };
+    settleUntil([&] { return buttonsShown() == 2; });  // Cy is in the project already
+
+    content->add(QStringLiteral("tm1"));
+    settleUntil([&] { return content->added().contains("tm1"); });
+    settle();
+    // Ann stays, marked added; Bob keeps his button.
+    EXPECT_EQ(buttonsShown(), 1);
+    EXPECT_EQ(content->listWidget()->findChildren<TlPill*>().size(), 1);
+
+    content->emailField()->setText(QStringLiteral("  "));
+    content->invite();
+    EXPECT_EQ(transport->count("POST", "/api/v1/project-members/invite"), 0);
+    content->emailField()->setText(QStringLiteral("  new@x.test "));
+    content->invite();
+    settleUntil([&] { return transport->count("POST", "/api/v1/project-members/invite") == 1; });
+    settle();
+    EXPECT_EQ(transport->requestsTo("POST", "/api/v1/project-members/invite").last().body->toStdString(),
+              R"({"project_id":"p1","email":"new@x.test"})");
+    EXPECT_EQ(content->emailField()->text(), "");
+
+    // A search by name that matches nobody shows an empty list, not the everyone-added message.
+    content->setQuery(QStringLiteral("  ZED "));
+    settle();
+    EXPECT_EQ(buttonsShown(), 0);
+    content->setQuery(QStringLiteral(" bob"));
+    settle();
+    EXPECT_EQ(buttonsShown(), 1);
+    if (const QByteArray dir = qgetenv("TALLOWEN_RENDER_DIR"); !dir.isEmpty()) {
+        content->setQuery(QString());
+        settle();
+        frame.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/add-member-dialog.png"));
+    }
+}
+
+}  // namespace
+}  // namespace tallowen
