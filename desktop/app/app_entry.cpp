@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "desktop/app/bootstrap.h"
+#include "desktop/app/feature_links.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/shell/desk_window.h"
 #include "features/auth/application/social_sign_in.h"
@@ -21,6 +22,7 @@ int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWin
     }
     // Start-up opens the stores, checks the session and then builds the interface in the host's window.
     tallowen::BootstrapOptions options;
+    tallowen::addFeatureLinks(options.overrides);
     // The browser sign-in opens the system browser and brings the window back through the host.
     options.overrides.push_back(tallowen::browserOpenerProvider.overrideWithValue(
         tallowen::BrowserOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })));

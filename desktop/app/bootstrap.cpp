@@ -14,8 +14,6 @@
 #include "core/utils/log.h"
 #include "desktop/app/kept_values.h"
 #include "features/auth/application/session_life.h"
-#include "features/tasks/presentation/panel/desk_task_panel.h"
-#include "features/time/presentation/task_time_views.h"
 
 namespace tallowen {
 
@@ -71,9 +69,6 @@ QCoro::Task<std::unique_ptr<AppRoot>> bootstrap(BootstrapOptions options) {
     scope.overrides.push_back(teamDataResetProvider.overrideWithValue(&reset));
     scope.overrides.push_back(socketUserIdProvider.overrideWith(
         [](Ref ref) { return carriedUserId(ref.watch(authControllerProvider)); }));
-    // The task panel's time tab shows the task's time log.
-    scope.overrides.push_back(taskPanelTimeTabProvider.overrideWithValue(
-        TaskPanelTimeTab([](Container& container, const TaskKey& task) -> QWidget* { return new TaskTimeLog(container, task); })));
     scope.observers = {&reset};
     auto root = std::make_unique<AppRoot>(std::move(stores), std::move(scope));
     followApplicationState(root->container());

@@ -28,6 +28,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/tl_clock.h"
 #include "desktop/app/bootstrap.h"
+#include "desktop/app/feature_links.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
 #include "features/auth/application/auth_controller.h"
@@ -183,6 +184,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
         s.serviceClock_ = std::make_unique<ServiceClock>(*now);
         boot.overrides.push_back(clockProvider.overrideWithValue(s.serviceClock_.get()));
     }
+    addFeatureLinks(boot.overrides);
     // Nothing leaves the process: "Open on the web" and the browser sign-in only log.
     boot.overrides.push_back(browserOpenerProvider.overrideWithValue(BrowserOpener([](const QUrl& url) {
         qInfo("would open %s", qPrintable(url.toString()));
