@@ -94,6 +94,14 @@ const Provider<std::shared_ptr<MyTasksEdits>> myTasksEditsProvider(
     [](Ref ref) { return std::make_shared<MyTasksEdits>(ref); },
     ProviderOptions{.autoDispose = false, .name = "myTasksEditsProvider"});
 
+const FutureProviderFamily<HomeTaskPage, MyTasksQuery> deskAssignedByMePageProvider(
+    [](Ref ref, MyTasksQuery query) -> QCoro::Task<HomeTaskPage> {
+        const QString timeZone = ref.watch(homeTimeZoneProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->myTasksPage(query, timeZone);
+    },
+    ProviderOptions{.name = "deskAssignedByMePageProvider"});
+
 const FutureProvider<QList<AssignedTask>> assignedByMeProvider(
     [](Ref ref) -> QCoro::Task<QList<AssignedTask>> {
         ref.watch(activeTeamIdProvider);

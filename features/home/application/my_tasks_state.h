@@ -63,6 +63,10 @@ private:
 
 extern const Provider<std::shared_ptr<MyTasksEdits>> myTasksEditsProvider;
 
+// The desktop assigned-by-me card's page of a query (one value per query), for the signed-in user's time zone.
+// A due-date change from the card invalidates the whole family.
+extern const FutureProviderFamily<HomeTaskPage, MyTasksQuery> deskAssignedByMePageProvider;
+
 // The five tasks the member gave to others, earliest due first, for the compact Home; reloads on a team
 // switch and when the time zone changes.
 extern const FutureProvider<QList<AssignedTask>> assignedByMeProvider;
