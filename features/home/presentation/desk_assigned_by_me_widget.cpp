@@ -321,6 +321,8 @@ QWidget* DeskAssignedByMeWidget::buildTable(const HomeTaskPage& page) {
     m_table->setEmptyView(empty);
     m_table->setRows(page.tasks);
     m_table->setFixedHeight(tableHeightFor(page.tasks.size()));
+    // The height holds whole rows only: a sideways bar would cover the last one.
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return m_table;
 }
 
