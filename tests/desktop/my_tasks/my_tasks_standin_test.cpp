@@ -12,7 +12,9 @@
 #include "core/widgets/tl_notice.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
 #include "desktop/shell/inbox_events.h"
+#include "features/home/application/my_tasks_state.h"
 #include "features/home/data/my_tasks_query.h"
+#include "tests/support/async_wait.h"
 #include "features/home/presentation/home_task_cells.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/standin_client.h"
@@ -132,6 +134,31 @@ TEST_F(MyTasksStandin, ClosingTheTaskPanelRefetches) {
     page->closeTask();
     ASSERT_TRUE(waitFor(*session, [&] { return pageRequests() == before + 1; }));
     EXPECT_FALSE(page->selectedTask().has_value());
+}
+
+TEST_F(MyTasksStandin, ADueDateIsPickedAndClearedAndTheTableFollows) {
+    auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0; }));
+    const HomeTask task = page->table()->rows().first();
+    const auto edits = session->container().read(myTasksEditsProvider);
+    const auto dueOf = [&]() -> std::optional<std::optional<QDateTime>> {
+        for (const HomeTask& t : page->table()->rows())
+            if (t->id == task->id) return t->endDate;
+        return std::nullopt;
+    };
+    const QDateTime picked(QDate(2027, 2, 3), QTime(12, 0), Qt::LocalTime);
+    test::waitFor(edits->setDueDate(task, picked));
+    ASSERT_TRUE(waitFor(*session, [&] {
+        const auto due = dueOf();
+        return !due || (*due && (*due)->toLocalTime().date() == QDate(2027, 2, 3));
+    }));
+    test::waitFor(edits->setDueDate(task, std::nullopt));
+    ASSERT_TRUE(waitFor(*session, [&] {
+        const auto due = dueOf();
+        return !due || !due->has_value();
+    }));
 }
 
 TEST_F(MyTasksStandin, APushedNotificationShowsTheBanner) {
