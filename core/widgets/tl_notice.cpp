@@ -135,6 +135,18 @@ public:
         updateShadow();
     }
 
+    // A card around content of the caller's own.
+    Card(TlNoticeHost* host, QWidget* content, const QString& spoken) : QWidget(host), m_host(host), m_text(spoken) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setAccessibleName(spoken);
+        tlSetAccessibleRole(this, QAccessible::AlertMessage);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 10, 10, 10);
+        row->setSpacing(0);
+        row->addWidget(content, 1);
+        updateShadow();
+    }
+
     const QString& text() const { return m_text; }
     TlNoticeKind kind() const { return m_options.kind; }
 
@@ -189,7 +201,7 @@ private:
     TlNoticeHost* m_host;
     QString m_text;
     TlNoticeOptions m_options;
-    TlLabel* m_label;
+    TlLabel* m_label = nullptr;
     qreal m_pressY = 0;
     qreal m_drag = 0;
     bool m_dragging = false;
@@ -249,13 +261,21 @@ qreal TlNoticeHost::progress() const {
 }
 
 void TlNoticeHost::show(const QString& text, const TlNoticeOptions& options) {
+    present(new Card(this, text, options), durationFor(options));
+}
+
+void TlNoticeHost::showContent(QWidget* content, const QString& spoken, int durationMs) {
+    present(new Card(this, content, spoken), durationMs);
+}
+
+void TlNoticeHost::present(Card* card, int durationMs) {
     m_timer.cancel();
     if (m_notice) {
         m_notice->hide();
         m_notice->deleteLater();
     }
     m_leaving = false;
-    m_notice = new Card(this, text, options);
+    m_notice = card;
     place();
     m_notice->show();
     m_notice->raise();
@@ -268,7 +288,7 @@ void TlNoticeHost::show(const QString& text, const TlNoticeOptions& options) {
     applyProgress(m_progress->value());
     QAccessibleEvent alert(m_notice, QAccessible::Alert);
     tlNotifyAccessible(&alert);
-    m_timer = tlClock(this).singleShot(durationFor(options), [this] { dismiss(); });
+    m_timer = tlClock(this).singleShot(durationMs, [this] { dismiss(); });
 }
 
 void TlNoticeHost::dismiss() {

@@ -60,6 +60,9 @@ public:
 
     // Shows a notice now (what TlMessenger::show does with a live host).
     void show(const QString& text, const TlNoticeOptions& options);
+    // Shows a notice of the caller's own content (owned) in the same card, replacing the current one, for
+    // `durationMs`; `spoken` is what assistive technology announces.
+    void showContent(QWidget* content, const QString& spoken, int durationMs);
     // Lets the current notice leave (160 ms), as its timer, its buttons and its close button do.
     void dismiss();
 
@@ -84,6 +87,7 @@ private:
     class Card;
     friend class Card;
     void clear();
+    void present(Card* card, int durationMs);
     void place();
     void applyProgress(qreal value);
 

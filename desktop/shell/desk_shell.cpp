@@ -24,6 +24,7 @@
 #include "desktop/shell/desk_shell_sources.h"
 #include "desktop/shell/desk_sidebar.h"
 #include "desktop/shell/desk_toolbar.h"
+#include "desktop/shell/inbox_events.h"
 #include "desktop/utils/desk_texts.h"
 #include "desktop/widgets/desk_survey_prompt.h"
 #include "features/auth/application/auth_controller.h"
@@ -118,7 +119,9 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
     column->addWidget(m_body, 1);
     row->addLayout(column, 1);
 
-    m_menus = new DeskMenus(surface);
+    // Incoming notifications show a banner over the whole content, except while the inbox page is open.
+    auto* events = new InboxEvents(container, surface, [this] { return m_inboxShown; });
+    m_menus = new DeskMenus(events);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_menus);

@@ -80,7 +80,7 @@ module.exports = function register(app, ctx) {
             end_date: task.end_date || null,
             priority_name: priority ? priority.name : null, priority_color: priority ? priority.color_code : null,
             sub_tasks_count: store.collection('tasks').filter((t) => t.parent_task_id === task.id).length,
-            is_overdue: !category.is_done && dueKind(task, today) === 'overdue',
+            is_overdue: !category.is_done && (Boolean(task.flag_overdue) || dueKind(task, today) === 'overdue'),
             project_statuses: store.collection('task_statuses').filter((s) => s.project_id === task.project_id)
                 .map((s) => ({ id: s.id, name: s.name, color_code: s.color_code, category_name: s.category_name,
                     category_id: s.category_id })),
@@ -187,6 +187,7 @@ module.exports = function register(app, ctx) {
         const today = dayStart(clock.nowMs());
         let tasks = unassigned ? teamTasks(user).filter((t) => !(t.assignees || []).length)
             : viewTasks(user, String(req.query.group_by || '0'));
+        tasks = tasks.filter((t) => !categoryOf(statusOf(t)).is_done);  // the table lists open tasks only
         const counts = { total: tasks.length, today: 0, upcoming: 0, overdue: 0, no_due_date: 0, in_progress: 0 };
         for (const t of tasks) {
             counts[dueKind(t, today)] += 1;
@@ -210,6 +211,22 @@ module.exports = function register(app, ctx) {
         if (priorities.length) tasks = tasks.filter((t) => priorities.includes(t.priority_id));
         const assignees = list(req.query['assignee_ids[]']);
         if (assignees.length) tasks = tasks.filter((t) => (t.assignees || []).some((a) => assignees.includes(a)));
+        const sortKeys = {
+            name: (t) => t.name.toLowerCase(),
+            project_name: (t) => String(projectOf(t).name || '').toLowerCase(),
+            end_date: (t) => t.end_date || '\uffff',
+            priority: (t) => (store.find('task_priorities', t.priority_id) || {}).value ?? -1,
+            status: (t) => String((statusOf(t) || {}).name || '').toLowerCase(),
+        };
+        const sortKey = sortKeys[String(req.query.sort_field || '')];
+        if (sortKey) {
+            const direction = req.query.sort_order === 'desc' ? -1 : 1;
+            tasks = tasks.slice().sort((a, b) => {
+                const x = sortKey(a);
+                const y = sortKey(b);
+                return x < y ? -direction : x > y ? direction : 0;
+            });
+        }
         const index = Math.max(1, parseInt(req.query.index, 10) || 1);
         const size = Math.max(1, parseInt(req.query.size, 10) || 25);
         ok(res, { tasks: tasks.slice((index - 1) * size, index * size)

@@ -161,10 +161,24 @@ module.exports = function register(app, ctx) {
             names: task.assignees.map(T.memberRecord).filter(Boolean) };
     });
 
-    // "8": status. Dependencies and phase guards are not played: every change completes.
-    taskCommand('8', (task, body) => {
+    // "8": status. A task that depends on an unfinished task may not move to a done status (completed_deps
+    // false), and a task behind a phase guard ("phase_guard_assignee") may not move at all; both answer the
+    // sender only and change nothing.
+    taskCommand('8', (task, body, socket) => {
         const status = statusOf(text(body.status_id));
         if (!status || status.project_id !== task.project_id) return 'Status not found';
+        const blocked = status.category_name === 'Done' && store.collection('task_dependencies').some((d) => {
+            const related = d.task_id === task.id && store.find('tasks', d.related_task_id);
+            return related && !isDone(related);
+        });
+        if (blocked) {
+            socket.emit('8', { id: task.id, completed_deps: false });
+            return undefined;
+        }
+        if (task.phase_guard_assignee) {
+            socket.emit('8', { id: task.id, phase_guard_blocked: true, phase_assignee_name: task.phase_guard_assignee });
+            return undefined;
+        }
         task.status_id = status.id;
         task.completed_at = status.category_name === 'Done' ? clock.iso() : null;
         return { id: task.id, status_id: status.id, color_code: status.color_code,

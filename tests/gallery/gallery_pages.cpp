@@ -500,6 +500,7 @@ const QList<Page>& pages() {
         all += fieldPages();
         all += homeSummaryPages();
         all += homeFeedPages();
+        all += homeAssignedPages();
         all += taskContentPages();
         return all;
     }();

@@ -36,6 +36,7 @@ QList<Page> homePages();
 QList<Page> fieldPages();
 QList<Page> homeSummaryPages();
 QList<Page> homeFeedPages();
+QList<Page> homeAssignedPages();
 QList<Page> taskContentPages();
 
 }  // namespace tallowen::gallery

@@ -319,6 +319,29 @@ QCoro::Task<MyTasksFilterOptions> HomeApi::myTasksFilterOptions(MyTasksView view
     co_return options;
 }
 
+QCoro::Task<QList<AssignedTask>> HomeApi::assignedByMe(QString timeZone) const {
+    const HttpQuery query{{QStringLiteral("group_by"), QStringLiteral("1")},
+                          {QStringLiteral("current_tab"), QStringLiteral("All")},
+                          {QStringLiteral("time_zone"), timeZone},
+                          {QStringLiteral("index"), QStringLiteral("1")},
+                          {QStringLiteral("size"), QStringLiteral("5")},
+                          {QStringLiteral("sort_field"), QStringLiteral("end_date")},
+                          {QStringLiteral("sort_order"), QStringLiteral("asc")}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks"), query);
+    const JsonValue body = ApiEnvelope::bodyMap(reply);
+    const SharedTextScope shared;
+    co_return mapEach(asJsonList(body["tasks"]), [](const JsonValue& item) {
+        AssignedTask assigned{{}, HomeTask::fromJson(item)};
+        for (const JsonValue& person : asJsonList(item["assignees"])) {
+            const JsonValue name = person["name"];
+            std::optional<QString> avatar = person["avatar_url"].toOptionalString();
+            if (avatar && avatar->isEmpty()) avatar.reset();
+            assigned.assignees.push_back(AssignedPerson{name.isNullOrAbsent() ? QString() : textFormOf(name), avatar});
+        }
+        return assigned;
+    });
+}
+
 QCoro::Task<QList<ClientLookup>> HomeApi::clients() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/clients/lookup"));
     QList<ClientLookup> clients;

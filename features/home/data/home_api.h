@@ -187,6 +187,20 @@ struct MyTasksFilterOptions {
     bool operator==(const MyTasksFilterOptions&) const = default;
 };
 
+// Someone the member gave a task to, as the compact assigned-by-me card shows them.
+struct AssignedPerson {
+    QString name;
+    std::optional<QString> avatarUrl;  // none when absent or empty
+    bool operator==(const AssignedPerson&) const = default;
+};
+
+// A task the member assigned to others, with its assignees. Given by GET /api/v1/home/tasks (group_by 1).
+struct AssignedTask {
+    QList<AssignedPerson> assignees;
+    HomeTask task;
+    bool operator==(const AssignedTask&) const = default;
+};
+
 struct HomeMentionFields {
     std::optional<QString> authorAvatarUrl;
     QString authorName;
@@ -256,6 +270,9 @@ public:
     QCoro::Task<HomeTaskPage> myTasksPage(MyTasksQuery query, QString timeZone) const;
     QCoro::Task<QList<RecentProject>> recentProjects() const;
     QCoro::Task<MyTasksFilterOptions> myTasksFilterOptions(MyTasksView view) const;
+    // The first five open tasks the member assigned to others, earliest due first. An "avatar_url" that is
+    // neither a text nor absent fails the reading.
+    QCoro::Task<QList<AssignedTask>> assignedByMe(QString timeZone) const;
     // The latest comments that mention the member, in the service's order.
     QCoro::Task<QList<HomeMention>> mentions(int limit = 5) const;
 

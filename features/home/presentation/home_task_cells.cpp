@@ -160,7 +160,7 @@ void HomeTaskProjectCell::paintEvent(QPaintEvent*) {
     const qreal x = m_icon->geometry().right() + 1 + kCellGap;
     tlDrawTextLine(p, QRectF(x, 0, qMax<qreal>(0, box.width() - x), box.height()), kCellText, m_task->projectName,
                    Qt::AlignLeft, c.text);
-    tlPaintFocusMark(p, this, shape);
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
 }
 
 // --- HomeTaskStatusCell -------------------------------------------------------------------------------
@@ -184,7 +184,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 7));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 7));
     }
 };
 
@@ -433,7 +433,7 @@ void HomeTaskDueCell::paintEvent(QPaintEvent*) {
     const QPainterPath shape = tlRoundedPath(box, 6);
     tlPaintInk(p, this, shape, inkState());
     tlDrawTextLine(p, box, kCellText, text(), Qt::AlignLeft, textColor());
-    tlPaintFocusMark(p, this, shape);
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
 }
 
 }  // namespace tallowen

@@ -1,0 +1,189 @@
+// The my-tasks page against the stand-in's demo team, rendered to PNG: the route's assigned-by-me view with
+// its assignee column and filter, the sorted table, a status change the service refuses (a notice, no
+// refetch), the task panel whose closing refetches, and the banner of a pushed notification.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
+#include "desktop/pages/my_tasks/desk_my_tasks_page.h"
+#include "desktop/shell/inbox_events.h"
+#include "features/home/application/my_tasks_state.h"
+#include "features/home/data/my_tasks_query.h"
+#include "tests/support/async_wait.h"
+#include "features/home/presentation/home_task_cells.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class MyTasksStandin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& location, const QString& theme = QStringLiteral("light"),
+                                         const QString& locale = QStringLiteral("en")) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 860);
+        auto session = ScreenSession::start(options);
+        session->go(location);
+        return session;
+    }
+    static QString file(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static DeskMyTasksPage* pageOf(ScreenSession& session) { return session.window()->findChild<DeskMyTasksPage*>(); }
+    qsizetype pageRequests() { return standin->requests(QStringLiteral("/api/v1/home/tasks"), "GET").size(); }
+    QByteArray lastPageQuery() {
+        const auto all = standin->requests(QStringLiteral("/api/v1/home/tasks"), "GET");
+        return all.isEmpty() ? QByteArray() : all.last().query;
+    }
+    template <class Pred>
+    bool waitFor(ScreenSession& session, Pred done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            QTest::qWait(10);
+            session.settle();
+        }
+        return done();
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        ASSERT_TRUE(standin->reset());
+        auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"), theme, QStringLiteral("de"));
+        DeskMyTasksPage* page = pageOf(*session);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitFor(*session, [&] { return lastPageQuery().contains("group_by=1"); }));
+        session->settle();
+        EXPECT_EQ(page->viewSelector()->selected().toInt(), int(MyTasksView::assignedByMe));
+        EXPECT_TRUE(page->assigneeFilter()->isVisible());
+        EXPECT_GT(page->table()->rowCount(), 0);
+        EXPECT_GT(page->table()->widthOf(QStringLiteral("assignees")), 0);
+        session->render().save(file(QStringLiteral("my-tasks-assigned-by-me-%1-de.png").arg(theme)));
+    }
+}
+
+TEST_F(MyTasksStandin, SortingAskesTheServiceAndListsWithoutSections) {
+    auto session = start(QStringLiteral("/home/my-tasks"), QStringLiteral("light"), QStringLiteral("sq"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0; }));
+    emit page->table()->sortRequested(TlSort{QStringLiteral("name"), true});
+    ASSERT_TRUE(waitFor(*session, [&] { return lastPageQuery().contains("sort_field=name&sort_order=asc"); }));
+    session->settle();
+    const QList<HomeTask> rows = page->table()->rows();
+    ASSERT_GT(rows.size(), 2);
+    EXPECT_LE(rows[0]->name.toLower(), rows[1]->name.toLower());
+    EXPECT_EQ(page->table()->sectionLine(0, false), nullptr) << "a sorted table has no sections";
+    session->render().save(file(QStringLiteral("my-tasks-sorted-light-sq.png")));
+}
+
+TEST_F(MyTasksStandin, ARefusedStatusChangeShowsItsNoticeAndDoesNotRefetch) {
+    auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    HomeTaskStatusCell* cell = nullptr;
+    ASSERT_TRUE(waitFor(*session, [&] {
+        for (HomeTaskStatusCell* c : page->findChildren<HomeTaskStatusCell*>())
+            if (c->isVisible() && c->task()->name == QLatin1String("Sign off the store listing")) cell = c;
+        return cell != nullptr;
+    }));
+    const qsizetype before = pageRequests();
+    cell->openMenu();
+    ASSERT_NE(cell->menu(), nullptr);
+    int other = 0;
+    while (!cell->menu()->isEntryEnabled(other)) ++other;
+    cell->menu()->activate(other);
+    TlNoticeHost* host = TlNoticeHost::of(page);
+    ASSERT_TRUE(waitFor(*session, [&] { return host && host->hasNotice(); }));
+    EXPECT_EQ(host->noticeKind(), TlNoticeKind::error);
+    EXPECT_TRUE(host->noticeText().contains(QStringLiteral("Carla"))) << host->noticeText().toStdString();
+    session->settle();
+    EXPECT_EQ(pageRequests(), before);
+}
+
+TEST_F(MyTasksStandin, ClosingTheTaskPanelRefetches) {
+    auto session = start(QStringLiteral("/home/my-tasks"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0; }));
+    page->openTask(page->table()->rows().first());
+    session->settle();
+    ASSERT_NE(page->sidePanel(), nullptr);
+    const qsizetype before = pageRequests();
+    page->closeTask();
+    ASSERT_TRUE(waitFor(*session, [&] { return pageRequests() == before + 1; }));
+    EXPECT_FALSE(page->selectedTask().has_value());
+}
+
+TEST_F(MyTasksStandin, ADueDateIsPickedAndClearedAndTheTableFollows) {
+    auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0; }));
+    const HomeTask task = page->table()->rows().first();
+    const auto edits = session->container().read(myTasksEditsProvider);
+    const auto dueOf = [&]() -> std::optional<std::optional<QDateTime>> {
+        for (const HomeTask& t : page->table()->rows())
+            if (t->id == task->id) return t->endDate;
+        return std::nullopt;
+    };
+    const QDateTime picked(QDate(2027, 2, 3), QTime(12, 0), Qt::LocalTime);
+    test::waitFor(edits->setDueDate(task, picked));
+    ASSERT_TRUE(waitFor(*session, [&] {
+        const auto due = dueOf();
+        return !due || (*due && (*due)->toLocalTime().date() == QDate(2027, 2, 3));
+    }));
+    test::waitFor(edits->setDueDate(task, std::nullopt));
+    ASSERT_TRUE(waitFor(*session, [&] {
+        const auto due = dueOf();
+        return !due || !due->has_value();
+    }));
+}
+
+TEST_F(MyTasksStandin, APushedNotificationShowsTheBanner) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        ASSERT_TRUE(standin->reset());
+        auto session = start(QStringLiteral("/home/my-tasks"), theme, QStringLiteral("sq"));
+        ASSERT_TRUE(waitFor(*session, [&] { return pageOf(*session) && pageOf(*session)->table()->rowCount() > 0; }));
+        QTest::qWait(300);  // the realtime channel connects
+        session->settle();
+        const test::StandinReply reply = standin->send(
+            "POST", QStringLiteral("/__standin/notifications/push"),
+            R"({"message": "Ben assigned you", "message_key": "taskAssigned",
+                "message_params": {"reporter": "Ben Okafor", "task": "Update the release notes"},
+                "project_id": "p1", "task_id": "k1"})",
+            {{"content-type", "application/json"}});
+        ASSERT_EQ(reply.status, 200);
+        InboxBanner* banner = nullptr;
+        ASSERT_TRUE(waitFor(*session, [&] {
+            banner = session->window()->findChild<InboxBanner*>();
+            return banner != nullptr;
+        }));
+        session->settle();
+        session->render().save(file(QStringLiteral("my-tasks-banner-%1-sq.png").arg(theme)));
+    }
+}
+
+}  // namespace
+}  // namespace tallowen
