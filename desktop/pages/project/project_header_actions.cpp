@@ -171,7 +171,7 @@ void DeskProjectHeaderActions::rebuild() {
             m_row->addWidget(m_more);
         }
     }
-    show();
+    setVisible(m_row->count() > 0);  // a guest's row is empty and takes no room
     if (hadFocus && !focusedName.isEmpty()) {
         if (auto* again = findChild<QWidget*>(focusedName); again && again->isEnabled()) again->setFocus(Qt::OtherFocusReason);
     }
