@@ -1,6 +1,8 @@
 #include "desktop/pages/project/import_task_template_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -103,6 +105,14 @@ QWidget* templateTaskRow(const AppLocalizations& l10n, const TemplateTask& task,
     return row;
 }
 
+// The overlay sizes the dialog to its content: a content that changed asks it to place the dialog again.
+void askForPlace(QWidget* dialog) {
+    for (QWidget* frame : dialog->findChildren<TaskDialogFrame*>(Qt::FindDirectChildrenOnly)) frame->updateGeometry();
+    if (dialog->layout()) dialog->layout()->invalidate();
+    dialog->updateGeometry();
+    if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
+}
+
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
@@ -203,6 +213,7 @@ void ImportTaskTemplateDialog::rebuildTemplates() {
         rebuildPreview();
     }
     updateButtons();
+    askForPlace(this);
 }
 
 void ImportTaskTemplateDialog::rebuildPreview() {
@@ -234,6 +245,7 @@ void ImportTaskTemplateDialog::rebuildPreview() {
             m_preview->addWidget(templateTaskRow(l10n, m_tasks->at(i), [this, i] { removeAt(i); }));
         }
     }
+    askForPlace(this);
 }
 
 void ImportTaskTemplateDialog::updateButtons() {
@@ -244,6 +256,7 @@ void ImportTaskTemplateDialog::updateButtons() {
 
 void ImportTaskTemplateDialog::pick(const QString& templateId) {
     m_selected = templateId;
+    if (m_box) m_box->setCurrentIndex(int(m_templateIds.indexOf(templateId)));
     m_tasks.reset();
     m_loading = true;
     m_loadError = nullptr;

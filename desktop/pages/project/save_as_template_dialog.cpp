@@ -1,5 +1,7 @@
 #include "desktop/pages/project/save_as_template_dialog.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -355,7 +357,15 @@ private:
         if (!validateTemplateName(l10n, m_name->text())) footer += QStringLiteral(" · ") + l10n.satReady();
         m_footer->setText(footer);
         m_errorLine->setText(m_error);
-        m_errorLine->setVisible(!m_error.isEmpty());
+        if (m_errorLine->isVisibleTo(this) == m_error.isEmpty()) {
+            m_errorLine->setVisible(!m_error.isEmpty());
+            // The overlay sizes the dialog to its content: the line that came or went changes its height.
+            for (QWidget* frame : findChildren<TaskDialogFrame*>(Qt::FindDirectChildrenOnly)) frame->updateGeometry();
+            if (layout()) layout()->invalidate();
+            updateGeometry();
+            if (TlOverlayRoute* route = TlOverlayRoute::of(this))
+                QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
+        }
         m_cancel->setEnabled(!m_saving);
         m_save->setEnabled(!m_saving);
         m_save->setLoading(m_saving);

@@ -37,9 +37,9 @@ TaskDialogFrame::TaskDialogFrame(const QString& title, QWidget* content, const Q
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     content->setFixedWidth(contentWidth);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on: the content stands on the dialog's surface
     // Room for the scroll bar beside the content, so that it never covers the content's end.
     scroll->setFixedWidth(contentWidth + kScrollBarRoom);
     m_scroll = scroll;
