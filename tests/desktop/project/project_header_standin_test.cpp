@@ -119,7 +119,9 @@ TEST_F(ProjectHeaderStandinTest, ActionsFollowTheRights) {
                                         actions->inviteButton() != nullptr, actions->createTaskButton() != nullptr,
                                         actions->moreButton() != nullptr};
         EXPECT_EQ(shown, c.shown);
-        if (c.shown == std::array<bool, 5>{}) EXPECT_FALSE(actions->isVisible());
+        if (c.shown == std::array<bool, 5>{}) {
+            EXPECT_FALSE(actions->isVisible());
+        }
     }
 }
 
