@@ -5,9 +5,18 @@
 #include <QTimeZone>
 
 #include "core/json/json_reader.h"
+#include "core/state/state.h"
 #include "desktop/pages/project/import_task_template_dialog.h"
+#include "desktop/pages/project/project_header_actions.h"
 #include "desktop/pages/project/save_as_template_dialog.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/projects/application/project_subscription.h"
+#include "features/tasks/data/task_socket.h"
 #include "l10n/gen/app_localizations.h"
+#include "tests/features/tasks/fake_task_socket.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {
@@ -90,6 +99,45 @@ TEST(ImportTemplateRules, CountsEveryDescendant) {
     tasks.removeAt(0);
     EXPECT_EQ(templateTaskCount(tasks), 1);
     EXPECT_EQ(templateTaskCount({}), 0);
+}
+
+// The header's work over a scripted service and socket: the plain task it creates, and a person without a
+// team-member id, whose subscription change sends nothing.
+class HeaderWorkTest : public ::testing::Test {
+protected:
+    void start(std::optional<QString> teamMemberId) {
+        transport->on("GET", "/csrf-token", test::FakeReply::json(200, R"({"token": "t"})"));
+        Container::Options options = test::scriptedScope(transport);
+        options.overrides.push_back(taskSocketProvider.overrideWithValue(socket));
+        options.overrides.push_back(currentUserProvider.overrideWithValue(AuthUser(
+            {.id = QStringLiteral("u1"), .email = QStringLiteral("a@b.c"), .teamId = QStringLiteral("team1"),
+             .teamMemberId = teamMemberId})));
+        container = std::make_unique<Container>(std::move(options));
+    }
+    std::shared_ptr<test::FakeTransport> transport = std::make_shared<test::FakeTransport>();
+    std::shared_ptr<test::FakeTaskSocket> socket = std::make_shared<test::FakeTaskSocket>();
+    std::unique_ptr<Container> container;
+};
+
+TEST_F(HeaderWorkTest, UntitledTaskGoesOverTheSocketAsTheSignedInPerson) {
+    start(QStringLiteral("m1"));
+    socket->autoAnswer = true;
+    socket->createdId = QStringLiteral("t9");
+    const QString id = test::waitFor(createUntitledProjectTask(*container, QStringLiteral("p1"), QStringLiteral("Untitled Task")));
+    EXPECT_EQ(id, QStringLiteral("t9"));
+    ASSERT_NE(socket->last(), nullptr);
+    EXPECT_EQ(socket->last()->command, QStringLiteral("create"));
+    // Name, project, reporter, team; no status, priority, phase, end date, parent or description.
+    EXPECT_EQ(socket->last()->args.mid(0, 4),
+              QStringList({QStringLiteral("Untitled Task"), QStringLiteral("p1"), QStringLiteral("u1"), QStringLiteral("team1")}));
+    for (const QString& unset : socket->last()->args.mid(4)) EXPECT_EQ(unset, QStringLiteral("-"));
+}
+
+TEST_F(HeaderWorkTest, NoTeamMemberIdSendsNothing) {
+    start(std::nullopt);
+    test::waitFor(setProjectSubscription(*container, QStringLiteral("p1"), true));
+    EXPECT_TRUE(transport->requests().isEmpty());
+    EXPECT_TRUE(socket->calls.empty());
 }
 
 }  // namespace
