@@ -258,7 +258,7 @@ module.exports = function register(app, ctx) {
             priority_name: nameOf('project_priorities', project.priority_id),
             health_name: nameOf('project_healths', project.health_id),
             favorite: isFavorite(user, project),
-            subscribed: false,
+            subscribed: Boolean(ctx.projectSubscribed && ctx.projectSubscribed(user, project.id)),
             permissions: permissions(user, project),
         };
     };

@@ -37,6 +37,7 @@
 #include "desktop/pages/project/desk_project_members.h"
 #include "desktop/pages/project/desk_updates_thread.h"
 #include "desktop/pages/project/desk_task_list.h"
+#include "desktop/pages/project/project_header_actions.h"
 #include "desktop/widgets/desk_icon_tile.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/project_list_state.h"
@@ -270,7 +271,7 @@ void DeskProjectPage::buildHeader() {
     if (key == m_headerKey) return;
     m_headerKey = key;
     while (QLayoutItem* item = m_headerRow->takeAt(0)) {
-        delete item->widget();
+        if (item->widget() != m_actions) delete item->widget();  // the actions keep their state across
         delete item;
     }
     m_settings = nullptr;
@@ -307,6 +308,12 @@ void DeskProjectPage::buildHeader() {
     textBox->setLayout(texts);
     texts->setContentsMargins(0, 0, 0, 0);
     m_headerRow->addWidget(textBox, 1);
+    if (!m_actions || m_actions->projectId() != m_nav.inputs.projectId) {
+        delete m_actions;
+        m_actions = new DeskProjectHeaderActions(m_container, m_nav.inputs.projectId,
+                                                 [this](const QString& taskId) { openTask(taskId); }, m_header);
+    }
+    m_headerRow->addWidget(m_actions);
     if (permissions->canManageSettings) {
         m_settings = new TlButton(l10n.deskSettings(), TlButtonVariant::secondary);
         m_settings->setCompact(true);

@@ -10,6 +10,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "desktop/navigation/desk_route_page.h"
 #include "desktop/pages/project/desk_project_tab.h"
+#include "desktop/pages/project/project_header_actions.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/data/task_item.h"
 
@@ -49,6 +50,7 @@ public:
     DeskTaskPanel* taskPanel() const { return m_taskPanel; }
     const QList<std::pair<QString, QString>>& panelTasks() const { return m_panelTasks; }
     TlButton* settingsButton() const { return m_settings; }
+    DeskProjectHeaderActions* headerActions() const { return m_actions; }
 
     // The page's navigation: each replaces the location.
     void selectTab(DeskProjectTab tab);
@@ -78,6 +80,7 @@ private:
     QPointer<DeskSidePanel> m_panel;
     QPointer<DeskTaskPanel> m_taskPanel;
     QPointer<TlButton> m_settings;
+    QPointer<DeskProjectHeaderActions> m_actions;
     std::optional<DeskProjectTab> m_bodyTab;
     std::optional<std::pair<QString, QString>> m_panelKey;
     QList<DeskProjectTab> m_shownTabs;

@@ -37,7 +37,6 @@ TaskDialogFrame::TaskDialogFrame(const QString& title, QWidget* content, const Q
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     content->setFixedWidth(contentWidth);
     scroll->setWidget(content);
     // Set after setWidget, which turns the content's background on: the dialog's surface shows through.
