@@ -14,6 +14,7 @@
 #include "desktop/pages/home/home_screen.h"
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_tasks_controller.h"
+#include "features/home/presentation/desk_assigned_by_me_widget.h"
 #include "features/home/presentation/desk_continue_widget.h"
 #include "features/home/presentation/desk_home_card.h"
 #include "features/home/presentation/desk_mentions_widget.h"
@@ -27,7 +28,10 @@
 #include "features/home/presentation/summary_row.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/data/task_socket.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
+#include "features/time/presentation/timer_views.h"
+#include "features/todo/presentation/desk_todo_widget.h"
 #include "features/teams/application/teams_controller.h"
 
 namespace tallowen {
@@ -47,24 +51,24 @@ QCoro::Task<> sendDueDate(Container& container, HomeTask task, std::optional<QDa
     co_await socket->setEndDate(task->id, day, task->parentTaskId);
 }
 
-QWidget* hintCard(HomeWidgetId id, HomeColumn column, const DeskWidgetMenuActions& menu) {
-    auto* message = new DeskHomeMessage(QString());
-    auto* card = new DeskHomeCard(id, column, QString(), std::nullopt, {}, message, menu);
-    const AppLocalizations& l10n = tlCatalogue(card);
-    card->titleLabel()->setText(homeWidgetTitle(l10n, id));
-    message->setTexts(homeWidgetHint(l10n, id), QString(), QString());
-    return card;
-}
-
 }  // namespace
 
-QWidget* deskTodoCard(Container&, HomeColumn column, const DeskWidgetMenuActions& menu) {
-    return hintCard(HomeWidgetId::todo, column, menu);
+QWidget* deskTodoCard(Container& container, HomeColumn column, const DeskWidgetMenuActions& menu,
+                      std::function<void()> openTodoPage) {
+    return new DeskTodoWidget(container, column, std::move(openTodoPage), menu);
 }
 
-QWidget* deskAssignedByMeCard(Container&, HomeColumn column, const DeskWidgetMenuActions& menu,
-                              std::function<void(const QString&, const QString&)>) {
-    return hintCard(HomeWidgetId::assignedByMe, column, menu);
+QWidget* deskAssignedByMeCard(Container& container, HomeColumn column, const DeskWidgetMenuActions& menu,
+                              DeskAssignedByMeActions actions) {
+    if (!actions.pickDate) {
+        actions.pickDate = [](QWidget* context, std::optional<QDateTime> current, QDateTime now,
+                              QString title) -> QCoro::Task<std::optional<std::optional<QDateTime>>> {
+            const std::optional<DateSheetResult> picked = co_await showDateSheet(context, current, now, title);
+            if (!picked) co_return std::nullopt;
+            co_return std::optional<std::optional<QDateTime>>(picked->date);
+        };
+    }
+    return new DeskAssignedByMeWidget(container, column, std::move(actions), menu);
 }
 
 DeskOverviewPage::DeskOverviewPage(Container& container, QWidget* parent)
@@ -110,7 +114,9 @@ DeskOverviewPage::DeskOverviewPage(Container& container, QWidget* parent)
         }
         return new DeskTeamMembersWidget(m_container, column, std::move(actions), menuActions());
     });
-    builders.insert(HomeWidgetId::todo, [this](HomeColumn column) { return deskTodoCard(m_container, column, menuActions()); });
+    builders.insert(HomeWidgetId::todo, [this](HomeColumn column) {
+        return deskTodoCard(m_container, column, menuActions(), [this] { go(QStringLiteral("/home/todo")); });
+    });
     builders.insert(HomeWidgetId::continueWork, [this, open](HomeColumn column) -> QWidget* {
         DeskContinueActions actions;
         actions.openTask = open;
@@ -122,7 +128,13 @@ DeskOverviewPage::DeskOverviewPage(Container& container, QWidget* parent)
         return new DeskContinueWidget(m_container, column, std::move(actions), menuActions());
     });
     builders.insert(HomeWidgetId::assignedByMe, [this, open](HomeColumn column) {
-        return deskAssignedByMeCard(m_container, column, menuActions(), open);
+        DeskAssignedByMeActions actions;
+        actions.openTask = open;
+        actions.navigate = [this](const QString& location) { go(location); };
+        actions.assignNew = [this] {
+            showQuickAddSheet(this, m_container, {.navigate = [this](const QString& location) { go(location); }});
+        };
+        return deskAssignedByMeCard(m_container, column, menuActions(), std::move(actions));
     });
     builders.insert(HomeWidgetId::mentions, [this, open](HomeColumn column) -> QWidget* {
         return new DeskMentionsWidget(m_container, column, open, menuActions());
@@ -132,6 +144,8 @@ DeskOverviewPage::DeskOverviewPage(Container& container, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     m_screen = new HomeScreen(container, std::move(builders));
     column->addWidget(m_screen);
+    // The running timers above the cards.
+    m_screen->timerSlot()->layout()->addWidget(new RunningTimerHero(container, [this](const QString& location) { go(location); }));
 
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto* shortcut = new QShortcut(keys, this);

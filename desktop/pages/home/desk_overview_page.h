@@ -17,11 +17,14 @@ class DeskTaskPanel;
 class HomeScreen;
 struct DeskWidgetMenuActions;
 
-// The to-do card's desktop view until its own card joins: the card frame with the kind's hint.
-QWidget* deskTodoCard(Container& container, HomeColumn column, const DeskWidgetMenuActions& menu);
-// The assigned-by-me card's desktop view until its own card joins: the card frame with the kind's hint.
+struct DeskAssignedByMeActions;
+
+// The Home page's to-do card; `openTodoPage` goes to the to-do page.
+QWidget* deskTodoCard(Container& container, HomeColumn column, const DeskWidgetMenuActions& menu,
+                      std::function<void()> openTodoPage);
+// The Home page's assigned-by-me card; without a date picker of its own it takes the task date sheet.
 QWidget* deskAssignedByMeCard(Container& container, HomeColumn column, const DeskWidgetMenuActions& menu,
-                              std::function<void(const QString& taskId, const QString& projectId)> openTask);
+                              DeskAssignedByMeActions actions);
 
 class DeskOverviewPage : public QWidget {
     Q_OBJECT

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/calendar/desk_time_off_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/project_members/application/project_members_controller.h"
 #include "features/project_members/data/project_members_api.h"
@@ -68,11 +69,10 @@ TeamMemberRow asTeamMember(const ProjectMemberRow& row) {
                           .pendingInvitation = row->isPending});
 }
 
-// What the menu holds in this build: the edit and time-off dialogs of my team are not part of it yet.
+// What the menu holds in this build: the edit dialog of my team is not part of it yet.
 MemberRowActions offeredActions(const AuthUser& user, bool mayRemove, const ProjectMemberRow& row) {
     MemberRowActions actions = memberRowActions(user, mayRemove, row);
     actions.edit = false;
-    actions.timeOff = false;
     return actions;
 }
 
@@ -312,6 +312,11 @@ void DeskProjectMembers::openMenu(const ProjectMemberRow& row, const QPoint& glo
     m_menuRow = row;
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* menu = new TlPopoverMenu(200);
+    if (actions.timeOff) {
+        menu->addItem(TlIcons::event, l10n.deskManageTimeOff(), [this, row] {
+            showTimeOffDialog(this, m_container, std::nullopt, TimeOffMember{row->teamMemberId, row->name});
+        });
+    }
     if (actions.toggleActive) {
         menu->addItem(row->isActive ? icon::personOff : TlIcons::person,
                       row->isActive ? l10n.deskDeactivate() : l10n.deskActivate(), [this, row] { toggleActive(row); });

@@ -15,6 +15,8 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_nav.h"
+#include "desktop/pages/project/desk_create_issue_dialog.h"
+#include "desktop/pages/project/desk_project_members.h"
 #include "desktop/pages/project/import_task_template_dialog.h"
 #include "desktop/pages/project/save_as_template_dialog.h"
 #include "features/auth/application/auth_controller.h"
@@ -50,14 +52,12 @@ TlButton* headerButton(const QString& label, const TlIcon& icon, TlButtonVariant
 
 }  // namespace
 
-QCoro::Task<> deskOpenCreateIssue(QWidget* context, Container&, QString) {
-    comingSoon(context, &AppLocalizations::ciwCreateIssueTitle);
-    co_return;
+QCoro::Task<> deskOpenCreateIssue(QWidget* context, Container& container, QString projectId) {
+    co_await showCreateIssueDialog(context, container, std::move(projectId));
 }
 
-QCoro::Task<> deskOpenAddProjectMember(QWidget* context, Container&, QString) {
-    comingSoon(context, &AppLocalizations::inviteAction);
-    co_return;
+QCoro::Task<> deskOpenAddProjectMember(QWidget* context, Container& container, QString projectId) {
+    co_await showAddProjectMemberDialog(context, container, std::move(projectId));
 }
 
 QCoro::Task<bool> deskOpenImportTasks(QWidget* context, Container&, QString) {

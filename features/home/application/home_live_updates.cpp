@@ -9,8 +9,10 @@
 #include "core/state/app_lifecycle.h"
 #include "core/state/clock_provider.h"
 #include "core/utils/debouncer.h"
+#include "features/home/application/calendar_state.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/application/home_tasks_controller.h"
+#include "features/home/application/my_tasks_state.h"
 #include "features/tasks/application/project_updates.h"
 
 namespace tallowen {
@@ -107,9 +109,11 @@ const Provider<bool> homeLiveUpdatesProvider(
 void refreshHomeTasks(Container& container) {
     container.invalidate(homeTasksProvider);
     refreshHomeProgress(container);
-    // The assigned-by-me and recent-task lists, the my-tasks page and the calendar's tasks join here
-    // when they land.
     container.invalidate(prioritiesProvider);
+    container.invalidate(assignedByMeProvider);
+    container.invalidateFamily(&deskAssignedByMePageProvider);
+    container.invalidate(myTasksPageProvider);
+    container.invalidate(calendarTasksProvider);
 }
 
 }  // namespace tallowen

@@ -2,13 +2,16 @@
 
 #include "features/home/application/home_providers.h"
 #include "features/home/application/home_tasks_controller.h"
+#include "features/home/application/my_tasks_state.h"
 #include "features/home/presentation/desk_continue_widget.h"
+#include "features/todo/application/todo_controllers.h"
 
 namespace tallowen {
 
 void refreshHomeWidgets(Container& container) {
-    // The personal to-do list, the week's tasks, and the assigned-by-me list join this
-    // list, in that order of the cards, when they land.
+    container.invalidate(todosProvider);
+    container.invalidate(assignedByMeProvider);
+    container.invalidateFamily(&deskAssignedByMePageProvider);
     container.invalidate(homeTasksProvider);
     container.invalidate(continueRecentProvider);
     container.invalidate(continueLoggedProvider);
