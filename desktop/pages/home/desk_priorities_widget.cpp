@@ -1,5 +1,6 @@
 #include "desktop/pages/home/desk_priorities_widget.h"
 
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -198,6 +199,39 @@ void DeskPrioritiesWidget::pickDueDate(const HomeTask& task) {
            });
 }
 
+QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool assignees) {
+    QHash<QString, double> widths{{QStringLiteral("project"), 180}, {QStringLiteral("status"), 140},
+                                  {QStringLiteral("due"), 110},     {QStringLiteral("priority"), 110}};
+    if (assignees) widths.insert(QStringLiteral("assignees"), 120);
+    const auto rest = [&widths] {
+        double sum = 0;
+        for (double w : std::as_const(widths)) sum += w;
+        return sum;
+    };
+    constexpr double kNameLeast = 200;
+    if (available - rest() < kNameLeast) {
+        // A narrow card: the other columns keep room for their content only.
+        widths.insert(QStringLiteral("project"), 140);
+        widths.insert(QStringLiteral("status"), 120);
+        widths.insert(QStringLiteral("priority"), 90);
+        if (assignees) widths.insert(QStringLiteral("assignees"), 90);
+    }
+    widths.insert(QStringLiteral("name"), std::max(kNameLeast, available - rest()));
+    return widths;
+}
+
+void DeskPrioritiesWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void DeskPrioritiesWidget::fitColumns() {
+    if (!m_table) return;
+    const int available = m_table->viewport()->width() > 0 ? m_table->viewport()->width() : m_body->width();
+    if (available <= 0) return;
+    m_table->setColumnWidths(columnWidths(available, m_tableByMe.value_or(false)));
+}
+
 void DeskPrioritiesWidget::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const PrioritiesQuery query = m_watcher->watch(prioritiesQueryProvider);
@@ -298,6 +332,7 @@ void DeskPrioritiesWidget::rebuild() {
         }
         m_table->setColumns(columns);
         m_tableByMe = query.assignedByMe;
+        fitColumns();
         m_emptyFor.reset();
         m_body->layout()->addWidget(m_table);
     }

@@ -74,9 +74,17 @@ public:
     void guarded(QCoro::Task<> action);
     void togglePin(const HomeTask& task);
 
+    // The widths the columns take in a table `available` pixels wide: the task's name takes what the others
+    // leave, and they narrow before it falls under its least width.
+    static QHash<QString, double> columnWidths(double available, bool assignees);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     void pickDueDate(const HomeTask& task);
+    void fitColumns();
 
     Container& m_container;
     Actions m_actions;

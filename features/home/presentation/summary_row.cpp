@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <chrono>
@@ -165,15 +167,12 @@ void DeskStatTile::paintEvent(QPaintEvent*) {
 
 DeskStatCards::DeskStatCards(Container& container, HomeColumn column, Actions actions, QWidget* parent)
     : QWidget(parent), m_container(container), m_column(column), m_actions(std::move(actions)) {
-    auto* row = new QHBoxLayout(this);
+    auto* grid = new QGridLayout(this);
     // Room above and right of the tiles for the options button that floats over the corner.
-    row->setContentsMargins(0, kBaseOffset, kBaseOffset, 0);
-    row->setSpacing(kTileGap);
-    for (int i = 0; i < 4; ++i) {
-        auto* tile = new DeskStatTile(i == 3);
-        m_tiles << tile;
-        row->addWidget(tile, 1);
-    }
+    grid->setContentsMargins(0, kBaseOffset, kBaseOffset, 0);
+    grid->setSpacing(kTileGap);
+    for (int i = 0; i < 4; ++i) m_tiles << new DeskStatTile(i == 3);
+    placeTiles(false);
     m_base = new MenuBase;
     m_base->setParent(this);
     m_base->hide();
@@ -253,7 +252,18 @@ void DeskStatCards::leaveEvent(QEvent* event) {
 
 void DeskStatCards::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const int room = event->size().width() - kBaseOffset - 3 * kTileGap;
+    placeTiles(room < 4 * kTileMinWidth);
     placeMenu();
+}
+
+void DeskStatCards::placeTiles(bool twoRows) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    if (twoRows == m_twoRows && grid->count() == m_tiles.size()) return;
+    m_twoRows = twoRows;
+    for (DeskStatTile* tile : std::as_const(m_tiles)) grid->removeWidget(tile);
+    for (int i = 0; i < m_tiles.size(); ++i) grid->addWidget(m_tiles.at(i), twoRows ? i / 2 : 0, twoRows ? i % 2 : i);
+    for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, twoRows && c >= 2 ? 0 : 1);
 }
 
 void DeskStatCards::focusMoved(QWidget* now) {

@@ -85,6 +85,9 @@ public:
     // The extra right inset of the summary card's period chip around this row, so the chip clears the
     // options button in the corner.
     static constexpr int kChipInset = 30;
+    // Below this width a tile's title and the focus time's two values no longer fit: the tiles stand in two
+    // rows of two.
+    static constexpr int kTileMinWidth = 190;
 
     DeskStatCards(Container& container, HomeColumn column, Actions actions, QWidget* parent = nullptr);
 
@@ -95,6 +98,8 @@ public:
     // and right of the tiles), shown while the pointer is over the row or keyboard focus is in it.
     QWidget* menuBase() const { return m_base; }
     bool isHovered() const { return m_hovered; }
+    // Whether the tiles stand in two rows of two (a narrow column).
+    bool isTwoRows() const { return m_twoRows; }
     HomePeriod period() const { return m_period; }
     // The period entries as the menu shows them now.
     QList<DeskMenuEntry> periodEntries() const;
@@ -109,6 +114,7 @@ private:
     void placeMenu();
     void syncMenu();
     void focusMoved(QWidget* now);
+    void placeTiles(bool twoRows);
 
     Container& m_container;
     HomeColumn m_column;
@@ -121,6 +127,7 @@ private:
     bool m_hovered = false;
     bool m_focusInside = false;
     bool m_menuStale = false;
+    bool m_twoRows = false;
 };
 
 }  // namespace tallowen

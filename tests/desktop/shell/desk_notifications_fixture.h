@@ -3,11 +3,14 @@
 // notifications panel and the native alerts.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QTest>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
@@ -100,6 +103,9 @@ protected:
         options.overrides.push_back(
             authControllerProvider.overrideWith([user] { return std::make_unique<NotifScriptedAuth>(user); }));
         options.overrides.push_back(clockProvider.overrideWithValue(&clock));
+        // The Home page, where a signed-in user lands, keeps its layout in the preferences.
+        options.overrides.push_back(
+            sharedPreferencesProvider.overrideWithValue(Preferences::openFile(preferencesDir.filePath(QStringLiteral("prefs.ini")))));
         for (auto& o : extra) options.overrides.push_back(std::move(o));
         container = std::make_unique<Container>(std::move(options));
         root = std::make_unique<QWidget>();
@@ -146,6 +152,7 @@ protected:
     bool popups = true;
     bool showCount = true;
     bool accepted = false;
+    QTemporaryDir preferencesDir;  // outlives the scope that writes into it
     std::unique_ptr<Container> container;
     std::unique_ptr<QWidget> root;
     TlTheme* theme = nullptr;

@@ -3,6 +3,7 @@
 // dialog's address rules and sends (over a scripted inviter).
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QAction>
 #include <QDir>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
@@ -201,6 +204,9 @@ protected:
         Container::Options options;
         options.overrides.push_back(
             authControllerProvider.overrideWith([user] { return std::make_unique<ScriptedAuth>(user); }));
+        // The Home page, where a signed-in user lands, keeps its layout in the preferences.
+        options.overrides.push_back(
+            sharedPreferencesProvider.overrideWithValue(Preferences::openFile(preferencesDir.filePath(QStringLiteral("prefs.ini")))));
         for (auto& o : extra) options.overrides.push_back(std::move(o));
         container = std::make_unique<Container>(std::move(options));
         root = std::make_unique<QWidget>();
@@ -242,6 +248,7 @@ protected:
     }
 
     QString locale;  // the interface language; empty for the built-in English
+    QTemporaryDir preferencesDir;  // outlives the scope that writes into it
     std::unique_ptr<Container> container;
     std::unique_ptr<QWidget> root;
     TlTheme* theme = nullptr;

@@ -6,6 +6,7 @@
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_section_title.h"
+#include "features/account/application/account_providers.h"
 #include "features/auth/presentation/setup_parts.h"
 #include "features/auth/presentation/setup_screen.h"
 #include "tests/features/auth/auth_screen_fixture.h"
@@ -288,15 +289,17 @@ TEST_F(SetupTemplateTest, TheBrowserFiltersAndAnswersWithTheChosenTemplate) {
 TEST_F(SetupScreenTest, ALanguageTheServiceRefusesGoesBackOnThisDevice) {
     auto* language = screen->findChild<SetupLanguageButton*>();
     ASSERT_NE(language, nullptr);
-    EXPECT_EQ(language->text(), QStringLiteral("English"));
+    // Nothing is stored: the button names the language the window shows, which follows the system's.
+    const AppLanguage shown = currentLanguage(*container);
+    EXPECT_EQ(language->text(), shown.displayName());
     transport->on("PUT", "/api/v1/timezones", FakeReply::json(500, R"({"done": false, "message": "down"})"));
-    language->choose(QStringLiteral("de"));
-    EXPECT_EQ(container->read(localeProvider), std::optional<QLocale>(QLocale(QStringLiteral("de"))));
+    language->choose(QStringLiteral("sq"));
+    EXPECT_EQ(container->read(localeProvider), std::optional<QLocale>(QLocale(QStringLiteral("sq"))));
     ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", "/api/v1/timezones") == 1 &&
                                        container->read(localeProvider) == std::nullopt; }, 5000));
-    ASSERT_TRUE(spinUntil([&] { return language->text() == QStringLiteral("English"); }, 1000));
+    ASSERT_TRUE(spinUntil([&] { return language->text() == shown.displayName(); }, 1000));
 
-    language->choose(QStringLiteral("en"));  // the current language: nothing is sent
+    language->choose(shown.appCode());  // the current language: nothing is sent
     spinUntil([] { return false; }, 30);
     EXPECT_EQ(transport->count("PUT", "/api/v1/timezones"), 1);
 }
