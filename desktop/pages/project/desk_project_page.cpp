@@ -173,6 +173,7 @@ DeskProjectPage::DeskProjectPage(Container& container, DeskProjectInputs inputs,
     m_headerRow->setContentsMargins(20, 14, 20, 10);
     m_headerRow->setSpacing(12);
     m_header->setMinimumHeight(66);
+    m_header->installEventFilter(this);
     frame->addWidget(m_header);
     // The tabs scroll sideways when they do not fit (a narrow window, a long language): the current one is kept
     // in view with its underline, chevrons lead to the rest.
@@ -322,6 +323,22 @@ void DeskProjectPage::buildHeader() {
         connect(m_settings, &TlButton::clicked, this, [this] { go(Routes::projectSettings(m_nav.inputs.projectId)); });
         m_headerRow->addWidget(m_settings);
     }
+    fitHeader();
+}
+
+bool DeskProjectPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_header && event->type() == QEvent::Resize) fitHeader();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeskProjectPage::fitHeader() {
+    if (!m_actions) return;
+    constexpr int kIcon = 34;
+    constexpr int kTitleRoom = 260;  // the name and its status keep this much
+    const QMargins margins = m_headerRow->contentsMargins();
+    int others = kIcon + kTitleRoom + margins.left() + margins.right() + 3 * m_headerRow->spacing();
+    if (m_settings) others += m_settings->sizeHint().width() + m_headerRow->spacing();
+    m_actions->setCompact(m_header->width() - others < m_actions->fullWidth());
 }
 
 void DeskProjectPage::buildTabs() {

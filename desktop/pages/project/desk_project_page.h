@@ -58,7 +58,12 @@ public:
     void closeTask();
     void openDocument(const QString& docId);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The header's actions show their names while the project's name keeps room beside them.
+    void fitHeader();
     void rebuild();
     void buildHeader();
     void buildTabs();

@@ -172,8 +172,28 @@ void DeskProjectHeaderActions::rebuild() {
         }
     }
     setVisible(m_row->count() > 0);  // a guest's row is empty and takes no room
+    m_named.clear();
+    for (TlButton* button : {m_saveTemplate.data(), m_subscribe.data(), m_invite.data(), m_create.data()})
+        if (button) m_named.append({button, button->text()});
+    m_fullWidth = m_row->sizeHint().width();
+    applyCompact();
     if (hadFocus && !focusedName.isEmpty()) {
         if (auto* again = findChild<QWidget*>(focusedName); again && again->isEnabled()) again->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void DeskProjectHeaderActions::setCompact(bool compact) {
+    if (compact == m_compact) return;
+    m_compact = compact;
+    applyCompact();
+}
+
+void DeskProjectHeaderActions::applyCompact() {
+    for (const auto& [button, name] : std::as_const(m_named)) {
+        if (!button) continue;
+        button->setText(m_compact ? QString() : name);
+        button->setSemanticLabel(name);
+        if (button->toolTip().isEmpty() || button->toolTip() == name) button->setToolTip(m_compact ? name : QString());
     }
 }
 

@@ -49,6 +49,12 @@ public:
     bool isCreating() const { return m_creating; }
     std::optional<bool> pendingSubscription() const { return m_pendingSubscription; }
 
+    // Narrow: the buttons show their icons only (their names stay for tooltips and assistive technology).
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    // The row's width with its buttons named.
+    int fullWidth() const { return m_fullWidth; }
+
     // The button presses, also for the menu and tests.
     void createTask(bool software);
     void toggleSubscribe(bool current);
@@ -58,6 +64,7 @@ private:
     void rebuild();
     void importTemplate();
     void importCsv();
+    void applyCompact();
 
     Container& m_container;
     QString m_projectId;
@@ -72,6 +79,9 @@ private:
     QPointer<TlButton> m_invite;
     QPointer<TlButton> m_create;
     QPointer<TlIconButton> m_more;
+    QList<std::pair<QPointer<TlButton>, QString>> m_named;  // each button with its name
+    bool m_compact = false;
+    int m_fullWidth = 0;
 };
 
 }  // namespace tallowen

@@ -145,22 +145,43 @@ TEST_F(ProjectHeaderStandinTest, HeaderRendersForOwnerMemberAndGuest) {
     EXPECT_TRUE(session->render().save(file(QStringLiteral("project-header-menu-light-de.png"))));
 }
 
+TEST_F(ProjectHeaderStandinTest, ANarrowHeaderShowsTheActionsAsIconsAndKeepsTheirNames) {
+    for (const auto& [width, compact] : {std::pair{1200, true}, std::pair{1900, false}}) {
+        auto session = open(QStringLiteral("owner"), kWebsiteProject, QStringLiteral("light"), QStringLiteral("de"),
+                            QSize(width, 860));
+        DeskProjectHeaderActions* actions = actionsOf(*session);
+        ASSERT_NE(actions, nullptr);
+        EXPECT_EQ(actions->isCompact(), compact) << width;
+        for (TlButton* button : {actions->saveAsTemplateButton(), actions->subscribeButton(), actions->inviteButton(),
+                                 actions->createTaskButton()}) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(button->semanticLabel().isEmpty());
+            EXPECT_EQ(button->text().isEmpty(), compact) << button->semanticLabel().toStdString();
+        }
+        // The project's name keeps its room either way.
+        auto* heading = session->window()->findChild<QWidget*>(QStringLiteral("projectHeader"));
+        ASSERT_NE(heading, nullptr);
+        for (TlLabel* label : heading->findChildren<TlLabel*>())
+            if (label->text() == QStringLiteral("Website Redesign")) EXPECT_GE(label->width(), label->sizeHint().width());
+    }
+}
+
 TEST_F(ProjectHeaderStandinTest, SubscribeFlipsAtOnceAndFollowsTheDetail) {
     auto session = open(QStringLiteral("owner"), kWebsiteProject);
     DeskProjectHeaderActions* actions = actionsOf(*session);
     ASSERT_NE(actions->subscribeButton(), nullptr);
-    EXPECT_EQ(actions->subscribeButton()->text(), QStringLiteral("Subscribe"));
+    EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Subscribe"));
     actions->subscribeButton()->click();
     QCoreApplication::processEvents();
     // The label flips before any answer, and the button waits for the reload.
     ASSERT_NE(actions->subscribeButton(), nullptr);
-    EXPECT_EQ(actions->subscribeButton()->text(), QStringLiteral("Unsubscribe"));
+    EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Unsubscribe"));
     EXPECT_FALSE(actions->subscribeButton()->isEnabled());
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
         return !actions->pendingSubscription() && actions->subscribeButton()->isEnabled();
     }, 10000));
-    EXPECT_EQ(actions->subscribeButton()->text(), QStringLiteral("Unsubscribe"));
+    EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Unsubscribe"));
     const QList<QJsonObject> sent = sentEvents(QStringLiteral("24"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.at(0).value(QStringLiteral("project_id")).toString(), kWebsiteProject);
@@ -173,12 +194,12 @@ TEST_F(ProjectHeaderStandinTest, SubscribeFlipsAtOnceAndFollowsTheDetail) {
                                           .arg(kWebsiteProject).toUtf8()));
     actions->subscribeButton()->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(actions->subscribeButton()->text(), QStringLiteral("Subscribe"));
+    EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Subscribe"));
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
         return !actions->pendingSubscription();
     }, 10000));
-    EXPECT_EQ(actions->subscribeButton()->text(), QStringLiteral("Unsubscribe"));
+    EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Unsubscribe"));
     EXPECT_EQ(TlNoticeHost::of(actions)->noticeText(), QStringLiteral("Not now"));
     const QList<QJsonObject> again = sentEvents(QStringLiteral("24"));
     ASSERT_EQ(again.size(), 2);
