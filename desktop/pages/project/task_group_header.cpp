@@ -73,7 +73,7 @@ TaskGroupHeader::TaskGroupHeader(TaskGroupHeaderInputs inputs, QWidget* parent)
     : QWidget(parent), m_inputs(std::move(inputs)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(40);
+    setMinimumHeight(30);  // the table gives its section line (36 px) to the header
     rebuild();
 }
 
@@ -122,6 +122,7 @@ void TaskGroupHeader::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale = screenLocale(this);
     auto* row = new QHBoxLayout(this);
+    row->setSizeConstraint(QLayout::SetNoConstraint);  // the row keeps its height; its parts fit into it
     row->setContentsMargins(8 + 18 + 6 + 9 + 8, 4, 12, 4);
     row->setSpacing(8);
     const std::optional<Sprint>& sprint = m_inputs.sprint;
@@ -130,6 +131,7 @@ void TaskGroupHeader::rebuild() {
         auto* name = new SprintInlineName(sprint->name, title(), [this](QString text) {
             if (m_inputs.sprint && m_inputs.rename) m_inputs.rename(*m_inputs.sprint, std::move(text));
         });
+        name->setFixedHeight(28);  // its editor is taller than the 38 px row allows
         row->addWidget(name);
     } else {
         auto* name = new TlLabel(title());
@@ -148,7 +150,8 @@ void TaskGroupHeader::rebuild() {
         if (m_inputs.mayManage && m_inputs.changeDates) {
             auto* dates = new TlButton(noDates ? l10n.spiAddDates() : days, TlButtonVariant::ghost);
             dates->setCompact(true);
-            dates->setMinimumButtonHeight(26);  // fits the row
+            dates->setMinimumButtonHeight(26);
+            dates->setFixedHeight(26);  // fits the 38 px row
             dates->setToolTip(l10n.spiEditSprintDates());
             connect(dates, &TlButton::clicked, this, [this] { m_inputs.changeDates(*m_inputs.sprint); });
             row->addWidget(dates);
@@ -189,6 +192,7 @@ void TaskGroupHeader::rebuild() {
             auto* action = new TlButton(planned ? l10n.deskSpStart() : l10n.deskSpComplete(), TlButtonVariant::ghost);
             action->setCompact(true);
             action->setMinimumButtonHeight(26);
+            action->setFixedHeight(26);  // fits the 38 px row
             connect(action, &TlButton::clicked, this, [this, planned] {
                 if (planned) m_inputs.start(*m_inputs.sprint);
                 else m_inputs.complete(*m_inputs.sprint);
@@ -201,6 +205,9 @@ void TaskGroupHeader::rebuild() {
             row->addWidget(edit);
         }
     }
+    // Every part stands on the row's middle line.
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* part = row->itemAt(i)->widget()) row->setAlignment(part, Qt::AlignVCenter);
 }
 
 void TaskGroupHeader::paintEvent(QPaintEvent*) {
