@@ -1,6 +1,9 @@
 # Shared settings of every first-party target.
 function(tallowen_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  # No <target>_EXPORTS definition on shared libraries: nothing reads it, and without it a unit compiles the same
+  # in a static and a shared build, so both share the compiler cache.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   if(TALLOWEN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -23,14 +26,14 @@ endfunction()
 # sources, <area>_view (presentation; links the model and core_ui).
 function(add_feature area)
   cmake_parse_arguments(F "" "" "MODEL_SOURCES;VIEW_SOURCES;MODEL_LIBS;VIEW_LIBS" ${ARGN})
-  add_library(${area}_model STATIC ${F_MODEL_SOURCES})
+  add_library(${area}_model ${TALLOWEN_LIBRARY_TYPE} ${F_MODEL_SOURCES})
   target_link_libraries(${area}_model PUBLIC core ${F_MODEL_LIBS})
   target_include_directories(${area}_model PUBLIC "${PROJECT_SOURCE_DIR}")
   tallowen_target_defaults(${area}_model)
   tallowen_use_pch(${area}_model core)
   set_property(GLOBAL APPEND PROPERTY TALLOWEN_MODEL_TARGETS ${area}_model)
   if(F_VIEW_SOURCES)
-    add_library(${area}_view STATIC ${F_VIEW_SOURCES})
+    add_library(${area}_view ${TALLOWEN_LIBRARY_TYPE} ${F_VIEW_SOURCES})
     target_link_libraries(${area}_view PUBLIC ${area}_model core_ui ${F_VIEW_LIBS})
     tallowen_target_defaults(${area}_view)
     tallowen_use_pch(${area}_view ui)

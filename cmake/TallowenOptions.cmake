@@ -20,6 +20,16 @@ option(TALLOWEN_WERROR "Treat compiler warnings as errors" OFF)
 option(TALLOWEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TALLOWEN_BUILD_TESTS "Build the tests" ON)
 option(TALLOWEN_BUILD_BENCH "Build the benchmarks" ON)
+# The project's own libraries (core, core_ui, l10n, the features, app_desktop) as shared objects. Every test
+# program links most of the application; linked statically, each sanitized program carried its own copy (over
+# 300 MB apiece, some 17 GB for the whole test build). Shared, the code is on disk once and each program holds
+# only its tests. The test command turns it on; the application's own build keeps the libraries static.
+option(TALLOWEN_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(TALLOWEN_SHARED_LIBS)
+  set(TALLOWEN_LIBRARY_TYPE SHARED)
+else()
+  set(TALLOWEN_LIBRARY_TYPE STATIC)
+endif()
 
 # ccache, keyed independently of the checkout folder: paths under the source root are rewritten to
 # relative ones and the working directory is not hashed, so a clean clone in another folder reuses the
