@@ -27,6 +27,10 @@ option(TALLOWEN_BUILD_BENCH "Build the benchmarks" ON)
 option(TALLOWEN_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
 if(TALLOWEN_SHARED_LIBS)
   set(TALLOWEN_LIBRARY_TYPE SHARED)
+  # Calls and vtable entries bind to the library's own functions when it is linked, not by a symbol search at
+  # each start: without it a desktop test program spent about a second in the dynamic loader per test case.
+  # Functions only; data (statics of inline functions, template members) still resolves to one copy.
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 else()
   set(TALLOWEN_LIBRARY_TYPE STATIC)
 endif()
