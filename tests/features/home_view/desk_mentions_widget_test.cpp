@@ -96,10 +96,10 @@ TEST_F(DeskMentionsTest, OneFormAtATimeKeptUnderItsMentionAcrossAReload) {
     }));
     EXPECT_FALSE(rowsLeft);  // the rows stay on screen while the list reloads
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget->states()->face() == QLatin1String("data"); }));
-    QTest::qWait(20);
+    // The rows are laid out again on a later turn of the event loop, which a loaded machine may take a while to get to.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isVisible(); }));
     ASSERT_TRUE(form);
     EXPECT_EQ(widget->replyForm(), form.data());
-    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->field()->text(), QStringLiteral("@Carla on it"));
     EXPECT_EQ(widget->replyLink("n2"), nullptr);
 
