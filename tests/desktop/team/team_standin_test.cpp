@@ -26,6 +26,7 @@
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_member_dialogs.h"
 #include "desktop/pages/team/desk_my_team_page.h"
+#include "features/teams/data/team.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/standin_client.h"
 
@@ -214,7 +215,7 @@ TEST_F(TeamPagesStandin, BulkDepartmentSkipsTheOwnerAndNamesTheFailingMember) {
     QList<TeamMemberRow> members;
     for (const TeamMemberRow& row : page->table()->rows()) {
         if (row.isOwner()) owner = row;
-        else if (row->roleName == QStringLiteral("Member") && row->active && members.size() < 2) members << row;
+        else if (teamRoleFromName(row->roleName) && row->active && members.size() < 2) members << row;
     }
     ASSERT_TRUE(owner);
     ASSERT_EQ(members.size(), 2);
@@ -374,18 +375,20 @@ TEST_F(TeamFilesStandin, UploadsGoOneAfterAnotherAndStopAtAFailure) {
     EXPECT_FALSE(dialog->projectPicker()->isEnabled());
     EXPECT_EQ(dialog->files().size(), 3);
 
-    // A slow storage: the dialog shows each file's progress while it uploads.
+    // A slow service: the dialog shows each file's progress while it uploads.
     test::StandinFault slow;
-    slow.method = "PUT";
-    slow.path = QStringLiteral("/blob-sink/**");
+    slow.method = "POST";
+    slow.path = QStringLiteral("/api/v1/projects/*/files/confirm");
     slow.delayMs = 1500;
     ASSERT_FALSE(standin->addFault(slow).isEmpty());
     ASSERT_EQ(standin->send("POST", "/__standin/team-pages/fail-upload", R"({"nth": 2})",
                             {{"content-type", "application/json"}}).status, 200);
     dialog->submit();
     EXPECT_TRUE(dialog->isUploading());
-    QTest::qWait(300);
+    QTest::qWait(500);
     EXPECT_TRUE(session->render().save(file(QStringLiteral("upload-slow-light-de.png"))));
+    // The storage's answers do not count as the session's requests: wait for the dialog itself.
+    for (int i = 0; i < 200 && dialog->isUploading(); ++i) QTest::qWait(50);
     session->settle();
     ASSERT_EQ(inTop<DeskUploadDialog>(*session), dialog);
     EXPECT_FALSE(dialog->isUploading());
