@@ -12,6 +12,8 @@
 #include "desktop/pages/settings/desk_set_misc_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
+#include "desktop/pages/team/desk_files_page.h"
+#include "desktop/pages/team/desk_my_team_page.h"
 
 namespace tallowen {
 
@@ -35,6 +37,9 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/settings/account-deletion"), [](Container& c) -> QWidget* { return new DeskSetDeletePage(c); }},
         {QStringLiteral("/home/overview"), [](Container& c) -> QWidget* { return new DeskOverviewPage(c); }},
         {QStringLiteral("/home/my-tasks"), [](Container& c) -> QWidget* { return new DeskMyTasksPage(c); }},
+        {QStringLiteral("/home/my-team"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c); }},
+        {QStringLiteral("/settings/team-members"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c, true); }},
+        {QStringLiteral("/projects/files"), [](Container& c) -> QWidget* { return new DeskFilesPage(c); }},
     };
     return screens;
 }

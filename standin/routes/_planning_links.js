@@ -188,11 +188,12 @@ module.exports = function registerLinks(app, ctx, h) {
         const project = projectOf(user, req.params.projectId);
         const search = String(req.query.search || '').toLowerCase();
         const all = store.collection('project_files').filter((f) => f.project_id === project.id);
-        const rows = all.filter((f) => f.name.toLowerCase().includes(search));
-        const sort = String(req.query.sort || 'created_at');
-        rows.sort((a, b) => (a[sort] < b[sort] ? -1 : a[sort] > b[sort] ? 1 : 0));
+        const rows = all.filter((f) => f.name.toLowerCase().includes(search)).map((f) => fileView(f, false));
+        const sort = ['name', 'size', 'uploaded_by'].includes(req.query.sort) ? req.query.sort : 'created_at';
+        const key = (f) => (typeof f[sort] === 'string' ? f[sort].toLowerCase() : f[sort] ?? '');
+        rows.sort((a, b) => (key(a) < key(b) ? -1 : key(a) > key(b) ? 1 : 0));
         if (req.query.order !== 'asc') rows.reverse();
-        const { data, total } = pageOf(req, rows.map((f) => fileView(f, false)));
+        const { data, total } = pageOf(req, rows);
         return ok(res, { files: data, total, storage_used: all.reduce((s, f) => s + f.size, 0), file_count: all.length });
     }));
     app.post('/api/v1/projects/:projectId/files/presign', signedIn((req, res, user) => {
@@ -200,6 +201,10 @@ module.exports = function registerLinks(app, ctx, h) {
         const member = memberOfUser(ctx, user);
         if (!member || member.is_guest) throw new HttpError(403, 'Guests cannot upload files');
         const body = req.body;
+        // The switch of the team pages' tests: the n-th upload from the switch on is refused.
+        if (ctx.failUploadAt && (ctx.uploadsSeen = (ctx.uploadsSeen || 0) + 1) === ctx.failUploadAt) {
+            return refuse(res, 'The storage refused the file.');
+        }
         if (!Number.isInteger(body.size) || body.size < 0) return refuse(res, '"size" must be a whole number');
         if (typeof body.filename !== 'string' || !body.filename || typeof body.mime_type !== 'string') {
             return refuse(res, '"filename" and "mime_type" are required');

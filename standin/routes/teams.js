@@ -221,11 +221,14 @@ module.exports = function register(app, ctx) {
     app.put('/api/v1/team-members/:id', signedIn((req, res, user) => {
         requireManager(user);
         const member = memberOfTeam(user, req.params.id);
-        const role = req.body.role_name;
-        if (!ROLES.includes(role)) return refuse(res, `Unknown role ${role}`);
-        if (member.owner) return refuse(res, "The team owner's role cannot be changed.");
-        member.role_name = role;
-        member.is_admin = req.body.is_admin === true;
+        // Without "role_name" the member keeps the role (and "is_admin").
+        if ('role_name' in req.body) {
+            const role = req.body.role_name;
+            if (!ROLES.includes(role)) return refuse(res, `Unknown role ${role}`);
+            if (member.owner) return refuse(res, "The team owner's role cannot be changed.");
+            member.role_name = role;
+            member.is_admin = req.body.is_admin === true;
+        }
         if ('job_title' in req.body) member.job_title = typeof req.body.job_title === 'string' ? req.body.job_title : null;
         if ('department_id' in req.body) member.department_id = req.body.department_id || null;
         if ('practice_id' in req.body) member.practice_id = req.body.practice_id || null;

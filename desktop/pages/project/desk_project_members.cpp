@@ -28,6 +28,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "desktop/pages/team/desk_member_dialogs.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/project_members/application/project_members_controller.h"
 #include "features/project_members/data/project_members_api.h"
@@ -69,11 +70,8 @@ TeamMemberRow asTeamMember(const ProjectMemberRow& row) {
                           .pendingInvitation = row->isPending});
 }
 
-// What the menu holds in this build: the edit dialog of my team is not part of it yet.
 MemberRowActions offeredActions(const AuthUser& user, bool mayRemove, const ProjectMemberRow& row) {
-    MemberRowActions actions = memberRowActions(user, mayRemove, row);
-    actions.edit = false;
-    return actions;
+    return memberRowActions(user, mayRemove, row);
 }
 
 }  // namespace
@@ -312,6 +310,12 @@ void DeskProjectMembers::openMenu(const ProjectMemberRow& row, const QPoint& glo
     m_menuRow = row;
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* menu = new TlPopoverMenu(200);
+    if (actions.edit) {
+        menu->addItem(TlIcons::edit, l10n.deskEditMember(), [this, row] {
+            // The member's team record is edited; the project's lists show the change once loaded again.
+            runFor(this, showEditMemberDialog(this, m_container, asTeamMember(row)), [this] { refresh(); });
+        });
+    }
     if (actions.timeOff) {
         menu->addItem(TlIcons::event, l10n.deskManageTimeOff(), [this, row] {
             showTimeOffDialog(this, m_container, std::nullopt, TimeOffMember{row->teamMemberId, row->name});

@@ -35,6 +35,7 @@
 #include "desktop/pages/project/desk_custom_columns.h"
 #include "desktop/pages/project/desk_estimate_dialog.h"
 #include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/project/desk_updates_thread.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/project_header_actions.h"
@@ -380,6 +381,8 @@ void DeskProjectPage::buildBody() {
         body = new DeskBoard(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
     } else if (tab == DeskProjectTab::members) {
         body = new DeskProjectMembers(m_container, projectId);
+    } else if (tab == DeskProjectTab::files) {
+        body = new DeskFilesPage(m_container, projectId);
     } else if (tab == DeskProjectTab::updates) {
         body = deskUpdatesColumn(new DeskUpdatesThread(m_container, projectId, [this](const QString& id) { openTask(id); }));
     } else {

@@ -99,8 +99,9 @@ std::shared_ptr<const AppException> BulkMemberFailure::error() const {
 QCoro::Task<> MyTeamActions::setJobTitle(TeamMemberRow row, std::optional<QString> jobTitle) {
     const Ref ref = ref_;
     const auto api = ref.read(teamMembersApiProvider);
-    const TeamRole role = teamRoleFromName(row->roleName).value_or(TeamRole::member);
-    co_await api->update(row->id, row->email, jobTitle, role);
+    // A role name that is not exactly one of ours (a lower-case "admin") is left to the service as it is,
+    // never replaced by a member's.
+    co_await api->update(row->id, row->email, jobTitle, teamRoleFromName(row->roleName));
     ref.invalidate(myTeamPageProvider);
 }
 
@@ -121,7 +122,16 @@ QCoro::Task<> MyTeamActions::remove(TeamMemberRow row) {
 QCoro::Task<> MyTeamActions::toggleActive(TeamMemberRow row) {
     const Ref ref = ref_;
     const auto api = ref.read(teamMembersApiProvider);
-    co_await api->toggleActive(row);
+    // The service flips the state on a GET: a failed request may still have flipped it, so the page loads
+    // again either way (and the request is never repeated).
+    try {
+        co_await api->toggleActive(row);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        ref.invalidate(myTeamPageProvider);
+        throw;
+    }
     ref.invalidate(myTeamPageProvider);
 }
 
@@ -179,10 +189,12 @@ QCoro::Task<> MyTeamActions::save(TeamMemberDetail detail, std::optional<QString
 
     const bool departmentChanged = departmentId != detail->departmentId;
     const bool practiceChanged = practiceId != detail->practiceId;
-    const bool roleChanged = role && std::optional<QString>(teamRoleName(*role)) != detail->roleName;
-    if (role && (jobTitle != detail->jobTitle || roleChanged || departmentChanged || practiceChanged)) {
-        co_await api->update(detail->id, detail->email, jobTitle, *role, departmentId, practiceId,
-                             departmentChanged, practiceChanged);
+    // The detail's role is read in any letter case; the role goes out only when it changed, so saving a
+    // lower-case "admin" or the owner never sends another role.
+    const bool roleChanged = role && role != teamRoleMatching(detail->roleName);
+    if (jobTitle != detail->jobTitle || roleChanged || departmentChanged || practiceChanged) {
+        co_await api->update(detail->id, detail->email, jobTitle, roleChanged ? role : std::nullopt, departmentId,
+                             practiceId, departmentChanged, practiceChanged);
     }
     if (managerId != detail->reportsToMemberId) co_await api->setTeamLead(detail->id, managerId);
 

@@ -72,19 +72,20 @@ public:
     MyTeamActions(const MyTeamActions&) = delete;
     MyTeamActions& operator=(const MyTeamActions&) = delete;
 
-    // The row's role is kept (a role name that is not one of ours counts as a member).
+    // The row's role is kept: sent as it is when it is one of ours, else not sent at all.
     QCoro::Task<> setJobTitle(TeamMemberRow row, std::optional<QString> jobTitle);
     QCoro::Task<> rename(TeamMemberRow row, QString name);
     QCoro::Task<> remove(TeamMemberRow row);
+    // Never repeated; the page reloads after a failure too (the service may have flipped the state).
     QCoro::Task<> toggleActive(TeamMemberRow row);
     QCoro::Task<> resendInvitation(QString memberId);
     QCoro::Task<> bulkSetTeamLead(QString leadId, QStringList memberIds);
     // Sets the department (`department` true) or the practice of each row in turn, one member at a time.
     // A failure stops at that member and raises BulkMemberFailure; the page is reloaded either way.
     QCoro::Task<> bulkSetOrganization(QList<TeamMemberRow> rows, bool department, std::optional<QString> id);
-    // Saves the edit form of `detail`: sends only what changed (a blank job title counts as none; without
-    // a role neither role, job title, department nor practice is sent), then reloads the member and the
-    // page. A failure stops at that step; earlier steps stay applied.
+    // Saves the edit form of `detail`: sends only what changed (a blank job title counts as none; the role
+    // only when it differs from the detail's, read in any letter case; none keeps the role), then reloads
+    // the member and the page. A failure stops at that step; earlier steps stay applied.
     QCoro::Task<> save(TeamMemberDetail detail, std::optional<QString> departmentId,
                        std::optional<QString> jobTitle, QString name, std::optional<QString> practiceId,
                        std::optional<TeamRole> role, std::optional<QString> managerId);

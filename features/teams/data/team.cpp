@@ -65,6 +65,14 @@ std::optional<TeamRole> teamRoleFromName(const std::optional<QString>& name) {
     return std::nullopt;
 }
 
+std::optional<TeamRole> teamRoleMatching(const std::optional<QString>& name) {
+    if (!name) return std::nullopt;
+    for (TeamRole role : {TeamRole::member, TeamRole::teamLead, TeamRole::admin}) {
+        if (teamRoleName(role).compare(*name, Qt::CaseInsensitive) == 0) return role;
+    }
+    return std::nullopt;
+}
+
 QString fieldText(TeamRole role) {
     return teamRoleName(role);
 }

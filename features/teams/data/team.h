@@ -70,6 +70,9 @@ enum class TeamRole { member, teamLead, admin };
 QString teamRoleName(TeamRole role);
 // The first role whose name equals `name` exactly; none for any other text.
 std::optional<TeamRole> teamRoleFromName(const std::optional<QString>& name);
+// The role whose name equals `name` in any letter case ("admin" is the administrator); none for any other
+// text, the owner's included.
+std::optional<TeamRole> teamRoleMatching(const std::optional<QString>& name);
 // Only admin sends "is_admin" true.
 inline bool teamRoleIsAdmin(TeamRole role) {
     return role == TeamRole::admin;

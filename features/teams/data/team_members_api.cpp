@@ -60,12 +60,12 @@ QCoro::Task<TeamMemberDetail> TeamMembersApi::detail(QString memberId) const {
 }
 
 QCoro::Task<> TeamMembersApi::update(QString memberId, QString email, std::optional<QString> jobTitle,
-                                     TeamRole role, std::optional<QString> departmentId,
+                                     std::optional<TeamRole> role, std::optional<QString> departmentId,
                                      std::optional<QString> practiceId, bool sendDepartment,
                                      bool sendPractice) const {
     JsonObjectWriter body;
     body.set("emails", QStringList{email}).setOptional("job_title", jobTitle);
-    body.set("role_name", teamRoleName(role)).set("is_admin", teamRoleIsAdmin(role));
+    if (role) body.set("role_name", teamRoleName(*role)).set("is_admin", teamRoleIsAdmin(*role));
     if (sendDepartment) body.setOptional("department_id", departmentId);
     if (sendPractice) body.setOptional("practice_id", practiceId);
     co_await apiWrite(client_, "PUT", memberPath(memberId), HttpQuery(), body.toBytes());

@@ -27,8 +27,10 @@ public:
     // Every member (up to 1,000), sorted by name.
     QCoro::Task<QList<TeamMemberRow>> all() const;
     QCoro::Task<TeamMemberDetail> detail(QString memberId) const;
-    // "department_id" and "practice_id" are sent only when their flag is set (then possibly null).
-    QCoro::Task<> update(QString memberId, QString email, std::optional<QString> jobTitle, TeamRole role,
+    // "department_id" and "practice_id" are sent only when their flag is set (then possibly null); without a
+    // role neither "role_name" nor "is_admin" is sent and the member keeps the role.
+    QCoro::Task<> update(QString memberId, QString email, std::optional<QString> jobTitle,
+                         std::optional<TeamRole> role,
                          std::optional<QString> departmentId = std::nullopt,
                          std::optional<QString> practiceId = std::nullopt, bool sendDepartment = false,
                          bool sendPractice = false) const;

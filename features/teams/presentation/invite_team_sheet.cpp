@@ -454,8 +454,8 @@ void showInviteTeamSheet(QWidget* context, Container& container) {
     tlOpenSheet(context, new TlSheet(l10n.inviteToTeam(activeTeamName(container)), options));
 }
 
-void showInviteTeamDialog(QWidget* context, Container& container) {
-    tlOpenDeskDialog(context, new InviteTeamDialog(container));
+TlOverlayRoute* showInviteTeamDialog(QWidget* context, Container& container) {
+    return tlOpenDeskDialog(context, new InviteTeamDialog(container));
 }
 
 }  // namespace tallowen

@@ -19,6 +19,7 @@ class Container;
 class TlButton;
 class TlLabel;
 class TlSegmented;
+class TlOverlayRoute;
 
 // The outcome of turning typed text into chips.
 struct InviteChipsTake {
@@ -85,7 +86,7 @@ private:
 
 // Shows the form as a sheet titled "Invite to <team>"; completes when it closes.
 void showInviteTeamSheet(QWidget* context, Container& container);
-// Shows the form as a dialog at most 480 wide; completes when it closes.
-void showInviteTeamDialog(QWidget* context, Container& container);
+// Shows the form as a dialog at most 480 wide; its route closes with the dialog.
+TlOverlayRoute* showInviteTeamDialog(QWidget* context, Container& container);
 
 }  // namespace tallowen

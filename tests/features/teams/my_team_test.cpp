@@ -104,18 +104,35 @@ TEST_F(MyTeamTest, SaveSendsOnlyWhatChanged) {
     EXPECT_EQ(save("d0", "Dev", "  ", "p0", TeamRole::member, "m3"), QStringList());
     settleUntil([&] { return pageLoads() == 1 && transport->count("GET", "/api/v1/team-members/m1") == 1; });
 
+    // The role goes out only when it changed.
     EXPECT_EQ(save("d1", "Dev", "Ada", "p0", TeamRole::member, "m3"),
-              QStringList{R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":"Dev","role_name":"Member","is_admin":false,"department_id":"d1"})"});
+              QStringList{R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":"Dev","department_id":"d1"})"});
     EXPECT_EQ(save(std::nullopt, "Dev", "Ada", "p0", TeamRole::member, "m3"),
-              QStringList{R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":"Dev","role_name":"Member","is_admin":false,"department_id":null})"});
-    // Without a role neither the job title nor the department goes.
-    EXPECT_EQ(save("d1", "Boss", "Ada", "p0", std::nullopt, "m3"), QStringList());
+              QStringList{R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":"Dev","department_id":null})"});
+    // Without a role (one that is none of ours) the role stays as it is.
+    EXPECT_EQ(save("d1", "Boss", "Ada", "p0", std::nullopt, "m3"),
+              QStringList{R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":"Boss","department_id":"d1"})"});
     EXPECT_EQ(save("d0", " ", " Ada L. ", "p0", TeamRole::admin, std::nullopt),
               (QStringList{R"(PUT /api/v1/team-members/m1/name {"name":"Ada L."})",
                            R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":null,"role_name":"Admin","is_admin":true})",
                            R"(POST /api/v1/team-management/remove-manager-assignment {"teamMemberId":"m1"})"}));
     EXPECT_EQ(save("d0", "Dev", "Ada", "p0", TeamRole::member, "m2"),
               QStringList{R"(POST /api/v1/team-management/assign-manager {"teamMemberId":"m1","managerId":"m2"})"});
+}
+
+TEST_F(MyTeamTest, SaveReadsTheRoleInAnyLetterCase) {
+    const TeamMemberDetail admin({.id = "m1", .name = "Ada", .email = "ada@x.test", .jobTitle = "Dev",
+                                  .roleName = "admin", .departmentId = "d0"});
+    watchPage();
+    // A rename of a lower-case administrator sends the name only: no demotion.
+    test::waitFor(actions->save(admin, "d0", "Dev", "Ada B", std::nullopt, TeamRole::admin, std::nullopt));
+    EXPECT_EQ(writes(), QStringList{R"(PUT /api/v1/team-members/m1/name {"name":"Ada B"})"});
+    transport->clearRequests();
+    test::waitFor(actions->save(admin, "d0", "Dev", "Ada", std::nullopt, TeamRole::member, std::nullopt));
+    EXPECT_EQ(writes(), QStringList{R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":"Dev","role_name":"Member","is_admin":false})"});
+    EXPECT_EQ(teamRoleMatching(QString("TEAM LEAD")), TeamRole::teamLead);
+    EXPECT_EQ(teamRoleMatching(QString("Owner")), std::nullopt);
+    EXPECT_EQ(teamRoleMatching(std::nullopt), std::nullopt);
 }
 
 TEST_F(MyTeamTest, FailedSaveStopsAtItsStepAndReloadsNothing) {
@@ -164,24 +181,30 @@ TEST_F(MyTeamTest, BulkChangeStopsAtTheFailingMemberAndReloadsThePage) {
     settleUntil([&] { return pageLoads() == 1; });
 }
 
-TEST_F(MyTeamTest, RowActionsReloadThePageOnlyAfterSuccess) {
+TEST_F(MyTeamTest, RowActionsReloadThePage) {
     watchPage();
     const TeamMemberRow lead({.id = "m1", .name = "Ada", .email = "ada@x.test", .roleName = "Team Lead"});
     const TeamMemberRow owner({.id = "m4", .name = "Dora", .email = "dora@x.test", .roleName = "Owner"});
+    const TeamMemberRow admin({.id = "m2", .name = "Ben", .email = "ben@x.test", .roleName = "admin"});
     transport->on("PUT", "/api/v1/team-members/m4", FakeReply::json(200, kDone));
     test::waitFor(actions->setJobTitle(lead, QString("Architect")));
+    // A role that is not exactly one of ours is not sent, so the member keeps it.
     test::waitFor(actions->setJobTitle(owner, std::nullopt));
+    test::waitFor(actions->setJobTitle(admin, QString("Ops")));
     EXPECT_EQ(writes(), (QStringList{
         R"(PUT /api/v1/team-members/m1 {"emails":["ada@x.test"],"job_title":"Architect","role_name":"Team Lead","is_admin":false})",
-        R"(PUT /api/v1/team-members/m4 {"emails":["dora@x.test"],"job_title":null,"role_name":"Member","is_admin":false})"}));
+        R"(PUT /api/v1/team-members/m4 {"emails":["dora@x.test"],"job_title":null})",
+        R"(PUT /api/v1/team-members/m2 {"emails":["ben@x.test"],"job_title":"Ops"})"}));
     settleUntil([&] { return pageLoads() >= 1; });
     settle();
 
     transport->on("GET", "/api/v1/team-members/deactivate/m1", FakeReply::json(200, R"({"done": false, "message": "No"})"));
     transport->clearRequests();
     EXPECT_THROW(test::waitFor(actions->toggleActive(lead)), RequestException);
-    settle();
-    EXPECT_EQ(pageLoads(), 0);
+    // The service may have flipped the state anyway: the page loads again, the request is not repeated.
+    settleUntil([&] { return pageLoads() == 1; });
+    EXPECT_EQ(transport->count("GET", "/api/v1/team-members/deactivate/m1"), 1);
+    transport->clearRequests();
     transport->on("GET", "/api/v1/team-members/deactivate/m1", FakeReply::json(200, kDone));
     test::waitFor(actions->toggleActive(lead));
     settleUntil([&] { return pageLoads() == 1; });
