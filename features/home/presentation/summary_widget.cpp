@@ -835,7 +835,10 @@ void SummaryPulseCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool SummaryPulseCard::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType() && m_face && TlTheme::of(this).isDark() != m_dark) {
+    // The face takes its colours from the theme it stands in, known for sure once the card is shown there.
+    const bool themed = event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show ||
+                        event->type() == QEvent::ParentChange;
+    if (themed && m_face && TlTheme::of(this).isDark() != m_dark) {
         const bool result = QWidget::event(event);
         buildFace();
         return result;

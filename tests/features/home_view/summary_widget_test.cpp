@@ -168,6 +168,16 @@ TEST_F(SummaryFaceTest, AWideCardOnTheSurfaceSetsTheStatisticsBesideTheHeadAndTh
     EXPECT_FALSE(card->face()->isSideBySide());
 }
 
+TEST_F(SummaryFaceTest, ACardMadeBeforeItsPageTakesTheColoursOfTheDarkThemeItIsShownIn) {
+    theme->setMode(TlThemeMode::dark);
+    SummaryInputs in = inputs(SummaryStyle::tiles);
+    in.desk = true;
+    SummaryPulseCard* card = show(in, 420);
+    const SummaryPalette dark = summaryPalette(TlTheme::of(&host).colors(), false, true);
+    EXPECT_EQ(card->face()->palette(), dark);
+    EXPECT_NE(dark.accent, TlTheme::of(&host).colors().primary);  // lifted toward white in the dark
+}
+
 TEST_F(SummaryFaceTest, TheTurnCommitsPastThirtyPercentOrOnAFlingAndElseSettlesBack) {
     SummaryPulseCard* card = show(inputs(SummaryStyle::tiles), 400);
     const qreal width = card->width();
