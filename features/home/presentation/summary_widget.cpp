@@ -295,6 +295,9 @@ void SummaryFace::buildAnimated() {
                                          : colors.shadowMd;
         m_shadowRoom = tlShadowExtent(shadows).toMargins();
     }
+    // Room for the shadow, kept small so the card's body keeps the width of its column.
+    m_shadowRoom = QMargins(std::min(m_shadowRoom.left(), 12), std::min(m_shadowRoom.top(), 8),
+                            std::min(m_shadowRoom.right(), 12), std::min(m_shadowRoom.bottom(), 16));
     SummaryInk::set(this, {m_palette.ink, m_palette.ink2, m_palette.rule, m_palette.panel});
     const SummaryHeroColors heroColors{colors.primary, m_palette.strong, m_palette.alert, m_dark ? 0.42 : 0.22};
 
