@@ -13,6 +13,7 @@
 #include "features/todo/application/todo_controllers.h"
 #include "features/todo/presentation/desk_todo_widget.h"
 #include "l10n/gen/app_localizations.h"
+#include "features/home/presentation/todo_entry_card.h"
 #include "tests/gallery/gallery_pages.h"
 
 namespace tallowen::gallery {
@@ -181,6 +182,10 @@ void buildHomeFeed(QWidget* page) {
     addFeedCell(todoRow, QStringLiteral("DeskTodoWidget, only done"), new DeskTodoWidget(none, HomeColumn::side, {}),
                 kSideWidth);
     todoRow->addStretch(1);
+    QHBoxLayout* entries = feedRow(column);
+    addFeedCell(entries, QStringLiteral("TodoEntryCard, seven open"), new TodoEntryCard(full, {}), kSideWidth);
+    addFeedCell(entries, QStringLiteral("TodoEntryCard, only done"), new TodoEntryCard(none, {}), kSideWidth);
+    entries->addStretch(1);
     QHBoxLayout* fourth = feedRow(column);
     addFeedCell(fourth, QStringLiteral("DeskContinueTabsMenu (activity hidden)"), menuCell, 240);
 

@@ -17,6 +17,7 @@
 #include "features/home/presentation/summary_card_state.h"
 #include "features/home/presentation/summary_painters.h"
 #include "features/home/presentation/summary_row.h"
+#include "features/home/presentation/summary_widget.h"
 #include "l10n/localization_scope.h"
 #include "tests/gallery/gallery_pages.h"
 
@@ -235,6 +236,50 @@ void buildHomeSummary(QWidget* page) {
     classic->addStretch(1);
 }
 
+// The summary card's four faces over fixed figures: on the surface and on the dark hero, narrow, and one
+// wide card on the surface with the statistics beside its head.
+SummaryInputs faceInputs(SummaryStyle style, bool onSurface, bool focus) {
+    SummaryInputs in;
+    in.style = style;
+    in.tasksLabel = QStringLiteral("This week's tasks");
+    in.completedLabel = QStringLiteral("Completed this week");
+    in.focusLabel = QStringLiteral("This week's focus time");
+    in.overdueLabel = QStringLiteral("Overdue");
+    in.billableLabel = QStringLiteral("Billable");
+    in.nonBillableLabel = QStringLiteral("Non-billable");
+    in.tasks = 21;
+    in.completed = 14;
+    in.overdue = 3;
+    if (focus) {
+        in.billable = 12 * 3600 + 25 * 60;
+        in.nonBillable = 3 * 3600 + 5 * 60;
+    }
+    in.onSurface = onSurface;
+    return in;
+}
+
+void buildHomeSummaryFaces(QWidget* page) {
+    QVBoxLayout* column = pageColumn(page);
+    column->setSpacing(18);
+    for (bool onSurface : {true, false}) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        for (SummaryStyle style : {SummaryStyle::tiles, SummaryStyle::orbit, SummaryStyle::dial, SummaryStyle::classic}) {
+            auto* card = new SummaryPulseCard(nullptr, faceInputs(style, onSurface, style != SummaryStyle::dial),
+                                              [](SummaryStyle) {}, [](int) {});
+            card->setFixedWidth(380);
+            const QString name = QStringList{"Tiles", "Orbit", "Dial (focus not loaded)", "Classic"}[int(style)];
+            row->addWidget(titledCell(name + (onSurface ? QStringLiteral(", surface") : QStringLiteral(", dark hero")), card),
+                           0, Qt::AlignTop);
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    auto* wide = new SummaryPulseCard(nullptr, faceInputs(SummaryStyle::orbit, true, true), [](SummaryStyle) {}, [](int) {});
+    wide->setFixedWidth(720);
+    column->addWidget(titledCell(QStringLiteral("Orbit, 720 px on the surface"), wide), 0, Qt::AlignLeft);
+}
+
 QList<WorkItem> weekTasks(const QDateTime& today) {
     QList<WorkItem> items;
     const QDateTime start = weekStartOf(today);
@@ -318,7 +363,9 @@ void buildHomeProgress(QWidget* page) {
 }  // namespace
 
 QList<Page> homeSummaryPages() {
-    return {{QStringLiteral("homeSummary"), buildHomeSummary}, {QStringLiteral("homeProgress"), buildHomeProgress}};
+    return {{QStringLiteral("homeSummary"), buildHomeSummary},
+            {QStringLiteral("homeSummaryFaces"), buildHomeSummaryFaces},
+            {QStringLiteral("homeProgress"), buildHomeProgress}};
 }
 
 }  // namespace tallowen::gallery

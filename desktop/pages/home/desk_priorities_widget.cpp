@@ -22,6 +22,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/home/application/home_tasks_controller.h"
@@ -172,6 +173,19 @@ DeskPrioritiesWidget::DeskPrioritiesWidget(Container& container, HomeColumn colu
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
+    m_textsIn = l10n.localeName();
+    // The header follows the language; the table's headings and empty view are made anew in it.
+    tlBindTexts(this, [this](const AppLocalizations& texts) {
+        m_card->setTitle(texts.deskTaskPriorities());
+        m_add->setText(texts.deskAddTask());
+        if (texts.localeName() == m_textsIn) return;
+        m_textsIn = texts.localeName();
+        delete m_table;
+        m_table = nullptr;
+        m_tableByMe.reset();
+        m_emptyFor.reset();
+        m_watcher->rebuild();
+    });
 }
 
 DeskPrioritiesWidget::~DeskPrioritiesWidget() {

@@ -100,6 +100,7 @@ private:
     TlDataTable<HomeTask>* m_table = nullptr;
     std::optional<bool> m_tableByMe;
     std::optional<HomeTab> m_emptyFor;
+    QString m_textsIn;
 };
 
 }  // namespace tallowen

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/widgets/auth_widgets.h"
@@ -141,19 +142,17 @@ bool homeSideColumnShown(const HomeLayout& layout, std::optional<HomeWidgetId> d
 // Header
 
 HomeHeader::HomeHeader(Container& container, bool showGreeting, std::function<void()> onCustomize, QWidget* parent)
-    : QWidget(parent) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+    : QWidget(parent), m_container(container) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 0);
     column->setSpacing(0);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    auto* logo = new AuthPicture(&AuthAssets::fullLogo, 24);
-    logo->setAccessibleName(l10n.appName());
-    row->addWidget(logo, 0, Qt::AlignVCenter);
+    m_logo = new AuthPicture(&AuthAssets::fullLogo, 24);
+    row->addWidget(m_logo, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    m_customize = new TlIconButton(kTuneIcon, l10n.customizeHome(), 44);
+    m_customize = new TlIconButton(kTuneIcon, QString(), 44);
     m_customize->setStyle(TlIconButtonStyle::surface);
     connect(m_customize, &TlIconButton::clicked, this, [onCustomize] { onCustomize(); });
     row->addWidget(m_customize, 0, Qt::AlignVCenter);
@@ -161,22 +160,38 @@ HomeHeader::HomeHeader(Container& container, bool showGreeting, std::function<vo
     row->addWidget(new TeamPill(container), 0, Qt::AlignVCenter);
     column->addLayout(row);
 
-    if (!showGreeting) return;
-    const QDateTime now = container.read(clockProvider)->now();
-    column->addSpacing(18);
-    m_date = new TlLabel(formatSkeleton(now, "MMMMEEEEd", QLocale(l10n.localeName())));
-    m_date->setStyleRole(&TlTextTheme::labelSmall, &TlColors::text3);
-    column->addWidget(m_date);
-    column->addSpacing(4);
+    if (showGreeting) {
+        m_now = container.read(clockProvider)->now();
+        column->addSpacing(18);
+        m_date = new TlLabel;
+        m_date->setStyleRole(&TlTextTheme::labelSmall, &TlColors::text3);
+        column->addWidget(m_date);
+        column->addSpacing(4);
+        m_greeting = new QWidget;
+        auto* line = new QHBoxLayout(m_greeting);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        column->addWidget(m_greeting);
+    }
+    tlBindTexts(this, [this](const AppLocalizations& l10n) { retext(l10n); });
+}
 
-    const AsyncValue<std::optional<AuthUser>> auth = container.read(authControllerProvider);
+void HomeHeader::retext(const AppLocalizations& l10n) {
+    m_logo->setAccessibleName(l10n.appName());
+    m_customize->setToolTip(l10n.customizeHome());
+    m_customize->setAccessibleName(l10n.customizeHome());
+    if (!m_greeting) return;
+    m_date->setText(formatSkeleton(m_now, "MMMMEEEEd", QLocale(l10n.localeName())));
+
+    const AsyncValue<std::optional<AuthUser>> auth = m_container.read(authControllerProvider);
     const std::optional<AuthUser>* user = auth.valueOrNull();
-    const HomeGreeting greeting = homeGreeting(l10n, now, user && *user ? (**user)->name : QString());
-    m_greeting = new QWidget;
+    const HomeGreeting greeting = homeGreeting(l10n, m_now, user && *user ? (**user)->name : QString());
     m_greeting->setAccessibleName(greeting.spoken);
-    auto* line = new QHBoxLayout(m_greeting);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
+    QLayout* line = m_greeting->layout();
+    while (QLayoutItem* item = line->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     const auto part = [&](const QString& text, bool name) {
         if (text.isEmpty()) return;
         auto* label = new TlLabel(text);
@@ -188,8 +203,7 @@ HomeHeader::HomeHeader(Container& container, bool showGreeting, std::function<vo
     part(greeting.before, false);
     part(greeting.name, true);
     part(greeting.after, false);
-    line->addStretch(1);
-    column->addWidget(m_greeting);
+    static_cast<QHBoxLayout*>(line)->addStretch(1);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -206,9 +220,11 @@ HomeGrip::HomeGrip(Container& container, HomeWidgetId id, QWidget* view, QWidget
     view->setGraphicsEffect(m_viewOpacity);
 
     m_handle = new HomeGripHandle(this);
-    const QString name = tlCatalogue(this).deskDragWidget(homeWidgetTitle(tlCatalogue(this), id));
-    m_handle->setToolTip(name);
-    m_handle->setAccessibleName(name);
+    tlBindTexts(m_handle, [this](const AppLocalizations& l10n) {
+        const QString name = l10n.deskDragWidget(homeWidgetTitle(l10n, m_id));
+        m_handle->setToolTip(name);
+        m_handle->setAccessibleName(name);
+    });
     m_handle->installEventFilter(this);
     m_handle->raise();
     setAttribute(Qt::WA_Hover);

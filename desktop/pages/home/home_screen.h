@@ -64,6 +64,12 @@ public:
     QWidget* greeting() const { return m_greeting; }
 
 private:
+    // The texts in the header's language: the logo's name, the button's tooltip, the date and greeting.
+    void retext(const AppLocalizations& l10n);
+
+    Container& m_container;
+    QDateTime m_now;
+    QWidget* m_logo;
     TlIconButton* m_customize;
     TlLabel* m_date = nullptr;
     QWidget* m_greeting = nullptr;

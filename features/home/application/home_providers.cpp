@@ -1,5 +1,7 @@
 #include "features/home/application/home_providers.h"
 
+#include "core/state/clock_provider.h"
+#include "core/utils/clock.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/priorities_query.h"
 #include "features/teams/application/teams_controller.h"
@@ -64,6 +66,19 @@ const FutureProvider<MyProgress> myProgressProvider(
         co_return co_await api->myProgress(assignedByMe, timeZone);
     },
     ProviderOptions{.name = "myProgressProvider"});
+
+const FutureProvider<QList<WorkItem>> weekTasksProvider(
+    [](Ref ref) -> QCoro::Task<QList<WorkItem>> {
+        ref.watch(activeTeamIdProvider);
+        Clock* clock = ref.watch(clockProvider);
+        const auto api = ref.watch(homeApiProvider);
+        const QString timeZone = ref.watch(homeTimeZoneProvider);
+        const QDateTime now = clock->now();
+        const auto [from, to] = weekRequestRange(now);
+        const QList<WorkItem> items = co_await api->tasksDue(from, timeZone, to);
+        co_return withinWeek(items, now);
+    },
+    ProviderOptions{.name = "weekTasksProvider"});
 
 const FutureProvider<TodayProgress> todayProgressProvider(
     [](Ref ref) -> QCoro::Task<TodayProgress> {

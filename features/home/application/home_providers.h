@@ -22,6 +22,9 @@ extern const FutureProviderFamily<FocusTime, HomePeriod> focusTimeProvider;
 extern const FutureProvider<HomeTaskStats> taskStatsProvider;
 // Today's and this week's tasks by state, to me or by me as the my-tasks card says; reloads on a team switch.
 extern const FutureProvider<MyProgress> myProgressProvider;
+// The tasks due in the current week (Sunday to Saturday, local days), asked one day wider on each side;
+// reloads on a team switch, disposed when nothing watches it.
+extern const FutureProvider<QList<WorkItem>> weekTasksProvider;
 // Today's completed share; kept once read, reloads on a team switch.
 extern const FutureProvider<TodayProgress> todayProgressProvider;
 // The first six people of the team for the Home team cards; reloads on a team switch and after invitations.

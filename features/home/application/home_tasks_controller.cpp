@@ -129,6 +129,7 @@ void refreshHomeProgress(Container& container) {
     container.invalidate(todayProgressProvider);
     container.invalidate(taskStatsProvider);
     container.invalidate(myProgressProvider);
+    container.invalidate(weekTasksProvider);
 }
 
 const FutureProvider<HomeTaskPage> prioritiesProvider(

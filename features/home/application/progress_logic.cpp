@@ -1,5 +1,9 @@
 #include "features/home/application/progress_logic.h"
 
+#include <algorithm>
+
+#include "l10n/gen/app_localizations.h"
+
 namespace tallowen {
 
 namespace {
@@ -47,6 +51,46 @@ WorkCount countWork(const QList<WorkItem>& items) {
         }
     }
     return count;
+}
+
+QPair<QDateTime, QDateTime> weekRequestRange(const QDateTime& now) {
+    const QList<QDateTime> days = weekDays(weekStartOf(now));
+    return {days.first().addSecs(-24 * 3600), days.last().addSecs(24 * 3600)};
+}
+
+QList<WorkItem> withinWeek(const QList<WorkItem>& items, const QDateTime& now) {
+    const QList<QDateTime> days = weekDays(weekStartOf(now));
+    const QDate first = days.first().date();
+    const QDate last = days.last().date();
+    QList<WorkItem> week;
+    for (const WorkItem& item : items) {
+        const QDate day = item.due.toLocalTime().date();
+        if (day >= first && day <= last) week.push_back(item);
+    }
+    return week;
+}
+
+QList<WorkItem> upNext(const QList<WorkItem>& items) {
+    QList<WorkItem> open;
+    for (const WorkItem& item : items) {
+        if (item.category != WorkState::done) open.push_back(item);
+    }
+    std::stable_sort(open.begin(), open.end(), [](const WorkItem& a, const WorkItem& b) {
+        const bool aDoing = a.category == WorkState::doing;
+        const bool bDoing = b.category == WorkState::doing;
+        if (aDoing != bDoing) return aDoing;
+        if (a.due != b.due) return a.due < b.due;
+        return a.name < b.name;
+    });
+    return open;
+}
+
+QString progressVerdict(const AppLocalizations& l10n, const WorkCount& counts, bool todayMode) {
+    const int open = counts.todo + counts.doing;
+    const int total = open + counts.done;
+    if (open == 0) return todayMode ? l10n.progressAllDoneToday() : l10n.progressAllDoneWeek();
+    if (2 * counts.done >= total) return l10n.progressHalfway(open);
+    return todayMode ? l10n.progressToGoToday(open) : l10n.progressToGoWeek(open);
 }
 
 }  // namespace tallowen

@@ -3,10 +3,13 @@
 // weeks start on Sunday.
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
 namespace tallowen {
+
+class AppLocalizations;
 
 enum class WorkState { todo, doing, done };
 
@@ -42,5 +45,14 @@ QList<QDateTime> weekDays(const QDateTime& start);
 // The items due on the local day of `day`, in their order.
 QList<WorkItem> dueOn(const QList<WorkItem>& items, const QDateTime& day);
 WorkCount countWork(const QList<WorkItem>& items);
+// The moments the week's request asks between: 24 hours before the first day of the week of `now` and
+// 24 hours after its last day (both at local midnight).
+QPair<QDateTime, QDateTime> weekRequestRange(const QDateTime& now);
+// The items whose local due day lies within the week of `now`, in their order.
+QList<WorkItem> withinWeek(const QList<WorkItem>& items, const QDateTime& now);
+// The items not done, doing first, then by due moment, then by name.
+QList<WorkItem> upNext(const QList<WorkItem>& items);
+// The progress card's one-line verdict on the period's counts.
+QString progressVerdict(const AppLocalizations& l10n, const WorkCount& counts, bool todayMode);
 
 }  // namespace tallowen

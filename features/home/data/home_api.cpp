@@ -135,6 +135,52 @@ QCoro::Task<QList<CalendarTask>> HomeApi::calendarTasks(QDate start, QDate end, 
     co_return readEach<CalendarTask>(ApiEnvelope::bodyList(reply));
 }
 
+static std::optional<WorkItem> readWorkItem(const JsonValue& json) {
+    requireMap(json);
+    const auto text = [](const JsonValue& value) {
+        return value.isNullOrAbsent() ? QString() : value.isString() ? value.toString() : textFormOf(value);
+    };
+    // Read first, so that a colour or status of the wrong kind fails the whole list even on a skipped item.
+    WorkItem item;
+    item.projectColor = sharedOptionalText(json["project_color"]);
+    item.statusId = sharedOptionalText(json["status_id"]);
+    item.statusColor = sharedOptionalText(json["status_color"]);
+    const JsonValue id = json["id"];
+    const JsonValue projectId = json["project_id"];
+    // Without an id or a project the item could be neither opened nor completed.
+    if (id.isNullOrAbsent() || projectId.isNullOrAbsent()) return std::nullopt;
+    const JsonValue end = json["end_date"];
+    if (!end.isString()) return std::nullopt;
+    const std::optional<QDateTime> due = LooseDate::read(end);
+    if (!due || !due->isValid()) return std::nullopt;
+    item.due = *due;
+    item.id = text(id);
+    item.projectId = text(projectId);
+    item.name = text(json["name"]);
+    item.projectName = text(json["project_name"]);
+    item.statusName = text(json["status_name"]);
+    if (json["is_completed"].toOptionalBool().value_or(false)) {
+        item.category = WorkState::done;
+    } else if (json["is_doing"].toOptionalBool().value_or(false)) {
+        item.category = WorkState::doing;
+    }
+    return item;
+}
+
+QCoro::Task<QList<WorkItem>> HomeApi::tasksDue(QDateTime start, QString timeZone, QDateTime end) const {
+    const HttpQuery query{{QStringLiteral("start_date"), dayText(start.toLocalTime().date())},
+                          {QStringLiteral("end_date"), dayText(end.toLocalTime().date())},
+                          {QStringLiteral("group_by"), QStringLiteral("0")},
+                          {QStringLiteral("time_zone"), timeZone}};
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks-by-date-range"), query);
+    QList<WorkItem> items;
+    for (const JsonValue& element : ApiEnvelope::bodyList(reply)) {
+        if (std::optional<WorkItem> item = readWorkItem(element)) items.push_back(std::move(*item));
+    }
+    co_return items;
+}
+
 QCoro::Task<HomePreferencesReply> HomeApi::preferences() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/preferences"));
     const JsonValue body = ApiEnvelope::bodyMap(reply);

@@ -18,6 +18,7 @@
 #include "features/home/data/home_task.h"
 #include "features/home/data/home_widget_id.h"
 #include "features/home/data/my_tasks_query.h"
+#include "features/home/application/progress_logic.h"
 
 namespace tallowen {
 
@@ -255,6 +256,9 @@ public:
 
     // The tasks due from `start` to `end` (calendar days as given, no zone conversion).
     QCoro::Task<QList<CalendarTask>> calendarTasks(QDate start, QDate end, bool assignedByMe, QString timeZone) const;
+    // The member's tasks due between the local days of `start` and `end`, as progress work items. Items
+    // without a readable due moment, and items without an id or a project, are left out.
+    QCoro::Task<QList<WorkItem>> tasksDue(QDateTime start, QString timeZone, QDateTime end) const;
     QCoro::Task<HomePreferencesReply> preferences() const;
     // Sends the document (JSON text of an object) as the whole body; a refusal fails.
     QCoro::Task<> savePreferences(QByteArray document) const;

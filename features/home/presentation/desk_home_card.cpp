@@ -112,6 +112,11 @@ DeskInfoTip::DeskInfoTip(const QString& text, QWidget* parent) : QWidget(parent)
     setToolTip(tooltipMarkup(text, QToolTip::font()));
 }
 
+void DeskInfoTip::setText(const QString& text) {
+    m_text = text;
+    setToolTip(tooltipMarkup(text, QToolTip::font()));
+}
+
 QString DeskInfoTip::tooltipMarkup(const QString& text, const QFont& font) {
     const QString escaped = text.toHtmlEscaped();
     // Rich text either way, so that nothing in the text is read as markup.
@@ -198,6 +203,12 @@ DeskHomeCard::DeskHomeCard(HomeWidgetId id, HomeColumn column, const QString& ti
         bodyRow->addWidget(m_body);
         layout->addLayout(bodyRow, 1);
     }
+}
+
+void DeskHomeCard::setTitle(const QString& title, const std::optional<QString>& info) {
+    m_title->setText(title);
+    m_menu->setTitle(title);
+    if (m_info && info) m_info->setText(*info);
 }
 
 void DeskHomeCard::paintEvent(QPaintEvent*) {

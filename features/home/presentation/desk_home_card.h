@@ -102,6 +102,7 @@ class DeskInfoTip : public QWidget, public TlAccessibleControl {
 public:
     explicit DeskInfoTip(const QString& text, QWidget* parent = nullptr);
     QString text() const { return m_text; }
+    void setText(const QString& text);
     // The tooltip's markup: the text escaped, set 320 px wide when it needs more.
     static QString tooltipMarkup(const QString& text, const QFont& font);
 
@@ -157,6 +158,8 @@ public:
 
     HomeWidgetId kind() const { return m_id; }
     HomeColumn column() const { return m_column; }
+    // New title and info texts in place (after a change of locale).
+    void setTitle(const QString& title, const std::optional<QString>& info = std::nullopt);
     TlLabel* titleLabel() const { return m_title; }
     DeskInfoTip* infoTip() const { return m_info; }
     DeskWidgetMenu* menu() const { return m_menu; }

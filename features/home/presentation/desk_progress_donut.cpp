@@ -10,6 +10,7 @@
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_providers.h"
@@ -66,6 +67,11 @@ DeskProgressDonut::DeskProgressDonut(Container& container, HomeColumn column, De
     outer->addWidget(m_frame);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
+    // The title, tip, entries and legend are texts of the language the card was made in: a change of
+    // language makes the card anew.
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        if (m_watcher && m_card && l10n.localeName() != m_textsIn) m_watcher->rebuild();
+    });
 }
 
 DeskProgressDonut::~DeskProgressDonut() {
@@ -76,10 +82,11 @@ DeskProgressDonut::~DeskProgressDonut() {
 void DeskProgressDonut::rebuild() {
     const HomePeriod period = m_watcher->watch(homePeriodProvider);
     const AsyncValue<MyProgress> value = m_watcher->watch(myProgressProvider);
-    if (!m_card || period != m_period) {
+    if (!m_card || period != m_period || tlCatalogue(this).localeName() != m_textsIn) {
         // The title, tip and period entries follow the period: the card is made anew for it.
         m_period = period;
         const AppLocalizations& l10n = tlCatalogue(this);
+        m_textsIn = l10n.localeName();
         const bool today = period == HomePeriod::today;
         Container& container = m_container;
         m_states = new DeskHomeStates<MyProgress>(

@@ -43,6 +43,7 @@ private:
     DeskHomeStates<MyProgress>* m_states = nullptr;
     std::unique_ptr<DeskWidgetMenuActions> m_menu;
     HomePeriod m_period = HomePeriod::week;
+    QString m_textsIn;
     bool m_built = false;
 };
 

@@ -29,6 +29,11 @@ DeskWidgetMenu::DeskWidgetMenu(HomeWidgetId id, HomeColumn column, const QString
     connect(this, &QAbstractButton::clicked, this, &DeskWidgetMenu::toggleMenu);
 }
 
+void DeskWidgetMenu::setTitle(const QString& title) {
+    m_title = title;
+    setToolTip(tlCatalogue(this).deskHwOptions(m_title));
+}
+
 bool DeskWidgetMenu::canMove(HomeWidgetId id, HomeColumn column) {
     return otherColumn(column) == HomeColumn::main || !homeWidgetMainOnly(id);
 }

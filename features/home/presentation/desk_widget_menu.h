@@ -62,6 +62,8 @@ public:
     TlPopoverMenu* buildMenu();
     // Opens the menu, or closes it when open.
     void toggleMenu();
+    // The card's title named in the tooltip (after a change of locale).
+    void setTitle(const QString& title);
 
 private:
     HomeWidgetId m_id;

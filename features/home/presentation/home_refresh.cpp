@@ -16,6 +16,7 @@ void refreshHomeWidgets(Container& container) {
     container.invalidate(continueRecentProvider);
     container.invalidate(continueLoggedProvider);
     container.invalidate(taskStatsProvider);
+    container.invalidate(weekTasksProvider);
     container.invalidateFamily(&focusTimeProvider);
     container.invalidate(deskMentionsProvider);
     container.invalidate(teamPeopleProvider);

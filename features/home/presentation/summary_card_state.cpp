@@ -100,11 +100,6 @@ private:
 
 }  // namespace
 
-SummaryStyle summaryStyleStep(SummaryStyle style, int delta) {
-    const int n = 4;
-    const int next = ((int(style) + delta) % n + n) % n;
-    return kStyles[next];
-}
 
 // ---- motion
 
@@ -186,8 +181,9 @@ void SummaryMotion::dragUpdate(qreal distance, qreal width) {
 }
 
 int SummaryMotion::releaseStep(qreal turn, qreal velocity) {
-    if (std::abs(turn) > kTurnThreshold) return turn > 0 ? -1 : 1;
+    // A fling goes the way it was thrown, even against a turn already past the threshold.
     if (std::abs(velocity) > kFlingSpeed) return velocity > 0 ? -1 : 1;
+    if (std::abs(turn) > kTurnThreshold) return turn > 0 ? -1 : 1;
     return 0;
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/theme/tl_text_theme.h"
 #include "core/widgets/tl_label.h"
+#include "features/home/application/summary_style.h"
 
 class QAbstractButton;
 class QVariantAnimation;
@@ -25,11 +26,6 @@ namespace tallowen {
 
 class TlTween;
 class TlFadeIn;
-
-enum class SummaryStyle { tiles, orbit, dial, classic };
-
-// The style `delta` steps away, wrapping around (tiles, orbit, dial, classic).
-SummaryStyle summaryStyleStep(SummaryStyle style, int delta);
 
 // ---- motion
 

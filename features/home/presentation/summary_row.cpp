@@ -19,6 +19,7 @@
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/presentation/desk_home_card.h"
+#include "features/home/presentation/summary_widget.h"
 #include "features/time/application/time_math.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -167,12 +168,18 @@ void DeskStatTile::paintEvent(QPaintEvent*) {
 
 DeskStatCards::DeskStatCards(Container& container, HomeColumn column, Actions actions, QWidget* parent)
     : QWidget(parent), m_container(container), m_column(column), m_actions(std::move(actions)) {
-    auto* grid = new QGridLayout(this);
-    // Room above and right of the tiles for the options button that floats over the corner.
-    grid->setContentsMargins(0, kBaseOffset, kBaseOffset, 0);
+    // The row is the classic face of the summary card, which the other styles turn to.
+    m_row = new QWidget;
+    auto* grid = new QGridLayout(m_row);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(kTileGap);
     for (int i = 0; i < 4; ++i) m_tiles << new DeskStatTile(i == 3);
     placeTiles(false);
+    auto* outer = new QVBoxLayout(this);
+    // Room above and right of the card for the options button that floats over the corner.
+    outer->setContentsMargins(0, kBaseOffset, kBaseOffset, 0);
+    m_summary = new SummaryWidget(container, {.desk = true, .deskClassic = m_row, .rightInset = kChipInset});
+    outer->addWidget(m_summary);
     m_base = new MenuBase;
     m_base->setParent(this);
     m_base->hide();
@@ -258,7 +265,7 @@ void DeskStatCards::resizeEvent(QResizeEvent* event) {
 }
 
 void DeskStatCards::placeTiles(bool twoRows) {
-    auto* grid = static_cast<QGridLayout*>(layout());
+    auto* grid = static_cast<QGridLayout*>(m_row->layout());
     if (twoRows == m_twoRows && grid->count() == m_tiles.size()) return;
     m_twoRows = twoRows;
     for (DeskStatTile* tile : std::as_const(m_tiles)) grid->removeWidget(tile);

@@ -25,6 +25,7 @@ class AppLocalizations;
 class Container;
 class DeskInfoTip;
 class StateWatcher;
+class SummaryWidget;
 class TlCountUp;
 class TlLabel;
 
@@ -93,6 +94,8 @@ public:
 
     // Tasks, overdue, completed, focus time.
     QList<DeskStatTile*> tiles() const { return m_tiles; }
+    // The summary card around the row (the row is its classic face).
+    SummaryWidget* summary() const { return m_summary; }
     DeskWidgetMenu* menu() const { return m_menu; }
     // The round base holding the options button; it floats over the row's top-right corner (6 px above
     // and right of the tiles), shown while the pointer is over the row or keyboard focus is in it.
@@ -120,6 +123,8 @@ private:
     HomeColumn m_column;
     Actions m_actions;
     StateWatcher* m_watcher = nullptr;
+    SummaryWidget* m_summary = nullptr;
+    QWidget* m_row = nullptr;
     QList<DeskStatTile*> m_tiles;
     QWidget* m_base = nullptr;
     DeskWidgetMenu* m_menu = nullptr;

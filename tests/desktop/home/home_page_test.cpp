@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/state/clock_provider.h"
+#include "core/utils/date_texts.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/widgets/tl_data_table.h"
@@ -28,6 +29,12 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "features/home/presentation/desk_home_card.h"
+#include "features/home/presentation/home_widget_text.h"
+#include "l10n/localization_scope.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 namespace {
@@ -236,6 +243,49 @@ TEST_F(HomePageTest, TheCustomizeSheetRemovesWithUndoAddsAndResets) {
     settle();
     EXPECT_TRUE(layout().isDefault());
     EXPECT_FALSE(sheet.resetButton()->isEnabled());
+}
+
+TEST_F(HomePageTest, TheCardsAndTheHeaderFollowALanguageChangeWhileShown) {
+    // Signed in with a German system default into an English account: the page is shown in German first.
+    QWidget host;
+    auto* scope = new LocalizationScope(QLocale(QLocale::German), &host);
+    page->setParent(&host);
+    host.resize(1280, 900);
+    host.show();
+    page->show();
+    settle();
+    const AppLocalizations& de = *scope->catalogue();
+    auto* priorities = page->findChild<DeskPrioritiesWidget*>();
+    auto* donut = page->findChild<DeskProgressDonut*>();
+    ASSERT_NE(priorities, nullptr);
+    ASSERT_NE(donut, nullptr);
+    ASSERT_EQ(priorities->card()->titleLabel()->text(), de.deskTaskPriorities());
+    ASSERT_EQ(donut->card()->titleLabel()->text(), donut->period() == HomePeriod::today ? de.deskHwProgressToday()
+                                                                                        : de.deskHwProgressWeek());
+    const QString germanDate = screen()->header()->dateLabel()->text();
+
+    scope->setLocale(QLocale(QLocale::English));
+    settle();
+    const AppLocalizations& en = *scope->catalogue();
+    priorities = page->findChild<DeskPrioritiesWidget*>();
+    donut = page->findChild<DeskProgressDonut*>();
+    EXPECT_EQ(priorities->card()->titleLabel()->text(), en.deskTaskPriorities());
+    EXPECT_EQ(priorities->addButton()->text(), en.deskAddTask());
+    EXPECT_EQ(donut->card()->titleLabel()->text(), donut->period() == HomePeriod::today ? en.deskHwProgressToday()
+                                                                                        : en.deskHwProgressWeek());
+    EXPECT_EQ(donut->card()->menu()->toolTip(), en.deskHwOptions(donut->card()->titleLabel()->text()));
+    // Each card's handle is named by the card's title in the new language.
+    ASSERT_NE(screen()->sideColumn(), nullptr);
+    for (HomeGrip* grip : screen()->mainColumn()->grips() + screen()->sideColumn()->grips()) {
+        EXPECT_EQ(grip->handle()->toolTip(), en.deskDragWidget(homeWidgetTitle(en, grip->kind())));
+    }
+    HomeHeader* header = screen()->header();
+    EXPECT_NE(header->dateLabel()->text(), germanDate);
+    EXPECT_EQ(header->dateLabel()->text(), formatSkeleton(clock.now(), "MMMMEEEEd", QLocale(QLocale::English)));
+    EXPECT_EQ(header->customizeButton()->toolTip(), en.customizeHome());
+    EXPECT_TRUE(header->greeting()->accessibleName().startsWith(QStringLiteral("Good ")))
+        << header->greeting()->accessibleName().toStdString();
+    page->setParent(nullptr);
 }
 
 TEST_F(HomePageTest, ATaskOpenedFromThePrioritiesCardStepsWithinItsList) {

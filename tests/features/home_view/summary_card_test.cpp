@@ -171,7 +171,9 @@ TEST_F(SummaryMotionTest, SwipeThresholdsDirectionAndWrap) {
         int step;
     };
     const Case cases[] = {{0.29, 0, 0},  {0.31, 0, -1},   {-0.31, 0, 1},  {0.1, 499, 0},
-                          {0.1, 501, -1}, {-0.1, -501, 1}, {-0.29, -499, 0}};
+                          {0.1, 501, -1}, {-0.1, -501, 1}, {-0.29, -499, 0},
+                          // Turned right past the threshold, then flung left: the fling decides.
+                          {0.4, -600, 1}, {-0.4, 600, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(SummaryMotion::releaseStep(c.turn, c.velocity), c.step) << c.turn << " " << c.velocity;
 

@@ -1,0 +1,253 @@
+// The summary card's faces and its turn: the tile plan, the figures and the focus footer, where the
+// statistics stand, the flip's thresholds, and that the ambient loop repaints the orbit head alone.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_label.h"
+#include "features/home/presentation/summary_card_state.h"
+#include "features/home/presentation/summary_painters.h"
+#include "features/home/presentation/summary_widget.h"
+#include "features/home/presentation/todo_entry_card.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+namespace {
+
+using K = SummaryTileKind;
+
+TEST(SummaryFaces, TilePlanFiguresAndBump) {
+    struct Case {
+        int completed, open, overdue, width;
+        int columns, done, openTiles, late, ghosts, bump;
+    };
+    const QList<Case> cases = {
+        // 300 px: 9 columns, capacity 27; every task a tile; the fifth (last done) tile swells.
+        {5, 3, 2, 300, 9, 5, 3, 2, 0, 4},
+        // Over capacity: scaled to 18, 4 and 4; the swelling tile is the plan's last one, a late tile.
+        {40, 10, 10, 300, 9, 18, 4, 4, 0, 25},
+        // Nothing at all: one row of ghosts, nothing swells.
+        {0, 0, 0, 300, 9, 0, 0, 0, 9, -1},
+        // A group that rounds to nothing keeps one tile.
+        {100, 1, 0, 86, 3, 8, 1, 0, 0, 8},
+    };
+    for (const Case& c : cases) {
+        const int columns = summaryTileColumns(c.width);
+        EXPECT_EQ(columns, c.columns) << c.width;
+        const QList<K> plan = summaryTilePlan(c.completed, c.open, c.overdue, columns);
+        EXPECT_EQ(plan.count(K::done), c.done) << c.completed;
+        EXPECT_EQ(plan.count(K::open), c.openTiles) << c.completed;
+        EXPECT_EQ(plan.count(K::late), c.late) << c.completed;
+        EXPECT_EQ(plan.count(K::ghost), c.ghosts) << c.completed;
+        if (c.done + c.openTiles + c.late > 0) {
+            // Done first, then open, then late.
+            QList<K> sorted = plan;
+            std::stable_sort(sorted.begin(), sorted.end(), [](K a, K b) { return int(a) < int(b); });
+            EXPECT_EQ(plan, sorted);
+        }
+        EXPECT_EQ(summaryBumpIndex(c.completed, int(plan.size())), c.bump) << c.completed;
+    }
+
+    // The period's count below the completed count: all done.
+    const SummaryFigures over = summaryFigures(4, 6);
+    EXPECT_EQ(over.total, 6);
+    EXPECT_EQ(over.open, 0);
+    EXPECT_EQ(over.percent, 100);
+    EXPECT_EQ(summaryFigures(0, 0).percent, 0);
+    EXPECT_EQ(summaryFigures(8, 1).percent, 13);  // 12.5 rounds away from zero
+    EXPECT_EQ(summaryFigures(3, 1).percent, 33);
+
+    const SummaryFocus none = summaryFocus(3600, std::nullopt);
+    EXPECT_FALSE(none.hasData);
+    EXPECT_EQ(none.total, 0);
+    const SummaryFocus some = summaryFocus(3600, 1200);
+    EXPECT_TRUE(some.hasData);
+    EXPECT_EQ(some.total, 4800);
+    EXPECT_DOUBLE_EQ(some.share, 0.75);
+    EXPECT_EQ(summaryFocus(0, 0).share, 0);
+}
+
+TEST(TodoEntryCardTest, TheSubtitleCountsOpenToDosWhenTheListIsThere) {
+    const AppLocalizations& en = tlCatalogue(nullptr);
+    EXPECT_EQ(todoEntrySubtitle(en, std::nullopt), QStringLiteral("Separate from your projects"));
+    EXPECT_EQ(todoEntrySubtitle(en, 0), QStringLiteral("Nothing left \u00b7 Separate from your projects"));
+    EXPECT_EQ(todoEntrySubtitle(en, 1), QStringLiteral("1 left \u00b7 Separate from your projects"));
+}
+
+class SummaryFaceTest : public ::testing::Test {
+protected:
+    SummaryFaceTest() {
+        theme = new TlTheme(&host);
+        theme->setReduceMotion(true);
+        new LocalizationScope(QLocale(QStringLiteral("en")), &host);
+        new QVBoxLayout(&host);
+        host.layout()->setContentsMargins(0, 0, 0, 0);
+    }
+    SummaryInputs inputs(SummaryStyle style) const {
+        SummaryInputs in;
+        in.style = style;
+        in.tasksLabel = QStringLiteral("This week's tasks");
+        in.completedLabel = QStringLiteral("Completed this week");
+        in.focusLabel = QStringLiteral("This week's focus time");
+        in.overdueLabel = QStringLiteral("Overdue");
+        in.billableLabel = QStringLiteral("Billable");
+        in.nonBillableLabel = QStringLiteral("Non-billable");
+        in.tasks = 8;
+        in.completed = 5;
+        in.overdue = 2;
+        return in;
+    }
+    SummaryPulseCard* show(const SummaryInputs& in, int width) {
+        auto* card = new SummaryPulseCard(nullptr, in, [this](SummaryStyle s) { selected << s; },
+                                          [this](int d) { steps << d; });
+        host.layout()->addWidget(card);
+        host.resize(width, 520);
+        host.show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return card;
+    }
+
+    QWidget host;
+    TlTheme* theme;
+    QList<SummaryStyle> selected;
+    QList<int> steps;
+};
+
+TEST_F(SummaryFaceTest, FocusNotLoadedShowsDashesAndAnEmptyLine) {
+    SummaryPulseCard* card = show(inputs(SummaryStyle::tiles), 420);
+    SummaryFace* face = card->face();
+    ASSERT_NE(face, nullptr);
+    const QString dash = QStringLiteral("\u2013");
+    EXPECT_EQ(face->focusTotalText(), dash);
+    EXPECT_EQ(face->focusKeyTexts(), (QStringList{"Billable " + dash, "Non-billable " + dash}));
+    ASSERT_NE(face->focusLine(), nullptr);
+
+    SummaryInputs loaded = inputs(SummaryStyle::tiles);
+    loaded.billable = 3600;
+    loaded.nonBillable = 1800;
+    card->setInputs(loaded);
+    EXPECT_EQ(card->face()->focusTotalText(), QStringLiteral("1h 30m"));
+    EXPECT_DOUBLE_EQ(card->face()->focusLine()->share(), 2.0 / 3.0);
+    // The statistics: completed, tasks, overdue; overdue in the alert colour once there is any.
+    ASSERT_EQ(card->face()->stats().size(), 3);
+    EXPECT_EQ(card->face()->stats()[0]->accessibleText(), QStringLiteral("Completed this week 5"));
+    EXPECT_EQ(card->face()->stats()[2]->accessibleText(), QStringLiteral("Overdue 2"));
+}
+
+TEST_F(SummaryFaceTest, AWideCardOnTheSurfaceSetsTheStatisticsBesideTheHeadAndTheDarkHeroStacks) {
+    SummaryInputs in = inputs(SummaryStyle::orbit);
+    in.desk = true;
+    SummaryPulseCard* card = show(in, 700);
+    EXPECT_TRUE(card->face()->isSideBySide());
+    const QRect head(card->face()->head()->mapTo(card, QPoint()), card->face()->head()->size());
+    const QRect stats(card->face()->statistics()->mapTo(card, QPoint()), card->face()->statistics()->size());
+    EXPECT_GE(stats.left(), head.right());
+
+    SummaryInputs hero = inputs(SummaryStyle::orbit);
+    hero.onSurface = false;
+    card->setInputs(hero);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_FALSE(card->face()->isSideBySide());
+    const QRect heroHead(card->face()->head()->mapTo(card, QPoint()), card->face()->head()->size());
+    const QRect heroStats(card->face()->statistics()->mapTo(card, QPoint()), card->face()->statistics()->size());
+    EXPECT_GE(heroStats.top(), heroHead.bottom());
+    // The palette of the hero is white on the ink.
+    EXPECT_EQ(card->face()->palette().ink, QColor(Qt::white));
+
+    // Below 640 px even the surface stacks.
+    in.style = SummaryStyle::dial;
+    card->setInputs(in);
+    host.resize(600, 520);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_FALSE(card->face()->isSideBySide());
+}
+
+TEST_F(SummaryFaceTest, ACardMadeBeforeItsPageTakesTheColoursOfTheDarkThemeItIsShownIn) {
+    theme->setMode(TlThemeMode::dark);
+    SummaryInputs in = inputs(SummaryStyle::tiles);
+    in.desk = true;
+    SummaryPulseCard* card = show(in, 420);
+    const SummaryPalette dark = summaryPalette(TlTheme::of(&host).colors(), false, true);
+    EXPECT_EQ(card->face()->palette(), dark);
+    EXPECT_NE(dark.accent, TlTheme::of(&host).colors().primary);  // lifted toward white in the dark
+}
+
+TEST_F(SummaryFaceTest, TheTurnCommitsPastThirtyPercentOrOnAFlingAndElseSettlesBack) {
+    SummaryPulseCard* card = show(inputs(SummaryStyle::tiles), 400);
+    const qreal width = card->width();
+    // Left past 30 %: the next style.
+    card->dragStart();
+    card->dragBy(-0.35 * width);
+    EXPECT_EQ(card->shownStyle(), SummaryStyle::tiles);
+    card->dragEnd(0);
+    // Right at 20 %, slowly: back to flat, no step.
+    card->dragStart();
+    card->dragBy(0.2 * width);
+    card->dragEnd(100);
+    EXPECT_EQ(card->turn(), 0);
+    // A quick fling to the right: the previous style.
+    card->dragStart();
+    card->dragBy(0.05 * width);
+    card->dragEnd(800);
+    EXPECT_EQ(steps, (QList<int>{1, -1}));
+    EXPECT_EQ(card->turn(), 0);
+
+    // Past half a turn the neighbour shows: the previous style to the right, the next to the left.
+    EXPECT_EQ(SummaryPulseCard::neighbour(SummaryStyle::tiles, 0.6), SummaryStyle::classic);
+    EXPECT_EQ(SummaryPulseCard::neighbour(SummaryStyle::tiles, -0.6), SummaryStyle::orbit);
+}
+
+TEST_F(SummaryFaceTest, TheDotsPickAStyleAndTheClassicFaceHasFourTiles) {
+    SummaryPulseCard* card = show(inputs(SummaryStyle::classic), 640);
+    ASSERT_EQ(card->face()->classicTiles().size(), 4);
+    // Four in a row from 600 px.
+    const QWidget* first = card->face()->classicTiles()[0];
+    const QWidget* last = card->face()->classicTiles()[3];
+    EXPECT_EQ(first->mapTo(card, QPoint()).y(), last->mapTo(card, QPoint()).y());
+    EXPECT_GT(last->mapTo(card, QPoint()).x(), first->mapTo(card, QPoint()).x());
+    card->face()->dots()->dots()[int(SummaryStyle::dial)]->click();
+    EXPECT_EQ(selected, QList<SummaryStyle>{SummaryStyle::dial});
+}
+
+TEST_F(SummaryFaceTest, TheLoopRepaintsOnlyTheOrbitHead) {
+    theme->setReduceMotion(false);
+    auto* sibling = new QWidget;
+    sibling->setMinimumHeight(40);
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } siblingPaints, statPaints;
+    SummaryPulseCard* card = show(inputs(SummaryStyle::orbit), 420);
+    host.layout()->addWidget(sibling);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    SummaryFace* face = card->face();
+    ASSERT_EQ(card->motion()->loop()->state(), QAbstractAnimation::Running);
+    // The statistics' own entrance (their fade and count) has run.
+    for (QVariantAnimation* entrance : face->statistics()->findChildren<QVariantAnimation*>()) {
+        entrance->setCurrentTime(entrance->totalDuration());
+        entrance->stop();
+    }
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    sibling->installEventFilter(&siblingPaints);
+    face->statistics()->installEventFilter(&statPaints);
+    // Ten seconds of the loop, a frame at a time.
+    for (int ms = 16; ms <= 10000; ms += 160) {
+        card->motion()->loop()->setCurrentTime(ms);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(siblingPaints.paints, 0);
+    EXPECT_EQ(statPaints.paints, 0);
+    EXPECT_EQ(card->face(), face);  // not rebuilt
+}
+
+}  // namespace
+}  // namespace tallowen
