@@ -217,6 +217,7 @@ DeskTimelinePage::DeskTimelinePage(Container& container, QWidget* parent)
         if (m_watcher) m_watcher->rebuild();
     });
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
 }
 
 DeskTimelinePage::~DeskTimelinePage() {
