@@ -35,7 +35,7 @@ bool timelineMoveKey(QKeyEvent* event, const TimelineMoveFocus& move) {
 
 void timelineText(QPainter& p, const QRectF& box, const QString& text, qreal size, int weight, const QColor& ink) {
     QFont font = p.font();
-    font.setPixelSize(int(std::round(size * 4 / 3.0)));
+    font.setPixelSize(int(std::round(size)));
     font.setWeight(QFont::Weight(weight));
     p.setFont(font);
     p.setPen(ink);
@@ -193,7 +193,7 @@ void TimelineProjectFace::paintEvent(QPaintEvent*) {
     if (width() > 70) {
         const QString label = pr.total > 0 ? QStringLiteral("%1/%2").arg(pr.done).arg(pr.total) : pr.name;
         QFont font = p.font();
-        font.setPixelSize(15);
+        font.setPixelSize(12);
         font.setWeight(QFont::Bold);
         p.setFont(font);
         p.setPen(c.text);
@@ -257,7 +257,7 @@ void TimelineUndated::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box, 4, 4);
     const QLocale locale(tlCatalogue(this).localeName());
     QFont font = p.font();
-    font.setPixelSize(15);
+    font.setPixelSize(11);
     font.setWeight(QFont::DemiBold);
     p.setFont(font);
     p.setPen(c.primaryText);

@@ -77,7 +77,7 @@ public:
         const int g = line.group;
         if (line.kind == RoadmapLineKind::header) {
             look.kind = RoadmapNameRow::header;
-            look.name = group.name;
+            look.name = group.unmapped ? l10n.deskRmUnmapped() : group.name;
             look.color = groupColor(group);
             look.count = l10n.deskWlTasks(group.tasks.size());
             if (group.phase) calls.menu = [tab, g] { return tab->groupMenu(g); };
@@ -152,7 +152,8 @@ public:
                 const RoadmapPhase phase = *group.phase;
                 menu.append(DeskChoice{l10n.deskSchChangeDates(), false, [tab, phase] { tab->pickPhaseDates(phase); }});
             }
-            bar(strip, start, end, groupColor(group), line.height, !group.phase, group.name.isEmpty() ? QStringLiteral("—") : group.name,
+            const QString label = group.unmapped ? l10n.deskRmUnmapped() : (group.name.isEmpty() ? QStringLiteral("—") : group.name);
+            bar(strip, start, end, groupColor(group), line.height, !group.phase, label,
                 menu, {});
             return;
         }

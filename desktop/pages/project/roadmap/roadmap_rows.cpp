@@ -27,7 +27,7 @@ namespace {
 
 QFont roadmapFont(const QFont& base, qreal points, int weight, bool strike = false) {
     QFont font = base;
-    font.setPixelSize(int(std::round(points * 4 / 3.0)));
+    font.setPixelSize(int(std::round(points)));
     font.setWeight(QFont::Weight(weight));
     font.setStrikeOut(strike);
     return font;
@@ -103,7 +103,7 @@ void RoadmapNameRow::paintEvent(QPaintEvent*) {
         const QFont small = roadmapFont(font(), 11.5, 400);
         const QString name = m_look.name.isEmpty() ? QStringLiteral("—") : m_look.name;
         const qreal countWidth = QFontMetricsF(small).horizontalAdvance(m_look.count);
-        const qreal nameWidth = std::min(QFontMetricsF(bold).horizontalAdvance(name), box.width() - countWidth - 8);
+        const qreal nameWidth = std::min(std::ceil(QFontMetricsF(bold).horizontalAdvance(name)) + 1, box.width() - countWidth - 8);
         p.setFont(bold);
         p.setPen(c.text);
         p.drawText(QRectF(box.left(), 0, std::max<qreal>(0, nameWidth), height()), Qt::AlignVCenter | Qt::AlignLeft,
