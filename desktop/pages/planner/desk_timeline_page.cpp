@@ -402,7 +402,8 @@ void DeskTimelinePage::rebuildHeader() {
     wrap->addWidget(m_rangeButton);
     m_clearRange = nullptr;
     if (m_range) {
-        m_clearRange = new TlIconButton(TlIcons::close, l10n.clear(), 18);
+        m_clearRange = new TlIconButton(TlIcons::close, l10n.clear(), 32);
+        m_clearRange->setIconSize(18);
         connect(m_clearRange, &TlIconButton::clicked, this, [this] { setRange(std::nullopt); });
         wrap->addWidget(m_clearRange);
     }

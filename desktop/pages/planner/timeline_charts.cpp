@@ -52,7 +52,8 @@ TimelineProjectName::TimelineProjectName(const TimelineProject& project, bool ex
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 10, 0);
     row->setSpacing(0);
-    auto* chevron = new TlIconButton(expanded ? TlIcons::expandMore : TlIcons::chevronRight, QString(), 20);
+    auto* chevron = new TlIconButton(expanded ? TlIcons::expandMore : TlIcons::chevronRight, QString(), 32);
+    chevron->setIconSize(20);
     chevron->setFocusPolicy(Qt::NoFocus);
     connect(chevron, &TlIconButton::clicked, this, [this] { m_toggle(); });
     row->addWidget(chevron);
@@ -77,7 +78,7 @@ void TimelineProjectName::paintEvent(QPaintEvent*) {
     const QColor dot = m_project.color ? colorFromHex(*m_project.color) : tlDefaultHexFallback();
     p.setPen(Qt::NoPen);
     p.setBrush(dot);
-    const qreal dotX = 4 + 32 + 2;
+    const qreal dotX = 4 + 32 + 4;
     p.drawEllipse(QRectF(dotX, height() / 2.0 - 4.5, 9, 9));
     const qreal nameX = dotX + 9 + 8;
     const qreal right = m_pill ? m_pill->geometry().left() - 6 : width() - 10;

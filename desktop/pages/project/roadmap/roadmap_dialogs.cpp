@@ -246,13 +246,16 @@ public:
         row->addWidget(name, 1);
         if (!editable) return;
         const AppLocalizations& l10n = tlCatalogue(list);
-        auto* up = new TlIconButton(TlIcons::arrowUpward, l10n.moveUp(), 16);
+        auto* up = new TlIconButton(TlIcons::arrowUpward, l10n.moveUp(), 28);
+        up->setIconSize(16);
         up->setEnabled(!first);
         QObject::connect(up, &TlIconButton::clicked, list, [list, index] { list->move(index, -1); });
-        auto* down = new TlIconButton(TlIcons::arrowDownward, l10n.moveDown(), 16);
+        auto* down = new TlIconButton(TlIcons::arrowDownward, l10n.moveDown(), 28);
+        down->setIconSize(16);
         down->setEnabled(!last);
         QObject::connect(down, &TlIconButton::clicked, list, [list, index] { list->move(index, 1); });
-        auto* edit = new TlIconButton(TlIcons::edit, l10n.edit(), 16);
+        auto* edit = new TlIconButton(TlIcons::edit, l10n.edit(), 28);
+        edit->setIconSize(16);
         QObject::connect(edit, &TlIconButton::clicked, list, [list, id = status->id] { list->openSheet(id); });
         row->addWidget(up);
         row->addWidget(down);
@@ -363,7 +366,7 @@ void DeskStatusesList::openSheet(const std::optional<QString>& statusId) {
 TlOverlayRoute* showRoadmapStatusesDialog(QWidget* context, Container& container, const QString& projectId) {
     const AppLocalizations& l10n = tlCatalogue(context);
     auto* scroll = new QWidget;
-    scroll->setFixedWidth(420);
+    scroll->setFixedWidth(380);
     auto* column = new QVBoxLayout(scroll);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new DeskStatusesList(container, projectId, true));

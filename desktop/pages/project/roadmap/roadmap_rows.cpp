@@ -45,14 +45,15 @@ RoadmapNameRow::RoadmapNameRow(const Look& look, RoadmapRowCalls calls, bool dro
     row->setContentsMargins(look.kind == subtask ? 52 : (look.kind == header ? 12 : 6), 0, 8, 0);
     row->setSpacing(6);
     if (look.kind == task && look.expandable) {
-        auto* expand = new TlIconButton(look.expanded ? TlIcons::expandMore : TlIcons::chevronRight, QString(), 18);
+        auto* expand = new TlIconButton(look.expanded ? TlIcons::expandMore : TlIcons::chevronRight, QString(), 26);
+        expand->setIconSize(18);
         expand->setFocusPolicy(Qt::NoFocus);
         connect(expand, &TlIconButton::clicked, this, [this] {
             if (m_calls.toggle) m_calls.toggle();
         });
         row->addWidget(expand);
     } else if (look.kind == task) {
-        row->addSpacing(22);
+        row->addSpacing(26);
     }
     row->addStretch(1);
     if (look.kind == task && !look.people.isEmpty()) {
@@ -64,7 +65,8 @@ RoadmapNameRow::RoadmapNameRow(const Look& look, RoadmapRowCalls calls, bool dro
         row->addWidget(stack);
     }
     if (m_calls.menu && look.kind != subtask) {
-        auto* more = new TlIconButton(TlIcons::moreHoriz, QString(), 18);
+        auto* more = new TlIconButton(TlIcons::moreHoriz, QString(), 26);
+        more->setIconSize(18);
         more->setFocusPolicy(Qt::NoFocus);
         connect(more, &TlIconButton::clicked, this, [this] { openMenu(); });
         m_menuButton = more;
@@ -81,7 +83,7 @@ void RoadmapNameRow::openMenu() {
 }
 
 QRectF RoadmapNameRow::nameRect() const {
-    const int left = m_look.kind == subtask ? 52 : (m_look.kind == header ? 12 + 10 + 8 : 6 + 22 + 6);
+    const int left = m_look.kind == subtask ? 52 : (m_look.kind == header ? 12 + 10 + 8 : 6 + 26 + 6);
     int right = width() - 8;
     if (m_menuButton) right = m_menuButton->geometry().left() - 6;
     if (m_people) right = m_people->geometry().left() - 6;
