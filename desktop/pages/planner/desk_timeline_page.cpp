@@ -131,7 +131,8 @@ public:
             auto* undated = new TimelineUndated(origin, w, todayX, [page = m_page, project] { page->changeDates(project); },
                                                 [page = QPointer(m_page), project](QDate s, QDate e) {
                                                     return DeskTimelinePage::saveDrag(page, true, project.id, s, e);
-                                                });
+                                                },
+                                                strip);
             undated->setGeometry(strip->rect());
             undated->show();
             return;

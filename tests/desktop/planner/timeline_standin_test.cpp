@@ -66,9 +66,23 @@ TEST_F(TimelineStandin, MonthsAndDaysWithAnExpandedAndAnUndatedProject) {
             EXPECT_TRUE(session->render().save(file(QStringLiteral("timeline-months-%1-%2.png").arg(theme, locale))));
             page->setZoom(DeskTimeZoom::days);
             session->settle();
-            // Hover an undated project's strip, when the demo has one, to show the preview.
-            const auto undated = page->chart()->barLayer()->findChildren<TimelineUndated*>();
-            if (!undated.isEmpty()) undated.first()->hoverAt(undated.first()->button()->x() + 200.0);
+            // Bring the first project without both dates into view and hover its strip to show the preview.
+            int undatedRow = -1;
+            for (int row = 0, project = 0; row < page->chart()->rowCount() && project < page->shown().size(); ++row) {
+                if (page->chart()->rowHeight(row) != 44) continue;
+                const TimelineProject& p = page->shown().at(project++);
+                if (!timelineParse(p.start) || !timelineParse(p.end)) {
+                    undatedRow = row;
+                    break;
+                }
+            }
+            ASSERT_GE(undatedRow, 0) << "the demo team has a project without both dates";
+            page->chart()->ensureRowVisible(undatedRow);
+            session->settle();
+            auto* undated = page->chart()->stripOf(undatedRow)->findChild<TimelineUndated*>();
+            ASSERT_NE(undated, nullptr);
+            undated->hoverAt(undated->button()->x() + 200.0);
+            ASSERT_TRUE(undated->hoverDay());
             session->settle();
             EXPECT_TRUE(session->render().save(file(QStringLiteral("timeline-days-%1-%2.png").arg(theme, locale))));
         }
