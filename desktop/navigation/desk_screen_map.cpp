@@ -4,6 +4,7 @@
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
+#include "desktop/pages/planner/desk_timeline_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
@@ -40,6 +41,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/home/my-team"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c); }},
         {QStringLiteral("/settings/team-members"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c, true); }},
         {QStringLiteral("/projects/files"), [](Container& c) -> QWidget* { return new DeskFilesPage(c); }},
+        {QStringLiteral("/planner/timeline"), [](Container& c) -> QWidget* { return new DeskTimelinePage(c); }},
     };
     return screens;
 }

@@ -32,6 +32,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/desk_backlog.h"
 #include "desktop/pages/project/desk_board.h"
+#include "desktop/pages/project/roadmap/desk_roadmap.h"
 #include "desktop/pages/project/desk_custom_columns.h"
 #include "desktop/pages/project/desk_estimate_dialog.h"
 #include "desktop/pages/project/desk_project_members.h"
@@ -385,6 +386,8 @@ void DeskProjectPage::buildBody() {
         body = new DeskFilesPage(m_container, projectId);
     } else if (tab == DeskProjectTab::updates) {
         body = deskUpdatesColumn(new DeskUpdatesThread(m_container, projectId, [this](const QString& id) { openTask(id); }));
+    } else if (tab == DeskProjectTab::roadmap) {
+        body = new DeskRoadmap(m_container, projectId, [this](const QString& id) { openTask(id); });
     } else {
         body = comingSoonBody(deskProjectTabLabel(tlCatalogue(this), tab, m_nav.isSoftware));
     }
