@@ -3,6 +3,7 @@
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/home/desk_overview_page.h"
+#include "desktop/pages/inbox/desk_inbox_page.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
@@ -35,6 +36,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/settings/account-deletion"), [](Container& c) -> QWidget* { return new DeskSetDeletePage(c); }},
         {QStringLiteral("/home/overview"), [](Container& c) -> QWidget* { return new DeskOverviewPage(c); }},
         {QStringLiteral("/home/my-tasks"), [](Container& c) -> QWidget* { return new DeskMyTasksPage(c); }},
+        {QStringLiteral("/home/inbox"), [](Container& c) -> QWidget* { return new DeskInboxPage(c); }},
     };
     return screens;
 }
