@@ -318,6 +318,7 @@ std::optional<int> ChatMessageList::messageLine(int line) const {
 }
 
 void ChatMessageList::placeActions() {
+    if (!m_actions) return;
     std::optional<int> line = m_hovered;
     const bool focusInside = hasFocus() || m_actions->isAncestorOf(QApplication::focusWidget());
     if (!line && focusInside) line = messageLine(currentIndex().row());
@@ -358,6 +359,7 @@ void ChatMessageList::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ChatMessageList::viewportEvent(QEvent* event) {
+    if (!m_actions) return QListView::viewportEvent(event);
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
         const QPoint pos = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
                                                                : static_cast<QHoverEvent*>(event)->position().toPoint();
@@ -486,6 +488,8 @@ DeskClientChat::DeskClientChat(Container& container, ClientChat chat,
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
+    // Coming back to the foreground fetches the messages again.
+    m_resumed = container.listen(appResumedProvider, [this](const auto*, const auto&) { refresh(); });
 }
 
 DeskClientChat::~DeskClientChat() = default;
@@ -508,9 +512,6 @@ void DeskClientChat::showView(QWidget* view) {
 
 void DeskClientChat::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    // Coming back to the foreground fetches the messages again.
-    const int resumed = m_watcher->watch(appResumedProvider);
-    static_cast<void>(resumed);
     const AsyncValue<QList<ClientChatMessage>> value = m_watcher->watch(clientChatMessagesProvider(m_key));
     if (!value.hasValue()) {
         if (value.hasError()) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/state/state.h"
 #include "desktop/pages/inbox/inbox_rules.h"
 #include "features/portal/data/client_chats_api.h"
 
@@ -67,11 +68,11 @@ private:
     void placeActions();
     std::optional<int> messageLine(int line) const;
 
-    ChatMessagesModel* m_model;
-    ChatMessageDelegate* m_delegate;
-    QWidget* m_actions;
-    TlIconButton* m_reply;
-    TlIconButton* m_convert;
+    ChatMessagesModel* m_model = nullptr;
+    ChatMessageDelegate* m_delegate = nullptr;
+    QWidget* m_actions = nullptr;
+    TlIconButton* m_reply = nullptr;
+    TlIconButton* m_convert = nullptr;
     std::optional<int> m_hovered;
     std::optional<int> m_actionsLine;
 };
@@ -121,6 +122,7 @@ private:
     bool m_sending = false;
     bool m_converting = false;
     bool m_shownOnce = false;
+    Subscription m_resumed;
 };
 
 // Asks for a client; the clients of `withChat` are marked. None when dismissed.

@@ -129,6 +129,8 @@ TEST_F(InboxStandin, RendersAProjectThreadWithPinsAndAClientChat) {
             ASSERT_NE(page->clientChat(), nullptr);
             ASSERT_TRUE(waitFor(*session, [&] { return page->clientChat()->list()->lines().size() > 6; }));
             ChatMessageList* list = page->clientChat()->list();
+            session->window()->activateWindow();
+            QApplication::setActiveWindow(session->window());
             list->setFocus(Qt::TabFocusReason);
             press(list, Qt::Key_Up);
             session->settle();
