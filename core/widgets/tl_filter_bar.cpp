@@ -132,14 +132,6 @@ void DeskSegmented::setCount(const QVariant& value, int count) {
     if (at >= 0) m_segments[at]->setCount(count);
 }
 
-void DeskSegmented::setShareWidth(bool share) {
-    for (Segment* segment : m_segments)
-        segment->setSizePolicy(share ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    for (int i = 0; i < m_segments.size(); ++i)
-        static_cast<QHBoxLayout*>(layout())->setStretch(i, share ? std::max(1, m_segments[i]->sizeHint().width()) : 0);
-    setSizePolicy(share ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
 QList<QAbstractButton*> DeskSegmented::segments() const {
     QList<QAbstractButton*> list;
     for (Segment* s : m_segments) list.append(s);

@@ -33,9 +33,6 @@ public:
     QVariant selected() const { return m_selected; }
     // A count badge after a segment's label (primary fill, white digits, "99+" above 99); 0 shows none.
     void setCount(const QVariant& value, int count);
-    // The segments share the control's width (as their natural widths stand), cutting labels with an
-    // ellipsis when narrow; the control then takes the width it is given.
-    void setShareWidth(bool share);
     QList<QAbstractButton*> segments() const;
 
 signals:

@@ -1,4 +1,5 @@
 // The two dialogs that begin a client chat: choosing the client, then the subject and first message.
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -152,7 +153,7 @@ private:
         rows->addStretch(1);
         scroll->setWidget(list);
         scroll->viewport()->setAutoFillBackground(false);
-        list->setAutoFillBackground(false);
+        list->setAutoFillBackground(false);  // setWidget turned it on
         setBody(scroll);
     }
 
@@ -203,7 +204,7 @@ public:
             const QString message = problemText(tlCatalogue(this), chatSubjectProblem(text), true);
             return message.isEmpty() ? std::nullopt : std::optional<QString>(message);
         });
-        connect(m_subject, &TlTextField::edited, this, [this] { updateCounts(); });
+        connect(m_subject->lineEdit(), &QLineEdit::textChanged, this, [this] { updateCounts(); });
         column->addWidget(m_subject);
 
         auto* messageBlock = new QVBoxLayout;
@@ -250,6 +251,8 @@ public:
         const QString messageProblem = problemText(tlCatalogue(this), chatMessageProblem(m_message->text()), false);
         m_messageError->setText(messageProblem);
         m_messageError->setVisible(!messageProblem.isEmpty());
+        // The field messages make the form taller: the dialog takes its new height.
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) QApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
         if (!subjectOk || !messageProblem.isEmpty()) return;
         m_sending = true;
         if (m_send) m_send->setLoading(true);

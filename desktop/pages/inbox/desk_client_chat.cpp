@@ -36,6 +36,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_binding.h"
@@ -79,9 +80,38 @@ struct LineGeometry {
     QRectF sender;
     QRectF bubble;
     QRectF time;
-    std::shared_ptr<QTextLayout> text;
+    // Made when the line is first painted (a short message is measured without it).
+    mutable std::shared_ptr<QTextLayout> text;
     QPointF textAt;
+    qreal textWidth = 0;
 };
+
+constexpr qreal kLineHeightFactor = 1.4;
+
+// The message's text laid out in lines of `width`, each `kLineHeightFactor` times the font's height.
+std::shared_ptr<QTextLayout> layoutText(const QString& text, qreal width, qreal* height = nullptr, qreal* widest = nullptr) {
+    const QFont font = chatFont(13.5, 400);
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(wrap);
+    const QFontMetricsF metrics(font);
+    const qreal step = std::ceil(metrics.height() * kLineHeightFactor);
+    qreal y = 0, most = 0;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y + (step - metrics.height()) / 2));
+        most = std::max(most, line.naturalTextWidth());
+        y += step;
+    }
+    layout->endLayout();
+    if (height) *height = y;
+    if (widest) *widest = most;
+    return layout;
+}
 
 }  // namespace
 
@@ -175,6 +205,7 @@ public:
             p->drawPath(bubble);
         }
         p->setPen(c.text);
+        if (!g.text) g.text = layoutText(m_model->messages.at(line.message).text, g.textWidth);
         g.text->draw(p, g.textAt);
         if (!line.time.isEmpty()) {
             p->setFont(chatFont(11, 400));
@@ -196,23 +227,14 @@ private:
         const qreal room = std::max<qreal>(80, width - 2 * kSide - kAvatar - kAvatarGap - kActionsW);
         const qreal maxBubble = std::min(kBubbleMax, room);
         const qreal textMax = maxBubble - 2 * kPadX;
-        g.text = std::make_shared<QTextLayout>(text, chatFont(13.5, 400));
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        g.text->setTextOption(wrap);
         const QFontMetricsF metrics(chatFont(13.5, 400));
-        const qreal lineStep = std::ceil(metrics.height() * 1.4);
-        qreal y = 0, widest = 0;
-        g.text->beginLayout();
-        for (;;) {
-            QTextLine l = g.text->createLine();
-            if (!l.isValid()) break;
-            l.setLineWidth(textMax);
-            l.setPosition(QPointF(0, y + (lineStep - metrics.height()) / 2));
-            widest = std::max(widest, l.naturalTextWidth());
-            y += lineStep;
-        }
-        g.text->endLayout();
+        const qreal lineStep = std::ceil(metrics.height() * kLineHeightFactor);
+        qreal y = lineStep, widest = 0;
+        // A short message of one line needs no layout until it is painted.
+        const qreal advance = text.contains(u'\n') || text.size() > 200 ? textMax + 1 : metrics.horizontalAdvance(text);
+        if (advance <= textMax) widest = advance;
+        else g.text = layoutText(text, textMax, &y, &widest);
+        g.textWidth = textMax;
         const qreal bubbleW = std::max<qreal>(24, std::ceil(widest) + 2 * kPadX);
         const qreal bubbleH = std::max(lineStep, y) + 2 * kPadY;
         qreal top = kRowGap / 2;
@@ -445,17 +467,8 @@ DeskClientChat::DeskClientChat(Container& container, ClientChat chat,
     connect(m_refresh, &TlIconButton::clicked, this, [this] { refresh(); });
     headerRow->addWidget(m_refresh);
     column->addWidget(header);
-    auto* divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setObjectName(QStringLiteral("chatDivider"));
-    column->addWidget(divider);
-    tlBindTexts(this, [this, divider](const AppLocalizations& texts) {
-        m_refresh->setToolTip(texts.iccRefresh());
-        QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, TlContext::tl(this).border);
-        divider->setPalette(palette);
-        divider->setAutoFillBackground(true);
-    });
+    column->addWidget(new TlDivider);
+    tlBindTexts(this, [this](const AppLocalizations& texts) { m_refresh->setToolTip(texts.iccRefresh()); });
 
     auto* area = new QWidget;
     m_stack = new QStackedLayout(area);
@@ -479,7 +492,8 @@ DeskClientChat::DeskClientChat(Container& container, ClientChat chat,
     connect(m_send, &TlButton::clicked, this, [this] { send(); });
     composerRow->addWidget(m_send, 0, Qt::AlignBottom);
     column->addLayout(composerRow);
-    connect(m_composer, &TlTextArea::edited, this, [this] { updateSendButton(); });
+    // Every change of the text, typed or set, lets the button follow it.
+    connect(m_composer->editor(), &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
     updateSendButton();
     setTabOrder(m_list, m_list->replyButton());
     setTabOrder(m_list->replyButton(), m_list->convertButton());

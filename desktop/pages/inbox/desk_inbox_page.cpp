@@ -1,6 +1,7 @@
 #include "desktop/pages/inbox/desk_inbox_page.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
@@ -88,18 +90,6 @@ protected:
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
     }
 };
-
-QWidget* divider() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    tlBindTexts(line, [line](const AppLocalizations&) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, TlContext::tl(line).border);
-        line->setPalette(palette);
-    });
-    line->setAutoFillBackground(true);
-    return line;
-}
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -200,8 +190,8 @@ private:
             rows->addWidget(entry);
         }
         rows->addStretch(1);
-        list->setAutoFillBackground(false);
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);  // setWidget turned it on
         scroll->viewport()->setAutoFillBackground(false);
         m_body->addWidget(scroll, 1);
     }
@@ -256,8 +246,8 @@ public:
             rows->addWidget(button);
         }
         rows->addStretch(1);
-        list->setAutoFillBackground(false);
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);  // setWidget turned it on
         scroll->viewport()->setAutoFillBackground(false);
         outer->addWidget(scroll);
     }
@@ -280,7 +270,6 @@ public:
             const AppLocalizations& l10n = tlCatalogue(owner);
             return row.unread > 0 ? l10n.deskUnreadIn(row.unread, row.title) : row.title;
         }
-        if (role == Qt::AccessibleDescriptionRole) return row.id == selectedId ? QStringLiteral("selected") : QString();
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -296,7 +285,8 @@ public:
 
     QWidget* owner = nullptr;
     QList<InboxRow> rows;
-    QList<QString> times;
+    InboxList::TimeOf timeOf;
+    mutable QHash<int, QString> times;
     bool tagged = false;
     QString selectedId;
 };
@@ -311,7 +301,7 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const InboxRow& row = m_model->rows.at(index.row());
-        const QString& time = m_model->times.at(index.row());
+        const QString time = m_list->timeText(index.row());
         const TlColors& c = TlContext::tl(m_list);
         const AppLocalizations& l10n = tlCatalogue(m_list);
         p->save();
@@ -407,10 +397,14 @@ InboxList::InboxList(QWidget* parent) : QListView(parent) {
 }
 
 void InboxList::setRows(const QList<InboxRow>& rows, bool tagged, const QString& selectedId,
-                        const QList<QString>& times) {
+                        TimeOf timeOf) {
     const bool same = rows == m_model->rows && tagged == m_model->tagged;
-    if (same && selectedId == m_model->selectedId && times == m_model->times) return;
-    m_model->times = times;
+    m_model->timeOf = std::move(timeOf);
+    m_model->times.clear();
+    if (same && selectedId == m_model->selectedId) {
+        viewport()->update();
+        return;
+    }
     m_model->selectedId = selectedId;
     if (same) {
         viewport()->update();
@@ -430,7 +424,12 @@ void InboxList::setRows(const QList<InboxRow>& rows, bool tagged, const QString&
 
 const QList<InboxRow>& InboxList::rows() const { return m_model->rows; }
 
-QString InboxList::timeText(int row) const { return row >= 0 && row < m_model->times.size() ? m_model->times.at(row) : QString(); }
+QString InboxList::timeText(int row) const {
+    if (row < 0 || row >= m_model->rows.size() || !m_model->timeOf) return QString();
+    auto it = m_model->times.constFind(row);
+    if (it == m_model->times.constEnd()) it = m_model->times.insert(row, m_model->timeOf(m_model->rows.at(row).lastAt));
+    return *it;
+}
 
 void InboxList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
@@ -485,11 +484,10 @@ DeskInboxPage::DeskInboxPage(Container& container, QWidget* parent) : QWidget(pa
                                        }
                                        return QString();
                                    });
-    m_segments->setShareWidth(true);
     connect(m_segments, &DeskSegmented::changed, this, [this](const QVariant& value) { setTab(InboxTab(value.toInt())); });
     segmentsRow->addWidget(m_segments);
     listColumn->addLayout(segmentsRow);
-    listColumn->addWidget(divider());
+    listColumn->addWidget(new TlDivider);
     m_listArea = new QWidget;
     auto* listStack = new QStackedLayout(m_listArea);
     m_list = new InboxList;
@@ -616,10 +614,11 @@ void DeskInboxPage::rebuild() {
         } else {
             const QDateTime now = m_container.read(clockProvider)->now();
             const QLocale locale = inboxLocale(this);
-            QList<QString> times;
-            times.reserve(rows.size());
-            for (const InboxRow& r : rows) times.push_back(inboxRowTime(l10n, r.lastAt, now, locale));
-            m_list->setRows(rows, m_tab == InboxTab::all, selectedId, times);
+            auto texts = tlCatalogueHandle(this);
+            m_list->setRows(rows, m_tab == InboxTab::all, selectedId,
+                            [texts, now, locale](const std::optional<QDateTime>& at) {
+                                return inboxRowTime(*texts, at, now, locale);
+                            });
             if (m_listState) setListState(nullptr);
         }
     }
@@ -674,7 +673,7 @@ void DeskInboxPage::showRight() {
         });
         header->addWidget(open);
         v->addLayout(header);
-        v->addWidget(divider());
+        v->addWidget(new TlDivider);
         QPointer<DeskInboxPage> self = this;
         auto* thread = new DeskUpdatesThread(m_container, projectId, [self, projectId](const QString& taskId) {
             if (self) self->openTask(projectId, taskId);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "desktop/pages/inbox/inbox_rules.h"
@@ -29,8 +30,10 @@ class InboxList : public QListView {
     Q_OBJECT
 public:
     explicit InboxList(QWidget* parent = nullptr);
-    // `times` are the rows' time labels.
-    void setRows(const QList<InboxRow>& rows, bool tagged, const QString& selectedId, const QList<QString>& times);
+    // `timeOf` gives a row's time label; it is asked only for the rows painted, once each until the next
+    // call.
+    using TimeOf = std::function<QString(const std::optional<QDateTime>&)>;
+    void setRows(const QList<InboxRow>& rows, bool tagged, const QString& selectedId, TimeOf timeOf);
     const QList<InboxRow>& rows() const;
     // The row's time label, as painted.
     QString timeText(int row) const;

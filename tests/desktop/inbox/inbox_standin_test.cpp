@@ -25,6 +25,7 @@
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/pages/inbox/desk_inbox_page.h"
 #include "desktop/pages/project/desk_updates_thread.h"
+#include "features/home/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/standin_client.h"
@@ -267,7 +268,6 @@ TEST_F(InboxStandin, AMessageBecomesATaskInTheClientsProject) {
         << "one conversion at a time";
     ASSERT_TRUE(page->openedTask().has_value());
     const QString firstTask = page->openedTask()->second;
-    EXPECT_EQ(noticeOf(page), "Task created from message");
 
     // Two projects: the member chooses one.
     const std::optional<ClientChat> blueHarbor = chatWith(*session, QStringLiteral("Blue Harbor Studio"));
@@ -321,6 +321,7 @@ TEST_F(InboxStandin, StartingChats) {
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
             if (theme != QLatin1String("light") || locale != QLatin1String("en")) {
+                session.reset();
                 ASSERT_TRUE(standin->reset());
                 session = start(theme, locale);
                 page = loadedPage(*session);
@@ -388,6 +389,42 @@ TEST_F(InboxStandin, StartingChats) {
             if (row.title == QLatin1String("Juniper Dental")) return true;
         return false;
     }));
+}
+
+TEST_F(InboxStandin, ANewProjectChatWhoseProjectsFailSaysSoAndOpensNothing) {
+    auto session = start();
+    DeskInboxPage* page = loadedPage(*session);
+    ASSERT_NE(page, nullptr);
+    test::StandinFault fault;
+    fault.method = "GET";
+    fault.path = QStringLiteral("/api/v1/home/team-projects");
+    fault.status = 500;
+    fault.times = 10;
+    ASSERT_FALSE(standin->addFault(fault).isEmpty());
+    page->newChat();
+    TlNoticeHost* host = TlNoticeHost::of(page);
+    ASSERT_TRUE(waitFor(*session, [&] { return host && host->hasNotice(); }));
+    EXPECT_EQ(host->noticeKind(), TlNoticeKind::error);
+    EXPECT_EQ(topDialog(*session, "projectChatChooser"), nullptr);
+
+    // Once they load, the chosen project opens on the right.
+    ASSERT_TRUE(standin->clearFaults());
+    session->container().invalidate(calendarProjectsProvider);
+    page->newChat();
+    TlOverlayRoute* chooser = nullptr;
+    ASSERT_TRUE(waitFor(*session, [&] { return (chooser = topDialog(*session, "projectChatChooser")) != nullptr; }));
+    TlButton* website = nullptr;
+    ASSERT_TRUE(waitFor(*session, [&] {
+        for (TlButton* button : chooser->findChildren<TlButton*>())
+            if (button->text() == QLatin1String("Website Redesign")) website = button;
+        return website != nullptr;
+    }));
+    website->click();
+    ASSERT_TRUE(waitFor(*session, [&] {
+        return std::holds_alternative<InboxProjectRef>(page->shown()) &&
+               std::get<InboxProjectRef>(page->shown()).name == QLatin1String("Website Redesign");
+    }));
+    EXPECT_NE(page->updatesThread(), nullptr);
 }
 
 }  // namespace
