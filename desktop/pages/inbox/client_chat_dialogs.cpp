@@ -234,6 +234,7 @@ public:
         messageBlock->addWidget(m_message);
         m_messageError = new TlLabel;
         m_messageError->setFixedStyle(TlTextStyle{12, 500}, &TlColors::redText);
+        m_messageError->setContentsMargins(16, 0, 0, 0);  // as the subject field's message
         m_messageError->hide();
         messageBlock->addWidget(m_messageError);
         column->addLayout(messageBlock);

@@ -672,7 +672,8 @@ QCoro::Task<> DeskClientChat::convertTask(QString text) {
     const QString clientId = m_chat.clientId;
     QList<PortalRef> projects;
     try {
-        projects = co_await container.future(chatClientProjectsProvider(clientId));
+        const auto provider = chatClientProjectsProvider(clientId);
+        projects = co_await container.future(provider);
     } catch (const CancelledException&) {
         co_return;
     } catch (...) {

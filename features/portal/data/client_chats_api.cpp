@@ -162,8 +162,9 @@ QCoro::Task<QList<ClientChat>> ClientChatsApi::list() const {
 }
 
 QCoro::Task<QList<ClientChatMessage>> ClientChatsApi::messages(QString chatId, QString clientId) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", chatPath(chatId), HttpQuery{{QStringLiteral("clientId"), clientId}});
+    const QString path = chatPath(chatId);
+    const HttpQuery query{{QStringLiteral("clientId"), clientId}};
+    const HttpResponse reply = co_await apiCall(client_, "GET", path, query);
     co_return readMessages(ApiEnvelope::body(reply));
 }
 
@@ -174,10 +175,11 @@ QCoro::Task<> ClientChatsApi::send(QString chatId, QString clientId, QString con
 }
 
 QCoro::Task<QString> ClientChatsApi::start(QString clientId, QString message, QString subject) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "POST", kChats, HttpQuery(), startBody(clientId, message, subject));
-    const JsonValue body = ApiEnvelope::bodyMap(reply);
-    const JsonValue chatId = body.isObject() ? body["chatId"] : JsonValue();
+    const QByteArray body = startBody(clientId, message, subject);
+    const HttpQuery query;
+    const HttpResponse reply = co_await apiCall(client_, "POST", kChats, query, body);
+    const JsonValue map = ApiEnvelope::bodyMap(reply);
+    const JsonValue chatId = map.isObject() ? map["chatId"] : JsonValue();
     co_return chatId.isNullOrAbsent() ? QString() : textOf(chatId);
 }
 
@@ -190,8 +192,8 @@ QCoro::Task<QList<PortalRef>> ClientChatsApi::clients() const {
 }
 
 QCoro::Task<QList<PortalRef>> ClientChatsApi::clientProjects(QString clientId) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kClients + u'/' + encodePathSegment(clientId) + QStringLiteral("/projects"));
+    const QString path = kClients + u'/' + encodePathSegment(clientId) + QStringLiteral("/projects");
+    const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readRefs(ApiEnvelope::bodyMap(reply), "projects");
 }
 
