@@ -31,7 +31,8 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(planning_records)          \
     X(home_records)              \
     X(home_preferences)          \
-    X(github_activity)
+    X(github_activity)           \
+    X(client_chats)
 
 #define TALLOWEN_FUZZ_DECLARE(name) int name(const std::uint8_t* data, std::size_t size);
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)

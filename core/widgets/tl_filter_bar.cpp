@@ -20,6 +20,7 @@ namespace tallowen {
 namespace {
 const TlTextStyle kSegmentStyle{12.5, 600, 1.3, 0, {}, false};
 const TlTextStyle kBarText{12.5, 400, 1.3, 0, {}, false};
+const TlTextStyle kCountStyle{10, 700, 1.2, 0, {}, true};
 }  // namespace
 
 // ---- Segmented ----
@@ -42,8 +43,17 @@ public:
     }
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override {
-        return QSize(int(std::ceil(tlTextWidth(kSegmentStyle, text()))) + 22,
+        return QSize(int(std::ceil(tlTextWidth(kSegmentStyle, text()) + badgeWidth())) + 22,
                      qMax(26, int(std::ceil(kSegmentStyle.lineHeight())) + 12));
+    }
+    QSize minimumSizeHint() const override { return QSize(int(std::ceil(badgeWidth())) + 40, sizeHint().height()); }
+    // The count badge after the label: none for 0, "99+" above 99.
+    void setCount(int count) {
+        if (count == m_count) return;
+        m_count = count;
+        setAccessibleDescription(count > 0 ? countText() : QString());
+        updateGeometry();
+        update();
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
     void accessibleState(QAccessible::State& state) const override {
@@ -63,13 +73,36 @@ protected:
         ink.pressed = false;
         tlPaintInk(p, this, shape, ink);
         const QColor color = tlLerpColor(c.text3, c.text, m_fill->value());
-        tlDrawTextLine(p, QRectF(rect()).adjusted(11, 0, -11, 0), kSegmentStyle, text(), Qt::AlignHCenter, color);
+        const QRectF room = QRectF(rect()).adjusted(11, 0, -11, 0);
+        if (m_count <= 0) {
+            tlDrawTextLine(p, room, kSegmentStyle, text(), Qt::AlignHCenter, color);
+            return;
+        }
+        // The label (cut when narrow) and the badge, centred together.
+        const qreal badge = badgeWidth();
+        const qreal labelRoom = std::max(0.0, room.width() - badge);
+        const QString label =
+            QFontMetricsF(kSegmentStyle.font()).elidedText(text(), Qt::ElideRight, labelRoom);
+        const qreal labelWidth = std::min(labelRoom, tlTextWidth(kSegmentStyle, label));
+        const qreal x = room.left() + (room.width() - labelWidth - badge) / 2;
+        tlDrawTextLine(p, QRectF(x, 0, labelWidth + 1, height()), kSegmentStyle, label, Qt::AlignLeft, color);
+        const QRectF pill(x + labelWidth + 6, (height() - 16) / 2.0, badge - 6, 16);
+        p.fillPath(tlRoundedPath(pill, 8), c.primary);
+        tlDrawTextLine(p, pill, kCountStyle, countText(), Qt::AlignHCenter, QColor(Qt::white));
     }
     void nextCheckState() override {}
 
 private:
+    QString countText() const { return m_count > 99 ? QStringLiteral("99+") : QString::number(m_count); }
+    // The badge with the gap before it; 0 without a count.
+    qreal badgeWidth() const {
+        if (m_count <= 0) return 0;
+        return 6 + std::max(18.0, std::ceil(tlTextWidth(kCountStyle, countText())) + 10);
+    }
+
     TlTween* m_fill;
     bool m_selected = false;
+    int m_count = 0;
 };
 
 DeskSegmented::DeskSegmented(const QList<QVariant>& values, const QVariant& selected,
@@ -92,6 +125,11 @@ DeskSegmented::DeskSegmented(const QList<QVariant>& values, const QVariant& sele
 void DeskSegmented::setSelected(const QVariant& selected) {
     m_selected = selected;
     for (int i = 0; i < m_segments.size(); ++i) m_segments[i]->setSelected(m_values.at(i) == selected, true);
+}
+
+void DeskSegmented::setCount(const QVariant& value, int count) {
+    const qsizetype at = m_values.indexOf(value);
+    if (at >= 0) m_segments[at]->setCount(count);
 }
 
 QList<QAbstractButton*> DeskSegmented::segments() const {

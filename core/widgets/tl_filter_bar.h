@@ -31,6 +31,8 @@ public:
                   std::function<QString(const QVariant&)> labelOf, QWidget* parent = nullptr);
     void setSelected(const QVariant& selected);
     QVariant selected() const { return m_selected; }
+    // A count badge after a segment's label (primary fill, white digits, "99+" above 99); 0 shows none.
+    void setCount(const QVariant& value, int count);
     QList<QAbstractButton*> segments() const;
 
 signals:

@@ -3,6 +3,7 @@
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/home/desk_overview_page.h"
+#include "desktop/pages/inbox/desk_inbox_page.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
 #include "desktop/pages/planner/desk_timeline_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
@@ -42,6 +43,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/settings/team-members"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c, true); }},
         {QStringLiteral("/projects/files"), [](Container& c) -> QWidget* { return new DeskFilesPage(c); }},
         {QStringLiteral("/planner/timeline"), [](Container& c) -> QWidget* { return new DeskTimelinePage(c); }},
+        {QStringLiteral("/home/inbox"), [](Container& c) -> QWidget* { return new DeskInboxPage(c); }},
     };
     return screens;
 }

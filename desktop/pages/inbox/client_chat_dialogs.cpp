@@ -1,0 +1,335 @@
+// The two dialogs that begin a client chat: choosing the client, then the subject and first message.
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/inbox/desk_client_chat.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "features/portal/application/client_chats.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kHandshake{0xf06e};
+
+// One client of the picker: avatar, name and, for a client with a chat, "Has messages".
+class PickerRow final : public TlButtonBase {
+public:
+    PickerRow(PortalRef client, bool hasChat, QString hasMessages)
+        : TlButtonBase(1.0), m_client(std::move(client)), m_hasChat(hasChat), m_note(std::move(hasMessages)) {
+        setFixedHeight(44);
+        setFocusPolicy(Qt::StrongFocus);
+        setText(m_hasChat ? m_client.name + QStringLiteral(", ") + m_note : m_client.name);
+    }
+    const PortalRef& client() const { return m_client; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& colors = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
+        tlPaintInk(p, this, shape, inkState());
+        const qreal mid = height() / 2.0;
+        tlPaintAvatar(p, QRectF(8, mid - 13, 26, 26), m_client.name, TlAvatar::colorFor(m_client.name), QImage());
+        qreal right = width() - 10;
+        if (m_hasChat) {
+            const TlTextStyle note{11.5, 400};
+            const qreal w = tlTextWidth(note, m_note);
+            tlDrawTextLine(p, QRectF(right - w, 0, w, height()), note, m_note, Qt::AlignRight, colors.text3);
+            right -= w + 10;
+        }
+        const TlTextStyle name{13.5, 500};
+        const QRectF nameRect(44, 0, std::max(0.0, right - 44), height());
+        tlDrawTextLine(p, nameRect, name,
+                       QFontMetricsF(name.font()).elidedText(m_client.name, Qt::ElideRight, nameRect.width()),
+                       Qt::AlignLeft, colors.text);
+    }
+
+private:
+    PortalRef m_client;
+    bool m_hasChat;
+    QString m_note;
+};
+
+// The picker's content: the search field and the clients that match it.
+class ClientPicker final : public QWidget {
+public:
+    ClientPicker(Container& container, QSet<QString> withChat) : m_container(container), m_withChat(std::move(withChat)) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        setFixedSize(380, 420);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        m_search = new DeskSearchField(l10n.iccSearchClients(), QString(), 380);
+        column->addWidget(m_search);
+        connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) {
+            m_text = text;
+            m_watcher->rebuild();
+        });
+        m_body = new QWidget;
+        m_bodyLayout = new QVBoxLayout(m_body);
+        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_body, 1);
+        m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+        m_watcher->rebuild();
+    }
+    DeskSearchField* search() const { return m_search; }
+
+private:
+    void setBody(QWidget* widget) {
+        while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        m_bodyLayout->addWidget(widget);
+    }
+
+    void rebuild() {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const AsyncValue<QList<PortalRef>> clients = m_watcher->watch(chatClientsProvider);
+        if (!clients.hasValue()) {
+            if (clients.hasError()) {
+                auto* error = new TlErrorState(clients.error(), true);
+                connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(chatClientsProvider); });
+                setBody(error);
+            } else {
+                setBody(new TlSkeletonList(5));
+            }
+            return;
+        }
+        const QString needle = m_text.trimmed().toLower();
+        QList<PortalRef> shown;
+        for (const PortalRef& client : clients.value())
+            if (needle.isEmpty() || client.name.toLower().contains(needle)) shown.push_back(client);
+        if (shown.isEmpty()) {
+            setBody(new TlEmptyState(l10n.iccNoClients(), {.icon = kHandshake, .compact = true}));
+            return;
+        }
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(2);
+        for (const PortalRef& client : shown) {
+            auto* row = new PickerRow(client, m_withChat.contains(client.id), l10n.iccHasMessages());
+            connect(row, &PickerRow::clicked, this, [this, client] {
+                if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant::fromValue(client.id + u'\n' + client.name));
+            });
+            rows->addWidget(row);
+        }
+        rows->addStretch(1);
+        scroll->setWidget(list);
+        scroll->viewport()->setAutoFillBackground(false);
+        list->setAutoFillBackground(false);  // setWidget turned it on
+        setBody(scroll);
+    }
+
+    Container& m_container;
+    QSet<QString> m_withChat;
+    QString m_text;
+    DeskSearchField* m_search = nullptr;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    StateWatcher* m_watcher = nullptr;
+};
+
+QString problemText(const AppLocalizations& l10n, ChatFieldProblem problem, bool subject) {
+    switch (problem) {
+        case ChatFieldProblem::none: return QString();
+        case ChatFieldProblem::required: return subject ? l10n.iccSubjectRequired() : l10n.iccMessageRequired();
+        case ChatFieldProblem::tooShort: return l10n.iccSubjectMin();
+        case ChatFieldProblem::tooLong: return subject ? l10n.iccSubjectMax() : l10n.iccMessageMax();
+    }
+    return QString();
+}
+
+}  // namespace
+
+// The start-chat form: subject and message with their counters, checked when the member submits.
+class StartChatForm final : public QWidget {
+public:
+    StartChatForm(Container& container, PortalRef client) : m_container(container), m_client(std::move(client)) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        setObjectName(QStringLiteral("startChatForm"));
+        setFixedWidth(480);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        auto* lead = new TlLabel(l10n.iccNewChatBody() + QStringLiteral(" · ") + m_client.name);
+        lead->setFixedStyle(TlTextStyle{12.5, 400}, &TlColors::text3);
+        lead->setWrapping(true, 2);
+        column->addWidget(lead);
+
+        m_subject = new TlTextField(l10n.iccSubject());
+        m_subject->setHint(l10n.iccSubjectHint());
+        m_subject->lineEdit()->setMaxLength(100);
+        m_subject->setAutofocus(true);
+        m_subjectCount = new TlLabel;
+        m_subjectCount->setFixedStyle(TlTextStyle{11.5, 400, 0, 0, {}, true}, &TlColors::text3);
+        m_subject->setLabelTrailing(m_subjectCount);
+        m_subject->setValidator([this](const QString& text) -> std::optional<QString> {
+            const QString message = problemText(tlCatalogue(this), chatSubjectProblem(text), true);
+            return message.isEmpty() ? std::nullopt : std::optional<QString>(message);
+        });
+        connect(m_subject->lineEdit(), &QLineEdit::textChanged, this, [this] { updateCounts(); });
+        column->addWidget(m_subject);
+
+        auto* messageBlock = new QVBoxLayout;
+        messageBlock->setSpacing(6);
+        auto* labelLine = new QHBoxLayout;
+        auto* label = new TlLabel(l10n.iccMessage());
+        label->setFixedStyle(TlTextStyle{12.5, 600}, &TlColors::text2);
+        labelLine->addWidget(label, 1);
+        m_messageCount = new TlLabel;
+        m_messageCount->setFixedStyle(TlTextStyle{11.5, 400, 0, 0, {}, true}, &TlColors::text3);
+        labelLine->addWidget(m_messageCount);
+        messageBlock->addLayout(labelLine);
+        m_message = new TlTextArea(l10n.iccMessageHint(), 4, 8);
+        m_message->editor()->setAccessibleName(l10n.iccMessage());
+        connect(m_message, &TlTextArea::edited, this, [this](const QString& text) {
+            if (text.size() > 1000) {
+                // At most 1,000 characters, as the subject's field keeps to its 100.
+                QPlainTextEdit* editor = m_message->editor();
+                const int at = editor->textCursor().position();
+                m_message->setText(text.left(1000));
+                QTextCursor cursor = editor->textCursor();
+                cursor.setPosition(std::min(at, 1000));
+                editor->setTextCursor(cursor);
+            }
+            updateCounts();
+        });
+        messageBlock->addWidget(m_message);
+        m_messageError = new TlLabel;
+        m_messageError->setFixedStyle(TlTextStyle{12, 500}, &TlColors::redText);
+        m_messageError->setContentsMargins(16, 0, 0, 0);  // as the subject field's message
+        m_messageError->hide();
+        messageBlock->addWidget(m_messageError);
+        column->addLayout(messageBlock);
+        updateCounts();
+    }
+
+    TlTextField* subject() const { return m_subject; }
+    TlTextArea* message() const { return m_message; }
+    TlLabel* messageError() const { return m_messageError; }
+    void setSendButton(TlButton* send) { m_send = send; }
+
+    void submit() {
+        if (m_sending) return;
+        const bool subjectOk = m_subject->validate();
+        const QString messageProblem = problemText(tlCatalogue(this), chatMessageProblem(m_message->text()), false);
+        m_messageError->setText(messageProblem);
+        m_messageError->setVisible(!messageProblem.isEmpty());
+        // The field messages make the form taller: the dialog takes its new height.
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) QApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
+        if (!subjectOk || !messageProblem.isEmpty()) return;
+        m_sending = true;
+        if (m_send) m_send->setLoading(true);
+        launch("inbox", start(this, TlMessenger::of(this), tlCatalogueHandle(this),
+                              m_container.read(clientChatsApiProvider), m_client.id, m_message->text(), m_subject->text()));
+    }
+
+private:
+    static QCoro::Task<> start(QPointer<StartChatForm> form, TlMessenger messenger,
+                               std::shared_ptr<const AppLocalizations> l10n, std::shared_ptr<ClientChatsApi> api,
+                               QString clientId, QString message, QString subject) {
+        QString chatId;
+        try {
+            chatId = co_await api->start(clientId, message, subject);
+        } catch (const CancelledException&) {
+            co_return;
+        } catch (...) {
+            messenger.show(l10n->iccStartFailed());
+            if (form) {
+                form->m_sending = false;
+                if (form->m_send) form->m_send->setLoading(false);
+            }
+            co_return;
+        }
+        messenger.show(l10n->iccStarted());
+        if (form) {
+            if (TlOverlayRoute* route = TlOverlayRoute::of(form)) route->close(QVariant(chatId));
+        }
+    }
+
+    void updateCounts() {
+        m_subjectCount->setText(QStringLiteral("%1/100").arg(m_subject->text().size()));
+        m_messageCount->setText(QStringLiteral("%1/1000").arg(m_message->text().size()));
+    }
+
+    Container& m_container;
+    PortalRef m_client;
+    TlTextField* m_subject;
+    TlLabel* m_subjectCount;
+    TlTextArea* m_message;
+    TlLabel* m_messageCount;
+    TlLabel* m_messageError;
+    QPointer<TlButton> m_send;
+    bool m_sending = false;
+};
+
+QCoro::Task<std::optional<PortalRef>> showClientChatPicker(QWidget* context, Container& container,
+                                                           QSet<QString> withChat) {
+    const AppLocalizations& l10n = tlCatalogue(context);
+    auto* picker = new ClientPicker(container, std::move(withChat));
+    auto* frame = new TaskDialogFrame(l10n.deskNewChat(), picker, {}, 380);
+    frame->setObjectName(QStringLiteral("clientChatPicker"));
+    const std::optional<QString> chosen = co_await showDeskDialog<QString>(context, frame);
+    if (!chosen) co_return std::nullopt;
+    const qsizetype cut = chosen->indexOf(u'\n');
+    co_return PortalRef{chosen->left(cut), chosen->mid(cut + 1)};
+}
+
+QCoro::Task<std::optional<QString>> showStartClientChat(QWidget* context, Container& container, PortalRef client) {
+    const AppLocalizations& l10n = tlCatalogue(context);
+    auto* form = new StartChatForm(container, std::move(client));
+    auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
+    cancel->setCompact(true);
+    cancel->setMinimumButtonHeight(36);
+    auto* send = new TlButton(l10n.iccSendMessage(), TlButtonVariant::primary);
+    send->setCompact(true);
+    send->setMinimumButtonHeight(36);
+    form->setSendButton(send);
+    auto* frame = new TaskDialogFrame(l10n.iccNewChatTitle(), form, {cancel, send}, 480);
+    frame->setObjectName(QStringLiteral("startClientChat"));
+    QObject::connect(cancel, &TlButton::clicked, frame, [frame] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(frame)) route->close(QVariant());
+    });
+    QObject::connect(send, &TlButton::clicked, form, [form] { form->submit(); });
+    QObject::connect(form->subject(), &TlTextField::submitted, form, [form] { form->submit(); });
+    co_return co_await showDeskDialog<QString>(context, frame);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,807 @@
+#include "desktop/pages/inbox/desk_inbox_page.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/errors.h"
+#include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/inbox/desk_client_chat.h"
+#include "desktop/pages/project/desk_updates_thread.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "features/home/application/calendar_providers.h"
+#include "features/portal/application/client_chats.h"
+#include "features/project_updates/application/project_updates_controller.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+
+namespace {
+
+namespace icon {
+constexpr TlIcon openInNew{0xe89e}, pushPinOutline{0xf10d};
+}  // namespace icon
+
+constexpr int kListWidth = 330;
+constexpr int kPinnedWidth = 300;
+constexpr int kRowHeight = 64;
+
+QLocale inboxLocale(const QObject* place) {
+    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// A panel of the page: the surface with a 1 px border and corners of 12 px.
+class InboxPanel final : public QWidget {
+public:
+    explicit InboxPanel(QWidget* parent = nullptr) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        p.fillPath(shape, c.surface);
+        p.setPen(QPen(c.border, 1));
+        p.drawPath(shape);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        // The content stays inside the rounded corners.
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 12, 12);
+        setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
+};
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// The pinned messages of the project on the right.
+class InboxPinned final : public QWidget {
+public:
+    InboxPinned(Container& container, QString projectId) : m_container(container), m_projectId(std::move(projectId)) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        setObjectName(QStringLiteral("inboxPinned"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 14, 16, 12);
+        column->setSpacing(10);
+        auto* header = new QHBoxLayout;
+        header->setSpacing(8);
+        auto* pin = new QWidget;
+        pin->setFixedSize(16, 16);
+        header->addWidget(pin);
+        pin->installEventFilter(this);
+        m_pin = pin;
+        m_title = new TlLabel(l10n.deskPinnedMessages());
+        m_title->setFixedStyle(TlTextStyle{14, 700}, &TlColors::text);
+        header->addWidget(m_title, 1);
+        column->addLayout(header);
+        m_body = new QVBoxLayout;
+        m_body->setContentsMargins(0, 0, 0, 0);
+        column->addLayout(m_body, 1);
+        m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+        tlBindTexts(this, [this](const AppLocalizations& texts) {
+            m_title->setText(texts.deskPinnedMessages());
+            m_watcher->rebuild();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_pin && event->type() == QEvent::Paint) {
+            QPainter p(m_pin);
+            icon::pushPinOutline.paint(p, QRectF(0, 0, 16, 16), 16, TlContext::tl(this).text3);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void rebuild() {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const AsyncValue<QList<PinnedUpdate>> pins = m_watcher->watch(pinnedUpdatesProvider(m_projectId));
+        clearLayout(m_body);
+        if (!pins.hasValue()) {
+            if (pins.hasError()) {
+                auto* error = new TlErrorState(pins.error(), true);
+                connect(error, &TlErrorState::retry, this,
+                        [this] { m_container.invalidate(*pinnedUpdatesProvider(m_projectId)); });
+                m_body->addWidget(error);
+            } else {
+                m_body->addWidget(new TlSkeletonList(3));
+                m_body->addStretch(1);
+            }
+            return;
+        }
+        if (pins.value().isEmpty()) {
+            m_body->addWidget(new DeskInlineEmpty(l10n.deskNoPinnedMessages(), 56));
+            m_body->addStretch(1);
+            return;
+        }
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(14);
+        for (const PinnedUpdate& pin : pins.value()) {
+            auto* entry = new QWidget;
+            entry->setFocusPolicy(Qt::TabFocus);
+            auto* column = new QVBoxLayout(entry);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(4);
+            auto* preview = new TlLabel(QStringLiteral("“") + pin.preview + QStringLiteral("”"));
+            preview->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text);
+            preview->setWrapping(true);
+            column->addWidget(preview);
+            QString meta = pin.author;
+            if (pin.pinnedBy) meta += QStringLiteral(" · ") + l10n.deskPinnedBy(*pin.pinnedBy);
+            auto* by = new TlLabel(meta);
+            by->setFixedStyle(TlTextStyle{11.5, 400}, &TlColors::text3);
+            column->addWidget(by);
+            entry->setAccessibleName(preview->text() + QStringLiteral(", ") + meta);
+            rows->addWidget(entry);
+        }
+        rows->addStretch(1);
+        scroll->setWidget(list);
+        list->setAutoFillBackground(false);  // setWidget turned it on
+        scroll->viewport()->setAutoFillBackground(false);
+        m_body->addWidget(scroll, 1);
+    }
+
+    Container& m_container;
+    QString m_projectId;
+    StateWatcher* m_watcher = nullptr;
+    QWidget* m_pin = nullptr;
+    TlLabel* m_title = nullptr;
+    QVBoxLayout* m_body = nullptr;
+};
+
+// The chooser of a new project chat: the team's projects.
+class ProjectChooser final : public QWidget {
+public:
+    explicit ProjectChooser(const QList<TeamProjectLookup>& projects) {
+        setFixedSize(380, 420);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(2);
+        for (const TeamProjectLookup& project : projects) {
+            auto* button = new TlButton(project->name, TlButtonVariant::ghost);
+            button->setCompact(true);
+            button->setExpand(true);
+            button->setMinimumButtonHeight(40);
+            const QColor color = colorFromHex(project->color.value_or(QString()));
+            QPixmap tile(48, 48);
+            tile.fill(Qt::transparent);
+            {
+                QPainter p(&tile);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setBrush(color);
+                p.setPen(Qt::NoPen);
+                p.drawRoundedRect(QRectF(0, 0, 48, 48), 12, 12);
+                p.setPen(Qt::white);
+                QFont font = TlTextStyle{24, 700}.font();
+                p.setFont(font);
+                p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, TlProjectIcon::letterFor(project->name));
+            }
+            button->setPicture(QIcon(tile));
+            const QString value = project->id + u'\n' + project->name + u'\n' + project->color.value_or(QString());
+            connect(button, &TlButton::clicked, this, [this, value] {
+                if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(value));
+            });
+            rows->addWidget(button);
+        }
+        rows->addStretch(1);
+        scroll->setWidget(list);
+        list->setAutoFillBackground(false);  // setWidget turned it on
+        scroll->viewport()->setAutoFillBackground(false);
+        outer->addWidget(scroll);
+    }
+};
+
+}  // namespace
+
+// ---- the list ----
+
+class InboxRowsModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rows.size()) return {};
+        const InboxRow& row = rows.at(index.row());
+        if (role == Qt::DisplayRole) return row.title;
+        if (role == Qt::AccessibleTextRole) {
+            // For assistive technology a row is a button named by its unread count and title.
+            const AppLocalizations& l10n = tlCatalogue(owner);
+            return row.unread > 0 ? l10n.deskUnreadIn(row.unread, row.title) : row.title;
+        }
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    void reset(const QList<InboxRow>& next, bool nextTagged) {
+        beginResetModel();
+        rows = next;
+        tagged = nextTagged;
+        endResetModel();
+    }
+
+    QWidget* owner = nullptr;
+    QList<InboxRow> rows;
+    InboxList::TimeOf timeOf;
+    mutable QHash<int, QString> times;
+    bool tagged = false;
+    QString selectedId;
+};
+
+class ConversationRowDelegate final : public QStyledItemDelegate {
+public:
+    ConversationRowDelegate(InboxList* list, InboxRowsModel* model) : QStyledItemDelegate(list), m_list(list), m_model(model) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(m_list->viewport()->width(), kRowHeight + 2);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const InboxRow& row = m_model->rows.at(index.row());
+        const QString time = m_list->timeText(index.row());
+        const TlColors& c = TlContext::tl(m_list);
+        const AppLocalizations& l10n = tlCatalogue(m_list);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(option.rect).adjusted(8, 1, -8, -1);
+        QPainterPath shape;
+        shape.addRoundedRect(box, 12, 12);
+        const bool selected = row.id == m_model->selectedId;
+        if (selected) p->fillPath(shape, c.primarySoft);
+        else if (option.state & QStyle::State_MouseOver) p->fillPath(shape, tlWithAlpha(c.text, 0.04));
+        if ((option.state & QStyle::State_HasFocus) && m_list->hasFocus() && m_list->currentIndex() == index)
+            tlPaintFocusMark(*p, m_list, shape);
+        const qreal left = box.left() + 10;
+        const qreal mid = box.center().y();
+        const QRectF picture(left, mid - 16, 32, 32);
+        if (row.isClient) {
+            tlPaintAvatar(*p, picture, row.title, TlAvatar::colorFor(row.title), QImage());
+        } else {
+            QPainterPath tile;
+            tile.addRoundedRect(picture, 8, 8);
+            p->fillPath(tile, colorFromHex(row.colorCode.value_or(QString())));
+            tlDrawTextLine(*p, picture, TlTextStyle{15, 700}, TlProjectIcon::letterFor(row.title), Qt::AlignHCenter,
+                           QColor(Qt::white));
+        }
+        qreal right = box.right() - 10;
+        if (row.unread > 0) {
+            const QString count = inboxCountText(row.unread);
+            const TlTextStyle style{11, 700, 1.2, 0, {}, true};
+            const qreal w = std::max(20.0, std::ceil(tlTextWidth(style, count)) + 12);
+            const QRectF badge(right - w, mid - 10, w, 20);
+            QPainterPath pill;
+            pill.addRoundedRect(badge, 10, 10);
+            p->fillPath(pill, c.primary);
+            tlDrawTextLine(*p, badge, style, count, Qt::AlignHCenter, QColor(Qt::white));
+            right = badge.left() - 8;
+        }
+        const qreal textLeft = picture.right() + 10;
+        const qreal top = box.top() + 12;
+        // First line: title, tag and time.
+        const TlTextStyle timeStyle{11.5, 400};
+        const qreal timeW = time.isEmpty() ? 0 : std::ceil(tlTextWidth(timeStyle, time));
+        if (timeW > 0) tlDrawTextLine(*p, QRectF(right - timeW, top, timeW, 20), timeStyle, time, Qt::AlignRight, c.text3);
+        qreal titleRight = right - (timeW > 0 ? timeW + 6 : 0);
+        if (m_model->tagged) {
+            const QString tag = row.isClient ? l10n.iccCategoryClient() : l10n.project();
+            const TlTextStyle tagStyle{10.5, 500};
+            const qreal tagW = std::ceil(tlTextWidth(tagStyle, tag)) + 12;
+            const QRectF chip(titleRight - tagW, top + 1, tagW, 18);
+            QPainterPath chipShape;
+            chipShape.addRoundedRect(chip, 6, 6);
+            p->fillPath(chipShape, c.surface2);
+            tlDrawTextLine(*p, chip, tagStyle, tag, Qt::AlignHCenter, c.text3);
+            titleRight = chip.left() - 6;
+        }
+        const TlTextStyle titleStyle{13, row.unread > 0 ? 800 : 600};
+        const qreal titleW = std::max(0.0, titleRight - textLeft);
+        tlDrawTextLine(*p, QRectF(textLeft, top, titleW, 20), titleStyle,
+                       QFontMetricsF(titleStyle.font()).elidedText(row.title, Qt::ElideRight, titleW), Qt::AlignLeft,
+                       c.text);
+        const TlTextStyle subStyle{12.5, 400};
+        const qreal subW = std::max(0.0, right - textLeft);
+        QString subtitle = row.subtitle;
+        subtitle.replace(u'\n', u' ');
+        tlDrawTextLine(*p, QRectF(textLeft, top + 22, subW, 18), subStyle,
+                       QFontMetricsF(subStyle.font()).elidedText(subtitle, Qt::ElideRight, subW), Qt::AlignLeft,
+                       row.unread > 0 ? c.text2 : c.text3);
+        p->restore();
+    }
+
+private:
+    InboxList* m_list;
+    InboxRowsModel* m_model;
+};
+
+InboxList::InboxList(QWidget* parent) : QListView(parent) {
+    m_model = new InboxRowsModel(this);
+    m_model->owner = this;
+    setModel(m_model);
+    setItemDelegate(new ConversationRowDelegate(this, m_model));
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.row() < m_model->rows.size()) emit chosen(m_model->rows.at(index.row()));
+    });
+}
+
+void InboxList::setRows(const QList<InboxRow>& rows, bool tagged, const QString& selectedId,
+                        TimeOf timeOf) {
+    const bool same = rows == m_model->rows && tagged == m_model->tagged;
+    m_model->timeOf = std::move(timeOf);
+    m_model->times.clear();
+    if (same && selectedId == m_model->selectedId) {
+        viewport()->update();
+        return;
+    }
+    m_model->selectedId = selectedId;
+    if (same) {
+        viewport()->update();
+        return;
+    }
+    const QString currentId = currentIndex().isValid() && currentIndex().row() < m_model->rows.size()
+                                  ? m_model->rows.at(currentIndex().row()).id
+                                  : QString();
+    m_model->reset(rows, tagged);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == currentId) {
+            setCurrentIndex(m_model->index(int(i)));
+            break;
+        }
+    }
+}
+
+const QList<InboxRow>& InboxList::rows() const { return m_model->rows; }
+
+QString InboxList::timeText(int row) const {
+    if (row < 0 || row >= m_model->rows.size() || !m_model->timeOf) return QString();
+    auto it = m_model->times.constFind(row);
+    if (it == m_model->times.constEnd()) it = m_model->times.insert(row, m_model->timeOf(m_model->rows.at(row).lastAt));
+    return *it;
+}
+
+void InboxList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+        event->modifiers() == Qt::NoModifier) {
+        const QModelIndex index = currentIndex();
+        if (index.isValid() && index.row() < m_model->rows.size()) emit chosen(m_model->rows.at(index.row()));
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// ---- the page ----
+
+DeskInboxPage::DeskInboxPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    setObjectName(QStringLiteral("deskInboxPage"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+
+    m_listPanel = new InboxPanel;
+    m_listPanel->setFixedWidth(kListWidth);
+    auto* listColumn = new QVBoxLayout(m_listPanel);
+    listColumn->setContentsMargins(0, 14, 0, 6);
+    listColumn->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 0, 10, 0);
+    auto* title = new TlLabel(l10n.deskInbox());
+    title->setFixedStyle(TlTextStyle{16, 800}, &TlColors::text);
+    tlSetAccessibleRole(title, QAccessible::Heading);
+    header->addWidget(title, 1);
+    m_newChat = new TlIconButton(TlIcons::edit, l10n.deskNewChat(), 32);
+    m_newChat->setIconSize(18);
+    connect(m_newChat, &TlIconButton::clicked, this, [this] { newChat(); });
+    header->addWidget(m_newChat);
+    listColumn->addLayout(header);
+    auto* search = new QHBoxLayout;
+    search->setContentsMargins(16, 0, 16, 0);
+    m_searchField = new DeskSearchField(l10n.deskSearchMessages(), QString(), kListWidth - 32);
+    connect(m_searchField, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
+    search->addWidget(m_searchField);
+    listColumn->addLayout(search);
+    auto* segmentsRow = new QHBoxLayout;
+    segmentsRow->setContentsMargins(16, 0, 16, 0);
+    m_segments = new DeskSegmented({int(InboxTab::all), int(InboxTab::projects), int(InboxTab::clients)}, int(m_tab),
+                                   [this](const QVariant& value) {
+                                       const AppLocalizations& texts = tlCatalogue(this);
+                                       switch (InboxTab(value.toInt())) {
+                                           case InboxTab::all: return texts.all();
+                                           case InboxTab::projects: return texts.deskProjects();
+                                           case InboxTab::clients: return texts.deskClients();
+                                       }
+                                       return QString();
+                                   });
+    connect(m_segments, &DeskSegmented::changed, this, [this](const QVariant& value) { setTab(InboxTab(value.toInt())); });
+    segmentsRow->addWidget(m_segments);
+    listColumn->addLayout(segmentsRow);
+    listColumn->addWidget(new TlDivider);
+    m_listArea = new QWidget;
+    auto* listStack = new QStackedLayout(m_listArea);
+    m_list = new InboxList;
+    listStack->addWidget(m_list);
+    connect(m_list, &InboxList::chosen, this, [this](const InboxRow& chosen) {
+        if (chosen.isClient) {
+            if (chosen.source >= 0 && chosen.source < m_chats.size()) chooseChat(m_chats.at(chosen.source));
+        } else if (chosen.source >= 0 && chosen.source < m_conversations.size()) {
+            const InboxConversation& c = m_conversations.at(chosen.source);
+            chooseProject(InboxProjectRef{c->colorCode, c->id, c->name});
+        }
+    });
+    listColumn->addWidget(m_listArea, 1);
+    row->addWidget(m_listPanel);
+
+    m_rightPanel = new InboxPanel;
+    auto* rightColumn = new QVBoxLayout(m_rightPanel);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_rightPanel, 1);
+
+    m_pinned = new InboxPanel;
+    m_pinned->setFixedWidth(kPinnedWidth);
+    auto* pinnedColumn = new QVBoxLayout(m_pinned);
+    pinnedColumn->setContentsMargins(0, 0, 0, 0);
+    m_pinned->hide();
+    row->addWidget(m_pinned);
+
+    setTabOrder(m_newChat, m_searchField);
+    setTabOrder(m_searchField, m_segments);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    tlBindTexts(this, [this, title](const AppLocalizations& texts) {
+        title->setText(texts.deskInbox());
+        m_newChat->setToolTip(texts.deskNewChat());
+        m_watcher->rebuild();
+    });
+}
+
+DeskInboxPage::~DeskInboxPage() = default;
+
+DeskClientChat* DeskInboxPage::clientChat() const { return static_cast<DeskClientChat*>(m_chatPane.data()); }
+DeskUpdatesThread* DeskInboxPage::updatesThread() const { return static_cast<DeskUpdatesThread*>(m_thread.data()); }
+DeskSidePanel* DeskInboxPage::sidePanel() const { return static_cast<DeskSidePanel*>(m_sidePanel.data()); }
+
+void DeskInboxPage::setTab(InboxTab tab) {
+    m_tab = tab;
+    m_segments->setSelected(int(tab));
+    // A new segment shows its own first row.
+    m_project.reset();
+    m_chat.reset();
+    m_watcher->rebuild();
+}
+
+void DeskInboxPage::setSearch(const QString& text) {
+    if (text == m_search) return;
+    m_search = text;
+    m_watcher->rebuild();
+}
+
+void DeskInboxPage::chooseProject(const InboxProjectRef& project) {
+    m_project = project;
+    m_chat.reset();
+    m_watcher->rebuild();
+}
+
+void DeskInboxPage::chooseChat(const ClientChat& chat) {
+    m_chat = chat;
+    m_project.reset();
+    m_watcher->rebuild();
+}
+
+void DeskInboxPage::setListState(QWidget* view) {
+    auto* stack = static_cast<QStackedLayout*>(m_listArea->layout());
+    if (m_listState) {
+        m_listState->hide();
+        m_listState->deleteLater();
+    }
+    m_listState = view;
+    if (!view) {
+        stack->setCurrentWidget(m_list);
+        return;
+    }
+    stack->addWidget(view);
+    stack->setCurrentWidget(view);
+}
+
+void DeskInboxPage::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<QList<InboxConversation>> conversations = m_watcher->watch(inboxConversationsProvider);
+    const AsyncValue<QList<ClientChat>> chats = m_watcher->watch(clientChatsProvider);
+    m_conversations = conversations.hasValue() ? conversations.value() : QList<InboxConversation>();
+    const QList<ClientChat> rawChats = chats.hasValue() ? chats.value() : QList<ClientChat>();
+    m_chats = inboxSortedChats(rawChats);
+
+    const InboxTotals totals = inboxTotals(m_conversations, rawChats);
+    m_segments->setCount(int(InboxTab::all), totals.all);
+    m_segments->setCount(int(InboxTab::projects), totals.projects);
+    m_segments->setCount(int(InboxTab::clients), totals.clients);
+
+    const QList<InboxRow> segmentRows = inboxRows(m_tab, m_conversations, m_chats);
+    m_shown = inboxShown(m_chat, m_project, segmentRows, m_conversations, m_chats);
+    QString selectedId;
+    if (const auto* chat = std::get_if<ClientChat>(&m_shown)) selectedId = chat->id;
+    else if (const auto* project = std::get_if<InboxProjectRef>(&m_shown)) selectedId = project->id;
+
+    const bool clientsTab = m_tab == InboxTab::clients;
+    const bool held = clientsTab ? chats.hasValue() : conversations.hasValue();
+    const bool failed = clientsTab ? chats.hasError() : conversations.hasError();
+    if (!held && failed) {
+        auto* error = new TlErrorState(clientsTab ? chats.error() : conversations.error(), true);
+        connect(error, &TlErrorState::retry, this, [this] {
+            m_container.invalidate(inboxConversationsProvider);
+            m_container.invalidate(clientChatsProvider);
+        });
+        setListState(error);
+    } else if (!held) {
+        if (!qobject_cast<TlSkeletonList*>(m_listState)) setListState(new TlSkeletonList(6));
+    } else {
+        const QList<InboxRow> rows = inboxSearch(segmentRows, m_search);
+        if (rows.isEmpty()) {
+            setListState(new TlEmptyState(l10n.deskNoConversationsTitle(), {.message = l10n.deskNoConversationsBody(),
+                                                                          .icon = TlIcons::forum,
+                                                                          .compact = true}));
+        } else {
+            const QDateTime now = m_container.read(clockProvider)->now();
+            const QLocale locale = inboxLocale(this);
+            auto texts = tlCatalogueHandle(this);
+            m_list->setRows(rows, m_tab == InboxTab::all, selectedId,
+                            [texts, now, locale](const std::optional<QDateTime>& at) {
+                                return inboxRowTime(*texts, at, now, locale);
+                            });
+            if (m_listState) setListState(nullptr);
+        }
+    }
+    showRight();
+}
+
+void DeskInboxPage::showRight() {
+    QString key;
+    if (const auto* chat = std::get_if<ClientChat>(&m_shown)) key = QStringLiteral("chat:") + chat->id;
+    else if (const auto* project = std::get_if<InboxProjectRef>(&m_shown)) key = QStringLiteral("project:") + project->id;
+    // The language is part of the key of the empty view only: the panes follow it themselves.
+    if (key == m_rightKey && m_right) return;
+    m_rightKey = key;
+    QLayout* column = m_rightPanel->layout();
+    clearLayout(column);
+    clearLayout(m_pinned->layout());
+    m_right = nullptr;
+    m_chatPane = nullptr;
+    m_thread = nullptr;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (const auto* chat = std::get_if<ClientChat>(&m_shown)) {
+        QPointer<DeskInboxPage> self = this;
+        auto* pane = new DeskClientChat(m_container, *chat, [self](const QString& taskId, const QString& projectId) {
+            if (self) self->openTask(projectId, taskId);
+        });
+        m_chatPane = pane;
+        m_right = pane;
+        column->addWidget(pane);
+        m_pinned->hide();
+        return;
+    }
+    if (const auto* project = std::get_if<InboxProjectRef>(&m_shown)) {
+        auto* content = new QWidget;
+        auto* v = new QVBoxLayout(content);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        auto* header = new QHBoxLayout;
+        header->setContentsMargins(16, 12, 12, 12);
+        header->setSpacing(10);
+        header->addWidget(new TlProjectIcon(project->name, colorFromHex(project->color.value_or(QString())), 26));
+        auto* name = new TlLabel(project->name);
+        name->setFixedStyle(TlTextStyle{15, 700}, &TlColors::text);
+        header->addWidget(name, 1);
+        auto* open = new TlButton(l10n.deskTlOpenProject(), TlButtonVariant::ghost);
+        open->setCompact(true);
+        open->setMinimumButtonHeight(32);
+        open->setLeadingIcon(icon::openInNew);
+        const QString projectId = project->id;
+        connect(open, &TlButton::clicked, this, [this, projectId] {
+            if (!Routes::isSafeId(projectId)) return;
+            m_container.read(deskRouterProvider)->go(Routes::project(projectId) + QStringLiteral("?tab=updates"));
+        });
+        header->addWidget(open);
+        v->addLayout(header);
+        v->addWidget(new TlDivider);
+        QPointer<DeskInboxPage> self = this;
+        auto* thread = new DeskUpdatesThread(m_container, projectId, [self, projectId](const QString& taskId) {
+            if (self) self->openTask(projectId, taskId);
+        });
+        m_thread = thread;
+        v->addWidget(thread, 1);
+        m_right = content;
+        column->addWidget(content);
+        m_pinned->layout()->addWidget(new InboxPinned(m_container, projectId));
+        m_pinned->show();
+        return;
+    }
+    auto* empty = new TlEmptyState(l10n.deskPickConversation(),
+                                   {.message = l10n.deskPickConversationBody(), .icon = TlIcons::forum, .compact = true});
+    m_right = empty;
+    // The empty view is made again when the language changes.
+    m_rightKey = QStringLiteral("none:") + l10n.localeName();
+    column->addWidget(empty);
+    m_pinned->hide();
+}
+
+void DeskInboxPage::newChat() {
+    if (m_tab == InboxTab::clients) newClientChat();
+    else newProjectChat();
+}
+
+namespace {
+
+QCoro::Task<> startProjectChat(QPointer<DeskInboxPage> page, Container& container) {
+    QList<TeamProjectLookup> projects;
+    try {
+        projects = co_await container.future(calendarProjectsProvider);
+    } catch (const CancelledException&) {
+        co_return;
+    } catch (...) {
+        // The projects could not be loaded: nothing opens, and the member hears why.
+        if (page) showErrorSnack(page, std::current_exception());
+        co_return;
+    }
+    if (!page) co_return;
+    const AppLocalizations& l10n = tlCatalogue(page);
+    auto* frame = new TaskDialogFrame(l10n.deskNewChat(), new ProjectChooser(projects), {}, 380);
+    frame->setObjectName(QStringLiteral("projectChatChooser"));
+    const std::optional<QString> chosen = co_await showDeskDialog<QString>(page, frame);
+    if (!chosen || !page) co_return;
+    const QStringList parts = chosen->split(u'\n');
+    if (parts.size() < 3) co_return;
+    page->chooseProject(InboxProjectRef{parts.at(2).isEmpty() ? std::nullopt : std::optional<QString>(parts.at(2)),
+                                        parts.at(0), parts.at(1)});
+}
+
+QCoro::Task<> startClientChat(QPointer<DeskInboxPage> page, Container& container, QList<ClientChat> chats) {
+    QSet<QString> withChat;
+    for (const ClientChat& chat : chats) withChat.insert(chat.clientId);
+    const std::optional<PortalRef> client = co_await showClientChatPicker(page, container, withChat);
+    if (!client || !page) co_return;
+    for (const ClientChat& chat : chats) {
+        if (chat.clientId == client->id) {
+            page->chooseChat(chat);
+            co_return;
+        }
+    }
+    const std::optional<QString> chatId = co_await showStartClientChat(page, container, *client);
+    if (!chatId || !page) co_return;
+    container.invalidate(clientChatsProvider);
+    if (!chatId->isEmpty()) {
+        page->chooseChat(ClientChat{*chatId, client->id, client->name, std::nullopt, std::nullopt, 0});
+        co_return;
+    }
+    // The service started the chat without naming it: the reloaded list tells which one it is.
+    QList<ClientChat> reloaded;
+    try {
+        reloaded = co_await container.future(clientChatsProvider);
+    } catch (...) {
+        co_return;
+    }
+    if (!page) co_return;
+    for (const ClientChat& chat : inboxSortedChats(reloaded)) {
+        if (chat.clientId == client->id) {
+            page->chooseChat(chat);
+            co_return;
+        }
+    }
+}
+
+}  // namespace
+
+void DeskInboxPage::newProjectChat() { launch("inbox", startProjectChat(this, m_container)); }
+
+void DeskInboxPage::newClientChat() { launch("inbox", startClientChat(this, m_container, m_chats)); }
+
+void DeskInboxPage::openTask(const QString& projectId, const QString& taskId) {
+    const bool same = m_task && m_task->first == projectId && m_task->second == taskId && m_sidePanel;
+    m_task = std::make_pair(projectId, taskId);
+    if (!same) showTaskPanel();
+}
+
+void DeskInboxPage::closeTask() {
+    m_task.reset();
+    if (m_sidePanel) {
+        m_sidePanel->hide();
+        m_sidePanel->deleteLater();
+    }
+    m_sidePanel = nullptr;
+}
+
+void DeskInboxPage::showTaskPanel() {
+    if (!m_task) return;
+    if (m_sidePanel) m_sidePanel->deleteLater();
+    const auto [projectId, taskId] = *m_task;
+    QPointer<DeskInboxPage> self = this;
+    auto* panel = new DeskTaskPanel(
+        m_container, projectId, taskId, {}, [](const TaskKey&) {}, std::nullopt,
+        [self] {
+            if (self) self->closeTask();
+        },
+        [self, projectId = projectId](const QString& next) {
+            if (self) self->openTask(projectId, next);
+        });
+    connect(panel, &DeskTaskPanel::navigateRequested, this,
+            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
+    auto* side = new DeskSidePanel(panel, 600, this);
+    m_sidePanel = side;
+    side->closeButton()->hide();  // the task panel's header has its own close button
+    connect(side, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
+    side->show();
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
+        panel->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tallowen

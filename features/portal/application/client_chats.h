@@ -1,0 +1,18 @@
+#pragma once
+// The observable values over the client chats: the chat list, one chat's messages, the active clients and
+// a client's projects. Each is fetched when first watched and dropped when nothing watches it.
+#include <QList>
+#include <QString>
+
+#include "core/state/state.h"
+#include "features/portal/data/client_chats_api.h"
+
+namespace tallowen {
+
+extern const FutureProvider<QList<ClientChat>> clientChatsProvider;
+extern const FutureProviderFamily<QList<ClientChatMessage>, ChatMessagesKey> clientChatMessagesProvider;
+extern const FutureProvider<QList<PortalRef>> chatClientsProvider;
+// By client id.
+extern const FutureProviderFamily<QList<PortalRef>, QString> chatClientProjectsProvider;
+
+}  // namespace tallowen
