@@ -127,7 +127,9 @@ TEST_F(CalendarStandin, DayCellsByKeyboardAndDueMomentsOnTheirLocalDay) {
     };
     EXPECT_TRUE(chipsOf(dawn).contains(QStringLiteral("Walk the quay at dawn")));
     // East of UTC the moment is on the next local day, and only there.
-    if (dawn != utcToday.addDays(3)) EXPECT_FALSE(chipsOf(utcToday.addDays(3)).contains(QStringLiteral("Walk the quay at dawn")));
+    if (dawn != utcToday.addDays(3)) {
+        EXPECT_FALSE(chipsOf(utcToday.addDays(3)).contains(QStringLiteral("Walk the quay at dawn")));
+    }
     for (QDate day = dawn.addDays(-20); day <= dawn.addDays(20); day = day.addDays(1))
         EXPECT_FALSE(chipsOf(day).contains(QStringLiteral("Collect the parking permits")));
 
