@@ -41,6 +41,8 @@ public:
     void request(const QUrl& url, QObject* receiver, std::function<void()> ready);
     bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
     bool isLoading(const QUrl& url) const { return m_pending.contains(url); }
+    // How many addresses are being fetched now.
+    int loadingCount() const { return int(m_pending.size()); }
 
     // Decodes encoded bytes at `width` (aspect kept, never enlarged); null on failure.
     static QImage decode(const QByteArray& bytes, int width);

@@ -1,6 +1,7 @@
 #include "desktop/app/tallowen_desktop_app.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -8,6 +9,7 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/tl_desktop_appearance.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/app/session_end_notice.h"
@@ -42,6 +44,9 @@ TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     m_theme = new TlTheme(this);
     m_desktop = new TlDesktopAppearance(this);
     m_theme->follow(m_desktop);
+    // Pictures (avatars, thumbnails) come from addresses on any host: they are fetched without the
+    // service's session, through a network manager of their own.
+    m_images = new TlImageCache(new QNetworkAccessManager(this), this);
     // The catalogue serves every object of the run, also screens built before they are placed in a window.
     m_localization = new LocalizationScope(l10n::resolveLocale({}, {}), QCoreApplication::instance());
     setWindowTitle(QStringLiteral("Tallowen"));

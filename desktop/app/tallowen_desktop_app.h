@@ -2,7 +2,7 @@
 // The root view of the application library: everything the user sees is built below it. It binds the one
 // router, the theme (light or dark by the chosen mode; "system" follows the desktop) and the language, and
 // installs the catalogue of that language for every screen. Every screen sits under the window's one notice
-// host (TlMessenger) and TlEmptyArt (the pictures of empty views).
+// host (TlMessenger), TlEmptyArt (the pictures of empty views) and the one TlImageCache of network pictures.
 #include <QWidget>
 #include <memory>
 
@@ -14,6 +14,7 @@ class LocalizationScope;
 class SessionEndNotice;
 class StateWatcher;
 class TlDesktopAppearance;
+class TlImageCache;
 class TlNoticeHost;
 class TlTheme;
 
@@ -29,6 +30,7 @@ public:
     LocalizationScope* localization() const { return m_localization; }
     DeskRouterView* routerView() const { return m_routerView; }
     TlNoticeHost* notices() const { return m_notices; }
+    TlImageCache* images() const { return m_images; }
 
 private:
     void rebuild();
@@ -39,6 +41,7 @@ private:
     LocalizationScope* m_localization;
     DeskRouterView* m_routerView;
     TlNoticeHost* m_notices;
+    TlImageCache* m_images;
     StateWatcher* m_watcher;
     std::unique_ptr<SessionEndNotice> m_sessionEnd;
 };

@@ -7,8 +7,15 @@
 const DATA_URL = /^data:([^;,]*);base64,([A-Za-z0-9+/=]*)$/;
 
 module.exports = function register(app, ctx) {
-    const { ok, handler, HttpError, store, ids, clock } = ctx;
+    const { ok, handler, HttpError, store, ids, clock, server } = ctx;
     const { requireUser } = ctx.sessions;
+
+    // The picture lives on the stand-in itself (its sample files), so thumbnails load; the address names
+    // the port the stand-in listens on, known only once it runs.
+    const sampleAttachment = (file) => Object.defineProperty(file, 'url', {
+        enumerable: true,
+        get: () => `http://127.0.0.1:${server.address() ? server.address().port : 0}/files/samples/${file.name}`,
+    });
 
     store.addSeed('project_comments', ({ data, ids: seedIds, clock: seedClock }) => {
         const project = seedIds.stable('project', 1);
@@ -31,8 +38,8 @@ module.exports = function register(app, ctx) {
             }),
             comment(3, 3, 'And the budget sheet.', 26 * 60 - 2, {
                 attachments: [
-                    { id: seedIds.stable('project_comment_file', 2), name: 'moodboard.png',
-                        url: 'https://files.example.com/moodboard.png', type: 'image/png', size: 120400 },
+                    sampleAttachment({ id: seedIds.stable('project_comment_file', 2), name: 'moodboard.png',
+                        type: 'image/png', size: 120400 }),
                     { id: seedIds.stable('project_comment_file', 3), name: 'local-copy.txt',
                         url: 'file:///etc/passwd', type: 'text/plain', size: 12 },
                 ],

@@ -69,9 +69,10 @@ module.exports = function register(app, ctx) {
         const span = range(query);
         const projects = new Set(list(query.project_id));
         const search = String(query.search || '').trim().toLowerCase();
+        // An entry stored without a moment has no day to leave out of a range.
         let result = scoped(user, query).filter((log) => {
             const at = Date.parse(log.created_at);
-            return !span || (at >= span[0] && at < span[1]);
+            return !span || Number.isNaN(at) || (at >= span[0] && at < span[1]);
         }).map((log) => logRow(ctx, log));
         if (query.date_filter === 'no_logged_time') {
             const member = memberOfUser(ctx, user);

@@ -26,6 +26,7 @@
 #include "core/storage/startup_stores.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/clock.h"
+#include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_clock.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/feature_links.h"
@@ -267,7 +268,9 @@ void ScreenSession::settle() {
         // page that was replaced (a tab body, a state view) is gone before the next picture.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         container().flush();
-        const bool requests = transport_->pending() > 0;
+        // Pictures load through the window's image cache, outside the service's transport.
+        const TlImageCache* images = app_ ? app_->images() : nullptr;
+        const bool requests = transport_->pending() > 0 || (images && images->loadingCount() > 0);
         if (requests && settleDriver) motionSince = settleDriver->virtualMs();
         bool moving = false;
         if (settleDriver && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs) {

@@ -164,7 +164,8 @@ QWidget* timeOffChip(const QWidget* place, const TimeOffEntry& entry, const Cale
                             [open = scope.openTimeOff, entry] { open(entry); });
 }
 
-// One day of the week or month grid. A click on its empty part adds a task due that day.
+// One day of the week or month grid. A click on its empty part, or Return or Space while it has the focus,
+// adds a task due that day; its chips follow it in the Tab order.
 class CalendarDayCell : public QWidget {
 public:
     CalendarDayCell(QDate day, bool today, bool outside, const CalendarScope& scope, bool weekLayout)
@@ -172,6 +173,8 @@ public:
           m_tasks(scope.on(day)), m_off(scope.offOn(day)) {
         setObjectName(QStringLiteral("day:") + day.toString(Qt::ISODate));
         setAccessibleName(formatDateSkeleton(day, "yMMMMEEEEd", calendarLocale(this)));
+        tlSetAccessibleRole(this, QAccessible::Button);
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         if (m_week) layoutChips(99);
     }
@@ -204,10 +207,19 @@ protected:
         p.setFont(font);
         p.setPen(m_today ? QColor(Qt::white) : m_outside ? c.text3 : c.text2);
         p.drawText(number, Qt::AlignCenter, QString::number(m_day.day()));
+        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(3, 3, -3, -3), 6));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_scope.addOn(m_day);
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_scope.addOn(m_day);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
 
 private:
     void layoutChips(int capacity) {

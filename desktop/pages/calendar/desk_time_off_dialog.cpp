@@ -67,11 +67,12 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         outer->addWidget(scroll);
         auto* inner = new QWidget;
-        inner->setAutoFillBackground(false);
         m_column = new QVBoxLayout(inner);
         m_column->setContentsMargins(24, 22, 24, 20);
         m_column->setSpacing(12);
         scroll->setWidget(inner);
+        // The scroll area fills what it holds; the rounded card drawn below must show through.
+        inner->setAutoFillBackground(false);
 
         m_title = timeOffText(QString(), 18, 700, &TlColors::text);
         tlSetAccessibleRole(m_title, QAccessible::Heading);

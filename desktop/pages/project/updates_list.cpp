@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,12 +11,15 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
@@ -223,6 +227,16 @@ public:
                     format.setForeground(c.primary);
                 }
                 formats.push_back({int(span.start), int(span.length), format});
+            }
+            const UpdatesList::TextSelection& selection = m_list->m_selection;
+            if (!selection.isEmpty() && selection.updateId == r.update->id) {
+                QTextCharFormat selected;
+                QColor fill = c.primary;
+                fill.setAlphaF(0.3);
+                selected.setBackground(fill);
+                selected.setForeground(c.text);
+                const int from = std::min(selection.anchor, selection.caret);
+                formats.push_back({from, std::abs(selection.caret - selection.anchor), selected});
             }
             p->setPen(c.text);
             g.text->draw(p, g.textAt, formats);
@@ -515,7 +529,13 @@ void UpdatesList::setRows(const QList<ThreadRow>& rows, const QString& userId, c
     m_model->userId = userId;
     m_model->editingId = editingId;
     m_delegate->clear();
+    const int selected = rowOfSelection();
+    const QString selectedText = selected >= 0 ? m_model->rows.at(selected).text : QString();
     m_model->reset(rows);
+    if (!m_selection.updateId.isEmpty()) {
+        const int now = rowOfSelection();
+        if (now < 0 || m_model->rows.at(now).text != selectedText) m_selection = {};
+    }
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i).update->id == currentId) setCurrentIndex(m_model->index(i));
     }
@@ -586,14 +606,116 @@ UpdatesList::Hit UpdatesList::hitAt(const QPoint& pos) const {
     return {Hit::Kind::none, row, {}};
 }
 
+bool UpdatesList::isOverText(int row, const QPoint& pos) const {
+    if (row < 0 || row >= m_model->rows.size()) return false;
+    const RowGeometry& g = m_delegate->geometry(row, viewport()->width());
+    if (!g.text) return false;
+    const QPointF local = QPointF(pos) - visualRect(m_model->index(row)).topLeft() - g.textAt;
+    for (int i = 0; i < g.text->lineCount(); ++i) {
+        const QTextLine line = g.text->lineAt(i);
+        if (local.y() >= line.y() && local.y() <= line.y() + line.height() && local.x() >= -2 &&
+            local.x() <= line.naturalTextWidth() + 2)
+            return true;
+    }
+    return false;
+}
+
+int UpdatesList::textPositionAt(int row, const QPoint& pos) const {
+    if (row < 0 || row >= m_model->rows.size()) return -1;
+    const RowGeometry& g = m_delegate->geometry(row, viewport()->width());
+    if (!g.text || g.text->lineCount() == 0) return -1;
+    const int length = int(m_model->rows.at(row).text.size());
+    const QModelIndex under = indexAt(pos);
+    if (under.isValid() && under.row() != row) return under.row() < row ? 0 : length;
+    const QPointF local = QPointF(pos) - visualRect(m_model->index(row)).topLeft() - g.textAt;
+    if (local.y() < 0) return 0;
+    for (int i = 0; i < g.text->lineCount(); ++i) {
+        const QTextLine line = g.text->lineAt(i);
+        if (local.y() < line.y() + line.height()) return std::clamp(line.xToCursor(local.x()), 0, length);
+    }
+    return length;
+}
+
+int UpdatesList::rowOfSelection() const {
+    if (m_selection.updateId.isEmpty()) return -1;
+    for (int i = 0; i < m_model->rows.size(); ++i) {
+        if (m_model->rows.at(i).update->id == m_selection.updateId) return i;
+    }
+    return -1;
+}
+
+QString UpdatesList::selectedText() const {
+    const int row = rowOfSelection();
+    if (row < 0 || m_selection.isEmpty()) return {};
+    const int from = std::min(m_selection.anchor, m_selection.caret);
+    return m_model->rows.at(row).text.mid(from, std::abs(m_selection.caret - m_selection.anchor));
+}
+
+void UpdatesList::selectText(int row, int anchor, int caret) {
+    if (row < 0 || row >= m_model->rows.size() || m_model->rows.at(row).update->isDeleted) {
+        m_selection = {};
+    } else {
+        const int length = int(m_model->rows.at(row).text.size());
+        m_selection = {m_model->rows.at(row).update->id, std::clamp(anchor, 0, length), std::clamp(caret, 0, length)};
+    }
+    viewport()->update();
+}
+
+// Ctrl+A, Shift with the arrow keys, Home and End, the copy shortcut and Escape on the current message.
+bool UpdatesList::selectionKey(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        if (m_selection.isEmpty()) return false;
+        QApplication::clipboard()->setText(selectedText());
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (m_selection.isEmpty()) return false;
+        selectText(-1, 0, 0);
+        return true;
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rows.size()) return false;
+    const int row = current.row();
+    const RowGeometry& g = m_delegate->geometry(row, viewport()->width());
+    if (!g.text || m_model->rows.at(row).update->isDeleted) return false;
+    const int length = int(m_model->rows.at(row).text.size());
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectText(row, 0, length);
+        return true;
+    }
+    const int key = event->key();
+    const bool moves = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+    if (!moves || !(event->modifiers() & Qt::ShiftModifier)) return false;
+    const bool backwards = key == Qt::Key_Left || key == Qt::Key_Home;
+    int anchor = m_selection.anchor, caret = m_selection.caret;
+    if (rowOfSelection() != row) anchor = caret = backwards ? length : 0;
+    const bool words = event->modifiers() & Qt::ControlModifier;
+    const QTextLayout::CursorMode mode = words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    if (key == Qt::Key_Home) caret = 0;
+    else if (key == Qt::Key_End) caret = length;
+    else if (key == Qt::Key_Left) caret = g.text->previousCursorPosition(caret, mode);
+    else caret = g.text->nextCursorPosition(caret, mode);
+    selectText(row, anchor, caret);
+    return true;
+}
+
 bool UpdatesList::viewportEvent(QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseMove: {
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
             const QModelIndex index = indexAt(pos);
             m_hovered = index.isValid() ? std::optional<int>(index.row()) : std::nullopt;
+            if (m_selecting && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+                const int row = rowOfSelection();
+                const int caret = textPositionAt(row, pos);
+                if (caret >= 0) selectText(row, m_selection.anchor, caret);
+                viewport()->setCursor(Qt::IBeamCursor);
+                return true;
+            }
             const Hit hit = hitAt(pos);
-            viewport()->setCursor(hit.kind == Hit::Kind::none ? Qt::ArrowCursor : Qt::PointingHandCursor);
+            viewport()->setCursor(hit.kind != Hit::Kind::none          ? Qt::PointingHandCursor
+                                  : isOverText(hit.row, pos) ? Qt::IBeamCursor
+                                                                       : Qt::ArrowCursor);
             refreshActions();
             break;
         }
@@ -621,9 +743,50 @@ bool UpdatesList::viewportEvent(QEvent* event) {
             else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, viewport());
             return true;
         }
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) break;
+            const QPoint pos = mouse->position().toPoint();
+            const QModelIndex index = indexAt(pos);
+            if (index.isValid() && isOverText(index.row(), pos)) {
+                const int at = textPositionAt(index.row(), pos);
+                selectText(index.row(), at, at);
+                m_selecting = true;
+            } else if (!m_selection.updateId.isEmpty()) {
+                selectText(-1, 0, 0);
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint pos = mouse->position().toPoint();
+            const QModelIndex index = indexAt(pos);
+            if (mouse->button() != Qt::LeftButton || !index.isValid() || !isOverText(index.row(), pos)) break;
+            // The word under the pointer.
+            const QString& text = m_model->rows.at(index.row()).text;
+            int at = textPositionAt(index.row(), pos);
+            QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+            words.setPosition(at);
+            // Just behind a word's last letter counts as on the word.
+            if (at > 0 && words.isAtBoundary() && !(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
+                words.setPosition(--at);
+            }
+            int start = words.isAtBoundary() && (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+                            ? at : int(words.toPreviousBoundary());
+            words.setPosition(at);
+            int end = int(words.toNextBoundary());
+            if (start < 0) start = 0;
+            if (end < 0) end = int(text.size());
+            selectText(index.row(), start, end);
+            m_selecting = false;
+            return true;
+        }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) break;
+            const bool selecting = std::exchange(m_selecting, false);
+            // A drag that selected text opens nothing.
+            if (selecting && !m_selection.isEmpty()) break;
             const Hit hit = hitAt(mouse->position().toPoint());
             if (hit.row < 0 || hit.row >= m_model->rows.size()) break;
             const ProjectUpdate update = m_model->rows.at(hit.row).update;
@@ -650,6 +813,10 @@ bool UpdatesList::viewportEvent(QEvent* event) {
 }
 
 void UpdatesList::keyPressEvent(QKeyEvent* event) {
+    if (selectionKey(event)) {
+        event->accept();
+        return;
+    }
     const QModelIndex current = currentIndex();
     const bool menuKey = event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) ||
                          event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -4,6 +4,10 @@
 // it scrolls into view. Links, attachments, reactions and the edited label answer clicks; the hover
 // actions float beside the message under the pointer (or the current one, from the keyboard). The Menu
 // key, Shift+F10 and Return open the current message's actions.
+//
+// A message's text is selectable: dragging over it or a double click (a word) with the mouse; from the
+// keyboard, on the current message, Ctrl+A (all of it) and Shift with the arrow keys, Home and End. The
+// copy shortcut copies the selected part; Escape clears it.
 #include <QHash>
 #include <QListView>
 #include <QPointer>
@@ -40,6 +44,20 @@ public:
     // Where the parts of a row are, in viewport coordinates.
     QRect bubbleRect(int row) const;
     QWidget* hoverActions() const { return m_actions; }
+
+    // The selected part of one message's text: positions in the row's display text.
+    struct TextSelection {
+        QString updateId;
+        int anchor = 0;
+        int caret = 0;
+        bool isEmpty() const { return updateId.isEmpty() || anchor == caret; }
+    };
+    const TextSelection& textSelection() const { return m_selection; }
+    QString selectedText() const;
+    void selectText(int row, int anchor, int caret);
+    // The position in row `row`'s text nearest to a point of the viewport (the text's start above it and
+    // its end below it); -1 when the row has no text.
+    int textPositionAt(int row, const QPoint& viewportPos) const;
     std::optional<int> actionsRow() const { return m_actionsRow; }
 
 protected:
@@ -53,6 +71,9 @@ protected:
 private:
     friend class UpdatesDelegate;
     void placeActions(std::optional<int> row);
+    bool isOverText(int row, const QPoint& viewportPos) const;
+    int rowOfSelection() const;
+    bool selectionKey(QKeyEvent* event);
     void refreshActions();
 
     DeskUpdatesThread* m_thread;
@@ -66,6 +87,8 @@ private:
     std::optional<int> m_hovered;
     QPointer<QWidget> m_editor;
     int m_editorRow = -1;
+    TextSelection m_selection;
+    bool m_selecting = false;  // a mouse drag over a text is under way
 };
 
 }  // namespace tallowen

@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -16,12 +17,15 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_area.h"
@@ -29,6 +33,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_time_picker.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
@@ -80,18 +85,30 @@ QWidget* titledCard(const QString& title, QWidget* content, QWidget* trailing = 
     column->setSpacing(12);
     if (!title.isEmpty()) {
         auto* head = new QHBoxLayout;
-        head->addWidget(styled(title, TlTextStyle{14, 700, 1.3, 0, {}, false}), 1);
-        if (trailing) head->addWidget(trailing);
+        TlLabel* label = styled(title, TlTextStyle{14, 700, 1.3, 0, {}, false});
+        head->addWidget(label, 1, Qt::AlignTop);
+        if (trailing) {
+            // The title stays whole, centred on the trailing part's first line; a trailing row that can wrap
+            // (the filters) takes further lines instead.
+            label->setMinimumWidth(label->sizeHint().width());
+            if (QLayoutItem* first = trailing->layout() ? trailing->layout()->itemAt(0) : nullptr)
+                label->setMinimumHeight(first->sizeHint().height());
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            head->addWidget(trailing, 0, Qt::AlignTop);
+        }
         column->addLayout(head);
     }
     column->addWidget(content, 1);
     return card;
 }
 
-// The week's bars: billable below in green, non-billable above in red, the busiest day filling 100 px.
+// The week's bars: billable below in green, non-billable above in red, the busiest day filling 100 px. The
+// bars grow into view once, when they are first painted; the page makes new bars only when the days change.
 class WeekBars : public QWidget {
 public:
-    explicit WeekBars(QList<WeekDayTime> days, QLocale locale) : m_days(std::move(days)), m_locale(std::move(locale)) {
+    explicit WeekBars(QList<WeekDayTime> days, QLocale locale)
+        : m_days(std::move(days)), m_locale(std::move(locale)), m_in(new TlChartIn(this)) {
+        setObjectName(QStringLiteral("weekBars"));
         setMinimumHeight(150);
         QStringList names;
         for (const WeekDayTime& day : m_days)
@@ -120,8 +137,9 @@ protected:
             p.drawText(QRectF(i * column, boxBottom + 4, column, 16), Qt::AlignCenter,
                        formatDateSkeleton(day.day, "E", m_locale));
             if (most <= 0 || total <= 0) continue;
-            const qreal green = day.billable * 100.0 / most;
-            const qreal red = day.nonBillable * 100.0 / most;
+            const qreal grown = m_in->t();
+            const qreal green = day.billable * 100.0 / most * grown;
+            const qreal red = day.nonBillable * 100.0 / most * grown;
             p.setPen(Qt::NoPen);
             p.setBrush(c.green);
             p.drawRoundedRect(QRectF(x - 11, boxBottom - green, 22, green), 3, 3);
@@ -136,9 +154,44 @@ protected:
 private:
     QList<WeekDayTime> m_days;
     QLocale m_locale;
+    TlChartIn* m_in;
 };
 
+QString recentSortText(const RecentTimeLog& log, const QString& key) {
+    if (key == u"task") return log->taskName;
+    if (key == u"project") return log->projectName;
+    return log->priorityName.value_or(QString());
+}
+
 }  // namespace
+
+QList<RecentTimeLog> recentLogsShown(const QList<RecentTimeLog>& logs, const RecentLogFilters& filters,
+                                     const TlSort& sort) {
+    QList<RecentTimeLog> shown;
+    for (const RecentTimeLog& log : logs) {
+        if (!filters.projects.isEmpty() && !filters.projects.contains(log->projectId)) continue;
+        if (!filters.statuses.isEmpty() && (!log->statusName || !filters.statuses.contains(*log->statusName))) continue;
+        if (!filters.priorities.isEmpty() && (!log->priorityName || !filters.priorities.contains(*log->priorityName)))
+            continue;
+        if (!filters.billable.isEmpty() && !filters.billable.contains(log->billable ? QStringLiteral("yes") : QStringLiteral("no")))
+            continue;
+        shown.append(log);
+    }
+    const QString& key = sort.key;
+    const auto compare = [&key](const RecentTimeLog& a, const RecentTimeLog& b) -> int {
+        if (key == u"time") return a->timeSpent < b->timeSpent ? -1 : a->timeSpent > b->timeSpent ? 1 : 0;
+        if (key == u"task" || key == u"project")
+            return recentSortText(a, key).compare(recentSortText(b, key), Qt::CaseInsensitive);
+        if (key == u"priority") return recentSortText(a, key).compare(recentSortText(b, key));
+        return a->createdAt < b->createdAt ? -1 : b->createdAt < a->createdAt ? 1 : 0;
+    };
+    const bool ascending = sort.ascending;
+    std::stable_sort(shown.begin(), shown.end(), [&](const RecentTimeLog& a, const RecentTimeLog& b) {
+        const int order = compare(a, b);
+        return ascending ? order < 0 : order > 0;
+    });
+    return shown;
+}
 
 int logTimeMinutes(LogInputMode mode, const QString& hours, const QString& minutes, std::optional<QTime> start,
                    std::optional<QTime> end) {
@@ -167,12 +220,13 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     column->setSpacing(16);
     column->addWidget(styled(l10n.deskLogTime(), TlTextStyle{22, 800, 1.2, 0, {}, false}));
     column->addWidget(styled(l10n.deskLogTimeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
-    auto* top = new QHBoxLayout;
-    top->setSpacing(16);
-    QWidget* form = titledCard(l10n.deskQuickEntry(), buildForm());
-    form->setFixedWidth(400);
-    top->addWidget(form, 0, Qt::AlignTop);
-    auto* side = new QVBoxLayout;
+    m_top = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_top->setSpacing(16);
+    m_formCard = titledCard(l10n.deskQuickEntry(), buildForm());
+    m_top->addWidget(m_formCard, 0, Qt::AlignTop);
+    m_summary = new QWidget;
+    auto* side = new QVBoxLayout(m_summary);
+    side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(16);
     auto* tiles = new QGridLayout;
     tiles->setSpacing(12);
@@ -206,13 +260,35 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     legendRow->addWidget(styled(QStringLiteral("■ ") + l10n.billable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::greenText));
     legendRow->addWidget(styled(QStringLiteral("■ ") + l10n.nonBillable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::redText));
     side->addWidget(titledCard(l10n.deskFrWeek(), m_week, legend));
-    top->addLayout(side, 1);
-    column->addLayout(top);
+    m_top->addWidget(m_summary, 1);
+    column->addLayout(m_top);
     m_recent = new QWidget;
     new QVBoxLayout(m_recent);
     m_recent->layout()->setContentsMargins(0, 0, 0, 0);
     m_recent->setFixedHeight(420);
-    column->addWidget(titledCard(l10n.deskRecentlyLogged(), m_recent));
+    // The recent logs' filters, at the card title's right.
+    auto* filters = new QWidget;
+    auto* filterRow = new TlWrapLayout(filters, 8, 8);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    const QString filterTitles[] = {l10n.project(), l10n.status(), l10n.priority(), l10n.billable()};
+    for (int i = 0; i < 4; ++i) {
+        auto* filter = new DeskMultiFilter(filterTitles[i], {}, {});
+        connect(filter, &DeskMultiFilter::changed, this, [this, i](const QSet<QString>& selected) {
+            RecentLogFilters next = m_recentFilters;
+            QSet<QString>* sets[] = {&next.projects, &next.statuses, &next.priorities, &next.billable};
+            *sets[i] = selected;
+            setRecentFilters(next);
+        });
+        m_filters.append(filter);
+        filterRow->addWidget(filter);
+    }
+    m_filters[3]->setOptions({{std::nullopt, QStringLiteral("yes"), l10n.deskYes()},
+                              {std::nullopt, QStringLiteral("no"), l10n.deskNo()}});
+    m_clearFilters = new TlTextButton(l10n.clearFilters(), 13);
+    m_clearFilters->hide();
+    connect(m_clearFilters, &TlTextButton::clicked, this, [this] { setRecentFilters({}); });
+    filterRow->addWidget(m_clearFilters);
+    column->addWidget(titledCard(l10n.deskRecentlyLogged(), m_recent, filters));
     column->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -221,11 +297,55 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    placeBlocks();
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
 
 DeskLogTimePage::~DeskLogTimePage() = default;
+
+TlDataTable<RecentTimeLog>* DeskLogTimePage::recentTable() const {
+    return static_cast<TlDataTable<RecentTimeLog>*>(m_recentTable.data());
+}
+
+void DeskLogTimePage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBlocks();
+}
+
+// From 900 px on the form keeps 400 px beside the totals and the bars; narrower, all three are stacked.
+void DeskLogTimePage::placeBlocks() {
+    const bool wide = width() >= 900;
+    const QBoxLayout::Direction direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_top->direction() == direction && m_formCard->maximumWidth() == (wide ? 400 : QWIDGETSIZE_MAX)) return;
+    m_top->setDirection(direction);
+    m_top->setAlignment(m_formCard, wide ? Qt::AlignTop : Qt::Alignment());
+    m_top->setStretchFactor(m_summary, wide ? 1 : 0);
+    if (wide) {
+        m_formCard->setFixedWidth(400);
+    } else {
+        m_formCard->setMinimumWidth(0);
+        m_formCard->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void DeskLogTimePage::setRecentFilters(const RecentLogFilters& filters) {
+    m_recentFilters = filters;
+    const QSet<QString>* sets[] = {&filters.projects, &filters.statuses, &filters.priorities, &filters.billable};
+    for (int i = 0; i < 4; ++i) {
+        if (m_filters[i]->selected() != *sets[i]) m_filters[i]->setSelected(*sets[i]);
+    }
+    m_clearFilters->setVisible(filters.count() > 0);
+    showRecent();
+}
+
+void DeskLogTimePage::showRecent() {
+    if (TlDataTable<RecentTimeLog>* table = recentTable()) {
+        const TlSort sort = m_recentSort.value_or(TlSort{QStringLiteral("date"), false});
+        table->setSort(sort);
+        table->setRows(recentLogsShown(m_logs, m_recentFilters, sort));
+    }
+}
 
 QWidget* DeskLogTimePage::buildForm() {
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -487,39 +607,76 @@ void DeskLogTimePage::rebuild() {
     for (int i = 0; i < 6; ++i) m_tiles[i]->setText(TimeMath::shortText(std::chrono::seconds(values[i])));
 
     // The week.
+    // New bars (which grow into view) only when the days change; otherwise the shown ones stay still.
     const AsyncValue<QList<WeekDayTime>> week = m_watcher->watch(myWeekProvider);
-    QLayout* weekLayout = m_week->layout();
-    while (QLayoutItem* item = weekLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const QList<WeekDayTime>* days = week.valueOrNull();
-    if (!days || days->isEmpty()) weekLayout->addWidget(styled(l10n.deskNoDataYet(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3));
-    else weekLayout->addWidget(new WeekBars(*days, locale));
+    const QList<WeekDayTime> shownDays = days ? *days : QList<WeekDayTime>();
+    QLayout* weekLayout = m_week->layout();
+    if (weekLayout->count() == 0 || shownDays != m_barDays) {
+        m_barDays = shownDays;
+        while (QLayoutItem* item = weekLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (shownDays.isEmpty()) {
+            weekLayout->addWidget(styled(l10n.deskNoDataYet(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3));
+        } else {
+            m_bars = new WeekBars(shownDays, locale);
+            weekLayout->addWidget(m_bars);
+        }
+    }
 
     // Recent logs.
     const AsyncValue<QList<RecentTimeLog>> recent = m_watcher->watch(recentTimeLogsProvider);
     QLayout* recentLayout = m_recent->layout();
-    while (QLayoutItem* item = recentLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    const auto clearRecent = [recentLayout] {
+        while (QLayoutItem* item = recentLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    };
     const QList<RecentTimeLog>* logs = recent.valueOrNull();
-    if (!logs && recent.hasError()) {
-        auto* error = new TlErrorState(recent.error(), true);
-        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(recentTimeLogsProvider); });
-        recentLayout->addWidget(error);
-        return;
-    }
     if (!logs) {
-        recentLayout->addWidget(new TlSkeletonList(6));
+        clearRecent();
+        if (recent.hasError()) {
+            auto* error = new TlErrorState(recent.error(), true);
+            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(recentTimeLogsProvider); });
+            recentLayout->addWidget(error);
+        } else {
+            recentLayout->addWidget(new TlSkeletonList(6));
+        }
         return;
     }
-    if (logs->isEmpty()) {
-        recentLayout->addWidget(new TlEmptyState(l10n.noTimeLogsTitle(), {.message = l10n.deskNoTimeLogsBody(), .icon = TlIcon{0xe8b5}, .compact = true}));
+    // The filters offer what the loaded logs hold, in the order they first appear.
+    if (*logs != m_logs || !m_recentTable) {
+        m_logs = *logs;
+        QList<DeskFilterOption> projectOptions, statusOptions, priorityOptions;
+        QSet<QString> seenProjects, seenStatuses, seenPriorities;
+        for (const RecentTimeLog& log : m_logs) {
+            if (!log->projectId.isEmpty() && !seenProjects.contains(log->projectId)) {
+                seenProjects.insert(log->projectId);
+                projectOptions.append({std::nullopt, log->projectId, log->projectName});
+            }
+            if (log->statusName && !log->statusName->isEmpty() && !seenStatuses.contains(*log->statusName)) {
+                seenStatuses.insert(*log->statusName);
+                statusOptions.append({std::nullopt, *log->statusName, *log->statusName});
+            }
+            if (log->priorityName && !log->priorityName->isEmpty() && !seenPriorities.contains(*log->priorityName)) {
+                seenPriorities.insert(*log->priorityName);
+                priorityOptions.append({std::nullopt, *log->priorityName, *log->priorityName});
+            }
+        }
+        m_filters[0]->setOptions(projectOptions);
+        m_filters[1]->setOptions(statusOptions);
+        m_filters[2]->setOptions(priorityOptions);
+    }
+    if (m_recentTable) {
+        showRecent();
         return;
     }
+    clearRecent();
     auto* table = new TlDataTable<RecentTimeLog>;
+    m_recentTable = table;
     table->setRowKey([](const RecentTimeLog& r) { return r->id; });
     table->setColumns({
         {.key = "task", .label = l10n.deskColTask(), .text = [](const RecentTimeLog& r) { return r->taskName; }, .width = 300, .resizable = true},
@@ -531,22 +688,38 @@ void DeskLogTimePage::rebuild() {
         {.key = "date", .label = l10n.logDate(), .text = [locale](const RecentTimeLog& r) { return formatSkeleton(r->createdAt, "MMMd", locale); }, .width = 100, .resizable = true},
         {.key = "created", .label = l10n.deskCreatedTime(), .text = [locale](const RecentTimeLog& r) { return formatSkeleton(r->createdAt, "Hm", locale); }, .width = 100, .resizable = true},
     });
-    table->setRows(*logs);
-    table->onOpen([this](const RecentTimeLog& r) { openTask({r->projectId, r->taskId}); });
+    table->setSortEnabled(true);
+    table->setEmptyView(new TlEmptyState(
+        l10n.noTimeLogsTitle(), {.message = l10n.deskNoTimeLogsBody(), .icon = TlIcon{0xe8b5}, .compact = true}));
+    connect(table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
+        m_recentSort = sort;
+        showRecent();
+    });
+    // The side panel steps through the shown rows' tasks, each once.
+    table->onOpen([this](const RecentTimeLog& r) {
+        QList<TaskKey> steps;
+        const TlSort sort = m_recentSort.value_or(TlSort{QStringLiteral("date"), false});
+        for (const RecentTimeLog& log : recentLogsShown(m_logs, m_recentFilters, sort)) {
+            const TaskKey key{log->projectId, log->taskId};
+            if (!steps.contains(key)) steps.append(key);
+        }
+        openTask({r->projectId, r->taskId}, steps);
+    });
     recentLayout->addWidget(table);
+    showRecent();
 }
 
-void DeskLogTimePage::openTask(const TaskKey& key) {
+void DeskLogTimePage::openTask(const TaskKey& key, const QList<TaskKey>& steps) {
     if (m_panel) m_panel->deleteLater();
     auto* panel = new DeskTaskPanel(
-        m_container, key.projectId, key.taskId, {key}, {}, std::nullopt,
+        m_container, key.projectId, key.taskId, steps.isEmpty() ? QList<TaskKey>{key} : steps, {}, std::nullopt,
         [this] {
             if (m_panel) m_panel->deleteLater();
             m_container.invalidate(recentTimeLogsProvider);
             m_container.invalidate(myTimeSummaryProvider);
             m_container.invalidate(myWeekProvider);
         },
-        [this, projectId = key.projectId](const QString& taskId) { openTask({projectId, taskId}); });
+        [this, projectId = key.projectId, steps](const QString& taskId) { openTask({projectId, taskId}, steps); });
     connect(panel, &DeskTaskPanel::navigateRequested, this,
             [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
     m_panel = new DeskSidePanel(panel, 600, this);

@@ -1,17 +1,23 @@
 #pragma once
 // The log time page of the home area ("/home/log-time"): a form that logs time on a task (a duration or a
-// time range on a day), today's and this week's totals, the week's bars and the latest logs, each of which
-// opens its task in the side panel.
+// time range on a day), today's and this week's totals, the week's bars and the latest logs (filtered and
+// sorted on the page), each of which opens its task in the side panel. From 900 px on, the form stands
+// beside the totals and the bars; narrower, they are stacked.
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTime>
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_table_logic.h"
 #include "features/tasks/data/task_key.h"
+#include "features/time/data/time_records.h"
 
+class QBoxLayout;
 class QComboBox;
 class QStackedWidget;
 class QVBoxLayout;
@@ -19,13 +25,17 @@ class QVBoxLayout;
 namespace tallowen {
 
 class Container;
+class DeskMultiFilter;
 class DeskSegmented;
 class DeskSidePanel;
 class StateWatcher;
 class TlButton;
 class TlLabel;
 class TlTextArea;
+class TlTextButton;
 class TlTextField;
+template <class Row>
+class TlDataTable;
 
 enum class LogInputMode { duration, timeRange };
 
@@ -38,6 +48,21 @@ int logTimeMinutes(LogInputMode mode, const QString& hours, const QString& minut
 // is today, else at the end of the day, and starts that long before (today it never reaches past now).
 QDateTime logTimeStart(LogInputMode mode, const QDate& day, int minutes, std::optional<QTime> start,
                        const QDateTime& now);
+
+// The recent logs' filters: project ids, status names, priority names and "yes"/"no" by the billable flag.
+// An empty set lets every log through; a log without a status or priority never passes a set of them.
+struct RecentLogFilters {
+    QSet<QString> projects;
+    QSet<QString> statuses;
+    QSet<QString> priorities;
+    QSet<QString> billable;
+    int count() const { return int(projects.size() + statuses.size() + priorities.size() + billable.size()); }
+};
+// The logs that pass the filters, ordered by the sort: "task" and "project" by name ignoring case,
+// "priority" by name, "time" by the time spent, anything else by the moment logged; ties keep the
+// service's order.
+QList<RecentTimeLog> recentLogsShown(const QList<RecentTimeLog>& logs, const RecentLogFilters& filters,
+                                     const TlSort& sort);
 
 class DeskLogTimePage : public QWidget {
     Q_OBJECT
@@ -56,11 +81,28 @@ public:
     void setRange(std::optional<QTime> start, std::optional<QTime> end);
     void submit();
 
+    // The recent logs' table (none while they load or failed), its filters (project, status, priority,
+    // billable) and the button that clears them.
+    TlDataTable<RecentTimeLog>* recentTable() const;
+    QList<DeskMultiFilter*> recentFilters() const { return m_filters; }
+    TlTextButton* clearFiltersButton() const { return m_clearFilters; }
+    const RecentLogFilters& recentLogFilters() const { return m_recentFilters; }
+    // The week's bars (none without days) and the block of the form.
+    QWidget* weekBars() const { return m_bars; }
+    QWidget* formCard() const { return m_formCard; }
+    QWidget* summaryBlock() const { return m_summary; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     void refreshForm();
     QWidget* buildForm();
-    void openTask(const TaskKey& key);
+    void openTask(const TaskKey& key, const QList<TaskKey>& steps = {});
+    void setRecentFilters(const RecentLogFilters& filters);
+    void showRecent();
+    void placeBlocks();
 
     Container& m_container;
     StateWatcher* m_watcher;
@@ -88,6 +130,17 @@ private:
     QList<TlLabel*> m_tiles;
     QWidget* m_week;
     QWidget* m_recent;
+    QBoxLayout* m_top = nullptr;
+    QWidget* m_formCard = nullptr;
+    QWidget* m_summary = nullptr;
+    QPointer<QWidget> m_bars;
+    QList<WeekDayTime> m_barDays;
+    QList<DeskMultiFilter*> m_filters;
+    TlTextButton* m_clearFilters = nullptr;
+    RecentLogFilters m_recentFilters;
+    std::optional<TlSort> m_recentSort;
+    QList<RecentTimeLog> m_logs;
+    QPointer<QWidget> m_recentTable;
     QPointer<DeskSidePanel> m_panel;
 };
 

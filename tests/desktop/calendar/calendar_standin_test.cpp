@@ -1,10 +1,14 @@
 // The calendar and to-do pages against the stand-in's demo team, rendered to PNG: the calendar's week,
-// month and year, the time-off dialog for oneself and for a member, and the to-do page's week and year.
+// month and year, the time-off dialog for oneself and for a member (its rounded corners), a day cell reached
+// by keyboard, the due moments of a member's own calendar, and the to-do page's week and year.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
+#include "core/state/clock_provider.h"
+#include "core/theme/tl_theme.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/pages/calendar/desk_calendar_page.h"
@@ -76,7 +80,15 @@ TEST_F(CalendarStandin, TimeOffDialogForOneselfAndForAMember) {
         ASSERT_NE(page, nullptr);
         TlOverlayRoute* own = showTimeOffDialog(page, session->container());
         session->settle();
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("timeoff-own-%1-sq.png").arg(theme))));
+        const QImage shown = session->render();
+        EXPECT_TRUE(shown.save(file(QStringLiteral("timeoff-own-%1-sq.png").arg(theme))));
+        // The card's corners are rounded: its very corner shows the scrim, a little further in the card.
+        QWidget* card = own->body();
+        ASSERT_NE(card, nullptr);
+        const QPoint corner = card->mapTo(session->window(), QPoint(0, 0));
+        const QColor surface = TlTheme::of(card).colors().surface;
+        EXPECT_NE(shown.pixelColor(corner + QPoint(1, 1)), surface);
+        EXPECT_EQ(shown.pixelColor(corner + QPoint(18, 18)), surface);
         own->close();
         session->settle();
         TlOverlayRoute* member =
@@ -86,6 +98,58 @@ TEST_F(CalendarStandin, TimeOffDialogForOneselfAndForAMember) {
         member->close();
         session->settle();
     }
+}
+
+// A day cell takes the focus from the keyboard, shows its mark and adds a task on Return; a task due at
+// 23:30 UTC sits on the local day of that moment, and an undated one on none.
+TEST_F(CalendarStandin, DayCellsByKeyboardAndDueMomentsOnTheirLocalDay) {
+    render::SessionOptions options;
+    options.standin = standin->baseUrl();
+    options.user = QStringLiteral("cal@calendar.tallowen.test");
+    options.theme = QStringLiteral("dark");
+    options.locale = QStringLiteral("de");
+    options.size = QSize(1400, 860);
+    auto session = ScreenSession::start(options);
+    session->go(QStringLiteral("/home/calendar"));
+    auto* page = session->window()->findChild<DeskCalendarPage*>();
+    ASSERT_NE(page, nullptr);
+    session->container().notifier(calendarStateProvider).setView(CalendarView::month);
+    session->settle();
+
+    const QDate utcToday = session->container().read(clockProvider)->now().toUTC().date();
+    const QDate dawn = QDateTime(utcToday.addDays(3), QTime(23, 30), Qt::UTC).toLocalTime().date();
+    const auto chipsOf = [page](QDate day) {
+        QStringList names;
+        if (QWidget* cell = page->findChild<QWidget*>(QStringLiteral("day:") + day.toString(Qt::ISODate))) {
+            for (const QWidget* chip : cell->findChildren<QWidget*>()) names << chip->accessibleName();
+        }
+        return names;
+    };
+    EXPECT_TRUE(chipsOf(dawn).contains(QStringLiteral("Walk the quay at dawn")));
+    // East of UTC the moment is on the next local day, and only there.
+    if (dawn != utcToday.addDays(3)) {
+        EXPECT_FALSE(chipsOf(utcToday.addDays(3)).contains(QStringLiteral("Walk the quay at dawn")));
+    }
+    for (QDate day = dawn.addDays(-20); day <= dawn.addDays(20); day = day.addDays(1))
+        EXPECT_FALSE(chipsOf(day).contains(QStringLiteral("Collect the parking permits")));
+
+    QWidget* cell = page->findChild<QWidget*>(QStringLiteral("day:") + utcToday.toString(Qt::ISODate));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->focusPolicy() & Qt::TabFocus);
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    cell->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cell, Qt::Key_Tab);
+    QTest::keyClick(cell->window()->focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), cell);
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("calendar-day-focus-dark-de.png"))));
+    QTest::keyClick(cell, Qt::Key_Return);
+    session->settle();
+    TlOverlayRoute* sheet = session->window()->findChild<TlOverlayRoute*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("calendar-day-quick-add-dark-de.png"))));
 }
 
 TEST_F(CalendarStandin, TodoWeekAndYear) {

@@ -1,8 +1,12 @@
 // The updates thread and the members tab: the thread's rules (day lines, compact messages, the day label
 // across a clock change, the spans of a text, task names, addresses that may leave the client), the
-// composer's keys and a failed post, the members' row menus by user and row, and the member table's query.
+// composer's keys and a failed post, the selection and copy of a message's text, the members' row menus by
+// user and row, and the member table's query.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <ctime>
@@ -230,6 +234,55 @@ TEST_F(UpdatesScreens, MessagesTakeFocusAndTheMenuKeyOpensTheirActions) {
     // Reply from the keyboard's menu path puts the message into the composer.
     thread.reply(thread.rows()[0].update);
     EXPECT_EQ(thread.replyTarget().value()->id, "m1");
+}
+
+// A message's text is selected by a mouse drag or from the keyboard, and the selection is copied.
+TEST_F(UpdatesScreens, MessageTextSelectsByMouseAndKeyboardAndCopies) {
+    transport->on("GET", "/api/v1/project-comments/project-comments/p1", test::FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello there", "created_at": "2026-05-04T10:00:00Z"},
+        {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "See https://example.com/a now",
+         "created_at": "2026-05-04T10:01:00Z"}]})"));
+    signInTo(QStringLiteral("t1"));
+    DeskUpdatesThread thread(scope(), "p1", {});
+    thread.resize(800, 600);
+    thread.show();
+    settleUntil([&] { return thread.rows().size() == 2; });
+    UpdatesList* list = thread.list();
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    settle();
+
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedText(), "Hello there");
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Hello there");
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(list->textSelection().isEmpty());
+    // Shift with the arrows grows the selection from the text's start (right) or end (left).
+    QTest::keyClick(list, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedText(), "He");
+    QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedText(), "Hello there");
+    QTest::keyClick(list, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(list->selectedText(), "Hello ");
+
+    // A drag from before the text to past its end selects all of it, across the link, and opens nothing.
+    const QRect bubble = list->bubbleRect(1);
+    ASSERT_FALSE(bubble.isNull());
+    const QPoint from(bubble.left() + 13, bubble.center().y());
+    const QPoint to(bubble.right() + 8, bubble.center().y());
+    ASSERT_EQ(list->textPositionAt(1, from), 0);
+    QWidget* viewport = list->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    EXPECT_EQ(list->selectedText(), "See https://example.com/a now");
+    // A plain click elsewhere clears it; the menu's Copy text stays.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() / 2, viewport->height() - 2));
+    EXPECT_TRUE(list->textSelection().isEmpty());
 }
 
 TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {

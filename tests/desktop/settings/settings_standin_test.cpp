@@ -1,10 +1,12 @@
 // The settings pages against the stand-in: choosing German on the language page re-texts the window at
-// once, and the seeded digest schedule reads as the service holds it.
+// once, the seeded digest schedule reads as the service holds it, and a member's photo shows on the profile.
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include "core/state/state.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_label.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
@@ -85,6 +87,23 @@ TEST_F(SettingsStandinTest, TheSeededDigestTimesReadAsTimesOfDay) {
     EXPECT_FALSE(page->isSavingDigests());
     EXPECT_TRUE((*page->digests())->weeklyEndEnabled);
     EXPECT_EQ((*page->digests())->dailyTime, "09:30");
+}
+
+// A member's photo is fetched through the window's picture cache, and a settled screen shows it.
+TEST_F(SettingsStandinTest, TheProfilePhotoShowsOnceSettled) {
+    auto session = start(QStringLiteral("pia@photo.tallowen.test"));
+    session->go(QStringLiteral("/settings/profile"));
+    auto* page = qobject_cast<DeskSetProfilePage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    TlAvatar* avatar = nullptr;
+    for (TlAvatar* candidate : page->findChildren<TlAvatar*>()) {
+        if (candidate->name() == u"Pia Sandberg") avatar = candidate;
+    }
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(TlImageCache::of(avatar), session->app()->images());
+    EXPECT_FALSE(avatar->picture().isNull());
+    EXPECT_EQ(session->app()->images()->loadingCount(), 0);
+    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("settings-profile-photo.png"))));
 }
 
 // The crop dialog over the profile page, as a person sees it after picking a landscape photo.

@@ -1,14 +1,21 @@
 // The time entries page's rules (the page after a deletion, the non-billable tiles) and the entry dialog:
-// the start it keeps, the seconds it sends, and the message of a failed save.
+// the start it keeps, the seconds it sends, and the message of a failed save. The log time page's form
+// rules, its recent logs' filters and order, its narrow layout and its week bars.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <QVariantAnimation>
 
 #include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_chart_motion.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_area.h"
@@ -17,6 +24,7 @@
 #include "desktop/pages/time/desk_time_entries_page.h"
 #include "desktop/pages/time/time_entry_dialog.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/time/application/task_time.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/realtime_standin.h"
@@ -162,6 +170,117 @@ TEST(LogTimeRulesTest, ADurationEndsNowTodayAndAtTheEndOfAnEarlierDay) {
     EXPECT_EQ(logTimeStart(LogInputMode::timeRange, today, 90, QTime(9, 15), now), QDateTime(today, QTime(9, 15)));
     // Longer than the day so far: it would begin yesterday (the page refuses it).
     EXPECT_LT(logTimeStart(LogInputMode::duration, today, 16 * 60, {}, now).date(), today);
+}
+
+RecentTimeLog recentLogOf(const char* id, const char* task, const char* project, std::optional<QString> status,
+                          std::optional<QString> priority, bool billable, int seconds, const QDateTime& at) {
+    return RecentTimeLog({.id = id, .taskId = QStringLiteral("t-") + id, .taskName = task,
+                          .projectId = QStringLiteral("p-") + project, .projectName = project, .billable = billable,
+                          .createdAt = at, .timeSpent = seconds, .statusName = std::move(status),
+                          .priorityName = std::move(priority)});
+}
+
+QStringList recentIds(const QList<RecentTimeLog>& logs) {
+    QStringList ids;
+    for (const RecentTimeLog& log : logs) ids << log->id;
+    return ids;
+}
+
+TEST(LogTimeRulesTest, RecentLogsFilterAndSort) {
+    const QDateTime at(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
+    const QList<RecentTimeLog> logs = {
+        recentLogOf("a", "copy", "Website", "Doing", "High", true, 600, at.addSecs(60)),
+        recentLogOf("b", "Banner", "app", std::nullopt, std::nullopt, false, 5445, at.addSecs(180)),
+        recentLogOf("c", "apply", "Website", "Done", "Low", false, 30, at),
+        recentLogOf("d", "Deploy", "App", "Doing", "High", true, 600, at.addSecs(120)),
+    };
+    const struct {
+        const char* name;
+        RecentLogFilters filters;
+        TlSort sort;
+        QStringList ids;
+    } cases[] = {
+        {"newest first at start", {}, {"date", false}, {"b", "d", "a", "c"}},
+        {"task names ignore case", {}, {"task", true}, {"c", "b", "a", "d"}},
+        {"project names ignore case, ties keep the order", {}, {"project", true}, {"b", "d", "a", "c"}},
+        {"no priority sorts as empty", {}, {"priority", true}, {"b", "a", "d", "c"}},
+        {"time descending, ties keep the order", {}, {"time", false}, {"b", "a", "d", "c"}},
+        {"one project", {.projects = {"p-Website"}}, {"date", false}, {"a", "c"}},
+        {"no status never passes a status filter", {.statuses = {"Doing", "Done"}}, {"date", false}, {"d", "a", "c"}},
+        {"two kinds narrow to both", {.priorities = {"High"}, .billable = {"yes"}}, {"time", true}, {"a", "d"}},
+        {"not billable", {.billable = {"no"}}, {"date", true}, {"c", "b"}},
+        {"nothing passes", {.projects = {"p-Website"}, .priorities = {"High"}, .billable = {"no"}}, {"date", false}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recentIds(recentLogsShown(logs, c.filters, c.sort)), c.ids);
+    }
+    EXPECT_EQ((RecentLogFilters{.projects = {"x"}, .billable = {"yes", "no"}}).count(), 3);
+}
+
+// The page stacks its blocks under 900 px, filters and sorts the recent logs on the page, and keeps its week
+// bars (and their finished entrance) when a reload brings the same days.
+TEST_F(TimeEntryDialogTest, LogTimePageLayoutFiltersSortingAndStillBars) {
+    transport->on("GET", "/api/v1/task-time-log/my-weekly-breakdown", FakeReply::json(200, R"({"done": true, "body": [
+        {"day": "2026-01-12", "billable": 3600, "non_billable": 600}, {"day": "2026-01-13", "billable": 0, "non_billable": 0}]})"));
+    transport->on("GET", "/api/v1/task-time-log/recent-logs", FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "r1", "task_id": "t1", "task_name": "Copy", "project_id": "p1", "project_name": "Website", "billable": true,
+         "created_at": "2026-01-15T08:00:00Z", "time_spent": 600, "status_name": "Doing", "priority_name": "High"},
+        {"id": "r2", "task_id": "t2", "task_name": "Banner", "project_id": "p2", "project_name": "App", "billable": false,
+         "created_at": "2026-01-15T08:30:00Z", "time_spent": 5445},
+        {"id": "r3", "task_id": "t1", "task_name": "Copy", "project_id": "p1", "project_name": "Website", "billable": false,
+         "created_at": "2026-01-14T08:00:00Z", "time_spent": 45, "status_name": "Done"}]})"));
+    DeskLogTimePage page(*container);
+    page.resize(1200, 1000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        container->flush();
+        return page.recentTable() && page.weekBars();
+    }, 5000));
+    settle();
+    EXPECT_EQ(page.formCard()->width(), 400);
+    EXPECT_LT(page.formCard()->geometry().right(), page.summaryBlock()->geometry().left());
+    page.resize(820, 1000);
+    settle();
+    EXPECT_GT(page.formCard()->width(), 400);
+    EXPECT_GT(page.summaryBlock()->geometry().top(), page.formCard()->geometry().bottom());
+    EXPECT_EQ(page.summaryBlock()->geometry().left(), page.formCard()->geometry().left());
+    page.resize(1200, 1000);
+    settle();
+    EXPECT_EQ(page.formCard()->width(), 400);
+
+    TlDataTable<RecentTimeLog>* table = page.recentTable();
+    const auto shownIds = [table] {
+        QStringList ids;
+        for (int row = 0; row < table->rowCount(); ++row) ids << table->keyOf(row);
+        return ids;
+    };
+    EXPECT_EQ(shownIds(), QStringList({"r2", "r1", "r3"}));
+    ASSERT_EQ(page.recentFilters().size(), 4);
+    EXPECT_EQ(page.recentFilters()[0]->options().size(), 2);  // each project once
+    EXPECT_EQ(page.recentFilters()[1]->options().size(), 2);
+    EXPECT_EQ(page.recentFilters()[2]->options().size(), 1);
+    EXPECT_FALSE(page.clearFiltersButton()->isVisibleTo(&page));
+    emit page.recentFilters()[3]->changed({QStringLiteral("no")});
+    EXPECT_EQ(shownIds(), QStringList({"r2", "r3"}));
+    EXPECT_TRUE(page.clearFiltersButton()->isVisibleTo(&page));
+    emit table->sortRequested(TlSort{QStringLiteral("time"), true});
+    EXPECT_EQ(shownIds(), QStringList({"r3", "r2"}));
+    page.clearFiltersButton()->click();
+    EXPECT_EQ(shownIds(), QStringList({"r3", "r1", "r2"}));
+    EXPECT_TRUE(page.recentFilters()[3]->selected().isEmpty());
+    EXPECT_FALSE(page.clearFiltersButton()->isVisibleTo(&page));
+
+    // The bars grow in once and stop; the same days again keep them as they are.
+    QWidget* bars = page.weekBars();
+    auto* entrance = bars->findChild<TlChartIn*>();
+    ASSERT_NE(entrance, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entrance->t() >= 1.0; }, 5000));
+    EXPECT_NE(entrance->controller()->state(), QAbstractAnimation::Running);
+    container->invalidate(myWeekProvider);
+    settle();
+    EXPECT_EQ(page.weekBars(), bars);
+    EXPECT_NE(entrance->controller()->state(), QAbstractAnimation::Running);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // team's projects.
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include "core/realtime/socket_providers.h"
 #include "core/utils/errors.h"
 #include "features/home/application/calendar_providers.h"
@@ -192,6 +194,25 @@ TEST_F(TimeStandinTest, TheReportGroupsFiltersPagesAndExports) {
     EXPECT_THROW(test::waitFor(api->exportCsv(team, true)), RequestException);
     EXPECT_THROW(test::waitFor(api->savePreferences(TimeEntriesGroup::none, TimeEntriesScope::all)),
                  RequestException);
+}
+
+// A team's entries as the service may hold them: one without a moment, one of 5,445 s, one under a minute.
+TEST_F(TimeStandinTest, EntriesOfThreeMembersAsStored) {
+    signIn("cal@calendar.tallowen.test");
+    const auto api = container->read(timeEntriesApiProvider);
+    const TimeEntriesPage page = test::waitFor(api->entries(TimeEntriesQuery().copyWith([](auto& f) {
+        f.scope = TimeEntriesScope::all;
+        f.size = 20;
+    })));
+    ASSERT_EQ(page.rows.size(), 3);
+    QMap<QString, TimeEntryRow> byName;
+    for (const TimeEntryRow& row : page.rows) byName.insert(row->userName.value_or(QString()), row);
+    ASSERT_EQ(byName.keys(), QStringList({"Cal Moreau", "Mira Solberg", "Tomas Ruiz"}));
+    EXPECT_EQ(byName["Cal Moreau"]->seconds, 5445);
+    EXPECT_EQ(byName["Mira Solberg"]->seconds, 42);
+    EXPECT_FALSE(byName["Tomas Ruiz"]->createdAt.has_value());
+    EXPECT_TRUE(byName["Cal Moreau"]->createdAt.has_value());
+    EXPECT_EQ(test::waitFor(api->people()).size(), 3);
 }
 
 TEST_F(TimeStandinTest, TimeOffIsRecordedChangedAndDeleted) {
