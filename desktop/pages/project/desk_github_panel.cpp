@@ -232,8 +232,10 @@ QWidget* DeskGithubProjectPanel::repoCard(const GithubProjectRepos& value, const
     column->addSpacing(4);
     column->addWidget(psText(l10n.ghProjectAutomationTitle(), 13, 600));
     column->addWidget(psMuted(l10n.ghProjectAutomationDescription(), 12));
-    auto* picks = new QHBoxLayout;
-    picks->setSpacing(12);
+    // The three pickers share a line while their texts fit, and wrap otherwise.
+    auto* picksHolder = new QWidget;
+    auto* picks = new TlWrapLayout(picksHolder, 12, 8);
+    picks->setContentsMargins(0, 0, 0, 0);
     const std::pair<GithubTransition, QString> transitions[] = {
         {GithubTransition::branchCreated, l10n.ghProjectAutomationBranchCreated()},
         {GithubTransition::prOpened, l10n.ghProjectAutomationPrOpened()},
@@ -251,9 +253,12 @@ QWidget* DeskGithubProjectPanel::repoCard(const GithubProjectRepos& value, const
         connect(box, &PlanningChoiceBox::chosen, this, [this, value, repo, t](const std::optional<QString>& id) {
             setStatus(value, repo, t, id);
         });
-        picks->addWidget(planningLabelled(label, box), 1);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        auto* labelled = planningLabelled(label, box);
+        labelled->setMinimumWidth(qMax(150, box->sizeHint().width()));
+        picks->addWidget(labelled);
     }
-    column->addLayout(picks);
+    column->addWidget(picksHolder);
     return new PsBox(inner, 12);
 }
 

@@ -443,7 +443,7 @@ void DeskProjectSettings::rebuildContent() {
     auto* holder = new QWidget;
     auto* holderRow = new QHBoxLayout(holder);
     holderRow->setContentsMargins(0, 0, 0, 0);
-    holderRow->addWidget(page, 1, Qt::AlignTop | Qt::AlignLeft);
+    holderRow->addWidget(page, 1);
     holderRow->addStretch(0);
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(holder);

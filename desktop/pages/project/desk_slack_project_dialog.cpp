@@ -51,7 +51,7 @@ DeskSlackProjectDialog::DeskSlackProjectDialog(Container& container, QString pro
       m_chosen{QStringLiteral("task_created"), QStringLiteral("task_assigned"), QStringLiteral("status_changed")} {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
-    content->setFixedWidth(480);
+    content->setFixedWidth(440);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,5 +1,5 @@
 // The project settings page over the stand-in: a rename and a new key saved, leaving with unsaved changes
-// asked about; each section rendered (general with changes, read-only for a member, phases, estimation on
+// asked about; each section rendered (general with changes, read-only for a team lead, phases, estimation on
 // the software project, an export being prepared, GitHub connected and not, the Slack dialog) in both themes
 // and two languages.
 #include <gtest/gtest.h>
@@ -164,9 +164,9 @@ TEST_F(ProjectSettingsStandinTest, SectionsRendered) {
                 session->settle();
             }
             {
-                auto session = openSettings(QStringLiteral("member"), kSettingsGeneral, theme, locale);
+                auto session = openSettings(QStringLiteral("lead"), kSettingsGeneral, theme, locale);
                 ASSERT_NE(pageOf(*session), nullptr);
-                EXPECT_TRUE(session->render().save(shot(QStringLiteral("project-settings-member") + suffix)));
+                EXPECT_TRUE(session->render().save(shot(QStringLiteral("project-settings-readonly") + suffix)));
             }
         }
     }
