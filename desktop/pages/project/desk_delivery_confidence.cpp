@@ -4,6 +4,7 @@
 
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
+#include "core/network/app_exception_text.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
@@ -49,7 +50,8 @@ DeskDeliveryConfidence::DeskDeliveryConfidence(Container& container, QString pro
     column->addSpacing(10);
     m_note = new TlTextArea(l10n.pdcDeliveryConfidenceNotePlaceholder(), 2, 4);
     m_note->setAccessibleName(l10n.pdcDeliveryConfidenceNote());
-    column->addWidget(psField(l10n.pdcDeliveryConfidenceNote(), m_note));
+    m_noteBox = psField(l10n.pdcDeliveryConfidenceNote(), m_note);
+    column->addWidget(m_noteBox);
     connect(m_note, &TlTextArea::edited, this, [this](const QString& text) {
         // The note holds at most 280 characters.
         if (text.size() > 280) m_note->setText(text.left(280));
@@ -74,6 +76,21 @@ void DeskDeliveryConfidence::rebuild() {
         m_chosen = value.value().status;
         m_note->setText(value.value().note.value_or(QString()));
     }
+    // A value that could not be loaded is unknown, not "Not set": the failure shows with a retry.
+    const bool failed = !m_saved && value.hasError();
+    if (failed && !m_loadError) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        auto* retry = new TlButton(l10n.ghSyncRetry(), TlButtonVariant::secondary);
+        retry->setCompact(true);
+        connect(retry, &TlButton::clicked, this, [this] { m_container.invalidate(*deliveryConfidenceProvider(m_projectId)); });
+        m_loadError = new PsNotice(TlTone::red, TlIcons::errorOutline, QString(), errorMessage(l10n, value.error()), retry);
+        m_pickSlot->insertWidget(0, m_loadError);
+    } else if (!failed && m_loadError) {
+        m_loadError->hide();
+        m_loadError->deleteLater();
+    }
+    if (m_pick) m_pick->setVisible(!failed);
+    m_noteBox->setVisible(!failed);
     sync();
 }
 
@@ -109,6 +126,7 @@ void DeskDeliveryConfidence::sync() {
     m_pick->setAccessibleName(l10n.pdcDeliveryConfidence());
     m_pick->setFixedWidth(240);
     m_pickSlot->addWidget(m_pick, 0, Qt::AlignLeft);
+    m_pick->setVisible(!m_loadError);
     if (hadFocus) m_pick->setFocus(Qt::OtherFocusReason);
     m_note->setEnabled(m_canEdit && isLoaded());
     if (m_save) {

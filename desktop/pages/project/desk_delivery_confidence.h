@@ -1,6 +1,7 @@
 #pragma once
 // A project's delivery confidence, set by hand: not set, on track, at risk or off track, with a short
 // note. Loads on its own and saves with its own button; no part of the settings form.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -47,6 +48,8 @@ private:
     TlTextArea* m_note;
     TlButton* m_save = nullptr;
     QVBoxLayout* m_pickSlot;
+    QPointer<QWidget> m_loadError;
+    QWidget* m_noteBox = nullptr;
 };
 
 }  // namespace tallowen

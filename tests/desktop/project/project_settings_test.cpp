@@ -18,11 +18,13 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/project/desk_delivery_confidence.h"
 #include "desktop/pages/project/desk_github_panel.h"
 #include "desktop/pages/project/desk_phases_section.h"
 #include "desktop/pages/project/desk_project_settings.h"
 #include "desktop/pages/project/desk_slack_project_dialog.h"
 #include "desktop/pages/project/desk_task_export_section.h"
+#include "desktop/pages/project/project_settings_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/github/data/github_api.h"
 #include "features/project_members/data/project_member.h"
@@ -325,6 +327,26 @@ TEST_F(ProjectSettingsTest, FailedPhaseListOffersRetryNotAdd) {
         return section->findChild<TlErrorState*>() != nullptr;
     }, 8000));
     EXPECT_EQ(section->findChild<QWidget*>(QStringLiteral("phase-add")), nullptr);
+}
+
+TEST_F(ProjectSettingsTest, FailedConfidenceAndExportListsShowTheFailureWithRetry) {
+    transport->on("GET", QStringLiteral("/api/v1/projects/delivery-confidence/p1"),
+                  FakeReply::json(500, R"({"done": false, "message": "down"})"));
+    transport->on("GET", QStringLiteral("/api/v1/projects/p1/task-exports"), FakeReply::json(500, R"({"done": false, "message": "down"})"));
+    const QList<std::pair<QString, std::function<QWidget*()>>> sections{
+        {"confidence", [&] { return new DeskDeliveryConfidence(*container, QStringLiteral("p1"), true, content); }},
+        {"exports", [&] { return new DeskTaskExportSection(*container, QStringLiteral("p1"), content); }}};
+    for (const auto& [name, make] : sections) {
+        QWidget* section = make();
+        section->show();
+        EXPECT_TRUE(waitUntil([&] {
+            settle();
+            for (PsNotice* notice : section->findChildren<PsNotice*>())
+                if (notice->isVisibleTo(section) && notice->findChild<TlButton*>()) return true;
+            return false;
+        }, 8000)) << name.toStdString();
+        section->deleteLater();
+    }
 }
 
 TEST_F(ProjectSettingsTest, ExportsSaveAFileAndPollAJobUntilReady) {
