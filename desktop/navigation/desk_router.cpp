@@ -20,7 +20,39 @@ void DeskRouter::start() {
 }
 
 void DeskRouter::go(const QString& location) {
-    navigate(location, false);
+    if (location == match_.location) return;
+    leave([this, location] { navigate(location, false); });
+}
+
+void DeskRouter::setLeaveGuard(const QObject* owner, LeaveGuard guard) {
+    guardOwner_ = owner;
+    guard_ = std::move(guard);
+}
+
+void DeskRouter::clearLeaveGuard(const QObject* owner) {
+    if (guardOwner_ != owner) return;
+    guardOwner_ = nullptr;
+    guard_ = {};
+}
+
+void DeskRouter::leave(std::function<void()> action) {
+    if (!hasLeaveGuard()) {
+        guard_ = {};
+        action();
+        return;
+    }
+    const LeaveGuard guard = guard_;
+    QPointer<DeskRouter> self(this);
+    const QPointer<const QObject> owner = guardOwner_;
+    auto proceed = [self, owner, action] {
+        if (!self) return;
+        // The person chose to leave: the page gives up its hold before the way out runs.
+        if (owner) self->clearLeaveGuard(owner);
+        action();
+    };
+    if (guard(proceed)) {
+        action();
+    }
 }
 
 void DeskRouter::scheduleRefresh() {

@@ -8,8 +8,16 @@
 //   router.match().param("projectId");              // what the current screen was built from
 //
 // Navigation always replaces the current location; back and forward go through DeskHistory.
+//
+// A page with unsaved changes holds every way out through the one leave guard: it answers at once (let
+// go) or holds and asks, and runs `proceed` when the person agrees to leave.
+//
+//   router.setLeaveGuard(this, [this](std::function<void()> proceed) { return askBeforeLeaving(proceed); });
+//   router.leave([&] { switchTeam(); });   // any way out that is not a plain go()
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/state/providers.h"
@@ -26,8 +34,20 @@ public:
     DeskRouter(Container& container, DeskRouteTable table);
     ~DeskRouter() override;
 
-    // Replaces the current location with `location` (a path with optional query), after the redirects.
+    // Answers true to let go at once; false holds the way out, and the guard calls `proceed` later when the
+    // person agrees to leave.
+    using LeaveGuard = std::function<bool(std::function<void()> proceed)>;
+
+    // Replaces the current location with `location` (a path with optional query), after the redirects. A
+    // new location asks the leave guard first.
     void go(const QString& location);
+    // Installs the guard of `owner` (a page); it ends with the owner or with clearLeaveGuard(owner).
+    void setLeaveGuard(const QObject* owner, LeaveGuard guard);
+    void clearLeaveGuard(const QObject* owner);
+    bool hasLeaveGuard() const { return guardOwner_ && guard_; }
+    // Runs `action` once the guard lets go: at once without a guard or when it lets go, later when the person
+    // agrees, never when they decline. The guard is dropped before a held action runs.
+    void leave(std::function<void()> action);
     // The first navigation, to "/", unless a location is already shown.
     void start();
 
@@ -57,6 +77,8 @@ private:
     DeskRouteMatch match_;
     int refreshCount_ = 0;
     bool refreshQueued_ = false;
+    QPointer<const QObject> guardOwner_;
+    LeaveGuard guard_;
 };
 
 // The router of the run: made on first read with deskRouteTable() (tests override it), kept for the life of

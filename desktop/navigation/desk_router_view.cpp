@@ -1,5 +1,6 @@
 #include "desktop/navigation/desk_router_view.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 #include "desktop/navigation/desk_route_page.h"
@@ -17,6 +18,36 @@ DeskRouterView::DeskRouterView(Container& container, std::shared_ptr<DeskRouter>
 }
 
 DeskRouterView::~DeskRouterView() = default;
+
+void DeskRouterView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWidget* top = window();
+    if (top == this || top == m_window) return;
+    if (m_window) m_window->removeEventFilter(this);
+    m_window = top;
+    top->installEventFilter(this);
+}
+
+bool DeskRouterView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window || event->type() != QEvent::Close || !m_router->hasLeaveGuard())
+        return QWidget::eventFilter(watched, event);
+    // Closing the window is a way out too: a page that holds it asks, and a held close is done again once
+    // the person agrees (the guard is gone by then).
+    auto letGo = std::make_shared<bool>(false);
+    auto deciding = std::make_shared<bool>(true);
+    QPointer<QWidget> window = m_window;
+    m_router->leave([letGo, deciding, window] {
+        if (*deciding) {
+            *letGo = true;
+        } else if (window) {
+            window->close();
+        }
+    });
+    *deciding = false;
+    if (*letGo) return QWidget::eventFilter(watched, event);
+    event->ignore();
+    return true;
+}
 
 QWidget* DeskRouterView::screen() const {
     return m_page ? m_page->screen() : nullptr;

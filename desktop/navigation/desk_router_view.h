@@ -26,6 +26,10 @@ public:
     DeskRoutePage* page() const { return m_page; }
     QWidget* screen() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void apply();
     void setTop(QWidget* top);
@@ -35,6 +39,7 @@ private:
     QWidget* m_top = nullptr;
     QPointer<DeskShellFrame> m_frame;
     QPointer<DeskRoutePage> m_page;
+    QPointer<QWidget> m_window;  // the window whose closing the leave guard may hold
 };
 
 }  // namespace tallowen

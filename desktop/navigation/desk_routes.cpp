@@ -6,7 +6,7 @@
 #include "desktop/pages/auth/desk_auth_routes.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
-#include "desktop/pages/project/desk_custom_columns.h"
+#include "desktop/pages/project/desk_project_settings.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/shell/desk_shell.h"
 #include "core/widgets/tl_window.h"
@@ -100,9 +100,8 @@ std::vector<DeskRoute> shellRoutes() {
     const DeskScreenBuilder taskTime = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
         return new TaskTimeScreen(c, match.param(QStringLiteral("projectId")), match.param(QStringLiteral("taskId")));
     };
-    // The project settings hold only the custom columns for now.
     const DeskScreenBuilder settings = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
-        return new DeskProjectSettingsPage(c, match.param(QStringLiteral("projectId")));
+        return new DeskProjectSettings(c, match.param(QStringLiteral("projectId")));
     };
     routes.push_back(route("/projects/:projectId", K::plain, project,
                            {route("settings", K::plain, settings),

@@ -53,12 +53,18 @@ DeskCommandSet deskCommands(const AppLocalizations& l10n, const AuthUser& user, 
     set.view = {{l10n.deskMenuToggleSidebar(),
                  QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S), actions.toggleSidebar}};
     const auto history = actions.history;
+    // The history's cursor moves only once the page shown lets go, so a held step leaves it where it was.
+    const auto leave = actions.leave ? actions.leave : [](std::function<void()> run) { run(); };
     set.go = {{l10n.back(), deskShortcut(Qt::Key_BracketLeft),
-               [go, history] {
-                   if (DeskHistory* h = history ? history() : nullptr) go(h->back());
+               [go, history, leave] {
+                   leave([go, history] {
+                       if (DeskHistory* h = history ? history() : nullptr) go(h->back());
+                   });
                }},
-              {l10n.deskMenuForward(), deskShortcut(Qt::Key_BracketRight), [go, history] {
-                   if (DeskHistory* h = history ? history() : nullptr) go(h->forward());
+              {l10n.deskMenuForward(), deskShortcut(Qt::Key_BracketRight), [go, history, leave] {
+                   leave([go, history] {
+                       if (DeskHistory* h = history ? history() : nullptr) go(h->forward());
+                   });
                }}};
     int digit = 0;
     for (const DeskArea& area : deskAreas()) {

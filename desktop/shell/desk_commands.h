@@ -52,6 +52,8 @@ struct DeskCommandActions {
     std::function<void(const QList<DeskCommand>&)> showShortcuts;
     // The run's history, read when a back or forward command runs.
     std::function<DeskHistory*()> history;
+    // Runs a way out once the open page lets go (the router's leave guard); at once when not given.
+    std::function<void(std::function<void()>)> leave;
 };
 
 // The command set for `user`: settings (Ctrl+,), New task (Ctrl+N), Jump to (Ctrl+K), the sidebar

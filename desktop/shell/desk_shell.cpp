@@ -183,6 +183,7 @@ void DeskShell::rebuild() {
     actions.toggleSidebar = [container] { container->notifier(deskSidebarProvider).toggle(); };
     actions.showShortcuts = [this](const QList<DeskCommand>& commands) { showDeskShortcuts(this, commands); };
     actions.history = [container] { return container->read(deskHistoryProvider).get(); };
+    actions.leave = [container](std::function<void()> run) { container->read(deskRouterProvider)->leave(std::move(run)); };
     m_commands = deskCommands(l10n, user, std::move(actions));
     m_menus->setCommands(m_commands, l10n);
 }

@@ -262,9 +262,14 @@ QList<QAbstractButton*> DeskTeamMenu::tiles() const {
 
 void DeskTeamMenu::switchTo(const Team& team) {
     if (team->active) return;
-    launch("teams", switchTeam(&m_container, team, QPointer<DeskTeamMenu>(this), TlMessenger::of(this),
-                               tlCatalogueHandle(this), m_container.read(deskRouterProvider),
-                               m_container.read(deskRouterProvider)->match().path));
+    // A page with unsaved changes is asked first: the switch replaces what every page shows.
+    QPointer<DeskTeamMenu> self(this);
+    m_container.read(deskRouterProvider)->leave([self, team] {
+        if (!self) return;
+        launch("teams", switchTeam(&self->m_container, team, self, TlMessenger::of(self),
+                                   tlCatalogueHandle(self), self->m_container.read(deskRouterProvider),
+                                   self->m_container.read(deskRouterProvider)->match().path));
+    });
 }
 
 void DeskTeamMenu::rebuild() {

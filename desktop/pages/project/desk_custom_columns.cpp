@@ -907,42 +907,4 @@ void DeskCustomColumnsSection::rebuild() {
     m_bodyLayout->addWidget(body);
 }
 
-// ---- page ----
-
-DeskProjectSettingsPage::DeskProjectSettingsPage(Container& container, QString projectId, QWidget* parent) : QWidget(parent) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(32, 28, 32, 32);
-    column->setSpacing(8);
-    auto* title = new TlLabel;
-    title->setStyleRole(&TlTextTheme::headlineSmall, &TlColors::text);
-    tlSetAccessibleRole(title, QAccessible::Heading);
-    column->addWidget(title);
-    auto* later = mutedText(QString());
-    column->addWidget(later);
-    column->addSpacing(20);
-    m_section = new DeskCustomColumnsSection(container, projectId, false);
-    m_section->setMaximumWidth(760);
-    column->addWidget(m_section);
-    column->addStretch(1);
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
-    tlBindTexts(this, [title, later](const AppLocalizations& l10n) {
-        title->setText(l10n.deskProjectSettings());
-        later->setText(l10n.pdOtherSettingsLater());
-    });
-    m_watcher = new StateWatcher(container, this, [this, projectId] {
-        const ProjectPermissions permissions = m_watcher->watch(projectPermissionsProvider(projectId));
-        m_section->setMayManage(permissions->canManageSettings);
-    });
-    m_watcher->rebuild();
-}
-
 }  // namespace tallowen

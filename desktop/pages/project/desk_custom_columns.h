@@ -1,7 +1,7 @@
 #pragma once
 // Custom columns of a project: the dialog that creates, edits and deletes one (its title, type, number
 // settings, options, and the grouping of a dependent selection column's options under its parent column's),
-// the section of the project settings that lists them, and the interim settings page that holds it.
+// and the section of the project settings that lists them.
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -141,16 +141,5 @@ private:
     QPointer<QWidget> m_body;
 };
 
-// "/projects/<id>/settings" for now: a titled page with the custom columns section.
-class DeskProjectSettingsPage : public QWidget {
-    Q_OBJECT
-public:
-    DeskProjectSettingsPage(Container& container, QString projectId, QWidget* parent = nullptr);
-    DeskCustomColumnsSection* section() const { return m_section; }
-
-private:
-    DeskCustomColumnsSection* m_section;
-    StateWatcher* m_watcher;
-};
 
 }  // namespace tallowen

@@ -126,6 +126,51 @@ TEST_F(RouterTest, FrameIsKeptAndHistoryRecordedAcrossShellLocations) {
     EXPECT_EQ(container->read(deskHistoryProvider)->entries(), QStringList({"/home/overview", "/home/inbox"}));
 }
 
+TEST_F(RouterTest, LeaveGuardHoldsEveryWayOutUntilThePersonAgrees) {
+    router->go(QStringLiteral("/home/overview"));
+    settle();
+    router->go(QStringLiteral("/home/inbox"));
+    settle();
+    auto page = std::make_unique<QObject>();
+    std::function<void()> held;
+    int asked = 0;
+    router->setLeaveGuard(page.get(), [&](std::function<void()> proceed) {
+        ++asked;
+        held = std::move(proceed);
+        return false;
+    });
+
+    // A link or the rail: held, the page stays.
+    router->go(QStringLiteral("/home/overview"));
+    settle();
+    EXPECT_EQ(router->location(), "/home/inbox");
+    EXPECT_EQ(asked, 1);
+    // Declining is not calling: nothing moves. A team switch or history step goes through leave().
+    bool switched = false;
+    router->leave([&] { switched = true; });
+    EXPECT_FALSE(switched);
+    EXPECT_EQ(asked, 2);
+    // Agreeing runs the held way out and drops the guard, so it does not ask again.
+    held();
+    EXPECT_TRUE(switched);
+    EXPECT_FALSE(router->hasLeaveGuard());
+    router->go(QStringLiteral("/home/overview"));
+    settle();
+    EXPECT_EQ(router->location(), "/home/overview");
+    EXPECT_EQ(asked, 2);
+
+    // A guard that lets go answers at once, and a gone owner holds nothing.
+    router->setLeaveGuard(page.get(), [](std::function<void()>) { return true; });
+    router->go(QStringLiteral("/home/inbox"));
+    settle();
+    EXPECT_EQ(router->location(), "/home/inbox");
+    router->setLeaveGuard(page.get(), [](std::function<void()>) { return false; });
+    page.reset();
+    router->go(QStringLiteral("/home/overview"));
+    settle();
+    EXPECT_EQ(router->location(), "/home/overview");
+}
+
 TEST_F(RouterTest, PageKeysDecideWhenAScreenIsBuiltAnew) {
     router->go(QStringLiteral("/client-portal/projects/p1"));
     settle();

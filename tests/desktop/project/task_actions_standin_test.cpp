@@ -18,6 +18,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/desk_custom_columns.h"
+#include "desktop/pages/project/desk_project_settings.h"
 #include "desktop/pages/project/desk_estimate_dialog.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_convert.h"
@@ -208,9 +209,14 @@ TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
 
             // The project settings page.
             session->go(QStringLiteral("/projects/") + kActionsProject + QStringLiteral("/settings"));
-            auto* settings = session->window()->findChild<DeskProjectSettingsPage*>();
+            auto* settings = session->window()->findChild<DeskProjectSettings*>();
             ASSERT_NE(settings, nullptr);
-            EXPECT_TRUE(settings->section()->addButton()->isEnabled());
+            session->settle();
+            settings->selectSection(DeskPsSection::customColumns);
+            session->settle();
+            auto* section = settings->findChild<DeskCustomColumnsSection*>();
+            ASSERT_NE(section, nullptr);
+            EXPECT_TRUE(section->addButton()->isEnabled());
             EXPECT_TRUE(session->render().save(shot(QStringLiteral("project-settings") + suffix)));
         }
     }
