@@ -8,6 +8,7 @@
 #include "desktop/pages/interim_page.h"
 #include "desktop/pages/project/desk_project_settings.h"
 #include "desktop/pages/project/desk_project_page.h"
+#include "desktop/pages/project/roadmap/roadmap_dialogs.h"
 #include "desktop/shell/desk_shell.h"
 #include "core/widgets/tl_window.h"
 #include "features/tasks/presentation/task_fields_screen.h"
@@ -101,7 +102,11 @@ std::vector<DeskRoute> shellRoutes() {
         return new TaskTimeScreen(c, match.param(QStringLiteral("projectId")), match.param(QStringLiteral("taskId")));
     };
     const DeskScreenBuilder settings = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
-        return new DeskProjectSettings(c, match.param(QStringLiteral("projectId")));
+        // The statuses section is the roadmap's list of statuses, editable with the project's rights.
+        return new DeskProjectSettings(c, match.param(QStringLiteral("projectId")),
+                                       [](Container& cc, const QString& projectId, bool canEdit) -> QWidget* {
+                                           return new DeskStatusesList(cc, projectId, canEdit);
+                                       });
     };
     routes.push_back(route("/projects/:projectId", K::plain, project,
                            {route("settings", K::plain, settings),
