@@ -35,6 +35,8 @@
 #include "desktop/pages/project/desk_custom_columns.h"
 #include "desktop/pages/project/desk_estimate_dialog.h"
 #include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/project/desk_project_reports.h"
+#include "desktop/pages/project/desk_releases.h"
 #include "desktop/pages/project/desk_updates_thread.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/project_header_actions.h"
@@ -380,6 +382,10 @@ void DeskProjectPage::buildBody() {
         body = new DeskBoard(m_container, projectId, [this](const TaskItem& row) { openTask(row->id); });
     } else if (tab == DeskProjectTab::members) {
         body = new DeskProjectMembers(m_container, projectId);
+    } else if (tab == DeskProjectTab::releases) {
+        body = new DeskReleases(m_container, projectId, [this](const QString& id) { openTask(id); });
+    } else if (tab == DeskProjectTab::reports) {
+        body = new DeskProjectReports(m_container, projectId);
     } else if (tab == DeskProjectTab::updates) {
         body = deskUpdatesColumn(new DeskUpdatesThread(m_container, projectId, [this](const QString& id) { openTask(id); }));
     } else {
