@@ -37,6 +37,9 @@ namespace tallowen {
 
 namespace {
 
+// Room above a chart's plot for the half of its top label that stands over it.
+constexpr qreal kRpTopRoom = 7;
+
 TlLabel* rpText(const QString& text, qreal size, int weight, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
@@ -169,8 +172,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const qreal h = height() - 18;
-        p.translate(0, 0);
+        // The top label is centred on the top of the plot: room above it, as above the bars.
+        p.translate(0, kRpTopRoom);
+        const qreal h = height() - 18 - kRpTopRoom;
         deskYAxis(p, h, m_max, width(), TlContext::tl(this).text3, m_format, 3);
     }
 
@@ -203,7 +207,8 @@ protected:
         const TlColors& c = TlContext::tl(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const qreal area = height() - 18;
+        p.translate(0, kRpTopRoom);
+        const qreal area = height() - 18 - kRpTopRoom;
         const qreal total = m_bars.size() * (m_barWidth + 3);
         qreal x = (width() - total) / 2 + 1.5;
         for (const Bar& bar : m_bars) {
@@ -225,6 +230,7 @@ protected:
         }
         tlDrawTextLine(p, QRectF(0, area + 4, width(), 14), TlTextStyle{10.5, 400, 1.3, 0, {}, false}, m_label,
                        Qt::AlignHCenter, c.text3);
+        p.translate(0, -kRpTopRoom);
         if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
     }
     void focusInEvent(QFocusEvent* event) override {
@@ -259,7 +265,8 @@ protected:
         const TlColors& c = TlContext::tl(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const BurndownGeometry g = burndownGeometry(m_points, QSizeF(size()), m_in->t());
+        p.translate(0, kRpTopRoom);
+        const BurndownGeometry g = burndownGeometry(m_points, QSizeF(width(), height() - kRpTopRoom), m_in->t());
         p.setClipRect(g.clip);
         if (m_points.isEmpty()) return;
         deskYAxis(p, g.plotHeight, g.maximum, 36, c.text3, deskAxisNumber, 4);

@@ -78,6 +78,7 @@ public:
         connect(m_value, &TlChartValue::changed, this, [this] { update(); });
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    QSize sizeHint() const override { return QSize(160, 20); }
     void setPercent(int percent) {
         m_percent = percent;
         m_value->setValue(percent);
