@@ -32,6 +32,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
@@ -193,6 +194,47 @@ private:
     double m_max;
     std::function<QString(double)> m_format;
     TlChartIn* m_in;
+};
+
+// A small rounded label of the report dialog's tags.
+class CrTag : public QWidget {
+public:
+    explicit CrTag(QString text) : m_text(std::move(text)) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return QSize(int(tlTextWidth(crStyle(12, 500), m_text)) + 17, 22); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(tlRoundedPath(QRectF(rect()), 6), c.surface2);
+        tlDrawTextLine(p, QRectF(rect()).adjusted(8, 0, -8, 0), crStyle(12, 500), m_text, Qt::AlignLeft, c.text2);
+    }
+
+private:
+    QString m_text;
+};
+
+// A step's number in a small filled circle.
+class CrStepBadge : public QWidget {
+public:
+    explicit CrStepBadge(int number) : m_number(number) { setFixedSize(22, 22); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.primarySoft);
+        p.drawEllipse(QRectF(rect()));
+        tlDrawTextLine(p, QRectF(rect()), crStyle(12, 700), QString::number(m_number), Qt::AlignHCenter, c.primaryText);
+    }
+
+private:
+    int m_number;
 };
 
 // The coloured dot of a legend line.
@@ -618,7 +660,11 @@ DeskCustomReports::DeskCustomReports(Container& container, QString projectId, QW
 DeskCustomReports::~DeskCustomReports() = default;
 
 void DeskCustomReports::showBody(QWidget* body) {
-    if (m_body) m_body->deleteLater();
+    if (m_body) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_body->hide();
+        m_body->deleteLater();
+    }
     m_body = body;
     m_bodyLayout->addWidget(body);
 }
@@ -676,16 +722,11 @@ void DeskCustomReports::rebuild() {
         const int widths[] = {190, 150, 140, 200};
         for (int i = 0; i < rest.size(); ++i) {
             rest[i]->setFixedWidth(widths[i]);
+            rest[i]->setSizePolicy(QSizePolicy::Fixed, rest[i]->sizePolicy().verticalPolicy());
             cells->addWidget(rest[i]);
         }
         rows->addWidget(line);
-        auto* rule = new QWidget;
-        rule->setFixedHeight(1);
-        rule->setAutoFillBackground(true);
-        QPalette palette = rule->palette();
-        palette.setColor(QPalette::Window, TlContext::tl(line).border);
-        rule->setPalette(palette);
-        rows->addWidget(rule);
+        rows->addWidget(new TlDivider);
     };
     auto head = [](const QString& text) { return crText(text, crStyle(12, 600), &TlColors::text3); };
     addLine(head(l10n.deskCrColName()), {head(l10n.deskCrMetric()), head(l10n.deskTeGroupBy()), head(l10n.deskCrVisual()), head(QString())},
@@ -778,14 +819,7 @@ DeskCustomReportBuilder::DeskCustomReportBuilder(Container& container, QString p
     auto step = [&](int number, const QString& title) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        auto* badge = crText(QString::number(number), crStyle(12, 700), &TlColors::primaryText);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFixedSize(22, 22);
-        badge->setAutoFillBackground(true);
-        QPalette palette = badge->palette();
-        palette.setColor(QPalette::Window, TlContext::tl(content).primarySoft);
-        badge->setPalette(palette);
-        row->addWidget(badge);
+        row->addWidget(new CrStepBadge(number));
         auto* label = crText(title, crStyle(13.5, 700), &TlColors::text);
         row->addWidget(label, 1);
         column->addSpacing(4);
@@ -968,7 +1002,11 @@ void DeskCustomReportBuilder::rebuildPreview() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<CustomReportData> data =
         m_watcher->watch(customReportPreviewProvider(CustomReportPreviewKey{m_projectId, m_definition}));
-    if (m_previewView) m_previewView->deleteLater();
+    if (m_previewView) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_previewView->hide();
+        m_previewView->deleteLater();
+    }
     QWidget* view = nullptr;
     if (data.hasValue()) {
         view = new CustomReportVisualView(data.value(), m_definition, m_visual);
@@ -1033,14 +1071,7 @@ DeskCustomReportView::DeskCustomReportView(Container& container, QString project
                       l10n.deskCrGroupedBy(crGroupName(l10n, d.group).toLower())};
     if (d.filter != CustomReportFilter::all) texts.append(crFilterName(l10n, d.filter));
     for (const QString& text : texts) {
-        auto* tag = crText(text, crStyle(12, 500), &TlColors::text2);
-        tag->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        tag->setContentsMargins(8, 3, 8, 3);
-        tag->setAutoFillBackground(true);
-        QPalette palette = tag->palette();
-        palette.setColor(QPalette::Window, TlContext::tl(content).surface2);
-        tag->setPalette(palette);
-        wrap->addWidget(tag);
+        wrap->addWidget(new CrTag(text));
     }
     column->addWidget(tags);
     auto* area = new QWidget;
@@ -1075,7 +1106,11 @@ DeskCustomReportView::~DeskCustomReportView() = default;
 void DeskCustomReportView::rebuild() {
     const AsyncValue<CustomReportData> data =
         m_watcher->watch(customReportDataProvider(CustomReportDataKey{m_projectId, m_report.id}));
-    if (m_areaView) m_areaView->deleteLater();
+    if (m_areaView) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_areaView->hide();
+        m_areaView->deleteLater();
+    }
     QWidget* view = nullptr;
     if (data.hasValue()) {
         m_data = data.value();

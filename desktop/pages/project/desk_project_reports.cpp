@@ -493,7 +493,11 @@ void DeskProjectReports::setSprint(const std::optional<QString>& sprintId) {
 
 void DeskProjectReports::rebuild() {
     QWidget* view = m_report == Report::sprint ? sprintView() : m_report == Report::flow ? flowView() : cycleView();
-    if (m_view) m_view->deleteLater();
+    if (m_view) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_view->hide();
+        m_view->deleteLater();
+    }
     m_view = view;
     m_viewLayout->addWidget(view);
 }
@@ -680,6 +684,7 @@ QWidget* DeskProjectReports::flowView() {
             line->setSpacing(0);
             auto* name = rpText(status.name, 12.5, 400, &TlColors::text2);
             name->setFixedWidth(180);
+            name->setSizePolicy(QSizePolicy::Fixed, name->sizePolicy().verticalPolicy());
             name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             name->setToolTip(status.name);
             line->addWidget(name);
@@ -689,6 +694,7 @@ QWidget* DeskProjectReports::flowView() {
             line->addSpacing(10);
             auto* count = rpText(QString::number(status.count), 13, 700, &TlColors::text);
             count->setFixedWidth(40);
+            count->setSizePolicy(QSizePolicy::Fixed, count->sizePolicy().verticalPolicy());
             line->addWidget(count);
             rows->addWidget(row);
         }

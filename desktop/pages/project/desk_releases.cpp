@@ -318,6 +318,7 @@ void DeskReleases::rebuild() {
     m_shown = releases.value();
     m_table->setRows(m_shown);
     if (m_stateView) {
+        m_stateView->hide();
         m_stateView->deleteLater();
         m_stateView = nullptr;
     }
@@ -325,7 +326,12 @@ void DeskReleases::rebuild() {
 }
 
 void DeskReleases::showState(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
+    if (m_stateView) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_stateView->hide();
+        m_stateView->hide();
+        m_stateView->deleteLater();
+    }
     m_stateView = view;
     m_stack->addWidget(view);
     m_stack->setCurrentWidget(view);
@@ -546,7 +552,11 @@ void DeskWorkPicker::setPicked(const QString& id, bool picked) {
 }
 
 void DeskWorkPicker::showArea(QWidget* view) {
-    if (m_areaView) m_areaView->deleteLater();
+    if (m_areaView) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_areaView->hide();
+        m_areaView->deleteLater();
+    }
     m_areaView = view;
     m_areaLayout->addWidget(view, 1);
 }
@@ -660,6 +670,8 @@ DeskReleaseDetail::DeskReleaseDetail(Container& container, QString projectId, QS
     m_itemsLayout->setContentsMargins(0, 0, 0, 0);
     m_itemsLayout->setSpacing(0);
     column->addWidget(m_itemsHost);
+    // Room the dialog has beyond its parts stays under them.
+    column->addStretch(1);
 
     auto* close = new TlButton(l10n.deskClose(), TlButtonVariant::outline);
     close->setCompact(true);
@@ -727,7 +739,11 @@ void DeskReleaseDetail::rebuild() {
     m_addWork->setVisible(release && !released);
     m_mark->setVisible(release && !released && m_mayManage);
 
-    if (m_itemsView) m_itemsView->deleteLater();
+    if (m_itemsView) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_itemsView->hide();
+        m_itemsView->deleteLater();
+    }
     QWidget* view = nullptr;
     if (!items.hasValue() && items.hasError()) {
         auto* error = new TlErrorState(items.error(), true);
@@ -753,6 +769,7 @@ void DeskReleaseDetail::rebuild() {
             line->setSpacing(10);
             auto* key = releaseText(item.key, TlTextStyle{12, 600, 1.3, 0, {}, false}, &TlColors::text);
             key->setFixedWidth(80);
+            key->setSizePolicy(QSizePolicy::Fixed, key->sizePolicy().verticalPolicy());
             line->addWidget(key);
             TlTextStyle nameStyle{13, 400, 1.3, 0, {}, false};
             auto* name = releaseText(item.name, nameStyle, item.isDone ? &TlColors::text3 : &TlColors::text);
@@ -784,6 +801,7 @@ void DeskReleaseDetail::rebuild() {
                                        &TlColors::text);
             points->setAlignment(Qt::AlignCenter);
             points->setFixedWidth(36);
+            points->setSizePolicy(QSizePolicy::Fixed, points->sizePolicy().verticalPolicy());
             line->addWidget(points);
             if (!released) {
                 auto* remove = new TlIconButton(TlIcons::close, l10n.deskRlRemoveItem(), 26);
@@ -801,6 +819,9 @@ void DeskReleaseDetail::rebuild() {
     }
     m_itemsView = view;
     m_itemsLayout->addWidget(view);
+    // The dialog follows its content's height (a list replacing the skeleton, a removed item).
+    for (QWidget* w = m_itemsHost; w && w != this; w = w->parentWidget()) w->updateGeometry();
+    updateGeometry();
 }
 
 void DeskReleaseDetail::reload() {
