@@ -711,7 +711,9 @@ void DeskReleaseDetail::rebuild() {
         if (!release) {
             // The release is gone (deleted elsewhere): say so and close rather than stand empty.
             TlMessenger::of(this).show(l10n.deskRlGone(), {.kind = TlNoticeKind::error});
-            closeDetail();
+            m_closing = true;
+            // After the current turn: the dialog may be on its way into its overlay still.
+            QMetaObject::invokeMethod(this, [this] { planningClose(this, QVariant(true)); }, Qt::QueuedConnection);
             return;
         }
     }

@@ -1,7 +1,8 @@
 // The delivery tabs over the stand-in's software project: the releases tab with its form, work picker and
 // detail, the reports tab in its three reports with the builder and the five views of a custom report,
 // rendered in both themes and two languages; a new release whose work cannot be added still lands in the
-// list; delete buttons by role; and an export that reaches the save panel with its dated file name.
+// list; the detail of a release that is gone closes; delete buttons by role; and an export that reaches the
+// save panel with its dated file name.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -217,6 +218,20 @@ TEST_F(DeliveryStandinTest, ANewReleaseWhoseWorkFailsIsStillListed) {
         for (const ProjectRelease& r : releases->table()->rows())
             if (r.name == QLatin1String("v9.0.0")) return true;
         return false;
+    }, 10000));
+}
+
+TEST_F(DeliveryStandinTest, TheDetailOfAReleaseThatIsGoneClosesItself) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"), QStringLiteral("releases"));
+    DeskReleases* releases = shown<DeskReleases>(*session);
+    ASSERT_NE(releases, nullptr);
+    test::waitFor(session->container().future(releasesProvider(kDeliveryProject)));
+    auto* detail = new DeskReleaseDetail(session->container(), kDeliveryProject, QStringLiteral("no-such-release"), true,
+                                         {}, {});
+    launch("test", showDeskDialog<bool>(releases, detail));
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return noOverlay(*session);
     }, 10000));
 }
 
