@@ -63,7 +63,7 @@ module.exports = function register(app, ctx) {
         data.custom_reports = [{
             id: seedIds.stable('custom_report', 1), project_id: projectId, name: 'Points by assignee',
             source: 'items', metric: 'points', group_by: 'assignee', filter: 'all', visualization: 'bar',
-            visibility: 'project', created_by: 'Ada Lovelace',
+            visibility: 'project', created_by: seedIds.stable('user', 1),
         }];
         data.recurring_rows = tasks.slice(0, 3).map((t, i) => ({
             task_id: t.id, schedule_type: ['weekly', 'monthly', 'daily'][i], recurring_mode: i === 2 ? 'change_status' : 'create_task',
@@ -384,7 +384,7 @@ module.exports = function register(app, ctx) {
         if (typeof req.body.name !== 'string' || !req.body.name.trim()) return refuse(res, 'A report needs a name');
         const report = store.insert('custom_reports', {
             project_id: project.id, name: req.body.name.trim(), ...definitionOf(req.body),
-            visualization: req.body.visualization || 'bar', visibility: req.body.visibility || 'project', created_by: user.name,
+            visualization: req.body.visualization || 'bar', visibility: req.body.visibility || 'project', created_by: user.id,
         });
         return ok(res, report);
     }));
@@ -400,7 +400,7 @@ module.exports = function register(app, ctx) {
     }));
     app.delete('/api/v1/software-reports/custom/:id', signedIn((req, res, user) => {
         const { report } = reportOf(user, req.query.project_id, req.params.id);
-        if (report.visibility === 'private' && report.created_by !== user.name) return refuse(res, 'Only its author can delete this report');
+        if (report.visibility === 'private' && report.created_by !== user.id) return refuse(res, 'Only its author can delete this report');
         store.remove('custom_reports', report.id);
         return ok(res, null);
     }));

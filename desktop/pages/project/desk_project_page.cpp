@@ -37,6 +37,8 @@
 #include "desktop/pages/project/desk_estimate_dialog.h"
 #include "desktop/pages/project/desk_project_members.h"
 #include "desktop/pages/team/desk_files_page.h"
+#include "desktop/pages/project/desk_project_reports.h"
+#include "desktop/pages/project/desk_releases.h"
 #include "desktop/pages/project/desk_updates_thread.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/project_header_actions.h"
@@ -384,6 +386,10 @@ void DeskProjectPage::buildBody() {
         body = new DeskProjectMembers(m_container, projectId);
     } else if (tab == DeskProjectTab::files) {
         body = new DeskFilesPage(m_container, projectId);
+    } else if (tab == DeskProjectTab::releases) {
+        body = new DeskReleases(m_container, projectId, [this](const QString& id) { openTask(id); });
+    } else if (tab == DeskProjectTab::reports) {
+        body = new DeskProjectReports(m_container, projectId);
     } else if (tab == DeskProjectTab::updates) {
         body = deskUpdatesColumn(new DeskUpdatesThread(m_container, projectId, [this](const QString& id) { openTask(id); }));
     } else if (tab == DeskProjectTab::roadmap) {

@@ -1,0 +1,95 @@
+#pragma once
+// The reports tab of a software project: the sprint report (picker, four figures, burndown and
+// velocity), the flow and cycle-time reports, and the project's custom reports under them.
+#include <QColor>
+#include <QList>
+#include <QLocale>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "core/theme/tl_colors.h"
+#include "features/projects/data/software_reports.h"
+
+class QVBoxLayout;
+
+namespace tallowen {
+
+class AppLocalizations;
+class Container;
+class StateWatcher;
+class TlSegmented;
+
+// One decimal at most, halves away from zero ("12.3", "12").
+QString reportOne(double value);
+// A duration: "–" without one, "{days}d" from one day on, else whole hours "{h}h" (0 to 24).
+QString reportDur(const AppLocalizations& l10n, std::optional<double> days);
+// A date as the locale's short month and day; "–" when unreadable.
+QString reportShort(const std::optional<QString>& date, const QLocale& locale);
+// A text and its colour (none: the default).
+struct ReportNote {
+    QString text;
+    TlColorRole color = nullptr;
+    bool operator==(const ReportNote&) const = default;
+};
+// The comparison of this period's median cycle time with the previous one.
+ReportNote reportCycleDelta(const AppLocalizations& l10n, std::optional<double> current, std::optional<double> previous);
+// The sprint's progress percentage: by points, else by issues, else 0.
+int sprintProgress(const SprintSummary& sprint);
+// The pace note of a sprint.
+ReportNote sprintPaceNote(const AppLocalizations& l10n, const SprintSummary& sprint, const QList<BurndownPoint>& burndown,
+                          const QLocale& locale);
+
+// The burndown as drawn on a canvas of `size` after the entrance `t`: every coordinate in the canvas.
+struct BurndownGeometry {
+    QRectF clip;
+    double maximum = 1;
+    struct Label {
+        qreal x = 0;
+        QString text;
+    };
+    QList<Label> dateLabels;  // centred on x, top at the plot's bottom + 4
+    QList<qreal> gridY;
+    QList<QPointF> ideal;
+    QList<QPointF> remaining;
+    QList<QPointF> scopeDots;
+    qreal plotHeight = 0;
+};
+BurndownGeometry burndownGeometry(const QList<BurndownPoint>& points, const QSizeF& size, qreal t);
+
+// The content height of the flow card for a number of statuses (80 to 560).
+int flowCardHeight(int statuses);
+// The ticks of the flow axis for the largest count (1 to 4).
+int flowTicks(int maximum);
+
+class DeskProjectReports : public QWidget {
+    Q_OBJECT
+public:
+    enum class Report { sprint, flow, cycle };
+
+    DeskProjectReports(Container& container, QString projectId, QWidget* parent = nullptr);
+    ~DeskProjectReports() override;
+
+    Report report() const { return m_report; }
+    void setReport(Report report);
+    void setSprint(const std::optional<QString>& sprintId);
+
+private:
+    void rebuild();
+    QWidget* sprintView();
+    QWidget* flowView();
+    QWidget* cycleView();
+
+    Container& m_container;
+    QString m_projectId;
+    Report m_report = Report::sprint;
+    std::optional<QString> m_sprintId;
+    StateWatcher* m_watcher = nullptr;
+    TlSegmented* m_segments = nullptr;
+    QVBoxLayout* m_viewLayout = nullptr;
+    QWidget* m_view = nullptr;
+};
+
+}  // namespace tallowen
