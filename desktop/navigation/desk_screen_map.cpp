@@ -5,6 +5,8 @@
 #include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/projects/desk_recurring_page.h"
+#include "desktop/pages/projects/desk_templates_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
@@ -35,6 +37,12 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/settings/account-deletion"), [](Container& c) -> QWidget* { return new DeskSetDeletePage(c); }},
         {QStringLiteral("/home/overview"), [](Container& c) -> QWidget* { return new DeskOverviewPage(c); }},
         {QStringLiteral("/home/my-tasks"), [](Container& c) -> QWidget* { return new DeskMyTasksPage(c); }},
+        {QStringLiteral("/projects/templates"), [](Container& c) -> QWidget* { return new DeskTemplatesPage(c); }},
+        {QStringLiteral("/settings/project-templates"),
+         [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::project); }},
+        {QStringLiteral("/settings/task-templates"),
+         [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::task); }},
+        {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
     };
     return screens;
 }
