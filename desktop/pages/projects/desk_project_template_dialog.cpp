@@ -789,11 +789,13 @@ void DeskProjectTemplateDialog::paintEvent(QPaintEvent*) {
 void DeskProjectTemplateDialog::optionsChanged() {
     // While the lists load or after they failed the form offers no choices.
     QStringList priorities;
-    if (const auto* list = m_watcher->watch(taskPrioritiesProvider).valueOrNull()) {
+    const auto loaded0 = m_watcher->watch(taskPrioritiesProvider);
+    if (const auto* list = loaded0.valueOrNull()) {
         for (const PriorityOption& p : *list) priorities << p->name;
     }
     QList<std::pair<QString, QString>> categories;
-    if (const auto* list = m_watcher->watch(statusCategoriesProvider).valueOrNull()) {
+    const auto loaded1 = m_watcher->watch(statusCategoriesProvider);
+    if (const auto* list = loaded1.valueOrNull()) {
         for (const StatusCategory& c : *list) categories.append({c->id, c->name});
     }
     if (m_form) {

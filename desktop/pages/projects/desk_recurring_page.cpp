@@ -319,15 +319,18 @@ void DeskRecurringPage::showState(QWidget* view) {
 void DeskRecurringPage::updateFilters() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QList<DeskFilterOption> projects;
-    if (const auto* list = m_watcher->watch(calendarProjectsProvider).valueOrNull()) {
+    const auto loaded0 = m_watcher->watch(calendarProjectsProvider);
+    if (const auto* list = loaded0.valueOrNull()) {
         for (const TeamProjectLookup& p : *list) projects.append({std::nullopt, p->id, p->name});
     }
     QList<DeskFilterOption> members;
-    if (const auto* list = m_watcher->watch(recurringMembersProvider).valueOrNull()) {
+    const auto loaded1 = m_watcher->watch(recurringMembersProvider);
+    if (const auto* list = loaded1.valueOrNull()) {
         for (const RecurringMember& m : *list) members.append({std::nullopt, m.id, m.name});
     }
     QList<DeskFilterOption> priorities;
-    if (const auto* list = m_watcher->watch(taskPrioritiesProvider).valueOrNull()) {
+    const auto loaded2 = m_watcher->watch(taskPrioritiesProvider);
+    if (const auto* list = loaded2.valueOrNull()) {
         for (const PriorityOption& p : *list) priorities.append({priorityDotColor(p->value), p->id, p->name});
     }
     QList<DeskFilterOption> modes;

@@ -163,7 +163,7 @@ DeskTemplateCard::DeskTemplateCard(TemplateCardData data, QWidget* parent) : QWi
     column->setSpacing(0);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addSpacing(36);  // the tile is painted
+    top->addSpacing(36 + 10);  // the tile is painted
     auto* title = new TlLabel(m_data.title);
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
@@ -261,6 +261,7 @@ public:
         m_canvas = new QWidget;
         m_canvas->setAutoFillBackground(false);
         setWidget(m_canvas);
+        m_canvas->setAutoFillBackground(false);  // setWidget turns it on
         viewport()->setAutoFillBackground(false);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
     }
