@@ -154,7 +154,7 @@ TEST(TemplateDefinition, RenamesCascadeOnlyFromANamedRow) {
     // A new row is typed letter by letter: the task without a status or phase keeps none.
     d.statuses.append(d.newStatus("cat-1"));
     d.phases.append(d.newPhase());
-    for (const QString typed : {QStringLiteral("D"), QStringLiteral("Do"), QStringLiteral("Done")}) {
+    for (const QString& typed : {QStringLiteral("D"), QStringLiteral("Do"), QStringLiteral("Done")}) {
         d.renameStatus(d.statuses[1], typed);
         d.renamePhase(d.phases[1], typed);
     }
