@@ -569,7 +569,9 @@ void TemplateDefinitionForm::build(bool isCopy, const QString& sourceName) {
     pair->addLayout(phaseLabelColumn, 1);
     auto* colorColumn = new QVBoxLayout;
     colorColumn->setSpacing(6);
-    colorColumn->addWidget(caption(l10n.ptdDefinitionColor()));
+    TlLabel* colorCaption = caption(l10n.ptdDefinitionColor());
+    colorCaption->setMinimumWidth(colorCaption->sizeHint().width());
+    colorColumn->addWidget(colorCaption);
     auto* swatch = new Swatch(m_definition.colorCode, l10n.ptdDefinitionColor(), [this](const QString& color) {
         m_definition.colorCode = color;
         edited();
@@ -824,6 +826,9 @@ void DeskProjectTemplateDialog::showBody() {
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_form = new TemplateDefinitionForm(*m_definition, isCopy(), m_args.sourceName);
         scroll->setWidget(m_form);
+        // The form stands on the dialog's own surface.
+        m_form->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
         m_main->addWidget(scroll);
         m_watcher->rebuild();
     }

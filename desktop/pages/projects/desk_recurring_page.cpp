@@ -394,7 +394,8 @@ void DeskRecurringPage::rebuild() {
                                          r.mode == RecurringMode::changeStatus ? &TlColors::amber
                                                                                : &TlColors::primaryText);
                     },
-                    .width = 150, .sortable = true, .resizable = true});
+                    // Wide enough for the longest mode label ("Neue Aufgabe erstellen").
+                    .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = QStringLiteral("project"), .label = l10n.project(),
                     .cell = [](const RecurringTaskRow& r, QWidget*) -> QWidget* { return new ProjectCell(r); },
                     .width = 180, .sortable = true, .resizable = true});
