@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/state/state.h"
 #include "core/theme/tl_colors.h"
@@ -25,6 +26,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/task_dialog_frame.h"
 #include "features/projects/data/task_templates_api.h"
+#include "features/tasks/data/task_item.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -137,6 +139,38 @@ QList<TemplateTask> taskTemplateShown(const QList<TemplateTask>& tasks, bool inc
     QList<TemplateTask> flat;
     for (const TemplateTask& task : tasks) flat += task.flattened();
     return flat;
+}
+
+QList<TemplateTask> templateTasksFrom(const QList<TaskItem>& chosen) {
+    QSet<QString> ids;
+    for (const TaskItem& task : chosen) ids.insert(task->id);
+    QHash<QString, QList<const TaskItem*>> children;
+    QList<const TaskItem*> roots;
+    for (const TaskItem& task : chosen) {
+        if (task->parentTaskId && *task->parentTaskId != task->id && ids.contains(*task->parentTaskId)) {
+            children[*task->parentTaskId].append(&task);
+        } else {
+            roots.append(&task);
+        }
+    }
+    // Each task is placed once, so a parent loop in the data cannot recurse for ever.
+    QSet<QString> placed;
+    std::function<TemplateTask(const TaskItem&)> tree = [&](const TaskItem& task) {
+        placed.insert(task->id);
+        QList<TemplateTask> subs;
+        for (const TaskItem* child : children.value(task->id)) {
+            if (!placed.contains((*child)->id)) subs.append(tree(*child));
+        }
+        return TemplateTask({.name = task->name, .totalMinutes = int(std::lround(task->estimatedHours * 60)),
+                             .subTasks = std::move(subs)});
+    };
+    QList<TemplateTask> out;
+    for (const TaskItem* root : roots) out.append(tree(*root));
+    // Tasks that are each other's parents have no root: the first of them heads their tree.
+    for (const TaskItem& task : chosen) {
+        if (!placed.contains(task->id)) out.append(tree(task));
+    }
+    return out;
 }
 
 int taskTemplateCount(const QList<TemplateTask>& tasks, bool includeSubtasks) {

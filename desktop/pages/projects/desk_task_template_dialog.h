@@ -21,6 +21,7 @@ namespace tallowen {
 
 class Container;
 class TaskDialogFrame;
+class TaskItem;
 class TlButton;
 class TlLabel;
 class TlTextField;
@@ -30,6 +31,9 @@ class TlTextField;
 QList<TemplateTask> taskTemplateShown(const QList<TemplateTask>& tasks, bool includeSubtasks);
 // The number of tasks at all levels.
 int taskTemplateCount(const QList<TemplateTask>& tasks, bool includeSubtasks);
+// Tasks chosen in a project as a template's trees: a chosen task whose parent is chosen too goes under it,
+// every other one is a top-level task; the order is the order chosen. Estimates become whole minutes.
+QList<TemplateTask> templateTasksFrom(const QList<TaskItem>& chosen);
 
 class DeskTaskTemplateDialog : public QWidget {
     Q_OBJECT

@@ -25,6 +25,7 @@
 #include "desktop/pages/projects/desk_recurring_page.h"
 #include "desktop/pages/projects/desk_task_template_dialog.h"
 #include "desktop/pages/projects/desk_templates_page.h"
+#include "features/tasks/data/task_item.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/features/projects/golden.h"
 #include "tests/features/projects/projects_fixture.h"
@@ -347,6 +348,31 @@ QList<TemplateTask> twoTrees() {
         return TemplateTask({.name = QString::fromLatin1(name), .totalMinutes = minutes, .subTasks = std::move(subs)});
     };
     return {task("Plan", 60, {task("Brief", 15, {task("Draft", 5)}), task("Review", 20)}), task("Ship", 30)};
+}
+
+TEST(TaskTemplateTree, ChosenTasksKeepTheirPlaceUnderAChosenParent) {
+    const auto item = [](const char* id, const char* parent, double hours) {
+        TaskItemFields f;
+        f.id = QString::fromLatin1(id);
+        f.name = QStringLiteral("Task ") + f.id;
+        if (parent) f.parentTaskId = QString::fromLatin1(parent);
+        f.estimatedHours = hours;
+        return TaskItem(f);
+    };
+    // b under a, c under b, d's parent not chosen, e its own parent.
+    const QList<TemplateTask> trees = templateTasksFrom(
+        {item("a", nullptr, 1.5), item("b", "a", 0), item("c", "b", 0.25), item("d", "x", 0), item("e", "e", 0)});
+    ASSERT_EQ(trees.size(), 3);
+    EXPECT_EQ(trees[0]->name, QStringLiteral("Task a"));
+    EXPECT_EQ(trees[0]->totalMinutes, 90);
+    EXPECT_EQ(trees[0].count(), 3);
+    EXPECT_EQ(trees[0]->subTasks[0]->subTasks[0]->totalMinutes, 15);
+    EXPECT_EQ(trees[1]->name, QStringLiteral("Task d"));
+    EXPECT_EQ(trees[2]->name, QStringLiteral("Task e"));
+    // Tasks that are each other's parents are all kept.
+    const QList<TemplateTask> loop = templateTasksFrom({item("p", "q", 0), item("q", "p", 0)});
+    ASSERT_EQ(loop.size(), 1);
+    EXPECT_EQ(loop[0].count(), 2);
 }
 
 TEST_F(TemplatesScreens, TaskTemplateTreeFlagAndRemoval) {
