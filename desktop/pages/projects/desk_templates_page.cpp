@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
