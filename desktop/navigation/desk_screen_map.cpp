@@ -7,6 +7,8 @@
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
 #include "desktop/pages/planner/desk_timeline_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/projects/desk_recurring_page.h"
+#include "desktop/pages/projects/desk_templates_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
@@ -44,6 +46,12 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/projects/files"), [](Container& c) -> QWidget* { return new DeskFilesPage(c); }},
         {QStringLiteral("/planner/timeline"), [](Container& c) -> QWidget* { return new DeskTimelinePage(c); }},
         {QStringLiteral("/home/inbox"), [](Container& c) -> QWidget* { return new DeskInboxPage(c); }},
+        {QStringLiteral("/projects/templates"), [](Container& c) -> QWidget* { return new DeskTemplatesPage(c); }},
+        {QStringLiteral("/settings/project-templates"),
+         [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::project); }},
+        {QStringLiteral("/settings/task-templates"),
+         [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::task); }},
+        {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
     };
     return screens;
 }

@@ -177,22 +177,28 @@ module.exports = function registerMore(app, ctx, h) {
         const [pids, mids, modes, types] = [req.query.project_id, req.query.team_member_id, req.query.recurring_mode, req.query.schedule_type].map(split);
         let rows = store.collection('recurring_rows').map((r) => ({ r, t: store.find('tasks', r.task_id) }))
             .filter(({ t }) => t && projects.has(t.project_id))
-            .filter(({ r, t }) => (!pids || pids.includes(t.project_id)) && (!mids || (t.assignees || []).some((m) => mids.includes(m)))
-                && (!modes || modes.includes(r.recurring_mode)) && (!types || types.includes(r.schedule_type)))
+            .filter(({ r, t }) => (!pids || pids.includes(t.project_id)) && (!mids || (r.assignee_ids || t.assignees || []).some((m) => mids.includes(m)))
+                && (!modes || modes.includes(r.recurring_mode)) && (!types || types.includes(r.schedule_type))
+                && (!req.query.priority_id || String(req.query.priority_id).split(',').includes(t.priority_id)))
             .map(({ r, t }) => {
                 const project = projects.get(t.project_id);
                 const priority = t.priority_id && store.find('task_priorities', t.priority_id);
                 return {
                     id: t.id, name: t.name, task_key: t.task_key, project_id: project.id, project_name: project.name,
                     project_color: project.color_code, schedule_type: r.schedule_type, recurring_mode: r.recurring_mode,
-                    days_of_week: r.days_of_week, date_of_month: r.date_of_month, interval_days: null, interval_weeks: null,
-                    interval_months: null, start_date: r.start_date, end_date: null, est_time_string: `${t.estimated_hours || 0}h`,
+                    days_of_week: r.days_of_week || [], date_of_month: r.date_of_month ?? null,
+                    interval_days: r.interval_days ?? null, interval_weeks: r.interval_weeks ?? null,
+                    interval_months: r.interval_months ?? null, start_date: r.start_date ?? null, end_date: r.end_date ?? null,
+                    est_time_string: `${t.estimated_hours || 0}h`,
                     priority_name: priority ? priority.name : null, priority_color: priority ? priority.color_code : null,
-                    assignees: (t.assignees || []).map((m) => memberView(m)).filter(Boolean)
+                    assignees: (r.assignee_ids || t.assignees || []).map((m) => memberView(m)).filter(Boolean)
                         .map(({ member, user: u }) => ({ team_member_id: member.id, name: u.name, avatar_url: u.avatar_url || null })),
                 };
             });
-        if (req.query.field === 'name') rows.sort((a, b) => a.name.localeCompare(b.name));
+        const sortKeys = { name: 'name', project: 'project_name', recur_type: 'recurring_mode', start_date: 'start_date',
+            end_date: 'end_date', est_time: 'est_time_string', priority: 'priority_name' };
+        const sortKey = sortKeys[req.query.field];
+        if (sortKey) rows.sort((a, b) => String(a[sortKey] ?? '').localeCompare(String(b[sortKey] ?? '')));
         if (req.query.order === 'desc') rows = rows.reverse();
         const index = Math.max(1, Number(req.query.index) || 1);
         const size = Math.max(1, Number(req.query.size) || 20);

@@ -40,6 +40,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/pages/project/task_cells.h"
 #include "desktop/pages/project/desk_create_issue_dialog.h"
+#include "desktop/pages/projects/desk_task_template_dialog.h"
 #include "desktop/pages/project/sprint_actions.h"
 #include "desktop/pages/project/task_convert.h"
 #include "desktop/pages/project/task_duplicate_dialog.h"
@@ -745,6 +746,20 @@ TaskActions DeskTaskList::taskActions() {
     };
     a.onLabel = [this, confirmed, list](const QStringList& ids, const TaskLabel& label) {
         confirmed(ids, [this, list, ids, id = label->id] { run(list().bulkAddLabel(ids, id)); });
+    };
+    // "Create Task Template": the chosen tasks, as the list holds them, shaped as trees.
+    a.onSaveTemplate = [this](const QStringList& ids) {
+        QSet<QString> wanted(ids.begin(), ids.end());
+        QList<TaskItem> chosen;
+        const auto take = [&](const QList<TaskItem>& rows) {
+            for (const TaskItem& task : rows)
+                if (wanted.remove(task->id)) chosen.append(task);
+        };
+        for (const TaskGroup& group : loadedList(m_container.read(taskListProvider(m_projectId)))) take(group->tasks);
+        for (const QString& parent : std::as_const(m_expanded))
+            take(loadedList(m_container.read(subtaskRowsProvider(SubtaskRowsKey{parent, m_projectId}))));
+        if (chosen.isEmpty()) return;
+        runFor(this, showTaskTemplateDialog(this, m_container, std::nullopt, templateTasksFrom(chosen)), [](bool) {});
     };
     a.onDueDate = [this](const QStringList& ids) { bulkDate(ids, true); };
     a.onStartDate = [this](const QStringList& ids) { bulkDate(ids, false); };

@@ -282,8 +282,12 @@ void TemplateDefinition::renameStatus(const TemplateStatus& status, const QStrin
     for (const TemplateStatus& each : statuses) {
         if (each.key == key) current = each.name;
     }
-    for (TemplateDefTask& each : tasks) {
-        if (each.statusName == current) each.statusName = newName;
+    // A row without a name yet stands for nothing: the tasks without a status keep having none.
+    const QString from = current.trimmed();
+    if (!from.isEmpty()) {
+        for (TemplateDefTask& each : tasks) {
+            if (each.statusName.trimmed() == from) each.statusName = newName.trimmed();
+        }
     }
     for (TemplateStatus& each : statuses) {
         if (each.key == key) each.name = newName;
@@ -305,8 +309,11 @@ void TemplateDefinition::renamePhase(const TemplatePhase& phase, const QString& 
     for (const TemplatePhase& each : phases) {
         if (each.key == key) current = each.name;
     }
-    for (TemplateDefTask& each : tasks) {
-        if (each.phaseName == current) each.phaseName = newName;
+    const QString from = current.trimmed();
+    if (!from.isEmpty()) {
+        for (TemplateDefTask& each : tasks) {
+            if (each.phaseName.trimmed() == from) each.phaseName = newName.trimmed();
+        }
     }
     for (TemplatePhase& each : phases) {
         if (each.key == key) each.name = newName;
@@ -320,11 +327,56 @@ void TemplateDefinition::fillMissingCategories(const QString& categoryId) {
     }
 }
 
+QSet<QString> TemplateDefinition::subtreeKeys(const QString& key) const {
+    QHash<QString, QList<QString>> children;
+    for (const TemplateDefTask& each : tasks) {
+        if (each.parentKey) children[*each.parentKey].append(each.key);
+    }
+    QSet<QString> seen{key};
+    QList<QString> open{key};
+    while (!open.isEmpty()) {
+        const QString next = open.takeLast();
+        for (const QString& child : children.value(next)) {
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                open.append(child);
+            }
+        }
+    }
+    return seen;
+}
+
+QList<const TemplateDefTask*> TemplateDefinition::parentChoices(const QString& key) const {
+    const QSet<QString> excluded = subtreeKeys(key);
+    QList<const TemplateDefTask*> choices;
+    for (const TemplateDefTask& each : tasks) {
+        if (!excluded.contains(each.key) && !each.name.trimmed().isEmpty()) choices.append(&each);
+    }
+    return choices;
+}
+
+bool TemplateDefinition::hasParentCycle() const {
+    QHash<QString, QString> parentOf;
+    for (const TemplateDefTask& each : tasks) {
+        if (each.parentKey) parentOf.insert(each.key, *each.parentKey);
+    }
+    // Walk up from every task; a chain longer than the task count has come round again.
+    for (const TemplateDefTask& each : tasks) {
+        QString at = each.key;
+        for (qsizetype steps = 0; parentOf.contains(at); ++steps) {
+            at = parentOf.value(at);
+            if (at == each.key || steps > tasks.size()) return true;
+        }
+    }
+    return false;
+}
+
 TemplateDefinition::Problem TemplateDefinition::problem() const {
     if (name.trimmed().isEmpty()) return Problem::nameRequired;
     for (const TemplateStatus& status : statuses) {
         if (!status.name.trimmed().isEmpty() && status.categoryId.isEmpty()) return Problem::statusCategoryRequired;
     }
+    if (hasParentCycle()) return Problem::parentCycle;
     return Problem::none;
 }
 

@@ -3,6 +3,7 @@
 // template editor owns the one it loaded, changes it in place and drops it when it closes.
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -88,15 +89,23 @@ public:
     void removeTask(const TemplateDefTask& task);
     // The tasks with its name lose their status.
     void removeStatus(const TemplateStatus& status);
-    // The tasks with its current name follow the new one.
+    // The tasks with its current name (trimmed; none while the row has no name) follow the new one.
     void renameStatus(const TemplateStatus& status, const QString& newName);
     void removePhase(const TemplatePhase& phase);
     void renamePhase(const TemplatePhase& phase, const QString& newName);
     // Statuses without a category get `categoryId` (the team's first), when it is not empty.
     void fillMissingCategories(const QString& categoryId);
 
-    enum class Problem { none, nameRequired, statusCategoryRequired };
-    // Why the definition cannot be saved: no name, or a named status without a category.
+    // The task of `key` and every task below it.
+    QSet<QString> subtreeKeys(const QString& key) const;
+    // The tasks a task may hang under: every named task but itself and its descendants, in order.
+    QList<const TemplateDefTask*> parentChoices(const QString& key) const;
+    // Whether following the parents from some task comes back to it.
+    bool hasParentCycle() const;
+
+    enum class Problem { none, nameRequired, statusCategoryRequired, parentCycle };
+    // Why the definition cannot be saved: no name, a named status without a category, or tasks that are
+    // each other's parents.
     Problem problem() const;
 };
 

@@ -151,7 +151,7 @@ TEST_F(PlanningStandinTest, ReleasesRoadmapAndRecurringList) {
 
     const auto recurring = api(recurringTasksApiProvider);
     const RecurringPage page = test::waitFor(recurring->page(RecurringQuery()));
-    EXPECT_EQ(page.total, 3);
+    EXPECT_EQ(page.total, 10);  // three planning rows and seven more schedules
     EXPECT_EQ(page.rows[0].type, RepeatType::weekly);
     EXPECT_FALSE(test::waitFor(recurring->members()).isEmpty());
 }

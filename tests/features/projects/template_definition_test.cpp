@@ -147,6 +147,51 @@ TEST(TemplateDefinition, EditingFollowsNamesExactly) {
         << payload(three);
 }
 
+TEST(TemplateDefinition, RenamesCascadeOnlyFromANamedRow) {
+    TemplateDefinition d = read(R"({"status": [{"name": " Open "}], "phases": [{"name": "Build"}],
+        "tasks": [{"id": "1", "name": "A", "status_name": "Open", "phase_name": "Build"},
+                  {"id": "2", "name": "B"}]})");
+    // A new row is typed letter by letter: the task without a status or phase keeps none.
+    d.statuses.append(d.newStatus("cat-1"));
+    d.phases.append(d.newPhase());
+    for (const QString& typed : {QStringLiteral("D"), QStringLiteral("Do"), QStringLiteral("Done")}) {
+        d.renameStatus(d.statuses[1], typed);
+        d.renamePhase(d.phases[1], typed);
+    }
+    EXPECT_EQ(d.statuses[1].name, "Done");
+    EXPECT_EQ(d.tasks[1].statusName, "");
+    EXPECT_EQ(d.tasks[1].phaseName, "");
+    // A named row matches the tasks by its trimmed name and gives them the trimmed new one.
+    d.renameStatus(d.statuses[0], "Opened ");
+    d.renamePhase(d.phases[0], " Make");
+    EXPECT_EQ(d.tasks[0].statusName, "Opened");
+    EXPECT_EQ(d.tasks[0].phaseName, "Make");
+    EXPECT_EQ(d.statuses[0].name, "Opened ");
+}
+
+TEST(TemplateDefinition, ParentChoicesLeaveOutTheTaskAndItsDescendants) {
+    TemplateDefinition d = read(R"({"name": "Plan", "tasks": [
+        {"id": "1", "name": "A"}, {"id": "2", "name": "B", "parent_task_id": "1"},
+        {"id": "3", "name": "C", "parent_task_id": "2"}, {"id": "4", "name": "D"}, {"id": "5", "name": " "}]})");
+    const auto namesOf = [&d](const QString& key) {
+        QStringList names;
+        for (const TemplateDefTask* each : d.parentChoices(key)) names << each->name;
+        return names;
+    };
+    EXPECT_EQ(namesOf(d.tasks[0].key), QStringList({"D"}));
+    EXPECT_EQ(namesOf(d.tasks[1].key), QStringList({"A", "D"}));
+    EXPECT_EQ(namesOf(d.tasks[3].key), QStringList({"A", "B", "C"}));
+
+    EXPECT_EQ(d.problem(), TemplateDefinition::Problem::none);
+    d.tasks[0].parentKey = d.tasks[2].key;  // A under its own grandchild
+    EXPECT_TRUE(d.hasParentCycle());
+    EXPECT_EQ(d.problem(), TemplateDefinition::Problem::parentCycle);
+    d.tasks[0].parentKey = d.tasks[0].key;
+    EXPECT_EQ(d.problem(), TemplateDefinition::Problem::parentCycle);
+    d.tasks[0].parentKey = d.tasks[3].key;
+    EXPECT_EQ(d.problem(), TemplateDefinition::Problem::none);
+}
+
 TEST(TemplateDefinition, NewItemsAndChecks) {
     TemplateDefinition d = read(R"({"name": "Plan", "status": [{"name": " "}, {"name": " Open "}],
         "phases": [{"name": "Build"}]})");

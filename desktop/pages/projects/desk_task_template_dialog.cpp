@@ -1,0 +1,400 @@
+#include "desktop/pages/projects/desk_task_template_dialog.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/state/state.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_check.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "features/projects/data/task_templates_api.h"
+#include "features/tasks/data/task_item.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kNameMaxLength = 100;
+constexpr int kIndentPerLevel = 16;
+
+// The box in front of its title; the whole row toggles (a click, Space).
+class HierarchyRow : public QWidget {
+public:
+    HierarchyRow(const QString& label, const QString& tooltip, bool on, std::function<void(bool)> changed)
+        : m_changed(std::move(changed)) {
+        setObjectName(QStringLiteral("includeSubtasks"));
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(label);
+        setToolTip(tooltip);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 6, 4, 6);
+        row->setSpacing(10);
+        m_box = new TlCheckBox(on);
+        m_box->setAccessibleName(label);
+        auto* text = new TlLabel(label);
+        text->setStyleRole(&TlTextTheme::bodyMedium);
+        row->addWidget(m_box);
+        row->addWidget(text, 1);
+    }
+    bool isChecked() const { return m_box->isChecked(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space) return toggle();
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    void toggle() {
+        if (!isEnabled()) return;
+        m_changed(!m_box->isChecked());
+    }
+    TlCheckBox* m_box;
+    std::function<void(bool)> m_changed;
+};
+
+// The tree below a shown task: "↳ " and the name, indented and a point smaller per level.
+void addSubRows(QVBoxLayout* column, const TemplateTask& task, int depth) {
+    for (const TemplateTask& sub : task->subTasks) {
+        auto* label = new TlLabel(QStringLiteral("↳ ") + sub->name);
+        label->setObjectName(QStringLiteral("subRow"));
+        label->setFixedStyle(TlTextStyle{qMax(8.0, 13.0 - (depth - 1)), 400, 1.3, 0, {}, false}, &TlColors::text3);
+        label->setContentsMargins(kIndentPerLevel * depth, 0, 0, 0);
+        column->addWidget(label);
+        addSubRows(column, sub, depth + 1);
+    }
+}
+
+// The overlay sizes the dialog to its content: a content that changed asks it to place the dialog again.
+void askForPlace(QWidget* dialog) {
+    for (QWidget* frame : dialog->findChildren<TaskDialogFrame*>(Qt::FindDirectChildrenOnly)) frame->updateGeometry();
+    if (dialog->layout()) dialog->layout()->invalidate();
+    dialog->updateGeometry();
+    if (TlOverlayRoute* route = TlOverlayRoute::of(dialog))
+        QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
+}
+
+// A bordered box for the task entries.
+class TaskBox : public QWidget {
+public:
+    TaskBox() { setObjectName(QStringLiteral("taskBox")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(TlContext::tl(this).border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+QCoro::Task<TaskTemplateContent> loadTemplate(Container& container, QString id) {
+    const auto api = container.read(taskTemplatesApiProvider);
+    co_return co_await api->detail(std::move(id));
+}
+
+QCoro::Task<> saveTemplate(Container& container, std::optional<QString> id, QString name, QList<TemplateTask> tasks) {
+    const auto api = container.read(taskTemplatesApiProvider);
+    if (id) {
+        co_await api->update(*id, std::move(name), std::move(tasks));
+    } else {
+        co_await api->create(std::move(name), std::move(tasks));
+    }
+}
+
+}  // namespace
+
+QList<TemplateTask> taskTemplateShown(const QList<TemplateTask>& tasks, bool includeSubtasks) {
+    if (includeSubtasks) return tasks;
+    QList<TemplateTask> flat;
+    for (const TemplateTask& task : tasks) flat += task.flattened();
+    return flat;
+}
+
+QList<TemplateTask> templateTasksFrom(const QList<TaskItem>& chosen) {
+    QSet<QString> ids;
+    for (const TaskItem& task : chosen) ids.insert(task->id);
+    QHash<QString, QList<const TaskItem*>> children;
+    QList<const TaskItem*> roots;
+    for (const TaskItem& task : chosen) {
+        if (task->parentTaskId && *task->parentTaskId != task->id && ids.contains(*task->parentTaskId)) {
+            children[*task->parentTaskId].append(&task);
+        } else {
+            roots.append(&task);
+        }
+    }
+    // Each task is placed once, so a parent loop in the data cannot recurse for ever.
+    QSet<QString> placed;
+    std::function<TemplateTask(const TaskItem&)> tree = [&](const TaskItem& task) {
+        placed.insert(task->id);
+        QList<TemplateTask> subs;
+        for (const TaskItem* child : children.value(task->id)) {
+            if (!placed.contains((*child)->id)) subs.append(tree(*child));
+        }
+        return TemplateTask({.name = task->name, .totalMinutes = int(std::lround(task->estimatedHours * 60)),
+                             .subTasks = std::move(subs)});
+    };
+    QList<TemplateTask> out;
+    for (const TaskItem* root : roots) out.append(tree(*root));
+    // Tasks that are each other's parents have no root: the first of them heads their tree.
+    for (const TaskItem& task : chosen) {
+        if (!placed.contains(task->id)) out.append(tree(task));
+    }
+    return out;
+}
+
+int taskTemplateCount(const QList<TemplateTask>& tasks, bool includeSubtasks) {
+    if (!includeSubtasks) return int(taskTemplateShown(tasks, false).size());
+    int count = 0;
+    for (const TemplateTask& task : tasks) count += task.count();
+    return count;
+}
+
+DeskTaskTemplateDialog::DeskTaskTemplateDialog(Container& container, std::optional<QString> templateId,
+                                               QList<TemplateTask> tasks, std::function<void()> onSaved,
+                                               QWidget* parent)
+    : QWidget(parent),
+      m_container(container),
+      m_templateId(std::move(templateId)),
+      m_onSaved(std::move(onSaved)),
+      m_tasks(m_templateId ? QList<TemplateTask>() : std::move(tasks)) {
+    setObjectName(QStringLiteral("taskTemplateDialog"));
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    m_name = new TlTextField(l10n.ttdTemplateNameText() + QStringLiteral(" *"));
+    m_name->setObjectName(QStringLiteral("templateName"));
+    m_name->lineEdit()->setMaxLength(kNameMaxLength);
+    m_name->setAutofocus(true);
+    m_name->setValidator([this](const QString& text) -> std::optional<QString> {
+        if (m_submitted && text.trimmed().isEmpty()) return tlCatalogue(this).ttdTemplateNameRequired();
+        return std::nullopt;
+    });
+    connect(m_name, &TlTextField::edited, this, [this] { m_name->validate(); });
+    connect(m_name, &TlTextField::submitted, this, [this] { save(); });
+    column->addWidget(m_name);
+
+    auto* rest = new QWidget;
+    m_body = new QVBoxLayout(rest);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(10);
+    column->addWidget(rest);
+
+    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::ghost);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setCompact(true);
+    connect(m_cancel, &TlButton::clicked, this, [this] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant());
+    });
+    m_save = new TlButton(l10n.save(), TlButtonVariant::primary);
+    m_save->setObjectName(QStringLiteral("save"));
+    m_save->setCompact(true);
+    m_save->setMinimumButtonHeight(36);
+    connect(m_save, &TlButton::clicked, this, [this] { save(); });
+    m_frame = new TaskDialogFrame(m_templateId ? l10n.ttdEditTaskTemplate() : l10n.ttdCreateTaskTemplate(), content,
+                                  {m_cancel, m_save}, 592);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    setMaximumHeight(720);
+
+    rebuild();
+    if (m_templateId) load();
+}
+
+DeskTaskTemplateDialog::~DeskTaskTemplateDialog() = default;
+
+QList<TlButton*> DeskTaskTemplateDialog::removeButtons() const {
+    QList<TlButton*> buttons;
+    if (!m_list) return buttons;
+    for (TlButton* button : m_list->findChildren<TlButton*>(QStringLiteral("remove"))) buttons.append(button);
+    return buttons;
+}
+
+void DeskTaskTemplateDialog::setIncludeSubtasks(bool include) {
+    if (m_saving) return;
+    m_includeSubtasks = include;
+    rebuild();
+}
+
+void DeskTaskTemplateDialog::removeAt(int index) {
+    if (m_saving) return;
+    // Without the hierarchy the flat list becomes the working list for good.
+    QList<TemplateTask> base = m_includeSubtasks ? m_tasks : shown();
+    if (index < 0 || index >= base.size()) return;
+    base.removeAt(index);
+    m_tasks = std::move(base);
+    rebuild();
+}
+
+void DeskTaskTemplateDialog::load() {
+    if (!m_templateId) return;
+    m_loading = true;
+    m_loadError = nullptr;
+    rebuild();
+    runFor(
+        this, loadTemplate(m_container, *m_templateId),
+        [this](const TaskTemplateContent& content) {
+            m_name->setText(content->name);
+            m_tasks = content->tasks;
+            m_loading = false;
+            rebuild();
+        },
+        [this](const AppException& error) {
+            m_loadError = error.toExceptionPtr();
+            m_loading = false;
+            rebuild();
+        });
+}
+
+void DeskTaskTemplateDialog::save() {
+    if (m_saving || m_loading) return;
+    m_submitted = true;
+    m_name->validate();
+    const QString name = m_name->text().trimmed();
+    const QList<TemplateTask> tasks = shown();
+    if (name.isEmpty() || tasks.isEmpty()) return;
+    const TlMessenger messenger = TlMessenger::of(this);
+    m_saving = true;
+    updateButtons();
+    runFor(
+        this, saveTemplate(m_container, m_templateId, name, tasks),
+        [this] {
+            m_saving = false;
+            if (m_onSaved) m_onSaved();
+            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
+        },
+        [this, messenger](const AppException& error) {
+            messenger.error(error);
+            m_saving = false;
+            updateButtons();
+        });
+}
+
+void DeskTaskTemplateDialog::updateButtons() {
+    m_cancel->setEnabled(!m_saving);
+    m_save->setLoading(m_saving);
+    m_save->setEnabled(!m_saving && !m_loading);
+    m_name->setEnabled(!m_saving);
+    if (m_list) m_list->setEnabled(!m_saving);
+    if (m_hierarchy) m_hierarchy->setEnabled(!m_saving);
+}
+
+void DeskTaskTemplateDialog::rebuild() {
+    while (QLayoutItem* item = m_body->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    m_hierarchy = nullptr;
+    m_heading = nullptr;
+    m_list = nullptr;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_name->setVisible(!m_loadError);
+    if (m_loadError) {
+        auto* error = new TlErrorState(m_loadError, true);
+        connect(error, &TlErrorState::retry, this, [this] { load(); });
+        m_body->addWidget(error);
+        updateButtons();
+        askForPlace(this);
+        return;
+    }
+    bool hasSubtasks = false;
+    for (const TemplateTask& task : m_tasks) hasSubtasks = hasSubtasks || !task->subTasks.isEmpty();
+    if (hasSubtasks) {
+        m_hierarchy = new HierarchyRow(l10n.ttdIncludeSubtasks(), l10n.ttdSubtaskHierarchyInfo(), m_includeSubtasks,
+                                       [this](bool on) { setIncludeSubtasks(on); });
+        m_body->addWidget(m_hierarchy);
+    }
+    m_heading = new TlLabel(l10n.ttdSelectedTasks() + QStringLiteral(" (") + QString::number(count()) + u')');
+    m_heading->setObjectName(QStringLiteral("selectedTasks"));
+    m_heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_body->addWidget(m_heading);
+    if (m_loading) {
+        auto* box = new QWidget;
+        auto* centre = new QVBoxLayout(box);
+        centre->setContentsMargins(0, 16, 0, 16);
+        centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
+        m_body->addWidget(box);
+    } else {
+        m_list = new TaskBox;
+        auto* entries = new QVBoxLayout(m_list);
+        entries->setContentsMargins(12, 4, 12, 4);
+        entries->setSpacing(0);
+        const QList<TemplateTask> list = shown();
+        for (int i = 0; i < list.size(); ++i) {
+            if (i > 0) entries->addWidget(new TlDivider);
+            const TemplateTask& task = list.at(i);
+            auto* entry = new QWidget;
+            entry->setObjectName(QStringLiteral("templateTask"));
+            auto* column = new QVBoxLayout(entry);
+            column->setContentsMargins(0, 6, 0, 6);
+            column->setSpacing(3);
+            auto* line = new QHBoxLayout;
+            line->setSpacing(8);
+            auto* name = new TlLabel(task->name);
+            name->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text);
+            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            line->addWidget(name, 1);
+            if (!task->subTasks.isEmpty()) {
+                auto* subs = new TlLabel(QString::number(task->subTasks.size()) + u' ' + l10n.ttdSubtasksLabel());
+                subs->setObjectName(QStringLiteral("subtaskCount"));
+                subs->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::primaryText);
+                line->addWidget(subs);
+            }
+            auto* remove = new TlButton(l10n.remove(), TlButtonVariant::ghost);
+            remove->setObjectName(QStringLiteral("remove"));
+            remove->setCompact(true);
+            remove->setSemanticLabel(l10n.remove() + u' ' + task->name);
+            connect(remove, &TlButton::clicked, this, [this, i] { removeAt(i); });
+            line->addWidget(remove);
+            column->addLayout(line);
+            addSubRows(column, task, 1);
+            entries->addWidget(entry);
+        }
+        m_body->addWidget(m_list);
+    }
+    updateButtons();
+    askForPlace(this);
+}
+
+QCoro::Task<bool> showTaskTemplateDialog(QWidget* context, Container& container, std::optional<QString> templateId,
+                                         QList<TemplateTask> tasks, std::function<void()> onSaved) {
+    const std::optional<bool> saved = co_await showDeskDialog<bool>(
+        context, new DeskTaskTemplateDialog(container, std::move(templateId), std::move(tasks), std::move(onSaved)));
+    co_return saved.value_or(false);
+}
+
+}  // namespace tallowen
