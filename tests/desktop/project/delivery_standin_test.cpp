@@ -24,6 +24,7 @@
 #include "features/releases/data/releases_api.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/standin_client.h"
 
 namespace tallowen {
