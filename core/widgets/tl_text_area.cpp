@@ -15,6 +15,17 @@ namespace tallowen {
 namespace {
 constexpr int kPadX = 14;
 constexpr int kPadY = 10;
+
+// How many lines the hint takes at the editor's width: an empty field is as tall as its hint, so a hint
+// that wraps in a narrow field is not cut.
+int hintLines(const QPlainTextEdit* edit) {
+    const QString hint = edit->placeholderText();
+    const int width = edit->viewport()->width() - 2 * int(std::ceil(edit->document()->documentMargin()));
+    if (hint.isEmpty() || width <= 0) return 1;
+    const QFontMetricsF metrics(edit->font());
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, hint);
+    return qMax(1, int(std::ceil(box.height() / metrics.lineSpacing() - 0.01)));
+}
 }  // namespace
 
 TlTextArea::TlTextArea(const QString& hint, int minLines, int maxLines, QWidget* parent)
@@ -50,6 +61,7 @@ void TlTextArea::setText(const QString& text) {
 void TlTextArea::setHint(const QString& hint) {
     m_edit->setPlaceholderText(hint);
     m_edit->setAccessibleName(hint);
+    updateGeometry();
 }
 
 int TlTextArea::linesHeight(int lines) const {
@@ -58,7 +70,9 @@ int TlTextArea::linesHeight(int lines) const {
 }
 
 QSize TlTextArea::sizeHint() const {
-    const int lines = qBound(m_minLines, m_edit->document()->lineCount(), m_maxLines);
+    int lines = m_edit->document()->lineCount();
+    if (m_edit->document()->isEmpty()) lines = qMax(lines, hintLines(m_edit));
+    lines = qBound(m_minLines, lines, m_maxLines);
     return QSize(280, linesHeight(lines));
 }
 
@@ -87,6 +101,8 @@ void TlTextArea::changeEvent(QEvent* event) {
 
 bool TlTextArea::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    // An empty field's height follows its hint's lines, which follow the width.
+    if (watched == m_edit && event->type() == QEvent::Resize && m_edit->document()->isEmpty()) updateGeometry();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -177,7 +177,7 @@ private:
             auto* column = new QVBoxLayout(entry);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(4);
-            auto* preview = new TlLabel(QStringLiteral("“") + pin.preview + QStringLiteral("”"));
+            auto* preview = new TlLabel(QStringLiteral("“") + updateText(pin.preview, {}) + QStringLiteral("”"));
             preview->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text);
             preview->setWrapping(true);
             column->addWidget(preview);

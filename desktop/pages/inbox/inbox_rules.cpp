@@ -36,9 +36,11 @@ QList<InboxRow> inboxRows(InboxTab tab, const QList<InboxConversation>& conversa
             row.title = c->name;
             QStringList parts;
             if (c->authorName) parts << *c->authorName;
-            if (c->lastPreview) parts << *c->lastPreview;
+            // The service's previews are update text: entities and tags as the thread would show them.
+            const QString preview = c->lastPreview ? updateText(*c->lastPreview, {}) : QString();
+            if (c->lastPreview) parts << preview;
             row.subtitle = parts.join(QStringLiteral(": "));
-            row.preview = c->lastPreview.value_or(QString());
+            row.preview = preview;
             row.lastAt = c->lastAt;
             row.unread = c->unreadCount;
             row.colorCode = c->colorCode;

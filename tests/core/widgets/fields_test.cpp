@@ -5,6 +5,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "tests/core/widgets/kit_fixture.h"
 
@@ -30,6 +31,27 @@ TEST_F(FieldTest, PasswordStartsHiddenAndTheToggleShowsIt) {
     EXPECT_EQ(field->lineEdit()->inputMethodHints() & noSuggestions, noSuggestions);
     field->setObscure(true);  // a new value of the flag keeps the user's choice
     EXPECT_FALSE(field->isObscured());
+}
+
+TEST_F(FieldTest, AnEmptyTextAreaIsAsTallAsItsWrappedHintAndShrinksOnceTyped) {
+    const QString hint = QStringLiteral("Schreib ein Update… @ zum Erwähnen, auch mit einer Datei im Anhang");
+    auto* area = add(new TlTextArea(hint, 1, 6));
+    column->addStretch();
+    window->resize(220, 480);
+    show();
+    settle();
+    const int oneLine = QFontMetrics(area->font()).lineSpacing();
+    EXPECT_GT(area->sizeHint().height(), area->minimumSizeHint().height() + oneLine / 2);  // room for the hint's second line
+
+    window->resize(1200, 480);
+    settle();
+    EXPECT_EQ(area->sizeHint().height(), area->minimumSizeHint().height());  // one line at a wide width
+
+    window->resize(220, 480);
+    settle();
+    area->setText(QStringLiteral("ok"));
+    settle();
+    EXPECT_EQ(area->sizeHint().height(), area->minimumSizeHint().height());  // typed text decides, not the hint
 }
 
 TEST_F(FieldTest, ValidatorErrorShowsUnderTheFieldUntilTheNextValidation) {
