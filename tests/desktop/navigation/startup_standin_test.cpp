@@ -57,11 +57,11 @@ TEST_F(StartupTest, SignedInMemberLandsOnComingSoonOfAPlaceNotBuilt) {
     EXPECT_EQ(session->router().location(), "/home/overview");
     ASSERT_NE(session->app()->routerView()->frame(), nullptr);
 
-    session->go(QStringLiteral("/home/my-team"));
+    session->go(QStringLiteral("/projects/docs"));
     auto* page = qobject_cast<ComingSoonPage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->area().id, "home");
-    EXPECT_EQ(page->page().id, "my-team");
+    EXPECT_EQ(page->area().id, "projects");
+    EXPECT_EQ(page->page().id, "docs");
     const QImage image = session->render();
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-member-light-en.png"))));
@@ -71,7 +71,7 @@ TEST_F(StartupTest, SignedInMemberLandsOnComingSoonOfAPlaceNotBuilt) {
     ASSERT_TRUE(link);
     openTallowenLink(session->app(), session->container(), *link);
     session->settle();
-    EXPECT_EQ(session->router().location(), "/home/my-team");
+    EXPECT_EQ(session->router().location(), "/projects/docs");
     ASSERT_TRUE(session->app()->notices()->hasNotice());
     EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
     EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("link-refused-notice.png"))));
