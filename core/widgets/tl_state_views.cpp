@@ -584,4 +584,23 @@ DeskInlineEmpty::DeskInlineEmpty(const QString& text, int height, const QMargins
     closeColumn(column);
 }
 
+TlStateLayout::TlStateLayout(QWidget* parent, QWidget* main) : QStackedLayout(parent), m_main(main) {
+    addWidget(main);
+}
+
+void TlStateLayout::showState(QWidget* view) {
+    if (m_stateView) m_stateView->deleteLater();
+    m_stateView = view;
+    addWidget(view);
+    setCurrentWidget(view);
+}
+
+void TlStateLayout::showMain() {
+    if (m_stateView) {
+        m_stateView->deleteLater();
+        m_stateView = nullptr;
+    }
+    setCurrentWidget(m_main);
+}
+
 }  // namespace tallowen

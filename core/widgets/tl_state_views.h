@@ -13,6 +13,7 @@
 // The root view mounts one TlEmptyArt (`new TlEmptyArt(root, deskEmptyArt)`), which gives empty views
 // their pictures.
 #include <QPointer>
+#include <QStackedLayout>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -241,6 +242,24 @@ class DeskInlineEmpty : public QWidget {
 public:
     DeskInlineEmpty(const QString& text, int height = 48, const QMargins& padding = QMargins(16, 16, 16, 16),
                     QWidget* parent = nullptr);
+};
+
+// A page's area that shows either its main view (a table, a grid) or one state view in its place (the
+// loading placeholder, an error, an empty view). A new state view replaces the one before, which is
+// deleted; showing the main view deletes the state view.
+class TlStateLayout : public QStackedLayout {
+public:
+    // `main` is added at once and shown first.
+    TlStateLayout(QWidget* parent, QWidget* main);
+
+    // Takes ownership of `view`.
+    void showState(QWidget* view);
+    void showMain();
+    QWidget* stateView() const { return m_stateView; }
+
+private:
+    QWidget* m_main;
+    QPointer<QWidget> m_stateView;
 };
 
 }  // namespace tallowen

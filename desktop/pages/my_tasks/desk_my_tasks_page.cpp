@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -217,7 +216,6 @@ DeskMyTasksPage::DeskMyTasksPage(Container& container, QWidget* parent) : QWidge
 
     column->addWidget(new TlDivider);
     auto* area = new QWidget;
-    m_stack = new QStackedLayout(area);
     m_table = new TlDataTable<HomeTask>;
     m_table->setRowHeight(42);
     m_table->setRowKey([](const HomeTask& t) { return t->id; });
@@ -232,7 +230,7 @@ DeskMyTasksPage::DeskMyTasksPage(Container& container, QWidget* parent) : QWidge
             return q;
         });
     });
-    m_stack->addWidget(m_table);
+    m_stack = new TlStateLayout(area, m_table);
     column->addWidget(area, 1);
 
     m_pager = new DeskPager(1, 25, 0);
@@ -370,9 +368,9 @@ void DeskMyTasksPage::rebuild() {
         if (page.hasError()) {
             auto* error = new TlErrorState(page.error(), true);
             connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(myTasksPageProvider); });
-            showState(error);
+            m_stack->showState(error);
         } else {
-            showState(new TlSkeletonList(8));
+            m_stack->showState(new TlSkeletonList(8));
         }
         return;
     }
@@ -394,9 +392,7 @@ void DeskMyTasksPage::rebuild() {
         else
             m_table->setSections(sections);
     }
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = nullptr;
-    m_stack->setCurrentWidget(m_table);
+    m_stack->showMain();
     m_pager->setValues(query.page, query.size, data.counts->total);
     m_pager->show();
     if (auto* panel = static_cast<DeskTaskPanel*>(m_taskPanel.data())) panel->setVisibleTasks([&] {
@@ -404,13 +400,6 @@ void DeskMyTasksPage::rebuild() {
         for (const HomeTask& t : m_table->rows()) keys.append({t->projectId, t->id});
         return keys;
     }());
-}
-
-void DeskMyTasksPage::showState(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
-    m_stack->addWidget(view);
-    m_stack->setCurrentWidget(view);
 }
 
 QList<HomeTask> DeskMyTasksPage::shownRows() const {
@@ -482,6 +471,10 @@ void DeskMyTasksPage::showPanel() {
     m_panel->show();
     if (QWidget* focus = QApplication::focusWidget(); !focus || !m_panel->isAncestorOf(focus))
         panel->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* DeskMyTasksPage::stateView() const {
+    return m_stack->stateView();
 }
 
 }  // namespace tallowen

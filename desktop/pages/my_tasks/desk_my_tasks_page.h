@@ -14,9 +14,10 @@
 #include "core/widgets/tl_sheet.h"
 #include "features/home/data/home_task.h"
 
-class QStackedLayout;
 
 namespace tallowen {
+
+class TlStateLayout;
 
 class Container;
 class DeskMultiFilter;
@@ -48,7 +49,7 @@ public:
     TlButton* clearButton() const { return m_clear; }
     TlButton* addButton() const { return m_add; }
     // The state view in place of the table (skeleton or error), or null.
-    QWidget* stateView() const { return m_stateView; }
+    QWidget* stateView() const;
     const std::optional<HomeTask>& selectedTask() const { return m_selected; }
     DeskSidePanel* sidePanel() const { return m_panel; }
 
@@ -61,7 +62,6 @@ private:
     void rebuild();
     void rebuildFilters();
     void applyRouteFilter();
-    void showState(QWidget* view);
     void showPanel();
     QList<HomeTask> shownRows() const;
 
@@ -78,9 +78,8 @@ private:
     DeskMultiFilter* m_projects = nullptr;
     DeskMultiFilter* m_assignees = nullptr;
     TlButton* m_clear = nullptr;
-    QStackedLayout* m_stack = nullptr;
+    TlStateLayout* m_stack = nullptr;
     TlDataTable<HomeTask>* m_table = nullptr;
-    QPointer<QWidget> m_stateView;
     DeskPager* m_pager = nullptr;
     std::optional<HomeTask> m_selected;
     std::optional<QString> m_appliedFilter;

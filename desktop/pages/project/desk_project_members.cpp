@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -137,7 +136,6 @@ DeskProjectMembers::DeskProjectMembers(Container& container, QString projectId, 
     });
 
     m_area = new QWidget;
-    m_stack = new QStackedLayout(m_area);
     m_table = new TlDataTable<ProjectMemberRow>;
     m_table->setRowHeight(42);
     m_table->setRowKey([](const ProjectMemberRow& r) { return r->id; });
@@ -150,7 +148,7 @@ DeskProjectMembers::DeskProjectMembers(Container& container, QString projectId, 
             f.isAscending = sort.ascending;
         }));
     });
-    m_stack->addWidget(m_table);
+    m_stack = new TlStateLayout(m_area, m_table);
     column->addWidget(m_area, 1);
 
     m_pager = new DeskPager(1, 20, 0, {10, 20, 50});
@@ -272,9 +270,9 @@ void DeskProjectMembers::rebuild() {
         if (page.hasError()) {
             auto* error = new TlErrorState(page.error(), true);
             connect(error, &TlErrorState::retry, this, [this] { refresh(); });
-            showState(error);
+            m_stack->showState(error);
         } else {
-            showState(new TlSkeletonList(8));
+            m_stack->showState(new TlSkeletonList(8));
         }
         return;
     }
@@ -282,24 +280,9 @@ void DeskProjectMembers::rebuild() {
     m_table->setEmptyView(new TlEmptyState(l10n.deskNoMembersTitle(),
                                            {.message = l10n.deskNoMembersBody(), .icon = icon::groups, .compact = true}));
     m_table->setRows(data->rows);
-    showTable();
+    m_stack->showMain();
     m_pager->setValues(m_query->page, m_query->size, data->total);
     m_pager->show();
-}
-
-void DeskProjectMembers::showState(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
-    m_stack->addWidget(view);
-    m_stack->setCurrentWidget(view);
-}
-
-void DeskProjectMembers::showTable() {
-    if (m_stateView) {
-        m_stateView->deleteLater();
-        m_stateView = nullptr;
-    }
-    m_stack->setCurrentWidget(m_table);
 }
 
 void DeskProjectMembers::openMenu(const ProjectMemberRow& row, const QPoint& globalPos) {

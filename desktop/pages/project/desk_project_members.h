@@ -9,9 +9,10 @@
 #include "features/auth/data/auth_user.h"
 #include "features/project_members/data/project_member.h"
 
-class QStackedLayout;
 
 namespace tallowen {
+
+class TlStateLayout;
 
 class Container;
 class DeskPager;
@@ -60,8 +61,6 @@ private:
     void refresh();
     void toggleActive(const ProjectMemberRow& row);
     void remove(const ProjectMemberRow& row);
-    void showState(QWidget* view);
-    void showTable();
 
     Container& m_container;
     QString m_projectId;
@@ -71,8 +70,7 @@ private:
     DeskSearchField* m_search = nullptr;
     TlButton* m_add = nullptr;
     QWidget* m_area = nullptr;
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_stateView = nullptr;
+    TlStateLayout* m_stack = nullptr;
     TlDataTable<ProjectMemberRow>* m_table = nullptr;
     DeskPager* m_pager = nullptr;
     QWidget* m_menuAnchor = nullptr;

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -321,7 +320,6 @@ DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWid
 
     column->addWidget(new TlDivider);
     m_area = new QWidget;
-    m_stack = new QStackedLayout(m_area);
     m_table = new TlDataTable<Project>;
     m_table->setRowHeight(42);
     m_table->setRowKey([](const Project& p) { return p->id; });
@@ -338,7 +336,7 @@ DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWid
             });
         });
     });
-    m_stack->addWidget(m_table);
+    m_stack = new TlStateLayout(m_area, m_table);
     column->addWidget(m_area, 1);
 
     m_pager = new DeskPager(1, 20, 0, {10, 20, 50, 100});
@@ -603,9 +601,9 @@ void DeskProjectsPage::rebuild() {
             if (page.hasError()) {
                 auto* error = new TlErrorState(page.error(), true);
                 connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(projectListPageProvider); });
-                showState(error);
+                m_stack->showState(error);
             } else {
-                showState(new TlSkeletonList(8));
+                m_stack->showState(new TlSkeletonList(8));
             }
             return;
         }
@@ -613,7 +611,7 @@ void DeskProjectsPage::rebuild() {
         m_count->setText(l10n.deskProjectsCount(data->total));
         m_table->setEmptyView(emptyView(query));
         m_table->setRows(data->items);
-        showTable();
+        m_stack->showMain();
         m_pager->setRangeText({});
         m_pager->setValues(query->page, query->size, data->total);
         m_pager->show();
@@ -627,9 +625,9 @@ void DeskProjectsPage::rebuild() {
         if (page.hasError()) {
             auto* error = new TlErrorState(page.error(), true);
             connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(projectGroupPageProvider); });
-            showState(error);
+            m_stack->showState(error);
         } else {
-            showState(new TlSkeletonList(8));
+            m_stack->showState(new TlSkeletonList(8));
         }
         return;
     }
@@ -637,7 +635,7 @@ void DeskProjectsPage::rebuild() {
     m_count->setText(l10n.deskProjectsCount(data->totalProjects));
     if (data->groups.isEmpty()) {
         m_pager->hide();
-        showState(emptyView(query));
+        m_stack->showState(emptyView(query));
         return;
     }
     const QSet<QString> expanded = projectExpandedGroups(m_expanded, data->groups);
@@ -651,7 +649,7 @@ void DeskProjectsPage::rebuild() {
     }
     m_table->setEmptyView(nullptr);
     m_table->setSections(sections);
-    showTable();
+    m_stack->showMain();
     const ProjectGroupBy groupBy = query->groupBy;
     m_pager->setRangeText([this, groupBy](qint64 first, qint64 last, qint64 total) {
         const AppLocalizations& t = tlCatalogue(this);
@@ -688,21 +686,6 @@ QWidget* DeskProjectsPage::emptyView(const ProjectListQuery& query) const {
         case ProjectFilter::all: break;
     }
     return make(l10n.emptyProjectsTitle(), l10n.deskNoProjectsBody());
-}
-
-void DeskProjectsPage::showState(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
-    m_stack->addWidget(view);
-    m_stack->setCurrentWidget(view);
-}
-
-void DeskProjectsPage::showTable() {
-    if (m_stateView) {
-        m_stateView->deleteLater();
-        m_stateView = nullptr;
-    }
-    m_stack->setCurrentWidget(m_table);
 }
 
 void DeskProjectsPage::open(const Project& project) {
@@ -759,6 +742,10 @@ void DeskProjectsPage::toggleFavorite(const Project& project) {
     const auto actions = m_container.read(projectListActionsProvider);
     runFor(this, actions->toggleFavorite(project), [] {},
            [this](const AppException& error) { TlMessenger::of(this).error(error); });
+}
+
+QWidget* DeskProjectsPage::stateView() const {
+    return m_stack->stateView();
 }
 
 }  // namespace tallowen

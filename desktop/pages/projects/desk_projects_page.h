@@ -18,9 +18,10 @@
 #include "features/projects/data/project.h"
 #include "features/projects/data/project_list_query.h"
 
-class QStackedLayout;
 
 namespace tallowen {
+
+class TlStateLayout;
 
 class AppLocalizations;
 class Container;
@@ -62,7 +63,7 @@ public:
     // The project whose row menu was opened last.
     const std::optional<Project>& menuTarget() const { return m_menuTarget; }
     // The state view in place of the table (skeleton, error or empty groups), or null.
-    QWidget* stateView() const { return m_stateView; }
+    QWidget* stateView() const;
     DeskMenuChip* columnsChip() const { return m_columns; }
     DeskMultiFilter* priorityFilter() const { return m_priorities; }
 
@@ -73,8 +74,6 @@ private:
     void rebuild();
     void rebuildFilters(const ProjectListQuery& query);
     void makeSegments();
-    void showState(QWidget* view);
-    void showTable();
     QWidget* emptyView(const ProjectListQuery& query) const;
     void open(const Project& project);
     void openSettings(const Project& project);
@@ -100,9 +99,8 @@ private:
     DeskMenuChip* m_groupBy = nullptr;
     DeskSegmented* m_view = nullptr;
     QWidget* m_area = nullptr;
-    QStackedLayout* m_stack = nullptr;
+    TlStateLayout* m_stack = nullptr;
     TlDataTable<Project>* m_table = nullptr;
-    QPointer<QWidget> m_stateView;
     DeskPager* m_pager = nullptr;
     QPointer<TlMenu> m_menu;
     QWidget* m_menuAnchor = nullptr;

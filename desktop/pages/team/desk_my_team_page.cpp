@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "core/network/app_exception_text.h"
@@ -166,13 +165,12 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     tlBindTexts(clear, [clear](const AppLocalizations& l10n) { clear->setToolTip(l10n.deskClose()); });
 
     m_area = new QWidget;
-    m_stack = new QStackedLayout(m_area);
     m_table = new TlDataTable<TeamMemberRow>;
     m_table->setRowHeight(42);
     m_table->setRowKey([](const TeamMemberRow& r) { return r->id; });
     m_table->onContextMenu([this](const TeamMemberRow& r, const QPoint& at) { openMenu(r, at); });
     m_table->onOpen([this](const TeamMemberRow& r) { editMember(r); });
-    m_stack->addWidget(m_table);
+    m_stack = new TlStateLayout(m_area, m_table);
     column->addWidget(m_area, 1);
 
     m_pager = new DeskPager(1, 10, 0, {10, 20, 50});
@@ -336,9 +334,9 @@ void DeskMyTeamPage::rebuild() {
         if (page.hasError()) {
             auto* error = new TlErrorState(page.error(), true);
             connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(myTeamPageProvider); });
-            showState(error);
+            m_stack->showState(error);
         } else {
-            showState(new TlSkeletonList(8));
+            m_stack->showState(new TlSkeletonList(8));
         }
         return;
     }
@@ -347,24 +345,9 @@ void DeskMyTeamPage::rebuild() {
     m_table->setEmptyView(new TlEmptyState(l10n.deskNoMembersTitle(),
                                            {.message = l10n.deskNoMembersBody(), .icon = icon::groups, .compact = true}));
     m_table->setRows(data->rows);
-    showTable();
+    m_stack->showMain();
     m_pager->setValues(query->page, query->size, data->total);
     m_pager->show();
-}
-
-void DeskMyTeamPage::showState(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
-    m_stack->addWidget(view);
-    m_stack->setCurrentWidget(view);
-}
-
-void DeskMyTeamPage::showTable() {
-    if (m_stateView) {
-        m_stateView->deleteLater();
-        m_stateView = nullptr;
-    }
-    m_stack->setCurrentWidget(m_table);
 }
 
 void DeskMyTeamPage::openMenu(const TeamMemberRow& row, const QPoint& globalPos) {

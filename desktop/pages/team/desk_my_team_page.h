@@ -11,9 +11,10 @@
 #include "features/auth/data/auth_user.h"
 #include "features/teams/data/team_member.h"
 
-class QStackedLayout;
 
 namespace tallowen {
+
+class TlStateLayout;
 
 class Container;
 class DeskPager;
@@ -56,8 +57,6 @@ public:
 
 private:
     void rebuild();
-    void showState(QWidget* view);
-    void showTable();
     void toggleActive(const TeamMemberRow& row);
     void remove(const TeamMemberRow& row);
     QList<TeamMemberRow> selectedRows() const;
@@ -78,8 +77,7 @@ private:
     TlButton* m_bulkDepartment;
     TlButton* m_bulkPractice;
     QWidget* m_area;
-    QStackedLayout* m_stack;
-    QWidget* m_stateView = nullptr;
+    TlStateLayout* m_stack;
     TlDataTable<TeamMemberRow>* m_table;
     DeskPager* m_pager;
     QPointer<TlPopover> m_menu;

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state_watcher.h"
@@ -396,6 +397,24 @@ void DeskTimeEntriesPage::rebuild() {
 
     updateFilters();
 
+    // Until the shown form has data: its placeholder, or its error with a retry.
+    const auto showState = [this](const auto& value, std::function<void()> retry) {
+        m_pager->hide();
+        m_stateKey.clear();
+        auto* layout = m_stateHolder->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (value.hasError()) {
+            auto* error = new TlErrorState(value.error(), true);
+            connect(error, &TlErrorState::retry, this, std::move(retry));
+            layout->addWidget(error);
+        } else {
+            layout->addWidget(new TlSkeletonList(8));
+        }
+        m_stack->setCurrentWidget(m_stateHolder);
+    };
     if (m_query->groupBy == TimeEntriesGroup::none) {
         const AsyncValue<TimeEntriesPage> flat = m_watcher->watch(timeEntriesFlatProvider(m_query));
         if (const TimeEntriesPage* page = flat.valueOrNull()) {
@@ -404,21 +423,7 @@ void DeskTimeEntriesPage::rebuild() {
             m_pager->show();
             return;
         }
-        m_pager->hide();
-        m_stateKey.clear();
-        auto* layout = m_stateHolder->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        if (flat.hasError()) {
-            auto* error = new TlErrorState(flat.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*timeEntriesFlatProvider(m_query)); });
-            layout->addWidget(error);
-        } else {
-            layout->addWidget(new TlSkeletonList(8));
-        }
-        m_stack->setCurrentWidget(m_stateHolder);
+        showState(flat, [this] { m_container.invalidate(*timeEntriesFlatProvider(m_query)); });
     } else {
         const AsyncValue<TimeEntriesGroups> grouped = m_watcher->watch(timeEntriesGroupedProvider(m_query));
         if (const TimeEntriesGroups* groups = grouped.valueOrNull()) {
@@ -427,22 +432,7 @@ void DeskTimeEntriesPage::rebuild() {
             m_pager->show();
             return;
         }
-        m_pager->hide();
-        m_stateKey.clear();
-        auto* layout = m_stateHolder->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        if (grouped.hasError()) {
-            auto* error = new TlErrorState(grouped.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this] { m_container.invalidate(*timeEntriesGroupedProvider(m_query)); });
-            layout->addWidget(error);
-        } else {
-            layout->addWidget(new TlSkeletonList(8));
-        }
-        m_stack->setCurrentWidget(m_stateHolder);
+        showState(grouped, [this] { m_container.invalidate(*timeEntriesGroupedProvider(m_query)); });
     }
 }
 
