@@ -86,7 +86,17 @@ public:
         connect(this, &QAbstractButton::clicked, this, [press] {
             if (press) press();
         });
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
+
+    // As tall as its wrapped texts need at its width.
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        return layout() ? layout()->totalHeightForWidth(width) : QAbstractButton::heightForWidth(width);
+    }
+    QSize sizeHint() const override { return layout() ? layout()->totalSizeHint() : QAbstractButton::sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
