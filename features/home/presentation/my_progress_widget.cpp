@@ -1,6 +1,7 @@
 #include "features/home/presentation/my_progress_widget.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
