@@ -13,15 +13,18 @@ class Store {
     }
 
     // fn({ data, mode, ids, clock }) fills `data` (adds collections or records to existing ones).
-    addSeed(name, fn) {
-        this.seeds.push({ name, fn });
+    // With { last: true } the seed runs after every other one, whatever the order of the route files
+    // (for data that builds on the tasks, statuses and time logs other files seed).
+    addSeed(name, fn, { last = false } = {}) {
+        this.seeds.push({ name, fn, last });
     }
 
     reset() {
         this.ids.reset();
         if (this.clock.fixed) this.clock.reset();
         const data = {};
-        for (const { fn } of this.seeds) fn({ data, mode: this.mode, ids: this.ids, clock: this.clock });
+        const ordered = [...this.seeds.filter((s) => !s.last), ...this.seeds.filter((s) => s.last)];
+        for (const { fn } of ordered) fn({ data, mode: this.mode, ids: this.ids, clock: this.clock });
         this.data = data;
     }
 

@@ -501,6 +501,7 @@ const QList<Page>& pages() {
         all += homeSummaryPages();
         all += homeFeedPages();
         all += homeAssignedPages();
+        all += homeCompactPages();
         all += taskContentPages();
         return all;
     }();

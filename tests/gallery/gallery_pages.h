@@ -37,6 +37,7 @@ QList<Page> fieldPages();
 QList<Page> homeSummaryPages();
 QList<Page> homeFeedPages();
 QList<Page> homeAssignedPages();
+QList<Page> homeCompactPages();
 QList<Page> taskContentPages();
 
 }  // namespace tallowen::gallery

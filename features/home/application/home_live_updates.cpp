@@ -112,6 +112,7 @@ void refreshHomeTasks(Container& container) {
     container.invalidate(prioritiesProvider);
     container.invalidate(assignedByMeProvider);
     container.invalidateFamily(&deskAssignedByMePageProvider);
+    container.invalidate(recentTasksProvider);
     container.invalidate(myTasksPageProvider);
     container.invalidate(calendarTasksProvider);
 }

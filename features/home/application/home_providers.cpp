@@ -112,4 +112,28 @@ const FutureProvider<QList<HomeMention>> deskMentionsProvider(
     },
     ProviderOptions{.name = "deskMentionsProvider"});
 
+const FutureProvider<QList<HomeMention>> homeMentionsProvider(
+    [](Ref ref) -> QCoro::Task<QList<HomeMention>> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->mentions();
+    },
+    ProviderOptions{.name = "homeMentionsProvider"});
+
+const FutureProvider<QList<ActivityTask>> recentTasksProvider(
+    [](Ref ref) -> QCoro::Task<QList<ActivityTask>> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->recentTasks();
+    },
+    ProviderOptions{.name = "recentTasksProvider"});
+
+const FutureProvider<QList<ActivityTask>> timeLoggedTasksProvider(
+    [](Ref ref) -> QCoro::Task<QList<ActivityTask>> {
+        ref.watch(activeTeamIdProvider);
+        const auto api = ref.watch(homeApiProvider);
+        co_return co_await api->timeLoggedTasks();
+    },
+    ProviderOptions{.name = "timeLoggedTasksProvider"});
+
 }  // namespace tallowen

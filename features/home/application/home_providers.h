@@ -33,5 +33,10 @@ extern const FutureProvider<TeamPage> teamPeopleProvider;
 extern const FutureProvider<QList<RecentProject>> recentProjectsProvider;
 // The six latest comments that mention the member, for the desktop mentions card; reloads on a team switch.
 extern const FutureProvider<QList<HomeMention>> deskMentionsProvider;
+// The compact mentions card's list (the service's default of 5).
+extern const FutureProvider<QList<HomeMention>> homeMentionsProvider;
+// The compact recent activity card's rows: the tasks worked on, and the tasks with time logged, 5 each.
+extern const FutureProvider<QList<ActivityTask>> recentTasksProvider;
+extern const FutureProvider<QList<ActivityTask>> timeLoggedTasksProvider;
 
 }  // namespace tallowen

@@ -15,10 +15,13 @@ void refreshHomeWidgets(Container& container) {
     container.invalidate(homeTasksProvider);
     container.invalidate(continueRecentProvider);
     container.invalidate(continueLoggedProvider);
+    container.invalidate(recentTasksProvider);
+    container.invalidate(timeLoggedTasksProvider);
     container.invalidate(taskStatsProvider);
     container.invalidate(weekTasksProvider);
     container.invalidateFamily(&focusTimeProvider);
     container.invalidate(deskMentionsProvider);
+    container.invalidate(homeMentionsProvider);
     container.invalidate(teamPeopleProvider);
 }
 

@@ -18,7 +18,9 @@
 #include "core/widgets/tl_cards.h"
 #include "core/widgets/tl_motion_widgets.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
@@ -74,11 +76,27 @@ bool isInkEvent(const QEvent* event) {
 }
 
 // One dot of the style dots: a little box around the painted dot takes the taps.
+// The name of a style as its dot is announced.
+QString summaryStyleName(const AppLocalizations& l10n, SummaryStyle style) {
+    switch (style) {
+        case SummaryStyle::tiles:
+            return l10n.summaryStyleTiles();
+        case SummaryStyle::orbit:
+            return l10n.summaryStyleOrbit();
+        case SummaryStyle::dial:
+            return l10n.summaryStyleDial();
+        case SummaryStyle::classic:
+            break;
+    }
+    return l10n.summaryStyleClassic();
+}
+
 class StyleDot : public QAbstractButton {
 public:
     StyleDot(SummaryStyleDots* owner, SummaryStyle style) : QAbstractButton(owner), m_owner(owner), m_style(style) {
         setFixedSize(22, 17);
         setFocusPolicy(Qt::TabFocus);
+        tlBindTexts(this, [this](const AppLocalizations& l10n) { setAccessibleName(summaryStyleName(l10n, m_style)); });
     }
 
 protected:

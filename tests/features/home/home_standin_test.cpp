@@ -3,6 +3,10 @@
 // per user with the service's failure switch on it.
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <QTimeZone>
+#include <algorithm>
+
 #include "core/utils/errors.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/home_providers.h"
@@ -149,6 +153,40 @@ TEST_F(HomeStandinTest, ThePreferencesDocumentIsKeptPerUser) {
     const HomePreferencesReply ben = test::waitFor(api()->preferences());
     EXPECT_EQ(ben.preferences, QByteArray("{}"));
     EXPECT_FALSE(ben.updatedAt.has_value());
+}
+
+}  // namespace
+}  // namespace tallowen
+
+namespace tallowen {
+namespace {
+
+// The member whose compact Home cards all have data: the week's tasks in each state, time logged, tasks
+// given to others, mentions, and a team of 60 read in two pages.
+TEST_F(HomeStandinTest, TheCardsMemberHasDataForEveryCompactCard) {
+    signIn("hana@homecards.tallowen.test");
+    const auto home = api();
+    const QString zone = container->read(homeTimeZoneProvider);
+    const QDateTime now(QDate(2026, 1, 15), QTime(9, 0), QTimeZone::utc());  // the stand-in's clock in tests
+    const QList<WorkItem> week = test::waitFor(home->tasksDue(now.addDays(-8), zone, now.addDays(8)));
+    QSet<int> states;
+    for (const WorkItem& item : week) states.insert(int(item.category));
+    EXPECT_EQ(states.size(), 3);
+
+    const HomeTaskPage mine = test::waitFor(home->myTasks(zone));
+    const bool undated = std::any_of(mine.tasks.begin(), mine.tasks.end(), [](const HomeTask& t) { return !t->endDate; });
+    EXPECT_TRUE(undated);
+    EXPECT_FALSE(test::waitFor(home->recentTasks()).isEmpty());
+    EXPECT_FALSE(test::waitFor(home->timeLoggedTasks()).isEmpty());
+    const QList<AssignedTask> given = test::waitFor(home->assignedByMe(zone));
+    ASSERT_EQ(given.size(), 3);
+    EXPECT_EQ(given[1].assignees.size(), 2);
+    EXPECT_EQ(test::waitFor(home->mentions()).size(), 2);
+
+    const TeamPage first = test::waitFor(home->teamMembers(30, 1));
+    const TeamPage second = test::waitFor(home->teamMembers(30, 2));
+    EXPECT_EQ(first.total, 60);
+    EXPECT_EQ(first.people.size() + second.people.size(), 60);
 }
 
 }  // namespace

@@ -227,6 +227,10 @@ TEST_F(SummaryMotionTest, StyleDotsSelectOnlyOtherStyles) {
     EXPECT_EQ(chosen, QList<SummaryStyle>{SummaryStyle::dial});
     EXPECT_EQ(dots.dotWidth(SummaryStyle::orbit), 14);
     EXPECT_EQ(dots.dotWidth(SummaryStyle::tiles), 5);
+    // Each dot is announced by its style's name.
+    QStringList names;
+    for (QAbstractButton* dot : dots.dots()) names << dot->accessibleName();
+    EXPECT_EQ(names, (QStringList{"Tiles style", "Orbit style", "Dial style", "Classic style"}));
     // Without a fixed colour the dots take the face's ink (white on the hero look by default).
     EXPECT_EQ(dots.dotColor(SummaryStyle::orbit), QColor(Qt::white));
 
