@@ -4,9 +4,28 @@
 
 #include "features/planner/application/workload_rules.h"
 #include "features/planner/data/planner_api.h"
+#include "features/tasks/data/task_query.h"
 #include "features/tasks/data/task_socket.h"
+#include "features/tasks/data/tasks_api.h"
 
 namespace tallowen {
+
+QList<TaskItem> plannerUnassignedOf(const QList<TaskGroup>& groups) {
+    QList<TaskItem> out;
+    for (const TaskGroup& group : groups) {
+        for (const TaskItem& task : group->tasks) {
+            if (task->assigneeIds.isEmpty() && task->assignees.isEmpty()) out.append(task);
+        }
+    }
+    return out;
+}
+
+const FutureProviderFamily<QList<TaskItem>, QString> plannerUnassignedProvider(
+    [](Ref ref, QString projectId) -> QCoro::Task<QList<TaskItem>> {
+        const auto api = ref.watch(tasksApiProvider);
+        co_return plannerUnassignedOf(co_await api->list(projectId, TaskQuery(TaskQueryFields{})));
+    },
+    ProviderOptions{.name = "plannerUnassignedProvider"});
 
 QCoro::Task<> plannerAddTaskSubmit(std::shared_ptr<PlannerApi> api, std::shared_ptr<TaskSocket> socket, AuthUser user,
                                    PlannerAddTaskRequest request, std::shared_ptr<PlannerAddTaskProgress> progress) {

@@ -11,7 +11,10 @@
 #include <memory>
 #include <optional>
 
+#include "core/state/family.h"
+#include "core/state/providers.h"
 #include "features/auth/data/auth_user.h"
+#include "features/tasks/data/task_item.h"
 
 namespace tallowen {
 
@@ -41,6 +44,11 @@ struct PlannerAddTaskProgress {
 
 // Runs the steps not yet done for this request and records each one as it succeeds; rethrows the first
 // failure. A created task is reused only for the same project and name; another task id starts afresh.
+// The tasks of all groups, in order, that nobody is assigned to.
+QList<TaskItem> plannerUnassignedOf(const QList<TaskGroup>& groups);
+// A project's unassigned tasks from its default task list (by status, manual order, nothing filtered).
+extern const FutureProviderFamily<QList<TaskItem>, QString> plannerUnassignedProvider;
+
 QCoro::Task<> plannerAddTaskSubmit(std::shared_ptr<PlannerApi> api, std::shared_ptr<TaskSocket> socket, AuthUser user,
                                    PlannerAddTaskRequest request, std::shared_ptr<PlannerAddTaskProgress> progress);
 
