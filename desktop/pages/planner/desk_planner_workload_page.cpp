@@ -1,5 +1,6 @@
 #include "desktop/pages/planner/desk_planner_workload_page.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -130,7 +131,7 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (!(event->buttons() & Qt::LeftButton) || !m_pressAt) return;
-        if ((event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication_startDragDistance()) return;
+        if ((event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance()) return;
         startDrag(*m_pressAt);
         m_pressAt.reset();
     }
@@ -150,8 +151,6 @@ protected:
     }
 
 private:
-    static int QApplication_startDragDistance() { return 4; }
-
     void startDrag(const QPoint& hotSpot) {
         QPixmap face(QSize(160, height()) * devicePixelRatioF());
         face.setDevicePixelRatio(devicePixelRatioF());
