@@ -5,6 +5,7 @@
 #include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/inbox/desk_inbox_page.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
+#include "desktop/pages/planner/desk_planner_workload_page.h"
 #include "desktop/pages/planner/desk_timeline_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/desk_recurring_page.h"
@@ -45,6 +46,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/settings/team-members"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c, true); }},
         {QStringLiteral("/projects/files"), [](Container& c) -> QWidget* { return new DeskFilesPage(c); }},
         {QStringLiteral("/planner/timeline"), [](Container& c) -> QWidget* { return new DeskTimelinePage(c); }},
+        {QStringLiteral("/planner/workload"), [](Container& c) -> QWidget* { return new DeskPlannerWorkloadPage(c); }},
         {QStringLiteral("/home/inbox"), [](Container& c) -> QWidget* { return new DeskInboxPage(c); }},
         {QStringLiteral("/projects/templates"), [](Container& c) -> QWidget* { return new DeskTemplatesPage(c); }},
         {QStringLiteral("/settings/project-templates"),

@@ -155,6 +155,9 @@ module.exports = function register(app, ctx) {
         const project = store.find('projects', task.project_id);
         const member = store.find('team_members', memberId);
         if (!member || !project || member.team_id !== project.team_id) return 'Member not found';
+        if (Number(body.mode) !== 1 && ctx.plannerWorkload && ctx.plannerWorkload.takeAssignRefusal()) {  // routes/planner_workload.js
+            return 'Refused by the stand-in';
+        }
         if (Number(body.mode) === 1) task.assignees = task.assignees.filter((m) => m !== memberId);
         else if (!task.assignees.includes(memberId)) task.assignees.push(memberId);
         return { id: task.id, team_member_id: memberId, assignees: task.assignees,

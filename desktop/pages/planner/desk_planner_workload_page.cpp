@@ -1,0 +1,984 @@
+#include "desktop/pages/planner/desk_planner_workload_page.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/number_texts.h"
+#include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/planner/planner_add_task_dialog.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/planner/application/planner_live_updates.h"
+#include "features/planner/application/planner_task_move.h"
+#include "features/planner/data/planner_api.h"
+#include "features/projects/application/project_list_state.h"
+#include "features/tasks/data/task_socket.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kLeadWidth = 220;
+constexpr int kSummaryWidth = 110;
+constexpr int kHeaderHeight = 44;
+constexpr int kRowHeight = 78;
+constexpr TlIcon kWorkloadSpeed{0xe9e4};
+constexpr TlIcon kWorkloadOpen{0xe89e};
+constexpr TlIcon kWorkloadEvent{0xe878};
+constexpr TlIcon kWorkloadPerson{0xe7fd};
+const char* const kWorkloadMime = "application/x-tallowen-workload-entry";
+const QList<double> kEstimateChoices{0.5, 1, 2, 3, 4, 6, 8};
+
+QLocale workloadLocale(const QObject* place) {
+    return QLocale(tlCatalogue(place).localeName());
+}
+
+struct WorkloadTone {
+    QColor background;
+    QColor foreground;
+};
+
+WorkloadTone workloadTone(const TlColors& c, std::optional<double> percent) {
+    if (!percent) return {c.surface2, c.text};
+    switch (workloadLevel(*percent)) {
+        case WorkloadLevel::over: return {c.redSoft, c.redText};
+        case WorkloadLevel::near: return {c.amberSoft, c.amberText};
+        case WorkloadLevel::available: return {c.greenSoft, c.greenText};
+    }
+    return {c.surface2, c.text};
+}
+
+QColor workloadMeterColor(const TlColors& c, double percent) {
+    switch (workloadLevel(percent)) {
+        case WorkloadLevel::over: return c.red;
+        case WorkloadLevel::near: return c.amber;
+        case WorkloadLevel::available: return c.green;
+    }
+    return c.green;
+}
+
+// A draggable task of a cell; Return or Space opens its menu, which holds the twins of the drags.
+class WorkloadChip : public QWidget {
+public:
+    WorkloadChip(DeskPlannerWorkloadPage* page, WorkloadEntry entry, QWidget* parent)
+        : QWidget(parent), m_page(page), m_entry(std::move(entry)) {
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(17);
+        setCursor(Qt::OpenHandCursor);
+        setToolTip(m_entry.task.name + u'\n' + tlCatalogue(this).deskSchDragHint());
+        setAccessibleName(m_entry.task.name);
+        setAccessibleDescription(tlCatalogue(this).deskSchDragHint());
+    }
+
+    const WorkloadEntry& entry() const { return m_entry; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_dragging) p.setOpacity(0.4);
+        const QRectF r = QRectF(rect());
+        const QPainterPath shape = tlRoundedPath(r, 4);
+        p.fillPath(shape, c.surface);
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(QRectF(0, 0, 3, r.height()), colorFromHex(m_entry.task.projectColor.value_or(QString())));
+        p.restore();
+        tlDrawTextLine(p, r.adjusted(8, 0, -5, 0), TlTextStyle{10.5, 600, 1.2, 0, {}, false}, m_entry.task.name,
+                       Qt::AlignLeft, c.text);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) m_pressAt = event->position().toPoint();
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!(event->buttons() & Qt::LeftButton) || !m_pressAt) return;
+        if ((event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance()) return;
+        startDrag(*m_pressAt);
+        m_pressAt.reset();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        // A click without a drag belongs to the cell: it opens the cell's menu.
+        if (m_pressAt && event->button() == Qt::LeftButton) {
+            m_pressAt.reset();
+            if (auto* cell = dynamic_cast<WorkloadCell*>(parentWidget())) cell->openMenu();
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+            m_page->openChipMenu(this, m_entry);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    void startDrag(const QPoint& hotSpot) {
+        QPixmap face(QSize(160, height()) * devicePixelRatioF());
+        face.setDevicePixelRatio(devicePixelRatioF());
+        face.fill(Qt::transparent);
+        {
+            const TlColors& c = TlContext::tl(this);
+            QPainter p(&face);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF r(0, 0, 160, height());
+            const QPainterPath shape = tlRoundedPath(r, 4);
+            p.fillPath(shape, c.surface);
+            p.setPen(QPen(c.border, 1));
+            p.drawPath(shape);
+            p.fillRect(QRectF(0, 0, 3, r.height()), colorFromHex(m_entry.task.projectColor.value_or(QString())));
+            tlDrawTextLine(p, r.adjusted(8, 0, -5, 0), TlTextStyle{10.5, 600, 1.2, 0, {}, false}, m_entry.task.name,
+                           Qt::AlignLeft, c.text);
+        }
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(kWorkloadMime), m_entry.task.id.toUtf8());
+        drag->setMimeData(mime);
+        drag->setPixmap(face);
+        drag->setHotSpot(QPoint(std::min(hotSpot.x(), 159), hotSpot.y()));
+        m_page->setDragging(m_entry);
+        m_dragging = true;
+        update();
+        const QPointer<WorkloadChip> self(this);
+        drag->exec(Qt::MoveAction);
+        if (!self) return;
+        m_dragging = false;
+        m_page->setDragging(std::nullopt);
+        update();
+    }
+
+    DeskPlannerWorkloadPage* m_page;
+    WorkloadEntry m_entry;
+    std::optional<QPoint> m_pressAt;
+    bool m_dragging = false;
+};
+
+// The utilisation of a member over the span: the rounded percent and a bar in the load colour.
+class WorkloadMeter : public QWidget {
+public:
+    WorkloadMeter(double percent, QWidget* parent) : QWidget(parent), m_percent(percent) {
+        setAccessibleName(text());
+        setMinimumWidth(kSummaryWidth);
+    }
+    QString text() const { return QString::number(std::llround(m_percent)) + u'%'; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        const QColor tone = workloadMeterColor(c, m_percent);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal top = height() / 2.0 - 14;
+        tlDrawTextLine(p, QRectF(8, top, width() - 16, 18), TlTextStyle{13, 700, 1.2, 0, {}, true}, text(), Qt::AlignLeft,
+                       tone);
+        const QRectF bar(8, top + 22, 70, 5);
+        p.fillPath(tlRoundedPath(bar, 3), c.muted);
+        const qreal fill = std::clamp(m_percent / 100.0, 0.0, 1.0);
+        if (fill > 0) p.fillPath(tlRoundedPath(QRectF(bar.topLeft(), QSizeF(bar.width() * fill, bar.height())), 3), tone);
+    }
+
+private:
+    double m_percent;
+};
+
+// The header and lead cells.
+class WorkloadLead : public QWidget {
+public:
+    WorkloadLead(const WorkloadRow& row, QWidget* parent) : QWidget(parent) {
+        setFixedWidth(kLeadWidth);
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(16, 0, 8, 0);
+        line->setSpacing(10);
+        if (row.color) {
+            m_square = new QWidget;
+            m_square->setFixedSize(12, 12);
+            m_square->setProperty("tone", colorFromHex(*row.color));
+            m_square->installEventFilter(this);
+            line->addWidget(m_square);
+        } else {
+            auto* avatar = new TlAvatar(row.name, 30);
+            if (row.avatar && !row.avatar->isEmpty()) avatar->setImageUrl(*row.avatar);
+            line->addWidget(avatar);
+        }
+        auto* name = new TlLabel(row.name);
+        name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(name, 1);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_square && event->type() == QEvent::Paint) {
+            QPainter p(m_square);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(tlRoundedPath(QRectF(m_square->rect()), 3), m_square->property("tone").value<QColor>());
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_square = nullptr;
+};
+
+// One table row with a border below.
+class WorkloadLine : public QWidget {
+public:
+    WorkloadLine(int height, QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(height); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), TlContext::tl(this).border);
+    }
+};
+
+}  // namespace
+
+// ---- cells ----
+
+WorkloadCell::WorkloadCell(DeskPlannerWorkloadPage* page, Config config, QWidget* parent)
+    : QWidget(parent), m_page(page), m_config(std::move(config)), m_booked(WorkloadTable::sum(m_config.entries)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(m_config.firstDate.has_value());
+    const AppLocalizations& l10n = tlCatalogue(page);
+    QString name = m_config.rowName;
+    if (m_config.firstDate) name += QStringLiteral(", ") + formatDateSkeleton(*m_config.firstDate, "MMMEd", workloadLocale(page));
+    if (!m_config.entries.isEmpty()) {
+        name += QStringLiteral(", ") + l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), workloadLocale(page))) +
+                QStringLiteral(", ") + l10n.deskWlTasks(int(m_config.entries.size()));
+    }
+    setAccessibleName(name);
+    if (m_config.expanded) {
+        for (int i = 0; i < std::min<qsizetype>(2, m_config.entries.size()); ++i) {
+            m_chips.append(new WorkloadChip(page, m_config.entries.at(i), this));
+        }
+    }
+}
+
+std::optional<double> WorkloadCell::loadPercent() const {
+    return workloadLoadPercent(m_booked, m_config.capacity);
+}
+
+bool WorkloadCell::accepts(const WorkloadEntry& entry) const {
+    return m_config.firstDate && !m_config.entries.contains(entry);
+}
+
+QRectF WorkloadCell::panelRect() const {
+    return QRectF(rect()).adjusted(6, 6, -6, -6);
+}
+
+void WorkloadCell::resizeEvent(QResizeEvent*) {
+    placeChips();
+}
+
+void WorkloadCell::placeChips() {
+    const QRectF panel = panelRect();
+    int top = int(panel.top()) + 26;
+    for (QWidget* chip : m_chips) {
+        chip->setGeometry(int(panel.left()) + 6, top, std::max(0, int(panel.width()) - 12), 17);
+        top += 19;
+    }
+}
+
+void WorkloadCell::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlContext::tl(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = panelRect();
+    const QPainterPath shape = tlRoundedPath(panel, 8);
+    if (!m_config.entries.isEmpty()) {
+        const WorkloadTone tone = workloadTone(c, loadPercent());
+        p.fillPath(shape, tone.background);
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const QString hours = l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), workloadLocale(this)));
+        const QString count = l10n.deskWlTasks(int(m_config.entries.size()));
+        if (m_config.expanded) {
+            const TlTextStyle hoursStyle{12, 700, 1.2, 0, {}, true};
+            const qreal w = tlTextWidth(hoursStyle, hours);
+            tlDrawTextLine(p, QRectF(panel.left() + 8, panel.top() + 4, w + 1, 18), hoursStyle, hours, Qt::AlignLeft,
+                           tone.foreground);
+            tlDrawTextLine(p, QRectF(panel.left() + 14 + w, panel.top() + 4, panel.width() - w - 22, 18),
+                           TlTextStyle{10.5, 400, 1.2, 0, {}, false}, count, Qt::AlignLeft, c.text3);
+        } else {
+            const qreal mid = panel.center().y();
+            tlDrawTextLine(p, QRectF(panel.left() + 4, mid - 18, panel.width() - 8, 18), TlTextStyle{13, 700, 1.2, 0, {}, true},
+                           hours, Qt::AlignHCenter, tone.foreground);
+            tlDrawTextLine(p, QRectF(panel.left() + 4, mid + 1, panel.width() - 8, 16), TlTextStyle{11, 400, 1.2, 0, {}, false},
+                           count, Qt::AlignHCenter, c.text3);
+        }
+    }
+    if (m_hover) {
+        p.setPen(QPen(c.primary, 2));
+        p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
+    }
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(2, 2, -2, -2), 8));
+}
+
+void WorkloadCell::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (!m_config.entries.isEmpty()) {
+        if (panelRect().contains(event->position())) openMenu();
+    } else if (m_config.addTask) {
+        m_config.addTask();
+    }
+}
+
+void WorkloadCell::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_config.addTask) m_config.addTask();
+            else if (!m_config.entries.isEmpty()) openMenu();
+            return;
+        case Qt::Key_Space:
+            if (!m_config.entries.isEmpty()) openMenu();
+            else if (m_config.addTask) m_config.addTask();
+            return;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+void WorkloadCell::openMenu() {
+    if (TlPopover::openFor(this)) {
+        TlPopover::openFor(this)->close();
+        return;
+    }
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale = workloadLocale(this);
+    auto* menu = new TlPopoverMenu(240);
+    const QPointer<DeskPlannerWorkloadPage> page(m_page);
+    for (const WorkloadEntry& entry : m_config.entries) {
+        const QString label = entry.task.name + QStringLiteral(" · ") +
+                              l10n.deskSchHours(patternNumber(entry.hours, QStringLiteral("0.#"), locale));
+        TlPopoverItem* item = menu->addSubmenu(TlIcon{}, label, [page, entry] {
+            auto* sub = new TlPopoverMenu(200);
+            if (!page) return static_cast<QWidget*>(sub);
+            const AppLocalizations& t = tlCatalogue(page);
+            sub->addItem(kWorkloadOpen, t.deskFilesOpenTask(), [page, entry] {
+                if (page) page->openTask(entry.task);
+            });
+            sub->addItem(kWorkloadEvent, t.deskWlMoveDay(), [page, entry] {
+                if (page) page->move(entry);
+            });
+            return static_cast<QWidget*>(sub);
+        });
+        item->setSwatch(colorFromHex(entry.task.projectColor.value_or(QString())));
+    }
+    if (m_config.addTask) {
+        if (!m_config.entries.isEmpty()) menu->addDivider();
+        menu->addItem(TlIcons::add, l10n.pvhNewTask(), m_config.addTask);
+    }
+    TlPopover::open(this, menu);
+}
+
+void WorkloadCell::dragEnterEvent(QDragEnterEvent* event) {
+    const auto& entry = m_page->dragging();
+    if (!event->mimeData()->hasFormat(QString::fromLatin1(kWorkloadMime)) || !entry || !accepts(*entry)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_hover = true;
+    update();
+}
+
+void WorkloadCell::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_hover) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void WorkloadCell::dragLeaveEvent(QDragLeaveEvent*) {
+    m_hover = false;
+    update();
+}
+
+void WorkloadCell::dropEvent(QDropEvent* event) {
+    m_hover = false;
+    update();
+    const auto entry = m_page->dragging();
+    if (!entry || !accepts(*entry) || !m_config.firstDate) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    launch("planner", m_page->drop(*entry, m_config.rowId, m_config.rowName, *m_config.firstDate));
+}
+
+// ---- the page ----
+
+DeskPlannerWorkloadPage::DeskPlannerWorkloadPage(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container) {
+    m_anchor = workloadAnchorFor(m_range, today());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 0);
+    column->setSpacing(0);
+
+    auto* title = new TlLabel;
+    title->setFixedStyle(TlTextStyle{22, 800, 1.2, -0.3, {}, false}, &TlColors::text);
+    tlSetAccessibleRole(title, QAccessible::Heading);
+    auto* subtitle = new TlLabel;
+    subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    column->addWidget(title);
+    column->addSpacing(2);
+    column->addWidget(subtitle);
+    column->addSpacing(14);
+
+    m_controls = new QWidget;
+    new TlWrapLayout(m_controls, 8, 8);
+    column->addWidget(m_controls);
+    column->addSpacing(14);
+    auto* divider = new WorkloadLine(1);
+    column->addWidget(divider);
+
+    m_content = new QWidget;
+    auto* content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    column->addWidget(m_content, 1);
+
+    tlBindTexts(this, [this, title, subtitle](const AppLocalizations& l10n) {
+        title->setText(l10n.deskWlTitle());
+        subtitle->setText(l10n.deskWlSubtitle());
+        rebuildControls();
+        if (m_watcher) m_watcher->rebuild();
+    });
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+DeskPlannerWorkloadPage::~DeskPlannerWorkloadPage() {
+    delete m_watcher;
+    m_watcher = nullptr;
+}
+
+QDate DeskPlannerWorkloadPage::today() const {
+    return m_container.read(clockProvider)->now().toLocalTime().date();
+}
+
+QString DeskPlannerWorkloadPage::hoursText(double hours) const {
+    return tlCatalogue(this).deskSchHours(patternNumber(hours, QStringLiteral("0.#"), workloadLocale(this)));
+}
+
+void DeskPlannerWorkloadPage::setGroup(WorkloadGroup group) {
+    if (m_group == group) return;
+    m_group = group;
+    m_rowFilter.clear();
+    m_levelFilter.clear();
+    rebuildControls();
+    m_watcher->rebuild();
+}
+
+void DeskPlannerWorkloadPage::setRange(WorkloadRange range) {
+    m_range = range;
+    m_anchor = workloadAnchorFor(range, today());
+    rebuildControls();
+    m_watcher->rebuild();
+}
+
+void DeskPlannerWorkloadPage::setAnchor(QDate anchor) {
+    m_anchor = anchor;
+    m_watcher->rebuild();
+}
+
+void DeskPlannerWorkloadPage::shift(int direction) {
+    setAnchor(workloadShift(m_range, m_anchor, direction));
+}
+
+void DeskPlannerWorkloadPage::setRowFilter(const QSet<QString>& ids) {
+    m_rowFilter = ids;
+    m_watcher->rebuild();
+}
+
+void DeskPlannerWorkloadPage::setLevelFilter(const QSet<QString>& levels) {
+    m_levelFilter = levels;
+    m_watcher->rebuild();
+}
+
+void DeskPlannerWorkloadPage::setStatusFilter(const QSet<QString>& ids) {
+    m_statusFilter = ids;
+    m_watcher->rebuild();
+}
+
+void DeskPlannerWorkloadPage::setPriorityFilter(const QSet<QString>& ids) {
+    m_priorityFilter = ids;
+    m_watcher->rebuild();
+}
+
+QList<WorkloadCell*> DeskPlannerWorkloadPage::cells() const {
+    return m_tableView ? m_tableView->findChildren<WorkloadCell*>() : QList<WorkloadCell*>();
+}
+
+QString DeskPlannerWorkloadPage::periodText() const {
+    const QLocale locale = workloadLocale(this);
+    const QDate first = !m_columns.isEmpty() && !m_columns.first().dates.isEmpty() ? m_columns.first().dates.first() : m_anchor;
+    const QDate last = !m_columns.isEmpty() && !m_columns.last().dates.isEmpty() ? m_columns.last().dates.last() : m_anchor;
+    if (m_range == WorkloadRange::day) return formatDateSkeleton(first, "MMMMEEEEd", locale);
+    return formatDateSkeleton(first, "MMMd", locale) + QStringLiteral(" – ") + formatDateSkeleton(last, "yMMMd", locale);
+}
+
+void DeskPlannerWorkloadPage::rebuildControls() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* wrap = static_cast<TlWrapLayout*>(m_controls->layout());
+    while (QLayoutItem* item = wrap->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* grouping = new DeskSegmented({int(WorkloadGroup::members), int(WorkloadGroup::projects)}, int(m_group),
+                                       [this](const QVariant& v) {
+                                           const AppLocalizations& t = tlCatalogue(this);
+                                           return WorkloadGroup(v.toInt()) == WorkloadGroup::members ? t.anFilterMembers()
+                                                                                                     : t.deskProjects();
+                                       });
+    connect(grouping, &DeskSegmented::changed, this, [this](const QVariant& v) {
+        QMetaObject::invokeMethod(this, [this, g = WorkloadGroup(v.toInt())] { setGroup(g); }, Qt::QueuedConnection);
+    });
+    wrap->addWidget(grouping);
+    auto* range = new DeskSegmented({int(WorkloadRange::day), int(WorkloadRange::week), int(WorkloadRange::month)},
+                                    int(m_range), [this](const QVariant& v) {
+                                        const AppLocalizations& t = tlCatalogue(this);
+                                        switch (WorkloadRange(v.toInt())) {
+                                            case WorkloadRange::day: return t.deskWlRangeDay();
+                                            case WorkloadRange::week: return t.deskWlRangeWeek();
+                                            case WorkloadRange::month: return t.deskWlRangeMonth();
+                                        }
+                                        return QString();
+                                    });
+    connect(range, &DeskSegmented::changed, this, [this](const QVariant& v) {
+        QMetaObject::invokeMethod(this, [this, r = WorkloadRange(v.toInt())] { setRange(r); }, Qt::QueuedConnection);
+    });
+    wrap->addWidget(range);
+    auto* previous = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);
+    connect(previous, &TlIconButton::clicked, this, [this] { shift(-1); });
+    wrap->addWidget(previous);
+    auto* todayButton = new TlButton(l10n.today(), TlButtonVariant::secondary);
+    todayButton->setCompact(true);
+    todayButton->setMinimumButtonHeight(32);
+    connect(todayButton, &TlButton::clicked, this, [this] { setRange(m_range); });
+    wrap->addWidget(todayButton);
+    auto* next = new TlIconButton(TlIcons::chevronRight, l10n.deskNext(), 32);
+    connect(next, &TlIconButton::clicked, this, [this] { shift(1); });
+    wrap->addWidget(next);
+    m_period = new TlLabel;
+    m_period->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_period->setMinimumHeight(32);
+    wrap->addWidget(m_period);
+    m_estimateChip = new DeskMenuChip(QString(), TlIcons::timer, false, {});
+    m_estimateChip->setToolTip(l10n.deskWlDefaultEstimateTip());
+    wrap->addWidget(m_estimateChip);
+    m_rowFilterChip = new DeskMultiFilter(m_group == WorkloadGroup::members ? l10n.anFilterMembers() : l10n.deskProjects(),
+                                          m_rowFilter, {});
+    connect(m_rowFilterChip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setRowFilter(s); });
+    wrap->addWidget(m_rowFilterChip);
+    m_statusChip = new DeskMultiFilter(l10n.status(), m_statusFilter, {});
+    connect(m_statusChip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setStatusFilter(s); });
+    wrap->addWidget(m_statusChip);
+    m_priorityChip = new DeskMultiFilter(l10n.priority(), m_priorityFilter, {});
+    connect(m_priorityChip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setPriorityFilter(s); });
+    wrap->addWidget(m_priorityChip);
+    if (m_group == WorkloadGroup::members) {
+        const TlColors& c = TlContext::tl(this);
+        auto* levels = new DeskMultiFilter(l10n.deskWlUtilization(), m_levelFilter,
+                                           {{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
+                                            {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
+                                            {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
+        connect(levels, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setLevelFilter(s); });
+        wrap->addWidget(levels);
+    }
+}
+
+void DeskPlannerWorkloadPage::setStateView(QWidget* view) {
+    if (m_stateView == view) return;
+    if (m_stateView) m_stateView->deleteLater();
+    m_stateView = view;
+    if (view) {
+        if (m_tableView) {
+            m_tableView->deleteLater();
+            m_tableView = nullptr;
+        }
+        m_content->layout()->addWidget(view);
+    }
+}
+
+void DeskPlannerWorkloadPage::markTasksStale() {
+    m_container.invalidateFamily(&plannerTasksProvider);
+}
+
+void DeskPlannerWorkloadPage::rebuild() {
+    if (!m_period) rebuildControls();
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale = workloadLocale(this);
+    m_watcher->watch(plannerLiveUpdatesProvider);
+    const AsyncValue<PlannerSettings> settingsValue = m_watcher->watch(plannerSettingsProvider);
+    const PlannerSettings settings = settingsValue.hasValue() ? settingsValue.value() : PlannerSettings{};
+    const AsyncValue<QList<PlannerMember>> members = m_watcher->watch(plannerMembersProvider);
+    const AsyncValue<QList<TimelineProject>> projects = m_watcher->watch(plannerProjectsProvider);
+    const AsyncValue<QList<ProjectStatus>> statuses = m_watcher->watch(projectStatusesProvider);
+    const AsyncValue<QList<ProjectLookup>> priorities = m_watcher->watch(projectPrioritiesProvider);
+    m_defaultEstimate = m_watcher->watch(plannerDefaultEstimateProvider);
+
+    m_columns = workloadColumns(m_range, m_anchor, settings.workingDays, locale);
+    QList<QDate> allDates;
+    for (const WorkloadColumn& c : m_columns) allDates.append(c.dates);
+    std::optional<AsyncValue<QList<PlannerTask>>> tasks;
+    std::optional<PlannerCapacity> capacity;
+    if (!allDates.isEmpty()) {
+        const PlannerQuery query{workloadYmd(allDates.first()), workloadYmd(allDates.last()), {}, {}};
+        tasks = m_watcher->watch(plannerTasksProvider(query));
+        const AsyncValue<PlannerCapacity> cap = m_watcher->watch(plannerCapacityProvider(query));
+        if (cap.hasValue()) capacity = cap.value();
+    }
+
+    // Controls that follow the data.
+    m_period->setText(periodText());
+    QList<DeskChoice> estimates;
+    for (double h : kEstimateChoices) {
+        estimates.append({hoursText(h), h == m_defaultEstimate, [this, h] {
+                              launch("planner", m_container.notifier(plannerDefaultEstimateProvider).set(h));
+                          }});
+    }
+    m_estimateChip->setChildren(estimates);
+    m_estimateChip->setLabel(l10n.deskWlDefaultEstimate(hoursText(m_defaultEstimate)));
+    const QList<TimelineProject> allProjects = projects.hasValue() ? projects.value() : QList<TimelineProject>();
+    const bool projectFilters = !m_statusFilter.isEmpty() || !m_priorityFilter.isEmpty();
+    QSet<QString> passing;
+    QList<TimelineProject> passingProjects;
+    for (const TimelineProject& p : allProjects) {
+        if (!m_statusFilter.isEmpty() && !(p.statusId && m_statusFilter.contains(*p.statusId))) continue;
+        if (!m_priorityFilter.isEmpty() && !(p.priorityId && m_priorityFilter.contains(*p.priorityId))) continue;
+        passing.insert(p.id);
+        passingProjects.append(p);
+    }
+    QList<DeskFilterOption> rowOptions;
+    if (m_group == WorkloadGroup::members) {
+        if (members.hasValue()) {
+            for (const PlannerMember& m : members.value()) rowOptions.append({std::nullopt, m.id, m.name});
+        }
+    } else {
+        for (const TimelineProject& p : passingProjects) rowOptions.append({std::nullopt, p.id, p.name});
+    }
+    m_rowFilterChip->setOptions(rowOptions);
+    QList<DeskFilterOption> statusOptions;
+    if (statuses.hasValue()) {
+        for (const ProjectStatus& s : statuses.value()) {
+            statusOptions.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
+        }
+    }
+    m_statusChip->setOptions(statusOptions);
+    QList<DeskFilterOption> priorityOptions;
+    if (priorities.hasValue()) {
+        for (const ProjectLookup& s : priorities.value()) {
+            priorityOptions.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
+        }
+    }
+    m_priorityChip->setOptions(priorityOptions);
+
+    // The state of the body.
+    const bool byMembers = m_group == WorkloadGroup::members;
+    const bool sourceFailed = byMembers ? (members.hasError() && !members.hasValue())
+                                        : (projects.hasError() && !projects.hasValue());
+    const bool tasksFailed = tasks && tasks->hasError() && !tasks->hasValue();
+    if (sourceFailed || tasksFailed) {
+        m_table.reset();
+        const std::exception_ptr error = sourceFailed ? (byMembers ? members.error() : projects.error()) : tasks->error();
+        if (!qobject_cast<TlErrorState*>(m_stateView)) {
+            auto* view = new TlErrorState(error, true);
+            connect(view, &TlErrorState::retry, this, [this] {
+                m_container.invalidate(plannerMembersProvider);
+                m_container.invalidate(plannerProjectsProvider);
+                markTasksStale();
+            });
+            setStateView(view);
+        }
+        return;
+    }
+    const bool sourceLoading = byMembers ? !members.hasValue() : !projects.hasValue();
+    if (sourceLoading || (tasks && !tasks->hasValue())) {
+        m_table.reset();
+        if (!qobject_cast<TlSkeletonList*>(m_stateView)) setStateView(new TlSkeletonList(8));
+        return;
+    }
+
+    const QList<PlannerTask> loaded = tasks ? tasks->value() : QList<PlannerTask>();
+    m_table = std::make_unique<WorkloadTable>(
+        m_group, allDates, workloadEntries(loaded, projectFilters ? std::optional(passing) : std::nullopt, m_defaultEstimate),
+        settings, capacity);
+
+    m_rows.clear();
+    if (byMembers) {
+        for (const PlannerMember& m : members.value()) {
+            if (!m_rowFilter.isEmpty() && !m_rowFilter.contains(m.id)) continue;
+            if (!m_levelFilter.isEmpty() &&
+                !m_levelFilter.contains(workloadLevelKey(workloadLevel(m_table->utilPercent(m.id))))) {
+                continue;
+            }
+            m_rows.append({m.avatarUrl.value_or(QString()), std::nullopt, m.id, m.name});
+        }
+    } else {
+        for (const TimelineProject& p : passingProjects) {
+            if (!m_rowFilter.isEmpty() && !m_rowFilter.contains(p.id)) continue;
+            m_rows.append({std::nullopt, p.color.value_or(QString()), p.id, p.name});
+        }
+    }
+    if (m_rows.isEmpty()) {
+        if (!qobject_cast<TlEmptyState*>(m_stateView)) {
+            setStateView(new TlEmptyState(l10n.deskSchEmptyTitle(),
+                                          {.message = l10n.deskSchEmptyBody(), .icon = kWorkloadSpeed, .compact = true}));
+        }
+        return;
+    }
+    buildTable();
+}
+
+void DeskPlannerWorkloadPage::buildTable() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool byMembers = m_group == WorkloadGroup::members;
+    if (m_stateView) {
+        m_stateView->deleteLater();
+        m_stateView = nullptr;
+    }
+    // Keep the scroll position across rebuilds of the same table.
+    int scrolled = 0;
+    if (auto* old = qobject_cast<QScrollArea*>(m_tableView ? m_tableView->findChild<QScrollArea*>() : nullptr)) {
+        scrolled = old->verticalScrollBar() ? old->verticalScrollBar()->value() : 0;
+    }
+    auto* view = new QWidget;
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new WorkloadLine(kHeaderHeight);
+    auto* headerLine = new QHBoxLayout(header);
+    headerLine->setContentsMargins(0, 0, 0, 1);
+    headerLine->setSpacing(0);
+    const TlTextStyle headStyle{12, 700, 1.2, 0, {}, false};
+    auto* lead = new QWidget;
+    lead->setFixedWidth(kLeadWidth);
+    headerLine->addWidget(lead);
+    for (const WorkloadColumn& c : m_columns) {
+        auto* label = new TlLabel(c.label);
+        label->setFixedStyle(headStyle, &TlColors::text3);
+        label->setAlignment(Qt::AlignCenter);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        headerLine->addWidget(label, 1);
+    }
+    auto* summary = new TlLabel(byMembers ? l10n.deskWlColUtil() : l10n.deskWlColLoad());
+    summary->setFixedStyle(headStyle, &TlColors::text3);
+    summary->setFixedWidth(kSummaryWidth);
+    summary->setContentsMargins(8, 0, 0, 0);
+    headerLine->addWidget(summary);
+    column->addWidget(header);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const QPointer<DeskPlannerWorkloadPage> self(this);
+    for (const WorkloadRow& row : m_rows) {
+        auto* line = new WorkloadLine(kRowHeight);
+        auto* cells = new QHBoxLayout(line);
+        cells->setContentsMargins(0, 0, 0, 1);
+        cells->setSpacing(0);
+        cells->addWidget(new WorkloadLead(row, line));
+        for (const WorkloadColumn& c : m_columns) {
+            WorkloadCell::Config config;
+            config.entries = m_table->entriesFor(row.id, c.dates);
+            if (byMembers) config.capacity = m_table->capacityOf(row.id, c.dates);
+            if (m_range != WorkloadRange::month && !c.dates.isEmpty()) config.firstDate = c.dates.first();
+            config.rowId = row.id;
+            config.rowName = row.name;
+            config.expanded = m_range != WorkloadRange::month;
+            if (byMembers && config.firstDate) {
+                config.addTask = [self, day = *config.firstDate, id = row.id] {
+                    if (self) self->addTask(day, id);
+                };
+            }
+            auto* cell = new WorkloadCell(this, config, line);
+            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+            cells->addWidget(cell, 1);
+        }
+        if (byMembers) {
+            cells->addWidget(new WorkloadMeter(m_table->utilPercent(row.id), line));
+        } else {
+            auto* total = new TlLabel(hoursText(WorkloadTable::sum(m_table->entriesFor(row.id, [this] {
+                QList<QDate> all;
+                for (const WorkloadColumn& c : m_columns) all.append(c.dates);
+                return all;
+            }()))));
+            total->setFixedStyle(TlTextStyle{13, 700, 1.2, 0, {}, true}, &TlColors::text);
+            total->setFixedWidth(kSummaryWidth);
+            total->setContentsMargins(8, 0, 0, 0);
+            cells->addWidget(total);
+        }
+        rows->addWidget(line);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    if (m_tableView) {
+        m_content->layout()->removeWidget(m_tableView);
+        m_tableView->deleteLater();
+    }
+    m_tableView = view;
+    m_content->layout()->addWidget(view);
+    if (scrolled > 0) scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void DeskPlannerWorkloadPage::openTask(const PlannerTask& task) {
+    if (!Routes::isSafeId(task.projectId) || !Routes::isSafeId(task.id)) return;
+    m_container.read(deskRouterProvider)->go(Routes::task(task.projectId, task.id));
+}
+
+void DeskPlannerWorkloadPage::addTask(QDate day, QString memberId) {
+    const QPointer<DeskPlannerWorkloadPage> self(this);
+    runFor(this, showPlannerAddTask(this, m_container, day, std::move(memberId)), [self](bool planned) {
+        if (planned && self) self->markTasksStale();
+    });
+}
+
+QCoro::Task<> DeskPlannerWorkloadPage::drop(WorkloadEntry entry, QString rowId, QString rowName, QDate date) {
+    const bool byMembers = m_group == WorkloadGroup::members;
+    const QString key = byMembers ? entry.memberId : entry.task.projectId;
+    const bool rowChanges = key != rowId;
+    const bool dayChanges = entry.day != workloadYmd(date);
+    if (!rowChanges && !dayChanges) co_return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (!byMembers && rowChanges) {
+        TlMessenger::of(this).show(l10n.deskWlNoProjectMove(), {.kind = TlNoticeKind::error});
+        co_return;
+    }
+    std::optional<std::pair<QString, QString>> dates;
+    if (dayChanges) {
+        dates = workloadDropDates(entry.task, entry.day, date);
+        if (!dates) co_return;
+    }
+    std::optional<std::pair<QString, QString>> member;
+    if (rowChanges) member = std::pair(entry.memberId, rowId);
+    const QString notice = rowChanges ? l10n.deskSchMovedTo(entry.task.name, rowName)
+                                      : l10n.deskSchMovedToDay(entry.task.name, formatDateSkeleton(date, "MMMd", workloadLocale(this)));
+    co_await runMove(this, std::move(entry), dates, member, notice);
+}
+
+void DeskPlannerWorkloadPage::move(const WorkloadEntry& entry) {
+    const std::optional<QString> current = entry.task.start ? entry.task.start : entry.task.end;
+    QDate initial = current ? QDate::fromString(*current, Qt::ISODate) : QDate();
+    if (!initial.isValid()) initial = today();
+    const QDateTime now = m_container.read(clockProvider)->now();
+    const QPointer<DeskPlannerWorkloadPage> self(this);
+    runFor(this, showDateSheet(this, QDateTime(initial, QTime(0, 0)), now, tlCatalogue(this).deskWlMoveDay()),
+           [self, entry](const std::optional<DateSheetResult>& result) {
+               if (!self || !result || !result->date) return;
+               const QDate day = result->date->date();
+               const auto dates = workloadDropDates(entry.task, entry.day, day);
+               if (!dates) return;
+               launch("planner", runMove(self, entry, dates, std::nullopt, tlCatalogue(self).deskWlMoved()));
+           });
+}
+
+QCoro::Task<> DeskPlannerWorkloadPage::runMove(QPointer<DeskPlannerWorkloadPage> self, WorkloadEntry entry,
+                                               std::optional<std::pair<QString, QString>> dates,
+                                               std::optional<std::pair<QString, QString>> member, QString notice) {
+    if (!self) co_return;
+    Container& container = self->m_container;
+    const TlMessenger messenger = TlMessenger::of(self);
+    const auto l10n = tlCatalogueHandle(self);
+    const PlannerTaskMove mover(container.read(plannerApiProvider), container.read(taskSocketProvider),
+                                container.read(currentUserProvider));
+    PlannerUndo undo;
+    try {
+        undo = co_await mover.apply(entry.task, dates, member);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const AppException& error) {
+        messenger.error(error);
+        co_return;
+    }
+    container.invalidateFamily(&plannerTasksProvider);
+    Container* where = &container;
+    messenger.show(notice, {.kind = TlNoticeKind::success, .actionLabel = l10n->undo(), .onAction = [undo, where, messenger] {
+                                launch("planner", [](PlannerUndo run, Container* c, TlMessenger m) -> QCoro::Task<> {
+                                    try {
+                                        co_await run();
+                                    } catch (const CancelledException&) {
+                                        throw;
+                                    } catch (const AppException& error) {
+                                        m.error(error);
+                                        co_return;
+                                    }
+                                    c->invalidateFamily(&plannerTasksProvider);
+                                }(undo, where, messenger));
+                            }});
+}
+
+void DeskPlannerWorkloadPage::openChipMenu(QWidget* anchor, const WorkloadEntry& entry) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* menu = new TlPopoverMenu(220);
+    const QPointer<DeskPlannerWorkloadPage> self(this);
+    menu->addItem(kWorkloadOpen, l10n.deskFilesOpenTask(), [self, entry] {
+        if (self) self->openTask(entry.task);
+    });
+    menu->addItem(kWorkloadEvent, l10n.deskWlMoveDay(), [self, entry] {
+        if (self) self->move(entry);
+    });
+    if (m_group == WorkloadGroup::members) {
+        const QList<WorkloadRow> rows = m_rows;
+        menu->addSubmenu(kWorkloadPerson, l10n.deskAssignTo(), [self, entry, rows] {
+            auto* sub = new TlPopoverMenu(200);
+            for (const WorkloadRow& row : rows) {
+                if (row.id == entry.memberId) continue;
+                sub->addItem(TlIcon{}, row.name, [self, entry, row] {
+                    if (!self) return;
+                    const QDate day = QDate::fromString(entry.day, Qt::ISODate);
+                    launch("planner", self->drop(entry, row.id, row.name, day));
+                });
+            }
+            return static_cast<QWidget*>(sub);
+        });
+    }
+    TlPopover::open(anchor, menu);
+}
+
+}  // namespace tallowen

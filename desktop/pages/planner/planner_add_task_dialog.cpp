@@ -1,0 +1,372 @@
+#include "desktop/pages/planner/planner_add_task_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/date_texts.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/planner/application/workload_rules.h"
+#include "features/planner/data/planner_api.h"
+#include "features/tasks/data/task_socket.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kAddTaskChecked{0xe834};
+constexpr TlIcon kAddTaskUnchecked{0xe835};
+constexpr TlIcon kAddTaskPicked{0xe86c};
+constexpr TlIcon kAddTaskEvent{0xe878};
+constexpr int kAddTaskListHeight = 150;
+
+TlLabel* addTaskCaption(const QString& text) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(TlTextStyle{12, 600, 1.3, 0, {}, false}, &TlColors::text3);
+    return label;
+}
+
+void addTaskClear(QVBoxLayout* list) {
+    while (QLayoutItem* item = list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QScrollArea* addTaskScroll(QVBoxLayout*& list) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setMaximumHeight(kAddTaskListHeight);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    list = new QVBoxLayout(body);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+}  // namespace
+
+PlannerAddTaskDialog::PlannerAddTaskDialog(Container& container, QDate day, QString memberId, QWidget* parent)
+    : QWidget(parent), m_container(container), m_day(day), m_memberId(std::move(memberId)), m_date(day) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (!m_memberId.isEmpty()) m_assignees.append(m_memberId);
+    setMinimumWidth(380);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    m_mode = new DeskSegmented({0, 1}, 0, [this](const QVariant& v) {
+        const AppLocalizations& t = tlCatalogue(this);
+        return v.toInt() == 0 ? t.pvhNewTask() : t.deskPaFromUnassigned();
+    });
+    connect(m_mode, &DeskSegmented::changed, this, [this](const QVariant& v) { setFromUnassigned(v.toInt() == 1); });
+    column->addWidget(m_mode);
+
+    column->addWidget(addTaskCaption(l10n.project()));
+    m_project = new DeskMenuChip(QString(), TlIcon{}, false, {});
+    m_project->setAccessibleName(l10n.project());
+    column->addWidget(m_project, 0, Qt::AlignLeft);
+
+    m_name = new TlTextField(l10n.taskName());
+    m_name->setAutofocus(true);
+    connect(m_name, &TlTextField::submitted, this, [this] {
+        if (!m_busy) submit();
+    });
+    column->addWidget(m_name);
+
+    m_unassigned = new QWidget;
+    auto* unassigned = new QVBoxLayout(m_unassigned);
+    unassigned->setContentsMargins(0, 0, 0, 0);
+    unassigned->setSpacing(6);
+    m_pickFirst = new TlLabel(l10n.deskPaPickProjectFirst());
+    m_pickFirst->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_pickFirst->setWrapping(true);
+    unassigned->addWidget(m_pickFirst);
+    m_taskSearch = new TlSearchField(l10n.deskPaSearchTasks());
+    connect(m_taskSearch, &TlSearchField::changed, this, [this] { rebuildTasks(); });
+    unassigned->addWidget(m_taskSearch);
+    m_taskScroll = addTaskScroll(m_taskList);
+    unassigned->addWidget(m_taskScroll);
+    m_unassigned->hide();
+    column->addWidget(m_unassigned);
+
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    auto* dateColumn = new QVBoxLayout;
+    dateColumn->setSpacing(6);
+    dateColumn->addWidget(addTaskCaption(l10n.deskFinDate()));
+    m_dateButton = new TlButton(QString(), TlButtonVariant::secondary);
+    m_dateButton->setLeadingIcon(kAddTaskEvent);
+    m_dateButton->setAccessibleName(l10n.deskFinDate());
+    connect(m_dateButton, &TlButton::clicked, this, [this] {
+        const QDateTime now = m_container.read(clockProvider)->now();
+        runFor(this, showDateSheet(this, QDateTime(m_date, QTime(0, 0)), now, tlCatalogue(this).deskFinDate()),
+               [this](const std::optional<DateSheetResult>& result) {
+                   if (result && result->date) setDate(result->date->date());
+               });
+    });
+    dateColumn->addWidget(m_dateButton);
+    dateColumn->addStretch(1);
+    line->addLayout(dateColumn, 1);
+    m_hours = new TlTextField(l10n.deskTrEstimatedHours());
+    m_hours->setInputHints(Qt::ImhFormattedNumbersOnly);
+    m_hours->setText(plannerHoursText(m_container.read(plannerDefaultEstimateProvider)));
+    line->addWidget(m_hours, 1);
+    column->addLayout(line);
+
+    column->addWidget(addTaskCaption(l10n.deskColAssignees()));
+    m_memberSearch = new TlSearchField(l10n.deskPaSearchMembers());
+    connect(m_memberSearch, &TlSearchField::changed, this, [this] { rebuildMembers(); });
+    column->addWidget(m_memberSearch);
+    column->addWidget(addTaskScroll(m_memberList));
+
+    m_error = new TlLabel;
+    m_error->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::red);
+    m_error->setWrapping(true);
+    m_error->hide();
+    column->addWidget(m_error);
+
+    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary, this);
+    m_cancel->setCompact(true);
+    connect(m_cancel, &TlButton::clicked, this, [this] {
+        if (auto* route = TlOverlayRoute::of(this)) route->close();
+    });
+    m_primary = new TlButton(l10n.pvhCreateTask(), TlButtonVariant::primary, this);
+    m_primary->setCompact(true);
+    connect(m_primary, &TlButton::clicked, this, [this] { submit(); });
+
+    setDate(m_date);
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+PlannerAddTaskDialog::~PlannerAddTaskDialog() {
+    delete m_watcher;
+    m_watcher = nullptr;
+}
+
+void PlannerAddTaskDialog::setFromUnassigned(bool on) {
+    if (m_busy) return;
+    m_fromUnassigned = on;
+    m_picked.reset();
+    setError({});
+    m_mode->setSelected(on ? 1 : 0);
+    m_name->setVisible(!on);
+    m_unassigned->setVisible(on);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_primary->setText(on ? l10n.deskPaAssign() : l10n.pvhCreateTask());
+    m_watcher->rebuild();
+}
+
+void PlannerAddTaskDialog::selectProject(const QString& projectId) {
+    if (m_busy) return;
+    m_projectId = projectId;
+    m_picked.reset();
+    setError({});
+    m_watcher->rebuild();
+}
+
+void PlannerAddTaskDialog::pickTask(const TaskItem& task) {
+    m_picked = task;
+    m_hours->setText(task->estimatedHours > 0 ? QString::number(task->estimatedHours, 'f', 1)
+                                              : plannerHoursText(m_container.read(plannerDefaultEstimateProvider)));
+    rebuildTasks();
+}
+
+void PlannerAddTaskDialog::setDate(QDate date) {
+    m_date = date;
+    m_dateButton->setText(formatDateSkeleton(date, "yMMMd", QLocale(tlCatalogue(this).localeName())));
+}
+
+void PlannerAddTaskDialog::toggleAssignee(const QString& memberId) {
+    if (m_busy) return;
+    if (!m_assignees.removeOne(memberId)) m_assignees.append(memberId);
+    rebuildMembers();
+}
+
+void PlannerAddTaskDialog::setError(const QString& text) {
+    m_errorText = text;
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void PlannerAddTaskDialog::setBusy(bool busy) {
+    m_busy = busy;
+    m_mode->setEnabled(!busy);
+    m_project->setEnabled(!busy);
+    m_dateButton->setEnabled(!busy);
+    m_cancel->setEnabled(!busy);
+    m_primary->setLoading(busy);
+    rebuildMembers();
+}
+
+void PlannerAddTaskDialog::rebuild() {
+    const AsyncValue<QList<TimelineProject>> projects = m_watcher->watch(plannerProjectsProvider);
+    m_watcher->watch(plannerMembersProvider);
+    QList<DeskChoice> choices;
+    QString selectedName;
+    if (projects.hasValue()) {
+        for (const TimelineProject& p : projects.value()) {
+            const bool selected = m_projectId == p.id;
+            if (selected) selectedName = p.name;
+            choices.append({p.name, selected, [this, id = p.id] { selectProject(id); }});
+        }
+    }
+    m_project->setChildren(choices);
+    m_project->setLabel(selectedName.isEmpty() ? tlCatalogue(this).project() : selectedName);
+    m_project->setActive(!selectedName.isEmpty());
+    if (m_fromUnassigned && m_projectId) m_watcher->watch(plannerUnassignedProvider(*m_projectId));
+    rebuildMembers();
+    rebuildTasks();
+}
+
+void PlannerAddTaskDialog::rebuildMembers() {
+    if (!m_watcher) return;
+    const AsyncValue<QList<PlannerMember>> loaded = m_container.read(plannerMembersProvider);
+    const QList<PlannerMember> members = loaded.hasValue() ? loaded.value() : QList<PlannerMember>();
+    const QString search = m_memberSearch->text().trimmed().toLower();
+    QList<PlannerMember> ofProject;
+    if (m_projectId) {
+        for (const PlannerMember& m : members) {
+            for (const PlannerMemberProject& p : m.projects) {
+                if (p.id == *m_projectId) {
+                    ofProject.append(m);
+                    break;
+                }
+            }
+        }
+    }
+    QList<PlannerMember> shown;
+    if (search.isEmpty() && !ofProject.isEmpty()) {
+        shown = ofProject;
+    } else {
+        for (const PlannerMember& m : members) {
+            if (search.isEmpty() || m.name.toLower().contains(search) || m.email.toLower().contains(search)) shown.append(m);
+        }
+    }
+    addTaskClear(m_memberList);
+    for (const PlannerMember& m : shown) {
+        const bool checked = m_assignees.contains(m.id);
+        auto* item = new TlPopoverItem(checked ? kAddTaskChecked : kAddTaskUnchecked, m.name,
+                                       [this, id = m.id] { toggleAssignee(id); }, checked ? &TlColors::primary : nullptr);
+        item->setEnabled(!m_busy);
+        item->setAccessibleDescription(checked ? tlCatalogue(this).deskColAssignees() : QString());
+        m_memberList->addWidget(item);
+    }
+    m_memberList->addStretch(1);
+}
+
+void PlannerAddTaskDialog::rebuildTasks() {
+    if (!m_watcher) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_pickFirst->setVisible(!m_projectId);
+    m_taskSearch->setVisible(m_projectId.has_value());
+    m_taskScroll->setVisible(m_projectId.has_value());
+    addTaskClear(m_taskList);
+    if (!m_projectId || !m_fromUnassigned) return;
+    const AsyncValue<QList<TaskItem>> loaded = m_container.read(plannerUnassignedProvider(*m_projectId));
+    const QString search = m_taskSearch->text().trimmed().toLower();
+    int shown = 0;
+    if (loaded.hasValue()) {
+        for (const TaskItem& task : loaded.value()) {
+            const QString key = task->taskKey.value_or(QString());
+            if (!search.isEmpty() && !task->name.toLower().contains(search) && !key.toLower().contains(search)) continue;
+            const bool picked = m_picked && (*m_picked)->id == task->id;
+            auto* item = new TlPopoverItem(picked ? kAddTaskPicked : TlIcon{}, task->name, [this, task] { pickTask(task); },
+                                           picked ? &TlColors::primary : nullptr);
+            if (!key.isEmpty()) item->setKeyHint(key);
+            m_taskList->addWidget(item);
+            ++shown;
+        }
+    }
+    if (shown == 0) {
+        auto* none = new TlLabel(l10n.deskPaNoUnassigned());
+        none->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        none->setAlignment(Qt::AlignCenter);
+        m_taskList->addWidget(none);
+    }
+    m_taskList->addStretch(1);
+}
+
+void PlannerAddTaskDialog::submit() {
+    if (m_busy) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (!m_projectId) {
+        setError(l10n.deskPaPickProject());
+        return;
+    }
+    if (!m_fromUnassigned && m_name->text().trimmed().isEmpty()) {
+        setError(l10n.deskPaNameRequired());
+        return;
+    }
+    if (m_fromUnassigned && !m_picked) {
+        setError(l10n.deskPaPickTask());
+        return;
+    }
+    PlannerAddTaskRequest request{.projectId = *m_projectId, .date = m_date,
+                                  .minutes = plannerMinutesOf(m_hours->text()), .assignees = m_assignees};
+    if (m_fromUnassigned) {
+        request.existingTaskId = (*m_picked)->id;
+        request.parentTaskId = (*m_picked)->parentTaskId;
+    } else {
+        request.name = m_name->text().trimmed();
+    }
+    setBusy(true);
+    setError({});
+    launch("planner", runSubmit(this, std::move(request)));
+}
+
+QCoro::Task<> PlannerAddTaskDialog::runSubmit(QPointer<PlannerAddTaskDialog> self, PlannerAddTaskRequest request) {
+    Container& container = self->m_container;
+    const TlMessenger messenger = TlMessenger::of(self);
+    const auto progress = self->m_progress;
+    try {
+        co_await plannerAddTaskSubmit(container.read(plannerApiProvider), container.read(taskSocketProvider),
+                                      container.read(currentUserProvider), std::move(request), progress);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const AppException& error) {
+        if (self) {
+            self->setBusy(false);
+            messenger.error(error);
+        }
+        co_return;
+    }
+    if (!self) co_return;
+    emit self->planned();
+    if (auto* route = TlOverlayRoute::of(self)) route->close(true);
+}
+
+QCoro::Task<bool> showPlannerAddTask(QWidget* context, Container& container, QDate day, QString memberId) {
+    auto* form = new PlannerAddTaskDialog(container, day, std::move(memberId));
+    const AppLocalizations& l10n = tlCatalogue(context);
+    auto* dialog = new TlDialog(l10n.pvhNewTask(), {.content = form, .actions = {form->cancelButton(), form->primaryButton()}});
+    const std::optional<bool> planned = co_await showDeskDialog<bool>(context, dialog);
+    co_return planned.value_or(false);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,184 @@
+// The team workload against the stand-in's demo team: the table by members and by projects and the
+// add-task dialog in both modes (rendered to PNG); a member drop that reassigns and survives the reload;
+// and an add-task whose assignment is refused once, then retried, which makes one task only.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTest>
+
+#include "core/state/state.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/pages/planner/desk_planner_workload_page.h"
+#include "desktop/pages/planner/planner_add_task_dialog.h"
+#include "features/planner/data/planner_api.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/standin_client.h"
+#include "core/utils/async.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class WorkloadStandin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 860);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/planner/workload"));
+        return session;
+    }
+    static QString file(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    // Moves the page to the first week that has planned entries, up to a year either way.
+    static bool findEntries(ScreenSession& session, DeskPlannerWorkloadPage* page) {
+        for (int step = 0; step < 60; ++step) {
+            if (page->table() && !page->table()->entries().isEmpty()) return true;
+            page->shift(step < 30 ? 1 : -1);
+            if (step == 29) {
+                for (int back = 0; back < 30; ++back) page->shift(-1);
+            }
+            session.settle();
+        }
+        return page->table() && !page->table()->entries().isEmpty();
+    }
+    static PlannerAddTaskDialog* openDialog(ScreenSession& session, DeskPlannerWorkloadPage* page) {
+        page->addTask(page->columns().first().dates.first(), page->rows().first().id);
+        session.settle();
+        return session.window()->findChild<PlannerAddTaskDialog*>();
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(WorkloadStandin, MembersProjectsAndTheAddTaskDialog) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(theme, locale);
+            auto* page = session->window()->findChild<DeskPlannerWorkloadPage*>();
+            ASSERT_NE(page, nullptr);
+            session->settle();
+            ASSERT_TRUE(findEntries(*session, page)) << "the demo team has planned tasks";
+            EXPECT_FALSE(page->cells().isEmpty());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-members-%1-%2.png").arg(theme, locale))));
+            page->setGroup(WorkloadGroup::projects);
+            session->settle();
+            EXPECT_FALSE(page->rows().isEmpty());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-projects-%1-%2.png").arg(theme, locale))));
+            page->setRange(WorkloadRange::month);
+            session->settle();
+            EXPECT_EQ(page->columns().size(), 4);
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-month-%1-%2.png").arg(theme, locale))));
+            page->setGroup(WorkloadGroup::members);
+            page->setRange(WorkloadRange::week);
+            session->settle();
+
+            auto* dialog = openDialog(*session, page);
+            ASSERT_NE(dialog, nullptr);
+            dialog->submit();  // no project yet
+            session->settle();
+            EXPECT_FALSE(dialog->errorText().isEmpty());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-addtask-new-%1-%2.png").arg(theme, locale))));
+            const auto projects = session->container().read(plannerProjectsProvider);
+            ASSERT_TRUE(projects.hasValue() && !projects.value().isEmpty());
+            dialog->setFromUnassigned(true);
+            dialog->selectProject(projects.value().first().id);
+            session->settle();
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-addtask-unassigned-%1-%2.png").arg(theme, locale))));
+            if (auto* route = TlOverlayRoute::of(dialog)) route->close();
+            session->settle();
+        }
+    }
+}
+
+TEST_F(WorkloadStandin, AMemberDropReassignsAndShowsAfterTheReload) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskPlannerWorkloadPage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ASSERT_TRUE(findEntries(*session, page));
+    const WorkloadEntry entry = page->table()->entries().first();
+    QString target;
+    for (const WorkloadRow& row : page->rows()) {
+        if (!entry.task.assigneeIds.contains(row.id)) {
+            target = row.id;
+            break;
+        }
+    }
+    ASSERT_FALSE(target.isEmpty());
+    const QDate day = QDate::fromString(entry.day, Qt::ISODate);
+    bool done = false;
+    launch("test", [](QCoro::Task<> work, bool* flag) -> QCoro::Task<> {
+        co_await std::move(work);
+        *flag = true;
+    }(page->drop(entry, target, QStringLiteral("Target"), day), &done));
+    QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
+    session->settle();
+    QTRY_VERIFY_WITH_TIMEOUT(page->table() != nullptr, 15000);
+    bool moved = false;
+    bool stillThere = false;
+    for (const WorkloadEntry& e : page->table()->entries()) {
+        if (e.task.id != entry.task.id) continue;
+        if (e.memberId == target && e.day == entry.day) moved = true;
+        if (e.memberId == entry.memberId) stillThere = true;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(stillThere);
+}
+
+TEST_F(WorkloadStandin, ARefusedAssignmentThenARetryMakesOneTask) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskPlannerWorkloadPage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ASSERT_FALSE(page->rows().isEmpty());
+    const auto projects = session->container().read(plannerProjectsProvider);
+    ASSERT_TRUE(projects.hasValue() && !projects.value().isEmpty());
+    auto* dialog = openDialog(*session, page);
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<PlannerAddTaskDialog> watch(dialog);
+    dialog->selectProject(projects.value().first().id);
+    dialog->nameField()->setText(QStringLiteral("Workload retry check"));
+    ASSERT_EQ(standin->send("PUT", QStringLiteral("/__standin/planner/refuse-next-assign"),
+                            QJsonDocument(QJsonObject{{"refuse", true}}).toJson(),
+                            {{"Content-Type", "application/json"}}).status, 200);
+    dialog->submit();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 15000);
+    ASSERT_TRUE(watch);  // still open after the refusal
+    dialog->submit();
+    QTRY_VERIFY_WITH_TIMEOUT(!watch || !TlOverlayRoute::of(dialog) || TlOverlayRoute::of(dialog)->isClosing(), 15000);
+    session->settle();
+
+    // One task, dated once: the retry went on from the refused assignment.
+    const int dated = int(standin->requests(QStringLiteral("/api/v1/schedule-gannt-v2/tasks/*/dates"), "PUT").size());
+    EXPECT_EQ(dated, 1);
+    const PlannerQuery query{workloadYmd(page->columns().first().dates.first()),
+                             workloadYmd(page->columns().last().dates.last()), {}, {}};
+    const auto tasks = test::waitFor(session->container().read(plannerApiProvider)->tasks(query));
+    int named = 0;
+    for (const PlannerTask& t : tasks) named += t.name == QStringLiteral("Workload retry check") ? 1 : 0;
+    EXPECT_EQ(named, 1);
+}
+
+}  // namespace
+}  // namespace tallowen
