@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/json/json_reader.h"
@@ -202,10 +203,12 @@ public:
         OrderedJson out = OrderedJson::array();
         while (cursor_ < lines_.size() && lines_[cursor_]->depth >= depth) {
             const DocLine& line = lines_[cursor_];
-            if (line->keptBlock) {
-                ++cursor_;
-                out.push_back(keptBlock(line));
-                continue;
+            if (line->keptBlock && line->kind == DocBlockKind::paragraph) {
+                if (std::optional<OrderedJson> kept = keptBlock(line)) {
+                    ++cursor_;
+                    out.push_back(std::move(*kept));
+                    continue;
+                }
             }
             switch (line->kind) {
                 case DocBlockKind::bullet:
@@ -318,14 +321,19 @@ private:
         return richTextNodes(line->text);
     }
 
-    OrderedJson keptBlock(const DocLine& line) {
+    // The block as read, while the line still shows what was read from it; none once it was edited.
+    std::optional<OrderedJson> keptBlock(const DocLine& line) {
         OrderedJson kept = OrderedJson::parse(line->keptBlock->toStdString(), nullptr, false);
-        const QString id = claim(line->id);
-        if (!kept.is_object()) {
-            return std::move(JsonObjectWriter().set("id", id).set("type", "paragraph").set("content", content(line))).take();
+        if (!kept.is_object()) return std::nullopt;
+        try {
+            const JsonDocument document = JsonDocument::parse(line->keptBlock->toUtf8());
+            bool unknown = false;
+            if (readNodes(document.root()["content"], unknown) != line->text) return std::nullopt;
+        } catch (const JsonError&) {
+            return std::nullopt;
         }
         OrderedJson block = OrderedJson::object();
-        block["id"] = jsonOf(id);
+        block["id"] = jsonOf(claim(line->id));
         for (auto it = kept.begin(); it != kept.end(); ++it) {
             if (it.key() != "id") block[it.key()] = std::move(it.value());
         }

@@ -325,6 +325,10 @@ TEST(DocContentTest, WhatANewerClientWroteSurvivesAReadAndAWrite) {
     const QList<DocLine> edited = {lines[1].copyWith([](DocLineFields& f) { f.text = DocRichText(QStringLiteral("new")); })};
     EXPECT_EQ(contentFromLines(edited),
               QByteArray(R"({"version":1,"sections":[{"id":"p1","type":"paragraph","content":[{"type":"text","text":"new"}]}]})"));
+    // A kept block turned into another kind is written as that kind.
+    const QList<DocLine> heading = {lines[0].copyWith([](DocLineFields& f) { f.kind = DocBlockKind::heading1; })};
+    EXPECT_EQ(contentFromLines(heading),
+              QByteArray(R"({"version":1,"sections":[{"id":"t1","type":"heading","level":1,"content":[{"type":"text","text":"cells"}]}]})"));
     // A kept block repeated in memory is written under a fresh id, its id still first.
     const QByteArray twice = contentFromLines({lines[0], lines[0]});
     const JsonDocument document = JsonDocument::parse(twice);
