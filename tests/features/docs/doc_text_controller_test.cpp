@@ -1,9 +1,11 @@
-// The line text controller without widgets: where typed characters take their style from, object
-// characters kept out of typed text, pending marks, marks and links on ranges, and the painted runs.
+// The line text controller without widgets (where typed characters take their style from, object
+// characters kept out of typed text, pending marks, marks and links on ranges, the painted runs) and the
+// addresses links may hold.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
+#include "features/docs/application/doc_links.h"
 #include "features/docs/application/doc_text_controller.h"
 
 using namespace tallowen;
@@ -186,4 +188,32 @@ TEST(DocTextControllerTest, SpansSplitAtStylesMentionsAndTheComposingRange) {
     EXPECT_EQ(spans[2], (DocTextSpan{.start = 3, .length = 1, .style = marked(kBold)}));
     EXPECT_TRUE(spans[3].mention);
     EXPECT_EQ(controller.spans(false).size(), 2);
+}
+
+TEST(DocLinkAddressTest, TheDialogStoresOnlyWebAddressesAsTyped) {
+    const QString longPath = QStringLiteral("example.com/") + QString(2000 - 12, u'a');
+    const struct {
+        QString typed;
+        std::optional<QString> stored;
+    } cases[] = {
+        {QStringLiteral("example.com/docs?x=1"), QStringLiteral("https://example.com/docs?x=1")},
+        {QStringLiteral("  HTTP://Example.com/Path  "), QStringLiteral("HTTP://Example.com/Path")},
+        {QStringLiteral("https://tallowen.test"), QStringLiteral("https://tallowen.test")},
+        {QStringLiteral("mailto:someone@example.com"), std::nullopt},
+        {QStringLiteral("ftp://example.com"), std::nullopt},
+        {QStringLiteral("javascript:alert(1)"), std::nullopt},
+        {QStringLiteral("file:///etc/passwd"), std::nullopt},
+        {QStringLiteral("localhost:8080"), std::nullopt},  // reads as a scheme
+        {QStringLiteral("https://"), std::nullopt},
+        {QStringLiteral("   "), std::nullopt},
+        {longPath, QStringLiteral("https://") + longPath},
+        {longPath + u'a', std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(normalizeDocLinkAddress(c.typed), c.stored) << c.typed.left(40).toStdString();
+    // What may be opened outside: web and mail addresses, nothing that runs or reads local files.
+    EXPECT_TRUE(canOpenDocLink(QStringLiteral("https://example.com")));
+    EXPECT_TRUE(canOpenDocLink(QStringLiteral("mailto:someone@example.com")));
+    for (const char* href : {"javascript:alert(1)", "file:///etc/passwd", "/docs", "tallowen://x", "data:text/html,x"}) {
+        EXPECT_FALSE(canOpenDocLink(QLatin1String(href))) << href;
+    }
 }
