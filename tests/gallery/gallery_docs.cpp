@@ -30,6 +30,8 @@ void buildLinkDialogs(QWidget* page) {
     for (DocLinkDialog* dialog : {fresh, existing, refused}) row->addWidget(dialog, 0, Qt::AlignTop);
     row->addStretch(1);
     column->addLayout(row);
+    // Sized once they sit in the themed page, with its fonts.
+    for (DocLinkDialog* dialog : {fresh, existing, refused}) dialog->setFixedSize(dialog->sizeHint());
     column->addStretch(1);
 }
 

@@ -274,7 +274,10 @@ private:
         const QString id = claim(first->listId.value_or(QString()), !first->listId);
         const std::optional<int> start = first->start;
         OrderedJson items = OrderedJson::array();
-        while (cursor_ < lines_.size() && lines_[cursor_]->depth == depth && lines_[cursor_]->kind == kind) {
+        const qsizetype firstIndex = cursor_;
+        // The first item always belongs to the list, so that the cursor moves on whatever the depths.
+        while (cursor_ < lines_.size() &&
+               (cursor_ == firstIndex || (lines_[cursor_]->depth == depth && lines_[cursor_]->kind == kind))) {
             const DocLine& line = lines_[cursor_];
             ++cursor_;
             OrderedJson children = blocks(depth + 1);

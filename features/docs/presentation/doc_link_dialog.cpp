@@ -1,6 +1,7 @@
 #include "features/docs/presentation/doc_link_dialog.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -100,12 +101,15 @@ DocLinkDialog::DocLinkDialog(const std::optional<QString>& href, bool askForText
     connect(m_apply, &TlButton::clicked, this, [this] { apply(); });
     actions << cancel << m_apply;
 
-    auto* dialog = new TlDialog(href ? l10n.docsEditLink() : l10n.docsLinkTitle(),
-                                {.content = content, .actions = actions});
+    m_dialog = new TlDialog(href ? l10n.docsEditLink() : l10n.docsLinkTitle(), {.content = content, .actions = actions});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dialog);
-    setFixedWidth(400);
+    layout->addWidget(m_dialog);
+}
+
+QSize DocLinkDialog::sizeHint() const {
+    const int width = std::max(400, m_dialog->minimumSizeHint().width());
+    return {width, m_dialog->heightForWidth(width)};
 }
 
 bool DocLinkDialog::showsError() const {

@@ -12,6 +12,7 @@
 namespace tallowen {
 
 class TlButton;
+class TlDialog;
 class TlIconButton;
 class TlTextField;
 
@@ -36,6 +37,8 @@ public:
     TlButton* removeButton() const { return m_remove; }
     TlButton* applyButton() const { return m_apply; }
     bool showsError() const;
+    // 400 wide, or wider when the actions need it (long labels, large text).
+    QSize sizeHint() const override;
 
     // What hands an address to the system; QDesktopServices::openUrl by default. Only links
     // canOpenDocLink accepts ever reach it.
@@ -46,6 +49,7 @@ public:
 
 private:
     std::optional<QString> m_href;
+    TlDialog* m_dialog = nullptr;
     TlTextField* m_text = nullptr;
     TlTextField* m_address = nullptr;
     TlIconButton* m_open = nullptr;
