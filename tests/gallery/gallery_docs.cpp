@@ -21,10 +21,10 @@ void buildLinkDialogs(QWidget* page) {
         "remove), and a refused address")));
     auto* row = new QHBoxLayout;
     row->setSpacing(24);
-    auto* fresh = new DocLinkDialog(std::nullopt, true);
+    auto* fresh = new DocLinkDialog(std::nullopt, true, page);
     fresh->textField()->setText(QStringLiteral("the launch plan"));
-    auto* existing = new DocLinkDialog(QStringLiteral("https://example.com/spec"), false);
-    auto* refused = new DocLinkDialog(std::nullopt, false);
+    auto* existing = new DocLinkDialog(QStringLiteral("https://example.com/spec"), false, page);
+    auto* refused = new DocLinkDialog(std::nullopt, false, page);
     refused->addressField()->setText(QStringLiteral("javascript:alert(1)"));
     refused->apply();
     for (DocLinkDialog* dialog : {fresh, existing, refused}) row->addWidget(dialog, 0, Qt::AlignTop);

@@ -135,7 +135,8 @@ void DocLinkDialog::openLink() {
 
 QCoro::Task<std::optional<DocLinkResult>> showDocLinkDialog(QWidget* context, std::optional<QString> href,
                                                             bool askForText) {
-    co_return co_await showDeskDialog<DocLinkResult>(context, new DocLinkDialog(href, askForText));
+    // Made inside the context, so that it takes the texts and the theme of its window.
+    co_return co_await showDeskDialog<DocLinkResult>(context, new DocLinkDialog(href, askForText, context));
 }
 
 }  // namespace tallowen
