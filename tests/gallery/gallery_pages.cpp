@@ -503,6 +503,7 @@ const QList<Page>& pages() {
         all += homeAssignedPages();
         all += homeCompactPages();
         all += taskContentPages();
+        all += docsPages();
         return all;
     }();
     return list;

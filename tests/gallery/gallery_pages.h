@@ -39,5 +39,6 @@ QList<Page> homeFeedPages();
 QList<Page> homeAssignedPages();
 QList<Page> homeCompactPages();
 QList<Page> taskContentPages();
+QList<Page> docsPages();
 
 }  // namespace tallowen::gallery
