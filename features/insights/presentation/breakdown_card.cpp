@@ -106,6 +106,7 @@ QWidget* stackedContent(const QList<BreakdownItem>& items) {
         head->addWidget(new Dot(colorFromHex(item.color.value_or(QString()))));
         auto* name = new TlLabel(item.name);
         name->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        name->setMinimumWidth(name->sizeHint().width());
         head->addWidget(name, 1);
         lines->addLayout(head);
         lines->addWidget(countLabel(item.count, 22));

@@ -1,6 +1,7 @@
 #include "desktop/pages/project/insights/desk_project_insights.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
@@ -166,6 +167,7 @@ DeskProjectInsights::DeskProjectInsights(Container& container, QString projectId
     m_boundary->setAutoFillBackground(false);
     m_boundaryLayout = new QVBoxLayout(m_boundary);
     m_boundaryLayout->setContentsMargins(24, 20, 24, 24);
+    m_boundaryLayout->addStretch(1);
     DeskBoundaryKey::markBoundary(m_boundary);
     m_captureKey->attach(m_boundary);
     m_scroll->setWidget(m_boundary);
@@ -254,8 +256,7 @@ void DeskProjectInsights::rebuild() {
         m_content->deleteLater();
     }
     m_content = next;
-    m_boundaryLayout->addWidget(m_content);
-    m_boundaryLayout->addStretch(0);
+    m_boundaryLayout->insertWidget(0, m_content);
     if (!focusName.isEmpty()) {
         if (auto* again = m_content->findChild<QWidget*>(focusName)) again->setFocus();
     }
@@ -513,6 +514,14 @@ QCoro::Task<> DeskProjectInsights::runExport() {
         frame.start(0);
         co_await frame;  // the light theme's frame is laid out and painted first
         if (!self) co_return;
+        // The whole segment is captured, also what lies below the visible part: the rebuilt content is laid
+        // out now and the boundary given its full height.
+        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_boundaryLayout->activate();
+        const int width = m_boundary->width();
+        const int full = m_boundary->hasHeightForWidth() ? m_boundary->heightForWidth(width)
+                                                         : m_boundary->minimumSizeHint().height();
+        if (full > m_boundary->height()) m_boundary->resize(width, full);
         const QByteArray png = deskCapturePng(m_captureKey.get());
         setExporting(false);
         if (png.isEmpty()) throw std::runtime_error("The insights could not be captured.");

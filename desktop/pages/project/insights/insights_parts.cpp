@@ -127,7 +127,8 @@ int InsightsCards::place(int width, bool apply) const {
         int rowHeight = 0;
         for (int i = start; i < std::min<int>(start + columns, int(m_cards.size())); ++i) {
             QWidget* card = m_cards[i];
-            const int h = card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : card->sizeHint().height();
+            int h = card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : -1;
+            if (h < 0) h = std::max({card->sizeHint().height(), card->minimumSizeHint().height(), card->minimumHeight()});
             rowHeight = std::max(rowHeight, h);
         }
         if (apply) {
