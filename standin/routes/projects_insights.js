@@ -21,9 +21,24 @@ module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;
     const { requireUser } = ctx.sessions;
 
+    // The seed's tasks are all on time; a few of the demo project's tasks are shown to the insights late,
+    // over-logged or done early or late through this overlay (other routes do not see it).
+    store.addSeed('projects_insights', ({ data, ids: seedIds, clock: seedClock }) => {
+        const at = (days) => new Date(seedClock.nowMs() + days * DAY).toISOString();
+        const task = (n) => seedIds.stable('task', n);
+        data.insight_overlay = {
+            [task(2)]: { end_date: at(-3) },
+            [task(3)]: { end_date: at(-1), logged_hours: 14.5 },
+            [task(1)]: { end_date: at(-2), completed_at: at(-5) },
+            [task(4)]: { logged_hours: 9 },
+        };
+    });
+    const overlaid = (task) => ({ ...task, ...((store.data.insight_overlay || {})[task.id] || {}) });
+
     const archivedFlag = (value) => value === true || value === 'true';
     const tasksOf = (projectId, archived) =>
-        store.collection('tasks').filter((t) => t.project_id === projectId && !t.parent_task_id && (archived || !t.archived));
+        store.collection('tasks').filter((t) => t.project_id === projectId && !t.parent_task_id && (archived || !t.archived))
+            .map(overlaid);
     const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
     const isDone = (task) => statusOf(task).category_name === 'Done';
     const hours = (h) => `${Math.round(h * 10) / 10}h`;

@@ -121,6 +121,12 @@ protected:
     }
 };
 
+// The 1 px line under the header, in the border colour.
+class Divider : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), TlContext::tl(this).border); }
+};
+
 // The logo of the PDF's header as PNG bytes; none when the picture cannot be drawn.
 std::optional<QByteArray> logoPng() {
     QSvgRenderer renderer(QStringLiteral(":/assets/Splash/full_logo_light.svg"));
@@ -150,15 +156,9 @@ DeskProjectInsights::DeskProjectInsights(Container& container, QString projectId
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildHeader();
-    auto* divider = new QWidget;
+    auto* divider = new Divider;
     divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
     layout->addWidget(divider);
-    tlBindTexts(divider, [divider](const AppLocalizations&) {
-        QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, TlContext::tl(divider).border);
-        divider->setPalette(palette);
-    });
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
