@@ -251,6 +251,9 @@ void DeskProjectInsights::rebuild() {
         case Segment::tasks: next = buildTasks(); break;
     }
     if (m_content) {
+        // The body keeps its height until the new content is laid out, so the scroll position holds.
+        m_boundary->setMinimumHeight(m_boundary->height());
+        QTimer::singleShot(0, m_boundary, [boundary = m_boundary] { boundary->setMinimumHeight(0); });
         m_boundaryLayout->removeWidget(m_content);
         m_content->hide();
         m_content->deleteLater();
