@@ -1,0 +1,300 @@
+#include "desktop/pages/project/insights/insights_parts.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kGap = 16;
+
+// A box in the surface colour with a 1 px border and rounded corners.
+class BorderedBox : public QWidget {
+public:
+    explicit BorderedBox(QColor TlColors::*fill = &TlColors::surface) : m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& c = TlContext::tl(this);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(c.*m_fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+
+private:
+    QColor TlColors::*m_fill;
+};
+
+// A row with a 1 px border line at its bottom.
+class RuledRow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), TlContext::tl(this).border);
+    }
+};
+
+// A pill in the status colour at 18 % opacity.
+class StatusPill : public QWidget {
+public:
+    StatusPill(const QString& text, QColor color) : m_color(color) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 2, 8, 2);
+        m_label = new TlLabel(text);
+        m_label->setFixedStyle(TlTextStyle{12, 600, 1.3, 0, {}, false}, &TlColors::text);
+        row->addWidget(m_label);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_label->setMinimumWidth(0);
+        m_label->setText(text);
+        setToolTip(text);
+    }
+    QSize sizeHint() const override {
+        const QSize label = m_label->QLabel::sizeHint();
+        return QSize(label.width() + 16, label.height() + 4);
+    }
+    QSize minimumSizeHint() const override { return QSize(24, sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_color;
+        fill.setAlphaF(0.18f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+
+private:
+    QColor m_color;
+    TlLabel* m_label = nullptr;
+};
+
+QHBoxLayout* flexRow(QWidget* owner) {
+    auto* row = new QHBoxLayout(owner);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    return row;
+}
+
+}  // namespace
+
+int insightsCardColumns(int width, int count) {
+    if (count < 1) count = 1;
+    if (width >= 760) return count;
+    return count <= 2 ? 1 : 2;
+}
+
+int insightsCardWidth(int width, int columns) {
+    return std::max(0, (width - (columns - 1) * kGap) / std::max(1, columns));
+}
+
+InsightsCards::InsightsCards(QList<QWidget*> cards, int columns, QWidget* parent)
+    : QWidget(parent), m_cards(std::move(cards)), m_columns(columns > 0 ? columns : int(m_cards.size())) {
+    for (QWidget* card : m_cards) card->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int InsightsCards::place(int width, bool apply) const {
+    const int columns = insightsCardColumns(width, m_columns);
+    const int cardWidth = insightsCardWidth(width, columns);
+    int y = 0;
+    for (int start = 0; start < m_cards.size(); start += columns) {
+        int rowHeight = 0;
+        for (int i = start; i < std::min<int>(start + columns, int(m_cards.size())); ++i) {
+            QWidget* card = m_cards[i];
+            int h = card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : -1;
+            if (h < 0) h = std::max({card->sizeHint().height(), card->minimumSizeHint().height(), card->minimumHeight()});
+            rowHeight = std::max(rowHeight, h);
+        }
+        if (apply) {
+            for (int i = start; i < std::min<int>(start + columns, int(m_cards.size())); ++i)
+                m_cards[i]->setGeometry((i - start) * (cardWidth + kGap), y, cardWidth, rowHeight);
+        }
+        y += rowHeight + kGap;
+    }
+    return std::max(0, y - kGap);
+}
+
+int InsightsCards::heightForWidth(int width) const {
+    return place(width, false);
+}
+
+QSize InsightsCards::sizeHint() const {
+    return QSize(760, place(std::max(width(), 1), false));
+}
+
+void InsightsCards::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place(event->size().width(), true);
+    const int h = place(event->size().width(), false);
+    if (minimumHeight() != h) {
+        setMinimumHeight(h);
+        updateGeometry();
+    }
+}
+
+QWidget* insightsStat(const QString& label, const QString& value, const QString& tooltip, const QString& subText,
+                      const std::optional<QColor>& valueColor) {
+    auto* box = new BorderedBox;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(4);
+    auto* title = new TlLabel(label);
+    title->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    title->setWrapping(true, 2);
+    column->addWidget(title);
+    auto* figure = new TlLabel(value);
+    figure->setFixedStyle(TlTextStyle{26, 800, 1.2, 0, {}, false}, &TlColors::text);
+    if (valueColor) figure->setColorOverride(*valueColor);
+    column->addWidget(figure);
+    if (!subText.isEmpty()) {
+        auto* sub = new TlLabel(subText);
+        sub->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        column->addWidget(sub);
+    }
+    column->addStretch(1);
+    if (!tooltip.isEmpty()) box->setToolTip(tooltip);
+    box->setAccessibleName(label + QStringLiteral(": ") + value);
+    return box;
+}
+
+QWidget* insightsSection(const QString& title, const QString& info, QWidget* content) {
+    auto* box = new BorderedBox;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 14, 16, 16);
+    column->setSpacing(12);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(6);
+    auto* heading = new TlLabel(title);
+    heading->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+    tlSetAccessibleRole(heading, QAccessible::Heading);
+    head->addWidget(heading);
+    if (!info.isEmpty()) {
+        auto* icon = new TlGlyph(TlIcons::errorOutline, 16, &TlColors::text3);
+        icon->setToolTip(info);
+        icon->setAccessibleName(info);
+        head->addWidget(icon);
+    }
+    head->addStretch(1);
+    column->addLayout(head);
+    column->addWidget(content);
+    return box;
+}
+
+QWidget* insightsEmpty() {
+    auto* label = new TlLabel;
+    tlBindTexts(label, [label](const AppLocalizations& l10n) { label->setText(l10n.deskInsNothing()); });
+    label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumHeight(64);
+    return label;
+}
+
+QWidget* insightsHeaderRow(const QList<std::pair<QString, int>>& labels) {
+    auto* row = new RuledRow;
+    auto* layout = flexRow(row);
+    layout->setContentsMargins(12, 6, 12, 8);
+    for (const auto& [text, flex] : labels) {
+        auto* label = new TlLabel(text);
+        label->setFixedStyle(TlTextStyle{12, 700, 1.3, 0, {}, false}, &TlColors::text3);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(label, flex);
+    }
+    return row;
+}
+
+QWidget* insightsRow(const QList<std::pair<QWidget*, int>>& cells) {
+    auto* row = new RuledRow;
+    auto* layout = flexRow(row);
+    for (const auto& [cell, flex] : cells) {
+        cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
+        layout->addWidget(cell, flex);
+    }
+    return row;
+}
+
+QWidget* insightsTable(const AsyncValue<QList<InsightTask>>& value, const QList<InsightsColumn>& columns,
+                       std::function<void()> retry) {
+    if (value.hasError() && !value.hasValue()) {
+        auto* error = new TlErrorState(value.error(), true);
+        QObject::connect(error, &TlErrorState::retry, error, [retry] { retry(); });
+        return error;
+    }
+    if (!value.hasValue()) {
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 16, 0, 16);
+        row->addStretch(1);
+        row->addWidget(new TlSpinner(24));
+        row->addStretch(1);
+        return box;
+    }
+    if (value.value().isEmpty()) return insightsEmpty();
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QList<std::pair<QString, int>> labels;
+    for (const InsightsColumn& c : columns) labels.push_back({c.label, c.flex});
+    column->addWidget(insightsHeaderRow(labels));
+    for (const InsightTask& task : value.value()) {
+        QList<std::pair<QWidget*, int>> cells;
+        for (const InsightsColumn& c : columns) cells.push_back({c.cell(task), c.flex});
+        column->addWidget(insightsRow(cells));
+    }
+    return box;
+}
+
+QWidget* insightsTextCell(const QString& text) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);
+    label->setToolTip(text);
+    return label;
+}
+
+QWidget* insightsStatusCell(const InsightTask& task) {
+    if (!task.statusName) return insightsTextCell(QStringLiteral("–"));
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new StatusPill(*task.statusName, colorFromHex(task.statusColor.value_or(QString()))));
+    row->addStretch(1);
+    return box;
+}
+
+QLocale insightsLocale(const QObject* place) {
+    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString insightsDateText(const std::optional<QDateTime>& date, const QLocale& locale) {
+    if (!date || !date->isValid()) return QStringLiteral("–");
+    return formatSkeleton(date->toLocalTime(), "yMMMd", locale);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,179 @@
+'use strict';
+// Project insights: figures computed from the project's tasks on every request. Every GET reads the
+// "archived" query flag ("true" counts archived tasks too); the member task list takes it as a JSON boolean.
+//
+//   GET  /api/v1/project-insights/:projectId                      counters and logged/estimated hours
+//   GET  /api/v1/project-insights/status-overview/:projectId      [{name, color, y}]
+//   GET  /api/v1/project-insights/priority-overview/:projectId    [{name, color, data: [count]}], low to high
+//   GET  /api/v1/project-insights/last-updated/:projectId         {tasks: [...]}, newest first, "limit" rows
+//   GET  /api/v1/project-insights/deadline/:projectId             tasks past the project's end date
+//   GET  /api/v1/project-insights/members/stats/:projectId        member counters
+//   GET  /api/v1/projects/overview-members/:projectId             per member task counts
+//   POST /api/v1/project-insights/members/tasks                   {member_id, project_id, archived}
+//   GET  /api/v1/project-insights/{overdue,overlogged,early,late}-tasks/:projectId
+//
+// Quirks the client must read: the member task list names its status under "status" (no "status_name")
+// and sends over-logged time as a number of minutes; counts of the overview come as numeric texts.
+
+const DAY = 24 * 3600 * 1000;
+
+module.exports = function register(app, ctx) {
+    const { ok, handler, store, clock } = ctx;
+    const { requireUser } = ctx.sessions;
+
+    // The seed's tasks are all on time; a few of the demo project's tasks are shown to the insights late,
+    // over-logged or done early or late through this overlay (other routes do not see it).
+    store.addSeed('projects_insights', ({ data, ids: seedIds, clock: seedClock }) => {
+        const at = (days) => new Date(seedClock.nowMs() + days * DAY).toISOString();
+        const task = (n) => seedIds.stable('task', n);
+        data.insight_overlay = {
+            [task(2)]: { end_date: at(-3) },
+            [task(3)]: { end_date: at(-1), logged_hours: 14.5 },
+            [task(1)]: { end_date: at(-2), completed_at: at(-5) },
+            [task(4)]: { logged_hours: 9 },
+        };
+    });
+    const overlaid = (task) => ({ ...task, ...((store.data.insight_overlay || {})[task.id] || {}) });
+
+    const archivedFlag = (value) => value === true || value === 'true';
+    const tasksOf = (projectId, archived) =>
+        store.collection('tasks').filter((t) => t.project_id === projectId && !t.parent_task_id && (archived || !t.archived))
+            .map(overlaid);
+    const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
+    const isDone = (task) => statusOf(task).category_name === 'Done';
+    const hours = (h) => `${Math.round(h * 10) / 10}h`;
+    const endMs = (task) => (task.end_date ? Date.parse(task.end_date) : null);
+    const isOverdue = (task) => !isDone(task) && endMs(task) !== null && endMs(task) < clock.nowMs();
+    const daysOverdue = (task) => (isOverdue(task) ? Math.floor((clock.nowMs() - endMs(task)) / DAY) : null);
+    const overlogged = (task) => Math.max(0, (task.logged_hours || 0) - (task.estimated_hours || 0));
+    const memberName = (memberId) => {
+        const member = store.find('team_members', memberId);
+        const user = member && store.find('users', member.user_id);
+        return user ? user.name : '';
+    };
+
+    const row = (task) => {
+        const status = statusOf(task);
+        return {
+            id: task.id,
+            name: task.name,
+            status_name: status.name || null,
+            status_color: status.color_code || null,
+            end_date: task.end_date,
+            completed_at: task.completed_at,
+            updated_at: task.updated_at,
+            days_overdue: daysOverdue(task),
+            total_minutes: Math.round((task.estimated_hours || 0) * 60),
+            overlogged_time_string: overlogged(task) > 0 ? hours(overlogged(task)) : null,
+        };
+    };
+
+    const guard = (fn) => handler((req, res) => {
+        requireUser(req);
+        return fn(req, res);
+    });
+    const scoped = (req) => tasksOf(req.params.projectId, archivedFlag(req.query.archived));
+
+    app.get('/api/v1/project-insights/status-overview/:projectId', guard((req, res) => {
+        const tasks = scoped(req);
+        ok(res, store.collection('task_statuses').filter((s) => s.project_id === req.params.projectId)
+            .map((s) => ({ name: s.name, color: s.color_code, y: tasks.filter((t) => t.status_id === s.id).length })));
+    }));
+
+    app.get('/api/v1/project-insights/priority-overview/:projectId', guard((req, res) => {
+        const tasks = scoped(req);
+        const order = ['Low', 'Medium', 'High'];
+        ok(res, order.map((name) => store.collection('task_priorities').find((p) => p.name === name))
+            .filter(Boolean)
+            .map((p) => ({ name: p.name.toLowerCase(), color: p.color_code,
+                           data: [tasks.filter((t) => t.priority_id === p.id).length] })));
+    }));
+
+    app.get('/api/v1/project-insights/last-updated/:projectId', guard((req, res) => {
+        const limit = Number(req.query.limit) || 20;
+        const tasks = scoped(req).slice().sort((a, b) => String(b.updated_at).localeCompare(String(a.updated_at)));
+        ok(res, { tasks: tasks.slice(0, limit).map(row) });
+    }));
+
+    app.get('/api/v1/project-insights/deadline/:projectId', guard((req, res) => {
+        const project = store.find('projects', req.params.projectId) || {};
+        const end = project.end_date ? Date.parse(project.end_date) : clock.nowMs() - 7 * DAY;
+        const late = scoped(req).filter((t) => !isDone(t) && endMs(t) !== null && endMs(t) > end);
+        ok(res, {
+            deadline_logged_hours_string: hours(late.reduce((sum, t) => sum + (t.logged_hours || 0), 0)),
+            deadline_tasks_count: late.length,
+            tasks: { data: late.map(row) },
+        });
+    }));
+
+    app.get('/api/v1/project-insights/members/stats/:projectId', guard((req, res) => {
+        const tasks = scoped(req);
+        const assignees = new Set(tasks.flatMap((t) => t.assignees || []));
+        const overdue = new Set(tasks.filter(isOverdue).flatMap((t) => t.assignees || []));
+        const members = store.collection('team_members').filter((m) => m.team_id === (store.find('projects', req.params.projectId) || {}).team_id);
+        ok(res, {
+            total_members_count: members.length,
+            overdue_members: overdue.size,
+            unassigned_members: members.filter((m) => !assignees.has(m.id)).length,
+        });
+    }));
+
+    app.get('/api/v1/projects/overview-members/:projectId', guard((req, res) => {
+        const tasks = scoped(req);
+        const project = store.find('projects', req.params.projectId) || {};
+        const members = store.collection('team_members').filter((m) => m.team_id === project.team_id);
+        ok(res, members.map((m) => {
+            const mine = tasks.filter((t) => (t.assignees || []).includes(m.id));
+            const done = mine.filter(isDone).length;
+            return {
+                id: m.id,
+                name: memberName(m.id),
+                task_count: mine.length,
+                contribution: tasks.length ? Math.round((mine.length / tasks.length) * 100) : 0,
+                done_task_count: done,
+                pending_task_count: mine.length - done,
+                overdue_task_count: mine.filter(isOverdue).length,
+            };
+        }));
+    }));
+
+    app.post('/api/v1/project-insights/members/tasks', guard((req, res) => {
+        const body = req.body || {};
+        const tasks = tasksOf(String(body.project_id), body.archived === true)
+            .filter((t) => (t.assignees || []).includes(String(body.member_id)));
+        ok(res, tasks.map((t) => {
+            const r = row(t);
+            const { status_name: statusName, overlogged_time_string: text, ...rest } = r;
+            return { ...rest, status: statusName, overlogged_time: overlogged(t) > 0 ? Math.round(overlogged(t) * 60) : null };
+        }));
+    }));
+
+    const lists = {
+        'overdue-tasks': (tasks) => tasks.filter(isOverdue),
+        'overlogged-tasks': (tasks) => tasks.filter((t) => overlogged(t) > 0),
+        'early-tasks': (tasks) => tasks.filter((t) => t.completed_at && endMs(t) !== null && Date.parse(t.completed_at) < endMs(t)),
+        'late-tasks': (tasks) => tasks.filter((t) => t.completed_at && endMs(t) !== null && Date.parse(t.completed_at) > endMs(t)),
+    };
+    for (const [word, pick] of Object.entries(lists)) {
+        app.get(`/api/v1/project-insights/${word}/:projectId`, guard((req, res) => ok(res, pick(scoped(req)).map(row))));
+    }
+
+    app.get('/api/v1/project-insights/:projectId', guard((req, res) => {
+        const tasks = scoped(req);
+        const done = tasks.filter(isDone).length;
+        const logged = tasks.reduce((sum, t) => sum + (t.logged_hours || 0), 0);
+        const estimated = tasks.reduce((sum, t) => sum + (t.estimated_hours || 0), 0);
+        const weekAgo = clock.nowMs() - 7 * DAY;
+        ok(res, {
+            total_tasks_count: String(tasks.length),
+            completed_tasks_count: String(done),
+            pending_tasks_count: String(tasks.length - done),
+            todo_tasks_count: tasks.length - done,
+            overdue_count: tasks.filter(isOverdue).length,
+            last_week_count: tasks.filter((t) => t.completed_at && Date.parse(t.completed_at) >= weekAgo).length,
+            time_spent_sum: Math.round(logged * 3600),
+            total_logged_hours_string: hours(logged),
+            total_estimated_hours_string: hours(estimated),
+        });
+    }));
+};

@@ -1,0 +1,105 @@
+// The insights tab over the stand-in's demo project: each segment rendered in both themes and two
+// languages with a member's task list open, the member opened by keyboard, and the archived switch
+// keeping the open members.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "desktop/pages/project/insights/desk_project_insights.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+const QString kInsightsProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+class InsightsStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 900);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/") + kInsightsProject + QStringLiteral("?tab=project-insights-member-overview"));
+        return session;
+    }
+    static QString insightsFile(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    // The rows of members with tasks, which open their task list.
+    static QList<QWidget*> openableRows(DeskProjectInsights* tab) {
+        QList<QWidget*> rows;
+        for (QWidget* w : tab->findChildren<QWidget*>())
+            if (w->objectName().startsWith(QStringLiteral("member:")) && w->focusPolicy() == Qt::StrongFocus && w->isVisible())
+                rows << w;
+        return rows;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(InsightsStandinTest, SegmentsInBothThemesAndLanguages) {
+    for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            auto session = start(theme, locale);
+            auto* tab = session->window()->findChild<DeskProjectInsights*>();
+            ASSERT_NE(tab, nullptr);
+            session->settle();
+            EXPECT_TRUE(session->render().save(insightsFile(QStringLiteral("insights-overview-%1-%2.png").arg(theme, locale))));
+            tab->setSegment(DeskProjectInsights::Segment::members);
+            session->settle();
+            const QList<QWidget*> rows = openableRows(tab);
+            ASSERT_FALSE(rows.isEmpty());
+            const QString member = rows.first()->objectName().mid(7);
+            tab->toggleMember(member);
+            session->settle();
+            EXPECT_TRUE(tab->expandedMembers().contains(member));
+            EXPECT_TRUE(session->render().save(insightsFile(QStringLiteral("insights-members-%1-%2.png").arg(theme, locale))));
+            tab->setSegment(DeskProjectInsights::Segment::tasks);
+            session->settle();
+            EXPECT_TRUE(session->render().save(insightsFile(QStringLiteral("insights-tasks-%1-%2.png").arg(theme, locale))));
+        }
+    }
+}
+
+TEST_F(InsightsStandinTest, EnterOpensAMemberAndTheSwitchKeepsItOpen) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* tab = session->window()->findChild<DeskProjectInsights*>();
+    ASSERT_NE(tab, nullptr);
+    tab->setSegment(DeskProjectInsights::Segment::members);
+    session->settle();
+    QList<QWidget*> rows = openableRows(tab);
+    ASSERT_FALSE(rows.isEmpty());
+    const QString member = rows.first()->objectName().mid(7);
+    QTest::keyClick(rows.first(), Qt::Key_Return);
+    session->settle();
+    EXPECT_EQ(tab->expandedMembers(), QSet<QString>{member});
+    tab->setArchived(true);
+    session->settle();
+    EXPECT_EQ(tab->expandedMembers(), QSet<QString>{member});
+    // The reloaded list under the member shows the member's tasks again, under the new scope.
+    EXPECT_EQ(tab->scope(), (InsightsScope{true, kInsightsProject}));
+    rows = openableRows(tab);
+    ASSERT_FALSE(rows.isEmpty());
+    QTest::keyClick(rows.first(), Qt::Key_Space);
+    session->settle();
+    EXPECT_TRUE(tab->expandedMembers().isEmpty());
+}
+
+}  // namespace
+}  // namespace tallowen
