@@ -75,7 +75,9 @@ TEST(DocLinkDialogTest, AnExistingLinkCanBeRemovedAndOpenedOnlyWhenSafe) {
         run.dialog->addressField()->setText(QStringLiteral("https://elsewhere.test"));
         run.dialog->openButton()->click();
         EXPECT_EQ(opened.size(), c.opened ? 1 : 0) << c.href;
-        if (c.opened && !opened.isEmpty()) EXPECT_EQ(opened[0].toString(), QLatin1String(c.href));
+        if (c.opened && !opened.isEmpty()) {
+            EXPECT_EQ(opened[0].toString(), QLatin1String(c.href));
+        }
     }
     LinkDialogRun run(QStringLiteral("https://example.com"), false);
     ASSERT_NE(run.dialog->removeButton(), nullptr);
