@@ -414,7 +414,12 @@ void MyTasksWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // In an expanded window the switch keeps to 380 px at the start; otherwise it spans the card.
     const bool expanded = TlWindowContext::window(this) == TlWindow::expanded;
-    m_switch->setMaximumWidth(expanded ? kSwitchMaxWidth : QWIDGETSIZE_MAX);
+    if (expanded) {
+        m_switch->setFixedWidth(qMin(kSwitchMaxWidth, width()));
+    } else {
+        m_switch->setMinimumWidth(0);
+        m_switch->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     if (auto* column = static_cast<QVBoxLayout*>(layout()))
         column->setAlignment(m_switch, expanded ? Qt::AlignLeft : Qt::Alignment());
 }
