@@ -28,6 +28,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_window.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/presentation/home_widget_helpers.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
@@ -41,6 +42,7 @@ namespace {
 
 constexpr int kCompleteDelayMs = 280;
 constexpr int kGroupMs = 240;
+constexpr int kSwitchMaxWidth = 380;
 const TlTextStyle kRowName{15, 600, 1.3, 0, {}, false};
 const TlTextStyle kRowProject{12.5, 400, 1.3, 0, {}, false};
 const TlTextStyle kRowDue{12.5, 700, 1.3, 0, {}, false};
@@ -406,6 +408,20 @@ MyTasksWidget::MyTasksWidget(Container& container, HomeOpenTask open, QWidget* p
 MyTasksWidget::~MyTasksWidget() {
     delete m_watcher;
     m_watcher = nullptr;
+}
+
+void MyTasksWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // In an expanded window the switch keeps to 380 px at the start; otherwise it spans the card.
+    const bool expanded = TlWindowContext::window(this) == TlWindow::expanded;
+    if (expanded) {
+        m_switch->setFixedWidth(qMin(kSwitchMaxWidth, width()));
+    } else {
+        m_switch->setMinimumWidth(0);
+        m_switch->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    if (auto* column = static_cast<QVBoxLayout*>(layout()))
+        column->setAlignment(m_switch, expanded ? Qt::AlignLeft : Qt::Alignment());
 }
 
 void MyTasksWidget::setView(HomeTaskView view) {

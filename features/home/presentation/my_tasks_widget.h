@@ -96,6 +96,9 @@ public:
     bool isCollapsed(HomeGroup group) const { return m_collapsed.contains(int(group)); }
     void toggleGroup(HomeGroup group);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildDueSoon(const QList<HomeTask>& tasks);

@@ -12,6 +12,7 @@
 #include "core/state/clock_provider.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_cards.h"
@@ -65,7 +66,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        setFixedHeight(48);
+        setFixedHeight(qRound(48 * qMax<qreal>(1, tlTextScale())));
     }
 
 protected:
@@ -84,7 +85,7 @@ protected:
         if (underMouse()) p.fillPath(shape, tlWithAlpha(colors.muted, 0.5));
         if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
         QFont f = font();
-        f.setPixelSize(14);
+        f.setPixelSize(qRound(14 * tlTextScale()));
         f.setWeight(QFont::DemiBold);
         p.setFont(f);
         const QFontMetricsF metrics(f);
