@@ -70,6 +70,8 @@ struct Access {
     static simdjson::dom::element element(const JsonValue& value) {
         return load<simdjson::dom::element>(value.element_);
     }
+    static DocState* doc(const JsonValue& value) { return value.doc_; }
+    static const PathNode* selfNode(const JsonValue& value) { return value.selfNode(); }
     // The range over a parsed array or object (Container: simdjson::dom::array or dom::object).
     template <class Item, class Container>
     static JsonRange<Item> range(const JsonValue& value, const Container& container);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/json/json_detail.h"
+#include "core/json/json_fields.h"
 
 namespace tallowen {
 
@@ -440,6 +441,62 @@ template <>
 JsonRange<JsonField>::iterator& JsonRange<JsonField>::iterator::operator++() {
     Access::advance<dom::object::iterator, JsonField>(*this);
     return *this;
+}
+
+// ---- JsonFieldCursor ----
+
+JsonFieldCursor::JsonFieldCursor(const JsonValue& object) : object_(object) {
+    if (!object.isObject()) object.failExpected("an object");
+    const dom::object fields = Access::element(object).get_object().value_unsafe();
+    json_detail::store(position_, fields.begin());
+    json_detail::store(end_, fields.end());
+}
+
+bool JsonFieldCursor::next() noexcept {
+    auto position = json_detail::load<dom::object::iterator>(position_);
+    const auto end = json_detail::load<dom::object::iterator>(end_);
+    if (started_ && position != end) ++position;
+    started_ = true;
+    json_detail::store(position_, position);
+    if (position == end) {
+        key_ = {};
+        type_ = JsonValue::Type::Absent;
+        return false;
+    }
+    key_ = position.key();
+    const dom::element element = position.value();
+    json_detail::store(element_, element);
+    type_ = typeOf(element);
+    return true;
+}
+
+std::string_view JsonFieldCursor::string() const noexcept {
+    return json_detail::load<dom::element>(element_).get_string().value_unsafe();
+}
+
+bool JsonFieldCursor::boolean() const noexcept {
+    return json_detail::load<dom::element>(element_).get_bool().value_unsafe();
+}
+
+qint64 JsonFieldCursor::int64() const noexcept {
+    return json_detail::load<dom::element>(element_).get_int64().value_unsafe();
+}
+
+double JsonFieldCursor::number() const noexcept {
+    const dom::element element = json_detail::load<dom::element>(element_);
+    switch (type_) {
+        case JsonValue::Type::Int64:
+            return double(element.get_int64().value_unsafe());
+        case JsonValue::Type::UInt64:
+            return double(element.get_uint64().value_unsafe());
+        default:
+            return element.get_double().value_unsafe();
+    }
+}
+
+JsonValue JsonFieldCursor::value() const {
+    return Access::make(Access::doc(object_), json_detail::load<dom::element>(element_), Access::selfNode(object_),
+                        key_.data(), static_cast<std::uint32_t>(key_.size()), json_detail::kKey);
 }
 
 }  // namespace tallowen

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 
+#include "core/json/json_fields.h"
 #include "core/json/record_json.h"
 
 namespace tallowen {
@@ -22,12 +25,6 @@ QList<TaskMember> readAssignees(const JsonValue& value) {
         if (end.isBool() && end.toBool()) return std::nullopt;
         return TaskMember::fromJson(item);
     });
-}
-
-// A phase name, or none for an empty text or a value that is not a text.
-std::optional<QString> readPhase(const JsonValue& value) {
-    if (!value.isString() || value.toStringView().empty()) return std::nullopt;
-    return sharedText(value);
 }
 
 }  // namespace
@@ -111,18 +108,30 @@ RowKey rowKeyOf(std::string_view name, std::size_t& next) {
     return RowKey::unknown;
 }
 
+using Type = JsonValue::Type;
+
+// The text of these bytes, shared while a SharedTextScope is open.
+QString sharedTextOf(std::string_view bytes) {
+    if (SharedTexts* pool = SharedTexts::current()) return pool->text(bytes);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString textOf(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
 // The repeated texts of the row read before, by key. Neighbouring rows mostly name the same status,
 // priority, colours, phase and people: one comparison with the neighbour's bytes costs less than a lookup in
 // the reply's pool, and gives the very same text.
 class NeighbourTexts {
 public:
-    std::optional<QString> optionalText(RowKey key, const JsonValue& value) {
-        if (!value.isString()) return sharedOptionalText(value);
-        const std::string_view bytes = value.toStringView();
+    std::optional<QString> optionalText(RowKey key, const JsonFieldCursor& field) {
+        if (field.type() != Type::String) return sharedOptionalText(field.value());
+        const std::string_view bytes = field.string();
         Last& last = last_[std::size_t(key)];
         if (last.text && last.bytes == bytes) return last.text;
         last.bytes = bytes;
-        last.text = sharedText(value);
+        last.text = sharedTextOf(bytes);
         return last.text;
     }
 
@@ -134,60 +143,111 @@ private:
     std::array<Last, kRowKeyCount> last_;
 };
 
+// The readers of single fields take the plain case straight from the document and hand anything else to
+// the value's own conversion, which reads it leniently or fails naming the field.
+QString text(const JsonFieldCursor& field) {
+    return field.type() == Type::String ? textOf(field.string()) : field.value().toString();
+}
+
+std::optional<QString> optionalText(const JsonFieldCursor& field) {
+    if (field.type() == Type::String) return textOf(field.string());
+    if (field.type() == Type::Null) return std::nullopt;
+    return field.value().toOptionalString();
+}
+
+bool flag(const JsonFieldCursor& field) {
+    if (field.type() == Type::Bool) return field.boolean();
+    if (field.type() == Type::Null) return false;
+    return field.value().toBoolOr(false);
+}
+
+int count(const JsonFieldCursor& field) {
+    if (field.type() == Type::Int64) return int(std::clamp<qint64>(field.int64(), INT_MIN, INT_MAX));
+    if (field.type() == Type::Null) return 0;
+    return looseInt(field.value());
+}
+
+std::optional<QDateTime> dateTime(const JsonFieldCursor& field) {
+    if (field.type() == Type::Null) return std::nullopt;
+    if (field.type() == Type::String) {
+        if (auto value = parseIsoDateTime(field.string())) return value;
+    }
+    return field.value().toOptionalDateTime();
+}
+
 TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
     requireMap(json);
     TaskItemFields f;
     bool hasId = false;
     bool hasName = false;
     std::size_t next = 0;
-    for (const auto& [name, value] : json.fields()) {
-        switch (rowKeyOf(name, next)) {
+    JsonFieldCursor field(json);
+    while (field.next()) {
+        const RowKey key = rowKeyOf(field.key(), next);
+        switch (key) {
             case RowKey::unknown: break;
-            case RowKey::id: f.id = value.toString(), hasId = true; break;
-            case RowKey::name: f.name = value.toString(), hasName = true; break;
-            case RowKey::taskKey: f.taskKey = value.toOptionalString(); break;
-            case RowKey::statusId: f.statusId = neighbour.optionalText(RowKey::statusId, value); break;
-            case RowKey::statusColor: f.statusColor = neighbour.optionalText(RowKey::statusColor, value); break;
-            case RowKey::priorityId: f.priorityId = neighbour.optionalText(RowKey::priorityId, value); break;
-            case RowKey::priorityColor: f.priorityColor = neighbour.optionalText(RowKey::priorityColor, value); break;
-            case RowKey::parentTaskId: f.parentTaskId = neighbour.optionalText(RowKey::parentTaskId, value); break;
-            case RowKey::parentIsSubtask: f.parentIsSubtask = value.toBoolOr(false); break;
-            case RowKey::dueDate: f.endDate = value.toOptionalDateTime(); break;
-            case RowKey::startDate: f.startDate = value.toOptionalDateTime(); break;
-            case RowKey::completedAt: f.completedAt = value.toOptionalDateTime(); break;
-            case RowKey::progress: f.progress = looseInt(value); break;
-            case RowKey::assignees: f.assigneeIds = readTexts(value); break;
-            case RowKey::assigneeNames: f.assignees = readAssignees(value); break;
+            case RowKey::id: f.id = text(field), hasId = true; break;
+            case RowKey::name: f.name = text(field), hasName = true; break;
+            case RowKey::taskKey: f.taskKey = optionalText(field); break;
+            case RowKey::statusId: f.statusId = neighbour.optionalText(key, field); break;
+            case RowKey::statusColor: f.statusColor = neighbour.optionalText(key, field); break;
+            case RowKey::priorityId: f.priorityId = neighbour.optionalText(key, field); break;
+            case RowKey::priorityColor: f.priorityColor = neighbour.optionalText(key, field); break;
+            case RowKey::parentTaskId: f.parentTaskId = neighbour.optionalText(key, field); break;
+            case RowKey::parentIsSubtask: f.parentIsSubtask = flag(field); break;
+            case RowKey::dueDate: f.endDate = dateTime(field); break;
+            case RowKey::startDate: f.startDate = dateTime(field); break;
+            case RowKey::completedAt: f.completedAt = dateTime(field); break;
+            case RowKey::progress: f.progress = count(field); break;
+            case RowKey::assignees: f.assigneeIds = readTexts(field.value()); break;
+            case RowKey::assigneeNames: f.assignees = readAssignees(field.value()); break;
             case RowKey::allLabels:
-                f.labels = readSharedList<TaskLabel>(
-                    value, "labels", [](const JsonValue& item) { return std::optional(TaskLabel::fromJson(item)); });
+                f.labels = readSharedList<TaskLabel>(field.value(), "labels", [](const JsonValue& item) {
+                    return std::optional(TaskLabel::fromJson(item));
+                });
                 break;
-            case RowKey::subTasksCount: f.subTasksCount = looseInt(value); break;
-            case RowKey::commentsCount: f.commentsCount = looseInt(value); break;
-            case RowKey::attachmentsCount: f.attachmentsCount = looseInt(value); break;
-            case RowKey::hasDependencies: f.hasDependencies = value.toBoolOr(false); break;
-            case RowKey::readOnly: f.isReadOnly = value.toBoolOr(false); break;
-            case RowKey::description: f.description = value.toStringOr(QString()); break;
-            case RowKey::phase: f.phase = readPhase(value); break;
-            case RowKey::dueTime: f.dueTime = neighbour.optionalText(RowKey::dueTime, value); break;
+            case RowKey::subTasksCount: f.subTasksCount = count(field); break;
+            case RowKey::commentsCount: f.commentsCount = count(field); break;
+            case RowKey::attachmentsCount: f.attachmentsCount = count(field); break;
+            case RowKey::hasDependencies: f.hasDependencies = flag(field); break;
+            case RowKey::readOnly: f.isReadOnly = flag(field); break;
+            case RowKey::description:
+                if (field.type() == Type::String) f.description = textOf(field.string());
+                else if (field.type() == Type::Null) f.description = QString();
+                else f.description = field.value().toStringOr(QString());
+                break;
+            case RowKey::phase:
+                // A phase name, or none for an empty text or a value that is not a text.
+                if (field.type() == Type::String && !field.string().empty()) f.phase = sharedTextOf(field.string());
+                else f.phase = std::nullopt;
+                break;
+            case RowKey::dueTime: f.dueTime = neighbour.optionalText(key, field); break;
             case RowKey::timeTracking:
                 f.estimatedHours = f.loggedHours = 0;
-                if (!value.isNullOrAbsent()) {
+                if (field.type() != Type::Null) {
+                    const JsonValue value = field.value();
                     requireMap(value);
                     f.estimatedHours = value["estimated"].toDoubleOr(0);
                     f.loggedHours = value["logged"].toDoubleOr(0);
                 }
                 break;
-            case RowKey::createdAt: f.createdAt = value.toOptionalDateTime(); break;
-            case RowKey::updatedAt: f.updatedAt = value.toOptionalDateTime(); break;
-            case RowKey::reporter: f.reporter = neighbour.optionalText(RowKey::reporter, value); break;
-            case RowKey::storyPoints: f.storyPoints = looseDouble(value); break;
-            case RowKey::isBlocked: f.isBlocked = value.toBoolOr(false); break;
-            case RowKey::issueType: f.issueType = neighbour.optionalText(RowKey::issueType, value); break;
-            case RowKey::latestComment: f.latestComment = value.toOptionalString(); break;
-            case RowKey::latestCommentAuthor: f.latestCommentAuthor = neighbour.optionalText(RowKey::latestCommentAuthor, value); break;
-            case RowKey::latestCommentAt: f.latestCommentAt = value.toOptionalDateTime(); break;
-            case RowKey::customValues: f.customValues = readJsonMap(value); break;
+            case RowKey::createdAt: f.createdAt = dateTime(field); break;
+            case RowKey::updatedAt: f.updatedAt = dateTime(field); break;
+            case RowKey::reporter: f.reporter = neighbour.optionalText(key, field); break;
+            case RowKey::storyPoints:
+                if (field.type() == Type::Null) f.storyPoints = std::nullopt;
+                else if (field.type() == Type::Int64 || field.type() == Type::Double) {
+                    const double points = field.number();
+                    f.storyPoints = std::isfinite(points) ? std::optional(points) : std::nullopt;
+                }
+                else f.storyPoints = looseDouble(field.value());
+                break;
+            case RowKey::isBlocked: f.isBlocked = flag(field); break;
+            case RowKey::issueType: f.issueType = neighbour.optionalText(key, field); break;
+            case RowKey::latestComment: f.latestComment = optionalText(field); break;
+            case RowKey::latestCommentAuthor: f.latestCommentAuthor = neighbour.optionalText(key, field); break;
+            case RowKey::latestCommentAt: f.latestCommentAt = dateTime(field); break;
+            case RowKey::customValues: f.customValues = readJsonMap(field.value()); break;
         }
     }
     // A missing id or name fails the way a lookup does: "tasks[3].id: missing, expected a string".

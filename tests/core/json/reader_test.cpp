@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/json/json_fields.h"
 #include "core/json/json_memory.h"
 #include "core/json/json_reader.h"
 #include "core/json/record_json.h"
@@ -361,6 +362,47 @@ TEST(JsonValue, BadDateTextsAreQuotedShortAndClean) {
               "d: expected an ISO-8601 date-time, got \"line?break and a very long tail that goe...\"");
     EXPECT_EQ(errorOf([&] { doc.root()["d"].toDate(); }).substr(0, 39),
               "d: expected a date (yyyy-MM-dd), got \"l");
+}
+
+// The cursor gives each field's key, type and scalar in document order, and the full value, path and
+// all, of the field it stands on (also after the walk went past an earlier lookup of the same object).
+TEST(JsonFieldCursor, WalksFieldsInOrderAndGivesTheFullValueWithItsPath) {
+    const JsonDocument doc = parse(
+        R"({"rows":[{"s":"t\u00e9","b":true,"i":-7,"u":18446744073709551615,"d":2.5,"n":null,"a":[1],"o":{"k":1}}]})");
+    const JsonValue row = at(doc.root()["rows"], 0);
+    JsonFieldCursor field(row);
+    using T = JsonValue::Type;
+    std::vector<std::pair<std::string, T>> seen;
+    while (field.next()) {
+        seen.emplace_back(std::string(field.key()), field.type());
+        if (field.key() == "s") EXPECT_EQ(field.string(), "t\xc3\xa9");
+        if (field.key() == "b") EXPECT_TRUE(field.boolean());
+        if (field.key() == "i") {
+            EXPECT_EQ(field.int64(), -7);
+            EXPECT_EQ(field.number(), -7.0);
+        }
+        if (field.key() == "u") EXPECT_EQ(field.number(), 18446744073709551615.0);
+        if (field.key() == "d") EXPECT_EQ(field.number(), 2.5);
+        if (field.key() == "o") {
+            const JsonValue value = field.value();
+            EXPECT_EQ(value.path(), "rows[0].o");
+            EXPECT_EQ(value["k"].toInt(), 1);
+            EXPECT_EQ(errorOf([&] { value["k"].toString(); }), "rows[0].o.k: expected a string, got number");
+        }
+        if (field.key() == "a") {
+            EXPECT_EQ(errorOf([&] { field.value().toDateTime(); }),
+                      "rows[0].a: expected an ISO-8601 date-time string, got array");
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, T>>{{"s", T::String}, {"b", T::Bool}, {"i", T::Int64},
+                                                              {"u", T::UInt64}, {"d", T::Double}, {"n", T::Null},
+                                                              {"a", T::Array}, {"o", T::Object}}));
+    EXPECT_FALSE(field.next());
+
+    const JsonDocument emptyDoc = parse("{}");
+    JsonFieldCursor empty(emptyDoc.root());
+    EXPECT_FALSE(empty.next());
+    EXPECT_EQ(errorOf([&] { JsonFieldCursor notAnObject(row["s"]); }), "rows[0].s: expected an object, got string");
 }
 
 }  // namespace
