@@ -17,6 +17,7 @@
 #include "desktop/pages/projects/import_tasks_dialog.h"
 #include "features/files/application/csv_import_run.h"
 #include "features/tasks/application/board_columns.h"
+#include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/tasks_api.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/async_wait.h"
@@ -58,6 +59,15 @@ protected:
         auto* page = session.window()->findChild<DeskProjectsPage*>();
         return page && !page->table()->rows().isEmpty() ? page->table()->rows().at(0)->id : QString();
     }
+    // The first listed project that has statuses of its own, so that the file's values find their matches.
+    static QString projectWithStatuses(ScreenSession& session) {
+        auto* page = session.window()->findChild<DeskProjectsPage*>();
+        if (!page) return QString();
+        for (const Project& project : page->table()->rows()) {
+            if (!test::waitFor(session.container().future(taskStatusesProvider(project->id))).isEmpty()) return project->id;
+        }
+        return QString();
+    }
     static ImportTasksDialog* wizardOf(ScreenSession& session) {
         TlOverlayHost* host = TlOverlayHost::find(session.window());
         TlOverlayRoute* top = host ? host->top() : nullptr;
@@ -93,7 +103,7 @@ protected:
 TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         auto session = start(theme, QStringLiteral("sq"));
-        const QString projectId = firstProjectId(*session);
+        const QString projectId = projectWithStatuses(*session);
         ASSERT_FALSE(projectId.isEmpty());
         auto flow = showImportTasksDialog(projectsPage(*session), session->container(), projectId);
         session->settle();
@@ -116,7 +126,10 @@ TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
         EXPECT_EQ(wizard->step(), int(csvStepStatuses));
         EXPECT_FALSE(wizard->errorLine().has_value());
         EXPECT_EQ(wizard->statusValues(), (QStringList{"To Do", "In Progress", "Blocked", "Done"}));
-        wizard->setStatusTarget(QStringLiteral("Blocked"), QString());
+        // The project's "To do", "In progress" and "Done" match by their normal form; "Blocked" matches none.
+        EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("To Do")), QStringLiteral("To do"));
+        EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("In Progress")), QStringLiteral("In progress"));
+        EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("Blocked")), QString());
         EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-statuses-%1-sq.png").arg(theme))));
         wizard->next();
         session->settle();
