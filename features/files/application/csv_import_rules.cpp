@@ -167,18 +167,27 @@ QStringList csvPeople(const CsvTable* table, const CsvOrderedMap& columns) {
     }
     QStringList people;
     if (peopleColumns.isEmpty()) return people;
-    static const QRegularExpression separators(QStringLiteral("[,;]"));
     QSet<QString> seen;
+    auto take = [&](QStringView part) {
+        const QStringView person = part.trimmed();
+        if (person.isEmpty()) return;
+        QString text = person.toString();
+        if (seen.contains(text)) return;
+        seen.insert(text);
+        people.append(std::move(text));
+    };
     for (const QHash<QString, QString>& row : table->rows) {
         for (const QString& column : peopleColumns) {
-            const QString cell = row.value(column);
-            if (cell.isEmpty()) continue;
-            for (const QString& part : cell.split(separators)) {
-                const QString person = part.trimmed();
-                if (person.isEmpty() || seen.contains(person)) continue;
-                seen.insert(person);
-                people.append(person);
+            const auto cell = row.constFind(column);
+            if (cell == row.constEnd() || cell->isEmpty()) continue;
+            const QStringView text(*cell);
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i] != u',' && text[i] != u';') continue;
+                take(text.mid(from, i - from));
+                from = i + 1;
             }
+            take(text.mid(from));
         }
     }
     return people;
