@@ -1,8 +1,10 @@
 #pragma once
 // The system's open panel for several files, as a replaceable value: screens read the provider and fall
-// back to the toolkit's panel when it holds none; tests put in their own.
+// back to the toolkit's panel when it holds none; tests put in their own. The application puts in the
+// toolkit's panel at start-up.
 #include <QCoroTask>
 #include <QList>
+#include <QUrl>
 #include <functional>
 
 #include "core/state/providers.h"
@@ -15,5 +17,8 @@ using DesktopFilePicker = std::function<QCoro::Task<QList<PickedFile>>()>;
 
 // The picker; none by default.
 extern const Provider<DesktopFilePicker> desktopFilePickerProvider;
+
+// The files a panel answered, in its order: a "file" address becomes its local path.
+QList<PickedFile> pickedFilesOf(const QList<QUrl>& urls);
 
 }  // namespace tallowen

@@ -1,6 +1,8 @@
 #include "desktop/app/app_entry.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include "desktop/app/feature_links.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/shell/desk_window.h"
+#include "core/utils/file_picker.h"
 #include "features/auth/application/social_sign_in.h"
 
 int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWindow* window) {
@@ -26,6 +29,9 @@ int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWin
     // The browser sign-in opens the system browser and brings the window back through the host.
     options.overrides.push_back(tallowen::browserOpenerProvider.overrideWithValue(
         tallowen::BrowserOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })));
+    // The one open panel of the desktop pages: several files of any type, none when cancelled.
+    options.overrides.push_back(tallowen::desktopFilePickerProvider.overrideWithValue(tallowen::DesktopFilePicker(
+        []() -> QCoro::Task<QList<tallowen::PickedFile>> { co_return tallowen::pickedFilesOf(QFileDialog::getOpenFileUrls(QApplication::activeWindow())); })));
     options.overrides.push_back(
         tallowen::windowFocusProvider.overrideWithValue(std::function<void()>(&tallowen::DeskWindow::focus)));
     // The root view: the signed-out screens or the shell of a signed-in user, as the router decides.

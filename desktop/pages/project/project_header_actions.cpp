@@ -19,6 +19,7 @@
 #include "desktop/pages/project/desk_project_members.h"
 #include "desktop/pages/project/import_task_template_dialog.h"
 #include "desktop/pages/project/save_as_template_dialog.h"
+#include "desktop/pages/projects/import_tasks_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/project_subscription.h"
@@ -36,11 +37,6 @@ constexpr TlIcon kTemplateIcon{0xe99b};     // dashboard_customize
 constexpr TlIcon kPersonAddIcon{0xe7fe};    // person_add
 constexpr TlIcon kFromTemplateIcon{0xe02e}; // library_add
 constexpr TlIcon kFromFileIcon{0xe9fc};     // upload_file
-
-void comingSoon(QWidget* context, DeskLabel label) {
-    const AppLocalizations& l10n = tlCatalogue(context);
-    TlMessenger::of(context).show(l10n.deskComingSoonTitle(deskLabel(l10n, label)));
-}
 
 TlButton* headerButton(const QString& label, const TlIcon& icon, TlButtonVariant variant) {
     auto* button = new TlButton(label, variant);
@@ -60,9 +56,8 @@ QCoro::Task<> deskOpenAddProjectMember(QWidget* context, Container& container, Q
     co_await showAddProjectMemberDialog(context, container, std::move(projectId));
 }
 
-QCoro::Task<bool> deskOpenImportTasks(QWidget* context, Container&, QString) {
-    comingSoon(context, &AppLocalizations::pvhImportCsv);
-    co_return false;
+QCoro::Task<bool> deskOpenImportTasks(QWidget* context, Container& container, QString projectId) {
+    co_return co_await showImportTasksDialog(context, container, std::move(projectId));
 }
 
 QCoro::Task<QString> createUntitledProjectTask(Container& container, QString projectId, QString name) {

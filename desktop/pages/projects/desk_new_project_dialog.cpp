@@ -36,6 +36,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
+#include "desktop/pages/projects/import_tasks_dialog.h"
 #include "desktop/pages/projects/template_pictures.h"
 #include "features/home/application/calendar_providers.h"
 #include "features/projects/application/project_list_state.h"
@@ -363,6 +364,19 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     m_customiseRow = new TlSwitchRow(l10n.deskCustomizeBeforeCreate(), l10n.deskCustomizeHint());
     connect(m_customiseRow, &TlSwitchRow::changed, this, [this](bool on) { setCustomise(on); });
     formColumn->addWidget(m_customiseRow);
+    // Instead of a blank or template start: the spreadsheet import, which creates the project itself.
+    m_importCsv = new TlButton(l10n.deskImOpenFromConfig(), TlButtonVariant::ghost);
+    m_importCsv->setObjectName(QStringLiteral("importCsv"));
+    m_importCsv->setCompact(true);
+    m_importCsv->setLeadingIcon(TlIcon{0xe2c6});  // upload
+    connect(m_importCsv, &TlButton::clicked, this, [this] {
+        if (m_busy) return;
+        runFor(this, showImportTasksDialog(this, m_container), [this](bool imported) {
+            if (!imported) return;
+            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+        });
+    });
+    formColumn->addWidget(m_importCsv, 0, Qt::AlignLeft);
     formColumn->addStretch(1);
     formScroll->setWidget(form);
     form->setAutoFillBackground(false);  // setWidget turned it on: the dialog's surface shows through
@@ -577,6 +591,7 @@ void DeskNewProjectDialog::rebuildChooser() {
 void DeskNewProjectDialog::setBusy(bool busy) {
     m_busy = busy;
     m_create->setLoading(busy);
+    if (m_importCsv) m_importCsv->setEnabled(!busy);
 }
 
 void DeskNewProjectDialog::preview(const ProjectTemplate& project, bool library) {

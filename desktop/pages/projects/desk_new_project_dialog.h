@@ -102,6 +102,7 @@ private:
     TlLabel* m_status = nullptr;
     TlButton* m_create = nullptr;
     TlButton* m_cancel = nullptr;
+    TlButton* m_importCsv = nullptr;
 
     bool m_software = false;
     QString m_colour;

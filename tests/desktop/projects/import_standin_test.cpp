@@ -1,0 +1,257 @@
+// The spreadsheet import wizard against the stand-in's demo team, rendered to PNG: its four steps over a
+// fixture file in both themes (Albanian), the requests of an import in order with the ingest body, a
+// failing ingest in new-project mode that deletes the project it made, and Import again after a failure
+// that creates no status twice.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+#include "core/state/state.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_overlay.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/projects/import_tasks_dialog.h"
+#include "features/files/application/csv_import_run.h"
+#include "features/tasks/application/board_columns.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/data/tasks_api.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class ImportWizardStandin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
+                                         const QString& locale = QStringLiteral("en")) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 900);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/all-projects"));
+        return session;
+    }
+    static QString shotPath(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static QWidget* projectsPage(ScreenSession& session) { return session.window()->findChild<DeskProjectsPage*>(); }
+    static QString firstProjectId(ScreenSession& session) {
+        auto* page = session.window()->findChild<DeskProjectsPage*>();
+        return page && !page->table()->rows().isEmpty() ? page->table()->rows().at(0)->id : QString();
+    }
+    // The first listed project that has statuses of its own, so that the file's values find their matches.
+    static QString projectWithStatuses(ScreenSession& session) {
+        auto* page = session.window()->findChild<DeskProjectsPage*>();
+        if (!page) return QString();
+        for (const Project& project : page->table()->rows()) {
+            if (!test::waitFor(session.container().future(taskStatusesProvider(project->id))).isEmpty()) return project->id;
+        }
+        return QString();
+    }
+    static ImportTasksDialog* wizardOf(ScreenSession& session) {
+        TlOverlayHost* host = TlOverlayHost::find(session.window());
+        TlOverlayRoute* top = host ? host->top() : nullptr;
+        return top ? top->findChild<ImportTasksDialog*>() : nullptr;
+    }
+    static CsvFileRead fixtureFile(const QString& name = QStringLiteral("import_tasks.csv")) {
+        return readCsvFileNow(PickedFile{.path = name, .bytes = test::fixture(QStringLiteral("projects/import_tasks.csv"))});
+    }
+    // The requests that change something, each as its method and path with the job's id left out.
+    static QStringList pathsOf(const QList<test::StandinRequest>& requests) {
+        QStringList paths;
+        for (const test::StandinRequest& r : requests) {
+            const QString path = QString::fromUtf8(r.path);
+            if (r.method == "GET") continue;
+            if (!path.startsWith(u"/api/v1/imports") && !path.startsWith(u"/api/v1/statuses") &&
+                !path.startsWith(u"/api/v1/projects"))
+                continue;
+            const QString step = path.section(u'/', 5);
+            paths.append(QString::fromLatin1(r.method) + u' ' + path.section(u'/', 0, 3) +
+                         (step.isEmpty() ? QString() : QStringLiteral("/*/") + step));
+        }
+        return paths;
+    }
+
+    static void topOverlayClose(ScreenSession& session) {
+        if (TlOverlayHost* host = TlOverlayHost::find(session.window()); host && host->top()) host->top()->close();
+        session.settle();
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        auto session = start(theme, QStringLiteral("sq"));
+        const QString projectId = projectWithStatuses(*session);
+        ASSERT_FALSE(projectId.isEmpty());
+        auto flow = showImportTasksDialog(projectsPage(*session), session->container(), projectId);
+        session->settle();
+        ImportTasksDialog* wizard = wizardOf(*session);
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_FALSE(wizard->primaryButton()->isEnabled());  // nothing read yet
+        wizard->takeFile(fixtureFile(QStringLiteral("Harbour.CSV")));
+        session->settle();
+        EXPECT_EQ(wizard->fileName(), QStringLiteral("Harbour.CSV"));
+        EXPECT_EQ(wizard->steps(), (QList<int>{0, 1, 2, 3}));
+        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-file-%1-sq.png").arg(theme))));
+
+        // Another ending is refused and the file read before stays.
+        wizard->takeFile(readCsvFileNow(PickedFile{.path = QStringLiteral("plan.xlsx"), .bytes = QByteArray("x")}));
+        EXPECT_EQ(wizard->fileName(), QStringLiteral("Harbour.CSV"));
+        ASSERT_TRUE(wizard->errorLine().has_value());
+
+        wizard->next();
+        session->settle();
+        EXPECT_EQ(wizard->step(), int(csvStepStatuses));
+        EXPECT_FALSE(wizard->errorLine().has_value());
+        EXPECT_EQ(wizard->statusValues(), (QStringList{"To Do", "In Progress", "Blocked", "Done"}));
+        // The project's "To do", "In progress" and "Done" match by their normal form; "Blocked" matches none.
+        EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("To Do")), QStringLiteral("To do"));
+        EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("In Progress")), QStringLiteral("In progress"));
+        EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("Blocked")), QString());
+        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-statuses-%1-sq.png").arg(theme))));
+        wizard->next();
+        session->settle();
+        EXPECT_EQ(wizard->step(), int(csvStepPeople));
+        EXPECT_EQ(wizard->emails().value(QStringLiteral("bo@harbour.example")), QStringLiteral("bo@harbour.example"));
+        EXPECT_EQ(wizard->emails().value(QStringLiteral("Ann Weber")), QString());
+        wizard->setAddPeople(true);
+        session->settle();
+        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-people-%1-sq.png").arg(theme))));
+        wizard->next();
+        session->settle();
+        EXPECT_EQ(wizard->step(), int(csvStepReview));
+        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-review-%1-sq.png").arg(theme))));
+        if (theme == u"dark") {
+            topOverlayClose(*session);
+            test::waitFor(std::move(flow));
+            continue;
+        }
+
+        standin->clearRequests();
+        wizard->runImport();
+        session->settle();
+        const bool imported = test::waitFor(std::move(flow));
+        EXPECT_TRUE(imported);
+        EXPECT_EQ(wizardOf(*session), nullptr);
+        const QList<test::StandinRequest> sent = standin->requests();
+        EXPECT_EQ(pathsOf(sent), (QStringList{"POST /api/v1/imports", "POST /api/v1/imports/*/target",
+                                               "POST /api/v1/imports/*/source", "POST /api/v1/imports/*/ingest"}));
+        const QList<test::StandinRequest> ingest = standin->requests(QStringLiteral("/api/v1/imports/*/ingest"), "POST");
+        ASSERT_EQ(ingest.size(), 1);
+        const QByteArray body = ingest.first().body;
+        {
+            QFile out(shotPath(QStringLiteral("import-csv-ingest-body.json")));
+            if (out.open(QIODevice::WriteOnly)) out.write(body);
+        }
+        EXPECT_EQ(body, test::fixture(QStringLiteral("projects/import_ingest_body.json")).trimmed());
+        const QList<test::StandinRequest> options = standin->requests(QStringLiteral("/api/v1/imports/*/source"), "POST");
+        ASSERT_EQ(options.size(), 1);
+        EXPECT_EQ(options.first().body, QByteArray("{\"importMembers\":true,\"importAttachments\":false}"));
+    }
+}
+
+TEST_F(ImportWizardStandin, NewProjectModeNeedsANameAndAFailedIngestDeletesTheProject) {
+    auto session = start();
+    auto flow = showImportTasksDialog(projectsPage(*session), session->container());
+    session->settle();
+    ImportTasksDialog* wizard = wizardOf(*session);
+    ASSERT_NE(wizard, nullptr);
+    wizard->takeFile(fixtureFile(QStringLiteral("harbour.plan.csv")));
+    EXPECT_EQ(wizard->projectName(), QStringLiteral("harbour.plan"));
+    wizard->setProjectName(QStringLiteral("  "));
+    wizard->next();
+    ASSERT_TRUE(wizard->errorLine().has_value());
+    EXPECT_EQ(wizard->step(), int(csvStepFile));
+    wizard->setProjectName(QStringLiteral("Harbour works"));
+    for (int i = 0; i < 3; ++i) wizard->next();
+    session->settle();
+    ASSERT_EQ(wizard->step(), int(csvStepReview));
+
+    standin->clearRequests();
+    test::StandinFault fault;
+    fault.method = "POST";
+    fault.path = QStringLiteral("/api/v1/imports/*/ingest");
+    fault.status = 500;
+    ASSERT_FALSE(standin->addFault(fault).isEmpty());
+    wizard->runImport();
+    session->settle();
+    ASSERT_EQ(wizardOf(*session), wizard);
+    ASSERT_TRUE(wizard->errorLine().has_value());
+    EXPECT_FALSE(wizard->isBusy());
+    const QList<test::StandinRequest> created = standin->requests(QStringLiteral("/api/v1/projects"), "POST");
+    ASSERT_EQ(created.size(), 1);
+    const QList<test::StandinRequest> deleted = standin->requests(QStringLiteral("/api/v1/projects/*"), "DELETE");
+    ASSERT_EQ(deleted.size(), 1);
+
+    // A second Import makes another project and lands on it.
+    wizard->runImport();
+    session->settle();
+    EXPECT_TRUE(test::waitFor(std::move(flow)));
+    EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/projects"), "POST").size(), 2);
+    EXPECT_TRUE(session->router().location().startsWith(QStringLiteral("/projects/")));
+}
+
+TEST_F(ImportWizardStandin, ImportAgainAfterAFailureCreatesNoStatusTwice) {
+    auto session = start();
+    const QString projectId = firstProjectId(*session);
+    ASSERT_FALSE(projectId.isEmpty());
+    auto flow = showImportTasksDialog(projectsPage(*session), session->container(), projectId);
+    session->settle();
+    ImportTasksDialog* wizard = wizardOf(*session);
+    ASSERT_NE(wizard, nullptr);
+    wizard->takeFile(fixtureFile());
+    wizard->next();
+    session->settle();
+    ASSERT_EQ(wizard->step(), int(csvStepStatuses));
+    // The choice the new-status dialog makes.
+    const QList<StatusCategory> categories = test::waitFor(session->container().future(statusCategoriesProvider));
+    ASSERT_FALSE(categories.isEmpty());
+    wizard->chooseNewStatus(QStringLiteral("Blocked"), CsvNewStatus{categories.first()->id, QStringLiteral("On hold")});
+    EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("Blocked")), QStringLiteral("__new__:On hold"));
+    wizard->next();
+    wizard->next();
+    session->settle();
+    ASSERT_EQ(wizard->step(), int(csvStepReview));
+
+    standin->clearRequests();
+    test::StandinFault fault;
+    fault.method = "POST";
+    fault.path = QStringLiteral("/api/v1/imports/*/ingest");
+    fault.status = 500;
+    ASSERT_FALSE(standin->addFault(fault).isEmpty());
+    wizard->runImport();
+    session->settle();
+    ASSERT_TRUE(wizard->errorLine().has_value());
+    wizard->runImport();
+    session->settle();
+    EXPECT_TRUE(test::waitFor(std::move(flow)));
+    const QList<test::StandinRequest> statuses = standin->requests(QStringLiteral("/api/v1/statuses"), "POST");
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_TRUE(statuses.first().body.contains("\"name\":\"On hold\""));
+    EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/projects/*"), "DELETE").size(), 0);
+}
+
+}  // namespace
+}  // namespace tallowen
