@@ -178,7 +178,7 @@ BreakdownCard::BreakdownCard(const QString& title, const AsyncValue<QList<Breakd
     outer->addWidget(card);
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(20, 18, 20, 20);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     auto* heading = new TlLabel(title);
     heading->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
