@@ -160,7 +160,6 @@ void ScheduleCells::paintEvent(QPaintEvent* event) {
     const ScheduleIndex& index = m_grid->index();
     const QList<PlannerMember>& rows = m_grid->rows();
     const QList<QDate>& days = index.days();
-    const QString today = in.today.toString(Qt::ISODate);
     const QRect exposed = event->rect();
     const int w = m_grid->columnWidth();
     const int x0 = m_grid->horizontalScrollBar()->value();
@@ -181,14 +180,14 @@ void ScheduleCells::paintEvent(QPaintEvent* event) {
             const QRect box = m_grid->cellRect(r, d);
             const bool working = in.settings.workingDays.contains(day.dayOfWeek());
             const double booked = index.bookedOn(member, d);
-            const double capacity = scheduleCapacityOn(in.capacity, member, day, in.settings);
+            const double capacity = index.capacityOn(in.capacity, member, d);
             const ScheduleTone tone = scheduleCellTone(booked, capacity);
             const QColor ink = tone == ScheduleTone::over   ? c.redText
                                : tone == ScheduleTone::near ? c.amberText
                                : tone == ScheduleTone::none ? c.text3
                                                             : c.greenText;
             if (in.zoom == ScheduleZoom::days) {
-                if (day.toString(Qt::ISODate) == today) p.fillRect(box, tlWithAlpha(c.primarySoft, c.primarySoft.alphaF() * 0.35));
+                if (day == in.today) p.fillRect(box, tlWithAlpha(c.primarySoft, c.primarySoft.alphaF() * 0.35));
                 else if (!working) p.fillRect(box, c.surface2);
             } else if (booked > 0) {
                 p.fillRect(box, tone == ScheduleTone::over ? c.redSoft : tone == ScheduleTone::near ? c.amberSoft : c.greenSoft);
@@ -204,7 +203,7 @@ void ScheduleCells::paintEvent(QPaintEvent* event) {
             }
             if (in.zoom != ScheduleZoom::days) continue;
             const bool hasTasks = !index.tasksOn(member, d).isEmpty();
-            const auto record = in.capacity.find(member, day.toString(Qt::ISODate));
+            const auto record = in.capacity.find(member, index.dayText(d));
             QString note;
             if (record && record->isHoliday) note = l10n.deskSchHoliday();
             else if (record && record->isTimeOff) note = l10n.deskSchTimeOff();

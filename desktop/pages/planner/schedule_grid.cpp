@@ -28,7 +28,10 @@ ScheduleGrid::ScheduleGrid(ScheduleGridActions actions, QWidget* parent)
 ScheduleGrid::~ScheduleGrid() = default;
 
 void ScheduleGrid::setInput(const ScheduleGridInput& input) {
+    // Another zoom or window is a fresh table: it starts at its first day.
+    const bool fresh = input.zoom != m_input.zoom || input.start != m_input.start;
     m_input = input;
+    if (fresh) horizontalScrollBar()->setValue(0);
     const QList<QDate> days =
         scheduleVisibleDays(input.start, input.zoom, input.showWeekends, input.settings.workingDays);
     m_index = ScheduleIndex(input.tasks, days, input.settings);
