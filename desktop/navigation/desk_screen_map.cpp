@@ -6,6 +6,7 @@
 #include "desktop/pages/inbox/desk_inbox_page.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
 #include "desktop/pages/planner/desk_planner_workload_page.h"
+#include "desktop/pages/planner/desk_schedule_page.h"
 #include "desktop/pages/planner/desk_timeline_page.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/desk_recurring_page.h"
@@ -54,6 +55,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/settings/task-templates"),
          [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::task); }},
         {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
+        {QStringLiteral("/planner/schedule"), [](Container& c) -> QWidget* { return new DeskSchedulePage(c); }},
     };
     return screens;
 }

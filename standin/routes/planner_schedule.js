@@ -13,6 +13,14 @@ const DAY = 24 * 60 * 60 * 1000;
 module.exports = function register(app, ctx) {
     const { store } = ctx;
 
+    // The team needs the status categories, priorities and collections that route modules loaded after
+    // this one seed: its seed runs after every other.
+    const baseReset = store.reset.bind(store);
+    store.reset = () => {
+        const own = store.seeds.findIndex((s) => s.name === 'planner_schedule');
+        if (own >= 0) store.seeds.push(...store.seeds.splice(own, 1));
+        baseReset();
+    };
     store.addSeed('planner_schedule', ({ data, ids, clock }) => {
         const created = clock.iso();
         const today = new Date(clock.nowMs());

@@ -178,10 +178,10 @@ double scheduleCapacityOn(const PlannerCapacity& capacity, const QString& member
 ScheduleIndex::ScheduleIndex(const QList<PlannerTask>& tasks, const QList<QDate>& visibleDays,
                              const PlannerSettings& settings)
     : m_tasks(tasks), m_days(visibleDays), m_settings(settings) {
+    m_dayTexts.reserve(m_days.size());
+    for (const QDate& d : m_days) m_dayTexts.append(scheduleDayText(d));
     if (m_days.isEmpty()) return;
-    QList<QString> dayTexts;
-    dayTexts.reserve(m_days.size());
-    for (const QDate& d : m_days) dayTexts.append(scheduleDayText(d));
+    const QList<QString>& dayTexts = m_dayTexts;
     for (int t = 0; t < m_tasks.size(); ++t) {
         const PlannerTask& task = m_tasks.at(t);
         if (!task.start || !task.end || task.assigneeIds.isEmpty()) continue;
@@ -191,10 +191,14 @@ ScheduleIndex::ScheduleIndex(const QList<PlannerTask>& tasks, const QList<QDate>
         for (auto it = first; it < last; ++it) {
             const int d = int(it - dayTexts.begin());
             if (!m_settings.workingDays.contains(m_days.at(d).dayOfWeek())) continue;
+            const double hours = plannerHoursOn(task, m_days.at(d), m_settings.workingDays);
             for (const QString& member : task.assigneeIds) {
                 QList<QList<int>>& days = m_byMember[member];
                 if (days.isEmpty()) days.resize(m_days.size());
                 days[d].append(t);
+                QList<double>& booked = m_booked[member];
+                if (booked.isEmpty()) booked.resize(m_days.size());
+                booked[d] += hours;
             }
         }
     }
@@ -211,16 +215,24 @@ double ScheduleIndex::hoursOn(int taskIndex, int dayIndex) const {
 }
 
 double ScheduleIndex::bookedOn(const QString& memberId, int dayIndex) const {
-    double sum = 0;
-    for (int t : tasksOn(memberId, dayIndex)) sum += hoursOn(t, dayIndex);
-    return sum;
+    const auto it = m_booked.constFind(memberId);
+    if (it == m_booked.constEnd() || dayIndex < 0 || dayIndex >= it->size()) return 0;
+    return it->at(dayIndex);
+}
+
+double ScheduleIndex::capacityOn(const PlannerCapacity& capacity, const QString& memberId, int dayIndex) const {
+    if (!capacity.days.isEmpty()) {
+        const auto it = capacity.days.constFind(PlannerCapacity::keyOf(memberId, m_dayTexts.at(dayIndex)));
+        if (it != capacity.days.constEnd()) return it->hours;
+    }
+    return m_settings.workingDays.contains(m_days.at(dayIndex).dayOfWeek()) ? m_settings.hoursPerDay : 0;
 }
 
 QString ScheduleIndex::level(const QString& memberId, const PlannerCapacity& capacity) const {
     double booked = 0;
     double available = 0;
     for (int d = 0; d < m_days.size(); ++d) {
-        available += scheduleCapacityOn(capacity, memberId, m_days.at(d), m_settings);
+        available += capacityOn(capacity, memberId, d);
         booked += bookedOn(memberId, d);
     }
     return scheduleLevelKey(booked, available);

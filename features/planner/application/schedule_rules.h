@@ -119,11 +119,15 @@ public:
 
     const QList<PlannerTask>& tasks() const { return m_tasks; }
     const QList<QDate>& days() const { return m_days; }
+    // Visible day `dayIndex` as "yyyy-MM-dd".
+    const QString& dayText(int dayIndex) const { return m_dayTexts.at(dayIndex); }
     // The indexes (into tasks()) of the tasks of a member on visible day `dayIndex`, in list order.
     QList<int> tasksOn(const QString& memberId, int dayIndex) const;
     // The hours of task `taskIndex` on visible day `dayIndex`.
     double hoursOn(int taskIndex, int dayIndex) const;
     double bookedOn(const QString& memberId, int dayIndex) const;
+    // The capacity of a member on visible day `dayIndex` (as scheduleCapacityOn).
+    double capacityOn(const PlannerCapacity& capacity, const QString& memberId, int dayIndex) const;
     // "available", "near" or "over" over the visible days.
     QString level(const QString& memberId, const PlannerCapacity& capacity) const;
     int rowHeight(const QString& memberId, ScheduleZoom zoom) const;
@@ -131,7 +135,10 @@ public:
 private:
     QList<PlannerTask> m_tasks;
     QList<QDate> m_days;
+    QList<QString> m_dayTexts;
     PlannerSettings m_settings;
+    // member id -> booked hours per visible day.
+    QHash<QString, QList<double>> m_booked;
     // member id -> per visible day, the task indexes.
     QHash<QString, QList<QList<int>>> m_byMember;
 };

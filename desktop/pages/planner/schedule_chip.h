@@ -1,0 +1,127 @@
+#pragma once
+// The pieces of the schedule's day table: the cells layer (painted, focusable, the drop target), the
+// task chip with its handles, and the "+n more" control.
+#include <QMimeData>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "core/widgets/tl_menu_chip.h"
+#include "desktop/pages/planner/schedule_grid.h"
+
+namespace tallowen {
+
+
+
+// The MIME type of a dragged chip; its data is the row, the visible day and the task index of the grid.
+inline constexpr const char* kScheduleChipMime = "application/x-tallowen-schedule-chip";
+
+// The day table under the fixed header and member column: paints the cells, holds the widgets of the
+// cells in view, takes drops and keyboard focus (arrows move, Return adds a task in the days zoom).
+class ScheduleCells : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScheduleCells(ScheduleGrid* grid);
+    std::pair<int, int> current() const { return m_current; }
+    void setCurrent(int row, int day);
+    std::pair<int, int> hovered() const { return m_hover; }
+    // Runs a cell's tap (days zoom, not a holiday or time off).
+    void tap(int row, int day);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    std::optional<ScheduleDrag> dragOf(const QMimeData* mime) const;
+    void setHover(std::pair<int, int> cell);
+    ScheduleGrid* m_grid;
+    std::pair<int, int> m_current{0, 0};
+    std::pair<int, int> m_hover{-1, -1};
+};
+
+// One task on one day of one member.
+class ScheduleChip : public QWidget {
+    Q_OBJECT
+public:
+    ScheduleChip(ScheduleGrid* grid, int row, int day, int taskIndex, QWidget* parent);
+
+    const PlannerTask& task() const;
+    double hours() const { return m_hours; }
+    std::optional<double> liveEstimate() const { return m_live; }
+    // The chip's height for its hours, or for the live estimate while one is dragged.
+    int chipHeight() const;
+    bool hasStartHandle() const;
+    bool hasEndHandle() const;
+    bool hasEstimateHandle() const { return m_hours > 0; }
+    QWidget* startHandle() const { return m_startHandle; }
+    QWidget* endHandle() const { return m_endHandle; }
+    QWidget* estimateHandle() const { return m_estimateHandle; }
+    TlMenu* menu() const { return m_menu; }
+    void openMenu();
+    // The drag of the estimate handle: steps of 30 minutes, then the release.
+    void estimateStep(int steps);
+    void commitEstimate();
+    // The edge handles' release: whole days for the start or the end.
+    void resizeBy(int startDays, int endDays);
+    ScheduleDrag dragData() const;
+    // What a drag of the chip carries (owned by the caller).
+    QMimeData* mimeData() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void startDrag();
+    void openTwinMenu(bool members);
+    void placeHandles();
+    ScheduleGrid* m_grid;
+    int m_row;
+    int m_day;
+    int m_taskIndex;
+    double m_hours;
+    std::optional<double> m_live;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressAt;
+    QWidget* m_startHandle = nullptr;
+    QWidget* m_endHandle = nullptr;
+    QWidget* m_estimateHandle = nullptr;
+    QPointer<TlMenu> m_menu;
+};
+
+// "+n more": opens a menu of the day's further tasks.
+class ScheduleMore : public QWidget {
+    Q_OBJECT
+public:
+    ScheduleMore(ScheduleGrid* grid, int day, QList<int> tasks, QWidget* parent);
+    TlMenu* menu() const { return m_menu; }
+    void openMenu();
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ScheduleGrid* m_grid;
+    int m_day;
+    QList<int> m_tasks;
+    QPointer<TlMenu> m_menu;
+};
+
+}  // namespace tallowen

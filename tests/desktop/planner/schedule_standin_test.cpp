@@ -1,0 +1,183 @@
+// The team schedule against the stand-in's planner team: each zoom with a "+n more" menu and the working
+// week dialog (rendered to PNG), a chip dropped on another day that shows moved after the reload, an estimate dragged on its handle, and the keyboard's twin of a move in the chip's menu.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+#include <QDragMoveEvent>
+#include <QMimeData>
+
+#include "core/widgets/tl_menu_chip.h"
+#include "desktop/pages/planner/desk_schedule_page.h"
+#include "desktop/pages/planner/schedule_chip.h"
+#include "desktop/pages/planner/schedule_grid.h"
+#include "desktop/pages/planner/schedule_settings_dialog.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class ScheduleStandin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = QStringLiteral("sam@planner.tallowen.test");
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 860);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/planner/schedule"));
+        return session;
+    }
+    static QString file(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    // The window with an open popup drawn over it where it stands.
+    static QImage withPopup(const ScreenSession& session, QWidget* popup) {
+        QImage image = session.render();
+        if (!popup) return image;
+        QPainter p(&image);
+        p.drawPixmap(session.window()->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        return image;
+    }
+    static ScheduleChip* chipNamed(ScheduleGrid* grid, const QString& name) {
+        for (ScheduleChip* chip : grid->chips()) {
+            if (chip->task().name == name) return chip;
+        }
+        return nullptr;
+    }
+    static int rowOf(ScheduleGrid* grid, const QString& name) {
+        for (int r = 0; r < grid->rows().size(); ++r) {
+            if (grid->rows().at(r).name == name) return r;
+        }
+        return -1;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(ScheduleStandin, EachZoomWithTheOverflowMenuAndTheWorkingWeekDialog) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(theme, locale);
+            auto* page = session->window()->findChild<DeskSchedulePage*>();
+            ASSERT_NE(page, nullptr);
+            session->settle();
+            ASSERT_NE(page->grid(), nullptr);
+            EXPECT_EQ(page->grid()->rows().size(), 4);
+            auto* more = page->grid()->cells()->findChild<ScheduleMore*>();
+            ASSERT_NE(more, nullptr) << "Sam's Tuesday holds four tasks";
+            more->openMenu();
+            session->settle();
+            EXPECT_EQ(more->menu()->entries().size(), 3);
+            EXPECT_TRUE(withPopup(*session, more->menu()).save(file(QStringLiteral("schedule-days-%1-%2.png").arg(theme, locale))));
+            more->menu()->close();
+            for (const auto& [zoom, name] : {std::pair(ScheduleZoom::weeks, "weeks"), std::pair(ScheduleZoom::months, "months")}) {
+                page->setZoom(zoom);
+                session->settle();
+                ASSERT_NE(page->grid(), nullptr);
+                EXPECT_TRUE(session->render().save(
+                    file(QStringLiteral("schedule-%1-%2-%3.png").arg(QString::fromLatin1(name), theme, locale))));
+            }
+            page->editSettings();
+            session->settle();
+            auto* dialog = session->window()->findChild<ScheduleSettingsDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("schedule-settings-%1-%2.png").arg(theme, locale))));
+        }
+    }
+}
+
+TEST_F(ScheduleStandin, AChipDroppedOnAnotherDayShowsMovedAfterTheReload) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskSchedulePage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ScheduleGrid* grid = page->grid();
+    ASSERT_NE(grid, nullptr);
+    ScheduleChip* chip = chipNamed(grid, QStringLiteral("Quay walkthrough"));
+    ASSERT_NE(chip, nullptr);
+    const QString from = *chip->task().start;
+    // Sam's Monday chip to Sam's Thursday (the fourth column with the weekend hidden).
+    const int row = rowOf(grid, QStringLiteral("Sam Reyes"));
+    ASSERT_GE(row, 0);
+    ScheduleCells* cells = grid->cells();
+    const QPoint target = grid->cellRect(row, 3).center() + QPoint(0, 30);
+    // The platform's drag loop does not run offscreen: the chip's drag data travels over the table and is
+    // dropped as the platform delivers a drag to the cells.
+    std::unique_ptr<QMimeData> mime(chip->mimeData());
+    QDragEnterEvent enter(target - QPoint(40, 0), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &enter);
+    // Over the chip's own cell the drop is refused; over Thursday it is taken.
+    QDragMoveEvent own(grid->cellRect(row, 0).center(), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &own);
+    EXPECT_FALSE(own.isAccepted());
+    QDragMoveEvent over(target, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &over);
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(cells->hovered(), std::pair(row, 3));
+    QDropEvent dropped(QPointF(target), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &dropped);
+    session->settle();
+    const auto moved = standin->requests(QStringLiteral("/api/v1/schedule-gannt-v2/tasks/*/dates"), "PUT");
+    ASSERT_EQ(moved.size(), 1);
+    const QString expected = QDate::fromString(from, Qt::ISODate).addDays(3).toString(Qt::ISODate);
+    EXPECT_TRUE(moved.first().body.contains(expected.toUtf8()));
+    chip = chipNamed(page->grid(), QStringLiteral("Quay walkthrough"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(*chip->task().start, expected);
+}
+
+TEST_F(ScheduleStandin, TheEstimateHandleAndTheMenuTwinOfAMove) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskSchedulePage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ScheduleChip* chip = chipNamed(page->grid(), QStringLiteral("Venue contract"));
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(chip->estimateHandle(), nullptr);
+    EXPECT_EQ(chip->estimateHandle()->objectName(), QStringLiteral("chip-estimate-edge"));
+    // 30 px down: three steps of 30 minutes over the 2 h estimate.
+    QWidget* handle = chip->estimateHandle();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(10, 3));
+    QTest::mouseMove(handle, QPoint(10, 33));
+    EXPECT_EQ(chip->liveEstimate(), 210);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(10, 33));
+    EXPECT_FALSE(chip->liveEstimate());
+    session->settle();
+
+    // The menu's "Move to another day…" twin moves the chip as a drop does.
+    chip = chipNamed(page->grid(), QStringLiteral("Quay walkthrough"));
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus();
+    QTest::keyClick(chip, Qt::Key_Return);
+    ASSERT_NE(chip->menu(), nullptr);
+    int twin = -1;
+    for (int i = 0; i < chip->menu()->entries().size(); ++i) {
+        if (chip->menu()->entries().at(i).label == QStringLiteral("Move to another day…")) twin = i;
+    }
+    ASSERT_GE(twin, 0);
+    chip->menu()->activate(twin);
+    session->settle();
+    ASSERT_NE(chip->menu(), nullptr);
+    chip->menu()->activate(0);  // the first other day: Monday
+    session->settle();
+    const auto moved = standin->requests(QStringLiteral("/api/v1/schedule-gannt-v2/tasks/*/dates"), "PUT");
+    ASSERT_EQ(moved.size(), 1);
+}
+
+}  // namespace
+}  // namespace tallowen
