@@ -858,6 +858,7 @@ void DeskPlannerWorkloadPage::buildTable() {
     }
     rows->addStretch(1);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // setWidget turned it on
     column->addWidget(scroll, 1);
 
     if (m_tableView) {
@@ -866,7 +867,12 @@ void DeskPlannerWorkloadPage::buildTable() {
     }
     m_tableView = view;
     m_content->layout()->addWidget(view);
-    if (scrolled > 0) scroll->verticalScrollBar()->setValue(scrolled);
+    // The header keeps its columns over the cells while the body shows its scroll bar.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, header, [headerLine, bar](int, int max) {
+        headerLine->setContentsMargins(0, 0, max > 0 ? bar->sizeHint().width() : 0, 1);
+    });
+    if (scrolled > 0) bar->setValue(scrolled);
 }
 
 void DeskPlannerWorkloadPage::openTask(const PlannerTask& task) {

@@ -66,6 +66,7 @@ QScrollArea* addTaskScroll(QVBoxLayout*& list) {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // setWidget turned it on
     return scroll;
 }
 
