@@ -775,7 +775,13 @@ void DeskPlannerWorkloadPage::buildTable() {
         m_stateView->deleteLater();
         m_stateView = nullptr;
     }
-    // Keep the scroll position across rebuilds of the same table.
+    // Keep the scroll position and the focused cell across rebuilds of the table.
+    int focusedCell = -1;
+    if (m_tableView) {
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && !dynamic_cast<WorkloadCell*>(focus) && focus != m_tableView) focus = focus->parentWidget();
+        if (auto* cell = dynamic_cast<WorkloadCell*>(focus)) focusedCell = int(cells().indexOf(cell));
+    }
     int scrolled = 0;
     if (auto* old = qobject_cast<QScrollArea*>(m_tableView ? m_tableView->findChild<QScrollArea*>() : nullptr)) {
         scrolled = old->verticalScrollBar() ? old->verticalScrollBar()->value() : 0;
@@ -873,6 +879,10 @@ void DeskPlannerWorkloadPage::buildTable() {
         headerLine->setContentsMargins(0, 0, max > 0 ? bar->sizeHint().width() : 0, 1);
     });
     if (scrolled > 0) bar->setValue(scrolled);
+    if (focusedCell >= 0) {
+        const QList<WorkloadCell*> now = view->findChildren<WorkloadCell*>();
+        if (focusedCell < now.size()) now.at(focusedCell)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void DeskPlannerWorkloadPage::openTask(const PlannerTask& task) {
