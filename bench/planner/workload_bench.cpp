@@ -38,10 +38,15 @@ struct WorkloadBenchBuild {
     double checksum = 0;
 };
 
-WorkloadBenchBuild workloadBenchBuild(const QList<PlannerTask>& tasks) {
+QList<WorkloadColumn> workloadBenchColumns() {
+    return workloadColumns(WorkloadRange::month, kWorkloadBenchAnchor, PlannerSettings{}.workingDays,
+                           QLocale(QLocale::English));
+}
+
+WorkloadBenchBuild workloadBenchBuild(const QList<PlannerTask>& tasks, const QList<WorkloadColumn>& columns) {
     WorkloadBenchBuild b;
     const PlannerSettings settings;
-    b.columns = workloadColumns(WorkloadRange::month, kWorkloadBenchAnchor, settings.workingDays, QLocale(QLocale::English));
+    b.columns = columns;
     QList<QDate> all;
     for (const WorkloadColumn& c : b.columns) all.append(c.dates);
     b.table = std::make_unique<WorkloadTable>(WorkloadGroup::members, all, workloadEntries(tasks, std::nullopt, 2.0),
@@ -58,16 +63,23 @@ WorkloadBenchBuild workloadBenchBuild(const QList<PlannerTask>& tasks) {
 
 void BM_WorkloadMonthRefresh(benchmark::State& state) {
     const QList<PlannerTask> tasks = workloadBenchTasks();
+    const QList<WorkloadColumn> columns = workloadBenchColumns();
     for (auto _ : state) {
-        WorkloadBenchBuild b = workloadBenchBuild(tasks);
+        WorkloadBenchBuild b = workloadBenchBuild(tasks, columns);
         benchmark::DoNotOptimize(b.checksum);
     }
 }
 BENCHMARK(BM_WorkloadMonthRefresh)->Unit(benchmark::kMillisecond);
 
+// The month's columns with their labels, made once per range, anchor or working week.
+void BM_WorkloadMonthColumns(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(workloadBenchColumns());
+}
+BENCHMARK(BM_WorkloadMonthColumns)->Unit(benchmark::kMillisecond);
+
 void BM_WorkloadDragHoverStep(benchmark::State& state) {
     const QList<PlannerTask> tasks = workloadBenchTasks();
-    const WorkloadBenchBuild b = workloadBenchBuild(tasks);
+    const WorkloadBenchBuild b = workloadBenchBuild(tasks, workloadBenchColumns());
     const WorkloadEntry carried = b.table->entries().at(1234);
     const QList<WorkloadEntry> cell = b.table->entriesFor(QStringLiteral("m42"), b.columns.at(2).dates);
     for (auto _ : state) {

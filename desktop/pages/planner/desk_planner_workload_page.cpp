@@ -775,7 +775,13 @@ void DeskPlannerWorkloadPage::buildTable() {
         m_stateView->deleteLater();
         m_stateView = nullptr;
     }
-    // Keep the scroll position across rebuilds of the same table.
+    // Keep the scroll position and the focused cell across rebuilds of the table.
+    int focusedCell = -1;
+    if (m_tableView) {
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && !dynamic_cast<WorkloadCell*>(focus) && focus != m_tableView) focus = focus->parentWidget();
+        if (auto* cell = dynamic_cast<WorkloadCell*>(focus)) focusedCell = int(cells().indexOf(cell));
+    }
     int scrolled = 0;
     if (auto* old = qobject_cast<QScrollArea*>(m_tableView ? m_tableView->findChild<QScrollArea*>() : nullptr)) {
         scrolled = old->verticalScrollBar() ? old->verticalScrollBar()->value() : 0;
@@ -811,7 +817,9 @@ void DeskPlannerWorkloadPage::buildTable() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
+    body->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -856,6 +864,7 @@ void DeskPlannerWorkloadPage::buildTable() {
     }
     rows->addStretch(1);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // setWidget turned it on
     column->addWidget(scroll, 1);
 
     if (m_tableView) {
@@ -864,7 +873,16 @@ void DeskPlannerWorkloadPage::buildTable() {
     }
     m_tableView = view;
     m_content->layout()->addWidget(view);
-    if (scrolled > 0) scroll->verticalScrollBar()->setValue(scrolled);
+    // The header keeps its columns over the cells while the body shows its scroll bar.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, header, [headerLine, bar](int, int max) {
+        headerLine->setContentsMargins(0, 0, max > 0 ? bar->sizeHint().width() : 0, 1);
+    });
+    if (scrolled > 0) bar->setValue(scrolled);
+    if (focusedCell >= 0) {
+        const QList<WorkloadCell*> now = view->findChildren<WorkloadCell*>();
+        if (focusedCell < now.size()) now.at(focusedCell)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void DeskPlannerWorkloadPage::openTask(const PlannerTask& task) {

@@ -59,11 +59,14 @@ QScrollArea* addTaskScroll(QVBoxLayout*& list) {
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(kAddTaskListHeight);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
+    body->setAutoFillBackground(false);
     list = new QVBoxLayout(body);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // setWidget turned it on
     return scroll;
 }
 

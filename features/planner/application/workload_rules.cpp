@@ -25,7 +25,21 @@ std::optional<QDate> workloadParse(const std::optional<QString>& text) {
 }  // namespace
 
 QString workloadYmd(const QDate& date) {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written by hand: the table formats a date for every cell and capacity look-up.
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (!date.isValid() || y < 1 || y > 9999) return date.toString(QStringLiteral("yyyy-MM-dd"));
+    QString out(10, u'-');
+    QChar* c = out.data();
+    c[0] = QChar(u'0' + y / 1000);
+    c[1] = QChar(u'0' + y / 100 % 10);
+    c[2] = QChar(u'0' + y / 10 % 10);
+    c[3] = QChar(u'0' + y % 10);
+    c[5] = QChar(u'0' + m / 10);
+    c[6] = QChar(u'0' + m % 10);
+    c[8] = QChar(u'0' + d / 10);
+    c[9] = QChar(u'0' + d % 10);
+    return out;
 }
 
 QDate workloadMonday(const QDate& date) {
@@ -142,15 +156,16 @@ double WorkloadTable::capacityOf(const QString& memberId, const QList<QDate>& da
 
 QList<WorkloadEntry> WorkloadTable::entriesFor(const QString& rowId, const QList<QDate>& dates) const {
     QList<int> picked;
-    QSet<QString> seen;
+    QString key = rowId + u'_';
+    const qsizetype stem = key.size();
     for (const QDate& d : dates) {
-        const QString day = workloadYmd(d);
-        if (seen.contains(day)) continue;
-        seen.insert(day);
-        const auto it = m_index.constFind(rowId + u'_' + day);
+        key.truncate(stem);
+        key += workloadYmd(d);
+        const auto it = m_index.constFind(key);
         if (it != m_index.constEnd()) picked.append(*it);
     }
     std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     QList<WorkloadEntry> out;
     out.reserve(picked.size());
     for (int i : picked) out.append(m_entries.at(i));
