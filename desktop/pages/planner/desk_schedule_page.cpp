@@ -30,6 +30,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/planner/planner_add_task_dialog.h"
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
 #include "desktop/pages/planner/timeline_charts.h"
@@ -262,8 +263,10 @@ void DeskSchedulePage::openTask(const PlannerTask& task) {
 
 void DeskSchedulePage::addTask(QDate day, const QString& memberId) {
     if (!m_addTask) {
-        const AppLocalizations& l10n = tlCatalogue(this);
-        TlMessenger::of(this).show(l10n.deskComingSoonTitle(l10n.deskAddTask()));
+        // The planner's add-task dialog, as on the workload page.
+        runFor(this, showPlannerAddTask(this, m_container, day, memberId), [this](bool planned) {
+            if (planned) invalidateTasks();
+        });
         return;
     }
     m_addTask(this, day, memberId, [page = QPointer(this)] {
