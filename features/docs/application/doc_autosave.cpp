@@ -98,7 +98,7 @@ QCoro::Task<DocFlush> DocAutosave::perform() {
     const QString trimmed = pending_->title.trimmed();
     // A blank title is saved under the title new pages get: never saving it would drop the edits while the
     // header said "Saved".
-    const QString title = trimmed.isEmpty() ? QString::fromLatin1(kUntitledDocTitle) : trimmed;
+    const QString title = trimmed.isEmpty() ? untitled_ : trimmed;
     if (fingerprint(pending_->title, pending_->content) == fingerprint_) {
         setState(DocSaveState::saved);
         co_return DocFlush::idle;

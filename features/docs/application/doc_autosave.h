@@ -26,7 +26,8 @@ enum class DocSaveState { saved, saving, error, conflict };
 // What one flush did: `idle` when nothing was sent (or the reply belonged to a page no longer pending).
 enum class DocFlush { idle, saved, conflict, error };
 
-// The title a new page gets, and the one a page with a blank title is saved under.
+// The title a page with a blank title is saved under, until the page sets the one of the user's language
+// (the title new pages get).
 inline constexpr const char* kUntitledDocTitle = "Untitled";
 
 class DocAutosave final : public std::enable_shared_from_this<DocAutosave> {
@@ -55,6 +56,8 @@ public:
     void touchSaved(const QString& updatedAt, const QString& title);
     // Stops the timer and releases the listeners; a save in flight still completes.
     void dispose();
+    // The title a blank title is saved under.
+    void setUntitledTitle(const QString& title) { untitled_ = title; }
 
     // True while an edit waits for its timer or a save is in flight.
     bool busy() const { return timer_.isActive() || running_ != nullptr; }
@@ -97,6 +100,7 @@ private:
     bool conflict_ = false;
     std::shared_ptr<Attempt> running_;
     bool disposed_ = false;
+    QString untitled_ = QString::fromLatin1(kUntitledDocTitle);
 };
 
 }  // namespace tallowen
