@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "features/docs/application/doc_autosave.h"
+#include "features/docs/application/doc_save_keeper.h"
 #include "tests/support/fake_clock.h"
 
 namespace tallowen {
@@ -221,6 +222,42 @@ TEST_F(DocAutosaveTest, AReplyForAnotherPageChangesNothing) {
     advance(900);
     ASSERT_EQ(api->calls.size(), 2);
     EXPECT_EQ(api->calls[1].expected, "w1");
+}
+
+// A page that closes hands over its autosave: the pending edit goes out at once rather than after the timer,
+// which died with the page, and quitting waits for it, but not for ever.
+TEST_F(DocAutosaveTest, TheKeeperSendsTheLastEditsOfAClosedPage) {
+    DocSaveKeeper keeper;
+    autosave->schedule("d1", "Plan", "[2]");
+    advance(300);
+    keeper.keep(std::move(autosave));
+    ASSERT_EQ(api->calls.size(), 1);
+    EXPECT_EQ(keeper.pending(), 1);
+    std::optional<bool> drained;
+    launch("test", [](DocSaveKeeper* k, test::FakeClock* c, std::optional<bool>* out) -> QCoro::Task<> {
+        *out = co_await k->drain(*c);
+    }(&keeper, &clock, &drained));
+    advance(100);
+    advance(25);
+    EXPECT_EQ(drained, std::optional<bool>(true));
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(keeper.pending(), 0);
+
+    // A save slower than the limit: the wait gives up, and the save still ends later.
+    auto stuck = std::make_shared<DocAutosave>(api, clock, nullptr, nullptr);
+    stuck->markClean(autosavePage("d2", "Other", "w1"), "[]");
+    stuck->schedule("d2", "Other", "[1]");
+    api->answers.push_back([](const SaveCall&) -> DocPage { throw ServerException(QStringLiteral("late")); });
+    keeper.keep(stuck);
+    stuck.reset();
+    drained.reset();
+    launch("test", [](DocSaveKeeper* k, test::FakeClock* c, std::optional<bool>* out) -> QCoro::Task<> {
+        *out = co_await k->drain(*c, 50);
+    }(&keeper, &clock, &drained));
+    advance(60);
+    EXPECT_EQ(drained, std::optional<bool>(false));
+    advance(100);
+    EXPECT_EQ(keeper.pending(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/docs/application/doc_autosave.h"
+#include "features/docs/application/doc_save_keeper.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
 #include "tests/support/async_wait.h"
@@ -89,6 +90,15 @@ TEST_F(DocsStandinTest, AutosaveMeetsASaveMadeElsewhere) {
     EXPECT_EQ(autosave->state(), DocSaveState::conflict);
     ASSERT_EQ(conflicts.size(), 1);
     EXPECT_EQ(conflicts[0].summary.updatedByName, QStringLiteral("Ben Okafor"));
+
+    // Reloading may keep the local edits as a new page beside the page.
+    const QByteArray local = R"({"version":1,"sections":[{"id":"x","type":"divider"}]})";
+    const DocPage copy =
+        test::waitFor(saveDocAsNewPage(api, kProject, page.summary.parentId, QStringLiteral("Meeting notes copy"), local));
+    EXPECT_NE(copy.summary.id, page.summary.id);
+    EXPECT_EQ(copy.summary.parentId, page.summary.parentId);
+    EXPECT_EQ(test::waitFor(api->get(copy.summary.id)).content, local);
+    EXPECT_EQ(test::waitFor(api->list(kProject)).size(), pages.size() + 1);
 }
 
 }  // namespace
