@@ -118,25 +118,25 @@ DocPage DocPage::fromJson(const JsonValue& json) {
     return page;
 }
 
+namespace {
+
+// The current page a refused save carries: a 409 reply whose data is an object with an object "body".
+std::optional<DocPage> conflictPageOf(const HttpFailure* failure) {
+    if (!failure || failure->status() != 409 || !failure->response()) return std::nullopt;
+    const JsonValue data = failure->response()->body();
+    if (!data.isObject() || !data["body"].isObject()) return std::nullopt;
+    return DocPage::fromJson(data["body"]);
+}
+
+}  // namespace
+
 std::optional<DocPage> docConflictOf(const std::exception_ptr& error) {
-    const HttpFailure* failure = nullptr;
     try {
         std::rethrow_exception(error);
-    } catch (const HttpFailure& direct) {
-        failure = &direct;
-        return failure->status() == 409 && failure->response()
-                   ? [&]() -> std::optional<DocPage> {
-                         const JsonValue data = failure->response()->body();
-                         if (!data.isObject() || !data["body"].isObject()) return std::nullopt;
-                         return DocPage::fromJson(data["body"]);
-                     }()
-                   : std::nullopt;
+    } catch (const HttpFailure& failure) {
+        return conflictPageOf(&failure);
     } catch (const AppException& app) {
-        failure = app.transportFailure();
-        if (!failure || failure->status() != 409 || !failure->response()) return std::nullopt;
-        const JsonValue data = failure->response()->body();
-        if (!data.isObject() || !data["body"].isObject()) return std::nullopt;
-        return DocPage::fromJson(data["body"]);
+        return conflictPageOf(app.transportFailure());
     } catch (...) {
         return std::nullopt;
     }
