@@ -28,6 +28,7 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(socket_frames)             \
     X(messages)                  \
     X(description_html)          \
+    X(doc_content)               \
     X(planning_records)          \
     X(home_records)              \
     X(home_preferences)          \

@@ -502,6 +502,7 @@ const QList<Page>& pages() {
         all += homeFeedPages();
         all += homeAssignedPages();
         all += taskContentPages();
+        all += docsPages();
         return all;
     }();
     return list;

@@ -38,5 +38,6 @@ QList<Page> homeSummaryPages();
 QList<Page> homeFeedPages();
 QList<Page> homeAssignedPages();
 QList<Page> taskContentPages();
+QList<Page> docsPages();
 
 }  // namespace tallowen::gallery

@@ -58,6 +58,20 @@ DocRichText DocRichText::operator+(const DocRichText& other) const {
     return DocRichText(text_ + other.text_, styles_ + other.styles_);
 }
 
+QString DocRichText::plain(const std::function<QString(const DocCharStyle&)>& mentionName) const {
+    QString out;
+    out.reserve(text_.size());
+    for (qsizetype i = 0; i < text_.size(); ++i) {
+        const DocCharStyle& style = i < styles_.size() ? styles_[i] : DocCharStyle();
+        if (style.mentionId) {
+            if (mentionName) out += mentionName(style);
+        } else {
+            out += text_[i];
+        }
+    }
+    return out;
+}
+
 size_t qHash(const DocRichText& text, size_t seed) {
     size_t h = qHash(text.text(), seed);
     for (const DocCharStyle& style : text.styles()) h = qHash(style, h);

@@ -4,12 +4,15 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "core/utils/record.h"
 #include "features/docs/data/doc_id.h"
 
 namespace tallowen {
+
+class JsonValue;
 
 // The kind of a block. The order is part of the model: a heading kind's index is its level.
 enum class DocBlockKind { paragraph, heading1, heading2, heading3, bullet, numbered, check, quote, callout, code, divider };
@@ -59,6 +62,15 @@ public:
     DocRichText slice(qsizetype start, std::optional<qsizetype> end = std::nullopt) const;
     DocRichText operator+(const DocRichText& other) const;
 
+    // The text with every mention character replaced by `mentionName` of its style.
+    QString plain(const std::function<QString(const DocCharStyle&)>& mentionName) const;
+
+    // The inline nodes of the content JSON, as compact JSON text of an array.
+    QByteArray toNodes() const;
+    // The text of inline nodes; anything but an array gives the empty text. Nodes and marks this client
+    // does not know are left out (the line keeps the original nodes, see DocLineFields::keptContent).
+    static DocRichText fromNodes(const JsonValue& nodes);
+
     bool operator==(const DocRichText&) const = default;
     QString toString() const { return text_; }
 
@@ -77,13 +89,24 @@ struct DocLineFields {
     std::optional<QString> listId;     // the list block the item was read from
     std::optional<int> start;          // first number of a numbered list
     std::optional<QString> language;   // a code block's language
+    // What a newer client wrote and this one does not know, kept so that a save does not lose it. Such a
+    // line is shown read-only.
+    // A block of an unknown type: its whole JSON object (children included). The line reads as a paragraph
+    // with the block's "content" as its text, and is written back as it was read (under its claimed id).
+    std::optional<QString> keptBlock;
+    // The block's "content" JSON array when it held inline nodes or marks of unknown types. It is written
+    // back in place of the text's nodes as long as the text is the one read from it.
+    std::optional<QString> keptContent;
 
     bool operator==(const DocLineFields&) const = default;
     template <class Visit>
     void forEachField(Visit&& visit) const {
         visit("id", id), visit("kind", kind), visit("depth", depth), visit("text", text);
         visit("checked", checked), visit("listId", listId), visit("start", start), visit("language", language);
+        visit("keptBlock", keptBlock), visit("keptContent", keptContent);
     }
+    // True when the line carries content of a newer client and must not be edited.
+    bool isKept() const { return keptBlock.has_value() || keptContent.has_value(); }
 };
 
 // One block of rich content: DocLine({.kind = DocBlockKind::bullet, .text = DocRichText("Milk")}).

@@ -46,6 +46,8 @@ enum Property : int {
     kCharHref,
     kCharMentionId,
     kCharMentionKind,
+    kLineKeptBlock,
+    kLineKeptContent,
 };
 
 constexpr qreal kIndentPerDepth = 20;
@@ -107,6 +109,8 @@ QTextBlockFormat blockFormatFor(const DocLineFields& line, const DocTextLook& lo
     if (line.listId) format.setProperty(kLineListId, *line.listId);
     if (line.start) format.setProperty(kLineStart, *line.start);
     if (line.language) format.setProperty(kLineLanguage, *line.language);
+    if (line.keptBlock) format.setProperty(kLineKeptBlock, *line.keptBlock);
+    if (line.keptContent) format.setProperty(kLineKeptContent, *line.keptContent);
     qreal left = std::max(0, line.depth) * kIndentPerDepth;
     if (isListKind(line.kind)) left += kMarkerColumn;
     if (line.kind == DocBlockKind::quote || line.kind == DocBlockKind::callout) left += kQuoteBar + kQuoteGap;
@@ -166,6 +170,8 @@ DocLineFields fieldsOf(const QTextBlock& block) {
     if (format.hasProperty(kLineListId)) line.listId = format.stringProperty(kLineListId);
     if (format.hasProperty(kLineStart)) line.start = format.intProperty(kLineStart);
     if (format.hasProperty(kLineLanguage)) line.language = format.stringProperty(kLineLanguage);
+    if (format.hasProperty(kLineKeptBlock)) line.keptBlock = format.stringProperty(kLineKeptBlock);
+    if (format.hasProperty(kLineKeptContent)) line.keptContent = format.stringProperty(kLineKeptContent);
     return line;
 }
 

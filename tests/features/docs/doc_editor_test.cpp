@@ -42,6 +42,11 @@ QList<DocLine> everyKindOfLine() {
     lines.append(DocLine({.kind = K::divider}));
     lines.append(DocLine({.text = DocRichText(QStringLiteral("hi \uFFFC"), {{}, {}, {}, mention})}));
     lines.append(DocLine({.kind = K::bullet, .depth = 2}));  // an empty line keeps its place
+    // What a newer client wrote, kept on the line to be stored back.
+    lines.append(DocLine({.text = DocRichText(QStringLiteral("cells")),
+                          .keptBlock = QStringLiteral(R"({"id":"t","type":"table","content":[{"type":"text","text":"cells"}]})")}));
+    lines.append(DocLine({.text = DocRichText(QStringLiteral("x")),
+                          .keptContent = QStringLiteral(R"([{"type":"text","text":"x"},{"type":"emoji"}])")}));
     return lines;
 }
 
