@@ -88,7 +88,9 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsBox = new QWidget;
+    rowsBox->setAutoFillBackground(false);
     m_sidebarRows = new QVBoxLayout(rowsBox);
     m_sidebarRows->setContentsMargins(0, 0, 0, 0);
     m_sidebarRows->setSpacing(1);
@@ -605,10 +607,11 @@ void DeskDocs::buildSidebar() {
         button->setChecked(page.id == currentId());
         button->setFocusPolicy(Qt::StrongFocus);
         button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:5px 8px 5px %1px;border:none;"
-                                             "border-radius:6px;}QPushButton:checked{background:%2;}"
-                                             "QPushButton:focus{outline:2px solid %3;}")
+                                             "border-radius:6px;color:%4;background:transparent;}"
+                                             "QPushButton:checked{background:%2;}QPushButton:focus{outline:2px solid %3;}")
                                   .arg(8 + (depth - 1) * 14)
-                                  .arg(TlContext::tl(this).primarySoft.name(), TlContext::tl(this).primary.name()));
+                                  .arg(TlContext::tl(this).primarySoft.name(), TlContext::tl(this).primary.name(),
+                                       TlContext::tl(this).text.name()));
         const QString id = page.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
             if (const QPointer<QWidget> row = m_rows.value(id)) static_cast<QPushButton*>(row.data())->setChecked(id == currentId());
