@@ -32,6 +32,8 @@ namespace tallowen {
 
 namespace {
 
+constexpr TlIcon kStarOutline{0xe83a};
+
 // A filled box in one of the theme's colours (the conflict banner, the save dot).
 class DocsFill : public QWidget {
 public:
@@ -732,7 +734,7 @@ void DeskDocs::buildHeader() {
     m_star->setToolTip(favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite());
     m_star->setAccessibleName(m_star->toolTip());
     m_star->setEnabled(id && !m_favoritesLoading && !m_favoritesFailed && !m_favoriteBusy.contains(*id));
-    m_star->setText(favorite ? QStringLiteral("★") : QString());
+    m_star->setLeadingIcon(favorite ? TlIcons::star : kStarOutline);
 }
 
 void DeskDocs::buildMain() {
