@@ -1,93 +1,88 @@
-// A document of 5,000 blocks of every kind, with marks, links, mentions and nested lists.
-//   ReadContent        the content JSON text read into lines (opening a document)
-//   WriteContent       the lines written as content JSON (what the editor hands back after a change)
-//   KeystrokeAndEmit   one character typed into a line in the middle of the document through its text
-//                      controller, the line list rebuilt around the changed line and the whole document written
-// Aims: reading and writing well under 500 ms; a keystroke with its emission inside one 16 ms frame.
+// The documents of a team at size: 2,000 pages in trees up to five levels deep. Measures the sidebar's
+// rows (the tree in display order), one hover step of a drag (whether the drop is allowed: the moved
+// page's subtree, the target's depth), the plan of a drop over every page, and the autosave fingerprint of
+// a page of 5,000 blocks. Aim: the rows within a 16 ms frame, a hover step and a plan under 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
+#include <QString>
 
-#include "features/docs/application/doc_text_controller.h"
-#include "features/docs/data/doc_content.h"
+#include "features/docs/application/doc_autosave.h"
+#include "features/docs/application/doc_tree.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 using namespace tallowen;
 
-QList<DocLine> fiveThousandBlocks() {
-    DocCharStyle bold;
-    bold.marks = markBit(DocMark::bold);
-    DocCharStyle link;
-    link.href = QStringLiteral("https://example.com/spec");
-    DocCharStyle mention;
-    mention.mentionId = QStringLiteral("m7");
-    mention.mentionKind = DocMentionKind::member;
-    const DocRichText words = DocRichText(QStringLiteral("Plan the launch of ")) +
-                              DocRichText(QStringLiteral("beta"), QList<DocCharStyle>(4, bold)) +
-                              DocRichText(QStringLiteral(" with ")) + DocRichText(QStringLiteral("\uFFFC"), {mention}) +
-                              DocRichText(QStringLiteral(" and read the ")) +
-                              DocRichText(QStringLiteral("spec"), QList<DocCharStyle>(4, link)) +
-                              DocRichText(QStringLiteral(" before Friday."));
-    const DocBlockKind kinds[] = {DocBlockKind::heading2, DocBlockKind::paragraph, DocBlockKind::bullet,
-                                  DocBlockKind::bullet,   DocBlockKind::check,     DocBlockKind::numbered,
-                                  DocBlockKind::quote,    DocBlockKind::code,      DocBlockKind::paragraph,
-                                  DocBlockKind::divider};
-    QList<DocLine> lines;
-    lines.reserve(5000);
+// 2,000 pages: 40 top-level pages, each the root of a tree of 49 pages over four more levels.
+QList<DocSummary> benchDocs() {
+    QList<DocSummary> pages;
+    pages.reserve(2000);
+    for (int i = 0; i < 2000; ++i) {
+        DocSummary page;
+        page.id = QStringLiteral("doc-%1").arg(i);
+        const int inTree = i % 50;
+        const int root = i - inTree;
+        if (inTree > 0) {
+            // 1..4 under the root, then each further page under one of the previous ones, at most level 5.
+            const int parent = inTree <= 4 ? root : root + 1 + (inTree - 5) / 4 % 40;
+            page.parentId = QStringLiteral("doc-%1").arg(parent);
+        }
+        page.position = (i * 7) % 13;
+        page.title = QStringLiteral("Page %1 of the handbook").arg(i);
+        page.updatedAt = QStringLiteral("2026-01-15T09:00:00.000Z");
+        pages.append(page);
+    }
+    return pages;
+}
+
+void BM_SidebarRows(benchmark::State& state) {
+    const QList<DocSummary> pages = benchDocs();
+    for (auto _ : state) benchmark::DoNotOptimize(docTree(pages));
+}
+BENCHMARK(BM_SidebarRows)->Unit(benchmark::kMillisecond);
+
+void BM_DragHoverStep(benchmark::State& state) {
+    const QList<DocSummary> pages = benchDocs();
+    int n = 0;
+    for (auto _ : state) {
+        const QString moved = pages[(n * 37) % pages.size()].id;
+        const QString target = pages[(n * 101 + 3) % pages.size()].id;
+        const QList<QString> below = docDescendants(pages, moved);
+        benchmark::DoNotOptimize(below.contains(target) || docDepth(pages, target) >= kMaxDocDepth);
+        ++n;
+    }
+}
+BENCHMARK(BM_DragHoverStep)->Unit(benchmark::kMillisecond);
+
+void BM_PlanMove(benchmark::State& state) {
+    const QList<DocSummary> pages = benchDocs();
+    for (auto _ : state) benchmark::DoNotOptimize(planDocMove(pages, "doc-1999", "doc-50", DocDrop::before));
+}
+BENCHMARK(BM_PlanMove)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveFingerprint(benchmark::State& state) {
+    QByteArray content = R"({"version":2,"sections":[)";
     for (int i = 0; i < 5000; ++i) {
-        const DocBlockKind kind = kinds[i % 10];
-        const int depth = (i % 10 == 3) ? 1 : 0;  // a nested bullet under the one before
-        lines.append(DocLine({.kind = kind,
-                              .depth = depth,
-                              .text = kind == DocBlockKind::divider ? DocRichText()
-                                      : kind == DocBlockKind::code  ? DocRichText(QStringLiteral("SELECT * FROM tasks;"))
-                                                                    : words}));
+        if (i) content += ',';
+        content += QStringLiteral(R"({"id":"b%1","type":"paragraph","content":[{"type":"text","text":"Line %1 of the page"}]})")
+                       .arg(i)
+                       .toUtf8();
     }
-    return lines;
+    content += "]}";
+    for (auto _ : state) benchmark::DoNotOptimize(DocAutosave::fingerprint(QStringLiteral("Handbook"), content));
 }
-
-void ReadContent(benchmark::State& state) {
-    const QByteArray json = contentFromLines(fiveThousandBlocks(), 2);
-    for (auto _ : state) {
-        auto read = linesFromContent(json);
-        benchmark::DoNotOptimize(read);
-    }
-    state.counters["bytes"] = double(json.size());
-}
-BENCHMARK(ReadContent)->Unit(benchmark::kMillisecond);
-
-void WriteContent(benchmark::State& state) {
-    const QList<DocLine> lines = fiveThousandBlocks();
-    for (auto _ : state) {
-        QByteArray json = contentFromLines(lines, 2);
-        benchmark::DoNotOptimize(json);
-    }
-}
-BENCHMARK(WriteContent)->Unit(benchmark::kMillisecond);
-
-void KeystrokeAndEmit(benchmark::State& state) {
-    QList<DocLine> lines = fiveThousandBlocks();
-    const qsizetype middle = 2501;
-    DocTextController controller(lines[middle]->text);
-    controller.setValue(DocEditingValue::caretAt(controller.text(), 5));
-    for (auto _ : state) {
-        const DocEditingValue& now = controller.value();
-        const int caret = now.selectionBase;
-        controller.setValue(DocEditingValue::caretAt(now.text.left(caret) + u'x' + now.text.mid(caret), caret + 1));
-        const DocRichText text = controller.richText();
-        lines[middle] = lines[middle].copyWith([&text](DocLineFields& f) { f.text = text; });
-        QByteArray json = contentFromLines(lines, 2);
-        benchmark::DoNotOptimize(json);
-    }
-}
-BENCHMARK(KeystrokeAndEmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveFingerprint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return tallowen::test::checkLeaksAndFinish(0);
 }

@@ -1,7 +1,9 @@
 #include "desktop/app/app_entry.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QPointer>
@@ -9,10 +11,34 @@
 
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/feature_links.h"
+#include "core/state/clock_provider.h"
+#include "core/utils/file_picker.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/shell/desk_window.h"
-#include "core/utils/file_picker.h"
+#include "features/docs/application/doc_save_keeper.h"
 #include "features/auth/application/social_sign_in.h"
+
+namespace {
+
+// Closing the interface hands the last edits of open document pages to the keeper; quitting waits for those
+// saves, at most a few seconds.
+void finishDocumentSaves(tallowen::Container& root, QMainWindow* window) {
+    delete window->takeCentralWidget();
+    const auto keeper = root.read(tallowen::docSaveKeeperProvider);
+    if (keeper->pending() == 0) return;
+    QEventLoop loop;
+    bool done = false;
+    auto wait = [](std::shared_ptr<tallowen::DocSaveKeeper> kept, tallowen::Clock* clock, QEventLoop* until,
+                   bool* finished) -> QCoro::Task<> {
+        co_await kept->drain(*clock);
+        *finished = true;
+        until->quit();
+    };
+    auto running = wait(keeper, root.read(tallowen::clockProvider), &loop, &done);
+    if (!done) loop.exec();
+}
+
+}  // namespace
 
 int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWindow* window) {
     tallowen::DeskWindow::attach(channel);
@@ -36,7 +62,11 @@ int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWin
         tallowen::windowFocusProvider.overrideWithValue(std::function<void()>(&tallowen::DeskWindow::focus)));
     // The root view: the signed-out screens or the shell of a signed-in user, as the router decides.
     options.startInterface = [target = QPointer<QMainWindow>(window)](tallowen::Container& root) {
-        if (target) target->setCentralWidget(new tallowen::TallowenDesktopApp(root));
+        if (!target) return;
+        target->setCentralWidget(new tallowen::TallowenDesktopApp(root));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, target, [target, &root] {
+            if (target) finishDocumentSaves(root, target);
+        });
     };
     tallowen::runBootstrap(std::move(options));
     return 0;

@@ -17,6 +17,7 @@
 #include "desktop/pages/settings/desk_set_account_pages.h"
 #include "desktop/pages/settings/desk_set_misc_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
+#include "desktop/pages/docs/desk_team_docs_page.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_my_team_page.h"
@@ -46,6 +47,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
         {QStringLiteral("/home/my-team"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c); }},
         {QStringLiteral("/settings/team-members"), [](Container& c) -> QWidget* { return new DeskMyTeamPage(c, true); }},
         {QStringLiteral("/projects/files"), [](Container& c) -> QWidget* { return new DeskFilesPage(c); }},
+        {QStringLiteral("/projects/docs"), [](Container& c) -> QWidget* { return new DeskTeamDocsPage(c); }},
         {QStringLiteral("/planner/timeline"), [](Container& c) -> QWidget* { return new DeskTimelinePage(c); }},
         {QStringLiteral("/planner/workload"), [](Container& c) -> QWidget* { return new DeskPlannerWorkloadPage(c); }},
         {QStringLiteral("/home/inbox"), [](Container& c) -> QWidget* { return new DeskInboxPage(c); }},

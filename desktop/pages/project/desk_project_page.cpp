@@ -30,6 +30,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/docs/desk_docs.h"
 #include "desktop/pages/project/desk_backlog.h"
 #include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/roadmap/desk_roadmap.h"
@@ -372,6 +373,7 @@ void DeskProjectPage::buildTabs() {
 
 void DeskProjectPage::buildBody() {
     const DeskProjectTab tab = m_nav.tab();
+    if (auto* docs = qobject_cast<DeskDocs*>(m_body.data()); docs && m_bodyTab == tab) docs->setDoc(m_nav.inputs.docId);
     if (m_body && m_bodyTab == tab) return;
     if (m_body) m_body->deleteLater();
     m_bodyTab = tab;
@@ -395,6 +397,13 @@ void DeskProjectPage::buildBody() {
         body = new DeskProjectInsights(m_container, projectId);
     } else if (tab == DeskProjectTab::updates) {
         body = deskUpdatesColumn(new DeskUpdatesThread(m_container, projectId, [this](const QString& id) { openTask(id); }));
+    } else if (tab == DeskProjectTab::docs) {
+        body = new DeskDocs(
+            m_container, projectId, m_nav.inputs.docId,
+            [this](const std::optional<QString>& id) {
+                if (id) openDocument(*id);
+            },
+            [this](const QString&, const QString& taskId) { openTask(taskId); });
     } else if (tab == DeskProjectTab::roadmap) {
         body = new DeskRoadmap(m_container, projectId, [this](const QString& id) { openTask(id); });
     } else {

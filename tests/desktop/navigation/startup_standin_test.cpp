@@ -52,26 +52,32 @@ TEST_F(StartupTest, SignedOutShowsTheSignInPlace) {
     EXPECT_EQ(session->app()->routerView()->frame(), nullptr);
 }
 
-TEST_F(StartupTest, SignedInMemberLandsOnComingSoonOfAPlaceNotBuilt) {
+// Every place a member sees is built; an owner still meets places coming soon.
+TEST_F(StartupTest, SignedInOwnerMeetsComingSoonOfAPlaceNotBuilt) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/finance/overview"));
+    auto* page = qobject_cast<ComingSoonPage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->area().id, "finance");
+    EXPECT_EQ(page->page().id, "overview");
+    const QImage image = session->render();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-owner-light-en.png"))));
+}
+
+TEST_F(StartupTest, SignedInMemberLandsOnTheOverview) {
     auto session = start(QStringLiteral("member"));
     EXPECT_EQ(session->router().location(), "/home/overview");
     ASSERT_NE(session->app()->routerView()->frame(), nullptr);
 
-    session->go(QStringLiteral("/projects/docs"));
-    auto* page = qobject_cast<ComingSoonPage*>(session->app()->routerView()->screen());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->area().id, "projects");
-    EXPECT_EQ(page->page().id, "docs");
-    const QImage image = session->render();
-    EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-member-light-en.png"))));
+    session->go(QStringLiteral("/home/my-tasks"));
 
     // A link from outside with an id that may not go into a location: an error notice, and the page stays.
     const auto link = TallowenLink::parse(QStringLiteral("tallowen://t/..%2F..%2Fsecure%2Flogout"));
     ASSERT_TRUE(link);
     openTallowenLink(session->app(), session->container(), *link);
     session->settle();
-    EXPECT_EQ(session->router().location(), "/projects/docs");
+    EXPECT_EQ(session->router().location(), "/home/my-tasks");
     ASSERT_TRUE(session->app()->notices()->hasNotice());
     EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
     EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("link-refused-notice.png"))));

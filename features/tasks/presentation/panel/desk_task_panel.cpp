@@ -26,7 +26,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "features/docs/application/task_backlinks.h"
+#include "features/docs/data/docs_api.h"
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/comments_controller.h"
 #include "features/tasks/application/project_updates.h"
@@ -76,7 +76,7 @@ QCoro::Task<> attachToTask(Container* container, TlTaskRef task, QStringList fil
 // A document that mentions the task: its icon and title on one line.
 class BacklinkRow : public TlButtonBase {
 public:
-    BacklinkRow(const TaskBacklink& link, const QString& announced, QWidget* parent = nullptr)
+    BacklinkRow(const DocBacklink& link, const QString& announced, QWidget* parent = nullptr)
         : TlButtonBase(1, parent) {
         setText(link.title);
         setAccessibleName(announced);
@@ -122,8 +122,8 @@ public:
 
 private:
     void rebuild() {
-        const AsyncValue<QList<TaskBacklink>> links = m_watcher->watch(taskBacklinksProvider(m_taskId));
-        const QList<TaskBacklink> shown = links.hasValue() ? links.value() : QList<TaskBacklink>();
+        const AsyncValue<QList<DocBacklink>> links = m_watcher->watch(taskBacklinksProvider(m_taskId));
+        const QList<DocBacklink> shown = links.hasValue() ? links.value() : QList<DocBacklink>();
         if (shown == m_shown && m_column->count() > 0) return;
         m_shown = shown;
         while (QLayoutItem* item = m_column->takeAt(0)) {
@@ -137,7 +137,7 @@ private:
         heading->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
         tlSetAccessibleRole(heading, QAccessible::Heading);
         m_column->addWidget(heading);
-        for (const TaskBacklink& link : shown) {
+        for (const DocBacklink& link : shown) {
             auto* row = new BacklinkRow(link, l10n.openTask(link.title));
             connect(row, &TlButtonBase::clicked, this, [this, link] {
                 QUrlQuery query;
@@ -153,7 +153,7 @@ private:
     std::function<void(const QString&)> m_navigate;
     StateWatcher* m_watcher;
     QVBoxLayout* m_column;
-    QList<TaskBacklink> m_shown;
+    QList<DocBacklink> m_shown;
 };
 
 // The line under the tab bar.

@@ -1,0 +1,762 @@
+#include "desktop/pages/docs/desk_docs.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "core/state/clock_provider.h"
+#include "core/state/container.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/docs/docs_content_editor.h"
+#include "features/docs/application/doc_save_keeper.h"
+#include "features/docs/application/doc_tree.h"
+#include "features/docs/data/doc_content.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kStarOutline{0xe83a};
+
+// A filled box in one of the theme's colours (the conflict banner, the save dot).
+class DocsFill : public QWidget {
+public:
+    DocsFill(QColor TlColors::* color, qreal radius, QWidget* parent = nullptr)
+        : QWidget(parent), m_color(color), m_radius(radius) {}
+    void setColor(QColor TlColors::* color) {
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(TlContext::tl(this).*m_color);
+        const qreal radius = m_radius < 0 ? height() / 2.0 : m_radius;
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+
+private:
+    QColor TlColors::* m_color;
+    qreal m_radius;
+};
+
+}  // namespace
+
+DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::optional<QString> doc,
+                   SelectAction onSelect, OpenTaskAction onOpenTask, QWidget* parent)
+    : QWidget(parent),
+      m_container(container),
+      m_projectId(std::move(projectId)),
+      m_doc(std::move(doc)),
+      m_onSelect(std::move(onSelect)),
+      m_onOpenTask(std::move(onOpenTask)),
+      m_api(container.read(docsApiProvider)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // The sidebar: new page (project mode) and the tree.
+    m_sidebarBox = new QWidget;
+    m_sidebarBox->setFixedWidth(268);
+    auto* side = new QVBoxLayout(m_sidebarBox);
+    side->setContentsMargins(10, 10, 10, 10);
+    side->setSpacing(6);
+    if (m_projectId) {
+        auto* add = new TlButton(l10n.docsNewPage(), TlButtonVariant::secondary);
+        add->setLeadingIcon(TlIcons::add);
+        connect(add, &TlButton::clicked, this, [this] { createPage(std::nullopt); });
+        side->addWidget(add);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* rowsBox = new QWidget;
+    rowsBox->setAutoFillBackground(false);
+    m_sidebarRows = new QVBoxLayout(rowsBox);
+    m_sidebarRows->setContentsMargins(0, 0, 0, 0);
+    m_sidebarRows->setSpacing(1);
+    scroll->setWidget(rowsBox);
+    side->addWidget(scroll, 1);
+    row->addWidget(m_sidebarBox);
+    auto* rule = new DocsFill(&TlColors::border, 0);
+    rule->setFixedWidth(1);
+    row->addWidget(rule);
+
+    // The main area: a state line, or the open page.
+    auto* main = new QVBoxLayout;
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    m_state = new TlLabel;
+    m_state->setAlignment(Qt::AlignCenter);
+    m_state->setFixedStyle(TlTextStyle{14, 500, 1.4, 0, {}, false}, &TlColors::text2);
+    main->addWidget(m_state, 1);
+    m_pageBox = new QWidget;
+    auto* page = new QVBoxLayout(m_pageBox);
+    page->setContentsMargins(16, 8, 16, 8);
+    page->setSpacing(8);
+
+    m_header = new QWidget;
+    m_header->setMinimumHeight(46);
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(8);
+    m_title = new QLineEdit;
+    m_title->setPlaceholderText(l10n.docsUntitled());
+    m_title->setAccessibleName(l10n.docsPageTitle());
+    m_title->setFrame(false);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(22);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    connect(m_title, &QLineEdit::textEdited, this, [this] { edited(); });
+    header->addWidget(m_title, 1);
+    m_saveDot = new DocsFill(&TlColors::green, -1);
+    m_saveDot->setFixedSize(7, 7);
+    header->addWidget(m_saveDot);
+    m_saveText = new TlLabel;
+    m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    header->addWidget(m_saveText);
+    m_retry = new TlButton(l10n.docsRetry(), TlButtonVariant::secondary);
+    m_retry->setFixedHeight(28);
+    connect(m_retry, &TlButton::clicked, this, [this] {
+        if (m_autosave) m_autosave->retry();
+    });
+    header->addWidget(m_retry);
+    m_star = new TlButton(QString(), TlButtonVariant::ghost);
+    m_star->setLeadingIcon(TlIcons::star);
+    connect(m_star, &TlButton::clicked, this, [this] {
+        if (const auto id = currentId()) toggleFavorite(*id);
+    });
+    header->addWidget(m_star);
+    page->addWidget(m_header);
+
+    m_banner = new DocsFill(&TlColors::amberSoft, 10);
+    auto* banner = new QHBoxLayout(m_banner);
+    banner->setContentsMargins(14, 10, 10, 10);
+    banner->setSpacing(10);
+    auto* bannerTexts = new QVBoxLayout;
+    bannerTexts->setSpacing(2);
+    auto* bannerTitle = new TlLabel(l10n.docsConflictTitle());
+    bannerTitle->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::amberText);
+    tlSetAccessibleRole(bannerTitle, QAccessible::Heading);
+    bannerTexts->addWidget(bannerTitle);
+    m_bannerText = new TlLabel;
+    m_bannerText->setWordWrap(true);
+    m_bannerText->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::amberText);
+    bannerTexts->addWidget(m_bannerText);
+    banner->addLayout(bannerTexts, 1);
+    auto* reloadButton = new TlButton(l10n.docsReload(), TlButtonVariant::secondary);
+    connect(reloadButton, &TlButton::clicked, this, [this] { reload(); });
+    banner->addWidget(reloadButton, 0, Qt::AlignVCenter);
+    m_banner->hide();
+    page->addWidget(m_banner);
+
+    m_content = new DocsContentEditor(m_projectId.value_or(QString()));
+    connect(m_content, &DocsContentEditor::changed, this, [this] { edited(); });
+    page->addWidget(m_content, 1);
+    main->addWidget(m_pageBox, 1);
+    row->addLayout(main, 1);
+
+    QPointer<DeskDocs> self(this);
+    m_autosave = std::make_shared<DocAutosave>(
+        m_api, *container.read(clockProvider),
+        [self](const DocPage& saved) {
+            if (self) self->onSaved(saved);
+        },
+        [self](const DocPage& newer) {
+            if (self) self->onConflict(newer);
+        });
+    m_autosave->setUntitledTitle(l10n.docsUntitled());
+    m_autosave->addListener([self](DocSaveState) {
+        if (self) self->buildHeader();
+    });
+
+    buildMain();
+    launch("docs", loadPages());
+    launch("docs", loadFavorites());
+}
+
+DeskDocs::~DeskDocs() {
+    // The page's last edits outlive it: the keeper sends them now and quitting waits for them.
+    m_container.read(docSaveKeeperProvider)->keep(std::move(m_autosave));
+}
+
+std::optional<QString> DeskDocs::currentId() const {
+    if (!m_current) return std::nullopt;
+    return m_current->summary.id;
+}
+
+DocSaveState DeskDocs::saveState() const { return m_autosave->state(); }
+
+QWidget* DeskDocs::rowOf(const QString& id) const { return m_rows.value(id); }
+
+std::optional<QString> DeskDocs::projectOf(const QString& id) const {
+    if (m_projectId) return m_projectId;
+    const auto found = m_projectOfPage.constFind(id);
+    if (found == m_projectOfPage.constEnd()) return std::nullopt;
+    return found->id;
+}
+
+void DeskDocs::toast(const QString& text) { showTlToast(this, text); }
+
+void DeskDocs::setDoc(const std::optional<QString>& doc) {
+    const bool changed = doc && doc != m_doc;
+    m_doc = doc;
+    if (changed && doc != currentId()) open(*doc);
+}
+
+QCoro::Task<> DeskDocs::loadPages() {
+    QPointer<DeskDocs> self(this);
+    m_loading = true;
+    m_failed = false;
+    buildMain();
+    try {
+        QList<DocSummary> pages;
+        QHash<QString, DocProject> projects;
+        if (m_projectId) {
+            pages = co_await m_api->list(*m_projectId);
+        } else {
+            const QList<DocTeamEntry> entries = co_await m_api->teamList();
+            for (const DocTeamEntry& entry : entries) {
+                pages.append(entry.page);
+                projects.insert(entry.page.id, entry.project);
+            }
+        }
+        if (!self) co_return;
+        m_pages = pages;
+        m_projectOfPage = projects;
+        std::optional<QString> pick;
+        const auto has = [&](const QString& id) {
+            return std::any_of(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
+        };
+        if (m_doc && has(*m_doc)) {
+            pick = m_doc;
+        } else if (m_current && has(m_current->summary.id)) {
+            pick = m_current->summary.id;
+        } else {
+            const QList<DocTreeRow> rows = docTree(m_pages);
+            if (!rows.isEmpty()) pick = rows.first().page.id;
+        }
+        m_loading = false;
+        buildSidebar();
+        if (!pick) {
+            m_current.reset();
+            buildMain();
+        } else if (pick != currentId()) {
+            co_await openPage(*pick, false);
+        }
+    } catch (...) {
+        if (!self) co_return;
+        m_failed = true;
+    }
+    if (!self) co_return;
+    m_loading = false;
+    buildMain();
+}
+
+QCoro::Task<> DeskDocs::loadFavorites() {
+    QPointer<DeskDocs> self(this);
+    m_favoritesLoading = true;
+    m_favoritesFailed = false;
+    try {
+        QSet<QString> favorites = m_projectId ? co_await m_api->favorites(*m_projectId) : co_await m_api->teamFavorites();
+        if (!self) co_return;
+        m_favorites = favorites;
+    } catch (...) {
+        if (!self) co_return;
+        m_favoritesFailed = true;
+    }
+    m_favoritesLoading = false;
+    buildSidebar();
+    buildHeader();
+}
+
+QCoro::Task<bool> DeskDocs::flushPending() {
+    std::shared_ptr<DocAutosave> autosave = m_autosave;
+    const DocFlush result = co_await autosave->flush();
+    co_return result == DocFlush::idle || result == DocFlush::saved;
+}
+
+void DeskDocs::open(const QString& id) { launch("docs", openPage(id, true)); }
+
+QCoro::Task<> DeskDocs::openPage(QString id, bool flushFirst) {
+    if (id == currentId()) co_return;
+    QPointer<DeskDocs> self(this);
+    if (flushFirst) {
+        const bool flushed = co_await flushPending();
+        if (!self || !flushed) co_return;
+    }
+    try {
+        const DocPage page = co_await m_api->get(id);
+        if (!self) co_return;
+        apply(page);
+    } catch (...) {
+        if (self) toast(tlCatalogue(this).docsPageLoadError());
+    }
+}
+
+void DeskDocs::apply(const DocPage& page) {
+    m_current = page;
+    m_conflict.reset();
+    for (DocSummary& summary : m_pages)
+        if (summary.id == page.summary.id) summary = page.summary;
+    QList<DocLine> lines;
+    m_contentVersion = 1;
+    if (page.content) {
+        auto [read, version] = linesFromContent(*page.content);
+        lines = std::move(read);
+        m_contentVersion = version;
+    }
+    m_applying = true;
+    m_title->setText(page.summary.title);
+    m_content->setLines(lines);
+    m_content->setReadOnly(false);
+    m_applying = false;
+    m_autosave->markClean(page, editorContent());
+    buildSidebar();
+    buildMain();
+    if (m_doc != page.summary.id) {
+        m_doc = page.summary.id;
+        if (m_onSelect) m_onSelect(page.summary.id);
+    }
+}
+
+QByteArray DeskDocs::editorContent() const { return contentFromLines(m_content->lines(), m_contentVersion); }
+
+void DeskDocs::edited() {
+    if (m_applying || !m_current || m_conflict) return;
+    m_autosave->schedule(m_current->summary.id, m_title->text(), editorContent());
+}
+
+void DeskDocs::onSaved(const DocPage& page) {
+    if (m_current && m_current->summary.id == page.summary.id) {
+        m_current->summary = page.summary;
+        m_current->mentions = mergeDocMentions(m_current->mentions, page.mentions);
+    }
+    for (DocSummary& summary : m_pages)
+        if (summary.id == page.summary.id) summary = page.summary;
+    buildSidebar();
+}
+
+void DeskDocs::onConflict(const DocPage& page) {
+    m_conflict = page;
+    buildMain();
+}
+
+void DeskDocs::reload() { launch("docs", runReload()); }
+
+QCoro::Task<> DeskDocs::runReload() {
+    if (!m_conflict || !m_current) co_return;
+    QPointer<DeskDocs> self(this);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const DocPage newer = *m_conflict;
+    // Local edits the service has not taken: offer to keep them as a new page beside this one first.
+    const QByteArray local = editorContent();
+    const QString localTitle = m_title->text().trimmed().isEmpty() ? l10n.docsUntitled() : m_title->text().trimmed();
+    const bool edited = DocAutosave::fingerprint(localTitle, local) !=
+                        DocAutosave::fingerprint(newer.summary.title, newer.content.value_or(QByteArray()));
+    const std::optional<QString> project = projectOf(m_current->summary.id);
+    if (edited && project) {
+        const bool keep = co_await showTlConfirm(this, l10n.docsKeepEdits(), l10n.docsKeepEditsTitle(),
+                                                 {.message = l10n.docsKeepEditsBody()});
+        if (!self) co_return;
+        if (keep) {
+            try {
+                const DocPage copy = co_await saveDocAsNewPage(m_api, *project, m_current->summary.parentId,
+                                                               localTitle + u' ' + l10n.docsCopySuffix(), local);
+                if (!self) co_return;
+                m_pages.append(copy.summary);
+            } catch (...) {
+                if (!self) co_return;
+                toast(l10n.docsCreateFailed());
+                co_return;
+            }
+        }
+    }
+    if (!m_conflict) co_return;
+    apply(*m_conflict);
+}
+
+void DeskDocs::createPage(const std::optional<QString>& parentId) {
+    if (m_projectId) launch("docs", runCreate(parentId));
+}
+
+QCoro::Task<> DeskDocs::runCreate(std::optional<QString> parentId) {
+    QPointer<DeskDocs> self(this);
+    const bool flushed = co_await flushPending();
+    if (!self || !flushed) co_return;
+    try {
+        const DocPage page = co_await m_api->create(*m_projectId, parentId, tlCatalogue(this).docsUntitled());
+        if (!self) co_return;
+        m_pages.append(page.summary);
+        apply(page);
+    } catch (...) {
+        if (self) toast(tlCatalogue(this).docsCreateFailed());
+    }
+}
+
+void DeskDocs::deletePage(const QString& id) { launch("docs", runDelete(id)); }
+
+QCoro::Task<> DeskDocs::runDelete(QString id) {
+    QPointer<DeskDocs> self(this);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool confirmed = co_await showTlConfirm(
+        this, l10n.delete_(), l10n.docsDeleteConfirm(), {.message = l10n.docsDeleteConfirmBody(), .destructive = true});
+    if (!self || !confirmed) co_return;
+    try {
+        const QList<QString> deleted = co_await m_api->remove(id);
+        if (!self) co_return;
+        const QSet<QString> gone(deleted.begin(), deleted.end());
+        m_pages.removeIf([&](const DocSummary& page) { return gone.contains(page.id); });
+        if (m_current && gone.contains(m_current->summary.id)) {
+            m_autosave->markClean(*m_current, editorContent());
+            const QList<DocTreeRow> rows = docTree(m_pages);
+            if (rows.isEmpty()) {
+                m_current.reset();
+                m_conflict.reset();
+                m_doc.reset();
+                if (m_onSelect) m_onSelect(std::nullopt);
+            } else {
+                m_current.reset();
+                co_await openPage(rows.first().page.id, false);
+                if (!self) co_return;
+            }
+        }
+        buildSidebar();
+        buildMain();
+    } catch (...) {
+        if (self) toast(l10n.docsActionFailed());
+    }
+}
+
+void DeskDocs::renamePage(const QString& id, const QString& title) { launch("docs", runRename(id, title.trimmed())); }
+
+QCoro::Task<> DeskDocs::runRename(QString id, QString title) {
+    if (title.isEmpty()) co_return;
+    QPointer<DeskDocs> self(this);
+    const bool flushed = co_await flushPending();
+    if (!self || !flushed) co_return;
+    std::optional<QString> expected;
+    if (id == currentId()) {
+        expected = m_current->summary.updatedAt;
+    } else {
+        for (const DocSummary& page : m_pages)
+            if (page.id == id) expected = page.updatedAt;
+    }
+    if (!expected) co_return;
+    try {
+        const DocPage renamed = co_await m_api->update(id, *expected, title, std::nullopt);
+        if (!self) co_return;
+        for (DocSummary& summary : m_pages)
+            if (summary.id == id) summary = renamed.summary;
+        if (id == currentId()) {
+            m_current->summary = renamed.summary;
+            m_applying = true;
+            m_title->setText(renamed.summary.title);
+            m_applying = false;
+            m_autosave->touchSaved(renamed.summary.updatedAt, renamed.summary.title);
+        }
+        buildSidebar();
+    } catch (...) {
+        if (!self) co_return;
+        const std::optional<DocPage> newer = docConflictOf(std::current_exception());
+        if (newer && id == currentId()) {
+            onConflict(*newer);
+        } else {
+            toast(tlCatalogue(this).docsRenameFailed());
+        }
+    }
+}
+
+void DeskDocs::toggleFavorite(const QString& id) {
+    if (m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id)) return;
+    launch("docs", runFavorite(id));
+}
+
+QCoro::Task<> DeskDocs::runFavorite(QString id) {
+    QPointer<DeskDocs> self(this);
+    const bool was = m_favorites.contains(id);
+    m_favoriteBusy.insert(id);
+    if (was) {
+        m_favorites.remove(id);
+    } else {
+        m_favorites.insert(id);
+    }
+    buildSidebar();
+    buildHeader();
+    try {
+        co_await m_api->setFavorite(id, !was);
+    } catch (...) {
+        if (!self) co_return;
+        if (was) {
+            m_favorites.insert(id);
+        } else {
+            m_favorites.remove(id);
+        }
+        toast(tlCatalogue(this).docsFavoriteFailed());
+    }
+    if (!self) co_return;
+    m_favoriteBusy.remove(id);
+    buildSidebar();
+    buildHeader();
+}
+
+void DeskDocs::movePage(const QString& id, int step) {
+    // The sibling above or below, among the pages of the same parent in tree order.
+    const QList<DocTreeRow> rows = docTree(m_pages);
+    std::optional<QString> parent;
+    for (const DocTreeRow& row : rows)
+        if (row.page.id == id) parent = row.page.parentId;
+    QList<QString> siblings;
+    for (const DocTreeRow& row : rows)
+        if (row.page.parentId == parent && (!m_projectId ? projectOf(row.page.id) == projectOf(id) : true))
+            siblings.append(row.page.id);
+    const qsizetype at = siblings.indexOf(id);
+    const qsizetype to = at + step;
+    if (at < 0 || to < 0 || to >= siblings.size()) return;
+    const auto plan = planDocMove(m_pages, id, siblings[to], step < 0 ? DocDrop::before : DocDrop::after);
+    if (plan) launch("docs", runReorder(*plan));
+}
+
+void DeskDocs::nestPage(const QString& id, int step) {
+    const QList<DocTreeRow> rows = docTree(m_pages);
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const DocTreeRow& row) { return row.page.id == id; });
+    if (at == rows.end()) return;
+    std::optional<QList<DocMove>> plan;
+    if (step > 0) {
+        // Under the sibling just above, as its last child.
+        std::optional<QString> above;
+        for (auto it = rows.begin(); it != at; ++it)
+            if (it->page.parentId == at->page.parentId) above = it->page.id;
+        if (above) plan = planDocMove(m_pages, id, *above, DocDrop::inside);
+    } else if (at->page.parentId) {
+        plan = planDocMove(m_pages, id, *at->page.parentId, DocDrop::after);
+    }
+    if (plan) launch("docs", runReorder(*plan));
+}
+
+QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
+    if (moves.isEmpty()) co_return;
+    const std::optional<QString> project = projectOf(moves.first().id);
+    if (!project) co_return;
+    QPointer<DeskDocs> self(this);
+    const QList<DocSummary> backup = m_pages;
+    const QString focused = m_rows.key(focusWidget());
+    m_pages = applyDocMoves(m_pages, moves);
+    buildSidebar();
+    if (QWidget* row = m_rows.value(focused)) row->setFocus();
+    try {
+        const QList<DocSummary> answer = co_await m_api->reorder(*project, moves);
+        if (!self) co_return;
+        if (m_projectId) {
+            m_pages = answer;
+        } else {
+            QHash<QString, DocSummary> byId;
+            for (const DocSummary& page : answer) byId.insert(page.id, page);
+            for (DocSummary& page : m_pages)
+                if (byId.contains(page.id)) page = byId.value(page.id);
+        }
+    } catch (...) {
+        if (!self) co_return;
+        m_pages = backup;
+        toast(tlCatalogue(this).docsReorderFailed());
+    }
+    const QString still = m_rows.key(focusWidget());
+    buildSidebar();
+    if (QWidget* row = m_rows.value(still)) row->setFocus();
+}
+
+void DeskDocs::buildSidebar() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString focused = m_rows.key(focusWidget());
+    while (QLayoutItem* item = m_sidebarRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rows.clear();
+    const auto addCaption = [this](const QString& text) {
+        auto* caption = new TlLabel(text);
+        caption->setFixedStyle(TlTextStyle{11.5, 700, 1.3, 0.3, {}, false}, &TlColors::text3);
+        caption->setContentsMargins(8, 8, 0, 2);
+        m_sidebarRows->addWidget(caption);
+    };
+    const auto addRow = [this](const DocSummary& page, int depth, bool keyed) {
+        const QString title = page.title.trimmed().isEmpty() ? tlCatalogue(this).docsUntitled() : page.title;
+        auto* button = new QPushButton(title);
+        button->setFlat(true);
+        button->setCheckable(true);
+        button->setChecked(page.id == currentId());
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:5px 8px 5px %1px;border:none;"
+                                             "border-radius:6px;color:%4;background:transparent;}"
+                                             "QPushButton:checked{background:%2;}QPushButton:focus{outline:2px solid %3;}")
+                                  .arg(8 + (depth - 1) * 14)
+                                  .arg(TlContext::tl(this).primarySoft.name(), TlContext::tl(this).primary.name(),
+                                       TlContext::tl(this).text.name()));
+        const QString id = page.id;
+        connect(button, &QPushButton::clicked, this, [this, id] {
+            if (const QPointer<QWidget> row = m_rows.value(id)) static_cast<QPushButton*>(row.data())->setChecked(id == currentId());
+            open(id);
+        });
+        if (keyed) {
+            button->installEventFilter(this);
+            m_rows.insert(id, button);
+        }
+        m_sidebarRows->addWidget(button);
+    };
+    // Favourites first, then the tree (grouped by project in team mode).
+    QList<DocSummary> favorites;
+    for (const DocTreeRow& row : docTree(m_pages))
+        if (m_favorites.contains(row.page.id)) favorites.append(row.page);
+    addCaption(l10n.docsFavorites());
+    if (m_favoritesFailed) {
+        addCaption(l10n.docsFavoritesLoadError());
+    } else if (favorites.isEmpty() && !m_favoritesLoading) {
+        auto* empty = new TlLabel(l10n.docsFavoritesEmpty());
+        empty->setWordWrap(true);
+        empty->setContentsMargins(8, 0, 8, 4);
+        empty->setFixedStyle(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3);
+        m_sidebarRows->addWidget(empty);
+    }
+    for (const DocSummary& page : favorites) addRow(page, 1, false);
+    if (m_projectId) {
+        addCaption(l10n.docsPages());
+        for (const DocTreeRow& row : docTree(m_pages)) addRow(row.page, row.depth, true);
+    } else {
+        QList<QString> order;
+        QHash<QString, QList<DocSummary>> byProject;
+        for (const DocSummary& page : m_pages) {
+            const DocProject project = m_projectOfPage.value(page.id);
+            if (!byProject.contains(project.id)) order.append(project.id);
+            byProject[project.id].append(page);
+        }
+        for (const QString& projectId : order) {
+            const QList<DocSummary>& group = byProject[projectId];
+            addCaption(m_projectOfPage.value(group.first().id).name);
+            for (const DocTreeRow& row : docTree(group)) addRow(row.page, row.depth, true);
+        }
+    }
+    m_sidebarRows->addStretch(1);
+    if (QWidget* row = m_rows.value(focused)) row->setFocus();
+}
+
+bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const QString id = m_rows.key(qobject_cast<QWidget*>(watched));
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!id.isEmpty()) {
+            const bool alt = key->modifiers() & Qt::AltModifier;
+            if (alt && key->key() == Qt::Key_Up) return movePage(id, -1), true;
+            if (alt && key->key() == Qt::Key_Down) return movePage(id, 1), true;
+            if (alt && key->key() == Qt::Key_Right) return nestPage(id, 1), true;
+            if (alt && key->key() == Qt::Key_Left) return nestPage(id, -1), true;
+            if (key->key() == Qt::Key_Delete) return deletePage(id), true;
+            if (key->key() == Qt::Key_F2) {
+                // Inline rename: the row turns into a field; Return keeps, Escape and leaving drop it.
+                auto* row = m_rows.value(id);
+                auto* field = new QLineEdit(static_cast<QPushButton*>(row)->text(), row->parentWidget());
+                field->setAccessibleName(tlCatalogue(this).docsPageTitle());
+                field->setGeometry(row->geometry());
+                field->selectAll();
+                field->show();
+                field->setFocus();
+                QPointer<QLineEdit> guard(field);
+                connect(field, &QLineEdit::returnPressed, this, [this, id, guard] {
+                    if (!guard) return;
+                    const QString title = guard->text().trimmed();
+                    guard->deleteLater();
+                    const auto page = std::find_if(m_pages.begin(), m_pages.end(),
+                                                   [&](const DocSummary& p) { return p.id == id; });
+                    if (!title.isEmpty() && page != m_pages.end() && page->title != title) renamePage(id, title);
+                });
+                connect(field, &QLineEdit::editingFinished, field, [guard] {
+                    if (guard) guard->deleteLater();
+                });
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeskDocs::buildHeader() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    DocSaveState state = m_autosave->state();
+    if (m_conflict) state = DocSaveState::conflict;
+    auto* dot = static_cast<DocsFill*>(m_saveDot);
+    switch (state) {
+    case DocSaveState::saved:
+        m_saveText->setText(l10n.docsSaved());
+        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+        dot->setColor(&TlColors::green);
+        break;
+    case DocSaveState::saving:
+        m_saveText->setText(l10n.docsSaving());
+        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+        dot->setColor(&TlColors::primary);
+        break;
+    case DocSaveState::error:
+        m_saveText->setText(l10n.docsSaveFailed());
+        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::redText);
+        dot->setColor(&TlColors::red);
+        break;
+    case DocSaveState::conflict:
+        m_saveText->setText(l10n.docsConflictShort());
+        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::redText);
+        dot->setColor(&TlColors::red);
+        break;
+    }
+    m_saveText->setAccessibleName(m_saveText->text());
+    m_retry->setVisible(state == DocSaveState::error);
+    const std::optional<QString> id = currentId();
+    const bool favorite = id && m_favorites.contains(*id);
+    m_star->setToolTip(favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite());
+    m_star->setAccessibleName(m_star->toolTip());
+    m_star->setEnabled(id && !m_favoritesLoading && !m_favoritesFailed && !m_favoriteBusy.contains(*id));
+    m_star->setLeadingIcon(favorite ? TlIcons::star : kStarOutline);
+}
+
+void DeskDocs::buildMain() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool open = m_current.has_value() && !m_failed;
+    m_pageBox->setVisible(open);
+    m_state->setVisible(!open);
+    if (m_failed) {
+        m_state->setText(l10n.docsPageLoadError());
+    } else if (!m_current && m_loading) {
+        m_state->setText(QString());
+    } else if (!m_current) {
+        m_state->setText(l10n.docsEmptySidebar() + u'\n' +
+                         (m_projectId ? l10n.docsEmptyDescription() : l10n.docsTeamEmptyDescription()));
+    }
+    if (m_conflict) {
+        const QString name = m_conflict->summary.updatedByName.value_or(QString()).trimmed();
+        m_bannerText->setText(l10n.docsConflictBody(name.isEmpty() ? l10n.docsSomeoneElse() : name));
+    }
+    m_banner->setVisible(m_conflict.has_value());
+    m_content->setReadOnly(false);
+    buildHeader();
+}
+
+}  // namespace tallowen

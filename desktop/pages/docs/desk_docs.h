@@ -1,0 +1,128 @@
+#pragma once
+// The docs page: the page tree of one project (the project's docs tab) or of every project of the team
+// (the team docs page), and the open page with its header, the conflict banner and the editing area. Edits
+// are saved by themselves 800 ms after the last key; a page that closes hands its last save to the
+// application's keeper so that it still reaches the service.
+#include <QList>
+#include <QSet>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include "features/docs/application/doc_autosave.h"
+#include "features/docs/data/docs_api.h"
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace tallowen {
+
+class Container;
+class DocsContentEditor;
+class TlButton;
+class TlLabel;
+
+class DeskDocs : public QWidget {
+    Q_OBJECT
+public:
+    using SelectAction = std::function<void(const std::optional<QString>&)>;
+    using OpenTaskAction = std::function<void(const QString& projectId, const QString& taskId)>;
+
+    // No project: team mode.
+    DeskDocs(Container& container, std::optional<QString> projectId, std::optional<QString> doc,
+             SelectAction onSelect, OpenTaskAction onOpenTask, QWidget* parent = nullptr);
+    ~DeskDocs() override;
+
+    // The location now names this page (a query-only change keeps the page).
+    void setDoc(const std::optional<QString>& doc);
+
+    const QList<DocSummary>& pages() const { return m_pages; }
+    const std::optional<DocPage>& current() const { return m_current; }
+    std::optional<QString> currentId() const;
+    const std::optional<DocPage>& conflict() const { return m_conflict; }
+    const QSet<QString>& favorites() const { return m_favorites; }
+    DocSaveState saveState() const;
+    QLineEdit* titleField() const { return m_title; }
+    DocsContentEditor* contentEditor() const { return m_content; }
+    TlLabel* saveLabel() const { return m_saveText; }
+    QWidget* conflictBanner() const { return m_banner; }
+    // The sidebar's row of that page, if shown.
+    QWidget* rowOf(const QString& id) const;
+
+    // The page's actions (the sidebar's and the header's).
+    void open(const QString& id);
+    void createPage(const std::optional<QString>& parentId);
+    void deletePage(const QString& id);
+    void renamePage(const QString& id, const QString& title);
+    void toggleFavorite(const QString& id);
+    // Moves a page among its siblings (-1 up, +1 down) or nests it under the sibling above (+1) or lifts it
+    // beside its parent (-1).
+    void movePage(const QString& id, int step);
+    void nestPage(const QString& id, int step);
+    void reload();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCoro::Task<> loadPages();
+    QCoro::Task<> loadFavorites();
+    QCoro::Task<> openPage(QString id, bool flushFirst);
+    QCoro::Task<bool> flushPending();
+    QCoro::Task<> runCreate(std::optional<QString> parentId);
+    QCoro::Task<> runDelete(QString id);
+    QCoro::Task<> runRename(QString id, QString title);
+    QCoro::Task<> runFavorite(QString id);
+    QCoro::Task<> runReorder(QList<DocMove> moves);
+    QCoro::Task<> runReload();
+    void apply(const DocPage& page);
+    void onSaved(const DocPage& page);
+    void onConflict(const DocPage& page);
+    void edited();
+    QByteArray editorContent() const;
+    std::optional<QString> projectOf(const QString& id) const;
+    void buildSidebar();
+    void buildHeader();
+    void buildMain();
+    void toast(const QString& text);
+
+    Container& m_container;
+    std::optional<QString> m_projectId;
+    std::optional<QString> m_doc;
+    SelectAction m_onSelect;
+    OpenTaskAction m_onOpenTask;
+    std::shared_ptr<DocsApi> m_api;
+    std::shared_ptr<DocAutosave> m_autosave;
+
+    QList<DocSummary> m_pages;
+    QHash<QString, DocProject> m_projectOfPage;
+    bool m_loading = true;
+    bool m_failed = false;
+    QSet<QString> m_favorites;
+    QSet<QString> m_favoriteBusy;
+    bool m_favoritesLoading = true;
+    bool m_favoritesFailed = false;
+    std::optional<DocPage> m_current;
+    std::optional<DocPage> m_conflict;
+    int m_contentVersion = 1;
+    bool m_applying = false;
+
+    QVBoxLayout* m_sidebarRows;
+    QWidget* m_sidebarBox;
+    QHash<QString, QWidget*> m_rows;
+    QWidget* m_header;
+    QLineEdit* m_title;
+    QWidget* m_saveDot;
+    TlLabel* m_saveText;
+    TlButton* m_retry;
+    TlButton* m_star;
+    QWidget* m_banner;
+    TlLabel* m_bannerText;
+    DocsContentEditor* m_content;
+    QWidget* m_pageBox;
+    TlLabel* m_state;
+};
+
+}  // namespace tallowen

@@ -1,0 +1,39 @@
+#include "desktop/pages/docs/docs_content_editor.h"
+
+#include <QPointer>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "features/docs/presentation/doc_editor.h"
+
+namespace tallowen {
+
+DocsContentEditor::DocsContentEditor(QString projectId, QWidget* parent)
+    : QWidget(parent), m_projectId(std::move(projectId)), m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    setLines({});
+}
+
+void DocsContentEditor::setLines(const QList<DocLine>& lines) {
+    delete m_editor;
+    DocEditorOptions options;
+    options.projectId = m_projectId;
+    options.initialLines = lines;
+    QPointer<DocsContentEditor> self(this);
+    options.onChanged = [self](const QList<DocLine>&) {
+        if (self) Q_EMIT self->changed();
+    };
+    m_editor = new DocEditor(std::move(options), this);
+    m_layout->addWidget(m_editor, 1);
+    m_editor->textEdit()->setReadOnly(m_readOnly);
+}
+
+QList<DocLine> DocsContentEditor::lines() const { return m_editor->lines(); }
+
+void DocsContentEditor::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    m_editor->textEdit()->setReadOnly(readOnly);
+}
+
+}  // namespace tallowen
