@@ -40,7 +40,7 @@ TEST(DocLinkDialogTest, ARefusedAddressStaysWithItsErrorAndAnAcceptedOneCloses) 
     ASSERT_NE(run.dialog->textField(), nullptr);
     EXPECT_EQ(run.dialog->removeButton(), nullptr);
     EXPECT_EQ(run.dialog->openButton(), nullptr);
-    run.dialog->textField()->setText(QStringLiteral("  the spec  "));
+    run.dialog->textField()->setText(QStringLiteral("  the plan  "));
     QTest::keyClicks(run.dialog->addressField()->lineEdit(), QStringLiteral("javascript:alert(1)"));
     run.dialog->apply();
     QApplication::processEvents();
@@ -48,13 +48,13 @@ TEST(DocLinkDialogTest, ARefusedAddressStaysWithItsErrorAndAnAcceptedOneCloses) 
     EXPECT_FALSE(run.closedWith);
     // Any change takes the error away.
     run.dialog->addressField()->lineEdit()->clear();
-    QTest::keyClicks(run.dialog->addressField()->lineEdit(), QStringLiteral("example.com/spec"));
+    QTest::keyClicks(run.dialog->addressField()->lineEdit(), QStringLiteral("example.com/plan"));
     EXPECT_FALSE(run.dialog->showsError());
     QTest::keyClick(run.dialog->addressField()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.closedWith.has_value(); }, 2000));
     const auto result = tlRouteValue<DocLinkResult>(*run.closedWith);
     ASSERT_TRUE(result);
-    EXPECT_EQ(*result, (DocLinkResult{QStringLiteral("https://example.com/spec"), QStringLiteral("the spec")}));
+    EXPECT_EQ(*result, (DocLinkResult{QStringLiteral("https://example.com/plan"), QStringLiteral("the plan")}));
 }
 
 TEST(DocLinkDialogTest, AnExistingLinkCanBeRemovedAndOpenedOnlyWhenSafe) {
