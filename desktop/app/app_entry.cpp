@@ -11,7 +11,7 @@
 
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/feature_links.h"
-#include "core/state/clock_provider.h"
+#include "core/utils/clock.h"
 #include "core/utils/file_picker.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/shell/desk_window.h"
@@ -21,20 +21,18 @@
 namespace {
 
 // Closing the interface hands the last edits of open document pages to the keeper; quitting waits for those
-// saves, at most a few seconds.
-void finishDocumentSaves(tallowen::Container& root, QMainWindow* window) {
-    delete window->takeCentralWidget();
-    const auto keeper = root.read(tallowen::docSaveKeeperProvider);
+// saves, at most a few seconds. The window may be gone already (closing it is what quits).
+void finishDocumentSaves(const std::shared_ptr<tallowen::DocSaveKeeper>& keeper, QMainWindow* window) {
+    if (window) delete window->takeCentralWidget();
     if (keeper->pending() == 0) return;
     QEventLoop loop;
     bool done = false;
-    auto wait = [](std::shared_ptr<tallowen::DocSaveKeeper> kept, tallowen::Clock* clock, QEventLoop* until,
-                   bool* finished) -> QCoro::Task<> {
-        co_await kept->drain(*clock);
+    auto wait = [](std::shared_ptr<tallowen::DocSaveKeeper> kept, QEventLoop* until, bool* finished) -> QCoro::Task<> {
+        co_await kept->drain(tallowen::Clock::system());
         *finished = true;
         until->quit();
     };
-    auto running = wait(keeper, root.read(tallowen::clockProvider), &loop, &done);
+    auto running = wait(keeper, &loop, &done);
     if (!done) loop.exec();
 }
 
@@ -56,17 +54,20 @@ int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWin
     options.overrides.push_back(tallowen::browserOpenerProvider.overrideWithValue(
         tallowen::BrowserOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })));
     // The one open panel of the desktop pages: several files of any type, none when cancelled.
-    options.overrides.push_back(tallowen::desktopFilePickerProvider.overrideWithValue(tallowen::DesktopFilePicker(
-        []() -> QCoro::Task<QList<tallowen::PickedFile>> { co_return tallowen::pickedFilesOf(QFileDialog::getOpenFileUrls(QApplication::activeWindow())); })));
+    options.overrides.push_back(tallowen::desktopFilePickerProvider.overrideWithValue(
+        tallowen::DesktopFilePicker([]() -> QCoro::Task<QList<tallowen::PickedFile>> {
+            co_return tallowen::pickedFilesOf(QFileDialog::getOpenFileUrls(QApplication::activeWindow()));
+        })));
     options.overrides.push_back(
         tallowen::windowFocusProvider.overrideWithValue(std::function<void()>(&tallowen::DeskWindow::focus)));
     // The root view: the signed-out screens or the shell of a signed-in user, as the router decides.
     options.startInterface = [target = QPointer<QMainWindow>(window)](tallowen::Container& root) {
         if (!target) return;
         target->setCentralWidget(new tallowen::TallowenDesktopApp(root));
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, target, [target, &root] {
-            if (target) finishDocumentSaves(root, target);
-        });
+        QObject::connect(
+            qApp, &QCoreApplication::aboutToQuit, qApp,
+            [target, keeper = root.read(tallowen::docSaveKeeperProvider)] { finishDocumentSaves(keeper, target); },
+            Qt::SingleShotConnection);
     };
     tallowen::runBootstrap(std::move(options));
     return 0;
