@@ -83,7 +83,7 @@ void BM_ScheduleDragHoverStep(benchmark::State& state) {
     grid.setInput(in);
     grid.show();
     QMimeData mime;
-    mime.setData(QString::fromLatin1(kScheduleChipMime), QByteArrayLiteral("2026-06-15\nm0\n0"));
+    mime.setData(QString::fromLatin1(kScheduleChipMime), QByteArrayLiteral("2026-06-15\nm0\n0\nt0"));
     int step = 0;
     for (auto _ : state) {
         const QPointF at(20 + (step % 5) * 150, 40 + (step % 7) * 60);

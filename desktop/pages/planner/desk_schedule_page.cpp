@@ -73,7 +73,8 @@ const FutureProviderFamily<QSet<QString>, ScheduleProjectKey> scheduleProjectsPr
         f.page = 1;
         f.size = 999;
         const auto sorted = [](const QString& joined) {
-            QList<QString> ids(scheduleSplit(joined).begin(), scheduleSplit(joined).end());
+            const QSet<QString> split = scheduleSplit(joined);
+            QList<QString> ids(split.begin(), split.end());
             std::sort(ids.begin(), ids.end());
             return TextSet::from(ids);
         };

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_colors.h"
@@ -295,12 +296,19 @@ void ScheduleCells::mouseReleaseEvent(QMouseEvent* event) {
 std::optional<ScheduleDrag> ScheduleCells::dragOf(const QMimeData* mime) const {
     if (!mime || !mime->hasFormat(QString::fromLatin1(kScheduleChipMime))) return std::nullopt;
     const QList<QByteArray> parts = mime->data(QString::fromLatin1(kScheduleChipMime)).split('\n');
-    if (parts.size() != 3) return std::nullopt;
-    const ScheduleIndex& index = m_grid->index();
-    const int task = parts.at(2).toInt();
+    if (parts.size() != 4) return std::nullopt;
     const QDate day = QDate::fromString(QString::fromUtf8(parts.at(0)), Qt::ISODate);
-    if (task < 0 || task >= index.tasks().size() || !day.isValid()) return std::nullopt;
-    return ScheduleDrag{day, QString::fromUtf8(parts.at(1)), index.tasks().at(task)};
+    if (!day.isValid()) return std::nullopt;
+    // The chip names its task by id: a refresh during the drag may have rebuilt the list, so the position it
+    // had is only a hint, and a task that is gone takes no drop.
+    const QList<PlannerTask>& tasks = m_grid->index().tasks();
+    const QString id = QString::fromUtf8(parts.at(3));
+    const qsizetype hint = parts.at(2).toLongLong();
+    if (hint >= 0 && hint < tasks.size() && tasks.at(hint).id == id)
+        return ScheduleDrag{day, QString::fromUtf8(parts.at(1)), tasks.at(hint)};
+    const auto found = std::find_if(tasks.begin(), tasks.end(), [&id](const PlannerTask& t) { return t.id == id; });
+    if (found == tasks.end()) return std::nullopt;
+    return ScheduleDrag{day, QString::fromUtf8(parts.at(1)), *found};
 }
 
 void ScheduleCells::setHover(std::pair<int, int> cell) {
@@ -532,7 +540,7 @@ QMimeData* ScheduleChip::mimeData() const {
     const ScheduleDrag data = dragData();
     mime->setData(QString::fromLatin1(kScheduleChipMime),
                   data.day.toString(Qt::ISODate).toUtf8() + '\n' + data.memberId.toUtf8() + '\n' +
-                      QByteArray::number(m_taskIndex));
+                      QByteArray::number(m_taskIndex) + '\n' + data.task.id.toUtf8());
     return mime;
 }
 

@@ -339,7 +339,7 @@ QString groupTitle(const AppLocalizations& l10n, HomeGroup group) {
         case HomeGroup::upcoming:
             return l10n.groupUpcoming();
         case HomeGroup::overdue:
-            return l10n.overdueLabel();
+            return l10n.statOverdue();
         case HomeGroup::noDueDate:
             break;
     }

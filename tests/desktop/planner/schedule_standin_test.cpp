@@ -179,5 +179,45 @@ TEST_F(ScheduleStandin, TheEstimateHandleAndTheMenuTwinOfAMove) {
     ASSERT_EQ(moved.size(), 1);
 }
 
+
+// A chip's drag names its task by id: when a realtime refresh reorders the list under a drag in flight, the
+// drop still moves the dragged task, and a task that is gone takes no drop.
+TEST(ScheduleDragData, FollowsTheTaskIdAcrossARefresh) {
+    const QDate monday(2026, 6, 15);
+    const auto task = [&](const char* id) {
+        PlannerTask t;
+        t.id = QString::fromLatin1(id);
+        t.name = t.id;
+        t.start = monday.toString(Qt::ISODate);
+        t.end = t.start;
+        t.assigneeIds = TextSet{QStringLiteral("m1")};
+        return t;
+    };
+    ScheduleGridInput in;
+    in.start = monday;
+    in.today = monday;
+    PlannerMember member;
+    member.id = QStringLiteral("m1");
+    member.name = QStringLiteral("Sam");
+    in.members = {member};
+    in.tasks = {task("t1"), task("t2")};
+    ScheduleGrid grid({});
+    grid.setInput(in);
+
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kScheduleChipMime), QByteArrayLiteral("2026-06-15\nm1\n0\nt1"));
+    ASSERT_TRUE(grid.cells()->dragOf(&mime));
+    EXPECT_EQ(grid.cells()->dragOf(&mime)->task.id, QStringLiteral("t1"));
+
+    in.tasks = {task("t2"), task("t1")};
+    grid.setInput(in);
+    ASSERT_TRUE(grid.cells()->dragOf(&mime));
+    EXPECT_EQ(grid.cells()->dragOf(&mime)->task.id, QStringLiteral("t1"));
+
+    in.tasks = {task("t2")};
+    grid.setInput(in);
+    EXPECT_FALSE(grid.cells()->dragOf(&mime));
+}
+
 }  // namespace
 }  // namespace tallowen

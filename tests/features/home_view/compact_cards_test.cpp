@@ -17,6 +17,8 @@
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_sheet.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/application/home_tasks_controller.h"
@@ -27,6 +29,8 @@
 #include "features/home/presentation/summary_row.h"
 #include "features/home/presentation/team_members_cards.h"
 #include "features/tasks/data/task_socket.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "features/tasks/presentation/widgets/task_flight.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
@@ -200,6 +204,36 @@ TEST_F(CompactCardsTest, CompletingARowShowsTheNoticeAndARefusalPutsTheRowBack) 
     settle();
     ASSERT_TRUE(rowOf(card, "a")) << socket->sent.join(' ').toStdString();
     EXPECT_EQ(socket->sent.last(), QStringLiteral("a:s-open"));
+}
+
+// A done status picked in the status sheet completes the row as its check does: the row takes its completing
+// look, a copy of it flies, and the task leaves the list with the chosen status sent.
+TEST_F(CompactCardsTest, ADoneStatusFromTheSheetCompletesAndFlies) {
+    auto* card = new MyTasksWidget(*container, {});
+    mount(card);
+    ASSERT_TRUE(rowOf(card, "b"));
+    ASSERT_TRUE(rowOf(card, "b")->statusButton()->isEnabled());
+    rowOf(card, "b")->statusButton()->click();
+    settle();
+    StatusSheet* sheet = nullptr;
+    for (StatusSheet* shown : window->findChildren<StatusSheet*>()) {
+        TlOverlayRoute* route = TlOverlayRoute::of(shown);
+        if (route && !route->isClosing()) sheet = shown;
+    }
+    ASSERT_NE(sheet, nullptr);
+    // The sheet lists the statuses by category in the order first met: "Open", then "Done".
+    ASSERT_EQ(sheet->rows().size(), 2);
+    sheet->rows().last()->click();
+    settle();
+    ASSERT_TRUE(rowOf(card, "b"));
+    EXPECT_TRUE(rowOf(card, "b")->isCompleting());
+    EXPECT_TRUE(socket->sent.isEmpty());
+
+    advance(280);
+    EXPECT_NE(window->findChild<TaskFlight*>(), nullptr);
+    EXPECT_EQ(rowOf(card, "b"), nullptr);
+    EXPECT_EQ(socket->sent, QStringList{QStringLiteral("b:s-done")});
+    EXPECT_EQ(window->noticeText(), QStringLiteral("\u201cCheck the copy\u201d completed"));
 }
 
 TEST_F(CompactCardsTest, CompletionNoticeWithoutAWayToOpenTasksHasOnlyUndo) {
