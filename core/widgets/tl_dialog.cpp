@@ -19,7 +19,6 @@ namespace tallowen {
 namespace {
 
 constexpr int kMinWidth = 280;
-constexpr int kMaxWidth = 420;
 constexpr int kSideMargins = 40;  // 20 on each side
 constexpr int kActionSpacing = 10;
 
@@ -64,7 +63,7 @@ private:
 };
 
 TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent)
-    : QWidget(parent), m_title(new TlLabel(title)), m_content(options.content), m_actions(options.actions) {
+    : QWidget(parent), m_title(new TlLabel(title)), m_content(options.content), m_width(options.width), m_actions(options.actions) {
     const bool centred = m_content == nullptr;
     const Qt::Alignment textAlign = centred ? Qt::AlignHCenter : Qt::AlignLeft;
     auto* column = new QVBoxLayout(this);
@@ -116,7 +115,7 @@ static int narrowestWidth(const QList<QWidget*>& actions) {
 }
 
 QSize TlDialog::sizeHint() const {
-    const int width = qMax(kMaxWidth, narrowestWidth(m_actions));
+    const int width = qMax(m_width, narrowestWidth(m_actions));
     return QSize(width, heightForWidth(width));
 }
 
@@ -127,7 +126,7 @@ QSize TlDialog::minimumSizeHint() const {
 
 int TlDialog::heightForWidth(int width) const {
     const int narrowest = narrowestWidth(m_actions);
-    return layout()->heightForWidth(qBound(narrowest, width, qMax(kMaxWidth, narrowest)));
+    return layout()->heightForWidth(qBound(narrowest, width, qMax(m_width, narrowest)));
 }
 
 void TlDialog::paintEvent(QPaintEvent*) {

@@ -28,8 +28,8 @@ class TlLabel;
 
 // A dialog body: an optional tone tile with an icon, the title, an optional message, optional
 // content, and the actions in one row of equal shares. Without content everything is centred; with
-// content texts start at the left and the content spans the width. 280 to 420 wide, on the dialog
-// theme's surface.
+// content texts start at the left and the content spans the width. 280 to 420 wide (or the width a
+// form asks for), on the dialog theme's surface.
 class TlDialog : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +39,7 @@ public:
         TlTone tone = TlTone::gray;
         QWidget* content = nullptr;  // owned
         QList<QWidget*> actions;     // owned
+        int width = 420;             // the width taken where there is room
     };
 
     TlDialog(const QString& title, const Options& options, QWidget* parent = nullptr);
@@ -60,6 +61,7 @@ private:
     class IconTile;
     TlLabel* m_title;
     QWidget* m_content;
+    int m_width;
     QList<QWidget*> m_actions;
 };
 

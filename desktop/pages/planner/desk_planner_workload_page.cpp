@@ -28,6 +28,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -194,9 +195,11 @@ private:
 // The utilisation of a member over the span: the rounded percent and a bar in the load colour.
 class WorkloadMeter : public QWidget {
 public:
-    WorkloadMeter(double percent, QWidget* parent) : QWidget(parent), m_percent(percent) {
+    WorkloadMeter(double percent, QWidget* parent)
+        : QWidget(parent), m_percent(percent), m_fill(new TlChartValue(this, std::clamp(percent / 100.0, 0.0, 1.0))) {
         setAccessibleName(text());
         setMinimumWidth(kSummaryWidth);
+        connect(m_fill, &TlChartValue::changed, this, [this] { update(); });
     }
     QString text() const { return QString::number(std::llround(m_percent)) + u'%'; }
 
@@ -211,12 +214,13 @@ protected:
                        tone);
         const QRectF bar(8, top + 22, 70, 5);
         p.fillPath(tlRoundedPath(bar, 3), c.muted);
-        const qreal fill = std::clamp(m_percent / 100.0, 0.0, 1.0);
+        const qreal fill = std::clamp(m_fill->current(), 0.0, 1.0);
         if (fill > 0) p.fillPath(tlRoundedPath(QRectF(bar.topLeft(), QSizeF(bar.width() * fill, bar.height())), 3), tone);
     }
 
 private:
     double m_percent;
+    TlChartValue* m_fill;  // the bar grows to its share over 1 s with the chart entrance
 };
 
 // The header and lead cells.

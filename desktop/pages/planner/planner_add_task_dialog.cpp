@@ -367,7 +367,7 @@ QCoro::Task<> PlannerAddTaskDialog::runSubmit(QPointer<PlannerAddTaskDialog> sel
 QCoro::Task<bool> showPlannerAddTask(QWidget* context, Container& container, QDate day, QString memberId) {
     auto* form = new PlannerAddTaskDialog(container, day, std::move(memberId));
     const AppLocalizations& l10n = tlCatalogue(context);
-    auto* dialog = new TlDialog(l10n.pvhNewTask(), {.content = form, .actions = {form->cancelButton(), form->primaryButton()}});
+    auto* dialog = new TlDialog(l10n.pvhNewTask(), {.content = form, .actions = {form->cancelButton(), form->primaryButton()}, .width = 460});
     const std::optional<bool> planned = co_await showDeskDialog<bool>(context, dialog);
     co_return planned.value_or(false);
 }
