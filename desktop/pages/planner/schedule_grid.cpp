@@ -4,12 +4,14 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/planner/schedule_chip.h"
 #include "l10n/gen/app_localizations.h"
@@ -218,13 +220,22 @@ void ScheduleGrid::paintEvent(QPaintEvent*) {
     p.setClipRect(QRect(0, kHeaderHeight, kMemberWidth, viewH));
     int firstRow = int(std::upper_bound(m_tops.begin(), m_tops.end(), y0) - m_tops.begin()) - 1;
     const QFont nameFont = TlTextStyle{13.5, 600}.font();
+    TlImageCache* pictures = TlImageCache::of(this);
+    const int pictureWidth = int(std::lround(devicePixelRatioF() * 30));
     for (int r = std::max(0, firstRow); r < m_rows.size(); ++r) {
         const int top = kHeaderHeight + rowTop(r) - y0;
         if (top > viewH) break;
         const int h = m_heights.at(r);
         const PlannerMember& m = m_rows.at(r);
         const QRectF avatar(16, top + (h - 30) / 2.0, 30, 30);
-        tlPaintAvatar(p, avatar, m.name, TlAvatar::colorFor(m.name), QImage());
+        // The member's picture where there is one: fetched once, the initials until it has arrived.
+        QImage picture;
+        if (pictures && m.avatarUrl && !m.avatarUrl->isEmpty()) {
+            const QUrl url(*m.avatarUrl);
+            picture = pictures->image(url, pictureWidth);
+            if (picture.isNull() && !pictures->hasFailed(url)) pictures->request(url, this, [this] { update(); });
+        }
+        tlPaintAvatar(p, avatar, m.name, TlAvatar::colorFor(m.name), picture);
         p.setFont(nameFont);
         p.setPen(c.text);
         const QRect nameBox(16 + 30 + 10, top, kMemberWidth - 16 - 30 - 10 - 16, h);
