@@ -90,7 +90,7 @@ struct DocLineFields {
     std::optional<int> start;          // first number of a numbered list
     std::optional<QString> language;   // a code block's language
     // What a newer client wrote and this one does not know, kept so that a save does not lose it. Such a
-    // line is shown read-only.
+    // line is not edited (the editor keeps it as it came).
     // A block of an unknown type: its whole JSON object (children included). The line reads as a paragraph
     // with the block's "content" as its text, and is written back as it was read (under its claimed id).
     std::optional<QString> keptBlock;

@@ -175,6 +175,25 @@ DocLineFields fieldsOf(const QTextBlock& block) {
     return line;
 }
 
+// A line that holds what a newer client wrote (a block, or inline content, this editor does not know). It is
+// stored back as it came while its text and kind stay as they are, so it is not edited here.
+bool isKeptLine(const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    return format.hasProperty(kLineKeptBlock) || format.hasProperty(kLineKeptContent);
+}
+
+// Whether an edit at `cursor` would change such a line: one of the lines it selects, or the caret's.
+bool touchesKeptLine(const QTextCursor& cursor) {
+    const QTextDocument* doc = cursor.document();
+    if (!doc) return false;
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
+        if (isKeptLine(b)) return true;
+        if (b == last) break;
+    }
+    return false;
+}
+
 DocTextLook lookOf(const QWidget* widget) {
     const TlColors& colors = TlTheme::of(widget).colors();
     return {colors.primaryText, colors.surface2};
@@ -247,6 +266,17 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { updateGeometry(); });
+        connect(this, &QTextEdit::cursorPositionChanged, this, [this] { lockKeptLines(); });
+        connect(this, &QTextEdit::selectionChanged, this, [this] { lockKeptLines(); });
+    }
+
+    // Lines a newer client wrote stay as they are: while the caret or the selection is on one, the field
+    // takes no typing, pasting or dropping; the caret still moves and the text can be copied.
+    void lockKeptLines() {
+        const bool lock = touchesKeptLine(textCursor());
+        if (lock == isReadOnly()) return;
+        setReadOnly(lock);
+        if (lock) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
 
     // As tall as the text, from about four lines up to a screenful; beyond that the text scrolls.
@@ -260,6 +290,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        if (isReadOnly()) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        // Joining a line onto a kept one, or a kept one onto it, would change the kept line as well.
+        const QTextCursor caret = textCursor();
+        if (!caret.hasSelection() &&
+            ((event->key() == Qt::Key_Backspace && caret.atBlockStart() && isKeptLine(caret.block().previous())) ||
+             (event->key() == Qt::Key_Delete && caret.atBlockEnd() && isKeptLine(caret.block().next())))) {
+            event->accept();
+            return;
+        }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             // Shift+Return breaks the line inside a code block; everywhere else Return starts a new line.
             if ((event->modifiers() & Qt::ShiftModifier) && kindOf(textCursor().block().blockFormat()) == DocBlockKind::code) {
@@ -274,7 +316,7 @@ protected:
 
     void insertFromMimeData(const QMimeData* source) override {
         // Pasted text arrives plain; each of its lines becomes a line of the caret's kind.
-        if (!source || !source->hasText()) return;
+        if (!source || !source->hasText() || isReadOnly() || touchesKeptLine(textCursor())) return;
         QString text = source->text();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
@@ -409,12 +451,14 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     m_kindChip->setToolTip(l10n.docsTurnInto());
     m_kindChip->setAccessibleName(l10n.docsTurnInto());
     toolbar->addWidget(m_kindChip);
+    m_toolControls.append(m_kindChip);
     toolbar->addSpacing(6);
     const auto addButton = [this, toolbar](const TlIcon& icon, const QString& tip, std::function<void()> run) {
         auto* button = new TlIconButton(icon, tip, 30, this);
         button->setStyle(TlIconButtonStyle::ghost);
         connect(button, &QAbstractButton::clicked, this, [run = std::move(run)] { run(); });
         toolbar->addWidget(button);
+        m_toolControls.append(button);
         return button;
     };
     m_markButtons.append(addButton(kBoldIcon, l10n.docsBold(), [this] { toggleMark(DocMark::bold); }));
@@ -437,6 +481,7 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     if (lines.isEmpty()) lines.append(DocLine(DocLineFields{}));
     writeDocLines(*m_edit->document(), lines, m_edit->look);
     m_edit->document()->clearUndoRedoStacks();
+    m_edit->lockKeptLines();
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, &DocEditor::edited);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &DocEditor::syncToolbar);
 
@@ -485,6 +530,7 @@ DocBlockKind DocEditor::currentKind() const {
 
 void DocEditor::setBlockKind(DocBlockKind kind) {
     QTextCursor cursor = m_edit->textCursor();
+    if (touchesKeptLine(cursor)) return;
     QTextDocument* doc = m_edit->document();
     const QTextBlock first = doc->findBlock(cursor.selectionStart());
     const QTextBlock last = doc->findBlock(cursor.selectionEnd());
@@ -550,6 +596,7 @@ void restyleSelection(QTextDocument* doc, const QTextCursor& cursor, const DocTe
 
 void DocEditor::toggleMark(DocMark mark) {
     QTextCursor cursor = m_edit->textCursor();
+    if (touchesKeptLine(cursor)) return;
     const DocBlockKind kind = currentKind();
     if (!cursor.hasSelection()) {
         // The mark of what is typed next.
@@ -587,6 +634,7 @@ void DocEditor::toggleMark(DocMark mark) {
 bool DocEditor::setLink(const std::optional<QString>& href) {
     if (href && !isSafeExternalUrl(*href)) return false;
     QTextCursor cursor = m_edit->textCursor();
+    if (touchesKeptLine(cursor)) return true;  // nothing to change there
     if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
     if (!cursor.hasSelection()) {
         if (!href) return true;
@@ -606,6 +654,7 @@ bool DocEditor::setLink(const std::optional<QString>& href) {
 
 void DocEditor::clearFormatting() {
     QTextCursor cursor = m_edit->textCursor();
+    if (touchesKeptLine(cursor)) return;
     if (!cursor.hasSelection()) {
         DocCharStyle style = styleOf(m_edit->currentCharFormat());
         style.marks = 0;
@@ -621,6 +670,7 @@ void DocEditor::clearFormatting() {
 }
 
 void DocEditor::askForLink() {
+    if (touchesKeptLine(m_edit->textCursor())) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const std::optional<QString> current = styleOf(m_edit->textCursor().charFormat()).href;
     QPointer<DocEditor> self(this);
@@ -665,6 +715,9 @@ void DocEditor::syncToolbar() {
     }
     m_kindChip->setLabel(name(kind));
     m_kindChip->setChildren(choices);
+    // On a kept line the tools have nothing to change.
+    const bool kept = touchesKeptLine(m_edit->textCursor());
+    for (QWidget* control : m_toolControls) control->setEnabled(!kept);
 }
 
 void DocEditor::showEvent(QShowEvent* event) {
@@ -695,6 +748,7 @@ bool DocEditor::event(QEvent* event) {
         QTextCursor restored(m_edit->document());
         restored.setPosition(std::min(position, m_edit->document()->characterCount() - 1));
         m_edit->setTextCursor(restored);
+        m_edit->lockKeptLines();
     }
     return QWidget::event(event);
 }

@@ -88,6 +88,7 @@ private:
     DocTextEdit* m_edit;
     DeskMenuChip* m_kindChip;
     QList<TlIconButton*> m_markButtons;
+    QList<QWidget*> m_toolControls;  // every tool of the bar, off while the caret is on a kept line
     QPointer<QWidget> m_tapRegion;
     bool m_caretPlaced = false;
     const QEvent* m_lastPress = nullptr;

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "core/theme/tl_theme.h"
 #include "features/docs/presentation/doc_editor.h"
@@ -145,6 +146,65 @@ TEST(DocEditorTest, ReturnStartsAFreshLine) {
     lines = editor->lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1]->kind, DocBlockKind::paragraph);
+}
+
+// A line a newer client wrote is not edited: typing, Return, joining with Backspace or Delete, turning it into
+// another kind and marks leave it as it came, so a save stores it back unchanged; the caret still moves through
+// it and the lines around it take typing.
+TEST(DocEditorTest, LinesOfANewerClientStayAsTheyCame) {
+    QWidget window;
+    TlTheme theme(&window);
+    const QList<DocLine> lines{
+        DocLine({.id = QStringLiteral("a"), .text = DocRichText(QStringLiteral("before"))}),
+        DocLine({.id = QStringLiteral("t"),
+                 .text = DocRichText(QStringLiteral("cells")),
+                 .keptBlock = QStringLiteral(R"({"id":"t","type":"table","content":[{"type":"text","text":"cells"}]})")}),
+        DocLine({.id = QStringLiteral("b"), .text = DocRichText(QStringLiteral("after"))})};
+    auto* editor = new DocEditor({.projectId = "p1", .initialLines = lines}, &window);
+    QTextEdit* edit = editor->textEdit();
+    const auto caretAt = [edit](int block, bool atEnd) {
+        QTextCursor cursor(edit->document()->findBlockByNumber(block));
+        if (atEnd) cursor.movePosition(QTextCursor::EndOfBlock);
+        edit->setTextCursor(cursor);
+    };
+    const auto press = [edit](Qt::Key key, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &event);
+    };
+
+    caretAt(1, false);
+    EXPECT_TRUE(edit->isReadOnly());
+    press(Qt::Key_X, QStringLiteral("x"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Delete);
+    editor->setBlockKind(DocBlockKind::heading2);
+    editor->toggleMark(DocMark::bold);
+    EXPECT_EQ(editor->lines(), lines);
+
+    // Joining from the neighbours is refused too.
+    caretAt(2, false);
+    EXPECT_FALSE(edit->isReadOnly());
+    press(Qt::Key_Backspace);
+    caretAt(0, true);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(editor->lines(), lines);
+
+    // A selection that reaches into the kept line takes nothing either.
+    QTextCursor across(edit->document()->findBlockByNumber(0));
+    across.setPosition(edit->document()->findBlockByNumber(1).position() + 2, QTextCursor::KeepAnchor);
+    edit->setTextCursor(across);
+    EXPECT_TRUE(edit->isReadOnly());
+    press(Qt::Key_Y, QStringLiteral("y"));
+    EXPECT_EQ(editor->lines(), lines);
+
+    // The lines around it are edited as any.
+    caretAt(2, true);
+    EXPECT_FALSE(edit->isReadOnly());
+    press(Qt::Key_S, QStringLiteral("s"));
+    const QList<DocLine> after = editor->lines();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[1], lines[1]);
+    EXPECT_EQ(after[2]->text.text(), QStringLiteral("afters"));
 }
 
 }  // namespace
