@@ -27,6 +27,8 @@ public:
     std::pair<int, int> hovered() const { return m_hover; }
     // Runs a cell's tap (days zoom, not a holiday or time off).
     void tap(int row, int day);
+    // The drag a chip's data names: its day, member and task (by id), or none when the task is gone.
+    std::optional<ScheduleDrag> dragOf(const QMimeData* mime) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +43,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::optional<ScheduleDrag> dragOf(const QMimeData* mime) const;
     void setHover(std::pair<int, int> cell);
     ScheduleGrid* m_grid;
     std::pair<int, int> m_current{0, 0};
