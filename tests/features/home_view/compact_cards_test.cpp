@@ -87,7 +87,9 @@ protected:
             {"id": "a", "name": "Write the brief", "project_id": "p1", "project_name": "Site", "status_id": "s-open",
              "status": "Open", "end_date": "2026-03-04T15:00:00Z"},
             {"id": "b", "name": "Check the copy", "project_id": "p1", "project_name": "Site", "status_id": "s-open",
-             "status": "Open", "end_date": "2026-03-05T15:00:00Z"}]}})"));
+             "status": "Open", "end_date": "2026-03-05T15:00:00Z",
+             "project_statuses": [{"id": "s-open", "name": "Open", "category_name": "To do"},
+                                  {"id": "s-done", "name": "Done", "category_name": "DONE"}]}]}})"));
         transport->on("GET", "/api/v1/statuses", FakeReply::json(200, R"({"done": true, "body": [
             {"id": "s-open", "name": "Open", "category_name": "To do"},
             {"id": "s-done", "name": "Done", "category_name": "DONE"}]})"));
