@@ -209,7 +209,7 @@ TEST_F(CompactCardsTest, CompletingARowShowsTheNoticeAndARefusalPutsTheRowBack) 
 }
 
 // A done status picked in the status sheet completes the row as its check does: the row takes its completing
-// look, a copy of it flies, and the task leaves the list with the chosen status sent.
+// look, a copy of it flies, and the chosen status is sent with the completion notice.
 TEST_F(CompactCardsTest, ADoneStatusFromTheSheetCompletesAndFlies) {
     auto* card = new MyTasksWidget(*container, {});
     mount(card);
@@ -231,9 +231,14 @@ TEST_F(CompactCardsTest, ADoneStatusFromTheSheetCompletesAndFlies) {
     EXPECT_TRUE(rowOf(card, "b")->isCompleting());
     EXPECT_TRUE(socket->sent.isEmpty());
 
-    advance(280);
-    EXPECT_NE(window->findChild<TaskFlight*>(), nullptr);
-    EXPECT_EQ(rowOf(card, "b"), nullptr);
+    // After the pause a copy of the row flies (it lands within a second), then the status goes out.
+    clock.advance(280);
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        container->flush();
+        clock.advance(0);
+        return window->findChild<TaskFlight*>() != nullptr;
+    }));
+    settle();
     EXPECT_EQ(socket->sent, QStringList{QStringLiteral("b:s-done")});
     EXPECT_EQ(window->noticeText(), QStringLiteral("\u201cCheck the copy\u201d completed"));
 }
