@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QtMath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -78,16 +79,22 @@ public:
         tlSetAccessibleRole(this, QAccessible::PopupMenu);
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(6, 6, 6, 6);
+        setMinimumWidth(200);
         m_column->setSpacing(0);
     }
-    TlButton* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false) {
-        auto* entry = new TlButton(label, TlButtonVariant::ghost);
-        entry->setExpand(true);
+    QPushButton* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false) {
+        const TlColors& c = TlContext::tl(this);
+        auto* entry = new QPushButton(label);
+        entry->setFlat(true);
         entry->setFocusPolicy(Qt::StrongFocus);
         entry->setEnabled(enabled);
-        if (destructive) entry->setForeground(TlContext::tl(this).redText);
+        entry->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 12px;min-height:32px;border:none;"
+                                            "border-radius:6px;color:%1;background:transparent;font-size:13px;}"
+                                            "QPushButton:hover,QPushButton:focus{background:%2;}"
+                                            "QPushButton:disabled{color:%3;}")
+                                 .arg((destructive ? c.redText : c.text).name(), c.surface2.name(), c.text3.name()));
         QPointer<DocsRowMenu> self(this);
-        connect(entry, &TlButton::clicked, this, [self, action = std::move(action)] {
+        connect(entry, &QPushButton::clicked, this, [self, action = std::move(action)] {
             // Every entry closes the menu first, then acts.
             if (self) self->close();
             if (action) action();
@@ -104,7 +111,7 @@ public:
         m_column->addSpacing(4);
     }
     void focusFirst() {
-        for (TlButton* entry : m_entries) {
+        for (QPushButton* entry : m_entries) {
             if (entry->isEnabled()) {
                 entry->setFocus(Qt::PopupFocusReason);
                 return;
@@ -124,11 +131,11 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-            QList<TlButton*> enabled;
-            for (TlButton* entry : m_entries)
+            QList<QPushButton*> enabled;
+            for (QPushButton* entry : m_entries)
                 if (entry->isEnabled()) enabled.append(entry);
             if (enabled.isEmpty()) return;
-            const qsizetype at = enabled.indexOf(qobject_cast<TlButton*>(focusWidget()));
+            const qsizetype at = enabled.indexOf(qobject_cast<QPushButton*>(focusWidget()));
             const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
             const qsizetype next = at < 0 ? 0 : (at + step + enabled.size()) % enabled.size();
             enabled[next]->setFocus(Qt::TabFocusReason);
@@ -143,7 +150,7 @@ protected:
 
 private:
     QVBoxLayout* m_column;
-    QList<TlButton*> m_entries;
+    QList<QPushButton*> m_entries;
 };
 
 }  // namespace
@@ -803,17 +810,25 @@ void DeskDocs::buildSidebar() {
             addMuted(l10n.docsNoMatches(), true);
         } else {
             for (const DocSearchHit& hit : *m_results) {
-                QString text = hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title;
-                if (hit.projectName && !hit.projectName->isEmpty()) text += u'\n' + *hit.projectName;
-                if (!hit.snippet.isEmpty()) text += u'\n' + hit.snippet;
-                auto* button = new QPushButton(text);
+                // The title, then the project's name and the snippet, muted, under it.
+                auto* button = new QPushButton(hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title);
                 button->setFlat(true);
                 button->setFocusPolicy(Qt::StrongFocus);
-                button->setStyleSheet(rowStyle(8));
+                button->setStyleSheet(rowStyle(8) + QStringLiteral("QPushButton{font-weight:600;}"));
+                QStringList muted;
+                if (hit.projectName && !hit.projectName->isEmpty()) muted << *hit.projectName;
+                if (!hit.snippet.isEmpty()) muted << hit.snippet;
+                m_sidebarRows->addWidget(button);
+                for (const QString& text : muted) {
+                    auto* line = new TlLabel(text);
+                    line->setContentsMargins(8, 0, 8, 0);
+                    line->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                    m_sidebarRows->addWidget(line);
+                }
                 button->setAccessibleName(hit.title);
                 const QString id = hit.id;
                 connect(button, &QPushButton::clicked, this, [this, id] { selectFromSidebar(id); });
-                m_sidebarRows->addWidget(button);
+                m_sidebarRows->addSpacing(4);
             }
         }
     } else {

@@ -63,9 +63,9 @@ protected:
     }
 
     // The entry of the open row menu with that text.
-    static TlButton* entry(DeskDocs* docs, const QString& text) {
+    static QPushButton* entry(DeskDocs* docs, const QString& text) {
         if (!docs->rowMenu()) return nullptr;
-        for (TlButton* button : docs->rowMenu()->findChildren<TlButton*>())
+        for (QPushButton* button : docs->rowMenu()->findChildren<QPushButton*>())
             if (button->text() == text) return button;
         return nullptr;
     }
