@@ -222,6 +222,14 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     page->setContentsMargins(16, 8, 16, 8);
     page->setSpacing(8);
 
+    m_crumbs = new QWidget;
+    m_crumbs->setAccessibleName(l10n.docsPageBreadcrumbs());
+    auto* crumbs = new QHBoxLayout(m_crumbs);
+    crumbs->setContentsMargins(0, 4, 0, 0);
+    crumbs->setSpacing(4);
+    m_crumbs->hide();
+    page->addWidget(m_crumbs);
+
     m_header = new QWidget;
     m_header->setMinimumHeight(46);
     auto* header = new QHBoxLayout(m_header);
@@ -877,6 +885,7 @@ void DeskDocs::buildSidebar() {
         if (m_rows.isEmpty() && !(m_loading && m_pages.isEmpty())) addMuted(l10n.docsEmptySidebar(), true);
     }
     m_sidebarRows->addStretch(1);
+    buildCrumbs();
     if (!m_renamingId.isEmpty() && m_rows.contains(m_renamingId)) {
         if (QLineEdit* field = startRename(m_renamingId); field && renameFocused) field->setText(renameText);
     } else if (QWidget* row = m_rows.value(focused)) {
@@ -1036,6 +1045,39 @@ bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DeskDocs::buildCrumbs() {
+    auto* row = static_cast<QHBoxLayout*>(m_crumbs->layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QList<DocSummary> ancestors = m_current ? docAncestors(m_pages, m_current->summary.id) : QList<DocSummary>();
+    m_crumbs->setVisible(!ancestors.isEmpty());
+    if (ancestors.isEmpty()) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TlColors& c = TlContext::tl(this);
+    for (const DocSummary& ancestor : ancestors) {
+        auto* link = new QPushButton(ancestor.title.trimmed().isEmpty() ? l10n.docsUntitled() : ancestor.title);
+        link->setFlat(true);
+        link->setFocusPolicy(Qt::StrongFocus);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:2px 2px;color:%1;font-size:13px;"
+                                           "background:transparent;}QPushButton:hover{color:%2;}"
+                                           "QPushButton:focus{outline:2px solid %3;}")
+                                .arg(c.text3.name(), c.text.name(), c.primary.name()));
+        const QString id = ancestor.id;
+        connect(link, &QPushButton::clicked, this, [this, id] { open(id); });
+        row->addWidget(link);
+        auto* slash = new TlLabel(QStringLiteral("/"));
+        slash->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        row->addWidget(slash);
+    }
+    row->addStretch(1);
 }
 
 void DeskDocs::buildHeader() {

@@ -61,6 +61,8 @@ public:
     // Opens the row menu of that page (at a global position, or below its row); the open menu, or null.
     QWidget* openRowMenu(const QString& id, std::optional<QPoint> at = std::nullopt);
     QWidget* rowMenu() const { return m_rowMenu; }
+    // The ancestors of the open page above its title, each a button that opens it.
+    QWidget* breadcrumbs() const { return m_crumbs; }
     // Starts the inline rename of that page's row; the field, or null.
     QLineEdit* startRename(const QString& id);
 
@@ -104,6 +106,7 @@ private:
     std::optional<QString> projectOf(const QString& id) const;
     void buildSidebar();
     void buildHeader();
+    void buildCrumbs();
     void buildMain();
     void toast(const QString& text);
 
@@ -137,6 +140,7 @@ private:
     QPointer<QWidget> m_rowMenu;
     QWidget* m_sidebarBox;
     QHash<QString, QWidget*> m_rows;
+    QWidget* m_crumbs;
     QWidget* m_header;
     QLineEdit* m_title;
     QWidget* m_saveDot;

@@ -16,7 +16,9 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/navigation/desk_router.h"
+#include "core/widgets/tl_sheet.h"
 #include "desktop/pages/docs/desk_docs.h"
+#include "desktop/pages/docs/desk_team_docs_page.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
 #include "tests/render/screen_session.h"
@@ -138,6 +140,29 @@ TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
     EXPECT_EQ(docs->current()->summary.id, rows.first().page.id);
     EXPECT_EQ(session->router().location(), QStringLiteral("/projects/docs?doc=") + rows.first().page.id);
     EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-team-light-en.png"))));
+
+    // A task mention opens the task in a 600 px side panel over the page; closing it keeps the page.
+    auto* team = session->window()->findChild<DeskTeamDocsPage*>();
+    ASSERT_NE(team, nullptr);
+    const QString sync = idTitled(docs->pages(), QStringLiteral("Sync service design notes"));
+    const auto api = session->container().read(docsApiProvider);
+    const DocPage withTask = test::waitFor(api->get(sync));
+    ASSERT_FALSE(withTask.mentions.tasks.isEmpty());
+    const QString opened = docs->current()->summary.id;
+    team->openTask(kDocsProject, withTask.mentions.tasks.keys().first());
+    session->settle();
+    ASSERT_NE(team->sidePanel(), nullptr);
+    EXPECT_TRUE(team->sidePanel()->isVisible());
+    EXPECT_EQ(team->sidePanel()->preferredWidth(), 600);
+    ASSERT_TRUE(team->panel());
+    EXPECT_EQ(team->panel()->second, withTask.mentions.tasks.keys().first());
+    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-team-task-light-en.png"))));
+    emit team->sidePanel()->closeRequested();
+    session->settle();
+    EXPECT_FALSE(team->panel());
+    EXPECT_EQ(team->sidePanel(), nullptr);
+    EXPECT_EQ(docs->current()->summary.id, opened);
+
 }
 
 TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove) {
@@ -244,6 +269,21 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     EXPECT_FALSE(docs->results());
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_NE(docs->rowOf(indexes), nullptr);
+
+    // Its ancestors above the title; the top one opens its page.
+    ASSERT_TRUE(docs->breadcrumbs()->isVisible());
+    QStringList crumbs;
+    QPushButton* top = nullptr;
+    for (QPushButton* link : docs->breadcrumbs()->findChildren<QPushButton*>()) {
+        if (!link->isVisible()) continue;
+        crumbs << link->text();
+        if (!top) top = link;
+    }
+    EXPECT_EQ(crumbs, QStringList({"Sync service design notes", "Architecture", "Storage"}));
+    top->click();
+    session->settle();
+    EXPECT_EQ(docs->current()->summary.title, "Sync service design notes");
+    EXPECT_FALSE(docs->breadcrumbs()->isVisible());
 
     // No match: the sidebar says so.
     QTest::keyClicks(field, QStringLiteral("qqzz"));
