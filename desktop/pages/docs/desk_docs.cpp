@@ -16,6 +16,8 @@
 
 #include "core/state/clock_provider.h"
 #include "core/state/container.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
@@ -42,6 +44,18 @@ namespace {
 
 constexpr TlIcon kStarOutline{0xe83a};
 constexpr TlIcon kDocIcon{0xe873};
+constexpr TlIcon kFullWidthIcon{0xf1ce};
+constexpr int kColumnWidth = 780;
+const QString kFullWidthKey = QStringLiteral("docs.fullWidth");
+
+// The preferences store, or null where this scope has none.
+std::shared_ptr<Preferences> preferencesOf(Container& container) {
+    try {
+        return container.read(sharedPreferencesProvider);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 
 
@@ -263,6 +277,10 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
         if (const auto id = currentId()) toggleFavorite(*id);
     });
     header->addWidget(m_star);
+    m_fullWidthButton = new TlIconButton(kFullWidthIcon, l10n.docsFullWidth(), 32);
+    m_fullWidthButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_fullWidthButton, &TlIconButton::clicked, this, [this] { toggleFullWidth(); });
+    header->addWidget(m_fullWidthButton);
     page->addWidget(m_header);
 
     m_banner = new DocsFill(&TlColors::amberSoft, 10);
@@ -286,7 +304,15 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_banner->hide();
     page->addWidget(m_banner);
 
+    if (const std::shared_ptr<Preferences> preferences = preferencesOf(container)) {
+        try {
+            m_fullWidth = preferences->getBool(kFullWidthKey).value_or(false);
+        } catch (const std::exception&) {
+            m_fullWidth = false;
+        }
+    }
     m_content = new DocsContentEditor(m_projectId.value_or(QString()));
+    m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
     connect(m_content, &DocsContentEditor::changed, this, [this] { edited(); });
     page->addWidget(m_content, 1);
     main->addWidget(m_pageBox, 1);
@@ -1047,6 +1073,14 @@ bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void DeskDocs::toggleFullWidth() {
+    m_fullWidth = !m_fullWidth;
+    m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
+    if (const std::shared_ptr<Preferences> preferences = preferencesOf(m_container))
+        launch("docs", preferences->setBool(kFullWidthKey, m_fullWidth));
+    buildHeader();
+}
+
 void DeskDocs::buildCrumbs() {
     auto* row = static_cast<QHBoxLayout*>(m_crumbs->layout());
     while (QLayoutItem* item = row->takeAt(0)) {
@@ -1115,6 +1149,7 @@ void DeskDocs::buildHeader() {
     m_star->setAccessibleName(m_star->toolTip());
     m_star->setEnabled(id && !m_favoritesLoading && !m_favoritesFailed && !m_favoriteBusy.contains(*id));
     m_star->setLeadingIcon(favorite ? TlIcons::star : kStarOutline);
+    m_fullWidthButton->setStyle(m_fullWidth ? TlIconButtonStyle::accent : TlIconButtonStyle::ghost);
 }
 
 void DeskDocs::buildMain() {

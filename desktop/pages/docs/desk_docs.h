@@ -26,6 +26,7 @@ class Container;
 class DeskSearchField;
 class DocsContentEditor;
 class TlButton;
+class TlIconButton;
 class TlLabel;
 
 class DeskDocs : public QWidget {
@@ -80,6 +81,9 @@ public:
     void movePage(const QString& id, int step);
     void nestPage(const QString& id, int step);
     void reload();
+    // The editing column without its width limit; kept under "docs.fullWidth".
+    void toggleFullWidth();
+    bool fullWidth() const { return m_fullWidth; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -147,6 +151,8 @@ private:
     TlLabel* m_saveText;
     TlButton* m_retry;
     TlButton* m_star;
+    TlIconButton* m_fullWidthButton;
+    bool m_fullWidth = false;
     QWidget* m_banner;
     TlLabel* m_bannerText;
     DocsContentEditor* m_content;

@@ -18,6 +18,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "core/widgets/tl_sheet.h"
 #include "desktop/pages/docs/desk_docs.h"
+#include "desktop/pages/docs/docs_content_editor.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
@@ -307,6 +308,14 @@ TEST_F(DocsPagesStandin, DeletingTheOpenPageOpensTheFirstAndADoubleStarSendsOnce
     docs->open(meetings);
     session->settle();
     ASSERT_EQ(docs->currentId(), meetings);
+
+    // Full width lifts the column's limit and back.
+    const bool wide = docs->fullWidth();
+    docs->toggleFullWidth();
+    EXPECT_EQ(docs->fullWidth(), !wide);
+    EXPECT_EQ(docs->contentEditor()->maximumWidth(), wide ? 780 : QWIDGETSIZE_MAX);
+    docs->toggleFullWidth();
+    EXPECT_EQ(docs->contentEditor()->maximumWidth(), wide ? QWIDGETSIZE_MAX : 780);
 
     // Two quick clicks on the header's star: the second is ignored while the first is in flight (sent, it
     // would have taken the star away again).
