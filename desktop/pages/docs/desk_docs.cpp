@@ -1,9 +1,13 @@
 #include "desktop/pages/docs/desk_docs.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QContextMenuEvent>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QtMath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,12 +16,18 @@
 
 #include "core/state/clock_provider.h"
 #include "core/state/container.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_texts.h"
@@ -33,6 +43,21 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kStarOutline{0xe83a};
+constexpr TlIcon kDocIcon{0xe873};
+constexpr TlIcon kFullWidthIcon{0xf1ce};
+constexpr int kColumnWidth = 780;
+const QString kFullWidthKey = QStringLiteral("docs.fullWidth");
+
+// The preferences store, or null where this scope has none.
+std::shared_ptr<Preferences> preferencesOf(Container& container) {
+    try {
+        return container.read(sharedPreferencesProvider);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+
 
 // A filled box in one of the theme's colours (the conflict banner, the save dot).
 class DocsFill : public QWidget {
@@ -59,6 +84,89 @@ private:
     qreal m_radius;
 };
 
+// The row menu of a page: a popup column of entries (disabled ones stay visible), a divider before the
+// destructive entry. Up and Down walk the enabled entries; Escape closes it.
+class DocsRowMenu : public QWidget {
+public:
+    explicit DocsRowMenu(QWidget* anchor) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        tlSetAccessibleRole(this, QAccessible::PopupMenu);
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(6, 6, 6, 6);
+        setMinimumWidth(200);
+        m_column->setSpacing(0);
+    }
+    QPushButton* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false) {
+        const TlColors& c = TlContext::tl(this);
+        auto* entry = new QPushButton(label);
+        entry->setFlat(true);
+        entry->setFocusPolicy(Qt::StrongFocus);
+        entry->setEnabled(enabled);
+        entry->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 12px;min-height:32px;border:none;"
+                                            "border-radius:6px;color:%1;background:transparent;font-size:13px;}"
+                                            "QPushButton:hover,QPushButton:focus{background:%2;}"
+                                            "QPushButton:disabled{color:%3;}")
+                                 .arg((destructive ? c.redText : c.text).name(), c.surface2.name(), c.text3.name()));
+        QPointer<DocsRowMenu> self(this);
+        connect(entry, &QPushButton::clicked, this, [self, action = std::move(action)] {
+            // Every entry closes the menu first, then acts.
+            if (self) self->close();
+            if (action) action();
+        });
+        m_column->addWidget(entry);
+        m_entries.append(entry);
+        return entry;
+    }
+    void addDivider() {
+        auto* line = new DocsFill(&TlColors::border, 0);
+        line->setFixedHeight(1);
+        m_column->addSpacing(4);
+        m_column->addWidget(line);
+        m_column->addSpacing(4);
+    }
+    void focusFirst() {
+        for (QPushButton* entry : m_entries) {
+            if (entry->isEnabled()) {
+                entry->setFocus(Qt::PopupFocusReason);
+                return;
+            }
+        }
+        setFocus(Qt::PopupFocusReason);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const TlColors& c = TlContext::tl(this);
+        painter.setPen(QPen(c.border, 1));
+        painter.setBrush(c.surface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            QList<QPushButton*> enabled;
+            for (QPushButton* entry : m_entries)
+                if (entry->isEnabled()) enabled.append(entry);
+            if (enabled.isEmpty()) return;
+            const qsizetype at = enabled.indexOf(qobject_cast<QPushButton*>(focusWidget()));
+            const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
+            const qsizetype next = at < 0 ? 0 : (at + step + enabled.size()) % enabled.size();
+            enabled[next]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QVBoxLayout* m_column;
+    QList<QPushButton*> m_entries;
+};
+
 }  // namespace
 
 DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::optional<QString> doc,
@@ -75,18 +183,33 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    // The sidebar: new page (project mode) and the tree.
+    // The sidebar: the "Pages" header with its add button (project mode), the search field, and the list.
     m_sidebarBox = new QWidget;
     m_sidebarBox->setFixedWidth(268);
     auto* side = new QVBoxLayout(m_sidebarBox);
-    side->setContentsMargins(10, 10, 10, 10);
-    side->setSpacing(6);
+    side->setContentsMargins(0, 0, 0, 10);
+    side->setSpacing(8);
+    auto* sideHeader = new QWidget;
+    sideHeader->setFixedHeight(46);
+    auto* sideHeaderRow = new QHBoxLayout(sideHeader);
+    sideHeaderRow->setContentsMargins(14, 0, 8, 0);
+    auto* pagesTitle = new TlLabel(l10n.docsPages());
+    pagesTitle->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    tlSetAccessibleRole(pagesTitle, QAccessible::Heading);
+    sideHeaderRow->addWidget(pagesTitle, 1);
     if (m_projectId) {
-        auto* add = new TlButton(l10n.docsNewPage(), TlButtonVariant::secondary);
-        add->setLeadingIcon(TlIcons::add);
-        connect(add, &TlButton::clicked, this, [this] { createPage(std::nullopt); });
-        side->addWidget(add);
+        auto* add = new TlIconButton(TlIcons::add, l10n.docsNewPage(), 28);
+        add->setFocusPolicy(Qt::StrongFocus);
+        connect(add, &TlIconButton::clicked, this, [this] { createPage(std::nullopt); });
+        sideHeaderRow->addWidget(add);
     }
+    side->addWidget(sideHeader);
+    auto* headerRule = new DocsFill(&TlColors::border, 0);
+    headerRule->setFixedHeight(1);
+    side->addWidget(headerRule);
+    m_search = new DeskSearchField(l10n.docsSearchPlaceholder(), QString(), 248);
+    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { search(text); });
+    side->addWidget(m_search, 0, Qt::AlignHCenter);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -94,7 +217,7 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* rowsBox = new QWidget;
     rowsBox->setAutoFillBackground(false);
     m_sidebarRows = new QVBoxLayout(rowsBox);
-    m_sidebarRows->setContentsMargins(0, 0, 0, 0);
+    m_sidebarRows->setContentsMargins(10, 0, 10, 0);
     m_sidebarRows->setSpacing(1);
     scroll->setWidget(rowsBox);
     side->addWidget(scroll, 1);
@@ -107,14 +230,19 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* main = new QVBoxLayout;
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
-    m_state = new TlLabel;
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setFixedStyle(TlTextStyle{14, 500, 1.4, 0, {}, false}, &TlColors::text2);
-    main->addWidget(m_state, 1);
+    m_main = main;
     m_pageBox = new QWidget;
     auto* page = new QVBoxLayout(m_pageBox);
     page->setContentsMargins(16, 8, 16, 8);
     page->setSpacing(8);
+
+    m_crumbs = new QWidget;
+    m_crumbs->setAccessibleName(l10n.docsPageBreadcrumbs());
+    auto* crumbs = new QHBoxLayout(m_crumbs);
+    crumbs->setContentsMargins(0, 4, 0, 0);
+    crumbs->setSpacing(4);
+    m_crumbs->hide();
+    page->addWidget(m_crumbs);
 
     m_header = new QWidget;
     m_header->setMinimumHeight(46);
@@ -149,6 +277,10 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
         if (const auto id = currentId()) toggleFavorite(*id);
     });
     header->addWidget(m_star);
+    m_fullWidthButton = new TlIconButton(kFullWidthIcon, l10n.docsFullWidth(), 32);
+    m_fullWidthButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_fullWidthButton, &TlIconButton::clicked, this, [this] { toggleFullWidth(); });
+    header->addWidget(m_fullWidthButton);
     page->addWidget(m_header);
 
     m_banner = new DocsFill(&TlColors::amberSoft, 10);
@@ -172,7 +304,15 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_banner->hide();
     page->addWidget(m_banner);
 
+    if (const std::shared_ptr<Preferences> preferences = preferencesOf(container)) {
+        try {
+            m_fullWidth = preferences->getBool(kFullWidthKey).value_or(false);
+        } catch (const std::exception&) {
+            m_fullWidth = false;
+        }
+    }
     m_content = new DocsContentEditor(m_projectId.value_or(QString()));
+    m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
     connect(m_content, &DocsContentEditor::changed, this, [this] { edited(); });
     page->addWidget(m_content, 1);
     main->addWidget(m_pageBox, 1);
@@ -229,7 +369,7 @@ void DeskDocs::setDoc(const std::optional<QString>& doc) {
 QCoro::Task<> DeskDocs::loadPages() {
     QPointer<DeskDocs> self(this);
     m_loading = true;
-    m_failed = false;
+    m_error = nullptr;
     buildMain();
     try {
         QList<DocSummary> pages;
@@ -268,7 +408,7 @@ QCoro::Task<> DeskDocs::loadPages() {
         }
     } catch (...) {
         if (!self) co_return;
-        m_failed = true;
+        m_error = std::current_exception();
     }
     if (!self) co_return;
     m_loading = false;
@@ -410,10 +550,53 @@ QCoro::Task<> DeskDocs::runCreate(std::optional<QString> parentId) {
         const DocPage page = co_await m_api->create(*m_projectId, parentId, tlCatalogue(this).docsUntitled());
         if (!self) co_return;
         m_pages.append(page.summary);
+        m_query.clear();
+        m_results.reset();
         apply(page);
     } catch (...) {
         if (self) toast(tlCatalogue(this).docsCreateFailed());
     }
+}
+
+void DeskDocs::duplicatePage(const QString& id) { launch("docs", runDuplicate(id)); }
+
+QCoro::Task<> DeskDocs::runDuplicate(QString id) {
+    QPointer<DeskDocs> self(this);
+    const bool flushed = co_await flushPending();
+    if (!self || !flushed || !m_projectId) co_return;
+    const auto source = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
+    if (source == m_pages.end()) co_return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString title = (source->title + u' ' + l10n.docsCopySuffix()).left(500);
+    try {
+        const DocPage copy = co_await m_api->duplicate(id, title);
+        if (!self) co_return;
+        m_pages.append(copy.summary);
+        apply(copy);
+    } catch (...) {
+        if (self) toast(l10n.docsDuplicateFailed());
+    }
+}
+
+void DeskDocs::search(const QString& text) {
+    m_query = text;
+    const int seq = ++m_searchSeq;
+    m_results.reset();
+    if (text.trimmed().size() >= 2) launch("docs", runSearch(text.trimmed(), seq));
+    buildSidebar();
+}
+
+QCoro::Task<> DeskDocs::runSearch(QString text, int seq) {
+    QPointer<DeskDocs> self(this);
+    QList<DocSearchHit> hits;
+    try {
+        hits = m_projectId ? co_await m_api->search(*m_projectId, text) : co_await m_api->teamSearch(text);
+    } catch (...) {
+        // A failed search shows as no matches.
+    }
+    if (!self || seq != m_searchSeq) co_return;
+    m_results = hits;
+    buildSidebar();
 }
 
 void DeskDocs::deletePage(const QString& id) { launch("docs", runDelete(id)); }
@@ -589,9 +772,23 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
 
 void DeskDocs::buildSidebar() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QString focused = m_rows.key(focusWidget());
+    QWidget* focus = focusWidget();
+    const QString focused = m_rows.key(focus);
+    // A rename in progress: its field goes with the rows; the rebuild keeps it going in the new row.
+    const bool renameFocused = focus && focus->property("docsRename").toBool();
+    QString renameText;
+    if (renameFocused) renameText = static_cast<QLineEdit*>(focus)->text();
+    for (QLineEdit* field : m_sidebarRows->parentWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        if (!field->property("docsRename").toBool()) continue;
+        field->setProperty("docsDone", true);
+        field->hide();
+        field->deleteLater();
+    }
     while (QLayoutItem* item = m_sidebarRows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     m_rows.clear();
@@ -601,23 +798,36 @@ void DeskDocs::buildSidebar() {
         caption->setContentsMargins(8, 8, 0, 2);
         m_sidebarRows->addWidget(caption);
     };
-    const auto addRow = [this](const DocSummary& page, int depth, bool keyed) {
-        const QString title = page.title.trimmed().isEmpty() ? tlCatalogue(this).docsUntitled() : page.title;
+    const auto addMuted = [this](const QString& text, bool centred) {
+        auto* label = new TlLabel(text);
+        label->setWordWrap(true);
+        label->setContentsMargins(8, centred ? 24 : 0, 8, 4);
+        if (centred) label->setAlignment(Qt::AlignCenter);
+        label->setFixedStyle(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3);
+        m_sidebarRows->addWidget(label);
+    };
+    const auto rowStyle = [this](int indent) {
+        const TlColors& c = TlContext::tl(this);
+        return QStringLiteral("QPushButton{text-align:left;padding:5px 8px 5px %1px;border:none;"
+                              "border-radius:7px;color:%4;background:transparent;min-height:22px;}"
+                              "QPushButton:checked{background:%2;}QPushButton:focus{outline:2px solid %3;}")
+            .arg(indent)
+            .arg(c.surface2.name(), c.primary.name(), c.text.name());
+    };
+    const auto addRow = [&](const DocSummary& page, int depth, bool keyed, const QString& subtitle = QString()) {
+        QString title = page.title.trimmed().isEmpty() ? l10n.docsUntitled() : page.title;
+        if (!subtitle.isEmpty()) title += QStringLiteral("  ·  ") + subtitle;
         auto* button = new QPushButton(title);
         button->setFlat(true);
         button->setCheckable(true);
         button->setChecked(page.id == currentId());
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:5px 8px 5px %1px;border:none;"
-                                             "border-radius:6px;color:%4;background:transparent;}"
-                                             "QPushButton:checked{background:%2;}QPushButton:focus{outline:2px solid %3;}")
-                                  .arg(8 + (depth - 1) * 14)
-                                  .arg(TlContext::tl(this).primarySoft.name(), TlContext::tl(this).primary.name(),
-                                       TlContext::tl(this).text.name()));
+        button->setStyleSheet(rowStyle(8 + (depth - 1) * 14));
         const QString id = page.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
-            if (const QPointer<QWidget> row = m_rows.value(id)) static_cast<QPushButton*>(row.data())->setChecked(id == currentId());
-            open(id);
+            if (const QPointer<QWidget> row = m_rows.value(id))
+                static_cast<QPushButton*>(row.data())->setChecked(id == currentId());
+            selectFromSidebar(id);
         });
         if (keyed) {
             button->installEventFilter(this);
@@ -625,79 +835,283 @@ void DeskDocs::buildSidebar() {
         }
         m_sidebarRows->addWidget(button);
     };
-    // Favourites first, then the tree (grouped by project in team mode).
-    QList<DocSummary> favorites;
-    for (const DocTreeRow& row : docTree(m_pages))
-        if (m_favorites.contains(row.page.id)) favorites.append(row.page);
-    addCaption(l10n.docsFavorites());
-    if (m_favoritesFailed) {
-        addCaption(l10n.docsFavoritesLoadError());
-    } else if (favorites.isEmpty() && !m_favoritesLoading) {
-        auto* empty = new TlLabel(l10n.docsFavoritesEmpty());
-        empty->setWordWrap(true);
-        empty->setContentsMargins(8, 0, 8, 4);
-        empty->setFixedStyle(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3);
-        m_sidebarRows->addWidget(empty);
-    }
-    for (const DocSummary& page : favorites) addRow(page, 1, false);
-    if (m_projectId) {
-        addCaption(l10n.docsPages());
-        for (const DocTreeRow& row : docTree(m_pages)) addRow(row.page, row.depth, true);
+    const bool searching = m_query.trimmed().size() >= 2;
+    if (searching) {
+        // The results replace the favourites and the tree.
+        if (!m_results) {
+            m_sidebarRows->addWidget(new TlSpinner(16), 0, Qt::AlignHCenter);
+        } else if (m_results->isEmpty()) {
+            addMuted(l10n.docsNoMatches(), true);
+        } else {
+            for (const DocSearchHit& hit : *m_results) {
+                // The title, then the project's name and the snippet, muted, under it.
+                auto* button = new QPushButton(hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title);
+                button->setFlat(true);
+                button->setFocusPolicy(Qt::StrongFocus);
+                button->setStyleSheet(rowStyle(8) + QStringLiteral("QPushButton{font-weight:600;}"));
+                QStringList muted;
+                if (hit.projectName && !hit.projectName->isEmpty()) muted << *hit.projectName;
+                if (!hit.snippet.isEmpty()) muted << hit.snippet;
+                m_sidebarRows->addWidget(button);
+                for (const QString& text : muted) {
+                    auto* line = new TlLabel(text);
+                    line->setContentsMargins(8, 0, 8, 0);
+                    line->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                    m_sidebarRows->addWidget(line);
+                }
+                button->setAccessibleName(hit.title);
+                const QString id = hit.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { selectFromSidebar(id); });
+                m_sidebarRows->addSpacing(4);
+            }
+        }
     } else {
-        QList<QString> order;
-        QHash<QString, QList<DocSummary>> byProject;
-        for (const DocSummary& page : m_pages) {
-            const DocProject project = m_projectOfPage.value(page.id);
-            if (!byProject.contains(project.id)) order.append(project.id);
-            byProject[project.id].append(page);
+        // Favourites first (in tree order), then the tree (grouped by project in team mode).
+        addCaption(l10n.docsFavorites());
+        QList<DocSummary> favorites;
+        for (const DocTreeRow& row : docTree(m_pages))
+            if (m_favorites.contains(row.page.id)) favorites.append(row.page);
+        if (m_favoritesLoading) {
+            m_sidebarRows->addWidget(new TlSpinner(16), 0, Qt::AlignHCenter);
+        } else if (m_favoritesFailed) {
+            auto* failed = new TlLabel(l10n.docsFavoritesLoadError());
+            failed->setContentsMargins(8, 0, 8, 0);
+            failed->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::redText);
+            m_sidebarRows->addWidget(failed);
+            auto* retry = new TlButton(l10n.docsRetry(), TlButtonVariant::ghost);
+            retry->setFocusPolicy(Qt::StrongFocus);
+            connect(retry, &TlButton::clicked, this, [this] { launch("docs", loadFavorites()); });
+            m_sidebarRows->addWidget(retry, 0, Qt::AlignLeft);
+        } else if (favorites.isEmpty()) {
+            addMuted(l10n.docsFavoritesEmpty(), false);
         }
-        for (const QString& projectId : order) {
-            const QList<DocSummary>& group = byProject[projectId];
-            addCaption(m_projectOfPage.value(group.first().id).name);
-            for (const DocTreeRow& row : docTree(group)) addRow(row.page, row.depth, true);
+        for (const DocSummary& page : favorites)
+            addRow(page, 1, false, m_projectId ? QString() : m_projectOfPage.value(page.id).name);
+        m_sidebarRows->addSpacing(6);
+        addCaption(l10n.docsPages());
+        if (m_loading && m_pages.isEmpty()) {
+            m_sidebarRows->addWidget(new TlSpinner(16), 0, Qt::AlignHCenter);
+        } else if (m_projectId) {
+            for (const DocTreeRow& row : docTree(m_pages)) addRow(row.page, row.depth, true);
+        } else {
+            QList<QString> order;
+            QHash<QString, QList<DocSummary>> byProject;
+            for (const DocSummary& page : m_pages) {
+                const auto project = m_projectOfPage.constFind(page.id);
+                if (project == m_projectOfPage.constEnd()) continue;
+                if (!byProject.contains(project->id)) order.append(project->id);
+                byProject[project->id].append(page);
+            }
+            for (const QString& projectId : order) {
+                const QList<DocSummary>& group = byProject[projectId];
+                addCaption(m_projectOfPage.value(group.first().id).name);
+                for (const DocTreeRow& row : docTree(group)) addRow(row.page, row.depth, true);
+            }
         }
+        if (m_rows.isEmpty() && !(m_loading && m_pages.isEmpty())) addMuted(l10n.docsEmptySidebar(), true);
     }
     m_sidebarRows->addStretch(1);
-    if (QWidget* row = m_rows.value(focused)) row->setFocus();
+    buildCrumbs();
+    if (!m_renamingId.isEmpty() && m_rows.contains(m_renamingId)) {
+        if (QLineEdit* field = startRename(m_renamingId); field && renameFocused) field->setText(renameText);
+    } else if (QWidget* row = m_rows.value(focused)) {
+        row->setFocus();
+    }
+}
+
+void DeskDocs::selectFromSidebar(const QString& id) {
+    m_query.clear();
+    m_results.reset();
+    if (!m_search->text().isEmpty()) {
+        const QSignalBlocker quiet(m_search);
+        m_search->lineEdit()->clear();
+    }
+    if (id == currentId()) {
+        buildSidebar();
+        return;
+    }
+    open(id);
+}
+
+QLineEdit* DeskDocs::startRename(const QString& id) {
+    QWidget* row = m_rows.value(id);
+    if (!row) return nullptr;
+    const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
+    if (page == m_pages.end()) return nullptr;
+    m_renamingId = id;
+    // The row turns into a field over it; Return and leaving it keep the text, Escape drops it.
+    auto* field = new QLineEdit(page->title, row->parentWidget());
+    field->setProperty("docsRename", true);
+    field->setAccessibleName(tlCatalogue(this).rename());
+    field->setPlaceholderText(tlCatalogue(this).rename());
+    field->setGeometry(row->geometry());
+    field->selectAll();
+    field->show();
+    field->setFocus();
+    field->installEventFilter(this);
+    QPointer<QLineEdit> guard(field);
+    connect(field, &QLineEdit::editingFinished, this, [this, id, guard] {
+        // Return, or the focus went elsewhere while still renaming.
+        if (!guard || guard->property("docsDone").toBool()) return;
+        guard->setProperty("docsDone", true);
+        const QString title = guard->text().trimmed();
+        if (guard->hasFocus()) {
+            if (QWidget* row = m_rows.value(id)) row->setFocus();
+        }
+        guard->hide();
+        guard->deleteLater();
+        if (m_renamingId != id) return;
+        m_renamingId.clear();
+        const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
+        if (!title.isEmpty() && page != m_pages.end() && page->title != title) renamePage(id, title);
+    });
+    return field;
+}
+
+QWidget* DeskDocs::openRowMenu(const QString& id, std::optional<QPoint> at) {
+    QWidget* row = m_rows.value(id);
+    const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
+    if (!row || page == m_pages.end()) return nullptr;
+    if (m_rowMenu) m_rowMenu->close();
+    const AppLocalizations& l10n = tlCatalogue(this);
+    // The siblings and depth of the page among the rows of its tree (its project's group in team mode).
+    QList<DocSummary> scope;
+    for (const DocSummary& p : m_pages)
+        if (m_projectId || projectOf(p.id) == projectOf(id)) scope.append(p);
+    const QList<DocTreeRow> rows = docTree(scope);
+    int depth = 1;
+    QList<QString> siblings;
+    for (const DocTreeRow& r : rows) {
+        if (r.page.id == id) depth = r.depth;
+        if (r.page.parentId == page->parentId) siblings.append(r.page.id);
+    }
+    const qsizetype index = siblings.indexOf(id);
+    const bool favorite = m_favorites.contains(id);
+    const bool busy = m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id);
+    QPointer<DeskDocs> self(this);
+    auto* menu = new DocsRowMenu(row);
+    menu->add(favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite(), !busy, [self, id] {
+        if (self) self->toggleFavorite(id);
+    });
+    menu->add(l10n.rename(), true, [self, id] {
+        if (self) self->startRename(id);
+    });
+    if (m_projectId) {
+        menu->add(l10n.docsNewSubpage(), depth < 5, [self, id] {
+            if (self) self->createPage(id);
+        });
+        menu->add(l10n.docsDuplicate(), true, [self, id] {
+            if (self) self->duplicatePage(id);
+        });
+    }
+    menu->add(l10n.moveUp(), index > 0, [self, id] {
+        if (self) self->movePage(id, -1);
+    });
+    menu->add(l10n.moveDown(), index >= 0 && index + 1 < siblings.size(), [self, id] {
+        if (self) self->movePage(id, 1);
+    });
+    menu->addDivider();
+    menu->add(l10n.delete_(), true, [self, id] {
+        if (self) self->deletePage(id);
+    }, true);
+    menu->adjustSize();
+    QPoint place = at.value_or(row->mapToGlobal(QPoint(24, row->height() + 2)));
+    if (QScreen* screen = row->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - menu->width())));
+        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - menu->height())));
+    }
+    menu->move(place);
+    menu->show();
+    menu->focusFirst();
+    m_rowMenu = menu;
+    return menu;
 }
 
 bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->property("docsRename").toBool()) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // Cancel: the title stays as it was.
+            auto* field = static_cast<QLineEdit*>(watched);
+            field->setProperty("docsDone", true);
+            const QString id = m_renamingId;
+            m_renamingId.clear();
+            field->hide();
+            field->deleteLater();
+            if (QWidget* row = m_rows.value(id)) row->setFocus();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    const QString id = m_rows.key(qobject_cast<QWidget*>(watched));
+    if (id.isEmpty()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        openRowMenu(id, menuEvent->reason() == QContextMenuEvent::Mouse ? std::optional(menuEvent->globalPos())
+                                                                         : std::nullopt);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
-        const QString id = m_rows.key(qobject_cast<QWidget*>(watched));
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!id.isEmpty()) {
-            const bool alt = key->modifiers() & Qt::AltModifier;
-            if (alt && key->key() == Qt::Key_Up) return movePage(id, -1), true;
-            if (alt && key->key() == Qt::Key_Down) return movePage(id, 1), true;
-            if (alt && key->key() == Qt::Key_Right) return nestPage(id, 1), true;
-            if (alt && key->key() == Qt::Key_Left) return nestPage(id, -1), true;
-            if (key->key() == Qt::Key_Delete) return deletePage(id), true;
-            if (key->key() == Qt::Key_F2) {
-                // Inline rename: the row turns into a field; Return keeps, Escape and leaving drop it.
-                auto* row = m_rows.value(id);
-                auto* field = new QLineEdit(static_cast<QPushButton*>(row)->text(), row->parentWidget());
-                field->setAccessibleName(tlCatalogue(this).docsPageTitle());
-                field->setGeometry(row->geometry());
-                field->selectAll();
-                field->show();
-                field->setFocus();
-                QPointer<QLineEdit> guard(field);
-                connect(field, &QLineEdit::returnPressed, this, [this, id, guard] {
-                    if (!guard) return;
-                    const QString title = guard->text().trimmed();
-                    guard->deleteLater();
-                    const auto page = std::find_if(m_pages.begin(), m_pages.end(),
-                                                   [&](const DocSummary& p) { return p.id == id; });
-                    if (!title.isEmpty() && page != m_pages.end() && page->title != title) renamePage(id, title);
-                });
-                connect(field, &QLineEdit::editingFinished, field, [guard] {
-                    if (guard) guard->deleteLater();
-                });
-                return true;
-            }
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        const bool menuKey = key->key() == Qt::Key_Menu ||
+                             (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier));
+        if (menuKey) {
+            openRowMenu(id);
+            return true;
+        }
+        if (alt && key->key() == Qt::Key_Up) return movePage(id, -1), true;
+        if (alt && key->key() == Qt::Key_Down) return movePage(id, 1), true;
+        if (alt && key->key() == Qt::Key_Right) return nestPage(id, 1), true;
+        if (alt && key->key() == Qt::Key_Left) return nestPage(id, -1), true;
+        if (key->key() == Qt::Key_Delete) return deletePage(id), true;
+        if (key->key() == Qt::Key_F2) {
+            startRename(id);
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DeskDocs::toggleFullWidth() {
+    m_fullWidth = !m_fullWidth;
+    m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
+    if (const std::shared_ptr<Preferences> preferences = preferencesOf(m_container))
+        launch("docs", preferences->setBool(kFullWidthKey, m_fullWidth));
+    buildHeader();
+}
+
+void DeskDocs::buildCrumbs() {
+    auto* row = static_cast<QHBoxLayout*>(m_crumbs->layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QList<DocSummary> ancestors = m_current ? docAncestors(m_pages, m_current->summary.id) : QList<DocSummary>();
+    m_crumbs->setVisible(!ancestors.isEmpty());
+    if (ancestors.isEmpty()) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TlColors& c = TlContext::tl(this);
+    for (const DocSummary& ancestor : ancestors) {
+        auto* link = new QPushButton(ancestor.title.trimmed().isEmpty() ? l10n.docsUntitled() : ancestor.title);
+        link->setFlat(true);
+        link->setFocusPolicy(Qt::StrongFocus);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:2px 2px;color:%1;font-size:13px;"
+                                           "background:transparent;}QPushButton:hover{color:%2;}"
+                                           "QPushButton:focus{outline:2px solid %3;}")
+                                .arg(c.text3.name(), c.text.name(), c.primary.name()));
+        const QString id = ancestor.id;
+        connect(link, &QPushButton::clicked, this, [this, id] { open(id); });
+        row->addWidget(link);
+        auto* slash = new TlLabel(QStringLiteral("/"));
+        slash->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        row->addWidget(slash);
+    }
+    row->addStretch(1);
 }
 
 void DeskDocs::buildHeader() {
@@ -735,20 +1149,40 @@ void DeskDocs::buildHeader() {
     m_star->setAccessibleName(m_star->toolTip());
     m_star->setEnabled(id && !m_favoritesLoading && !m_favoritesFailed && !m_favoriteBusy.contains(*id));
     m_star->setLeadingIcon(favorite ? TlIcons::star : kStarOutline);
+    m_fullWidthButton->setStyle(m_fullWidth ? TlIconButtonStyle::accent : TlIconButtonStyle::ghost);
 }
 
 void DeskDocs::buildMain() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool open = m_current.has_value() && !m_failed;
-    m_pageBox->setVisible(open);
-    m_state->setVisible(!open);
-    if (m_failed) {
-        m_state->setText(l10n.docsPageLoadError());
-    } else if (!m_current && m_loading) {
-        m_state->setText(QString());
-    } else if (!m_current) {
-        m_state->setText(l10n.docsEmptySidebar() + u'\n' +
-                         (m_projectId ? l10n.docsEmptyDescription() : l10n.docsTeamEmptyDescription()));
+    // 0: the open page; 1: error; 2: loading; 3: empty.
+    const int kind = m_error ? 1 : m_current ? 0 : m_loading ? 2 : 3;
+    m_pageBox->setVisible(kind == 0);
+    if (kind != m_stateKind) {
+        m_stateKind = kind;
+        delete m_stateView;
+        m_stateView = nullptr;
+        if (kind == 1) {
+            auto* error = new TlErrorState(m_error, true);
+            connect(error, &TlErrorState::retry, this, [this] { launch("docs", loadPages()); });
+            m_stateView = error;
+        } else if (kind == 2) {
+            m_stateView = new QWidget;
+            auto* centre = new QVBoxLayout(m_stateView);
+            centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
+        } else if (kind == 3) {
+            TlEmptyState::Options options;
+            options.icon = kDocIcon;
+            if (m_projectId) {
+                options.message = l10n.docsEmptyDescription();
+                options.actionLabel = l10n.docsCreatePage();
+            } else {
+                options.message = l10n.docsTeamEmptyDescription();
+            }
+            auto* empty = new TlEmptyState(l10n.docsEmptySidebar(), options);
+            connect(empty, &TlEmptyState::action, this, [this] { createPage(std::nullopt); });
+            m_stateView = empty;
+        }
+        if (m_stateView) m_main->insertWidget(0, m_stateView, 1);
     }
     if (m_conflict) {
         const QString name = m_conflict->summary.updatedByName.value_or(QString()).trimmed();

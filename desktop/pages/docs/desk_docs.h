@@ -4,12 +4,15 @@
 // are saved by themselves 800 ms after the last key; a page that closes hands its last save to the
 // application's keeper so that it still reaches the service.
 #include <QList>
+#include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QHash>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <exception>
 #include <optional>
 #include "features/docs/application/doc_autosave.h"
 #include "features/docs/data/docs_api.h"
@@ -20,8 +23,10 @@ class QVBoxLayout;
 namespace tallowen {
 
 class Container;
+class DeskSearchField;
 class DocsContentEditor;
 class TlButton;
+class TlIconButton;
 class TlLabel;
 
 class DeskDocs : public QWidget {
@@ -50,10 +55,24 @@ public:
     QWidget* conflictBanner() const { return m_banner; }
     // The sidebar's row of that page, if shown.
     QWidget* rowOf(const QString& id) const;
+    DeskSearchField* searchField() const { return m_search; }
+    const std::optional<QList<DocSearchHit>>& results() const { return m_results; }
+    // The main area's state view (error, empty or loading), null while a page is open.
+    QWidget* stateView() const { return m_stateView; }
+    // Opens the row menu of that page (at a global position, or below its row); the open menu, or null.
+    QWidget* openRowMenu(const QString& id, std::optional<QPoint> at = std::nullopt);
+    QWidget* rowMenu() const { return m_rowMenu; }
+    // The ancestors of the open page above its title, each a button that opens it.
+    QWidget* breadcrumbs() const { return m_crumbs; }
+    // Starts the inline rename of that page's row; the field, or null.
+    QLineEdit* startRename(const QString& id);
 
     // The page's actions (the sidebar's and the header's).
     void open(const QString& id);
     void createPage(const std::optional<QString>& parentId);
+    void duplicatePage(const QString& id);
+    // The sidebar's search (after the field's pause): at least 2 characters search, fewer clear.
+    void search(const QString& text);
     void deletePage(const QString& id);
     void renamePage(const QString& id, const QString& title);
     void toggleFavorite(const QString& id);
@@ -62,6 +81,9 @@ public:
     void movePage(const QString& id, int step);
     void nestPage(const QString& id, int step);
     void reload();
+    // The editing column without its width limit; kept under "docs.fullWidth".
+    void toggleFullWidth();
+    bool fullWidth() const { return m_fullWidth; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +94,9 @@ private:
     QCoro::Task<> openPage(QString id, bool flushFirst);
     QCoro::Task<bool> flushPending();
     QCoro::Task<> runCreate(std::optional<QString> parentId);
+    QCoro::Task<> runDuplicate(QString id);
+    QCoro::Task<> runSearch(QString text, int seq);
+    void selectFromSidebar(const QString& id);
     QCoro::Task<> runDelete(QString id);
     QCoro::Task<> runRename(QString id, QString title);
     QCoro::Task<> runFavorite(QString id);
@@ -85,6 +110,7 @@ private:
     std::optional<QString> projectOf(const QString& id) const;
     void buildSidebar();
     void buildHeader();
+    void buildCrumbs();
     void buildMain();
     void toast(const QString& text);
 
@@ -99,7 +125,11 @@ private:
     QList<DocSummary> m_pages;
     QHash<QString, DocProject> m_projectOfPage;
     bool m_loading = true;
-    bool m_failed = false;
+    std::exception_ptr m_error;
+    QString m_query;
+    std::optional<QList<DocSearchHit>> m_results;
+    int m_searchSeq = 0;
+    QString m_renamingId;
     QSet<QString> m_favorites;
     QSet<QString> m_favoriteBusy;
     bool m_favoritesLoading = true;
@@ -110,19 +140,26 @@ private:
     bool m_applying = false;
 
     QVBoxLayout* m_sidebarRows;
+    DeskSearchField* m_search;
+    QPointer<QWidget> m_rowMenu;
     QWidget* m_sidebarBox;
     QHash<QString, QWidget*> m_rows;
+    QWidget* m_crumbs;
     QWidget* m_header;
     QLineEdit* m_title;
     QWidget* m_saveDot;
     TlLabel* m_saveText;
     TlButton* m_retry;
     TlButton* m_star;
+    TlIconButton* m_fullWidthButton;
+    bool m_fullWidth = false;
     QWidget* m_banner;
     TlLabel* m_bannerText;
     DocsContentEditor* m_content;
     QWidget* m_pageBox;
-    TlLabel* m_state;
+    QVBoxLayout* m_main;
+    QWidget* m_stateView = nullptr;
+    int m_stateKind = -1;
 };
 
 }  // namespace tallowen

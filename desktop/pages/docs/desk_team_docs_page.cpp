@@ -1,12 +1,17 @@
 #include "desktop/pages/docs/desk_team_docs_page.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include "core/state/container.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_sheet.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/docs/desk_docs.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 
 namespace tallowen {
 
@@ -34,10 +39,51 @@ DeskTeamDocsPage::DeskTeamDocsPage(Container& container, QWidget* parent) : QWid
             }
             container.read(deskRouterProvider)->go(location.toString(QUrl::FullyEncoded));
         },
-        {}, this);
+        [this](const QString& projectId, const QString& taskId) { openTask(projectId, taskId); }, this);
     column->addWidget(m_docs);
 }
 
 void DeskTeamDocsPage::setRoute(const DeskRouteMatch& match) { m_docs->setDoc(match.queryParam(QStringLiteral("doc"))); }
+
+}  // namespace tallowen
+
+namespace tallowen {
+
+void DeskTeamDocsPage::openTask(const QString& projectId, const QString& taskId) {
+    m_panel = std::pair(projectId, taskId);
+    if (m_sidePanel) {
+        m_sidePanel->hide();
+        m_sidePanel->deleteLater();
+    }
+    QPointer<DeskTeamDocsPage> self = this;
+    // No neighbouring tasks: the panel offers no previous and next. A subtask opened from it stays in the
+    // first task's project.
+    auto* task = new DeskTaskPanel(
+        m_container, projectId, taskId, {}, [](const TaskKey&) {}, std::nullopt,
+        [self] {
+            if (self) self->closeTask();
+        },
+        [self, projectId](const QString& next) {
+            if (self) self->openTask(projectId, next);
+        });
+    connect(task, &DeskTaskPanel::navigateRequested, this,
+            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
+    auto* side = new DeskSidePanel(task, 600, this);
+    m_sidePanel = side;
+    side->closeButton()->hide();  // the task panel's header has its own close button
+    connect(side, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
+    side->show();
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
+        task->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskTeamDocsPage::closeTask() {
+    m_panel.reset();
+    if (m_sidePanel) {
+        m_sidePanel->hide();
+        m_sidePanel->deleteLater();
+    }
+    m_sidePanel = nullptr;
+}
 
 }  // namespace tallowen

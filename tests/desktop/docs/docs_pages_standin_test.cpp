@@ -4,12 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTest>
 
+#include <QContextMenuEvent>
+#include <QPushButton>
+
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_overlay.h"
 #include "desktop/navigation/desk_router.h"
+#include "core/widgets/tl_sheet.h"
 #include "desktop/pages/docs/desk_docs.h"
+#include "desktop/pages/docs/docs_content_editor.h"
+#include "desktop/pages/docs/desk_team_docs_page.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
 #include "tests/render/screen_session.h"
@@ -53,6 +63,28 @@ protected:
         for (const DocSummary& page : pages)
             if (page.title == title) return page.id;
         return {};
+    }
+
+    // The entry of the open row menu with that text.
+    static QPushButton* entry(DeskDocs* docs, const QString& text) {
+        if (!docs->rowMenu()) return nullptr;
+        for (QPushButton* button : docs->rowMenu()->findChildren<QPushButton*>())
+            if (button->text() == text) return button;
+        return nullptr;
+    }
+    // The window with the open row menu (a popup of its own) painted over it.
+    static QImage withMenu(ScreenSession& session, DeskDocs* docs) {
+        QImage image = session.render();
+        if (QWidget* menu = docs->rowMenu()) {
+            QPainter painter(&image);
+            menu->render(&painter, session.window()->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), QRegion(),
+                         QWidget::DrawChildren);
+        }
+        return image;
+    }
+    static void rightClick(QWidget* row) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), row->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(row, &event);
     }
 
     std::optional<test::StandinClient> standin;
@@ -109,6 +141,211 @@ TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
     EXPECT_EQ(docs->current()->summary.id, rows.first().page.id);
     EXPECT_EQ(session->router().location(), QStringLiteral("/projects/docs?doc=") + rows.first().page.id);
     EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-team-light-en.png"))));
+
+    // A task mention opens the task in a 600 px side panel over the page; closing it keeps the page.
+    auto* team = session->window()->findChild<DeskTeamDocsPage*>();
+    ASSERT_NE(team, nullptr);
+    const QString sync = idTitled(docs->pages(), QStringLiteral("Sync service design notes"));
+    const auto api = session->container().read(docsApiProvider);
+    const DocPage withTask = test::waitFor(api->get(sync));
+    ASSERT_FALSE(withTask.mentions.tasks.isEmpty());
+    const QString opened = docs->current()->summary.id;
+    team->openTask(kDocsProject, withTask.mentions.tasks.keys().first());
+    session->settle();
+    ASSERT_NE(team->sidePanel(), nullptr);
+    EXPECT_TRUE(team->sidePanel()->isVisible());
+    EXPECT_EQ(team->sidePanel()->preferredWidth(), 600);
+    ASSERT_TRUE(team->panel());
+    EXPECT_EQ(team->panel()->second, withTask.mentions.tasks.keys().first());
+    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-team-task-light-en.png"))));
+    emit team->sidePanel()->closeRequested();
+    session->settle();
+    EXPECT_FALSE(team->panel());
+    EXPECT_EQ(team->sidePanel(), nullptr);
+    EXPECT_EQ(docs->current()->summary.id, opened);
+
+}
+
+TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString onboarding = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    const QString deepest = idTitled(docs->pages(), QStringLiteral("Index tuning"));
+    const QString meetings = idTitled(docs->pages(), QStringLiteral("Meeting notes"));
+    ASSERT_FALSE(deepest.isEmpty());
+
+    // The fifth level by keyboard (Shift+F10): no subpage, and no sibling to move past.
+    docs->rowOf(deepest)->setFocus();
+    QTest::keyClick(docs->rowOf(deepest), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_NE(docs->rowMenu(), nullptr);
+    ASSERT_NE(entry(docs, "Add subpage"), nullptr);
+    EXPECT_FALSE(entry(docs, "Add subpage")->isEnabled());
+    EXPECT_FALSE(entry(docs, "Move up")->isEnabled());
+    EXPECT_FALSE(entry(docs, "Move down")->isEnabled());
+    EXPECT_TRUE(entry(docs, "Duplicate")->isEnabled());
+    QTest::keyClick(docs->rowMenu(), Qt::Key_Escape);
+    session->settle();
+    EXPECT_EQ(docs->rowMenu(), nullptr);
+
+    // Right click on a middle page of the top level: both moves; "Duplicate" opens the copy.
+    rightClick(docs->rowOf(onboarding));
+    ASSERT_NE(docs->rowMenu(), nullptr);
+    EXPECT_TRUE(entry(docs, "Move up")->isEnabled());
+    EXPECT_TRUE(entry(docs, "Move down")->isEnabled());
+    EXPECT_TRUE(withMenu(*session, docs).save(pngPath(QStringLiteral("docs-row-menu-light-en.png"))));
+    entry(docs, "Duplicate")->click();
+    session->settle();
+    EXPECT_EQ(docs->rowMenu(), nullptr);
+    ASSERT_TRUE(docs->current());
+    EXPECT_EQ(docs->current()->summary.title, "Onboarding guide copy");
+    EXPECT_FALSE(idTitled(docs->pages(), QStringLiteral("Onboarding guide copy")).isEmpty());
+    const auto api = session->container().read(docsApiProvider);
+    EXPECT_EQ(test::waitFor(api->get(docs->current()->summary.id)).summary.title, "Onboarding guide copy");
+    EXPECT_TRUE(session->router().location().contains(docs->current()->summary.id));
+
+    // "Add subpage" creates an untitled child and opens it.
+    rightClick(docs->rowOf(meetings));
+    entry(docs, "Add subpage")->click();
+    session->settle();
+    ASSERT_TRUE(docs->current());
+    EXPECT_EQ(docs->current()->summary.parentId, meetings);
+    EXPECT_EQ(docs->current()->summary.title, "Untitled");
+    ASSERT_NE(docs->rowOf(docs->current()->summary.id), nullptr);
+
+    // Rename from the menu: leaving the field keeps the text; Escape drops it.
+    rightClick(docs->rowOf(meetings));
+    entry(docs, "Rename")->click();
+    session->settle();
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : docs->findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->property("docsRename").toBool()) field = edit;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->selectedText(), "Meeting notes");
+    QTest::keyClicks(field, QStringLiteral("Minutes"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);  // the focus went elsewhere
+    QApplication::sendEvent(field, &out);
+    session->settle();
+    EXPECT_EQ(test::waitFor(api->get(meetings)).summary.title, "Minutes");
+    EXPECT_EQ(static_cast<QPushButton*>(docs->rowOf(meetings))->text(), "Minutes");
+    field = docs->startRename(meetings);
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("Dropped"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    session->settle();
+    EXPECT_EQ(test::waitFor(api->get(meetings)).summary.title, "Minutes");
+    EXPECT_EQ(session->window()->focusWidget(), docs->rowOf(meetings));
+}
+
+TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString indexes = idTitled(docs->pages(), QStringLiteral("Indexes"));
+    QLineEdit* field = docs->searchField()->lineEdit();
+    field->setFocus();
+
+    // One character: the tree stays, nothing is searched.
+    QTest::keyClicks(field, QStringLiteral("i"));
+    QTest::qWait(350);
+    session->settle();
+    EXPECT_FALSE(docs->results());
+    EXPECT_NE(docs->rowOf(indexes), nullptr);
+
+    QTest::keyClicks(field, QStringLiteral("ndex"));
+    QTest::qWait(350);
+    session->settle();
+    ASSERT_TRUE(docs->results());
+    ASSERT_FALSE(docs->results()->isEmpty());
+    EXPECT_EQ(docs->rowOf(indexes), nullptr);  // the results replace the tree
+    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-search-light-en.png"))));
+    QPushButton* hit = nullptr;
+    for (QPushButton* button : docs->findChildren<QPushButton*>())
+        if (button->isVisible() && button->accessibleName() == "Indexes") hit = button;
+    ASSERT_NE(hit, nullptr);
+    hit->click();
+    session->settle();
+    ASSERT_TRUE(docs->current());
+    EXPECT_EQ(docs->current()->summary.id, indexes);
+    EXPECT_FALSE(docs->results());
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_NE(docs->rowOf(indexes), nullptr);
+
+    // Its ancestors above the title; the top one opens its page.
+    ASSERT_TRUE(docs->breadcrumbs()->isVisible());
+    QStringList crumbs;
+    QPushButton* top = nullptr;
+    for (QPushButton* link : docs->breadcrumbs()->findChildren<QPushButton*>()) {
+        if (!link->isVisible()) continue;
+        crumbs << link->text();
+        if (!top) top = link;
+    }
+    EXPECT_EQ(crumbs, QStringList({"Sync service design notes", "Architecture", "Storage"}));
+    top->click();
+    session->settle();
+    EXPECT_EQ(docs->current()->summary.title, "Sync service design notes");
+    EXPECT_FALSE(docs->breadcrumbs()->isVisible());
+
+    // No match: the sidebar says so.
+    QTest::keyClicks(field, QStringLiteral("qqzz"));
+    QTest::qWait(350);
+    session->settle();
+    ASSERT_TRUE(docs->results());
+    EXPECT_TRUE(docs->results()->isEmpty());
+    bool said = false;
+    for (TlLabel* label : docs->findChildren<TlLabel*>())
+        said = said || (label->isVisible() && label->text() == "No matching pages");
+    EXPECT_TRUE(said);
+}
+
+TEST_F(DocsPagesStandin, DeletingTheOpenPageOpensTheFirstAndADoubleStarSendsOnce) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString first = docs->current()->summary.id;
+    const QString meetings = idTitled(docs->pages(), QStringLiteral("Meeting notes"));
+    const QString weekly = idTitled(docs->pages(), QStringLiteral("Weekly sync"));
+    docs->open(meetings);
+    session->settle();
+    ASSERT_EQ(docs->currentId(), meetings);
+
+    // Full width lifts the column's limit and back.
+    const bool wide = docs->fullWidth();
+    docs->toggleFullWidth();
+    EXPECT_EQ(docs->fullWidth(), !wide);
+    EXPECT_EQ(docs->contentEditor()->maximumWidth(), wide ? 780 : QWIDGETSIZE_MAX);
+    docs->toggleFullWidth();
+    EXPECT_EQ(docs->contentEditor()->maximumWidth(), wide ? QWIDGETSIZE_MAX : 780);
+
+    // Two quick clicks on the header's star: the second is ignored while the first is in flight (sent, it
+    // would have taken the star away again).
+    TlButton* star = nullptr;
+    for (TlButton* button : docs->findChildren<TlButton*>())
+        if (button->isVisible() && button->toolTip() == "Add to favorites") star = button;
+    ASSERT_NE(star, nullptr);
+    star->click();
+    star->click();
+    session->settle();
+    EXPECT_TRUE(docs->favorites().contains(meetings));
+    const auto api = session->container().read(docsApiProvider);
+    EXPECT_TRUE(test::waitFor(api->favorites(kDocsProject)).contains(meetings));
+
+    // Delete by keyboard, confirmed: the page and its subpage go, the tree's first page opens.
+    docs->rowOf(meetings)->setFocus();
+    QTest::keyClick(docs->rowOf(meetings), Qt::Key_Delete);
+    QTest::qWait(50);
+    TlButton* confirm = nullptr;
+    for (TlButton* button : TlOverlayHost::find(session->window())->top()->findChildren<TlButton*>())
+        if (button->text() == "Delete") confirm = button;
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    session->settle();
+    ASSERT_TRUE(docs->current());
+    EXPECT_EQ(docs->currentId(), first);
+    EXPECT_TRUE(idTitled(docs->pages(), QStringLiteral("Meeting notes")).isEmpty());
+    EXPECT_TRUE(idTitled(docs->pages(), QStringLiteral("Weekly sync")).isEmpty());
+    EXPECT_EQ(docs->rowOf(weekly), nullptr);
+    EXPECT_TRUE(session->router().location().contains(QStringLiteral("doc=") + first));
 }
 
 // The tab and the team page in dark and in German, for looking at.
@@ -117,8 +354,17 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
                                         std::pair{QStringLiteral("light"), QStringLiteral("de")},
                                         std::pair{QStringLiteral("dark"), QStringLiteral("en")}}) {
         auto tab = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject), theme, locale);
-        ASSERT_NE(docsOf(*tab), nullptr);
+        DeskDocs* docs = docsOf(*tab);
+        ASSERT_NE(docs, nullptr);
         EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-tab-%1-%2.png").arg(theme, locale))));
+        rightClick(docs->rowOf(idTitled(docs->pages(), QStringLiteral("Onboarding guide"))));
+        tab->settle();
+        EXPECT_TRUE(withMenu(*tab, docs).save(pngPath(QStringLiteral("docs-menu-%1-%2.png").arg(theme, locale))));
+        if (docs->rowMenu()) docs->rowMenu()->close();
+        docs->searchField()->lineEdit()->setText(QStringLiteral("sync"));
+        docs->search(QStringLiteral("sync"));
+        tab->settle();
+        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-search-%1-%2.png").arg(theme, locale))));
         tab.reset();
         auto team = start(QStringLiteral("/projects/docs"), theme, locale);
         ASSERT_NE(docsOf(*team), nullptr);
