@@ -323,9 +323,12 @@ TEST_F(DocsPagesStandin, DeletingTheOpenPageOpensTheFirstAndADoubleStarSendsOnce
     for (TlButton* button : docs->findChildren<TlButton*>())
         if (button->isVisible() && button->toolTip() == "Add to favorites") star = button;
     ASSERT_NE(star, nullptr);
+    const qint64 before = standin->requests().isEmpty() ? -1 : standin->requests().last().seq;
     star->click();
     star->click();
     session->settle();
+    const auto stars = standin->requests(QStringLiteral("/api/v1/project-documents/*/favorite"), "PUT", before);
+    ASSERT_EQ(stars.size(), 1);
     EXPECT_TRUE(docs->favorites().contains(meetings));
     const auto api = session->container().read(docsApiProvider);
     EXPECT_TRUE(test::waitFor(api->favorites(kDocsProject)).contains(meetings));
