@@ -449,6 +449,7 @@ QWidget* DeskProjectWorkload::buildBody(const QList<WorkloadMember>& shown) {
         } else {
             calendar = new DeskWorkloadCalendar(shown, m_period.start, m_period.end(), m_openTask);
         }
+        calendar->setToday(today());
         view = calendar;
     }
     if (m_view != ProjectWlView::table) {

@@ -79,7 +79,7 @@ protected:
             p.drawText(QRectF(i * w, 0, w, kHeader), Qt::AlignCenter,
                        locale.toString(QDate(2024, 1, 1 + i), QStringLiteral("ddd")));
         }
-        const QDate today = QDate::currentDate();
+        const QDate today = m_calendar->today();
         const int largest = m_calendar->largestCount();
         for (const QDate& monday : m_weeks) {
             for (int i = 0; i < 7; ++i) {
@@ -287,6 +287,11 @@ void DeskWorkloadCalendar::selectDay(QDate day) {
     static_cast<DayGrid*>(m_grid)->setFocusDay(day);
     m_grid->update();
     rebuildPanel();
+}
+
+void DeskWorkloadCalendar::setToday(QDate day) {
+    m_today = day;
+    m_grid->update();
 }
 
 void DeskWorkloadCalendar::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,9 @@ public:
     void setMembers(QList<WorkloadMember> members);
     QDate selectedDay() const { return m_selected; }
     void selectDay(QDate day);
+    // The day marked as today (the page's clock); the system date until set.
+    QDate today() const { return m_today; }
+    void setToday(QDate day);
     // Day key -> member id -> that member's tasks on the day.
     using ByDay = QHash<QString, QHash<QString, QList<WorkloadTask>>>;
     const ByDay& byDay() const { return m_byDay; }
@@ -46,6 +49,7 @@ private:
     QDate m_end;
     std::function<void(const QString&)> m_openTask;
     QDate m_selected;
+    QDate m_today = QDate::currentDate();
     ByDay m_byDay;
     int m_largest = 1;
     QBoxLayout* m_layout = nullptr;
