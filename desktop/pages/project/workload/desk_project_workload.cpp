@@ -31,6 +31,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/insights/insights_parts.h"
 #include "desktop/pages/project/workload/desk_workload_calendar.h"
 #include "desktop/pages/project/workload/desk_workload_chart.h"
@@ -211,9 +212,13 @@ WorkloadQuery DeskProjectWorkload::query() const { return projectWlQuery(m_proje
 
 void DeskProjectWorkload::buildToolbar() {
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(24, 12, 24, 12);
-    row->setSpacing(8);
+    auto* outer = new QHBoxLayout(bar);
+    outer->setContentsMargins(24, 12, 24, 12);
+    outer->setSpacing(8);
+    auto* wrapped = new QWidget;
+    wrapped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* row = new TlWrapLayout(wrapped, 8, 8);
+    outer->addWidget(wrapped, 1);
     m_ranges = new DeskSegmented(
         {QVariant(int(ProjectWlRange::week)), QVariant(int(ProjectWlRange::month)), QVariant(int(ProjectWlRange::custom))},
         QVariant(int(m_period.range)), [this](const QVariant& v) {
@@ -246,7 +251,6 @@ void DeskProjectWorkload::buildToolbar() {
     row->addWidget(next);
     m_rangeLabel = text(QString(), 14, 700, &TlColors::text);
     row->addWidget(m_rangeLabel);
-    row->addSpacing(8);
     m_views = new DeskSegmented(
         {QVariant(int(ProjectWlView::table)), QVariant(int(ProjectWlView::chart)), QVariant(int(ProjectWlView::calendar))},
         QVariant(int(m_view)), [this](const QVariant& v) {
@@ -272,10 +276,9 @@ void DeskProjectWorkload::buildToolbar() {
     filters->addWidget(m_levelChip);
     m_filters->hide();
     row->addWidget(m_filters);
-    row->addStretch(1);
     auto* refreshButton = new TlIconButton(TlIcons::refresh, QString(), 32);
     connect(refreshButton, &TlIconButton::clicked, this, [this] { refresh(); });
-    row->addWidget(refreshButton);
+    outer->addWidget(refreshButton, 0, Qt::AlignTop);
     tlBindTexts(bar, [this, previous, next, todayButton, refreshButton](const AppLocalizations& l10n) {
         previous->setToolTip(l10n.deskPrevious());
         previous->setAccessibleName(l10n.deskPrevious());

@@ -27,6 +27,8 @@ namespace {
 constexpr int kGutter = 52;
 constexpr int kNames = 36;
 constexpr int kHeight = 320;
+// Room above the plot for the top axis label, which is centred on the top grid line.
+constexpr int kTop = 8;
 
 QColor levelColor(const TlColors& c, double percent) {
     if (percent > 100) return c.red;
@@ -98,7 +100,7 @@ class Plot : public QWidget {
 public:
     Plot(const DeskWorkloadChart* chart, QList<ProjectWlChartRow> rows, ProjectWlChartKind kind, double max, bool grow)
         : m_chart(chart), m_rows(std::move(rows)), m_kind(kind), m_max(max) {
-        setFixedHeight(kHeight);
+        setFixedHeight(kTop + kHeight);
         if (grow) m_in = new TlChartIn(this);
         for (const ProjectWlChartRow& row : m_rows) m_columns.push_back(new Column(chart->tooltipOf(row)));
         for (Column* column : m_columns) column->setParent(this);
@@ -109,7 +111,7 @@ public:
         m_step = std::clamp((width - kGutter) / double(n), 56.0, 160.0);
         setFixedWidth(std::max(width, int(std::ceil(kGutter + m_step * m_rows.size()))));
         for (int i = 0; i < m_columns.size(); ++i) {
-            m_columns[i]->setGeometry(QRect(int(kGutter + i * m_step), 0, int(m_step), kHeight));
+            m_columns[i]->setGeometry(QRect(int(kGutter + i * m_step), kTop, int(m_step), kHeight));
         }
         update();
     }
@@ -120,6 +122,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const TlColors& c = TlContext::tl(this);
+        p.translate(0, kTop);
         const qreal plot = kHeight - kNames;
         for (int i = 0; i <= 4; ++i) {
             const qreal y = std::round((1 - i / 4.0) * plot) - (i == 0 ? 1 : 0);
@@ -254,7 +257,7 @@ DeskWorkloadChart::DeskWorkloadChart(QList<ProjectWlChartRow> rows, QWidget* par
     m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setFixedHeight(kHeight + 12);
+    m_scroll->setFixedHeight(kTop + kHeight + 12);
     layout->addWidget(m_scroll);
     tlBindTexts(this, [this, legend](const AppLocalizations& l10n) {
         while (QLayoutItem* item = legend->takeAt(0)) {
@@ -317,6 +320,7 @@ void DeskWorkloadChart::refresh() {
     plot->setObjectName(QStringLiteral("workloadPlot"));
     m_plot = plot;
     m_scroll->setWidget(plot);
+    plot->setAutoFillBackground(false);
     plot->setViewWidth(m_scroll->viewport()->width());
 }
 
