@@ -244,6 +244,7 @@ void DeskProjectWorkload::buildToolbar() {
     row->addWidget(previous);
     auto* todayButton = new TlButton(QString(), TlButtonVariant::secondary);
     todayButton->setCompact(true);
+    todayButton->setMinimumButtonHeight(32);
     connect(todayButton, &TlButton::clicked, this, [this] { goToday(); });
     row->addWidget(todayButton);
     auto* next = new TlIconButton(TlIcons::chevronRight, QString(), 32);
