@@ -47,6 +47,13 @@ TEST(WorkloadChart, ColumnsWidenToOneSixtyAndScrollAtFiftySix) {
     one.show();
     QApplication::processEvents();
     EXPECT_EQ(columnWidths(one), QList<int>{160});
+    // The column takes the focus and reads the member's figures, the same text as its tooltip.
+    QWidget* column = nullptr;
+    for (QWidget* w : one.plot()->findChildren<QWidget*>())
+        if (w->focusPolicy() == Qt::StrongFocus) column = w;
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->accessibleName(), QStringLiteral("Ann\nUtilization: 50%\nLogged: 20 h\nCapacity: 40 h"));
+    EXPECT_EQ(column->toolTip(), column->accessibleName());
     EXPECT_FALSE(one.legend()->isVisible());
     one.setKind(ProjectWlChartKind::comparison);
     EXPECT_TRUE(one.legend()->isVisible());
