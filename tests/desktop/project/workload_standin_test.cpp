@@ -9,6 +9,8 @@
 #include "desktop/pages/project/workload/desk_project_workload.h"
 #include "desktop/pages/project/workload/desk_workload_calendar.h"
 #include "desktop/pages/project/workload/desk_workload_chart.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_state_views.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/standin_client.h"
 
@@ -112,6 +114,15 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             EXPECT_GT(calendar->count(QDate(2026, 1, 15)), 0);
             EXPECT_FALSE(calendar->panel()->findChildren<QWidget*>().isEmpty());
             EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-calendar-%1.png").arg(suffix))));
+
+            // A filter that keeps nobody: the no-match view, with both filters still offered.
+            tab->setMemberFilter({QStringLiteral("nobody")});
+            session->settle();
+            EXPECT_NE(tab->findChild<TlEmptyState*>(), nullptr);
+            EXPECT_EQ(tab->findChild<DeskWorkloadCalendar*>(), nullptr);
+            const QList<DeskMultiFilter*> filters = tab->findChildren<DeskMultiFilter*>();
+            ASSERT_EQ(filters.size(), 2);
+            EXPECT_TRUE(filters[0]->isVisible() && filters[1]->isVisible());
         }
     }
 }
