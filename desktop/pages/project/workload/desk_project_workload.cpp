@@ -439,7 +439,7 @@ QWidget* DeskProjectWorkload::buildBody(const QList<WorkloadMember>& shown) {
             const ProjectWlFigures f = projectWlFigures(m, m_period);
             rows.push_back({f.capacity, f.logged, m.name, f.percent});
         }
-        auto* chart = m_freshView ? nullptr : qobject_cast<DeskWorkloadChart*>(m_view3);
+        auto* chart = m_freshView ? nullptr : qobject_cast<DeskWorkloadChart*>(m_view3.data());
         if (chart) {
             chart->setRows(rows);
         } else {
@@ -447,7 +447,7 @@ QWidget* DeskProjectWorkload::buildBody(const QList<WorkloadMember>& shown) {
         }
         view = chart;
     } else {
-        auto* calendar = m_freshView ? nullptr : qobject_cast<DeskWorkloadCalendar*>(m_view3);
+        auto* calendar = m_freshView ? nullptr : qobject_cast<DeskWorkloadCalendar*>(m_view3.data());
         if (calendar) {
             calendar->setMembers(shown);
         } else {

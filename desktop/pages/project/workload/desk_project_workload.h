@@ -2,6 +2,7 @@
 // The workload tab of a project: for a week, a month or a custom range, every member's logged hours
 // against capacity as a table with expandable task lists, a chart or a calendar of task days.
 #include <QDate>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -72,7 +73,7 @@ private:
     DeskMultiFilter* m_levelChip = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_content = nullptr;
-    QWidget* m_view3 = nullptr;  // the chart or calendar kept across refreshes of the same period
+    QPointer<QWidget> m_view3;  // the chart or calendar kept across refreshes of the same period
 };
 
 }  // namespace tallowen
