@@ -312,13 +312,41 @@ module.exports = function registerMore(app, ctx, h) {
 
     // Project workload -----------------------------------------------------------------------------------
 
+    // Workload-only additions to the first demo project, read by no other route: a contractor without
+    // working hours who still logged 5 h today (no capacity, over-allocated), and for the first member a
+    // task over three calendar years, one with only a start and one with only an end.
+    store.addSeed('workload_extras', ({ data, ids: seedIds, clock: seedClock }) => {
+        const today = seedClock.iso().slice(0, 10);
+        const year = Number(today.slice(0, 4));
+        const shifted = (days) => new Date(seedClock.nowMs() + days * DAY).toISOString().slice(0, 10);
+        data.workload_extras = [{
+            project_id: seedIds.stable('project', 1),
+            member: {
+                project_member_id: seedIds.stable('workload_member', 1), team_member_id: null, name: 'Noor Haddad',
+                avatar_url: null, org_working_hours: 0, logged_on: today, logged_seconds: 5 * 3600,
+                has_any_assignment: true,
+                tasks: [{ task_id: seedIds.stable('workload_task', 1), entry_type: 'task', task_name: 'Contract review',
+                    start_date: today, end_date: null, status_name: 'In progress', status_color: '#f59e0b' }],
+            },
+            first_member_tasks: [
+                { task_id: seedIds.stable('workload_task', 2), entry_type: 'task', task_name: 'Platform migration',
+                    start_date: `${year - 1}-01-01`, end_date: `${year + 1}-12-31`, status_name: 'In progress',
+                    status_color: '#3b82f6' },
+                { task_id: seedIds.stable('workload_task', 3), entry_type: 'task', task_name: 'Vendor onboarding',
+                    start_date: today, end_date: null, status_name: 'To do', status_color: null },
+                { task_id: seedIds.stable('workload_task', 4), entry_type: 'task', task_name: 'Security audit sign-off',
+                    start_date: null, end_date: shifted(2), status_name: 'To do', status_color: '#ef4444' },
+            ],
+        }];
+    });
+
     app.get('/api/v1/workload-gannt/workload-members/:projectId', signedIn((req, res, user) => {
         const project = projectOf(user, req.params.projectId);
         const from = String(req.query.start_date || '');
         const to = String(req.query.end_date || '');
         const settings = settingsOf(user);
         const members = store.collection('project_members').filter((pm) => pm.project_id === project.id);
-        return ok(res, members.map((pm) => {
+        const rows = members.map((pm) => {
             const mv = memberView(pm.team_member_id);
             const mine = tasksOf(project.id).filter((t) => (t.assignees || []).includes(pm.team_member_id));
             const logs = store.collection('time_logs').filter((l) => mine.some((t) => t.id === l.task_id)
@@ -339,7 +367,14 @@ module.exports = function registerMore(app, ctx, h) {
                 org_working_days: Object.fromEntries(WEEKDAYS.map((d) => [d, settings.workingDays.includes(d)])),
                 logs_date_union: { total_time_spent_seconds: seconds }, has_any_assignment: mine.length > 0, tasks: entries,
             };
-        }));
+        });
+        store.collection('workload_extras').filter((x) => x.project_id === project.id).forEach((x) => {
+            if (rows.length) rows[0].tasks = rows[0].tasks.concat(x.first_member_tasks);
+            const { logged_on: on, logged_seconds: logged, ...member } = x.member;
+            rows.push({ ...member, org_working_days: rows.length ? rows[0].org_working_days : {},
+                logs_date_union: { total_time_spent_seconds: on >= from && on <= to ? logged : 0 } });
+        });
+        return ok(res, rows);
     }));
 
     require('./_planning_links')(app, ctx, h);

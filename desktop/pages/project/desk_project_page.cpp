@@ -40,6 +40,7 @@
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/project/desk_project_reports.h"
 #include "desktop/pages/project/insights/desk_project_insights.h"
+#include "desktop/pages/project/workload/desk_project_workload.h"
 #include "desktop/pages/project/desk_releases.h"
 #include "desktop/pages/project/desk_updates_thread.h"
 #include "desktop/pages/project/desk_task_list.h"
@@ -395,6 +396,8 @@ void DeskProjectPage::buildBody() {
         body = new DeskProjectReports(m_container, projectId);
     } else if (tab == DeskProjectTab::insights) {
         body = new DeskProjectInsights(m_container, projectId);
+    } else if (tab == DeskProjectTab::workload) {
+        body = new DeskProjectWorkload(m_container, projectId, [this](const QString& id) { openTask(id); });
     } else if (tab == DeskProjectTab::updates) {
         body = deskUpdatesColumn(new DeskUpdatesThread(m_container, projectId, [this](const QString& id) { openTask(id); }));
     } else if (tab == DeskProjectTab::docs) {

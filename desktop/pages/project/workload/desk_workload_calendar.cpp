@@ -1,0 +1,363 @@
+#include "desktop/pages/project/workload/desk_workload_calendar.h"
+
+#include <QAccessible>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/date_texts.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/project/insights/insights_parts.h"
+#include "desktop/pages/project/workload/workload_parts.h"
+#include "features/workload/domain/workload_period_rules.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr int kHeader = 28;
+constexpr int kCell = 76;
+
+QString keyOf(QDate day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The grid of weeks: paints the days, takes the focus, moves it with the arrows and picks with Space or
+// Return (or a click on a day of the period).
+class DayGrid : public QWidget {
+public:
+    explicit DayGrid(DeskWorkloadCalendar* calendar) : m_calendar(calendar) {
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_focus = calendar->start();
+        relayout();
+    }
+    void relayout() {
+        m_weeks = projectWlCalendarWeeks(m_calendar->start(), m_calendar->end());
+        setFixedHeight(kHeader + int(m_weeks.size()) * kCell);
+        updateName();
+        update();
+    }
+    QDate focusDay() const { return m_focus; }
+    void setFocusDay(QDate day) {
+        if (day < m_calendar->start() || day > m_calendar->end()) return;
+        m_focus = day;
+        updateName();
+        update();
+    }
+    QRectF cellRect(QDate day) const {
+        if (m_weeks.isEmpty()) return {};
+        const qint64 offset = m_weeks.front().daysTo(day);
+        const qreal w = width() / 7.0;
+        return QRectF((offset % 7) * w, kHeader + (offset / 7) * kCell, w, kCell);
+    }
+    QString cellName(QDate day) const {
+        const QLocale locale = insightsLocale(this);
+        return formatDateSkeleton(day, "MMMEd", locale) + QStringLiteral(", ") +
+               tlCatalogue(this).deskTaskCount(m_calendar->count(day));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& c = TlContext::tl(this);
+        const QLocale locale = insightsLocale(this);
+        const qreal w = width() / 7.0;
+        QFont head = font();
+        head.setPixelSize(12);
+        head.setWeight(QFont::DemiBold);
+        p.setFont(head);
+        p.setPen(c.text3);
+        for (int i = 0; i < 7; ++i) {
+            p.drawText(QRectF(i * w, 0, w, kHeader), Qt::AlignCenter,
+                       locale.toString(QDate(2024, 1, 1 + i), QStringLiteral("ddd")));
+        }
+        const QDate today = m_calendar->today();
+        const int largest = m_calendar->largestCount();
+        for (const QDate& monday : m_weeks) {
+            for (int i = 0; i < 7; ++i) {
+                const QDate day = monday.addDays(i);
+                const bool inPeriod = day >= m_calendar->start() && day <= m_calendar->end();
+                const int count = inPeriod ? m_calendar->count(day) : 0;
+                const QRectF cell = cellRect(day).adjusted(2, 2, -2, -2);
+                QColor fill = Qt::transparent;
+                if (count > 0) {
+                    fill = c.primary;
+                    fill.setAlphaF(0.08 + 0.32 * count / double(largest));
+                } else if (!inPeriod) {
+                    fill = c.surface2;
+                }
+                const bool selected = day == m_calendar->selectedDay();
+                p.setBrush(fill);
+                p.setPen(selected ? QPen(c.primary, 2) : QPen(c.border, 1));
+                p.drawRoundedRect(cell, 8, 8);
+                if (hasFocus() && day == m_focus) {
+                    p.setBrush(Qt::NoBrush);
+                    p.setPen(QPen(c.primary, 2, Qt::DashLine));
+                    p.drawRoundedRect(cell.adjusted(3, 3, -3, -3), 6, 6);
+                }
+                QFont number = font();
+                number.setPixelSize(13);
+                number.setWeight(day == today ? QFont::ExtraBold : QFont::DemiBold);
+                p.setFont(number);
+                p.setPen(!inPeriod ? c.text3 : day == today ? c.text : c.text2);
+                p.drawText(cell.adjusted(8, 6, -8, -6), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
+                if (count > 0) {
+                    QFont small = font();
+                    small.setPixelSize(12);
+                    small.setWeight(QFont::Bold);
+                    p.setFont(small);
+                    p.setPen(c.text);
+                    const QString label = QFontMetricsF(small).elidedText(tlCatalogue(this).deskTaskCount(count),
+                                                                          Qt::ElideRight, cell.width() - 12);
+                    p.drawText(cell.adjusted(6, 6, -6, -6), Qt::AlignLeft | Qt::AlignBottom, label);
+                }
+            }
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || m_weeks.isEmpty()) return;
+        const QPointF pos = event->position();
+        if (pos.y() < kHeader) return;
+        const int col = std::clamp(int(pos.x() / (width() / 7.0)), 0, 6);
+        const int row = int((pos.y() - kHeader) / kCell);
+        if (row < 0 || row >= m_weeks.size()) return;
+        const QDate day = m_weeks[row].addDays(col);
+        if (day < m_calendar->start() || day > m_calendar->end()) return;
+        m_focus = day;
+        m_calendar->selectDay(day);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        int step = 0;
+        switch (event->key()) {
+            case Qt::Key_Left: step = -1; break;
+            case Qt::Key_Right: step = 1; break;
+            case Qt::Key_Up: step = -7; break;
+            case Qt::Key_Down: step = 7; break;
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter: m_calendar->selectDay(m_focus); return;
+            default: QWidget::keyPressEvent(event); return;
+        }
+        const QDate next = m_focus.addDays(step);
+        if (next >= m_calendar->start() && next <= m_calendar->end()) setFocusDay(next);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    void updateName() {
+        if (!m_focus.isValid()) return;
+        setAccessibleName(cellName(m_focus));
+        if (hasFocus()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
+    DeskWorkloadCalendar* m_calendar;
+    QList<QDate> m_weeks;
+    QDate m_focus;
+};
+
+class Panel : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& c = TlContext::tl(this);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(c.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+// A task line of the panel: opens the task on a click, Return or Space.
+class TaskLine : public QWidget {
+public:
+    explicit TaskLine(std::function<void()> open) : m_open(std::move(open)) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_open();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+            m_open();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(TlContext::tl(this).primary, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
+    auto* l = new TlLabel(text);
+    l->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, color);
+    return l;
+}
+
+}  // namespace
+
+DeskWorkloadCalendar::DeskWorkloadCalendar(QList<WorkloadMember> members, QDate start, QDate end,
+                                           std::function<void(const QString&)> openTask, QWidget* parent)
+    : QWidget(parent), m_members(std::move(members)), m_start(start), m_end(end), m_openTask(std::move(openTask)) {
+    recompute();
+    m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(16);
+    m_grid = new DayGrid(this);
+    m_grid->setObjectName(QStringLiteral("workloadDays"));
+    m_layout->addWidget(m_grid, 1, Qt::AlignTop);
+    m_panel = new Panel;
+    m_panel->setFixedWidth(320);
+    m_panelLayout = new QVBoxLayout(m_panel);
+    m_panelLayout->setContentsMargins(16, 16, 16, 16);
+    m_layout->addWidget(m_panel, 0, Qt::AlignTop);
+    tlBindTexts(this, [this](const AppLocalizations&) {
+        static_cast<DayGrid*>(m_grid)->relayout();
+        rebuildPanel();
+    });
+}
+
+void DeskWorkloadCalendar::recompute() {
+    m_byDay.clear();
+    for (const WorkloadMember& member : m_members) {
+        for (const WorkloadTask& task : member.tasks) {
+            for (const QDate& day : workloadTaskDays(task, m_start, m_end)) m_byDay[keyOf(day)][member.id].push_back(task);
+        }
+    }
+    m_largest = 1;
+    for (QDate day = m_start; day.isValid() && day <= m_end; day = day.addDays(1)) {
+        m_largest = std::max(m_largest, count(day));
+    }
+}
+
+int DeskWorkloadCalendar::count(QDate day) const {
+    const auto it = m_byDay.constFind(keyOf(day));
+    if (it == m_byDay.cend()) return 0;
+    int total = 0;
+    for (const QList<WorkloadTask>& tasks : *it) total += int(tasks.size());
+    return total;
+}
+
+void DeskWorkloadCalendar::setMembers(QList<WorkloadMember> members) {
+    m_members = std::move(members);
+    recompute();
+    static_cast<DayGrid*>(m_grid)->relayout();
+    rebuildPanel();
+}
+
+void DeskWorkloadCalendar::selectDay(QDate day) {
+    if (day < m_start || day > m_end) return;
+    m_selected = day;
+    static_cast<DayGrid*>(m_grid)->setFocusDay(day);
+    m_grid->update();
+    rebuildPanel();
+}
+
+void DeskWorkloadCalendar::setToday(QDate day) {
+    m_today = day;
+    m_grid->update();
+}
+
+void DeskWorkloadCalendar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= 900;
+    m_layout->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_layout->setSpacing(wide ? 16 : 12);
+    m_panel->setFixedWidth(wide ? 320 : QWIDGETSIZE_MAX);
+    if (!wide) m_panel->setMinimumWidth(0);
+}
+
+void DeskWorkloadCalendar::rebuildPanel() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (m_panelContent) {
+        m_panelLayout->removeWidget(m_panelContent);
+        m_panelContent->deleteLater();
+    }
+    m_panelContent = new QWidget;
+    auto* column = new QVBoxLayout(m_panelContent);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (!m_selected.isValid()) {
+        auto* pick = label(l10n.deskPwCalPick(), 13, 400, &TlColors::text3);
+        pick->setWrapping(true);
+        column->addWidget(pick);
+    } else {
+        auto* title = label(formatDateSkeleton(m_selected, "yMMMMEEEEd", insightsLocale(this)), 15, 800, &TlColors::text);
+        title->setWrapping(true);
+        column->addWidget(title);
+        column->addSpacing(4);
+        const auto it = m_byDay.constFind(keyOf(m_selected));
+        if (it == m_byDay.cend()) {
+            column->addWidget(label(l10n.deskPwCalNone(), 13, 400, &TlColors::text3));
+        } else {
+            for (const WorkloadMember& member : m_members) {
+                const auto tasks = it->constFind(member.id);
+                if (tasks == it->cend()) continue;
+                auto* head = new QWidget;
+                auto* headRow = new QHBoxLayout(head);
+                headRow->setContentsMargins(0, 6, 0, 0);
+                headRow->setSpacing(8);
+                auto* avatar = new TlAvatar(member.name, 22);
+                if (member.avatarUrl) avatar->setImageUrl(*member.avatarUrl);
+                headRow->addWidget(avatar);
+                auto* name = label(member.name, 13, 700, &TlColors::text);
+                name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                headRow->addWidget(name, 1);
+                column->addWidget(head);
+                for (const WorkloadTask& task : *tasks) {
+                    auto* line = new TaskLine([this, id = task.id] { m_openTask(id); });
+                    line->setObjectName(QStringLiteral("dayTask:") + member.id + u':' + task.id);
+                    line->setAccessibleName(task.name);
+                    auto* row = new QHBoxLayout(line);
+                    row->setContentsMargins(6, 4, 6, 4);
+                    row->setSpacing(8);
+                    row->addWidget(new DeskWorkloadDot(colorFromHex(task.statusColor.value_or(QString()),
+                                                                    TlContext::tl(this).text3)));
+                    auto* taskName = label(task.name, 13, 400, &TlColors::text2);
+                    taskName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                    row->addWidget(taskName, 1);
+                    column->addWidget(line);
+                }
+            }
+        }
+    }
+    m_panelLayout->addWidget(m_panelContent);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,52 @@
+#pragma once
+// The chart view of the workload tab: one column per member, the utilisation as one bar or capacity and
+// logged hours side by side, on a shared scale; the kind and the order are chosen in its header. Each
+// column takes the keyboard focus and reads the member's figures.
+#include <QList>
+#include <QWidget>
+
+#include "features/workload/domain/workload_period_rules.h"
+
+class QLabel;
+class QScrollArea;
+
+namespace tallowen {
+
+class DeskMenuChip;
+class DeskSegmented;
+class TlChartIn;
+
+// The text of an axis value: the rounded percent with "%", or the short number of hours with the unit.
+QString deskWorkloadTick(const QObject* place, ProjectWlChartKind kind, double value);
+
+class DeskWorkloadChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskWorkloadChart(QList<ProjectWlChartRow> rows, QWidget* parent = nullptr);
+
+    void setRows(QList<ProjectWlChartRow> rows);
+    ProjectWlChartKind kind() const { return m_kind; }
+    void setKind(ProjectWlChartKind kind);
+    ProjectWlChartSort sort() const { return m_sort; }
+    void setSort(ProjectWlChartSort sort);
+    // The rows in the chosen order, the scale's top and the tooltip of a column (for tests).
+    QList<ProjectWlChartRow> ordered() const { return projectWlChartSorted(m_rows, m_sort); }
+    double scaleMax() const { return projectWlChartMax(m_kind, m_rows); }
+    QString tooltipOf(const ProjectWlChartRow& row) const;
+    QWidget* plot() const { return m_plot; }
+    QWidget* legend() const { return m_legend; }
+
+private:
+    void refresh();
+
+    QList<ProjectWlChartRow> m_rows;
+    ProjectWlChartKind m_kind = ProjectWlChartKind::utilization;
+    ProjectWlChartSort m_sort = ProjectWlChartSort::utilization;
+    DeskSegmented* m_kinds = nullptr;
+    QWidget* m_legend = nullptr;
+    DeskMenuChip* m_order = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_plot = nullptr;
+};
+
+}  // namespace tallowen

@@ -1,0 +1,131 @@
+// The workload tab over the stand-in's demo project: the table with a member opened by keyboard, both
+// charts and the calendar with a day picked by keyboard, in both themes and two languages; the member
+// without working hours who logged time reads as over-allocated.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "desktop/pages/project/workload/desk_project_workload.h"
+#include "desktop/pages/project/workload/desk_workload_calendar.h"
+#include "desktop/pages/project/workload/desk_workload_chart.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_state_views.h"
+#include "tests/render/screen_session.h"
+#include "tests/support/standin_client.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+class WorkloadStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenSession::installSettleDriver();
+        standin = test::StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+    }
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.theme = theme;
+        options.locale = locale;
+        options.size = QSize(1400, 900);
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=workload"));
+        return session;
+    }
+    static QString file(const QString& name) {
+        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    static QList<QWidget*> memberRows(DeskProjectWorkload* tab) {
+        QList<QWidget*> rows;
+        for (QWidget* w : tab->findChildren<QWidget*>())
+            if (w->objectName().startsWith(QStringLiteral("member:")) && w->isVisible()) rows << w;
+        return rows;
+    }
+
+    std::optional<test::StandinClient> standin;
+};
+
+TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
+    for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            const QString suffix = theme + u'-' + locale;
+            auto session = start(theme, locale);
+            auto* tab = session->window()->findChild<DeskProjectWorkload*>();
+            ASSERT_NE(tab, nullptr);
+            session->settle();
+            const QList<QWidget*> rows = memberRows(tab);
+            ASSERT_GE(rows.size(), 2);
+
+            // The contractor without working hours logged 5 h: over-allocated, not under-used.
+            bool contractor = false;
+            for (QWidget* row : rows) {
+                if (row->accessibleName().startsWith(QStringLiteral("Noor Haddad"))) {
+                    contractor = true;
+                    EXPECT_TRUE(row->accessibleName().contains(QStringLiteral("101%"))) << row->accessibleName().toStdString();
+                }
+            }
+            EXPECT_TRUE(contractor);
+
+            // Return on the first row opens its task list (the two-year task among them).
+            const QString first = rows.first()->objectName().mid(7);
+            rows.first()->setFocus();
+            QTest::keyClick(rows.first(), Qt::Key_Return);
+            session->settle();
+            EXPECT_TRUE(tab->expanded().contains(first));
+            QWidget* again = tab->findChild<QWidget*>(QStringLiteral("member:") + first);
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(session->window()->focusWidget(), again);
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-table-%1.png").arg(suffix))));
+
+            tab->setView(ProjectWlView::chart);
+            session->settle();
+            auto* chart = tab->findChild<DeskWorkloadChart*>();
+            ASSERT_NE(chart, nullptr);
+            EXPECT_FALSE(chart->legend()->isVisible());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-chart-%1.png").arg(suffix))));
+            chart->setKind(ProjectWlChartKind::comparison);
+            session->settle();
+            EXPECT_TRUE(chart->legend()->isVisible());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-compare-%1.png").arg(suffix))));
+
+            tab->setView(ProjectWlView::calendar);
+            session->settle();
+            auto* calendar = tab->findChild<DeskWorkloadCalendar*>();
+            ASSERT_NE(calendar, nullptr);
+            EXPECT_FALSE(calendar->selectedDay().isValid());
+            calendar->grid()->setFocus();
+            QTest::keyClick(calendar->grid(), Qt::Key_Right);
+            QTest::keyClick(calendar->grid(), Qt::Key_Right);
+            QTest::keyClick(calendar->grid(), Qt::Key_Right);
+            QTest::keyClick(calendar->grid(), Qt::Key_Return);
+            session->settle();
+            // The week starts on Monday 12 January; three steps right is Thursday, the stand-in's today.
+            EXPECT_EQ(calendar->selectedDay(), QDate(2026, 1, 15));
+            EXPECT_GT(calendar->count(QDate(2026, 1, 15)), 0);
+            EXPECT_FALSE(calendar->panel()->findChildren<QWidget*>().isEmpty());
+            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-calendar-%1.png").arg(suffix))));
+
+            // A filter that keeps nobody: the no-match view, with both filters still offered.
+            tab->setMemberFilter({QStringLiteral("nobody")});
+            session->settle();
+            EXPECT_NE(tab->findChild<TlEmptyState*>(), nullptr);
+            EXPECT_EQ(tab->findChild<DeskWorkloadCalendar*>(), nullptr);
+            const QList<DeskMultiFilter*> filters = tab->findChildren<DeskMultiFilter*>();
+            ASSERT_EQ(filters.size(), 2);
+            EXPECT_TRUE(filters[0]->isVisible() && filters[1]->isVisible());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tallowen

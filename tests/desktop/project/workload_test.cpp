@@ -1,0 +1,124 @@
+// The workload chart and calendar on their own: the axis texts of both kinds, the column widths on a wide
+// and a narrow chart, the legend of the comparison, the calendar's counts, shading inputs and its layout
+// at 899 and 900 px.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLayout>
+#include <QScrollArea>
+
+#include "desktop/pages/project/workload/desk_workload_calendar.h"
+#include "desktop/pages/project/workload/desk_workload_chart.h"
+
+namespace tallowen {
+namespace {
+
+QStringList ticks(const QObject* place, ProjectWlChartKind kind, double max) {
+    QStringList out;
+    for (int i = 0; i <= 4; ++i) out << deskWorkloadTick(place, kind, max * i / 4);
+    return out;
+}
+
+TEST(WorkloadChart, AxisTextsOfBothKinds) {
+    DeskWorkloadChart chart({{40, 48, QStringLiteral("Ann"), 120}});
+    EXPECT_NEAR(chart.scaleMax(), 120, 1e-9);
+    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::utilization, chart.scaleMax()),
+              (QStringList{"0%", "30%", "60%", "90%", "120%"}));
+    chart.setKind(ProjectWlChartKind::comparison);
+    EXPECT_NEAR(chart.scaleMax(), 52.8, 1e-9);
+    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::comparison, chart.scaleMax()),
+              (QStringList{"0 h", "13 h", "26 h", "40 h", "53 h"}));
+    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::comparison, 1.1),
+              (QStringList{"0 h", "0.3 h", "0.6 h", "0.8 h", "1.1 h"}));
+    EXPECT_EQ(chart.tooltipOf({40, 48, QStringLiteral("Ann"), 120}),
+              QStringLiteral("Ann\nUtilization: 120%\nLogged: 48 h\nCapacity: 40 h"));
+}
+
+TEST(WorkloadChart, ColumnsWidenToOneSixtyAndScrollAtFiftySix) {
+    auto columnWidths = [](DeskWorkloadChart& chart) {
+        QList<int> widths;
+        for (QWidget* w : chart.plot()->findChildren<QWidget*>()) {
+            if (w->focusPolicy() == Qt::StrongFocus) widths << w->width();
+        }
+        return widths;
+    };
+    DeskWorkloadChart one({{40, 20, QStringLiteral("Ann"), 50}});
+    one.resize(1200, 420);
+    one.show();
+    QApplication::processEvents();
+    EXPECT_EQ(columnWidths(one), QList<int>{160});
+    // The column takes the focus and reads the member's figures, the same text as its tooltip.
+    QWidget* column = nullptr;
+    for (QWidget* w : one.plot()->findChildren<QWidget*>())
+        if (w->focusPolicy() == Qt::StrongFocus) column = w;
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->accessibleName(), QStringLiteral("Ann\nUtilization: 50%\nLogged: 20 h\nCapacity: 40 h"));
+    EXPECT_EQ(column->toolTip(), column->accessibleName());
+    EXPECT_FALSE(one.legend()->isVisible());
+    one.setKind(ProjectWlChartKind::comparison);
+    EXPECT_TRUE(one.legend()->isVisible());
+    one.setKind(ProjectWlChartKind::utilization);
+    EXPECT_FALSE(one.legend()->isVisible());
+
+    QList<ProjectWlChartRow> rows;
+    for (int i = 0; i < 30; ++i) rows.push_back({40, double(i), QStringLiteral("M%1").arg(i), i * 2.5});
+    DeskWorkloadChart many(rows);
+    many.resize(600, 420);
+    many.show();
+    QApplication::processEvents();
+    const QList<int> widths = columnWidths(many);
+    ASSERT_EQ(widths.size(), 30);
+    EXPECT_EQ(widths.front(), 56);
+    EXPECT_EQ(many.plot()->width(), 52 + 56 * 30);
+    EXPECT_GT(many.plot()->width(), many.findChild<QScrollArea*>()->viewport()->width());
+}
+
+WorkloadTask task(const char* id, std::optional<QString> start, std::optional<QString> end) {
+    WorkloadTask t;
+    t.id = QString::fromLatin1(id);
+    t.name = t.id;
+    t.start = std::move(start);
+    t.end = std::move(end);
+    return t;
+}
+
+TEST(WorkloadCalendar, CountsInThePeriodAndTheLargest) {
+    WorkloadMember a;
+    a.id = QStringLiteral("a");
+    a.name = QStringLiteral("Ann");
+    a.tasks = {task("edge", QStringLiteral("2024-05-30"), QStringLiteral("2024-06-02")),
+               task("one", QStringLiteral("2024-06-03"), std::nullopt),
+               task("never", QStringLiteral("2024-06-05"), QStringLiteral("2024-06-04"))};
+    WorkloadMember b = a;
+    b.id = QStringLiteral("b");
+    b.tasks = {task("one", std::nullopt, QStringLiteral("2024-06-03"))};
+    DeskWorkloadCalendar calendar({a, b}, QDate(2024, 6, 1), QDate(2024, 6, 30), [](const QString&) {});
+    EXPECT_EQ(calendar.count(QDate(2024, 5, 31)), 0);
+    EXPECT_EQ(calendar.count(QDate(2024, 6, 1)), 1);
+    EXPECT_EQ(calendar.count(QDate(2024, 6, 2)), 1);
+    EXPECT_EQ(calendar.count(QDate(2024, 6, 3)), 2);  // once per member
+    EXPECT_EQ(calendar.count(QDate(2024, 6, 4)), 0);
+    EXPECT_EQ(calendar.largestCount(), 2);
+    // Days outside the period do not react; a day inside is picked.
+    calendar.selectDay(QDate(2024, 5, 31));
+    EXPECT_FALSE(calendar.selectedDay().isValid());
+    calendar.selectDay(QDate(2024, 6, 4));
+    EXPECT_EQ(calendar.selectedDay(), QDate(2024, 6, 4));
+}
+
+TEST(WorkloadCalendar, PanelBesideTheGridFromNineHundredPixels) {
+    DeskWorkloadCalendar calendar({}, QDate(2024, 6, 3), QDate(2024, 6, 9), [](const QString&) {});
+    calendar.resize(899, 700);
+    calendar.show();
+    QApplication::processEvents();
+    calendar.layout()->activate();
+    EXPECT_GE(calendar.panel()->y(), calendar.grid()->geometry().bottom());
+    calendar.resize(900, 700);
+    QApplication::processEvents();
+    calendar.layout()->activate();
+    EXPECT_EQ(calendar.panel()->width(), 320);
+    EXPECT_GT(calendar.panel()->x(), calendar.grid()->geometry().right());
+}
+
+}  // namespace
+}  // namespace tallowen
