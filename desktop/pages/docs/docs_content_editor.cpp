@@ -26,14 +26,14 @@ void DocsContentEditor::setLines(const QList<DocLine>& lines) {
     };
     m_editor = new DocEditor(std::move(options), this);
     m_layout->addWidget(m_editor, 1);
-    m_editor->textEdit()->setReadOnly(m_readOnly);
+    m_editor->setReadOnly(m_readOnly);
 }
 
 QList<DocLine> DocsContentEditor::lines() const { return m_editor->lines(); }
 
 void DocsContentEditor::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
-    m_editor->textEdit()->setReadOnly(readOnly);
+    m_editor->setReadOnly(readOnly);
 }
 
 }  // namespace tallowen

@@ -273,11 +273,13 @@ public:
     // Lines a newer client wrote stay as they are: while the caret or the selection is on one, the field
     // takes no typing, pasting or dropping; the caret still moves and the text can be copied.
     void lockKeptLines() {
-        const bool lock = touchesKeptLine(textCursor());
+        const bool lock = locked || touchesKeptLine(textCursor());
         if (lock == isReadOnly()) return;
         setReadOnly(lock);
         if (lock) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
+
+    bool locked = false;  // the whole text is read only (set by the editor's owner)
 
     // As tall as the text, from about four lines up to a screenful; beyond that the text scrolls.
     QSize sizeHint() const override {
@@ -506,6 +508,15 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
 
 DocEditor::~DocEditor() {
     qApp->removeEventFilter(this);
+}
+
+void DocEditor::setReadOnly(bool readOnly) {
+    m_edit->locked = readOnly;
+    m_edit->lockKeptLines();
+}
+
+bool DocEditor::isReadOnly() const {
+    return m_edit->locked;
 }
 
 QList<DocLine> DocEditor::lines() const {

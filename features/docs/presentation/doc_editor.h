@@ -62,6 +62,9 @@ public:
 
     QList<DocLine> lines() const;
     QTextEdit* textEdit() const;
+    // The whole text read only, or editable again (lines a newer client wrote stay read only either way).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
     // The widget whose area counts as inside for the tap-outside report (the editor itself by default): a
     // section may include its own buttons.
     void setTapRegion(QWidget* region);

@@ -205,6 +205,16 @@ TEST(DocEditorTest, LinesOfANewerClientStayAsTheyCame) {
     ASSERT_EQ(after.size(), 3);
     EXPECT_EQ(after[1], lines[1]);
     EXPECT_EQ(after[2]->text.text(), QStringLiteral("afters"));
+
+    // A text its owner made read only stays so wherever the caret goes, and comes back editable.
+    editor->setReadOnly(true);
+    caretAt(1, false);
+    caretAt(0, false);
+    EXPECT_TRUE(edit->isReadOnly());
+    press(Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(editor->lines()[0], lines[0]);
+    editor->setReadOnly(false);
+    EXPECT_FALSE(edit->isReadOnly());
 }
 
 }  // namespace
