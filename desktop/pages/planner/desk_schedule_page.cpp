@@ -155,8 +155,6 @@ DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTask
     column->addWidget(new TimelineDivider);
 
     m_content = new QWidget;
-    auto* content = new QVBoxLayout(m_content);
-    content->setContentsMargins(0, 0, 0, 0);
     ScheduleGridActions actions;
     actions.move = [this](const ScheduleDrag& drag, const QString& member, QDate day) {
         QString name;
@@ -171,7 +169,7 @@ DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTask
     actions.openTask = [this](const PlannerTask& task) { openTask(task); };
     actions.addTask = [this](QDate day, const QString& member) { addTask(day, member); };
     m_grid = new ScheduleGrid(std::move(actions));
-    content->addWidget(m_grid);
+    m_state = new TlStateLayout(m_content, m_grid);
     column->addWidget(m_content, 1);
 
     tlBindTexts(this, [this, title, subtitle, refreshButton, settingsButton](const AppLocalizations& l10n) {
@@ -194,7 +192,7 @@ DeskSchedulePage::~DeskSchedulePage() {
 }
 
 ScheduleGrid* DeskSchedulePage::grid() const {
-    return m_grid && !m_stateView ? m_grid : nullptr;
+    return m_grid && !m_state->stateView() ? m_grid : nullptr;
 }
 
 void DeskSchedulePage::setZoom(ScheduleZoom zoom) {
@@ -359,15 +357,16 @@ void DeskSchedulePage::saveEstimate(const PlannerTask& task, double minutes) {
            [messenger](const AppException& error) { messenger.error(error); });
 }
 
+QWidget* DeskSchedulePage::stateView() const {
+    return m_state->stateView();
+}
+
 void DeskSchedulePage::setStateView(QWidget* view) {
-    if (m_stateView == view) return;
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
+    if (m_state->stateView() == view) return;
     if (view) {
-        m_content->layout()->addWidget(view);
-        m_grid->hide();
+        m_state->showState(view);
     } else {
-        m_grid->show();
+        m_state->showMain();
     }
 }
 
@@ -488,7 +487,7 @@ void DeskSchedulePage::rebuild() {
         return;
     }
     if (!members.hasValue()) {
-        if (!qobject_cast<TlSkeletonList*>(m_stateView)) setStateView(new TlSkeletonList(8));
+        if (!qobject_cast<TlSkeletonList*>(m_state->stateView())) setStateView(new TlSkeletonList(8));
         return;
     }
     std::optional<QSet<QString>> projectSet;
@@ -503,7 +502,7 @@ void DeskSchedulePage::rebuild() {
             return;
         }
         if (!set.hasValue()) {
-            if (!qobject_cast<TlSkeletonList*>(m_stateView)) setStateView(new TlSkeletonList(8));
+            if (!qobject_cast<TlSkeletonList*>(m_state->stateView())) setStateView(new TlSkeletonList(8));
             return;
         }
         projectSet = set.value();
@@ -533,7 +532,7 @@ void DeskSchedulePage::rebuild() {
     input.today = scheduleToday(m_container);
     m_grid->setInput(input);
     if (m_grid->rows().isEmpty()) {
-        if (!qobject_cast<TlEmptyState*>(m_stateView)) {
+        if (!qobject_cast<TlEmptyState*>(m_state->stateView())) {
             setStateView(new TlEmptyState(l10n.deskSchEmptyTitle(),
                                           {.message = l10n.deskSchEmptyBody(), .icon = TlIcon{0xe7ef}, .compact = true}));
         }

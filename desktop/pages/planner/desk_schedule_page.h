@@ -15,6 +15,7 @@
 namespace tallowen {
 
 class Container;
+class TlStateLayout;
 class DeskMultiFilter;
 class DeskSegmented;
 class ScheduleGrid;
@@ -45,7 +46,7 @@ public:
     void refresh();
     void editSettings();
     ScheduleGrid* grid() const;
-    QWidget* stateView() const { return m_stateView; }
+    QWidget* stateView() const;
     DeskMultiFilter* filter(int index) const { return m_filters.value(index); }
 
     // A dropped chip: saves the move, reloads and offers an undo.
@@ -78,7 +79,7 @@ private:
     QList<DeskMultiFilter*> m_filters;
     QWidget* m_content = nullptr;
     ScheduleGrid* m_grid = nullptr;
-    QWidget* m_stateView = nullptr;
+    TlStateLayout* m_state = nullptr;  // the table, or a state view in its place
 };
 
 }  // namespace tallowen

@@ -202,11 +202,9 @@ DeskTimelinePage::DeskTimelinePage(Container& container, QWidget* parent)
     column->addWidget(divider);
 
     m_content = new QWidget;
-    auto* content = new QVBoxLayout(m_content);
-    content->setContentsMargins(0, 0, 0, 0);
     m_chart = new DeskTimeChart(kNameWidth, m_rows.get());
     m_rows->chart = m_chart;
-    content->addWidget(m_chart);
+    m_state = new TlStateLayout(m_content, m_chart);
     column->addWidget(m_content, 1);
 
     tlBindTexts(this, [this, title, subtitle, refresh](const AppLocalizations& l10n) {
@@ -345,15 +343,16 @@ void DeskTimelinePage::toToday() {
     m_chart->scrollToX(timelineTodayOffset(m_window.first.daysTo(today), deskZoomDayWidth(m_zoom), m_chart->maximumScrollX()));
 }
 
+QWidget* DeskTimelinePage::stateView() const {
+    return m_state->stateView();
+}
+
 void DeskTimelinePage::setStateView(QWidget* view) {
-    if (m_stateView == view) return;
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
+    if (m_state->stateView() == view) return;
     if (view) {
-        m_content->layout()->addWidget(view);
-        m_chart->hide();
+        m_state->showState(view);
     } else {
-        m_chart->show();
+        m_state->showMain();
     }
 }
 
@@ -433,7 +432,7 @@ void DeskTimelinePage::rebuild() {
 
     const AppLocalizations& l10n = tlCatalogue(this);
     if (loaded.hasError() && !loaded.hasValue()) {
-        if (!qobject_cast<TlErrorState*>(m_stateView)) {
+        if (!qobject_cast<TlErrorState*>(m_state->stateView())) {
             auto* error = new TlErrorState(loaded.error(), true);
             connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(plannerProjectsProvider); });
             setStateView(error);
@@ -441,12 +440,12 @@ void DeskTimelinePage::rebuild() {
         return;
     }
     if (!loaded.hasValue()) {
-        if (!qobject_cast<TlSkeletonList*>(m_stateView)) setStateView(new TlSkeletonList(8));
+        if (!qobject_cast<TlSkeletonList*>(m_state->stateView())) setStateView(new TlSkeletonList(8));
         return;
     }
     m_shown = timelineFiltered(all, m_selections, m_range);
     if (m_shown.isEmpty()) {
-        if (!qobject_cast<TlEmptyState*>(m_stateView)) {
+        if (!qobject_cast<TlEmptyState*>(m_state->stateView())) {
             setStateView(new TlEmptyState(l10n.deskTlEmptyTitle(),
                                           {.message = l10n.deskTlEmptyBody(), .icon = TlIcons::timeline, .compact = true}));
         }

@@ -19,6 +19,7 @@
 namespace tallowen {
 
 class Container;
+class TlStateLayout;
 class DeskMultiFilter;
 class DeskSegmented;
 class DeskTimeChart;
@@ -44,7 +45,7 @@ public:
     DeskTimeChart* chart() const;
     TimelineWindow window() const { return m_window; }
     QList<TimelineProject> shown() const { return m_shown; }
-    QWidget* stateView() const { return m_stateView; }
+    QWidget* stateView() const;
     TlButton* rangeButton() const { return m_rangeButton; }
     DeskSegmented* zoomSwitch() const { return m_zoomSwitch; }
     // Opens the range picker of a project's dates (the bar menu's "Change dates…").
@@ -85,7 +86,7 @@ private:
     TlIconButton* m_clearRange = nullptr;
     QWidget* m_content = nullptr;
     DeskTimeChart* m_chart = nullptr;
-    QWidget* m_stateView = nullptr;
+    TlStateLayout* m_state = nullptr;  // the table, or a state view in its place
 };
 
 }  // namespace tallowen
