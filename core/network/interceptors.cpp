@@ -222,7 +222,8 @@ QCoro::Task<std::optional<HttpResponse>> ErrorMappingInterceptor::onError(HttpFa
     if (failure.mapped()) co_return std::nullopt;
     std::shared_ptr<const AppException> error = AppException::from(failure);
     if (error->kind() == AppException::Kind::SessionExpired && !failure.request().options.silent401) {
-        const bool valid = sessionCheck_ ? co_await sessionCheck_() : true;
+        bool valid = true;
+        if (sessionCheck_) valid = co_await sessionCheck_();
         if (valid) {
             error = std::make_shared<ForbiddenException>(error->message());
         } else {

@@ -420,7 +420,12 @@ QCoro::Task<> DeskDocs::loadFavorites() {
     m_favoritesLoading = true;
     m_favoritesFailed = false;
     try {
-        QSet<QString> favorites = m_projectId ? co_await m_api->favorites(*m_projectId) : co_await m_api->teamFavorites();
+        QSet<QString> favorites;
+        if (m_projectId) {
+            favorites = co_await m_api->favorites(*m_projectId);
+        } else {
+            favorites = co_await m_api->teamFavorites();
+        }
         if (!self) co_return;
         m_favorites = favorites;
     } catch (...) {
@@ -590,7 +595,11 @@ QCoro::Task<> DeskDocs::runSearch(QString text, int seq) {
     QPointer<DeskDocs> self(this);
     QList<DocSearchHit> hits;
     try {
-        hits = m_projectId ? co_await m_api->search(*m_projectId, text) : co_await m_api->teamSearch(text);
+        if (m_projectId) {
+            hits = co_await m_api->search(*m_projectId, text);
+        } else {
+            hits = co_await m_api->teamSearch(text);
+        }
     } catch (...) {
         // A failed search shows as no matches.
     }
