@@ -33,6 +33,12 @@ using render::ScreenSession;
 
 const QString kDocsProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
+// Whether a widget of the sidebar or header is a current one: a rebuild hides the widgets it replaces (on their
+// way out) and the new ones show only once the event loop has run.
+bool isCurrent(const QWidget* widget) {
+    return !(widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden());
+}
+
 class DocsPagesStandin : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -219,7 +225,7 @@ TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove)
     session->settle();
     QLineEdit* field = nullptr;
     for (QLineEdit* edit : docs->findChildren<QLineEdit*>())
-        if (edit->isVisible() && edit->property("docsRename").toBool()) field = edit;
+        if (isCurrent(edit) && edit->property("docsRename").toBool()) field = edit;
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->selectedText(), "Meeting notes");
     QTest::keyClicks(field, QStringLiteral("Minutes"));
@@ -261,7 +267,7 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-search-light-en.png"))));
     QPushButton* hit = nullptr;
     for (QPushButton* button : docs->findChildren<QPushButton*>())
-        if (button->isVisible() && button->accessibleName() == "Indexes") hit = button;
+        if (isCurrent(button) && button->accessibleName() == "Indexes") hit = button;
     ASSERT_NE(hit, nullptr);
     hit->click();
     session->settle();
@@ -276,7 +282,7 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     QStringList crumbs;
     QPushButton* top = nullptr;
     for (QPushButton* link : docs->breadcrumbs()->findChildren<QPushButton*>()) {
-        if (!link->isVisible()) continue;
+        if (!isCurrent(link)) continue;
         crumbs << link->text();
         if (!top) top = link;
     }
@@ -294,7 +300,7 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     EXPECT_TRUE(docs->results()->isEmpty());
     bool said = false;
     for (TlLabel* label : docs->findChildren<TlLabel*>())
-        said = said || (label->isVisible() && label->text() == "No matching pages");
+        said = said || (isCurrent(label) && label->text() == "No matching pages");
     EXPECT_TRUE(said);
 }
 
