@@ -60,58 +60,6 @@ QWidget* column(QList<QWidget*> parts, int spacing = 16) {
     return box;
 }
 
-// A member row of the members table: the whole row toggles its task list (click, Return or Space) when
-// the member has tasks.
-class MemberRow : public QWidget {
-public:
-    MemberRow(bool expandable, std::function<void()> toggle) : m_expandable(expandable), m_toggle(std::move(toggle)) {
-        if (expandable) {
-            setFocusPolicy(Qt::StrongFocus);
-            setCursor(Qt::PointingHandCursor);
-        }
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (m_expandable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_toggle();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (m_expandable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                             event->key() == Qt::Key_Space)) {
-            m_toggle();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const TlColors& c = TlContext::tl(this);
-        p.fillRect(QRect(0, height() - 1, width(), 1), c.border);
-        if (hasFocus()) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(c.primary, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -2), 6, 6);
-        }
-    }
-
-private:
-    bool m_expandable;
-    std::function<void()> m_toggle;
-};
-
 // The member's task list, laid on the second surface colour and indented under the row.
 class MemberTasksBox : public QWidget {
 protected:
@@ -393,7 +341,10 @@ QWidget* DeskProjectInsights::buildMemberTable() {
     for (const MemberLoad& m : members.value()) {
         const bool expandable = m.tasks != 0;
         const bool expanded = expandable && m_expanded.contains(m.id);
-        auto* row = new MemberRow(expandable, [this, id = m.id] { toggleMember(id); });
+        // The whole row toggles the member's task list when there are tasks.
+        std::function<void()> toggle;
+        if (expandable) toggle = [this, id = m.id] { toggleMember(id); };
+        auto* row = new InsightsActionRow(std::move(toggle), true);
         row->setObjectName(QStringLiteral("member:") + m.id);
         row->setAccessibleName(m.name);
         auto* cells = new QHBoxLayout(row);

@@ -1,7 +1,9 @@
 #include "desktop/pages/project/insights/insights_parts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -26,34 +28,6 @@ namespace tallowen {
 namespace {
 
 constexpr int kGap = 16;
-
-// A box in the surface colour with a 1 px border and rounded corners.
-class BorderedBox : public QWidget {
-public:
-    explicit BorderedBox(QColor TlColors::*fill = &TlColors::surface) : m_fill(fill) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const TlColors& c = TlContext::tl(this);
-        p.setPen(QPen(c.border, 1));
-        p.setBrush(c.*m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-
-private:
-    QColor TlColors::*m_fill;
-};
-
-// A row with a 1 px border line at its bottom.
-class RuledRow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(QRect(0, height() - 1, width(), 1), TlContext::tl(this).border);
-    }
-};
 
 // A pill in the status colour at 18 % opacity.
 class StatusPill : public QWidget {
@@ -100,6 +74,64 @@ QHBoxLayout* flexRow(QWidget* owner) {
 }
 
 }  // namespace
+
+InsightsBox::InsightsBox(TlColorRole fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
+
+void InsightsBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlColors& c = TlContext::tl(this);
+    p.setPen(QPen(c.border, 1));
+    p.setBrush(c.*m_fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+InsightsActionRow::InsightsActionRow(std::function<void()> activate, bool ruled, QWidget* parent)
+    : QWidget(parent), m_activate(std::move(activate)), m_ruled(ruled) {
+    if (m_activate) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void InsightsActionRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_activate && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        m_activate();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void InsightsActionRow::keyPressEvent(QKeyEvent* event) {
+    if (m_activate &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        m_activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void InsightsActionRow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void InsightsActionRow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void InsightsActionRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TlColors& c = TlContext::tl(this);
+    if (m_ruled) p.fillRect(QRect(0, height() - 1, width(), 1), c.border);
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, m_ruled ? -2 : -1), 6, 6);
+    }
+}
 
 int insightsCardColumns(int width, int count) {
     if (count < 1) count = 1;
@@ -160,7 +192,7 @@ void InsightsCards::resizeEvent(QResizeEvent* event) {
 
 QWidget* insightsStat(const QString& label, const QString& value, const QString& tooltip, const QString& subText,
                       const std::optional<QColor>& valueColor) {
-    auto* box = new BorderedBox;
+    auto* box = new InsightsBox;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(4);
@@ -184,7 +216,7 @@ QWidget* insightsStat(const QString& label, const QString& value, const QString&
 }
 
 QWidget* insightsSection(const QString& title, const QString& info, QWidget* content) {
-    auto* box = new BorderedBox;
+    auto* box = new InsightsBox;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 16);
     column->setSpacing(12);
@@ -216,7 +248,7 @@ QWidget* insightsEmpty() {
 }
 
 QWidget* insightsHeaderRow(const QList<std::pair<QString, int>>& labels) {
-    auto* row = new RuledRow;
+    auto* row = new InsightsActionRow({}, true);
     auto* layout = flexRow(row);
     layout->setContentsMargins(12, 6, 12, 8);
     for (const auto& [text, flex] : labels) {
@@ -229,7 +261,7 @@ QWidget* insightsHeaderRow(const QList<std::pair<QString, int>>& labels) {
 }
 
 QWidget* insightsRow(const QList<std::pair<QWidget*, int>>& cells) {
-    auto* row = new RuledRow;
+    auto* row = new InsightsActionRow({}, true);
     auto* layout = flexRow(row);
     for (const auto& [cell, flex] : cells) {
         cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/state/async_value.h"
+#include "core/theme/tl_colors.h"
 #include "features/insights/data/insights_api.h"
 
 namespace tallowen {
@@ -37,6 +38,37 @@ private:
     int place(int width, bool apply) const;
     QList<QWidget*> m_cards;
     int m_columns;
+};
+
+// A box in a fill colour (the surface by default) with a 1 px border and 12 px corners: the frame of the
+// insights and workload cards, tables and panels.
+class InsightsBox : public QWidget {
+public:
+    explicit InsightsBox(TlColorRole fill = &TlColors::surface, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TlColorRole m_fill;
+};
+
+// A table row or list line. Given an action it takes focus and runs the action on a click, Return, Enter or
+// Space, with the focus ring; `ruled` draws a 1 px border line at its bottom.
+class InsightsActionRow : public QWidget {
+public:
+    InsightsActionRow(std::function<void()> activate, bool ruled, QWidget* parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<void()> m_activate;
+    bool m_ruled;
 };
 
 // A bordered card: label, value (optionally coloured), optional sub-text; the tooltip over the whole.

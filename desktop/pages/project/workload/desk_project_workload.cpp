@@ -55,54 +55,6 @@ QColor levelColor(const TlColors& c, ProjectWlLevel level) {
 }
 
 // A focusable row that runs `activate` on a click, Return, Enter or Space, with a focus ring.
-class ActionRow : public QWidget {
-public:
-    explicit ActionRow(std::function<void()> activate, bool divider)
-        : m_activate(std::move(activate)), m_divider(divider) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_activate();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-            m_activate();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const TlColors& c = TlContext::tl(this);
-        if (m_divider) p.fillRect(QRect(0, height() - 1, width(), 1), c.border);
-        if (hasFocus()) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(c.primary, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -2), 6, 6);
-        }
-    }
-
-private:
-    std::function<void()> m_activate;
-    bool m_divider;
-};
-
 class Fill : public QWidget {
 public:
     explicit Fill(TlColorRole role, int indent = 0) : m_role(role), m_indent(indent) {}
@@ -118,18 +70,6 @@ private:
 };
 
 // The bordered card around the table.
-class Card : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const TlColors& c = TlContext::tl(this);
-        p.setPen(QPen(c.border, 1));
-        p.setBrush(c.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
 // The utilisation meter: 90 x 6, rounded, filled to the share in the level colour; grows with the chart
 // entrance when first shown.
 class Meter : public QWidget {
@@ -494,7 +434,7 @@ QWidget* DeskProjectWorkload::buildStats(const QList<WorkloadMember>& shown) {
 QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const TlColors& c = TlContext::tl(this);
-    auto* card = new Card;
+    auto* card = new InsightsBox;
     auto* list = new QVBoxLayout(card);
     list->setContentsMargins(1, 4, 1, 4);
     list->setSpacing(0);
@@ -511,7 +451,7 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
         const QString pillText = level == ProjectWlLevel::over      ? l10n.deskPwPillOver()
                                  : level == ProjectWlLevel::onTrack ? l10n.deskPwPillOk()
                                                                     : l10n.deskPwPillUnder();
-        auto* row = new ActionRow([this, id = m.id] { toggleMember(id); }, true);
+        auto* row = new InsightsActionRow([this, id = m.id] { toggleMember(id); }, true);
         row->setObjectName(QStringLiteral("member:") + m.id);
         row->setAccessibleName(m.name + QStringLiteral(", ") + percentText + QStringLiteral(", ") + pillText);
         auto* cells = new QHBoxLayout(row);
@@ -561,7 +501,7 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
                                   &TlColors::text3));
         }
         for (const WorkloadTask& t : m.tasks) {
-            auto* line = new ActionRow([this, id = t.id] { m_openTask(id); }, false);
+            auto* line = new InsightsActionRow([this, id = t.id] { m_openTask(id); }, false);
             line->setObjectName(QStringLiteral("task:") + m.id + u':' + t.id);
             line->setAccessibleName(t.name);
             auto* parts = new QHBoxLayout(line);

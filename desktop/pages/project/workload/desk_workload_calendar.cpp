@@ -173,57 +173,7 @@ private:
     QDate m_focus;
 };
 
-class Panel : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const TlColors& c = TlContext::tl(this);
-        p.setPen(QPen(c.border, 1));
-        p.setBrush(c.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
 // A task line of the panel: opens the task on a click, Return or Space.
-class TaskLine : public QWidget {
-public:
-    explicit TaskLine(std::function<void()> open) : m_open(std::move(open)) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_open();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-            m_open();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        QWidget::focusInEvent(e);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        QWidget::focusOutEvent(e);
-        update();
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (!hasFocus()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(TlContext::tl(this).primary, 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
-
-private:
-    std::function<void()> m_open;
-};
-
 TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
     auto* l = new TlLabel(text);
     l->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, color);
@@ -242,7 +192,7 @@ DeskWorkloadCalendar::DeskWorkloadCalendar(QList<WorkloadMember> members, QDate 
     m_grid = new DayGrid(this);
     m_grid->setObjectName(QStringLiteral("workloadDays"));
     m_layout->addWidget(m_grid, 1, Qt::AlignTop);
-    m_panel = new Panel;
+    m_panel = new InsightsBox;
     m_panel->setFixedWidth(320);
     m_panelLayout = new QVBoxLayout(m_panel);
     m_panelLayout->setContentsMargins(16, 16, 16, 16);
@@ -341,7 +291,7 @@ void DeskWorkloadCalendar::rebuildPanel() {
                 headRow->addWidget(name, 1);
                 column->addWidget(head);
                 for (const WorkloadTask& task : *tasks) {
-                    auto* line = new TaskLine([this, id = task.id] { m_openTask(id); });
+                    auto* line = new InsightsActionRow([this, id = task.id] { m_openTask(id); }, false);
                     line->setObjectName(QStringLiteral("dayTask:") + member.id + u':' + task.id);
                     line->setAccessibleName(task.name);
                     auto* row = new QHBoxLayout(line);

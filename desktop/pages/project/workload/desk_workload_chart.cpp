@@ -17,6 +17,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/project/insights/insights_parts.h"
 #include "desktop/pages/project/workload/workload_parts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -204,18 +205,6 @@ protected:
 };
 
 // The card's frame.
-class CardFrame : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const TlColors& c = TlContext::tl(this);
-        p.setPen(QPen(c.border, 1));
-        p.setBrush(c.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
 }  // namespace
 
 QString deskWorkloadTick(const QObject* place, ProjectWlChartKind kind, double value) {
@@ -227,7 +216,7 @@ DeskWorkloadChart::DeskWorkloadChart(QList<ProjectWlChartRow> rows, QWidget* par
     : QWidget(parent), m_rows(std::move(rows)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new CardFrame;
+    auto* card = new InsightsBox;
     outer->addWidget(card);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 16, 16, 16);
