@@ -141,22 +141,10 @@ UploadAdd addUploadFiles(QList<PickedFile> listed, const QList<PickedFile>& inco
     return out;
 }
 
-QList<PickedFile> droppedUploadFiles(const QMimeData* data) {
-    QList<PickedFile> out;
-    if (!data || !data->hasUrls()) return out;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isDir()) continue;
-        out.append(PickedFile{.path = path});
-    }
-    return out;
-}
-
 // ---- upload ----
 
 DeskUploadDialog::DeskUploadDialog(Container& container, std::optional<QString> projectId,
-                                   QList<PickedFile> dropped, QWidget* parent)
+                                   Dropped dropped, QWidget* parent)
     : QWidget(parent),
       m_container(container),
       m_projectId(std::move(projectId)),
@@ -207,10 +195,14 @@ DeskUploadDialog::DeskUploadDialog(Container& container, std::optional<QString> 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
     refreshControls();
-    if (!dropped.isEmpty()) add(dropped);
+    m_drops.append(dropped);
+    if (!dropped.files().isEmpty()) add(dropped.files());
 }
 
-DeskUploadDialog::~DeskUploadDialog() = default;
+DeskUploadDialog::~DeskUploadDialog() {
+    // The dialog is done with the files dropped on the page and on itself.
+    for (Dropped& drop : m_drops) drop.release();
+}
 
 QSize DeskUploadDialog::sizeHint() const {
     return {480, QWidget::sizeHint().height()};
@@ -368,7 +360,9 @@ void DeskUploadDialog::dropEvent(QDropEvent* event) {
     update();
     if (m_uploading) return;  // the list changes only by the upload loop meanwhile
     event->acceptProposedAction();
-    add(droppedUploadFiles(event->mimeData()));
+    const Dropped drop = Dropped::take(event->mimeData()->urls());
+    m_drops.append(drop);
+    add(drop.files());
 }
 
 // ---- link ----

@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/utils/dropped_files.h"
 #include "core/utils/picked_file.h"
 #include "features/files/data/team_files.h"
 
-class QMimeData;
 class QVBoxLayout;
 
 namespace tallowen {
@@ -49,13 +49,11 @@ struct UploadAdd {
 // refused (the last refusal is reported), a name listed already is skipped silently.
 UploadAdd addUploadFiles(QList<PickedFile> listed, const QList<PickedFile>& incoming);
 
-// The files of a drop from the desktop: local files in drop order, folders left out.
-QList<PickedFile> droppedUploadFiles(const QMimeData* data);
-
 class DeskUploadDialog : public QWidget {
     Q_OBJECT
 public:
-    DeskUploadDialog(Container& container, std::optional<QString> projectId, QList<PickedFile> dropped = {},
+    // `dropped`: the files dropped on the page, released with the dialog.
+    DeskUploadDialog(Container& container, std::optional<QString> projectId, Dropped dropped = {},
                      QWidget* parent = nullptr);
     ~DeskUploadDialog() override;
 
@@ -94,6 +92,7 @@ private:
     std::optional<QString> m_projectId;
     bool m_projectLocked;
     QList<PickedFile> m_files;
+    QList<Dropped> m_drops;
     QHash<QString, double> m_progress;
     bool m_uploading = false;
     bool m_dragging = false;

@@ -664,7 +664,7 @@ void DeskFilesPage::deleteLink(const TeamLink& link) {
     });
 }
 
-void DeskFilesPage::upload(const QList<PickedFile>& dropped) {
+void DeskFilesPage::upload(Dropped dropped) {
     runFor(this, showDeskDialog<bool>(this, new DeskUploadDialog(m_container, m_projectId, dropped)),
            [this](const std::optional<bool>& uploaded) {
                if (uploaded.value_or(false)) refresh();
@@ -707,9 +707,13 @@ void DeskFilesPage::dropEvent(QDropEvent* event) {
     setDragging(false);
     if (m_kind == TeamFilesKind::links) return;
     event->acceptProposedAction();
-    const QList<PickedFile> files = droppedUploadFiles(event->mimeData());
+    Dropped drop = Dropped::take(event->mimeData()->urls());
     // A drop of folders only does nothing.
-    if (!files.isEmpty()) upload(files);
+    if (drop.files().isEmpty()) {
+        drop.release();
+        return;
+    }
+    upload(std::move(drop));
 }
 
 void DeskFilesPage::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/utils/dropped_files.h"
 #include "core/utils/picked_file.h"
 #include "core/widgets/tl_table_logic.h"
 #include "features/files/data/team_files.h"
@@ -61,7 +62,7 @@ public:
     void setProjectFilter(std::optional<QString> projectId);
     void setFileType(std::optional<QString> type);
     // Opens the upload dialog (with the files of a drop, if any); the page reloads when it uploaded.
-    void upload(const QList<PickedFile>& dropped = {});
+    void upload(Dropped dropped = {});
     // Opens the link dialog for a new link (none) or a manual link.
     void editLink(const std::optional<TeamLink>& link);
     // Opens a link as its row's open button does: the address of a manual link (web addresses only,

@@ -11,11 +11,14 @@
 #include <QUrl>
 
 #include "core/widgets/tl_label.h"
+#include "core/utils/dropped_files.h"
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_member_dialogs.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 #include "desktop/pages/team/inline_text.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
 
 namespace tallowen {
 namespace {
@@ -125,7 +128,7 @@ TEST(UploadVetting, RefusesProgramsAndLargeFilesAndSkipsListedNames) {
     EXPECT_EQ(again.files.first().path, QStringLiteral("/a/plan.pdf"));
 }
 
-TEST(UploadVetting, ADropKeepsFilesAndLeavesFoldersOut) {
+TEST(UploadVetting, ADropKeepsFilesAndLeavesFoldersOutUntilReleasedOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
@@ -134,13 +137,32 @@ TEST(UploadVetting, ADropKeepsFilesAndLeavesFoldersOut) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(dir.filePath("folder")), QUrl::fromLocalFile(dir.filePath("one.txt")),
-                  QUrl(QStringLiteral("https://example.com/x.txt")), QUrl::fromLocalFile(dir.filePath("two.png"))});
-    EXPECT_EQ(namesOf(droppedUploadFiles(&data)), (QStringList{"one.txt", "two.png"}));
-    QMimeData folders;
-    folders.setUrls({QUrl::fromLocalFile(dir.filePath("folder"))});
-    EXPECT_TRUE(droppedUploadFiles(&folders).isEmpty());
+    Dropped drop = Dropped::take({QUrl::fromLocalFile(dir.filePath("folder")), QUrl::fromLocalFile(dir.filePath("one.txt")),
+                                  QUrl(QStringLiteral("https://example.com/x.txt")),
+                                  QUrl::fromLocalFile(dir.filePath("two.png"))});
+    EXPECT_EQ(namesOf(drop.files()), (QStringList{"one.txt", "two.png"}));
+    EXPECT_EQ(drop.files().first().path, dir.filePath("one.txt"));
+    // A copy is the same drop: releasing either ends it, and a second release changes nothing.
+    const Dropped handedOn = drop;
+    EXPECT_FALSE(handedOn.isReleased());
+    drop.release();
+    EXPECT_TRUE(handedOn.isReleased());
+    drop.release();
+    EXPECT_EQ(handedOn.files().size(), 2);
+    const Dropped folders = Dropped::take({QUrl::fromLocalFile(dir.filePath("folder"))});
+    EXPECT_TRUE(folders.files().isEmpty());
+    EXPECT_FALSE(folders.isReleased());
+}
+
+TEST(UploadVetting, TheUploadDialogReleasesTheDropItWasGivenWhenItCloses) {
+    Container container(test::scriptedScope(std::make_shared<test::FakeTransport>()));
+    Dropped drop = Dropped::take({QUrl::fromLocalFile(QStringLiteral("/tmp/a-file-that-need-not-exist.txt"))});
+    {
+        DeskUploadDialog dialog(container, QStringLiteral("p1"), drop);
+        EXPECT_EQ(dialog.files().size(), 1);
+        EXPECT_FALSE(drop.isReleased());
+    }
+    EXPECT_TRUE(drop.isReleased());
 }
 
 TEST(FilesPageRules, SortFieldsAndIcons) {
