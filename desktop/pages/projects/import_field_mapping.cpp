@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -263,10 +264,14 @@ ImportFieldMappingDialog::ImportFieldMappingDialog(QList<ImportFieldMapping> map
     };
     headRow->addWidget(headText(l10n.ifmSource(m_sourceName)), kSourceStretch);
     headRow->addWidget(headText(l10n.ifmTallowen()), kTargetStretch);
-    TlLabel* includeHead = headText(l10n.ifmInclude());
-    includeHead->setFixedWidth(kIncludeColumn);
+    auto* includeCell = new QWidget;
+    includeCell->setFixedWidth(kIncludeColumn);
+    auto* includeCellRow = new QHBoxLayout(includeCell);
+    includeCellRow->setContentsMargins(0, 0, 0, 0);
+    TlLabel* includeHead = mappingText(l10n.ifmInclude(), &TlColors::text3, 12, 700, true);
     includeHead->setAlignment(Qt::AlignCenter);
-    headRow->addWidget(includeHead);
+    includeCellRow->addWidget(includeHead);
+    headRow->addWidget(includeCell);
     column->addWidget(head);
     column->addWidget(new Divider);
 
@@ -290,6 +295,11 @@ ImportFieldMappingDialog::ImportFieldMappingDialog(QList<ImportFieldMapping> map
     list->setAutoFillBackground(false);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
+    // The heads keep to the columns of the rows when the list shows its scroll bar.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, headRow, [headRow, bar](int, int max) {
+        headRow->setContentsMargins(12, 0, 12 + (max > 0 ? bar->sizeHint().width() : 0), 0);
+    });
     // The row that takes the focus by keyboard scrolls into view.
     connect(qApp, &QApplication::focusChanged, scroll, [scroll, list](QWidget*, QWidget* now) {
         if (now && list->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 0, 8);

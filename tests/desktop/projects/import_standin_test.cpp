@@ -1,5 +1,5 @@
 // The spreadsheet import wizard against the stand-in's demo team, rendered to PNG: its four steps over a
-// fixture file in both themes (Albanian), the requests of an import in order with the ingest body, a
+// fixture file in both themes (Albanian), the field mapping of an import from another service (German), the requests of an import in order with the ingest body, a
 // failing ingest in new-project mode that deletes the project it made, and Import again after a failure
 // that creates no status twice.
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_switch.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/pages/projects/import_field_mapping.h"
 #include "desktop/pages/projects/import_tasks_dialog.h"
 #include "features/files/application/csv_import_run.h"
 #include "features/tasks/application/board_columns.h"
@@ -251,6 +253,35 @@ TEST_F(ImportWizardStandin, ImportAgainAfterAFailureCreatesNoStatusTwice) {
     ASSERT_EQ(statuses.size(), 1);
     EXPECT_TRUE(statuses.first().body.contains("\"name\":\"On hold\""));
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/projects/*"), "DELETE").size(), 0);
+}
+
+TEST_F(ImportWizardStandin, FieldMappingRendered) {
+    const auto row = [](const char* source, const char* target, bool include, bool required = false) {
+        return ImportFieldMapping{.source = QString::fromUtf8(source), .target = QString::fromUtf8(target),
+                                  .isRequired = required, .include = include};
+    };
+    const QList<ImportFieldMapping> proposed{
+        row("Name", "key", true, true),          row("Notes", "description", true),
+        row("Section/Column", "status", true),   row("Assignee", "assignees", true),
+        row("Tags", "labels", true),             row("Start Date", "startDate", true),
+        row("Due Date", "dueDate", true),        row("Created At", "createdDate", false),
+        row("Story Points (estimate)", "story_points_estimate", true),
+        row("Approval status of the marketing review", "", false),
+        row("Parent task", "", false)};
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        auto session = start(theme, QStringLiteral("de"));
+        auto shown = showImportFieldMapping(session->window(), [](QList<ImportFieldMapping>) -> QCoro::Task<> { co_return; },
+                                            proposed, QStringLiteral("Asana"));
+        session->settle();
+        TlOverlayHost* host = TlOverlayHost::find(session->window());
+        ImportFieldMappingDialog* dialog = host && host->top() ? host->top()->findChild<ImportFieldMappingDialog*>() : nullptr;
+        ASSERT_NE(dialog, nullptr);
+        dialog->includeSwitch(1)->setFocus();
+        session->settle();
+        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-field-mapping-%1-de.png").arg(theme))));
+        topOverlayClose(*session);
+        EXPECT_EQ(test::waitFor(std::move(shown)), std::nullopt);
+    }
 }
 
 }  // namespace
