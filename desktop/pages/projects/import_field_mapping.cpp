@@ -38,6 +38,7 @@ constexpr int kIncludeColumn = 120;
 constexpr int kSourceStretch = 4;
 constexpr int kTargetStretch = 5;
 constexpr int kMenuMaxHeight = 420;
+constexpr int kWillCreateWidth = 140;
 const TlTextStyle kButtonStyle{13, 500, 1.3, 0, {}, false};
 
 TlLabel* mappingText(const QString& text, TlColorRole colour, qreal size, int weight, bool wrap = false) {
@@ -160,7 +161,10 @@ public:
         m_button->setAccessibleDescription(l10n.ifmTallowen());
         connect(m_button, &QAbstractButton::clicked, this, [this] { m_dialog->openMenu(m_position); });
         targetRow->addWidget(m_button, 1);
-        m_willCreate = mappingText(l10n.ifmWillCreate(), &TlColors::primaryText, 12, 400);
+        // Two short lines at most beside the button, so the button keeps a readable width in every language.
+        m_willCreate = mappingText(l10n.ifmWillCreate(), &TlColors::primaryText, 12, 400, true);
+        m_willCreate->setWrapping(true, 2);
+        m_willCreate->setMaximumWidth(kWillCreateWidth);
         targetRow->addWidget(m_willCreate);
         m_badge = new RequiredBadge(l10n.ifmRequired().toUpper());
         targetRow->addWidget(m_badge);

@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QScrollArea>
 
 #include "core/state/state.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_switch.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_projects_page.h"
@@ -279,6 +281,20 @@ TEST_F(ImportWizardStandin, FieldMappingRendered) {
         dialog->includeSwitch(1)->setFocus();
         session->settle();
         EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-field-mapping-%1-de.png").arg(theme))));
+        // The end of the list (a custom field to be made) with the menu of its last row open.
+        TlButtonBase* last = dialog->targetButton(int(proposed.size()) - 1);
+        auto* list = dialog->findChild<QScrollArea*>(QStringLiteral("rows"));
+        ASSERT_NE(list, nullptr);
+        list->ensureWidgetVisible(dialog->rowWidget(int(proposed.size()) - 1));
+        session->settle();
+        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-field-mapping-end-%1-de.png").arg(theme))));
+        last->click();
+        session->settle();
+        TlPopover* menu = TlPopover::openFor(last);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->grab().save(shotPath(QStringLiteral("import-field-mapping-menu-%1-de.png").arg(theme))));
+        menu->close();
+        session->settle();
         topOverlayClose(*session);
         EXPECT_EQ(test::waitFor(std::move(shown)), std::nullopt);
     }
