@@ -22,6 +22,7 @@
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/project/desk_project_members.h"
+#include "core/utils/dropped_files.h"
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_member_dialogs.h"
@@ -356,18 +357,18 @@ TEST_F(TeamFilesStandin, LinkDialogChecksAndAddsTheScheme) {
 TEST_F(TeamFilesStandin, UploadsGoOneAfterAnotherAndStopAtAFailure) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QList<PickedFile> files;
+    QList<QUrl> files;
     for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2048, 'x'));
-        files.append(PickedFile{.path = f.fileName()});
+        files.append(QUrl::fromLocalFile(f.fileName()));
     }
     auto session = start(QStringLiteral("/projects/") + kDemoProjectId + QStringLiteral("?tab=all-attachments"),
                          QStringLiteral("owner"), QStringLiteral("light"), QStringLiteral("de"));
     auto* page = session->window()->findChild<DeskFilesPage*>();
     ASSERT_NE(page, nullptr);
-    page->upload(files);
+    page->upload(Dropped::take(files));
     session->settle();
     auto* dialog = inTop<DeskUploadDialog>(*session);
     ASSERT_NE(dialog, nullptr);
