@@ -233,7 +233,7 @@ TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove)
     QApplication::sendEvent(field, &out);
     session->settle();
     EXPECT_EQ(test::waitFor(api->get(meetings)).summary.title, "Minutes");
-    EXPECT_EQ(static_cast<QPushButton*>(docs->rowOf(meetings))->text(), "Minutes");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(docs->rowOf(meetings))->text(), "Minutes");
     field = docs->startRename(meetings);
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("Dropped"));
