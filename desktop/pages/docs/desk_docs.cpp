@@ -492,7 +492,7 @@ QCoro::Task<> DeskDocs::openPage(QString id, bool flushFirst) {
     }
 }
 
-void DeskDocs::apply(const DocPage& page) {
+void DeskDocs::apply(DocPage page) {
     m_current = page;
     m_conflict.reset();
     for (DocSummary& summary : m_pages)

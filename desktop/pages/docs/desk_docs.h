@@ -116,7 +116,8 @@ private:
     void dragMoved(const QString& id, QPoint globalPos);
     void dragEnded(const QString& id, QPoint globalPos, int windowX, bool drop);
     void endDrag();
-    void apply(const DocPage& page);
+    // By value: callers pass fields of the page itself (the conflict) that applying resets.
+    void apply(DocPage page);
     void onSaved(const DocPage& page);
     void onConflict(const DocPage& page);
     void edited();
