@@ -319,7 +319,7 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     tlSetAccessibleRole(bannerTitle, QAccessible::Heading);
     bannerTexts->addWidget(bannerTitle);
     m_bannerText = new TlLabel;
-    m_bannerText->setWordWrap(true);
+    m_bannerText->setWrapping(true);
     m_bannerText->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::amberText);
     bannerTexts->addWidget(m_bannerText);
     banner->addLayout(bannerTexts, 1);

@@ -111,7 +111,7 @@ protected:
     static DocsPageRow* pageRow(DeskDocs* docs, const QString& id) { return qobject_cast<DocsPageRow*>(docs->rowOf(id)); }
     // Drags a row with the mouse onto another, `dx` pixels further right than it started, and drops it there.
     // Every event goes to the dragged row, which holds the pointer while the button is down.
-    static void dragRow(QWidget* from, QWidget* onto, int dx) {
+    static void dragRow(QWidget* from, QWidget* onto, int dx, bool drop = true) {
         const auto send = [from](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
             QMouseEvent event(type, from->mapFromGlobal(QPointF(global)), from->window()->mapFromGlobal(QPointF(global)),
                               QPointF(global), button, held, Qt::NoModifier);
@@ -122,7 +122,7 @@ protected:
         send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseMove, (start + end) / 2, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        if (drop) send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
     }
     static QStringList topLevel(const QList<DocSummary>& pages) {
         QStringList titles;
@@ -627,6 +627,24 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
         tab->settle();
         EXPECT_TRUE(withMenu(*tab, docs).save(pngPath(QStringLiteral("docs-menu-%1-%2.png").arg(theme, locale))));
         if (docs->rowMenu()) docs->rowMenu()->close();
+        tab->settle();
+        // A row under the pointer, then a drag in progress over another row, 40 px to the right.
+        DocsPageRow* meetings = pageRow(docs, idTitled(docs->pages(), QStringLiteral("Meeting notes")));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(meetings, &enter);
+        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-hover-%1-%2.png").arg(theme, locale))));
+        DocsPageRow* weekly = pageRow(docs, idTitled(docs->pages(), QStringLiteral("Weekly sync")));
+        dragRow(weekly, pageRow(docs, idTitled(docs->pages(), QStringLiteral("Onboarding guide"))), 40, false);
+        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-drag-%1-%2.png").arg(theme, locale))));
+        QTest::keyClick(weekly, Qt::Key_Escape);
+        // The conflict banner.
+        const QString open = docs->current()->summary.id;
+        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(open)).status, 200);
+        QTest::keyClicks(docs->titleField(), QStringLiteral("!"));
+        docs->open(idTitled(docs->pages(), QStringLiteral("Meeting notes")));
+        tab->settle();
+        EXPECT_TRUE(docs->conflict());
+        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-conflict-%1-%2.png").arg(theme, locale))));
         docs->searchField()->lineEdit()->setText(QStringLiteral("sync"));
         docs->search(QStringLiteral("sync"));
         tab->settle();
