@@ -208,6 +208,19 @@ TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
     EXPECT_EQ(team->sidePanel(), nullptr);
     EXPECT_EQ(docs->current()->summary.id, opened);
 
+    // Dragging a page onto a page of another project moves nothing; within its project it moves.
+    const QString retro = idTitled(docs->pages(), QStringLiteral("Retro notes"));
+    const QString release = idTitled(docs->pages(), QStringLiteral("Release checklist"));
+    const QString onboarding = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    const qint64 before = standin->requests().isEmpty() ? -1 : standin->requests().last().seq;
+    dragRow(pageRow(docs, retro), pageRow(docs, onboarding), 0);
+    session->settle();
+    EXPECT_TRUE(standin->requests(QStringLiteral("/api/v1/project-documents/reorder"), "PUT", before).isEmpty());
+    dragRow(pageRow(docs, retro), pageRow(docs, release), 40);
+    session->settle();
+    EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/project-documents/reorder"), "PUT", before).size(), 1);
+    for (const DocSummary& page : docs->pages())
+        if (page.id == retro) EXPECT_EQ(page.parentId, release);
 }
 
 TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove) {
