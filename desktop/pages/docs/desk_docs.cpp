@@ -891,7 +891,7 @@ void DeskDocs::watchTaskPing() {
 }
 
 void DeskDocs::refreshMentions() {
-    if (!m_current || m_current->mentions.tasks.isEmpty()) return;
+    if (!isVisible() || !m_current || m_current->mentions.tasks.isEmpty()) return;
     launch("docs", runRefreshMentions());
 }
 
@@ -978,8 +978,8 @@ void DeskDocs::buildSidebar() {
             connect(row, &DocsPageRow::menuClicked, this, [this, id] {
                 if (m_rowMenu && m_rowMenu->property("docsPage").toString() == id) {
                     m_rowMenu->close();
-                } else if (QWidget* menu = openRowMenu(id)) {
-                    menu->setProperty("docsPage", id);
+                } else {
+                    openRowMenu(id);
                 }
             });
             connect(row, &DocsPageRow::pointerDown, this, [this](int x) { m_dragStartX = x; });
