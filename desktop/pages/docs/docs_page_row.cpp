@@ -69,6 +69,7 @@ DocsPageRow::DocsPageRow(const Options& options, QWidget* parent)
 
     auto* handle = new DocsGlyph(TlIcons::dragIndicator, 14, &TlColors::text3);
     handle->setToolTip(options.handleTip);
+    handle->setAccessibleName(options.handleTip);
     handle->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     handle->setCursor(Qt::OpenHandCursor);
     m_handle = handle;
