@@ -12,6 +12,8 @@
 //
 // Control: POST /__standin/docs/:id/save-elsewhere {"name"?, "text"?} saves the page as another user (Ben
 // Okafor unless named), adding a paragraph, so that the client's next save of it meets a conflict.
+// POST /__standin/docs/tasks/:id/rename {"name"} renames a task without announcing it, as a change elsewhere
+// that the pages mentioning it learn of when they read their mentions again.
 
 const MAX_DEPTH = 5;
 
@@ -325,6 +327,12 @@ module.exports = function register(app, ctx) {
         const user = requireUser(req);
         return ok(res, hits(teamDocs(user).list, req.query.q, true));
     }));
+
+    control.post('/docs/tasks/:id/rename', (req, res) => {
+        const task = store.update('tasks', req.params.id, { name: String((req.body || {}).name || '') });
+        if (!task) return res.status(404).json({ done: false, message: 'No such task' });
+        return ok(res, { id: task.id, name: task.name });
+    });
 
     control.post('/docs/:id/save-elsewhere', (req, res) => {
         const doc = store.find('project_documents', req.params.id);

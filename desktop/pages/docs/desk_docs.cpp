@@ -32,6 +32,9 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/docs/docs_content_editor.h"
+#include "desktop/pages/docs/docs_page_row.h"
+#include "core/network/network_providers.h"
+#include "features/docs/application/docs_task_ping.h"
 #include "features/docs/application/doc_save_keeper.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/doc_content.h"
@@ -45,6 +48,7 @@ namespace {
 constexpr TlIcon kStarOutline{0xe83a};
 constexpr TlIcon kDocIcon{0xe873};
 constexpr TlIcon kFullWidthIcon{0xf1ce};
+constexpr TlIcon kWarningIcon{0xe002};
 constexpr int kColumnWidth = 780;
 const QString kFullWidthKey = QStringLiteral("docs.fullWidth");
 
@@ -82,6 +86,25 @@ protected:
 private:
     QColor TlColors::* m_color;
     qreal m_radius;
+};
+
+// One glyph of the icon font in a palette colour (the conflict banner's warning sign).
+class DocsGlyphMark : public QWidget {
+public:
+    DocsGlyphMark(TlIcon icon, int size, TlColorRole color) : m_icon(icon), m_size(size), m_color(color) {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_icon.paint(painter, QRectF(rect()), m_size, TlContext::tl(this).*m_color);
+    }
+
+private:
+    TlIcon m_icon;
+    int m_size;
+    TlColorRole m_color;
 };
 
 // The row menu of a page: a popup column of entries (disabled ones stay visible), a divider before the
@@ -287,6 +310,8 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(14, 10, 10, 10);
     banner->setSpacing(10);
+    auto* warning = new DocsGlyphMark(kWarningIcon, 20, &TlColors::amber);
+    banner->addWidget(warning, 0, Qt::AlignTop);
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(2);
     auto* bannerTitle = new TlLabel(l10n.docsConflictTitle());
@@ -294,11 +319,12 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     tlSetAccessibleRole(bannerTitle, QAccessible::Heading);
     bannerTexts->addWidget(bannerTitle);
     m_bannerText = new TlLabel;
-    m_bannerText->setWordWrap(true);
+    m_bannerText->setWrapping(true);
     m_bannerText->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::amberText);
     bannerTexts->addWidget(m_bannerText);
     banner->addLayout(bannerTexts, 1);
-    auto* reloadButton = new TlButton(l10n.docsReload(), TlButtonVariant::secondary);
+    auto* reloadButton = new TlButton(l10n.docsReload(), TlButtonVariant::primary);
+    reloadButton->setFixedHeight(30);
     connect(reloadButton, &TlButton::clicked, this, [this] { reload(); });
     banner->addWidget(reloadButton, 0, Qt::AlignVCenter);
     m_banner->hide();
@@ -330,6 +356,11 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_autosave->setUntitledTitle(l10n.docsUntitled());
     m_autosave->addListener([self](DocSaveState) {
         if (self) self->buildHeader();
+    });
+
+    // Tasks written here or announced by the project's room: the open page's task mentions are read again.
+    m_taskWrites = container.listen(taskWritesSignalProvider, [self](const int*, const int&) {
+        if (self) self->refreshMentions();
     });
 
     buildMain();
@@ -461,7 +492,7 @@ QCoro::Task<> DeskDocs::openPage(QString id, bool flushFirst) {
     }
 }
 
-void DeskDocs::apply(const DocPage& page) {
+void DeskDocs::apply(DocPage page) {
     m_current = page;
     m_conflict.reset();
     for (DocSummary& summary : m_pages)
@@ -479,6 +510,7 @@ void DeskDocs::apply(const DocPage& page) {
     m_content->setReadOnly(false);
     m_applying = false;
     m_autosave->markClean(page, editorContent());
+    watchTaskPing();
     buildSidebar();
     buildMain();
     if (m_doc != page.summary.id) {
@@ -779,8 +811,108 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
     if (QWidget* row = m_rows.value(still)) row->setFocus();
 }
 
+void DeskDocs::dragMoved(const QString& id, QPoint globalPos) {
+    if (m_dragId != id) return;
+    if (m_dragCard) m_dragCard->move(mapFromGlobal(globalPos) + QPoint(-14, -m_dragCard->height() / 2));
+    // The row under the pointer takes the drop background; any row but the dragged one accepts.
+    DocsPageRow* over = nullptr;
+    QWidget* rowsBox = m_sidebarRows->parentWidget();
+    for (QWidget* at = rowsBox->childAt(rowsBox->mapFromGlobal(globalPos)); at; at = at->parentWidget()) {
+        if (auto* row = qobject_cast<DocsPageRow*>(at)) {
+            over = row;
+            break;
+        }
+        if (at == rowsBox) break;
+    }
+    if (over && over->id() == id) over = nullptr;
+    if (over == m_dropRow) return;
+    if (m_dropRow) m_dropRow->setDropHover(false);
+    m_dropRow = over;
+    if (over) over->setDropHover(true);
+}
+
+void DeskDocs::dragEnded(const QString& id, QPoint globalPos, int windowX, bool drop) {
+    if (m_dragId != id) return;
+    if (drop) dragMoved(id, globalPos);
+    const QString target = m_dropRow ? m_dropRow->id() : QString();
+    endDrag();
+    if (drop && !target.isEmpty()) dropPage(id, target, windowX);
+}
+
+void DeskDocs::endDrag() {
+    if (m_dropRow) m_dropRow->setDropHover(false);
+    m_dropRow = nullptr;
+    if (auto* dragged = qobject_cast<DocsPageRow*>(m_rows.value(m_dragId))) dragged->setDragged(false);
+    m_dragId.clear();
+    if (m_dragCard) {
+        m_dragCard->hide();
+        m_dragCard->deleteLater();
+    }
+    m_dragCard = nullptr;
+}
+
+void DeskDocs::dropPage(const QString& draggedId, const QString& targetId, int dropX) {
+    // The pages the target's row was built with: all of them, or in team mode its project's.
+    QList<DocSummary> scope;
+    if (m_projectId) {
+        scope = m_pages;
+    } else {
+        const std::optional<QString> project = projectOf(targetId);
+        if (!project) return;
+        for (const DocSummary& page : m_pages)
+            if (projectOf(page.id) == project) scope.append(page);
+    }
+    const QList<DocTreeRow> rows = docTree(scope);
+    qsizetype draggedAt = -1;
+    qsizetype targetAt = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].page.id == draggedId) draggedAt = i;
+        if (rows[i].page.id == targetId) targetAt = i;
+    }
+    // A page of another project (or not shown) is not moved.
+    if (draggedAt < 0 || targetAt < 0) return;
+    const DocDrop drop = dropX - m_dragStartX > 28 ? DocDrop::inside
+                         : draggedAt < targetAt ? DocDrop::after
+                                                : DocDrop::before;
+    const auto plan = planDocMove(scope, draggedId, targetId, drop);
+    if (plan) launch("docs", runReorder(*plan));
+}
+
+void DeskDocs::watchTaskPing() {
+    const std::optional<QString> project = m_current ? projectOf(m_current->summary.id) : std::nullopt;
+    if (project == m_pingProject) return;
+    m_pingProject = project;
+    m_taskPing.cancel();
+    if (!project) return;
+    QPointer<DeskDocs> self(this);
+    m_taskPing = m_container.listen(docsTaskPingProvider(*project), [self](const int*, const int&) {
+        if (self) self->refreshMentions();
+    });
+}
+
+void DeskDocs::refreshMentions() {
+    if (!isVisible() || !m_current || m_current->mentions.tasks.isEmpty()) return;
+    launch("docs", runRefreshMentions());
+}
+
+QCoro::Task<> DeskDocs::runRefreshMentions() {
+    QPointer<DeskDocs> self(this);
+    const QString id = m_current->summary.id;
+    try {
+        const DocPage page = co_await m_api->get(id);
+        if (!self || currentId() != id) co_return;
+        // Only the task entries: the content, the members and the save state stay.
+        for (auto task = page.mentions.tasks.constBegin(); task != page.mentions.tasks.constEnd(); ++task)
+            m_current->mentions.tasks.insert(task.key(), task.value());
+    } catch (...) {
+        // A failed refresh leaves the entries as they were.
+    }
+}
+
 void DeskDocs::buildSidebar() {
     const AppLocalizations& l10n = tlCatalogue(this);
+    // The rows are replaced: a drag in progress ends without a drop.
+    endDrag();
     QWidget* focus = focusWidget();
     const QString focused = m_rows.key(focus);
     // A rename in progress: its field goes with the rows; the rebuild keeps it going in the new row.
@@ -825,6 +957,50 @@ void DeskDocs::buildSidebar() {
     };
     const auto addRow = [&](const DocSummary& page, int depth, bool keyed, const QString& subtitle = QString()) {
         QString title = page.title.trimmed().isEmpty() ? l10n.docsUntitled() : page.title;
+        const QString id = page.id;
+        if (keyed) {
+            // A row of the tree: its own star, menu button and drag handle.
+            const bool favorite = m_favorites.contains(id);
+            DocsPageRow::Options options;
+            options.id = id;
+            options.title = title;
+            options.depth = depth;
+            options.selected = id == currentId();
+            options.favorite = favorite;
+            options.favoriteBusy = m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id);
+            options.starTip = favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite();
+            options.menuTip = l10n.docsPageActions();
+            options.handleTip = l10n.docsDragToReorder();
+            auto* row = new DocsPageRow(options);
+            row->setDraggable(m_renamingId != id);
+            connect(row, &QAbstractButton::clicked, this, [this, id] { selectFromSidebar(id); });
+            connect(row, &DocsPageRow::starClicked, this, [this, id] { toggleFavorite(id); });
+            connect(row, &DocsPageRow::menuClicked, this, [this, id] {
+                if (m_rowMenu && m_rowMenu->property("docsPage").toString() == id) {
+                    m_rowMenu->close();
+                } else {
+                    openRowMenu(id);
+                }
+            });
+            connect(row, &DocsPageRow::pointerDown, this, [this](int x) { m_dragStartX = x; });
+            connect(row, &DocsPageRow::dragStarted, this, [this, id, title](QPoint at) {
+                endDrag();
+                if (m_renamingId == id) return;
+                m_dragId = id;
+                if (auto* dragged = qobject_cast<DocsPageRow*>(m_rows.value(id))) dragged->setDragged(true);
+                m_dragCard = new DocsDragCard(title, this);
+                m_dragCard->show();
+                m_dragCard->raise();
+                dragMoved(id, at);
+            });
+            connect(row, &DocsPageRow::dragMoved, this, [this, id](QPoint at) { dragMoved(id, at); });
+            connect(row, &DocsPageRow::dragEnded, this,
+                    [this, id](QPoint at, int x, bool drop) { dragEnded(id, at, x, drop); });
+            row->installEventFilter(this);
+            m_rows.insert(id, row);
+            m_sidebarRows->addWidget(row);
+            return;
+        }
         if (!subtitle.isEmpty()) title += QStringLiteral("  ·  ") + subtitle;
         auto* button = new QPushButton(title);
         button->setFlat(true);
@@ -832,16 +1008,10 @@ void DeskDocs::buildSidebar() {
         button->setChecked(page.id == currentId());
         button->setFocusPolicy(Qt::StrongFocus);
         button->setStyleSheet(rowStyle(8 + (depth - 1) * 14));
-        const QString id = page.id;
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            if (const QPointer<QWidget> row = m_rows.value(id))
-                static_cast<QPushButton*>(row.data())->setChecked(id == currentId());
+        connect(button, &QPushButton::clicked, this, [this, button, id] {
+            button->setChecked(id == currentId());
             selectFromSidebar(id);
         });
-        if (keyed) {
-            button->installEventFilter(this);
-            m_rows.insert(id, button);
-        }
         m_sidebarRows->addWidget(button);
     };
     const bool searching = m_query.trimmed().size() >= 2;
@@ -1034,6 +1204,15 @@ QWidget* DeskDocs::openRowMenu(const QString& id, std::optional<QPoint> at) {
     menu->show();
     menu->focusFirst();
     m_rowMenu = menu;
+    menu->setProperty("docsPage", id);
+    // The row keeps its buttons shown while its menu is open.
+    if (auto* pageRow = qobject_cast<DocsPageRow*>(row)) {
+        pageRow->setMenuOpen(true);
+        QPointer<DocsPageRow> guard(pageRow);
+        connect(menu, &QObject::destroyed, pageRow, [guard] {
+            if (guard) guard->setMenuOpen(false);
+        });
+    }
     return menu;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <exception>
 #include <optional>
+#include "core/state/container.h"
 #include "features/docs/application/doc_autosave.h"
 #include "features/docs/data/docs_api.h"
 
@@ -24,6 +25,8 @@ namespace tallowen {
 
 class Container;
 class DeskSearchField;
+class DocsDragCard;
+class DocsPageRow;
 class DocsContentEditor;
 class TlButton;
 class TlIconButton;
@@ -81,6 +84,12 @@ public:
     void movePage(const QString& id, int step);
     void nestPage(const QString& id, int step);
     void reload();
+    // Reads the open page's task mentions again (names and states of the tasks it mentions); its content and
+    // save state stay as they are.
+    void refreshMentions();
+    // A row dropped on another: below the target's row, or above it, or (dragged more than 28 px to the
+    // right) inside it as its last child. Refused moves do nothing.
+    void dropPage(const QString& draggedId, const QString& targetId, int dropX);
     // The editing column without its width limit; kept under "docs.fullWidth".
     void toggleFullWidth();
     bool fullWidth() const { return m_fullWidth; }
@@ -102,7 +111,13 @@ private:
     QCoro::Task<> runFavorite(QString id);
     QCoro::Task<> runReorder(QList<DocMove> moves);
     QCoro::Task<> runReload();
-    void apply(const DocPage& page);
+    QCoro::Task<> runRefreshMentions();
+    void watchTaskPing();
+    void dragMoved(const QString& id, QPoint globalPos);
+    void dragEnded(const QString& id, QPoint globalPos, int windowX, bool drop);
+    void endDrag();
+    // By value: callers pass fields of the page itself (the conflict) that applying resets.
+    void apply(DocPage page);
     void onSaved(const DocPage& page);
     void onConflict(const DocPage& page);
     void edited();
@@ -144,6 +159,15 @@ private:
     QPointer<QWidget> m_rowMenu;
     QWidget* m_sidebarBox;
     QHash<QString, QWidget*> m_rows;
+    // Dragging a row: the pointer's window x when it last went down on a row, the dragged page, the row the
+    // pointer is over and the card that follows the pointer.
+    int m_dragStartX = 0;
+    QString m_dragId;
+    QPointer<DocsPageRow> m_dropRow;
+    QPointer<DocsDragCard> m_dragCard;
+    Subscription m_taskWrites;
+    Subscription m_taskPing;
+    std::optional<QString> m_pingProject;
     QWidget* m_crumbs;
     QWidget* m_header;
     QLineEdit* m_title;

@@ -11,7 +11,10 @@
 #include <QContextMenuEvent>
 #include <QPushButton>
 
+#include "core/network/network_providers.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
@@ -20,6 +23,10 @@
 #include "desktop/pages/docs/desk_docs.h"
 #include "desktop/pages/docs/docs_content_editor.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
+#include "desktop/pages/docs/docs_page_row.h"
+#include <QTextEdit>
+
+#include "features/docs/presentation/doc_editor.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
 #include "tests/render/screen_session.h"
@@ -91,6 +98,37 @@ protected:
     static void rightClick(QWidget* row) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), row->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(row, &event);
+    }
+
+    // A button of the top dialog with that text.
+    static TlButton* dialogButton(ScreenSession& session, const QString& text) {
+        TlOverlayHost* host = TlOverlayHost::find(session.window());
+        if (!host || !host->top()) return nullptr;
+        for (TlButton* button : host->top()->findChildren<TlButton*>())
+            if (button->text() == text) return button;
+        return nullptr;
+    }
+    static DocsPageRow* pageRow(DeskDocs* docs, const QString& id) { return qobject_cast<DocsPageRow*>(docs->rowOf(id)); }
+    // Drags a row with the mouse onto another, `dx` pixels further right than it started, and drops it there.
+    // Every event goes to the dragged row, which holds the pointer while the button is down.
+    static void dragRow(QWidget* from, QWidget* onto, int dx, bool drop = true) {
+        const auto send = [from](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, from->mapFromGlobal(QPointF(global)), from->window()->mapFromGlobal(QPointF(global)),
+                              QPointF(global), button, held, Qt::NoModifier);
+            QApplication::sendEvent(from, &event);
+        };
+        const QPoint start = from->mapToGlobal(QPoint(60, 16));
+        const QPoint end = onto->mapToGlobal(QPoint(60 + dx, 16));
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, (start + end) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        if (drop) send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    }
+    static QStringList topLevel(const QList<DocSummary>& pages) {
+        QStringList titles;
+        for (const DocTreeRow& row : docTree(pages))
+            if (row.depth == 1) titles << row.page.title;
+        return titles;
     }
 
     std::optional<test::StandinClient> standin;
@@ -170,6 +208,19 @@ TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
     EXPECT_EQ(team->sidePanel(), nullptr);
     EXPECT_EQ(docs->current()->summary.id, opened);
 
+    // Dragging a page onto a page of another project moves nothing; within its project it moves.
+    const QString retro = idTitled(docs->pages(), QStringLiteral("Retro notes"));
+    const QString release = idTitled(docs->pages(), QStringLiteral("Release checklist"));
+    const QString onboarding = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    const qint64 before = standin->requests().isEmpty() ? -1 : standin->requests().last().seq;
+    dragRow(pageRow(docs, retro), pageRow(docs, onboarding), 0);
+    session->settle();
+    EXPECT_TRUE(standin->requests(QStringLiteral("/api/v1/project-documents/reorder"), "PUT", before).isEmpty());
+    dragRow(pageRow(docs, retro), pageRow(docs, release), 40);
+    session->settle();
+    EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/project-documents/reorder"), "PUT", before).size(), 1);
+    for (const DocSummary& page : docs->pages())
+        if (page.id == retro) EXPECT_EQ(page.parentId, release);
 }
 
 TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove) {
@@ -233,7 +284,7 @@ TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove)
     QApplication::sendEvent(field, &out);
     session->settle();
     EXPECT_EQ(test::waitFor(api->get(meetings)).summary.title, "Minutes");
-    EXPECT_EQ(static_cast<QPushButton*>(docs->rowOf(meetings))->text(), "Minutes");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(docs->rowOf(meetings))->text(), "Minutes");
     field = docs->startRename(meetings);
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("Dropped"));
@@ -357,6 +408,225 @@ TEST_F(DocsPagesStandin, DeletingTheOpenPageOpensTheFirstAndADoubleStarSendsOnce
     EXPECT_TRUE(session->router().location().contains(QStringLiteral("doc=") + first));
 }
 
+TEST_F(DocsPagesStandin, RowButtonsShowOnHoverAndFocusAndDraggingRowsMovesPages) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString sync = docs->current()->summary.id;
+    const QString onboarding = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    const QString meetings = idTitled(docs->pages(), QStringLiteral("Meeting notes"));
+    const QString weekly = idTitled(docs->pages(), QStringLiteral("Weekly sync"));
+    const QString architecture = idTitled(docs->pages(), QStringLiteral("Architecture"));
+    const QString storage = idTitled(docs->pages(), QStringLiteral("Storage"));
+    session->settle();
+
+    // A page that is neither open nor a favourite shows its buttons only under the pointer or with the focus;
+    // a favourite keeps its star; the open page shows them all the time.
+    DocsPageRow* row = pageRow(docs, meetings);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->starButton()->isHidden());
+    EXPECT_TRUE(row->menuButton()->isHidden());
+    EXPECT_FALSE(pageRow(docs, onboarding)->starButton()->isHidden());
+    EXPECT_TRUE(pageRow(docs, onboarding)->menuButton()->isHidden());
+    EXPECT_FALSE(pageRow(docs, sync)->menuButton()->isHidden());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_FALSE(row->menuButton()->isHidden());
+    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-row-hover-light-en.png"))));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    EXPECT_TRUE(row->menuButton()->isHidden());
+
+    // By keyboard: the row, then its star and its menu button, each named; the buttons stay while the focus is
+    // in the row.
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    row->setFocus();
+    EXPECT_FALSE(row->starButton()->isHidden());
+    EXPECT_EQ(row->starButton()->accessibleName(), "Add to favorites");
+    EXPECT_EQ(row->menuButton()->accessibleName(), "Page actions");
+    EXPECT_EQ(row->dragHandle()->toolTip(), "Drag to reorder. Drag right to nest.");
+    QTest::keyClick(row, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row->starButton());
+    QTest::keyClick(row->starButton(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row->menuButton());
+    EXPECT_FALSE(row->menuButton()->isHidden());
+    QTest::keyClick(row->menuButton(), Qt::Key_Space);
+    ASSERT_NE(docs->rowMenu(), nullptr);
+    EXPECT_NE(entry(docs, "Rename"), nullptr);
+    QTest::keyClick(docs->rowMenu(), Qt::Key_Escape);
+    session->settle();
+    EXPECT_EQ(docs->rowMenu(), nullptr);
+    // The row's star stars the page.
+    pageRow(docs, meetings)->starButton()->click();
+    session->settle();
+    EXPECT_TRUE(docs->favorites().contains(meetings));
+    const auto api = session->container().read(docsApiProvider);
+    EXPECT_TRUE(test::waitFor(api->favorites(kDocsProject)).contains(meetings));
+
+    // Upwards onto a row with little sideways movement: before it; the service keeps the new order.
+    dragRow(pageRow(docs, meetings), pageRow(docs, onboarding), 4);
+    session->settle();
+    const QStringList moved = {"Sync service design notes", "Meeting notes", "Onboarding guide"};
+    EXPECT_EQ(topLevel(docs->pages()), moved);
+    EXPECT_EQ(topLevel(test::waitFor(api->list(kDocsProject))), moved);
+
+    // More than 28 px to the right: inside the target, as its last child.
+    dragRow(pageRow(docs, weekly), pageRow(docs, onboarding), 40);
+    session->settle();
+    for (const DocSummary& page : test::waitFor(api->list(kDocsProject)))
+        if (page.id == weekly) EXPECT_EQ(page.parentId, onboarding);
+
+    // Refused without a request: onto its own child, and a five-level branch inside another page.
+    const qint64 before = standin->requests().isEmpty() ? -1 : standin->requests().last().seq;
+    dragRow(pageRow(docs, architecture), pageRow(docs, storage), 40);
+    dragRow(pageRow(docs, sync), pageRow(docs, onboarding), 40);
+    session->settle();
+    EXPECT_TRUE(standin->requests(QStringLiteral("/api/v1/project-documents/reorder"), "PUT", before).isEmpty());
+    EXPECT_EQ(topLevel(docs->pages()), moved);
+
+    // The service refuses the move: the tree goes back and a notice says so.
+    test::StandinFault fault;
+    fault.method = "PUT";
+    fault.path = QStringLiteral("/api/v1/project-documents/reorder");
+    fault.status = 500;
+    ASSERT_FALSE(standin->addFault(fault).isEmpty());
+    dragRow(pageRow(docs, onboarding), pageRow(docs, sync), 0);
+    session->settle();
+    EXPECT_EQ(topLevel(docs->pages()), moved);
+    EXPECT_EQ(topLevel(test::waitFor(api->list(kDocsProject))), moved);
+}
+
+TEST_F(DocsPagesStandin, TheServiceDownShowsTheErrorViewAndRetryRecovers) {
+    render::SessionOptions options;
+    options.standin = standin->baseUrl();
+    options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+    options.size = QSize(1400, 860);
+    auto session = ScreenSession::start(options);
+    ASSERT_TRUE(standin->setDown(true));
+    session->go(QStringLiteral("/projects/docs"));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    EXPECT_FALSE(docs->current());
+    auto* error = qobject_cast<TlErrorState*>(docs->stateView());
+    ASSERT_NE(error, nullptr);
+    ASSERT_NE(error->retryButton(), nullptr);
+    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-down-light-en.png"))));
+
+    ASSERT_TRUE(standin->setDown(false));
+    error->retryButton()->click();
+    session->settle();
+    ASSERT_TRUE(docs->current());
+    EXPECT_EQ(docs->stateView(), nullptr);
+    EXPECT_EQ(docs->current()->summary.id, docTree(docs->pages()).first().page.id);
+
+    // Down again while typing: switching pages fails to save, so the page stays and says so; Retry saves once
+    // the service is back.
+    const QString first = docs->current()->summary.id;
+    const QString firstTitle = docs->current()->summary.title;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    ASSERT_TRUE(standin->setDown(true));
+    docs->titleField()->setFocus();
+    docs->titleField()->end(false);
+    QTest::keyClicks(docs->titleField(), QStringLiteral(" draft"));
+    docs->open(other);
+    session->settle();
+    EXPECT_EQ(docs->currentId(), first);
+    EXPECT_EQ(docs->saveLabel()->text(), "Couldn't save");
+    ASSERT_TRUE(standin->setDown(false));
+    TlButton* retry = nullptr;
+    for (TlButton* button : docs->findChildren<TlButton*>())
+        if (button->isVisible() && button->text() == "Retry") retry = button;
+    ASSERT_NE(retry, nullptr);
+    retry->click();
+    session->settle();
+    EXPECT_EQ(docs->saveLabel()->text(), "Saved");
+    const auto api = session->container().read(docsApiProvider);
+    EXPECT_EQ(test::waitFor(api->get(first)).summary.title, firstTitle + " draft");
+}
+
+TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANewPage) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString first = docs->current()->summary.id;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    const auto raiseConflict = [&](const QString& typed) {
+        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
+        docs->titleField()->setFocus();
+        docs->titleField()->end(false);
+        QTest::keyClicks(docs->titleField(), typed);
+        docs->open(other);
+        session->settle();
+        ASSERT_TRUE(docs->conflict());
+    };
+    const auto pressReload = [&] {
+        TlButton* reload = nullptr;
+        for (TlButton* button : docs->conflictBanner()->findChildren<TlButton*>())
+            if (button->text() == "Reload") reload = button;
+        ASSERT_NE(reload, nullptr);
+        reload->click();
+        QTest::qWait(50);
+    };
+    const auto editorText = [&] { return docs->contentEditor()->editor()->textEdit()->toPlainText(); };
+
+    // Declining to keep the edits: the service's version replaces them and saving resumes.
+    raiseConflict(QStringLiteral(" mine"));
+    EXPECT_FALSE(editorText().contains("Edited elsewhere."));
+    pressReload();
+    ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
+    ASSERT_NE(dialogButton(*session, "Cancel"), nullptr);
+    dialogButton(*session, "Cancel")->click();
+    session->settle();
+    EXPECT_FALSE(docs->conflict());
+    EXPECT_FALSE(docs->conflictBanner()->isVisible());
+    EXPECT_EQ(docs->titleField()->text(), "Sync service design notes");
+    EXPECT_TRUE(editorText().contains("Edited elsewhere."));
+    EXPECT_EQ(docs->saveLabel()->text(), "Saved");
+    EXPECT_TRUE(idTitled(docs->pages(), QStringLiteral("Sync service design notes mine copy")).isEmpty());
+
+    // Keeping them: a new page beside it holds the local title and content; the newer version is shown.
+    raiseConflict(QStringLiteral(" kept"));
+    pressReload();
+    ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
+    dialogButton(*session, "Keep as new page")->click();
+    session->settle();
+    EXPECT_FALSE(docs->conflict());
+    EXPECT_EQ(docs->currentId(), first);
+    EXPECT_EQ(docs->titleField()->text(), "Sync service design notes");
+    const QString copy = idTitled(docs->pages(), QStringLiteral("Sync service design notes kept copy"));
+    ASSERT_FALSE(copy.isEmpty());
+    const auto api = session->container().read(docsApiProvider);
+    const DocPage kept = test::waitFor(api->get(copy));
+    EXPECT_EQ(kept.summary.parentId, docs->current()->summary.parentId);
+    ASSERT_TRUE(kept.content);
+    EXPECT_TRUE(kept.content->contains("Goals"));
+}
+
+TEST_F(DocsPagesStandin, AWrittenTaskRefreshesTheOpenPagesTaskMentionsWithoutSaving) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->current());
+    ASSERT_FALSE(docs->current()->mentions.tasks.isEmpty());
+    const QString task = docs->current()->mentions.tasks.keys().first();
+    const auto members = docs->current()->mentions.members;
+    const auto content = docs->current()->content;
+    ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/tasks/%1/rename").arg(task),
+                            R"({"name":"Renamed elsewhere"})", {{"Content-Type", "application/json"}})
+                  .status,
+              200);
+    const qint64 before = standin->requests().isEmpty() ? -1 : standin->requests().last().seq;
+    session->container().notifier(taskWritesSignalProvider).fire();
+    session->settle();
+    EXPECT_EQ(docs->current()->mentions.tasks.value(task).name, "Renamed elsewhere");
+    EXPECT_EQ(docs->current()->mentions.members, members);
+    EXPECT_EQ(docs->current()->content, content);
+    EXPECT_EQ(docs->saveState(), DocSaveState::saved);
+    EXPECT_TRUE(standin->requests(QStringLiteral("/api/v1/project-documents/*"), "PUT", before).isEmpty());
+    EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/project-documents/*"), "GET", before).size(), 1);
+}
+
 // The tab and the team page in dark and in German, for looking at.
 TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
     for (const auto& [theme, locale] : {std::pair{QStringLiteral("dark"), QStringLiteral("de")},
@@ -370,6 +640,24 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
         tab->settle();
         EXPECT_TRUE(withMenu(*tab, docs).save(pngPath(QStringLiteral("docs-menu-%1-%2.png").arg(theme, locale))));
         if (docs->rowMenu()) docs->rowMenu()->close();
+        tab->settle();
+        // A row under the pointer, then a drag in progress over another row, 40 px to the right.
+        DocsPageRow* meetings = pageRow(docs, idTitled(docs->pages(), QStringLiteral("Meeting notes")));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(meetings, &enter);
+        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-hover-%1-%2.png").arg(theme, locale))));
+        DocsPageRow* weekly = pageRow(docs, idTitled(docs->pages(), QStringLiteral("Weekly sync")));
+        dragRow(weekly, pageRow(docs, idTitled(docs->pages(), QStringLiteral("Onboarding guide"))), 40, false);
+        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-drag-%1-%2.png").arg(theme, locale))));
+        QTest::keyClick(weekly, Qt::Key_Escape);
+        // The conflict banner.
+        const QString open = docs->current()->summary.id;
+        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(open)).status, 200);
+        QTest::keyClicks(docs->titleField(), QStringLiteral("!"));
+        docs->open(idTitled(docs->pages(), QStringLiteral("Meeting notes")));
+        tab->settle();
+        EXPECT_TRUE(docs->conflict());
+        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-conflict-%1-%2.png").arg(theme, locale))));
         docs->searchField()->lineEdit()->setText(QStringLiteral("sync"));
         docs->search(QStringLiteral("sync"));
         tab->settle();
