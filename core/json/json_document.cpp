@@ -1,5 +1,12 @@
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "core/json/json_detail.h"
 #include "core/json/json_memory.h"
@@ -54,10 +61,52 @@ bool blank(std::string_view text) {
     return true;
 }
 
+// Asks for this memory to be mapped in huge pages. Storage for a large text is fresh memory on every parse
+// (it is given back after), and mapping it page by page cost more than the parse itself.
+void preferHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (at + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end = (at + bytes) & ~(kPage - 1);
+    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+// Readies the parser, a document and the text to parse for a text larger than what a thread keeps: the
+// parser's index of the text and the document's storage are made here (at least eight bytes of tape and five thirds of the text's length in strings, as the
+// parser sizes them) and an unpadded text is copied into a padded buffer of its own, both in huge pages.
+// Gives the copy (null when the text is read in place).
+std::unique_ptr<char[]> prepareLarge(dom::document& document, const char*& data, std::size_t size, bool padded) {
+    dom::parser& parser = threadParser();
+    if (parser.capacity() < size && parser.allocate(size) == simdjson::SUCCESS && parser.implementation) {
+        preferHugePages(parser.implementation->structural_indexes.get(), size * sizeof(std::uint32_t));
+    }
+    if (document.capacity() < size && document.allocate(size) == simdjson::SUCCESS) {
+        preferHugePages(document.tape.get(), size * sizeof(std::uint64_t));
+        preferHugePages(document.string_buf.get(), size / 3 * 5);
+    }
+    if (padded) return nullptr;
+    std::unique_ptr<char[]> copy(new char[size + simdjson::SIMDJSON_PADDING]);
+    preferHugePages(copy.get(), size);
+    std::memcpy(copy.get(), data, size);
+    std::memset(copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
+    data = copy.get();
+    return copy;
+}
+
 std::unique_ptr<DocState> parseInto(const char* data, std::size_t size, bool padded) {
     auto state = std::make_unique<DocState>();
     const ParserTrim trim;
+    const char* const original = data;
+    std::unique_ptr<char[]> copy;
+    if (size > kMaxKept) {
+        copy = prepareLarge(state->document, data, size, padded);
+        padded = padded || copy;
+    }
     auto result = threadParser().parse_into_document(state->document, data, size, !padded);
+    copy.reset();
+    data = original;
     if (result.error() == simdjson::SUCCESS) {
         state->root = result.value_unsafe();
         return state;

@@ -4,8 +4,11 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "core/json/json_fields.h"
 #include "core/json/record_json.h"
@@ -143,6 +146,87 @@ private:
     std::array<Last, kRowKeyCount> last_;
 };
 
+// The custom values of the row read before. Neighbouring rows mostly hold the same values (often none at
+// all, or a column's default): a comparison of the fields with the neighbour's finds that without making the
+// map again, and the rows share one map. Only maps of plain values (texts, numbers, booleans, nulls) are
+// compared; any other value is read as it stands.
+class NeighbourCustomValues {
+public:
+    JsonMap read(const JsonFieldCursor& field) {
+        const JsonValue value = field.value();
+        if (value.type() != Type::Object) return readJsonMap(value);
+        if (known_ && sameAsLast(value)) return map_;
+        JsonMap map = readJsonMap(value);
+        remember(value, map);
+        return map;
+    }
+
+private:
+    // One field of the neighbour's map: its key and its value's bytes (views into the document being read).
+    struct Plain {
+        std::string_view key;
+        Type type = Type::Null;
+        std::string_view text;
+        std::uint64_t bits = 0;  // a number's or a boolean's bits
+    };
+
+    // The plain form of the cursor's field; false for a value that is not plain.
+    static bool plainOf(const JsonFieldCursor& field, Plain& out) {
+        out.key = field.key();
+        out.type = field.type();
+        out.text = {};
+        out.bits = 0;
+        switch (field.type()) {
+            case Type::Null: return true;
+            case Type::Bool: out.bits = field.boolean() ? 1 : 0; return true;
+            case Type::Int64: out.bits = std::uint64_t(field.int64()); return true;
+            case Type::Double: {
+                const double number = field.number();
+                std::memcpy(&out.bits, &number, sizeof number);  // 0.0 and -0.0 stay apart
+                return true;
+            }
+            case Type::String: out.text = field.string(); return true;
+            default: return false;
+        }
+    }
+
+    bool sameAsLast(const JsonValue& value) const {
+        JsonFieldCursor field(value);
+        std::size_t i = 0;
+        Plain plain;
+        while (field.next()) {
+            if (i == last_.size() || !plainOf(field, plain)) return false;
+            const Plain& last = last_[i++];
+            if (plain.key != last.key || plain.type != last.type || plain.bits != last.bits || plain.text != last.text)
+                return false;
+        }
+        return i == last_.size();
+    }
+
+    void remember(const JsonValue& value, const JsonMap& map) {
+        known_ = false;
+        last_.clear();
+        JsonFieldCursor field(value);
+        Plain plain;
+        while (field.next()) {
+            if (!plainOf(field, plain)) return;
+            last_.push_back(plain);
+        }
+        map_ = map;
+        known_ = true;
+    }
+
+    std::vector<Plain> last_;
+    JsonMap map_;
+    bool known_ = false;
+};
+
+// The repeated values of the rows read before, by key.
+struct Neighbour {
+    NeighbourTexts texts;
+    NeighbourCustomValues customValues;
+};
+
 // The readers of single fields take the plain case straight from the document and hand anything else to
 // the value's own conversion, which reads it leniently or fails naming the field.
 QString text(const JsonFieldCursor& field) {
@@ -175,7 +259,7 @@ std::optional<QDateTime> dateTime(const JsonFieldCursor& field) {
     return field.value().toOptionalDateTime();
 }
 
-TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
+TaskItem readRow(const JsonValue& json, Neighbour& neighbour) {
     requireMap(json);
     TaskItemFields f;
     bool hasId = false;
@@ -189,11 +273,11 @@ TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
             case RowKey::id: f.id = text(field), hasId = true; break;
             case RowKey::name: f.name = text(field), hasName = true; break;
             case RowKey::taskKey: f.taskKey = optionalText(field); break;
-            case RowKey::statusId: f.statusId = neighbour.optionalText(key, field); break;
-            case RowKey::statusColor: f.statusColor = neighbour.optionalText(key, field); break;
-            case RowKey::priorityId: f.priorityId = neighbour.optionalText(key, field); break;
-            case RowKey::priorityColor: f.priorityColor = neighbour.optionalText(key, field); break;
-            case RowKey::parentTaskId: f.parentTaskId = neighbour.optionalText(key, field); break;
+            case RowKey::statusId: f.statusId = neighbour.texts.optionalText(key, field); break;
+            case RowKey::statusColor: f.statusColor = neighbour.texts.optionalText(key, field); break;
+            case RowKey::priorityId: f.priorityId = neighbour.texts.optionalText(key, field); break;
+            case RowKey::priorityColor: f.priorityColor = neighbour.texts.optionalText(key, field); break;
+            case RowKey::parentTaskId: f.parentTaskId = neighbour.texts.optionalText(key, field); break;
             case RowKey::parentIsSubtask: f.parentIsSubtask = flag(field); break;
             case RowKey::dueDate: f.endDate = dateTime(field); break;
             case RowKey::startDate: f.startDate = dateTime(field); break;
@@ -221,7 +305,7 @@ TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
                 if (field.type() == Type::String && !field.string().empty()) f.phase = sharedTextOf(field.string());
                 else f.phase = std::nullopt;
                 break;
-            case RowKey::dueTime: f.dueTime = neighbour.optionalText(key, field); break;
+            case RowKey::dueTime: f.dueTime = neighbour.texts.optionalText(key, field); break;
             case RowKey::timeTracking:
                 f.estimatedHours = f.loggedHours = 0;
                 if (field.type() != Type::Null) {
@@ -233,7 +317,7 @@ TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
                 break;
             case RowKey::createdAt: f.createdAt = dateTime(field); break;
             case RowKey::updatedAt: f.updatedAt = dateTime(field); break;
-            case RowKey::reporter: f.reporter = neighbour.optionalText(key, field); break;
+            case RowKey::reporter: f.reporter = neighbour.texts.optionalText(key, field); break;
             case RowKey::storyPoints:
                 if (field.type() == Type::Null) f.storyPoints = std::nullopt;
                 else if (field.type() == Type::Int64 || field.type() == Type::Double) {
@@ -243,11 +327,11 @@ TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
                 else f.storyPoints = looseDouble(field.value());
                 break;
             case RowKey::isBlocked: f.isBlocked = flag(field); break;
-            case RowKey::issueType: f.issueType = neighbour.optionalText(key, field); break;
+            case RowKey::issueType: f.issueType = neighbour.texts.optionalText(key, field); break;
             case RowKey::latestComment: f.latestComment = optionalText(field); break;
-            case RowKey::latestCommentAuthor: f.latestCommentAuthor = neighbour.optionalText(key, field); break;
+            case RowKey::latestCommentAuthor: f.latestCommentAuthor = neighbour.texts.optionalText(key, field); break;
             case RowKey::latestCommentAt: f.latestCommentAt = dateTime(field); break;
-            case RowKey::customValues: f.customValues = readJsonMap(field.value()); break;
+            case RowKey::customValues: f.customValues = neighbour.customValues.read(field); break;
         }
     }
     // A missing id or name fails the way a lookup does: "tasks[3].id: missing, expected a string".
@@ -259,7 +343,7 @@ TaskItem readRow(const JsonValue& json, NeighbourTexts& neighbour) {
 }  // namespace
 
 TaskItem TaskItem::fromJson(const JsonValue& json) {
-    NeighbourTexts neighbour;
+    Neighbour neighbour;
     return readRow(json, neighbour);
 }
 
@@ -301,7 +385,7 @@ TaskGroup TaskGroup::fromJson(const JsonValue& json) {
     f.color = json["color"].toOptionalString();
     f.categoryId = json["category_id"].toOptionalString();
     const JsonArrayRange rows = json["tasks"].itemsOrEmpty();
-    NeighbourTexts neighbour;
+    Neighbour neighbour;
     f.tasks.reserve(qsizetype(rows.size()));
     for (const JsonValue row : rows) f.tasks.push_back(readRow(row, neighbour));
     return TaskGroup(std::move(f));

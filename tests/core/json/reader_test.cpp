@@ -117,6 +117,14 @@ TEST(JsonDocument, ALargeTextLeavesNoLargeBuffersOnTheThread) {
         EXPECT_GT(jsonThreadKeptCapacity(), 0u);
         EXPECT_FALSE((*JsonDocument::parse(std::string_view(big)).root().items().begin())["done"].toBool());
         EXPECT_LE(jsonThreadKeptCapacity(), 4u << 20);
+        // A large text read in place (with room to spare after it), and a large malformed one.
+        QByteArray padded(big.data(), qsizetype(big.size()));
+        padded.reserve(padded.size() + JsonDocument::kReadAhead);
+        EXPECT_EQ(JsonDocument::parse(padded).root().size(), JsonDocument::parse(std::string_view(big)).root().size());
+        EXPECT_EQ(errorOf([&] { (void)JsonDocument::parse(std::string_view(big).substr(0, big.size() - 2)); }).rfind(
+                      "malformed JSON: ", 0),
+                  0u);
+        EXPECT_LE(jsonThreadKeptCapacity(), 4u << 20);
     }).join();
 }
 

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <QStringList>
 #include <QVariantList>
+#include <cmath>
 #include <functional>
 
 #include "core/json/shared_texts.h"
@@ -268,6 +269,70 @@ TEST(TaskGroupReading, RowsKeepTheirOwnTextsWhereTheyDifferFromTheirNeighbour) {
     const auto error = readError([&] { TaskGroup::fromJson(bad.root()); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->path(), "tasks[1].statusColor");
+}
+
+// Custom values that repeat their neighbour's are shared; values that differ in any way (a number's kind or
+// sign, a key, the order of keys, a nested value) are each row's own, and a bad value still fails at its path.
+TEST(TaskGroupReading, RowsKeepTheirOwnCustomValuesWhereTheyDifferFromTheirNeighbour) {
+    const JsonDocument doc = JsonDocument::parse(QByteArray(R"({"id": "g", "title": "T", "tasks": [
+        {"id": "a", "name": "A", "custom_column_values": {"cost": 12.5, "owner": "ops"}},
+        {"id": "b", "name": "B", "custom_column_values": {"cost": 12.5, "owner": "ops"}},
+        {"id": "c", "name": "C", "custom_column_values": {"cost": 12, "owner": "ops"}},
+        {"id": "d", "name": "D", "custom_column_values": {"cost": 12.0, "owner": "ops"}},
+        {"id": "e", "name": "E", "custom_column_values": {"cost": -0.0, "owner": "ops"}},
+        {"id": "f", "name": "F", "custom_column_values": {"cost": 0.0, "owner": "ops"}},
+        {"id": "g", "name": "G", "custom_column_values": {"owner": "ops", "cost": 0.0}},
+        {"id": "h", "name": "H", "custom_column_values": {"owner": "ops", "cost": 0.0, "done": true}},
+        {"id": "i", "name": "I", "custom_column_values": {"owner": "ops", "cost": 0.0, "done": false}},
+        {"id": "j", "name": "J", "custom_column_values": {"owner": ["m-1"]}},
+        {"id": "k", "name": "K", "custom_column_values": {"owner": ["m-2"]}},
+        {"id": "l", "name": "L", "custom_column_values": {"owner": null}},
+        {"id": "m", "name": "M", "custom_column_values": {}},
+        {"id": "n", "name": "N", "custom_column_values": null},
+        {"id": "o", "name": "O", "custom_column_values": {"cost": 12.5, "owner": "ops"}}]})"));
+    const auto kinds = [](const JsonMap& map) {
+        QStringList out;
+        for (const auto& [key, value] : map) out.push_back(key + u'=' + QString::number(value.typeId()));
+        return out.join(u',');
+    };
+    const auto check = [&](const TaskGroup& group) {
+        const QList<JsonValue> rows = [&] {
+            QList<JsonValue> out;
+            for (const JsonValue row : doc.root()["tasks"].items()) out.push_back(row);
+            return out;
+        }();
+        ASSERT_EQ(group->tasks.size(), rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(group->tasks[i]->id.toStdString());
+            const JsonMap alone = TaskItem::fromJson(rows[i])->customValues;  // read without neighbours
+            const JsonMap& read = group->tasks[i]->customValues;
+            EXPECT_EQ(read, alone);
+            EXPECT_EQ(read.toString(), alone.toString());
+            EXPECT_EQ(kinds(read), kinds(alone));
+        }
+        EXPECT_EQ(group->tasks[1]->customValues.value(QStringLiteral("cost")), 12.5);
+        EXPECT_EQ(group->tasks[2]->customValues.value(QStringLiteral("cost")).typeId(), QMetaType::LongLong);
+        EXPECT_TRUE(std::signbit(group->tasks[4]->customValues.value(QStringLiteral("cost")).toDouble()));
+        EXPECT_FALSE(std::signbit(group->tasks[5]->customValues.value(QStringLiteral("cost")).toDouble()));
+        EXPECT_EQ(group->tasks[6]->customValues.keys(), QStringList({"owner", "cost"}));
+        EXPECT_EQ(group->tasks[7]->customValues.value(QStringLiteral("done")), true);
+        EXPECT_EQ(group->tasks[8]->customValues.value(QStringLiteral("done")), false);
+        EXPECT_EQ(group->tasks[10]->customValues.value(QStringLiteral("owner")), QVariantList({"m-2"}));
+        EXPECT_TRUE(group->tasks[12]->customValues.isEmpty());
+        EXPECT_TRUE(group->tasks[13]->customValues.isEmpty());
+    };
+    check(TaskGroup::fromJson(doc.root()));
+    {
+        const SharedTextScope shared;
+        check(TaskGroup::fromJson(doc.root()));
+    }
+
+    const JsonDocument bad = JsonDocument::parse(QByteArray(R"({"id": "g", "title": "T", "tasks": [
+        {"id": "a", "name": "A", "custom_column_values": {"cost": 1}},
+        {"id": "b", "name": "B", "custom_column_values": [{"cost": 1}]}]})"));
+    const auto error = readError([&] { TaskGroup::fromJson(bad.root()); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->path(), "tasks[1].custom_column_values");
 }
 
 TEST(TaskItemWriting, KeepsTheKeyOrderAndTheHoursWhereTheReaderFindsThem) {
