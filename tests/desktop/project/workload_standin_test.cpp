@@ -1,6 +1,6 @@
 // The workload tab over the stand-in's demo project: the table with a member opened by keyboard, both
 // charts and the calendar with a day picked by keyboard, in both themes and two languages; the member
-// without working hours who logged time reads as over-allocated.
+// without working hours who logged time reads as over-allocated; opening a member does not replay the bars.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -52,6 +52,14 @@ protected:
         return rows;
     }
 
+    // The utilisation bars as they are drawn now, without letting any time pass.
+    static QList<QImage> meters(DeskProjectWorkload* tab) {
+        QList<QImage> images;
+        for (QWidget* w : tab->findChildren<QWidget*>(QStringLiteral("utilisation")))
+            if (w->isVisible()) images << w->grab().toImage();
+        return images;
+    }
+
     std::optional<test::StandinClient> standin;
 };
 
@@ -80,7 +88,13 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             const QString first = rows.first()->objectName().mid(7);
             rows.first()->setFocus();
             QTest::keyClick(rows.first(), Qt::Key_Return);
+            // The rebuilt table draws its bars full at once: they grew when the table was first shown.
+            QCoreApplication::processEvents();  // shows the new rows; no animation time passes outside settle
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<QImage> opened = meters(tab);
             session->settle();
+            ASSERT_EQ(opened.size(), rows.size());
+            EXPECT_EQ(opened, meters(tab));
             EXPECT_TRUE(tab->expanded().contains(first));
             QWidget* again = tab->findChild<QWidget*>(QStringLiteral("member:") + first);
             ASSERT_NE(again, nullptr);

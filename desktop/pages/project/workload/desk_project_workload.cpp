@@ -69,14 +69,15 @@ private:
     int m_indent;
 };
 
-// The bordered card around the table.
-// The utilisation meter: 90 x 6, rounded, filled to the share in the level colour; grows with the chart
-// entrance when first shown.
+// The utilisation meter: 90 x 6, rounded, filled to the share in the level colour. It grows with the
+// chart entrance when `grow` is set (the table's first show); a table rebuilt for the same period (a
+// member opened or closed, a filter changed) draws it full at once.
 class Meter : public QWidget {
 public:
-    Meter(double share, QColor color) : m_color(std::move(color)) {
+    Meter(double share, QColor color, bool grow) : m_share(share), m_color(std::move(color)) {
+        setObjectName(QStringLiteral("utilisation"));
         setFixedSize(90, 6);
-        m_value = new TlChartValue(this, share);
+        if (grow) m_value = new TlChartValue(this, share);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -87,15 +88,16 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(TlContext::tl(this).muted);
         p.drawRoundedRect(QRectF(rect()), 3, 3);
-        const double share = std::clamp(m_value->current(), 0.0, 1.0);
+        const double share = std::clamp(m_value ? m_value->current() : m_share, 0.0, 1.0);
         if (share <= 0) return;
         p.setBrush(m_color);
         p.drawRoundedRect(QRectF(0, 0, std::max(6.0, width() * share), height()), 3, 3);
     }
 
 private:
+    double m_share;
     QColor m_color;
-    TlChartValue* m_value;
+    TlChartValue* m_value = nullptr;
 };
 
 TlLabel* text(const QString& value, qreal size, int weight, TlColorRole color) {
@@ -443,6 +445,9 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
                                        {l10n.deskPwColLogged(), 1},
                                        {l10n.deskPwColCapacity(), 1},
                                        {l10n.deskFpColUtil(), 3}}));
+    // The bars grow when the table first shows a period's members (after loading, or coming from another
+    // view), not each time it is rebuilt.
+    if (m_freshView) m_grownMeters.clear();
     for (const WorkloadMember& m : shown) {
         const ProjectWlFigures f = projectWlFigures(m, m_period);
         const ProjectWlLevel level = projectWlLevel(f.percent);
@@ -480,7 +485,9 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
         auto* utilRow = new QHBoxLayout(util);
         utilRow->setContentsMargins(0, 0, 0, 0);
         utilRow->setSpacing(8);
-        utilRow->addWidget(new Meter(f.percent / 100, levelColor(c, level)));
+        const bool grow = !m_grownMeters.contains(m.id);
+        m_grownMeters.insert(m.id);
+        utilRow->addWidget(new Meter(f.percent / 100, levelColor(c, level), grow));
         auto* percent = text(percentText, 12.5, 600, &TlColors::text);
         percent->setMinimumWidth(40);
         utilRow->addWidget(percent);
