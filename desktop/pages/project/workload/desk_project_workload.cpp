@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/state/clock_provider.h"
 #include "core/state/container.h"
@@ -440,11 +441,22 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
     auto* list = new QVBoxLayout(card);
     list->setContentsMargins(1, 4, 1, 4);
     list->setSpacing(0);
-    list->addWidget(insightsHeaderRow({{l10n.deskColMember(), 4},
-                                       {l10n.deskPwColTasks(), 1},
-                                       {l10n.deskPwColLogged(), 1},
-                                       {l10n.deskPwColCapacity(), 1},
-                                       {l10n.deskFpColUtil(), 3}}));
+    QWidget* header = insightsHeaderRow({{l10n.deskColMember(), 4},
+                                         {l10n.deskPwColTasks(), 1},
+                                         {l10n.deskPwColLogged(), 1},
+                                         {l10n.deskPwColCapacity(), 1},
+                                         {l10n.deskFpColUtil(), 3}});
+    list->addWidget(header);
+    // Each column but the member's is at least as wide as its heading and its widest cell, so the figures,
+    // the bar, the percent and the level pill keep their text on a narrow window (the member's name gives
+    // way instead); the heading and every row get the same minimums, so the columns stay in line.
+    constexpr int kColumns = 5;
+    QList<QWidget*> headings;
+    for (int i = 0; i < header->layout()->count(); ++i)
+        if (QWidget* w = header->layout()->itemAt(i)->widget()) headings.push_back(w);
+    std::array<int, kColumns> least{};
+    for (int i = 1; i < kColumns && i < headings.size(); ++i) least[i] = headings[i]->sizeHint().width();
+    QList<std::array<QWidget*, kColumns>> rowCells;
     // The bars grow when the table first shows a period's members (after loading, or coming from another
     // view), not each time it is rebuilt.
     if (m_freshView) m_grownMeters.clear();
@@ -475,11 +487,14 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
         nameRow->addWidget(name, 1);
         nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cells->addWidget(nameCell, 4);
+        std::array<QWidget*, kColumns> placed{nameCell};
+        int at = 1;
         for (const QString& value : {QString::number(m.tasks.size()), deskWorkloadHours(this, f.logged),
                                      deskWorkloadHours(this, f.capacity)}) {
             QWidget* cell = insightsTextCell(value);
             cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             cells->addWidget(cell, 1);
+            placed[at++] = cell;
         }
         auto* util = new QWidget;
         auto* utilRow = new QHBoxLayout(util);
@@ -497,6 +512,9 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
         utilRow->addStretch(1);
         util->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cells->addWidget(util, 3);
+        placed[4] = util;
+        for (int i = 1; i < kColumns; ++i) least[i] = std::max(least[i], placed[i]->sizeHint().width());
+        rowCells.push_back(placed);
         list->addWidget(row);
         if (!expanded) continue;
         auto* under = new Fill(&TlColors::surface2, 24);
@@ -529,6 +547,10 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
             lines->addWidget(line);
         }
         list->addWidget(under);
+    }
+    for (int i = 1; i < kColumns; ++i) {
+        if (i < headings.size()) headings[i]->setMinimumWidth(least[i]);
+        for (const auto& placed : rowCells) placed[i]->setMinimumWidth(least[i]);
     }
     return card;
 }
