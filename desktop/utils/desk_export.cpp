@@ -148,6 +148,19 @@ QByteArray deskCapturePng(const DeskBoundaryKey* key) {
     return png;
 }
 
+QByteArray deskCapturePagedPdf(const DeskBoundaryKey* key, const std::optional<QByteArray>& logo,
+                               const QStringList& header) {
+    QWidget* boundary = key ? key->boundary() : nullptr;
+    if (!boundary || !DeskBoundaryKey::isBoundary(boundary) || !boundary->isVisible() || boundary->size().isEmpty())
+        return {};
+    const QPointer<QWidget> guard(boundary);
+    return deskPagedPdf(logo, boundary->size(), 2.0,
+                        [guard](QImage& strip, const QRect& source) {
+                            if (guard) guard->render(&strip, QPoint(), QRegion(source), QWidget::DrawChildren);
+                        },
+                        header);
+}
+
 DeskPngMenu::DeskPngMenu(std::shared_ptr<DeskBoundaryKey> key, QString baseName, QWidget* parent)
     : DeskMenuChip(QString(), TlIcons::download, false, {}, parent), m_key(std::move(key)), m_baseName(std::move(baseName)) {
     tlBindTexts(this, [this](const AppLocalizations&) { rebuild(); });

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,12 @@ void setDeskSaveDialog(DeskSaveDialog dialog);
 // The PNG of what `key` marks, at twice its logical size; empty when the key marks nothing on screen,
 // something that is not a render boundary, or the encoding fails.
 QByteArray deskCapturePng(const DeskBoundaryKey* key);
+
+// The paged PDF (deskPagedPdf) of what `key` marks, drawn at twice its logical size one page-high strip
+// at a time, so a tall capture holds one page of pixels, never the whole picture; empty when the key
+// marks nothing on screen or something that is not a render boundary.
+QByteArray deskCapturePagedPdf(const DeskBoundaryKey* key, const std::optional<QByteArray>& logo,
+                               const QStringList& header);
 
 // The export chip of a chart: "Export" with the download icon; its one choice, "Image (PNG)", saves
 // the picture of what `key` marks as "<baseName>-<date>.png".

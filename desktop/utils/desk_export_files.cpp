@@ -6,6 +6,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtMath>
+#include <cmath>
+#include <stdexcept>
 
 #include "core/theme/tl_text_theme.h"
 
@@ -185,6 +188,42 @@ QByteArray deskPagedPdf(const std::optional<QByteArray>& logo, const QByteArray&
         p.setClipRect(window);
         if (!image.isNull())
             p.drawImage(QRectF(desk_pdf::kContentLeft, s.top - s.offset, desk_pdf::kContentWidth, drawn), image);
+        p.restore();
+    }
+    return document.finish(p);
+}
+
+QByteArray deskPagedPdf(const std::optional<QByteArray>& logo, QSize size, qreal ratio, const DeskPdfStrip& draw,
+                        const QStringList& header) {
+    PdfDocument document(header.join(u' '), QPageLayout::Portrait);
+    QPainter p(&document.writer());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (size.isEmpty() || !draw || ratio <= 0) {
+        drawHeader(p, desk_pdf::kA4Width, logo, header);
+        return document.finish(p);
+    }
+    const double scale = desk_pdf::kContentWidth / size.width();  // points per content pixel
+    const QList<DeskPdfSlice> slices = deskPagedPdfSlices(size.height() * scale);
+    for (int i = 0; i < slices.size(); ++i) {
+        const DeskPdfSlice& s = slices.at(i);
+        if (i > 0) document.writer().newPage();
+        if (i == 0) drawHeader(p, desk_pdf::kA4Width, logo, header);
+        // Whole pixel rows, so neighbouring pages neither repeat nor skip a row.
+        const int from = qBound(0, int(std::lround(s.offset / scale)), size.height());
+        const int to = qBound(from, int(std::lround((s.offset + s.height) / scale)), size.height());
+        if (to == from) continue;
+        const QRect source(0, from, size.width(), to - from);
+        QImage strip(QSize(qCeil(source.width() * ratio), qCeil(source.height() * ratio)),
+                     QImage::Format_ARGB32_Premultiplied);
+        if (strip.isNull()) throw std::runtime_error("The export page could not be drawn.");
+        strip.setDevicePixelRatio(ratio);
+        strip.fill(Qt::transparent);
+        draw(strip, source);
+        p.save();
+        p.setClipRect(QRectF(desk_pdf::kContentLeft, s.top, desk_pdf::kContentWidth, s.height));
+        p.drawImage(QRectF(desk_pdf::kContentLeft, s.top + from * scale - s.offset, desk_pdf::kContentWidth,
+                           source.height() * scale),
+                    strip);
         p.restore();
     }
     return document.finish(p);

@@ -8,7 +8,11 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+class QImage;
+class QRect;
 
 namespace tallowen {
 
@@ -46,6 +50,15 @@ QByteArray deskChartPdf(const QByteArray& png, const QString& subtitle, const QS
 // An A4 portrait PDF with the header (the logo when given, then each line centred at 14 pt) at the top of
 // the first page and the content picture, 200 mm wide, cut across as many pages as it needs.
 QByteArray deskPagedPdf(const std::optional<QByteArray>& logo, const QByteArray& content, const QStringList& header);
+
+// Draws the part `source` of the content (in the content's logical pixels) into `strip`: an image of
+// that part's size at the strip's pixel ratio, cleared to transparent.
+using DeskPdfStrip = std::function<void(QImage& strip, const QRect& source)>;
+// The same paged PDF for content of `size` logical pixels that is drawn one page-high strip at a time at
+// `ratio`, so only one page's pixels are held at once however tall the content is. Empty content leaves
+// the header alone on one page.
+QByteArray deskPagedPdf(const std::optional<QByteArray>& logo, QSize size, qreal ratio, const DeskPdfStrip& draw,
+                        const QStringList& header);
 
 // Lengths of the paged PDF, in points (1/72 inch).
 namespace desk_pdf {

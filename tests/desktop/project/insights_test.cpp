@@ -150,6 +150,12 @@ TEST_F(InsightsExportTest, TallSegmentBecomesALightMultiPagePdfUnderItsDatedName
     pdf.load(&buffer);
     ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
     EXPECT_GT(pdf.pageCount(), 2);
+    // As many pages as the segment's full height needs at 200 mm wide, the last one with content at its top.
+    QWidget* body = tab->findChild<QScrollArea*>()->widget();
+    const int full = body->hasHeightForWidth() ? body->heightForWidth(body->width()) : body->minimumSizeHint().height();
+    EXPECT_EQ(pdf.pageCount(), deskPagedPdfSlices(full * desk_pdf::kContentWidth / body->width()).size());
+    const QImage last = pdf.render(pdf.pageCount() - 1, QSize(595, 842));
+    EXPECT_EQ(last.pixelColor(300, 30).alpha(), 255);
     // Without the project's detail the name stays empty between the dashes.
     EXPECT_EQ(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), "Insights -  - Tasks 2025-03-07");
     // The segment was drawn in the light theme: the second page's content is light, not the dark page's.

@@ -1,6 +1,7 @@
 // The workload tab over the stand-in's demo project: the table with a member opened by keyboard, both
 // charts and the calendar with a day picked by keyboard, in both themes and two languages; the member
-// without working hours who logged time reads as over-allocated.
+// without working hours who logged time reads as over-allocated; opening a member does not replay the bars; at
+// 1000 px the level pills keep their text.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include "desktop/pages/project/workload/desk_project_workload.h"
 #include "desktop/pages/project/workload/desk_workload_calendar.h"
 #include "desktop/pages/project/workload/desk_workload_chart.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/standin_client.h"
@@ -29,13 +32,13 @@ protected:
         if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
         ASSERT_TRUE(standin->reset());
     }
-    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale, QSize size = QSize(1400, 900)) {
         render::SessionOptions options;
         options.standin = standin->baseUrl();
         options.user = ScreenSession::emailOf(QStringLiteral("owner"));
         options.theme = theme;
         options.locale = locale;
-        options.size = QSize(1400, 900);
+        options.size = size;
         auto session = ScreenSession::start(options);
         session->go(QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=workload"));
         return session;
@@ -50,6 +53,14 @@ protected:
         for (QWidget* w : tab->findChildren<QWidget*>())
             if (w->objectName().startsWith(QStringLiteral("member:")) && w->isVisible()) rows << w;
         return rows;
+    }
+
+    // The utilisation bars as they are drawn now, without letting any time pass.
+    static QList<QImage> meters(DeskProjectWorkload* tab) {
+        QList<QImage> images;
+        for (QWidget* w : tab->findChildren<QWidget*>(QStringLiteral("utilisation")))
+            if (w->isVisible()) images << w->grab().toImage();
+        return images;
     }
 
     std::optional<test::StandinClient> standin;
@@ -80,12 +91,19 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             const QString first = rows.first()->objectName().mid(7);
             rows.first()->setFocus();
             QTest::keyClick(rows.first(), Qt::Key_Return);
+            // The rebuilt table draws its bars full at once: they grew when the table was first shown.
+            QCoreApplication::processEvents();  // shows the new rows; no animation time passes outside settle
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<QImage> opened = meters(tab);
             session->settle();
+            ASSERT_EQ(opened.size(), rows.size());
+            EXPECT_EQ(opened, meters(tab));
             EXPECT_TRUE(tab->expanded().contains(first));
             QWidget* again = tab->findChild<QWidget*>(QStringLiteral("member:") + first);
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(session->window()->focusWidget(), again);
             EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-table-%1.png").arg(suffix))));
+
 
             tab->setView(ProjectWlView::chart);
             session->settle();
@@ -125,6 +143,30 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             EXPECT_TRUE(filters[0]->isVisible() && filters[1]->isVisible());
         }
     }
+}
+
+TEST_F(WorkloadStandinTest, LevelPillsKeepTheirTextOnANarrowWindow) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("de"), QSize(1000, 800));
+    auto* tab = session->window()->findChild<DeskProjectWorkload*>();
+    ASSERT_NE(tab, nullptr);
+    session->settle();
+    const QList<QWidget*> rows = memberRows(tab);
+    ASSERT_GE(rows.size(), 2);
+    int pills = 0;
+    for (TlPill* pill : tab->findChildren<TlPill*>()) {
+        if (!pill->isVisible()) continue;
+        ++pills;
+        EXPECT_GE(pill->width(), pill->sizeHint().width()) << pill->label().toStdString();
+    }
+    EXPECT_EQ(pills, rows.size());
+    // The bars stand under their heading.
+    TlLabel* heading = nullptr;
+    for (TlLabel* label : tab->findChildren<TlLabel*>())
+        if (label->isVisible() && label->text() == u"Auslastung") heading = label;
+    ASSERT_NE(heading, nullptr);
+    for (QWidget* meter : tab->findChildren<QWidget*>(QStringLiteral("utilisation")))
+        if (meter->isVisible()) EXPECT_EQ(meter->mapTo(tab, QPoint()).x(), heading->mapTo(tab, QPoint()).x());
+    EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-table-1000-light-de.png"))));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // deskExport with the save dialog replaced: dated names, the notices, empty and cancelled exports, a
-// failed write, the captured picture and the picture menu.
+// failed write, the captured picture, the picture menu and the paged PDF drawn strip by strip.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -130,6 +133,58 @@ TEST_F(ExportTest, CaptureRendersTheMarkedBoxAtTwiceItsSize) {
     EXPECT_EQ(asked[0].first, "velocity-2025-03-04.png");
     for (int i = 0; i < 20 && !host->hasNotice(); ++i) QCoreApplication::processEvents();
     EXPECT_EQ(notice(), "Export saved");
+}
+
+// A box 500 px wide and 3000 px tall: white, a green band over rows 640-660 (where the first page ends)
+// and a blue band over the last 100 rows.
+class BandedBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.fillRect(QRect(0, 640, width(), 20), Qt::green);
+        p.fillRect(QRect(0, height() - 100, width(), 100), Qt::blue);
+    }
+};
+
+TEST(PagedCapture, TallBoxIsDrawnPageByPageWithoutGapsOrRepeats) {
+    auto key = std::make_shared<DeskBoundaryKey>();
+    EXPECT_TRUE(deskCapturePagedPdf(key.get(), std::nullopt, {QStringLiteral("Acme")}).isEmpty());
+    BandedBox box;
+    DeskBoundaryKey::markBoundary(&box);
+    key->attach(&box);
+    box.resize(500, 3000);
+    box.show();
+    QCoreApplication::processEvents();
+
+    QByteArray bytes = deskCapturePagedPdf(key.get(), std::nullopt, {QStringLiteral("Acme"), QStringLiteral("Q1")});
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument pdf;
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), "Acme Q1");
+    // 3000 px at 200 mm wide are 3401.6 pt: 734.2 on the first page, 785.2 on each later one.
+    ASSERT_EQ(pdf.pageCount(), 5);
+    // What the page shows at the middle of row `y` (one pixel a point; rendering may be off by a shade).
+    const auto colour = [&](int page, int y) {
+        const QColor c = pdf.render(page, QSize(595, 842)).pixelColor(300, y);
+        if (c.alpha() < 128) return QStringLiteral("nothing");
+        if (c.red() > 240 && c.green() > 240 && c.blue() > 240) return QStringLiteral("white");
+        if (c.green() > 240 && c.red() < 16 && c.blue() < 16) return QStringLiteral("green");
+        if (c.blue() > 240 && c.red() < 16 && c.green() < 16) return QStringLiteral("blue");
+        return c.name();
+    };
+    // The green band runs out of the first page's bottom (y 805 to 813) and into the second's top (to y 37).
+    EXPECT_EQ(colour(0, 809), "green");
+    EXPECT_EQ(colour(0, 790), "white");
+    EXPECT_EQ(colour(1, 32), "green");
+    EXPECT_EQ(colour(1, 45), "white");
+    // The last page holds the last 275 rows: the blue band from y 227 to 340, nothing below.
+    EXPECT_EQ(colour(4, 150), "white");
+    EXPECT_EQ(colour(4, 280), "blue");
+    EXPECT_EQ(colour(4, 336), "blue");
+    EXPECT_EQ(colour(4, 400), "nothing");
 }
 
 }  // namespace

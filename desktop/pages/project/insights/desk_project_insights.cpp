@@ -476,13 +476,13 @@ QCoro::Task<> DeskProjectInsights::runExport() {
         const int full = m_boundary->hasHeightForWidth() ? m_boundary->heightForWidth(width)
                                                          : m_boundary->minimumSizeHint().height();
         if (full > m_boundary->height()) m_boundary->resize(width, full);
-        const QByteArray png = deskCapturePng(m_captureKey.get());
+        // Drawn straight into the pages, one page-high strip at a time, so a tall segment never exists as
+        // one picture; the light theme stays on until the last page is drawn.
+        const QByteArray pdf = deskCapturePagedPdf(
+            m_captureKey.get(), logoPng(),
+            {l10n->deskTabInsights() + QStringLiteral(" - ") + projectName + QStringLiteral(" - ") + label, today});
         setExporting(false);
-        if (png.isEmpty()) throw std::runtime_error("The insights could not be captured.");
-        const QByteArray pdf =
-            deskPagedPdf(logoPng(), png, {l10n->deskTabInsights() + QStringLiteral(" - ") + projectName +
-                                              QStringLiteral(" - ") + label,
-                                          today});
+        if (pdf.isEmpty()) throw std::runtime_error("The insights could not be captured.");
         const bool saved = co_await deskSaveFile(this, pdf, label + u' ' + today + QStringLiteral(".pdf"),
                                                  QStringLiteral("application/pdf"));
         if (saved) messenger.success(l10n->deskTeExported());

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/state/clock_provider.h"
 #include "core/state/container.h"
@@ -69,14 +70,15 @@ private:
     int m_indent;
 };
 
-// The bordered card around the table.
-// The utilisation meter: 90 x 6, rounded, filled to the share in the level colour; grows with the chart
-// entrance when first shown.
+// The utilisation meter: 90 x 6, rounded, filled to the share in the level colour. It grows with the
+// chart entrance when `grow` is set (the table's first show); a table rebuilt for the same period (a
+// member opened or closed, a filter changed) draws it full at once.
 class Meter : public QWidget {
 public:
-    Meter(double share, QColor color) : m_color(std::move(color)) {
+    Meter(double share, QColor color, bool grow) : m_share(share), m_color(std::move(color)) {
+        setObjectName(QStringLiteral("utilisation"));
         setFixedSize(90, 6);
-        m_value = new TlChartValue(this, share);
+        if (grow) m_value = new TlChartValue(this, share);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -87,15 +89,16 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(TlContext::tl(this).muted);
         p.drawRoundedRect(QRectF(rect()), 3, 3);
-        const double share = std::clamp(m_value->current(), 0.0, 1.0);
+        const double share = std::clamp(m_value ? m_value->current() : m_share, 0.0, 1.0);
         if (share <= 0) return;
         p.setBrush(m_color);
         p.drawRoundedRect(QRectF(0, 0, std::max(6.0, width() * share), height()), 3, 3);
     }
 
 private:
+    double m_share;
     QColor m_color;
-    TlChartValue* m_value;
+    TlChartValue* m_value = nullptr;
 };
 
 TlLabel* text(const QString& value, qreal size, int weight, TlColorRole color) {
@@ -438,11 +441,25 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
     auto* list = new QVBoxLayout(card);
     list->setContentsMargins(1, 4, 1, 4);
     list->setSpacing(0);
-    list->addWidget(insightsHeaderRow({{l10n.deskColMember(), 4},
-                                       {l10n.deskPwColTasks(), 1},
-                                       {l10n.deskPwColLogged(), 1},
-                                       {l10n.deskPwColCapacity(), 1},
-                                       {l10n.deskFpColUtil(), 3}}));
+    QWidget* header = insightsHeaderRow({{l10n.deskColMember(), 4},
+                                         {l10n.deskPwColTasks(), 1},
+                                         {l10n.deskPwColLogged(), 1},
+                                         {l10n.deskPwColCapacity(), 1},
+                                         {l10n.deskFpColUtil(), 3}});
+    list->addWidget(header);
+    // Each column but the member's is at least as wide as its heading and its widest cell, so the figures,
+    // the bar, the percent and the level pill keep their text on a narrow window (the member's name gives
+    // way instead); the heading and every row get the same minimums, so the columns stay in line.
+    constexpr int kColumns = 5;
+    QList<QWidget*> headings;
+    for (int i = 0; i < header->layout()->count(); ++i)
+        if (QWidget* w = header->layout()->itemAt(i)->widget()) headings.push_back(w);
+    std::array<int, kColumns> least{};
+    for (int i = 1; i < kColumns && i < headings.size(); ++i) least[i] = headings[i]->sizeHint().width();
+    QList<std::array<QWidget*, kColumns>> rowCells;
+    // The bars grow when the table first shows a period's members (after loading, or coming from another
+    // view), not each time it is rebuilt.
+    if (m_freshView) m_grownMeters.clear();
     for (const WorkloadMember& m : shown) {
         const ProjectWlFigures f = projectWlFigures(m, m_period);
         const ProjectWlLevel level = projectWlLevel(f.percent);
@@ -470,17 +487,22 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
         nameRow->addWidget(name, 1);
         nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cells->addWidget(nameCell, 4);
+        std::array<QWidget*, kColumns> placed{nameCell};
+        int at = 1;
         for (const QString& value : {QString::number(m.tasks.size()), deskWorkloadHours(this, f.logged),
                                      deskWorkloadHours(this, f.capacity)}) {
             QWidget* cell = insightsTextCell(value);
             cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             cells->addWidget(cell, 1);
+            placed[at++] = cell;
         }
         auto* util = new QWidget;
         auto* utilRow = new QHBoxLayout(util);
         utilRow->setContentsMargins(0, 0, 0, 0);
         utilRow->setSpacing(8);
-        utilRow->addWidget(new Meter(f.percent / 100, levelColor(c, level)));
+        const bool grow = !m_grownMeters.contains(m.id);
+        m_grownMeters.insert(m.id);
+        utilRow->addWidget(new Meter(f.percent / 100, levelColor(c, level), grow));
         auto* percent = text(percentText, 12.5, 600, &TlColors::text);
         percent->setMinimumWidth(40);
         utilRow->addWidget(percent);
@@ -490,6 +512,9 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
         utilRow->addStretch(1);
         util->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cells->addWidget(util, 3);
+        placed[4] = util;
+        for (int i = 1; i < kColumns; ++i) least[i] = std::max(least[i], placed[i]->sizeHint().width());
+        rowCells.push_back(placed);
         list->addWidget(row);
         if (!expanded) continue;
         auto* under = new Fill(&TlColors::surface2, 24);
@@ -522,6 +547,10 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
             lines->addWidget(line);
         }
         list->addWidget(under);
+    }
+    for (int i = 1; i < kColumns; ++i) {
+        if (i < headings.size()) headings[i]->setMinimumWidth(least[i]);
+        for (const auto& placed : rowCells) placed[i]->setMinimumWidth(least[i]);
     }
     return card;
 }

@@ -64,6 +64,8 @@ private:
     // after the loading view of a new period.
     WorkloadQuery m_shownQuery;
     bool m_freshView = true;
+    // The members whose utilisation bar has played its entrance in the table of the shown period.
+    QSet<QString> m_grownMeters;
     StateWatcher* m_watcher = nullptr;
     DeskSegmented* m_ranges = nullptr;
     DeskSegmented* m_views = nullptr;

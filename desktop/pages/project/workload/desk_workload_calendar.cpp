@@ -205,23 +205,34 @@ DeskWorkloadCalendar::DeskWorkloadCalendar(QList<WorkloadMember> members, QDate 
 
 void DeskWorkloadCalendar::recompute() {
     m_byDay.clear();
+    m_counts.clear();
+    m_largest = 1;
+    const qint64 span = m_start.isValid() && m_end.isValid() ? m_start.daysTo(m_end) + 1 : 0;
+    if (span <= 0) return;
+    // Gathered per member by day offset first, so each day's key is written once per member (a year of
+    // 200 members with 300 tasks each has hundreds of thousands of task days).
+    m_counts.fill(0, span);
+    QList<QString> keys;
+    keys.reserve(span);
+    for (qint64 i = 0; i < span; ++i) keys.push_back(keyOf(m_start.addDays(i)));
+    QList<QList<WorkloadTask>> tasksByDay(span);
     for (const WorkloadMember& member : m_members) {
         for (const WorkloadTask& task : member.tasks) {
-            for (const QDate& day : workloadTaskDays(task, m_start, m_end)) m_byDay[keyOf(day)][member.id].push_back(task);
+            for (const QDate& day : workloadTaskDays(task, m_start, m_end)) tasksByDay[m_start.daysTo(day)].push_back(task);
+        }
+        for (qint64 i = 0; i < span; ++i) {
+            if (tasksByDay[i].isEmpty()) continue;
+            m_counts[i] += int(tasksByDay[i].size());
+            m_byDay[keys[i]][member.id].append(std::move(tasksByDay[i]));
+            tasksByDay[i] = {};
         }
     }
-    m_largest = 1;
-    for (QDate day = m_start; day.isValid() && day <= m_end; day = day.addDays(1)) {
-        m_largest = std::max(m_largest, count(day));
-    }
+    for (int count : std::as_const(m_counts)) m_largest = std::max(m_largest, count);
 }
 
 int DeskWorkloadCalendar::count(QDate day) const {
-    const auto it = m_byDay.constFind(keyOf(day));
-    if (it == m_byDay.cend()) return 0;
-    int total = 0;
-    for (const QList<WorkloadTask>& tasks : *it) total += int(tasks.size());
-    return total;
+    if (day < m_start || day > m_end) return 0;
+    return m_counts.value(m_start.daysTo(day));
 }
 
 void DeskWorkloadCalendar::setMembers(QList<WorkloadMember> members) {

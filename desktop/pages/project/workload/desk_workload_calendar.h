@@ -51,6 +51,7 @@ private:
     QDate m_selected;
     QDate m_today = QDate::currentDate();
     ByDay m_byDay;
+    QList<int> m_counts;  // task entries per day of the period, by offset from the start
     int m_largest = 1;
     QBoxLayout* m_layout = nullptr;
     QWidget* m_grid = nullptr;

@@ -1,0 +1,188 @@
+// The analytical tabs' heavy cases: the PDF export of an insights segment about 20,000 px tall (figure:
+// the growth of resident memory while it exports; aim: under 300 MiB above the window) and a calendar
+// year of 200 members with 300 tasks each (figures: the workload rules over the year, and the calendar's
+// rebuild with one frame painted; aim: one 16 ms frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <memory>
+#include <unistd.h>
+
+#include "core/state/state.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_notice.h"
+#include "desktop/pages/project/insights/desk_project_insights.h"
+#include "desktop/pages/project/workload/desk_workload_calendar.h"
+#include "desktop/utils/desk_export.h"
+#include "features/workload/domain/workload_period_rules.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
+
+namespace {
+
+using namespace tallowen;
+
+// A field of /proc/self/status ("VmRSS", "VmHWM"), in MiB; 0 when it cannot be read.
+double statusMib(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith(field + ':')) continue;
+        return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Starts a new peak of resident memory at the present size; false where the system does not allow it.
+bool resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+void waitUntil(const std::function<bool()>& done, int ms = 120000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The Tasks segment with as many overdue rows as make it about 20,000 px tall, exported to a file.
+void BM_TallInsightsExport(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto transport = std::make_shared<test::FakeTransport>();
+    transport->on("GET", "/csrf-token", test::FakeReply::json(200, R"({"token": "t1"})"));
+    QByteArray rows;
+    for (int i = 0; i < 455; ++i) {
+        if (i) rows += ',';
+        rows += R"({"id": "t)" + QByteArray::number(i) + R"(", "name": "Overdue task )" + QByteArray::number(i) +
+                R"(", "status_name": "To do", "status_color": "#94a3b8", "days_overdue": 3})";
+    }
+    const QString base = QStringLiteral("/api/v1/project-insights/");
+    transport->on("GET", base + "overdue-tasks/p1", test::FakeReply::json(200, R"({"done": true, "body": [)" + rows + "]}"));
+    for (const char* path : {"overlogged-tasks/p1", "early-tasks/p1", "late-tasks/p1"})
+        transport->on("GET", base + QLatin1String(path), test::FakeReply::json(200, R"({"done": true, "body": []})"));
+    Container container(test::scriptedScope(transport));
+
+    auto host = std::make_unique<TlNoticeHost>();
+    new TlTheme(host.get());
+    host->resize(1000, 800);
+    auto* tab = new DeskProjectInsights(container, QStringLiteral("p1"), host.get());
+    tab->setGeometry(0, 0, 1000, 800);
+    host->QWidget::show();
+    tab->setSegment(DeskProjectInsights::Segment::tasks);
+    waitUntil([&] { return tab->findChildren<QWidget*>().size() > 1600; });
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    QWidget* body = tab->findChild<QScrollArea*>()->widget();
+    const int tall = body->hasHeightForWidth() ? body->heightForWidth(body->width()) : body->minimumSizeHint().height();
+
+    int exports = 0;
+    setDeskSaveDialog([&](QWidget*, QString, QString) -> QCoro::Task<std::optional<QString>> {
+        co_return dir.filePath(QStringLiteral("export-%1.pdf").arg(++exports));
+    });
+    double growth = 0;
+    double pdfBytes = 0;
+    bool peakKnown = true;
+    for (auto _ : state) {
+        const int before = exports;
+        const double window = statusMib("VmRSS");
+        peakKnown = resetPeak() && peakKnown;
+        tab->exportPdf();
+        waitUntil([&] { return exports > before && !tab->exporting(); });
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        growth = std::max(growth, statusMib("VmHWM") - window);
+        pdfBytes = double(QFile(dir.filePath(QStringLiteral("export-%1.pdf").arg(exports))).size());
+    }
+    setDeskSaveDialog({});
+    if (exports == 0) state.SkipWithError("nothing was exported");
+    state.counters["segment_px"] = double(tall);
+    // With no way to start a new peak the figure is the growth over the process's whole life.
+    state.counters["peak_growth_MiB"] = growth;
+    state.counters["peak_reset"] = peakKnown ? 1 : 0;
+    state.counters["pdf_KiB"] = pdfBytes / 1024.0;
+}
+BENCHMARK(BM_TallInsightsExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 200 members of 300 tasks each over 2026: tasks of 1 to 14 days, some with only a start or an end.
+QList<WorkloadMember> yearOfMembers() {
+    QRandomGenerator random(64);
+    const QDate first(2026, 1, 1);
+    QList<WorkloadMember> members;
+    for (int m = 0; m < 200; ++m) {
+        WorkloadMember member;
+        member.id = QStringLiteral("m%1").arg(m);
+        member.name = QStringLiteral("Member %1").arg(m);
+        member.hoursPerDay = 8;
+        member.workingDays = {1, 2, 3, 4, 5};
+        for (int t = 0; t < 300; ++t) {
+            WorkloadTask task;
+            task.id = QStringLiteral("t%1-%2").arg(m).arg(t);
+            task.name = QStringLiteral("Task %1 of member %2").arg(t).arg(m);
+            const QDate start = first.addDays(random.bounded(365));
+            const QDate end = start.addDays(random.bounded(14));
+            if (t % 10 != 1) task.start = start.toString(Qt::ISODate);
+            if (t % 10 != 2) task.end = end.toString(Qt::ISODate);
+            task.statusName = QStringLiteral("In progress");
+            task.statusColor = QStringLiteral("#3b82f6");
+            task.loggedHours = random.bounded(20);
+            member.loggedHours += task.loggedHours;
+            member.tasks.append(task);
+        }
+        members.append(member);
+    }
+    return members;
+}
+
+const ProjectWlPeriod kYear{ProjectWlRange::custom, QDate(2026, 1, 1), QDate(2026, 12, 31)};
+
+// The rules behind the table and the calendar for the year: filters, statistics, each member's figures
+// and every task's days.
+void BM_WorkloadRulesYear(benchmark::State& state) {
+    const QList<WorkloadMember> members = yearOfMembers();
+    for (auto _ : state) {
+        const QList<WorkloadMember> shown = projectWlShown(members, kYear, {}, {QStringLiteral("over")});
+        benchmark::DoNotOptimize(projectWlStats(members, kYear));
+        qsizetype days = 0;
+        for (const WorkloadMember& member : members) {
+            benchmark::DoNotOptimize(projectWlFigures(member, kYear));
+            for (const WorkloadTask& task : member.tasks) days += workloadTaskDays(task, kYear.start, kYear.end()).size();
+        }
+        benchmark::DoNotOptimize(shown.size());
+        state.counters["task_days"] = double(days);
+    }
+}
+BENCHMARK(BM_WorkloadRulesYear)->Unit(benchmark::kMillisecond);
+
+// The calendar given the year's members again (as a refresh does), with one frame of it painted.
+void BM_CalendarRebuildYear(benchmark::State& state) {
+    const QList<WorkloadMember> members = yearOfMembers();
+    QWidget window;
+    new TlTheme(&window);
+    window.resize(1440, 900);
+    auto* calendar = new DeskWorkloadCalendar(members, kYear.start, kYear.end(), [](const QString&) {}, &window);
+    calendar->resize(1400, 900);
+    window.show();
+    calendar->selectDay(QDate(2026, 6, 3));
+    QApplication::processEvents();
+    QImage frame(calendar->grid()->width(), 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        calendar->setMembers(members);
+        calendar->grid()->render(&frame);
+    }
+    state.counters["largest_day"] = double(calendar->largestCount());
+}
+BENCHMARK(BM_CalendarRebuildYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
