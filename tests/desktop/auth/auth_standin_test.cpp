@@ -4,7 +4,6 @@
 // back; the reset form's request reaches the service.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -29,8 +28,7 @@
 #include "features/auth/presentation/signup_screen.h"
 #include "features/auth/presentation/splash_screen.h"
 #include "features/auth/presentation/widgets/auth_widgets.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
@@ -41,22 +39,11 @@ using render::ScreenSession;
 const QString kDemoEmail = QStringLiteral("ada@demo.tallowen.test");
 const QString kDemoPassword = QStringLiteral("tallowen-demo");
 
-class AuthStandinTest : public ::testing::Test {
+class AuthStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(int introMs = -1, const QString& theme = QStringLiteral("light"),
                                          const QString& user = QString()) {
-        render::SessionOptions options;
-        options.user = user;
-        options.standin = standin->baseUrl();
-        options.introMs = introMs;
-        options.theme = theme;
-        return ScreenSession::start(options);
+        return startScreen({.user = user, .theme = theme, .size = QSize(1280, 800), .introMs = introMs});
     }
     template <class Screen>
     static Screen* formOf(ScreenSession& session) {
@@ -73,13 +60,6 @@ protected:
         for (int i = 0; i < 60 && !done(); ++i) session.settle();
         return done();
     }
-    static QString renderPath(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(AuthStandinTest, TheDemoAccountSignsInThroughTheFormAndReachesTheShell) {
@@ -114,7 +94,7 @@ TEST_F(AuthStandinTest, AWrongPasswordShowsTheServicesRefusal) {
     ASSERT_TRUE(waitUntil(*session, [&] { return !login->isBusy() && login->lastError(); }));
     EXPECT_EQ(login->errorSlot()->message(), QStringLiteral("Incorrect email or password."));
     EXPECT_EQ(session->router().location(), "/login");
-    EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("login-refused-none-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("login-refused-none-light-en.png"))));
 }
 
 TEST_F(AuthStandinTest, ForgotKeepsTheFilledLogInFormForGoingBack) {
@@ -146,7 +126,7 @@ TEST_F(AuthStandinTest, ForgotKeepsTheFilledLogInFormForGoingBack) {
     type(reset->emailField(), kDemoEmail);
     QTest::keyClick(reset->emailField()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil(*session, [&] { return reset->isSent(); }));
-    EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("forgot-password-sent-none-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("forgot-password-sent-none-light-en.png"))));
     QTest::mouseClick(reset->sentBackButton(), Qt::LeftButton);
     session->settle();
     ASSERT_EQ(session->router().location(), "/login");
@@ -197,13 +177,11 @@ TEST_F(AuthStandinTest, TheSetupStepsRender) {
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : {QStringLiteral("en"), QStringLiteral("sq")}) {
             ASSERT_TRUE(standin->reset());
-            render::SessionOptions options;
-            options.standin = standin->baseUrl();
-            options.user = QStringLiteral("nia@northwind.tallowen.test");
-            options.theme = theme;
-            options.locale = locale;
-            auto session = ScreenSession::start(options);
-            session->go(QStringLiteral("/setup"));
+            auto session = startScreen({.location = QStringLiteral("/setup"),
+                                        .user = QStringLiteral("nia@northwind.tallowen.test"),
+                                        .theme = theme,
+                                        .locale = locale,
+                                        .size = QSize(1280, 800)});
             session->settle();
             auto* setup = qobject_cast<SetupScreen*>(session->app()->routerView()->screen());
             ASSERT_NE(setup, nullptr);
@@ -212,13 +190,13 @@ TEST_F(AuthStandinTest, TheSetupStepsRender) {
             ASSERT_TRUE(waitUntil(*session, [&] { return setup->templateCards().size() == 4; }));
             QTest::mouseClick(setup->templateCards().at(1), Qt::LeftButton);
             session->settle();
-            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-project") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("setup-project") + suffix)));
             const auto templates = session->container().read(tallowenTemplatesProvider);
             ASSERT_TRUE(templates.hasValue());
             TlOverlayRoute* browser =
                 tlOpenDeskDialog(setup, new SetupTemplateBrowser(templates.value(), setup->chosenTemplate()));
             session->settle();
-            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-browser") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("setup-browser") + suffix)));
             browser->close();
             session->settle();
             QTest::mouseClick(setup->chips().at(0), Qt::LeftButton);
@@ -227,7 +205,7 @@ TEST_F(AuthStandinTest, TheSetupStepsRender) {
             setup->addEmail();
             type(setup->memberFields().back(), QStringLiteral("not-an-address"));
             session->settle();
-            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("setup-members") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("setup-members") + suffix)));
         }
     }
 }
@@ -238,13 +216,8 @@ TEST_F(AuthStandinTest, TheTeamSheetsRender) {
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : {QStringLiteral("en"), QStringLiteral("sq")}) {
             ASSERT_TRUE(standin->reset());
-            render::SessionOptions options;
-            options.standin = standin->baseUrl();
-            options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-            options.theme = theme;
-            options.locale = locale;
-            auto session = ScreenSession::start(options);
-            session->go(QStringLiteral("/home/overview"));
+            auto session = startScreen(
+                {.location = QStringLiteral("/home/overview"), .theme = theme, .locale = locale, .size = QSize(1280, 800)});
             session->settle();
             QWidget* shell = session->app()->routerView()->frame();
             ASSERT_NE(shell, nullptr);
@@ -256,7 +229,7 @@ TEST_F(AuthStandinTest, TheTeamSheetsRender) {
             ASSERT_NE(sheet, nullptr);
             EXPECT_TRUE(sheet->invitationsBlock()->isVisibleTo(sheet));
             EXPECT_EQ(sheet->teamRows().size(), 2);
-            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("team-switcher") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("team-switcher") + suffix)));
             TlOverlayRoute::of(sheet)->close();
             session->settle();
 
@@ -266,7 +239,7 @@ TEST_F(AuthStandinTest, TheTeamSheetsRender) {
             ASSERT_NE(form, nullptr);
             QTest::keyClicks(form->field(), QStringLiteral("kai@demo.tallowen.test, Lea@Demo.Tallowen.test oops lin"));
             session->settle();
-            EXPECT_TRUE(session->render().save(renderPath(QStringLiteral("invite-team") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("invite-team") + suffix)));
         }
     }
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 #include "core/state/clock_provider.h"
@@ -16,40 +15,18 @@
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/shell/desk_shell_sources.h"
 #include "features/home/application/calendar_state.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class CalendarStandin : public ::testing::Test {
+class CalendarStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& location, const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(location);
-        return session;
+        return startScreen({.location = location, .theme = theme, .locale = locale});
     }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(CalendarStandin, WeekMonthAndYearInBothThemes) {
@@ -62,7 +39,7 @@ TEST_F(CalendarStandin, WeekMonthAndYearInBothThemes) {
             calendar.setView(view);
             session->settle();
             const QString name = view == CalendarView::week ? "week" : view == CalendarView::month ? "month" : "year";
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("calendar-%1-%2-de.png").arg(name, theme))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("calendar-%1-%2-de.png").arg(name, theme))));
         }
         // Alt+Right in the year view moves to the next year.
         const int year = calendar.state().cursor().date().year();
@@ -81,7 +58,7 @@ TEST_F(CalendarStandin, TimeOffDialogForOneselfAndForAMember) {
         TlOverlayRoute* own = showTimeOffDialog(page, session->container());
         session->settle();
         const QImage shown = session->render();
-        EXPECT_TRUE(shown.save(file(QStringLiteral("timeoff-own-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(shown.save(screenFile(QStringLiteral("timeoff-own-%1-sq.png").arg(theme))));
         // The card's corners are rounded: its very corner shows the scrim, a little further in the card.
         QWidget* card = own->body();
         ASSERT_NE(card, nullptr);
@@ -94,7 +71,7 @@ TEST_F(CalendarStandin, TimeOffDialogForOneselfAndForAMember) {
         TlOverlayRoute* member =
             showTimeOffDialog(page, session->container(), std::nullopt, TimeOffMember{"088b6f11-a944-41ea-a361-b3331b076a91", "Ben Okafor"});
         session->settle();
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("timeoff-member-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeoff-member-%1-sq.png").arg(theme))));
         member->close();
         session->settle();
     }
@@ -103,14 +80,10 @@ TEST_F(CalendarStandin, TimeOffDialogForOneselfAndForAMember) {
 // A day cell takes the focus from the keyboard, shows its mark and adds a task on Return; a task due at
 // 23:30 UTC sits on the local day of that moment, and an undated one on none.
 TEST_F(CalendarStandin, DayCellsByKeyboardAndDueMomentsOnTheirLocalDay) {
-    render::SessionOptions options;
-    options.standin = standin->baseUrl();
-    options.user = QStringLiteral("cal@calendar.tallowen.test");
-    options.theme = QStringLiteral("dark");
-    options.locale = QStringLiteral("de");
-    options.size = QSize(1400, 860);
-    auto session = ScreenSession::start(options);
-    session->go(QStringLiteral("/home/calendar"));
+    auto session = startScreen({.location = QStringLiteral("/home/calendar"),
+                                .user = QStringLiteral("cal@calendar.tallowen.test"),
+                                .theme = QStringLiteral("dark"),
+                                .locale = QStringLiteral("de")});
     auto* page = session->window()->findChild<DeskCalendarPage*>();
     ASSERT_NE(page, nullptr);
     session->container().notifier(calendarStateProvider).setView(CalendarView::month);
@@ -143,13 +116,13 @@ TEST_F(CalendarStandin, DayCellsByKeyboardAndDueMomentsOnTheirLocalDay) {
     QTest::keyClick(cell->window()->focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     session->settle();
     EXPECT_EQ(QApplication::focusWidget(), cell);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("calendar-day-focus-dark-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("calendar-day-focus-dark-de.png"))));
     QTest::keyClick(cell, Qt::Key_Return);
     session->settle();
     TlOverlayRoute* sheet = session->window()->findChild<TlOverlayRoute*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("calendar-day-quick-add-dark-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("calendar-day-quick-add-dark-de.png"))));
 }
 
 TEST_F(CalendarStandin, TodoWeekAndYear) {
@@ -157,10 +130,10 @@ TEST_F(CalendarStandin, TodoWeekAndYear) {
         auto session = start(QStringLiteral("/home/todo"), theme, QStringLiteral("sq"));
         auto* page = session->window()->findChild<DeskTodoPage*>();
         ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("todo-week-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("todo-week-%1-sq.png").arg(theme))));
         page->setPeriod(TodoPeriod::year);
         session->settle();
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("todo-year-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("todo-year-%1-sq.png").arg(theme))));
     }
 }
 

@@ -6,7 +6,6 @@
 // the new chat's id).
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,48 +26,21 @@
 #include "desktop/pages/project/desk_updates_thread.h"
 #include "features/home/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class InboxStandin : public ::testing::Test {
+class InboxStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/home/inbox"));
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/home/inbox"), .theme = theme, .locale = locale});
     }
     static DeskInboxPage* pageOf(ScreenSession& session) { return session.window()->findChild<DeskInboxPage*>(); }
-    template <class Pred>
-    bool waitFor(ScreenSession& session, Pred done) {
-        for (int i = 0; i < 300 && !done(); ++i) {
-            QTest::qWait(10);
-            session.settle();
-        }
-        return done();
-    }
+    static bool waitFor(ScreenSession& session, const std::function<bool()>& done) { return waitRounds(session, done, 300); }
     // The page with its lists loaded.
     DeskInboxPage* loadedPage(ScreenSession& session) {
         DeskInboxPage* page = pageOf(session);
@@ -101,8 +73,6 @@ protected:
             if (route->isVisible() && route->findChild<QWidget*>(QString::fromLatin1(name))) return route;
         return nullptr;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(InboxStandin, RendersAProjectThreadWithPinsAndAClientChat) {
@@ -120,7 +90,7 @@ TEST_F(InboxStandin, RendersAProjectThreadWithPinsAndAClientChat) {
             ASSERT_NE(page->pinnedPanel(), nullptr);
             EXPECT_TRUE(page->pinnedPanel()->isVisible());
             session->settle();
-            session->render().save(file(QStringLiteral("inbox-project-%1-%2.png").arg(theme, locale)));
+            session->render().save(screenFile(QStringLiteral("inbox-project-%1-%2.png").arg(theme, locale)));
 
             const std::optional<ClientChat> chat = chatWith(*session, QStringLiteral("Northwind Traders"));
             ASSERT_TRUE(chat.has_value());
@@ -136,7 +106,7 @@ TEST_F(InboxStandin, RendersAProjectThreadWithPinsAndAClientChat) {
             press(list, Qt::Key_Up);
             session->settle();
             EXPECT_TRUE(list->actions()->isVisible()) << "a focused message shows its actions";
-            session->render().save(file(QStringLiteral("inbox-client-chat-%1-%2.png").arg(theme, locale)));
+            session->render().save(screenFile(QStringLiteral("inbox-client-chat-%1-%2.png").arg(theme, locale)));
         }
     }
 }
@@ -303,7 +273,7 @@ TEST_F(InboxStandin, StartingChats) {
     TlOverlayRoute* picker = nullptr;
     ASSERT_TRUE(waitFor(*session, [&] { return (picker = topDialog(*session, "clientChatPicker")) != nullptr; }));
     ASSERT_TRUE(waitFor(*session, [&] { return picker->findChildren<QAbstractButton*>().size() >= 4; }));
-    session->render().save(file(QStringLiteral("inbox-client-picker-light-en.png")));
+    session->render().save(screenFile(QStringLiteral("inbox-client-picker-light-en.png")));
     QAbstractButton* lumen = nullptr;
     for (QAbstractButton* row : picker->findChildren<QAbstractButton*>())
         if (row->text().startsWith(QLatin1String("Blue Harbor Studio"))) lumen = row;
@@ -350,7 +320,7 @@ TEST_F(InboxStandin, StartingChats) {
             sendButton->click();
             session->settle();
             EXPECT_FALSE(subject->errorText().isEmpty());
-            session->render().save(file(QStringLiteral("inbox-start-chat-%1-%2.png").arg(theme, locale)));
+            session->render().save(screenFile(QStringLiteral("inbox-start-chat-%1-%2.png").arg(theme, locale)));
             if (locale == QLatin1String("en")) {
                 EXPECT_EQ(subject->errorText(), "Subject must be at least 3 characters");
                 subject->setText(QString(100, u'x'));

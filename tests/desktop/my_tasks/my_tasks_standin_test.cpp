@@ -3,7 +3,6 @@
 // refetch), the task panel whose closing refetches, and the banner of a pushed notification.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "core/widgets/tl_data_table.h"
@@ -16,38 +15,18 @@
 #include "features/home/data/my_tasks_query.h"
 #include "tests/support/async_wait.h"
 #include "features/home/presentation/home_task_cells.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class MyTasksStandin : public ::testing::Test {
+class MyTasksStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& location, const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(location);
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = location, .theme = theme, .locale = locale});
     }
     static DeskMyTasksPage* pageOf(ScreenSession& session) { return session.window()->findChild<DeskMyTasksPage*>(); }
     qsizetype pageRequests() { return standin->requests(QStringLiteral("/api/v1/home/tasks"), "GET").size(); }
@@ -55,16 +34,7 @@ protected:
         const auto all = standin->requests(QStringLiteral("/api/v1/home/tasks"), "GET");
         return all.isEmpty() ? QByteArray() : all.last().query;
     }
-    template <class Pred>
-    bool waitFor(ScreenSession& session, Pred done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            QTest::qWait(10);
-            session.settle();
-        }
-        return done();
-    }
-
-    std::optional<test::StandinClient> standin;
+    static bool waitFor(ScreenSession& session, const std::function<bool()>& done) { return waitRounds(session, done, 200); }
 };
 
 TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
@@ -79,7 +49,7 @@ TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
         EXPECT_TRUE(page->assigneeFilter()->isVisible());
         EXPECT_GT(page->table()->rowCount(), 0);
         EXPECT_GT(page->table()->widthOf(QStringLiteral("assignees")), 0);
-        session->render().save(file(QStringLiteral("my-tasks-assigned-by-me-%1-de.png").arg(theme)));
+        session->render().save(screenFile(QStringLiteral("my-tasks-assigned-by-me-%1-de.png").arg(theme)));
     }
 }
 
@@ -95,7 +65,7 @@ TEST_F(MyTasksStandin, SortingAskesTheServiceAndListsWithoutSections) {
     ASSERT_GT(rows.size(), 2);
     EXPECT_LE(rows[0]->name.toLower(), rows[1]->name.toLower());
     EXPECT_EQ(page->table()->sectionLine(0, false), nullptr) << "a sorted table has no sections";
-    session->render().save(file(QStringLiteral("my-tasks-sorted-light-sq.png")));
+    session->render().save(screenFile(QStringLiteral("my-tasks-sorted-light-sq.png")));
 }
 
 TEST_F(MyTasksStandin, ARefusedStatusChangeShowsItsNoticeAndDoesNotRefetch) {
@@ -181,7 +151,7 @@ TEST_F(MyTasksStandin, APushedNotificationShowsTheBanner) {
             return banner != nullptr;
         }));
         session->settle();
-        session->render().save(file(QStringLiteral("my-tasks-banner-%1-sq.png").arg(theme)));
+        session->render().save(screenFile(QStringLiteral("my-tasks-banner-%1-sq.png").arg(theme)));
     }
 }
 

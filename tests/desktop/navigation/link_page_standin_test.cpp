@@ -11,8 +11,7 @@
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/pages/desk_link_page.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
@@ -24,17 +23,12 @@ const QString kTask3 = QStringLiteral("3b55644d-f8aa-4528-a1c8-b9ea723abb1b");
 const QString kComment1 = QStringLiteral("cc937613-2540-4967-9229-dedc3bedb3e0");  // on task 1
 const QString kTask1 = QStringLiteral("d362b422-39c6-4a93-9f3e-ea7874125fa4");
 
-class LinkPageTest : public ::testing::Test {
+class LinkPageTest : public render::StandinScreenTest {
 protected:
     void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("member"));
-        session = ScreenSession::start(options);
+        StandinScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        session = startScreen({.user = QStringLiteral("member"), .size = QSize(1280, 800)});
     }
     void TearDown() override { session.reset(); }
 
@@ -42,7 +36,6 @@ protected:
         return qobject_cast<DeskLinkPage*>(session->app()->routerView()->screen());
     }
 
-    std::optional<test::StandinClient> standin;
     std::unique_ptr<ScreenSession> session;
 };
 

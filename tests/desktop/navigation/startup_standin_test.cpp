@@ -2,7 +2,6 @@
 // area and a place that has no screen yet shows the coming-soon page (rendered to PNG).
 #include <gtest/gtest.h>
 
-#include <QDir>
 
 #include "core/state/state.h"
 #include "core/storage/storage_providers.h"
@@ -14,36 +13,18 @@
 #include "desktop/pages/coming_soon_page.h"
 #include "features/auth/application/auth_controller.h"
 #include "l10n/localization_scope.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& user, const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.locale = locale;
-        return ScreenSession::start(options);
+        return startScreen({.user = user, .locale = locale, .size = QSize(1280, 800)});
     }
-    static QString renderDir() {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return dir;
-    }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(StartupTest, SignedOutShowsTheSignInPlace) {
@@ -62,7 +43,7 @@ TEST_F(StartupTest, SignedInOwnerMeetsComingSoonOfAPlaceNotBuilt) {
     EXPECT_EQ(page->page().id, "overview");
     const QImage image = session->render();
     EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-owner-light-en.png"))));
+    EXPECT_TRUE(image.save(screenFile(QStringLiteral("coming-soon-owner-light-en.png"))));
 }
 
 TEST_F(StartupTest, SignedInMemberLandsOnTheOverview) {
@@ -80,7 +61,7 @@ TEST_F(StartupTest, SignedInMemberLandsOnTheOverview) {
     EXPECT_EQ(session->router().location(), "/home/my-tasks");
     ASSERT_TRUE(session->app()->notices()->hasNotice());
     EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
-    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("link-refused-notice.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("link-refused-notice.png"))));
 
     // A place of an area the member may not see goes to the first area instead.
     session->go(QStringLiteral("/finance/overview"));
@@ -97,7 +78,7 @@ TEST_F(StartupTest, LanguageAndThemeFollowThePreferencesLive) {
     session->settle();
     EXPECT_EQ(session->app()->localization()->locale().language(), QLocale::Albanian);
     EXPECT_EQ(session->router().location(), "/team-lead-reports/export");  // the page stays
-    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("coming-soon-lead-dark-sq.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("coming-soon-lead-dark-sq.png"))));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // statuses dialog, and the phase dialog (rendered to PNG); a refused reorder and a refused cycle.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "core/widgets/tl_notice.h"
@@ -10,8 +9,7 @@
 #include "desktop/pages/planner/desk_time_chart.h"
 #include "desktop/pages/project/roadmap/desk_roadmap.h"
 #include "desktop/pages/project/roadmap/roadmap_dialogs.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
@@ -20,29 +18,12 @@ using render::ScreenSession;
 
 const QString kRoadmapDemo = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class RoadmapStandin : public ::testing::Test {
+class RoadmapStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kRoadmapDemo + QStringLiteral("?tab=roadmap"));
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/") + kRoadmapDemo + QStringLiteral("?tab=roadmap"),
+                            .theme = theme,
+                            .locale = locale});
     }
     // Two open tasks of the roadmap with bars.
     static std::pair<QString, QString> twoTasks(DeskRoadmap* tab) {
@@ -55,8 +36,6 @@ protected:
         if (open.size() < 2) return {};
         return {open.at(0), open.at(1)};
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(RoadmapStandin, ByPhaseWithArrowsByStatusWithItsDialogAndThePhaseDialog) {
@@ -76,18 +55,18 @@ TEST_F(RoadmapStandin, ByPhaseWithArrowsByStatusWithItsDialogAndThePhaseDialog) 
             tab->setZoom(DeskTimeZoom::weeks);
             session->settle();
             EXPECT_FALSE(tab->links().arrows.isEmpty());
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("roadmap-phase-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("roadmap-phase-%1-%2.png").arg(theme, locale))));
             tab->setGrouping(RoadmapGroup::status);
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("roadmap-status-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("roadmap-status-%1-%2.png").arg(theme, locale))));
             TlOverlayRoute* statuses = showRoadmapStatusesDialog(tab, session->container(), kRoadmapDemo);
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("roadmap-statuses-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("roadmap-statuses-%1-%2.png").arg(theme, locale))));
             statuses->close();
             session->settle();
             TlOverlayRoute* phase = openRoadmapEditDialog(tab, QStringLiteral("Add phase"), {}, std::nullopt, true, true);
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("roadmap-phase-dialog-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("roadmap-phase-dialog-%1-%2.png").arg(theme, locale))));
             phase->close();
             session->settle();
         }

@@ -2,8 +2,6 @@
 // week dialog (rendered to PNG), a chip dropped on another day that shows moved after the reload, an estimate dragged on its handle, and the keyboard's twin of a move in the chip's menu.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QPainter>
 #include <QTest>
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -13,45 +11,20 @@
 #include "desktop/pages/planner/schedule_chip.h"
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class ScheduleStandin : public ::testing::Test {
+class ScheduleStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = QStringLiteral("sam@planner.tallowen.test");
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/planner/schedule"));
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-    // The window with an open popup drawn over it where it stands.
-    static QImage withPopup(const ScreenSession& session, QWidget* popup) {
-        QImage image = session.render();
-        if (!popup) return image;
-        QPainter p(&image);
-        p.drawPixmap(session.window()->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
-        return image;
+        return startScreen({.location = QStringLiteral("/planner/schedule"),
+                            .user = QStringLiteral("sam@planner.tallowen.test"),
+                            .theme = theme,
+                            .locale = locale});
     }
     static ScheduleChip* chipNamed(ScheduleGrid* grid, const QString& name) {
         for (ScheduleChip* chip : grid->chips()) {
@@ -65,8 +38,6 @@ protected:
         }
         return -1;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ScheduleStandin, EachZoomWithTheOverflowMenuAndTheWorkingWeekDialog) {
@@ -83,20 +54,20 @@ TEST_F(ScheduleStandin, EachZoomWithTheOverflowMenuAndTheWorkingWeekDialog) {
             more->openMenu();
             session->settle();
             EXPECT_EQ(more->menu()->entries().size(), 3);
-            EXPECT_TRUE(withPopup(*session, more->menu()).save(file(QStringLiteral("schedule-days-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(withPopup(*session, more->menu()).save(screenFile(QStringLiteral("schedule-days-%1-%2.png").arg(theme, locale))));
             more->menu()->close();
             for (const auto& [zoom, name] : {std::pair(ScheduleZoom::weeks, "weeks"), std::pair(ScheduleZoom::months, "months")}) {
                 page->setZoom(zoom);
                 session->settle();
                 ASSERT_NE(page->grid(), nullptr);
                 EXPECT_TRUE(session->render().save(
-                    file(QStringLiteral("schedule-%1-%2-%3.png").arg(QString::fromLatin1(name), theme, locale))));
+                    screenFile(QStringLiteral("schedule-%1-%2-%3.png").arg(QString::fromLatin1(name), theme, locale))));
             }
             page->editSettings();
             session->settle();
             auto* dialog = session->window()->findChild<ScheduleSettingsDialog*>();
             ASSERT_NE(dialog, nullptr);
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("schedule-settings-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("schedule-settings-%1-%2.png").arg(theme, locale))));
         }
     }
 }

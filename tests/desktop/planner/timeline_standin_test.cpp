@@ -2,7 +2,6 @@
 // undated one (rendered to PNG), a bar drag that saves and reloads, and one that fails and springs back.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "core/widgets/desk_drag_bar.h"
@@ -10,37 +9,17 @@
 #include "desktop/pages/planner/desk_time_chart.h"
 #include "desktop/pages/planner/desk_timeline_page.h"
 #include "desktop/pages/planner/timeline_charts.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class TimelineStandin : public ::testing::Test {
+class TimelineStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/planner/timeline"));
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/planner/timeline"), .theme = theme, .locale = locale});
     }
     // The first project bar in view.
     static DeskDragBar* firstProjectBar(DeskTimelinePage* page) {
@@ -49,8 +28,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(TimelineStandin, MonthsAndDaysWithAnExpandedAndAnUndatedProject) {
@@ -63,7 +40,7 @@ TEST_F(TimelineStandin, MonthsAndDaysWithAnExpandedAndAnUndatedProject) {
             ASSERT_FALSE(page->shown().isEmpty());
             page->toggle(page->shown().first().id);
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("timeline-months-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeline-months-%1-%2.png").arg(theme, locale))));
             page->setZoom(DeskTimeZoom::days);
             session->settle();
             // Bring the first project without both dates into view and hover its strip to show the preview.
@@ -84,7 +61,7 @@ TEST_F(TimelineStandin, MonthsAndDaysWithAnExpandedAndAnUndatedProject) {
             undated->hoverAt(undated->button()->x() + 200.0);
             ASSERT_TRUE(undated->hoverDay());
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("timeline-days-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeline-days-%1-%2.png").arg(theme, locale))));
         }
     }
 }

@@ -4,7 +4,6 @@
 // started, completed to the backlog.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -24,9 +23,8 @@
 #include "features/sprints/data/sprints_api.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -35,59 +33,21 @@ using render::ScreenSession;
 
 const QString kBacklogProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class BacklogStandinTest : public ::testing::Test {
+class BacklogStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kBacklogProject + QStringLiteral("?tab=backlog"));
-        return session;
-    }
-    static QString shot(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/") + kBacklogProject + QStringLiteral("?tab=backlog"),
+                            .theme = theme,
+                            .locale = locale});
     }
     static DeskBacklog* backlogOf(ScreenSession& session) {
         DeskBacklog* backlog = nullptr;
-        test::waitUntil([&] {
-            session.settle();
+        settleFor(session, [&] {
             backlog = session.window()->findChild<DeskBacklog*>();
             return backlog != nullptr && backlog->epicsButton() != nullptr && backlog->createSprintButton() != nullptr;
         }, 10000);
         return backlog;
     }
-    template <typename T>
-    static T* overlay(ScreenSession& session) {
-        T* found = nullptr;
-        test::waitUntil([&] {
-            session.settle();
-            found = session.window()->findChild<T*>();
-            return found != nullptr && found->isVisible();
-        }, 10000);
-        return found;
-    }
-    static void closeTop(ScreenSession& session) {
-        if (TlOverlayHost* host = TlOverlayHost::find(session.window()))
-            if (TlOverlayRoute* top = host->top()) top->close(QVariant());
-        test::waitUntil([&] {
-            session.settle();
-            TlOverlayHost* host = TlOverlayHost::find(session.window());
-            return !host || !host->top();
-        }, 5000);
-    }
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(BacklogStandinTest, TheTabAndItsDialogsInBothThemesAndLanguages) {
@@ -107,28 +67,28 @@ TEST_F(BacklogStandinTest, TheTabAndItsDialogsInBothThemesAndLanguages) {
                    session->container().read(taskListProvider(kBacklogProject)).hasValue();
         }, 10000));
         EXPECT_EQ(session->container().read(taskQueryProvider(kBacklogProject))->epicId, epics.first().id);
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("backlog-%1-%2.png").arg(theme, locale))));
 
         backlog->epicsButton()->click();
-        ASSERT_NE(overlay<DeskEpicsDialog>(*session), nullptr);
+        ASSERT_NE(shownWidget<DeskEpicsDialog>(*session), nullptr);
         test::waitUntil([&] {
             session->settle();
             return session->window()->findChild<DeskEpicsDialog*>()->listArea() != nullptr;
         }, 10000);
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-epics-%1-%2.png").arg(theme, locale))));
-        closeTop(*session);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("backlog-epics-%1-%2.png").arg(theme, locale))));
+        closeTopOverlay(*session);
 
         backlog->createIssueButton()->click();
-        DeskCreateIssueDialog* issue = overlay<DeskCreateIssueDialog>(*session);
+        DeskCreateIssueDialog* issue = shownWidget<DeskCreateIssueDialog>(*session);
         ASSERT_NE(issue, nullptr);
         issue->setType(QStringLiteral("story"));
         issue->summaryField()->setText(QStringLiteral("Sign-up with a magic link"));
         session->settle();
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-issue-story-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("backlog-issue-story-%1-%2.png").arg(theme, locale))));
         issue->setType(QStringLiteral("epic"));
         session->settle();
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-issue-epic-%1-%2.png").arg(theme, locale))));
-        closeTop(*session);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("backlog-issue-epic-%1-%2.png").arg(theme, locale))));
+        closeTopOverlay(*session);
 
         const QList<Sprint> sprints = test::waitFor(session->container().future(sprintsProvider(kBacklogProject)));
         Sprint active;
@@ -136,13 +96,13 @@ TEST_F(BacklogStandinTest, TheTabAndItsDialogsInBothThemesAndLanguages) {
             if (s.status == SprintStatus::active) active = s;
         ASSERT_FALSE(active.id.isEmpty());
         launch("test", editSprint(backlog, session->container(), kBacklogProject, active));
-        ASSERT_NE(overlay<SprintForm>(*session), nullptr);
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-sprint-form-%1-%2.png").arg(theme, locale))));
-        closeTop(*session);
+        ASSERT_NE(shownWidget<SprintForm>(*session), nullptr);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("backlog-sprint-form-%1-%2.png").arg(theme, locale))));
+        closeTopOverlay(*session);
         launch("test", completeSprint(backlog, session->container(), kBacklogProject, active, 3));
-        ASSERT_NE(overlay<SprintCompleteDialog>(*session), nullptr);
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("backlog-complete-%1-%2.png").arg(theme, locale))));
-        closeTop(*session);
+        ASSERT_NE(shownWidget<SprintCompleteDialog>(*session), nullptr);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("backlog-complete-%1-%2.png").arg(theme, locale))));
+        closeTopOverlay(*session);
     }
 }
 
@@ -175,7 +135,7 @@ TEST_F(BacklogStandinTest, ASprintIsCreatedFilledStartedAndCompletedToTheBacklog
     TaskGroupHeader* row = backlog->taskList()->groupHeader(sprint.id);
     if (row && row->inputs().createIssue) row->inputs().createIssue(sprint);
     else launch("test", showCreateIssueDialog(backlog, container, kBacklogProject, sprint.id, sprint.name));
-    DeskCreateIssueDialog* dialog = overlay<DeskCreateIssueDialog>(*session);
+    DeskCreateIssueDialog* dialog = shownWidget<DeskCreateIssueDialog>(*session);
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->summaryField()->lineEdit(), QStringLiteral("Password rules"));
     dialog->createButton()->click();
@@ -210,7 +170,7 @@ TEST_F(BacklogStandinTest, ASprintIsCreatedFilledStartedAndCompletedToTheBacklog
     ASSERT_NE(header, nullptr);
     Sprint started = *header->inputs().sprint;
     header->inputs().complete(started);
-    SprintCompleteDialog* complete = overlay<SprintCompleteDialog>(*session);
+    SprintCompleteDialog* complete = shownWidget<SprintCompleteDialog>(*session);
     ASSERT_NE(complete, nullptr);
     // The backlog is the first choice; the planned sprints follow it.
     auto* choice = static_cast<PlanningChoiceBox*>(complete->choiceBox());

@@ -3,7 +3,6 @@
 // pointer events that reaches the service; the add field, one open at a time.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +11,6 @@
 #include <QTest>
 
 #include <QApplication>
-#include <QPainter>
 
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -27,9 +25,8 @@
 #include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "features/tasks/application/task_query_controller.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/realtime_standin.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -38,29 +35,12 @@ using render::ScreenSession;
 
 const QString kBoardProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class BoardStandinTest : public ::testing::Test {
+class BoardStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"), const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kBoardProject + QStringLiteral("?tab=board"));
-        return session;
-    }
-    static QString boardFile(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/") + kBoardProject + QStringLiteral("?tab=board"),
+                            .theme = theme,
+                            .locale = locale});
     }
     static DeskBoard* boardOf(ScreenSession& session) { return session.window()->findChild<DeskBoard*>(); }
     // The first shown column with at least `cards` cards.
@@ -70,14 +50,6 @@ protected:
         return nullptr;
     }
 
-    // The window's image with a popup (a window of its own) painted where it stands.
-    static QImage boardWithPopup(ScreenSession& session, QWidget* popup) {
-        QImage image = session.render();
-        if (!popup) return image;
-        QPainter painter(&image);
-        painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - session.window()->mapToGlobal(QPoint(0, 0)), popup->grab());
-        return image;
-    }
     static QStringList orderOf(ScreenSession& session, const QString& groupId) {
         QStringList ids;
         const auto list = session.container().read(taskListProvider(kBoardProject));
@@ -107,8 +79,6 @@ protected:
         for (int i = 0; i < 100 && !movable(); ++i) session.settle();
         return board;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(BoardStandinTest, BoardRendersInBothThemesAndLanguages) {
@@ -127,7 +97,7 @@ TEST_F(BoardStandinTest, BoardRendersInBothThemesAndLanguages) {
             session->settle();
             session->settle();
             EXPECT_NE(board->collapsedColumn(board->groups().last()->id), nullptr);
-            EXPECT_TRUE(session->render().save(boardFile(QStringLiteral("project-board-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-board-%1-%2.png").arg(theme, locale))));
 
             // A card's menu, opened as a secondary click does.
             BoardColumnView* column = columnWith(board, 1);
@@ -145,7 +115,7 @@ TEST_F(BoardStandinTest, BoardRendersInBothThemesAndLanguages) {
             // Manual order: the keyboard's twins of dragging within the column and across are there.
             EXPECT_TRUE(labels.contains(locale == QStringLiteral("en") ? QStringLiteral("Move up") : QStringLiteral("Nach oben")))
                 << labels.join(u'|').toStdString();
-            EXPECT_TRUE(boardWithPopup(*session, menu).save(boardFile(QStringLiteral("project-board-menu-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(withPopup(*session, menu).save(screenFile(QStringLiteral("project-board-menu-%1-%2.png").arg(theme, locale))));
             menu->close();
             session->settle();
 
@@ -157,8 +127,8 @@ TEST_F(BoardStandinTest, BoardRendersInBothThemesAndLanguages) {
             if (column->inputs().index == 0) EXPECT_TRUE(columnEntries.value(2).endsWith(QStringLiteral("(off)"))) << columnEntries.join(u'|').toStdString();
             TlPopover* popover = TlPopover::openFor(column->header()->moreButton());
             ASSERT_NE(popover, nullptr);
-            EXPECT_TRUE(boardWithPopup(*session, popover)
-                            .save(boardFile(QStringLiteral("project-board-column-menu-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(withPopup(*session, popover)
+                            .save(screenFile(QStringLiteral("project-board-column-menu-%1-%2.png").arg(theme, locale))));
             popover->close();
             session->settle();
         }
@@ -175,7 +145,7 @@ TEST_F(BoardStandinTest, SearchMatchingNothingShowsTheEmptyState) {
     session->settle();
     session->settle();
     EXPECT_NE(qobject_cast<TlEmptyState*>(board->stateView()), nullptr);
-    EXPECT_TRUE(session->render().save(boardFile(QStringLiteral("project-board-no-match.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-board-no-match.png"))));
 }
 
 TEST_F(BoardStandinTest, EveryTabStopOfTheBoardShowsItsFocusMark) {

@@ -5,7 +5,6 @@
 // save panel with its dated file name.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -22,10 +21,9 @@
 #include "desktop/utils/desk_export.h"
 #include "features/projects/data/software_reports.h"
 #include "features/releases/data/releases_api.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/realtime_standin.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -34,59 +32,20 @@ using render::ScreenSession;
 
 const QString kDeliveryProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class DeliveryStandinTest : public ::testing::Test {
+class DeliveryStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     void TearDown() override {
         setDeskSaveDialog({});
         if (standin) standin->clearFaults();
     }
     std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale, const QString& tab,
                                          const QString& user = QStringLiteral("owner")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 900);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kDeliveryProject + QStringLiteral("?tab=") + tab);
-        return session;
+        return startScreen({.location = QStringLiteral("/projects/") + kDeliveryProject + QStringLiteral("?tab=") + tab,
+                            .user = user,
+                            .theme = theme,
+                            .locale = locale,
+                            .size = QSize(1400, 900)});
     }
-    static QString shot(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-    template <typename T>
-    static T* shown(ScreenSession& session) {
-        T* found = nullptr;
-        test::waitUntil([&] {
-            session.settle();
-            found = session.window()->findChild<T*>();
-            return found != nullptr && found->isVisible();
-        }, 10000);
-        return found;
-    }
-    static void closeTop(ScreenSession& session) {
-        if (TlOverlayHost* host = TlOverlayHost::find(session.window()))
-            if (TlOverlayRoute* top = host->top()) top->close(QVariant());
-        test::waitUntil([&] {
-            session.settle();
-            TlOverlayHost* host = TlOverlayHost::find(session.window());
-            return !host || !host->top();
-        }, 5000);
-    }
-    static bool noOverlay(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        return !host || !host->top();
-    }
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(DeliveryStandinTest, ReleasesAndReportsInBothThemesAndLanguages) {
@@ -95,7 +54,7 @@ TEST_F(DeliveryStandinTest, ReleasesAndReportsInBothThemesAndLanguages) {
         SCOPED_TRACE(theme.toStdString());
         ASSERT_TRUE(standin->reset());
         auto session = start(theme, locale, QStringLiteral("releases"));
-        DeskReleases* releases = shown<DeskReleases>(*session);
+        DeskReleases* releases = shownWidget<DeskReleases>(*session);
         ASSERT_NE(releases, nullptr);
         const QList<ProjectRelease> list = test::waitFor(session->container().future(releasesProvider(kDeliveryProject)));
         ASSERT_GE(list.size(), 2);
@@ -103,38 +62,38 @@ TEST_F(DeliveryStandinTest, ReleasesAndReportsInBothThemesAndLanguages) {
             session->settle();
             return releases->table()->rows().size() == list.size();
         }, 10000));
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("releases-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("releases-%1-%2.png").arg(theme, locale))));
 
         releases->openForm(std::nullopt);
-        DeskReleaseForm* form = shown<DeskReleaseForm>(*session);
+        DeskReleaseForm* form = shownWidget<DeskReleaseForm>(*session);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->nameField()->text(), QStringLiteral("v1.2.0"));
         form->setTargetDay(QDate(2026, 3, 20));
         form->setPickedWork({QStringLiteral("a"), QStringLiteral("b")});
         session->settle();
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("releases-form-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("releases-form-%1-%2.png").arg(theme, locale))));
         form->setPickedWork({});
         form->addWorkButton()->click();
-        DeskWorkPicker* picker = shown<DeskWorkPicker>(*session);
+        DeskWorkPicker* picker = shownWidget<DeskWorkPicker>(*session);
         ASSERT_NE(picker, nullptr);
         EXPECT_FALSE(picker->addButton()->isEnabled());
         test::waitFor(session->container().read(releasesApiProvider)->available(kDeliveryProject));
         session->settle();
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("releases-picker-%1-%2.png").arg(theme, locale))));
-        closeTop(*session);
-        closeTop(*session);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("releases-picker-%1-%2.png").arg(theme, locale))));
+        closeTopOverlay(*session);
+        closeTopOverlay(*session);
 
         releases->openDetail(list.at(1));
-        DeskReleaseDetail* detail = shown<DeskReleaseDetail>(*session);
+        DeskReleaseDetail* detail = shownWidget<DeskReleaseDetail>(*session);
         ASSERT_NE(detail, nullptr);
         test::waitFor(session->container().future(releaseItemsProvider(ReleaseItemsKey{kDeliveryProject, list.at(1).id})));
         session->settle();
         EXPECT_TRUE(detail->markButton()->isVisible());
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("releases-detail-%1-%2.png").arg(theme, locale))));
-        closeTop(*session);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("releases-detail-%1-%2.png").arg(theme, locale))));
+        closeTopOverlay(*session);
 
         session->go(QStringLiteral("/projects/") + kDeliveryProject + QStringLiteral("?tab=reports"));
-        DeskProjectReports* reports = shown<DeskProjectReports>(*session);
+        DeskProjectReports* reports = shownWidget<DeskProjectReports>(*session);
         ASSERT_NE(reports, nullptr);
         const struct {
             DeskProjectReports::Report report;
@@ -149,23 +108,23 @@ TEST_F(DeliveryStandinTest, ReleasesAndReportsInBothThemesAndLanguages) {
             test::waitFor(session->container().future(cycleReportProvider(kDeliveryProject)));
             session->settle();
             EXPECT_TRUE(session->render().save(
-                shot(QStringLiteral("reports-%1-%2-%3.png").arg(QString::fromLatin1(view.name), theme, locale))));
+                screenFile(QStringLiteral("reports-%1-%2-%3.png").arg(QString::fromLatin1(view.name), theme, locale))));
         }
 
         launch("test", showCustomReportBuilder(reports, session->container(), kDeliveryProject));
-        DeskCustomReportBuilder* builder = shown<DeskCustomReportBuilder>(*session);
+        DeskCustomReportBuilder* builder = shownWidget<DeskCustomReportBuilder>(*session);
         ASSERT_NE(builder, nullptr);
         test::waitFor(session->container().future(
             customReportPreviewProvider(CustomReportPreviewKey{kDeliveryProject, builder->definition()})));
         session->settle();
-        EXPECT_TRUE(session->render().save(shot(QStringLiteral("reports-builder-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("reports-builder-%1-%2.png").arg(theme, locale))));
         builder->setSource(CustomReportSource::sprints);
         session->settle();
         EXPECT_FALSE(builder->groupMenu()->isEnabled());
         EXPECT_FALSE(builder->filterMenu()->isEnabled());
-        closeTop(*session);
+        closeTopOverlay(*session);
 
-        DeskCustomReports* card = shown<DeskCustomReports>(*session);
+        DeskCustomReports* card = shownWidget<DeskCustomReports>(*session);
         ASSERT_NE(card, nullptr);
         const QList<CustomReport> saved = test::waitFor(session->container().future(customReportsProvider(kDeliveryProject)));
         ASSERT_FALSE(saved.isEmpty());
@@ -176,22 +135,22 @@ TEST_F(DeliveryStandinTest, ReleasesAndReportsInBothThemesAndLanguages) {
             CustomReport report = saved.first();
             report.visual = visual;
             card->open(report);
-            DeskCustomReportView* dialog = shown<DeskCustomReportView>(*session);
+            DeskCustomReportView* dialog = shownWidget<DeskCustomReportView>(*session);
             ASSERT_NE(dialog, nullptr);
             ASSERT_TRUE(test::waitUntil([&] {
                 session->settle();
                 return dialog->exportButton()->isEnabled();
             }, 10000));
             EXPECT_TRUE(session->render().save(
-                shot(QStringLiteral("reports-view-%1-%2-%3.png").arg(QString::fromLatin1(name), theme, locale))));
-            closeTop(*session);
+                screenFile(QStringLiteral("reports-view-%1-%2-%3.png").arg(QString::fromLatin1(name), theme, locale))));
+            closeTopOverlay(*session);
         }
     }
 }
 
 TEST_F(DeliveryStandinTest, ANewReleaseWhoseWorkFailsIsStillListed) {
     auto session = start(QStringLiteral("light"), QStringLiteral("en"), QStringLiteral("releases"));
-    DeskReleases* releases = shown<DeskReleases>(*session);
+    DeskReleases* releases = shownWidget<DeskReleases>(*session);
     ASSERT_NE(releases, nullptr);
     const QList<ReleaseItem> available =
         test::waitFor(session->container().read(releasesApiProvider)->available(kDeliveryProject));
@@ -200,7 +159,7 @@ TEST_F(DeliveryStandinTest, ANewReleaseWhoseWorkFailsIsStillListed) {
                                     .status = 500, .sticky = true})
                      .isEmpty());
     releases->openForm(std::nullopt);
-    DeskReleaseForm* form = shown<DeskReleaseForm>(*session);
+    DeskReleaseForm* form = shownWidget<DeskReleaseForm>(*session);
     ASSERT_NE(form, nullptr);
     // A blank name sends nothing.
     form->nameField()->setText(QStringLiteral("   "));
@@ -212,7 +171,7 @@ TEST_F(DeliveryStandinTest, ANewReleaseWhoseWorkFailsIsStillListed) {
     form->save();
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
-        return noOverlay(*session);
+        return !topOverlay(*session);
     }, 10000));
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
@@ -224,7 +183,7 @@ TEST_F(DeliveryStandinTest, ANewReleaseWhoseWorkFailsIsStillListed) {
 
 TEST_F(DeliveryStandinTest, TheDetailOfAReleaseThatIsGoneClosesItself) {
     auto session = start(QStringLiteral("light"), QStringLiteral("en"), QStringLiteral("releases"));
-    DeskReleases* releases = shown<DeskReleases>(*session);
+    DeskReleases* releases = shownWidget<DeskReleases>(*session);
     ASSERT_NE(releases, nullptr);
     test::waitFor(session->container().future(releasesProvider(kDeliveryProject)));
     auto* detail = new DeskReleaseDetail(session->container(), kDeliveryProject, QStringLiteral("no-such-release"), true,
@@ -232,21 +191,21 @@ TEST_F(DeliveryStandinTest, TheDetailOfAReleaseThatIsGoneClosesItself) {
     launch("test", showDeskDialog<bool>(releases, detail));
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
-        return noOverlay(*session);
+        return !topOverlay(*session);
     }, 10000));
 }
 
 TEST_F(DeliveryStandinTest, DeleteByRoleAndAnExportWithItsDatedName) {
     {
         auto session = start(QStringLiteral("light"), QStringLiteral("en"), QStringLiteral("reports"), QStringLiteral("member"));
-        DeskCustomReports* card = shown<DeskCustomReports>(*session);
+        DeskCustomReports* card = shownWidget<DeskCustomReports>(*session);
         ASSERT_NE(card, nullptr);
         test::waitFor(session->container().future(customReportsProvider(kDeliveryProject)));
         session->settle();
         EXPECT_TRUE(card->deletableShown().isEmpty());  // written by the owner
     }
     auto session = start(QStringLiteral("light"), QStringLiteral("en"), QStringLiteral("reports"));
-    DeskCustomReports* card = shown<DeskCustomReports>(*session);
+    DeskCustomReports* card = shownWidget<DeskCustomReports>(*session);
     ASSERT_NE(card, nullptr);
     const QList<CustomReport> saved = test::waitFor(session->container().future(customReportsProvider(kDeliveryProject)));
     ASSERT_FALSE(saved.isEmpty());

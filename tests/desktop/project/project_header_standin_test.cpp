@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,10 +24,9 @@
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/import_task_template_dialog.h"
 #include "desktop/pages/project/project_header_actions.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/realtime_standin.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -42,42 +40,22 @@ const QString kWarehouseProject = QStringLiteral("e09e6af0-8884-40ac-83a2-ee8d92
 const QString kReleaseTemplate = QStringLiteral("044980ec-0981-4bfe-953b-df8321d4131b");
 const QString kLaunchTemplate = QStringLiteral("ef07b9fb-a628-45ff-b752-3b0125b2d087");
 
-class ProjectHeaderStandinTest : public ::testing::Test {
+class ProjectHeaderStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> open(const QString& user, const QString& projectId,
                                         const QString& theme = QStringLiteral("light"),
                                         const QString& locale = QStringLiteral("en"), QSize size = QSize(1400, 860)) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.theme = theme;
-        options.locale = locale;
-        options.size = size;
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + projectId + QStringLiteral("?tab=tasks-list"));
+        auto session = startScreen({.location = QStringLiteral("/projects/") + projectId + QStringLiteral("?tab=tasks-list"),
+                                    .user = user,
+                                    .theme = theme,
+                                    .locale = locale,
+                                    .size = size});
         session->settle();
         return session;
     }
     static DeskProjectHeaderActions* actionsOf(ScreenSession& session) {
         auto* page = session.window()->findChild<DeskProjectPage*>();
         return page ? page->headerActions() : nullptr;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-    template <class T>
-    static T* overlayOf(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        TlOverlayRoute* top = host ? host->top() : nullptr;
-        return top ? top->findChild<T*>() : nullptr;
     }
     QList<QJsonObject> sentEvents(const QString& event) {
         QList<QJsonObject> payloads;
@@ -89,8 +67,6 @@ protected:
         const QList<test::StandinRequest> sent = standin->requests(path, method);
         return sent.isEmpty() ? QJsonDocument() : QJsonDocument::fromJson(sent.last().body);
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ProjectHeaderStandinTest, ActionsFollowTheRights) {
@@ -134,7 +110,7 @@ TEST_F(ProjectHeaderStandinTest, HeaderRendersForOwnerMemberAndGuest) {
             const QString locale = theme == u"dark" ? QStringLiteral("de") : QStringLiteral("en");
             auto session = open(user, projectId, theme, locale);
             ASSERT_NE(actionsOf(*session), nullptr);
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("project-header-%1-%2-%3.png").arg(user, theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-header-%1-%2-%3.png").arg(user, theme, locale))));
         }
     }
     // The owner's menu, open.
@@ -142,7 +118,7 @@ TEST_F(ProjectHeaderStandinTest, HeaderRendersForOwnerMemberAndGuest) {
     actionsOf(*session)->moreButton()->click();
     session->settle();
     EXPECT_NE(TlPopover::openFor(actionsOf(*session)->moreButton()), nullptr);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("project-header-menu-light-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-header-menu-light-de.png"))));
 }
 
 TEST_F(ProjectHeaderStandinTest, ANarrowHeaderShowsTheActionsAsIconsAndKeepsTheirNames) {
@@ -272,13 +248,13 @@ TEST_F(ProjectHeaderStandinTest, SaveAsTemplateDialog) {
                 auto session = open(QStringLiteral("owner"), kWebsiteProject, theme, locale, size);
                 actionsOf(*session)->saveAsTemplateButton()->click();
                 session->settle();
-                QWidget* dialog = overlayOf<QWidget>(*session);
+                QWidget* dialog = inTop<QWidget>(*session);
                 ASSERT_NE(dialog, nullptr);
                 auto* name = session->window()->findChild<TlTextField*>(QStringLiteral("templateName"));
                 ASSERT_NE(name, nullptr);
                 // US English dates whatever the language.
                 EXPECT_EQ(name->text(), QStringLiteral("Website Redesign - Dec 15"));
-                EXPECT_TRUE(session->render().save(file(QStringLiteral("save-as-template-%1-%2-%3.png")
+                EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("save-as-template-%1-%2-%3.png")
                                                             .arg(theme, locale, size.width() > 1000 ? "wide" : "narrow"))));
             }
         }
@@ -306,7 +282,7 @@ TEST_F(ProjectHeaderStandinTest, SaveAsTemplateDialog) {
     window->findChild<TlButton*>(QStringLiteral("save"))->click();
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
-        return overlayOf<QWidget>(*session) == nullptr;
+        return inTop<QWidget>(*session) == nullptr;
     }, 10000));
     const QJsonDocument body = lastBody(QStringLiteral("/api/v1/project-templates/custom-template"), "POST");
     EXPECT_EQ(body.toJson(QJsonDocument::Compact),
@@ -328,7 +304,7 @@ TEST_F(ProjectHeaderStandinTest, ImportTaskTemplateDialog) {
     ASSERT_NE(menu, nullptr);
     static_cast<TlPopoverMenu*>(menu->content())->items().at(1)->click();
     session->settle();
-    auto* dialog = overlayOf<ImportTaskTemplateDialog>(*session);
+    auto* dialog = inTop<ImportTaskTemplateDialog>(*session);
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->templateBox(), nullptr);
     EXPECT_FALSE(dialog->importButton()->isEnabled());
@@ -357,7 +333,7 @@ TEST_F(ProjectHeaderStandinTest, ImportTaskTemplateDialog) {
     ASSERT_NE(descendants, nullptr);
     EXPECT_EQ(descendants->text(), QStringLiteral("2 subtask(s)"));
     EXPECT_TRUE(dialog->importButton()->isEnabled());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("import-task-template-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-task-template-light-en.png"))));
 
     dialog->removeAt(0);
     session->settle();
@@ -376,7 +352,7 @@ TEST_F(ProjectHeaderStandinTest, ImportTaskTemplateDialog) {
     dialog->importButton()->click();
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
-        return overlayOf<ImportTaskTemplateDialog>(*session) == nullptr;
+        return inTop<ImportTaskTemplateDialog>(*session) == nullptr;
     }, 10000));
     const QList<test::StandinRequest> sent =
         standin->requests(QStringLiteral("/api/v1/task-templates/import/") + kWebsiteProject, "POST");
@@ -396,7 +372,7 @@ TEST_F(ProjectHeaderStandinTest, ImportDialogRendersInBothThemes) {
         runFor(session->window(), showImportTaskTemplateDialog(session->window(), session->container(), kWebsiteProject),
                [] {});
         session->settle();
-        auto* dialog = overlayOf<ImportTaskTemplateDialog>(*session);
+        auto* dialog = inTop<ImportTaskTemplateDialog>(*session);
         ASSERT_NE(dialog, nullptr);
         dialog->pick(kLaunchTemplate);
         ASSERT_TRUE(test::waitUntil([&] {
@@ -404,7 +380,7 @@ TEST_F(ProjectHeaderStandinTest, ImportDialogRendersInBothThemes) {
             return dialog->tasks().has_value();
         }, 10000));
         session->settle();
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("import-task-template-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-task-template-%1-%2.png").arg(theme, locale))));
     }
 }
 

@@ -4,7 +4,6 @@
 // and two languages.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -18,9 +17,8 @@
 #include "desktop/pages/project/desk_project_settings.h"
 #include "desktop/pages/project/desk_slack_project_dialog.h"
 #include "desktop/pages/project/desk_task_export_section.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/realtime_standin.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -30,24 +28,15 @@ using render::ScreenSession;
 const QString kSettingsSoftware = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 const QString kSettingsGeneral = QStringLiteral("375fc2ee-fb27-451e-aad7-f8dd54c7030b");
 
-class ProjectSettingsStandinTest : public ::testing::Test {
+class ProjectSettingsStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> openSettings(const QString& user, const QString& projectId, const QString& theme,
                                                 const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1280, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + projectId + QStringLiteral("/settings"));
+        auto session = startScreen({.location = QStringLiteral("/projects/") + projectId + QStringLiteral("/settings"),
+                                    .user = user,
+                                    .theme = theme,
+                                    .locale = locale,
+                                    .size = QSize(1280, 860)});
         session->settle();
         return session;
     }
@@ -55,9 +44,7 @@ protected:
         return session.window()->findChild<DeskProjectSettings*>();
     }
     static QString shot(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name + QStringLiteral(".png"));
+        return screenFile(name + QStringLiteral(".png"));
     }
     static void retypeField(TlTextField* field, const QString& text) {
         field->lineEdit()->setFocus();
@@ -65,8 +52,6 @@ protected:
         QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
         QTest::keyClicks(field->lineEdit(), text);
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ProjectSettingsStandinTest, RenameAndNewKeySavedAndLeavingAsks) {

@@ -5,7 +5,6 @@
 // and the backlog's sprint headers.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -14,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -44,12 +42,11 @@
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/focus_marks.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -58,30 +55,13 @@ using render::ScreenSession;
 
 const QString kDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class ProjectStandinTest : public ::testing::Test {
+class ProjectStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list"));
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list"),
+                            .theme = theme,
+                            .locale = locale});
     }
     static DeskTaskList* listOf(ScreenSession& session) { return session.window()->findChild<DeskTaskList*>(); }
     static QWidget* page(QWidget* window) { return window->findChild<DeskProjectPage*>(); }
@@ -90,10 +70,6 @@ protected:
         session.window()->activateWindow();
         QApplication::setActiveWindow(session.window());
         session.settle();
-    }
-    static TlOverlayRoute* topOverlay(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        return host ? host->top() : nullptr;
     }
     // The cell of a column in the first row.
     static TaskCell* firstRowCell(DeskTaskList* list, const QString& columnKey) {
@@ -114,8 +90,6 @@ protected:
         }
         return ids;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
@@ -138,7 +112,7 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             ASSERT_NE(status, nullptr);
             EXPECT_EQ(status->colors(), tlPillColors(TlTheme::of(status).colors(), theme == QStringLiteral("dark"),
                                                      TlTone::gray, colorFromHex(QStringLiteral("#3b82f6"))));
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));
             // The keyboard's mark on a cell, scrolled sideways under the pinned part.
             activate(*session);
             list->table()->setFocus(Qt::TabFocusReason);
@@ -146,7 +120,7 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             for (int i = 0; i < 7; ++i) QTest::keyClick(list->table(), Qt::Key_Right);
             session->settle();
             EXPECT_FALSE(list->table()->cursorRect().isEmpty());
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("project-task-list-cell-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-task-list-cell-%1-%2.png").arg(theme, locale))));
         }
     }
 }
@@ -181,7 +155,7 @@ TEST_F(ProjectStandinTest, BulkDeleteNamesHiddenTasksAndSendsWhatItNamed) {
         return l->text().contains(QStringLiteral("1 of them is hidden by the current filters."));
     });
     EXPECT_TRUE(namesHidden);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("project-bulk-delete-confirm.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-bulk-delete-confirm.png"))));
     route->close(QVariant(true));
     session->settle();
 
@@ -239,7 +213,7 @@ TEST_F(ProjectStandinTest, BulkArchiveAndDatesAskFirstWhenTheFiltersHideSomeOfTh
     sheet->saveButton()->click();
     session->settle();
     ASSERT_TRUE(questionNamesHidden());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("project-bulk-date-hidden-confirm.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-bulk-date-hidden-confirm.png"))));
     topOverlay(*session)->close(QVariant(false));
     session->settle();
     EXPECT_TRUE(sentIds(QStringLiteral("/api/v1/tasks/bulk/due-date")).isEmpty());
@@ -334,7 +308,7 @@ TEST_F(ProjectStandinTest, AProjectWithoutGroupsShowsTheEmptyStateAndItsAddRow) 
         ASSERT_NE(add, nullptr);
         EXPECT_TRUE(add->isVisibleTo(list));
         EXPECT_EQ(list->table()->horizontalScrollBar()->maximum(), 0);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-list-no-groups-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-list-no-groups-%1-de.png").arg(theme))));
         add->opener()->click();
         session->settle();
         EXPECT_TRUE(list->addRow(kUnmappedGroup)->isOpen());
@@ -368,7 +342,7 @@ TEST_F(ProjectStandinTest, DueDatePickedOnARowReachesTheService) {
     list->pickDate(row, true);
     session->settle();
     ASSERT_NE(sheetOf(), nullptr);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("project-due-date-sheet.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-due-date-sheet.png"))));
     const QDate month = sheetOf()->month();
     const QDate picked(month.year(), month.month(), 11);
     sheetOf()->calendar()->dayCell(11)->click();
@@ -446,7 +420,7 @@ TEST_F(ProjectStandinTest, CellsOpenThePickersWhichWriteEachTap) {
         auto* people = route->findChild<TaskAssigneesPicker*>();
         ASSERT_NE(people, nullptr);
         ASSERT_FALSE(people->rows().isEmpty());
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-assignees-picker-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-assignees-picker-%1-%2.png").arg(theme, locale))));
         // The first member not on the task yet: a tap assigns them, and the list shows it.
         TaskPickRow* pick = nullptr;
         for (TaskPickRow* row : people->rows())
@@ -481,7 +455,7 @@ TEST_F(ProjectStandinTest, CellsOpenThePickersWhichWriteEachTap) {
         ASSERT_EQ(labels->rows().size(), 1);  // the new label, checked
         EXPECT_TRUE(labels->rows().first()->isChecked());
         EXPECT_EQ(labels->headingTags().size(), 1);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("task-labels-picker-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-labels-picker-%1-%2.png").arg(theme, locale))));
         route->close();
         session->settle();
     }
@@ -552,7 +526,7 @@ TEST_F(ProjectStandinTest, KeyboardChangesStatusDueDateAndAssigneesAndOpensTheRo
     goTo(QStringLiteral("DUE_DATE"));
     EXPECT_TRUE(focused.contains(cursorCell()));
     EXPECT_FALSE(table->cursorRect().isEmpty());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("task-list-keyboard-cell.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-list-keyboard-cell.png"))));
     const std::optional<QDateTime> dueBefore = serviceRow()->endDate;
     press(Qt::Key_Return);
     TlOverlayRoute* route = topOverlay(*session);
@@ -778,7 +752,7 @@ TEST_F(ProjectStandinTest, BacklogShowsSprintHeadersWithoutCompletedSprints) {
         EXPECT_EQ(active, 1);
         EXPECT_FALSE(backlog->groupHeader(QStringLiteral("Unmapped"))->inputs().sprint.has_value());
         EXPECT_TRUE(backlog->groupHeader(QStringLiteral("Unmapped"))->inputs().backlogGroup);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("backlog-sprints-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("backlog-sprints-%1-%2.png").arg(theme, locale))));
     }
 }
 

@@ -4,7 +4,6 @@
 // search that waits for a pause and drops a slow older answer; and a duplicate without sub-tasks.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -26,11 +25,10 @@
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/data/tasks_api.h"
 #include "l10n/gen/app_localizations.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/realtime_standin.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -39,30 +37,13 @@ using render::ScreenSession;
 
 const QString kActionsProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class TaskActionsStandinTest : public ::testing::Test {
+class TaskActionsStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kActionsProject + QStringLiteral("?tab=tasks-list"));
-        return session;
-    }
-    static QString shot(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/") + kActionsProject + QStringLiteral("?tab=tasks-list"),
+                            .theme = theme,
+                            .locale = locale});
     }
     // The window with its open popovers painted where they stand on the screen.
     static QImage withPopovers(ScreenSession& session, const QList<QWidget*>& popovers) {
@@ -78,12 +59,8 @@ protected:
         }
         return image;
     }
-    static TlOverlayRoute* topRoute(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        return host ? host->top() : nullptr;
-    }
     static void closeTop(ScreenSession& session) {
-        if (TlOverlayRoute* route = topRoute(session)) route->close(QVariant());
+        if (TlOverlayRoute* route = topOverlay(session)) route->close(QVariant());
         session.settle();
     }
     static DeskTaskList* actionsList(ScreenSession& session) { return session.window()->findChild<DeskTaskList*>(); }
@@ -104,8 +81,6 @@ protected:
             if (entry.label == label && entry.action) return entry.action();
         ADD_FAILURE() << "no entry " << label.toStdString();
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
@@ -138,7 +113,7 @@ TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
             session->settle();
             ASSERT_NE(sub, nullptr);
             EXPECT_GE(qobject_cast<TlPopoverMenu*>(sub->content())->items().size(), 2);
-            EXPECT_TRUE(withPopovers(*session, {menu, sub}).save(shot(QStringLiteral("task-menu-submenu") + suffix)));
+            EXPECT_TRUE(withPopovers(*session, {menu, sub}).save(screenFile(QStringLiteral("task-menu-submenu") + suffix)));
             menu->close();
             session->settle();
 
@@ -152,7 +127,7 @@ TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
             TlPopover* editMenu = TlPopover::openFor(edit);
             ASSERT_NE(editMenu, nullptr);
             EXPECT_EQ(qobject_cast<TlPopoverMenu*>(editMenu->content())->items().size(), 8);
-            EXPECT_TRUE(withPopovers(*session, {editMenu}).save(shot(QStringLiteral("task-bulk-edit-menu") + suffix)));
+            EXPECT_TRUE(withPopovers(*session, {editMenu}).save(screenFile(QStringLiteral("task-bulk-edit-menu") + suffix)));
             editMenu->close();
             list->setSelection({});
             session->settle();
@@ -161,36 +136,36 @@ TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
             ASSERT_TRUE(standin->clearRequests());
             runEntry(list, plain, tlCatalogue(list).cvtConvertToSubTask());
             session->settle();
-            auto* picker = topRoute(*session) ? topRoute(*session)->findChild<TaskParentPicker*>() : nullptr;
+            auto* picker = inTop<TaskParentPicker>(*session);
             ASSERT_NE(picker, nullptr);
             ASSERT_TRUE(picker->results().has_value());
-            EXPECT_TRUE(session->render().save(shot(QStringLiteral("task-parent-picker") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-parent-picker") + suffix)));
             closeTop(*session);
             EXPECT_TRUE(standin->requests(QStringLiteral("/api/v1/tasks/convert-to-subtask"), "POST").isEmpty());
 
             // The duplicate and estimate dialogs.
             auto duplicate = showDuplicateTaskDialog(list, plain->name);
             session->settle();
-            EXPECT_TRUE(session->render().save(shot(QStringLiteral("task-duplicate-dialog") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-duplicate-dialog") + suffix)));
             closeTop(*session);
             EXPECT_FALSE(test::waitFor(std::move(duplicate)).has_value());
             auto estimate = showEstimateDialog(list, std::chrono::minutes(165));
             session->settle();
-            EXPECT_TRUE(session->render().save(shot(QStringLiteral("task-estimate-dialog") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-estimate-dialog") + suffix)));
             closeTop(*session);
             EXPECT_FALSE(test::waitFor(std::move(estimate)).has_value());
 
             // The custom column dialog: a new number column, and the dependent selection column Component.
             auto adding = addCustomColumn(list, session->container(), kActionsProject);
             session->settle();
-            auto* number = topRoute(*session) ? topRoute(*session)->findChild<CustomColumnDialog*>() : nullptr;
+            auto* number = inTop<CustomColumnDialog>(*session);
             ASSERT_NE(number, nullptr);
             number->titleField()->lineEdit()->setText(QStringLiteral("Budget"));
             number->pick({std::nullopt, CustomFieldType::number});
             number->setFormat(CustomNumberFormat::withLabel);
             number->setDecimals(2);
             session->settle();
-            EXPECT_TRUE(session->render().save(shot(QStringLiteral("custom-column-number") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("custom-column-number") + suffix)));
             closeTop(*session);
             test::waitFor(std::move(adding));
             const QList<CustomColumn> columns = test::waitFor(session->container().future(customColumnsProvider(kActionsProject)));
@@ -200,10 +175,10 @@ TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
             ASSERT_TRUE(component.has_value());
             auto editing = showDeskDialog<bool>(list, new CustomColumnDialog(session->container(), kActionsProject, component));
             session->settle();
-            auto* dependent = topRoute(*session)->findChild<CustomColumnDialog*>();
+            auto* dependent = topOverlay(*session)->findChild<CustomColumnDialog*>();
             ASSERT_NE(dependent, nullptr);
             EXPECT_EQ(dependent->choice().parentId, columns.at(1)->id);
-            EXPECT_TRUE(session->render().save(shot(QStringLiteral("custom-column-dependent") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("custom-column-dependent") + suffix)));
             closeTop(*session);
             test::waitFor(std::move(editing));
 
@@ -217,7 +192,7 @@ TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
             auto* section = settings->findChild<DeskCustomColumnsSection*>();
             ASSERT_NE(section, nullptr);
             EXPECT_TRUE(section->addButton()->isEnabled());
-            EXPECT_TRUE(session->render().save(shot(QStringLiteral("project-settings") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-settings") + suffix)));
         }
     }
 }
@@ -234,14 +209,14 @@ TEST_F(TaskActionsStandinTest, ConversionsSendOnlyWhatThePersonPicked) {
     // Made a sub-task of the picked parent, with its status as the target group.
     runEntry(list, plain, QStringLiteral("Convert to Sub task"));
     session->settle();
-    auto* picker = topRoute(*session)->findChild<TaskParentPicker*>();
+    auto* picker = topOverlay(*session)->findChild<TaskParentPicker*>();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->results().has_value());
     QStringList offered;
     for (const TaskRef& ref : *picker->results()) offered << ref->id;
     EXPECT_FALSE(offered.contains(plain->id));
     ASSERT_TRUE(offered.contains(other->id));
-    topRoute(*session)->close(QVariant::fromValue((*picker->results()).at(int(offered.indexOf(other->id)))));
+    topOverlay(*session)->close(QVariant::fromValue((*picker->results()).at(int(offered.indexOf(other->id)))));
     session->settle();
     const auto converted = standin->requests(QStringLiteral("/api/v1/tasks/convert-to-subtask"), "POST");
     ASSERT_EQ(converted.size(), 1);
@@ -254,12 +229,12 @@ TEST_F(TaskActionsStandinTest, ConversionsSendOnlyWhatThePersonPicked) {
     const TaskItem moved = plain.copyWith([&](TaskItemFields& f) { f.parentTaskId = other->id; });
     runEntry(list, moved, QStringLiteral("Move to parent task"));
     session->settle();
-    picker = topRoute(*session)->findChild<TaskParentPicker*>();
+    picker = topOverlay(*session)->findChild<TaskParentPicker*>();
     ASSERT_NE(picker, nullptr);
     QStringList again;
     for (const TaskRef& ref : *picker->results()) again << ref->id;
     ASSERT_TRUE(again.contains(other->id));
-    topRoute(*session)->close(QVariant::fromValue((*picker->results()).at(int(again.indexOf(other->id)))));
+    topOverlay(*session)->close(QVariant::fromValue((*picker->results()).at(int(again.indexOf(other->id)))));
     session->settle();
     runEntry(list, moved, QStringLiteral("Move to parent task"));
     session->settle();
@@ -273,7 +248,7 @@ TEST_F(TaskActionsStandinTest, ConversionsSendOnlyWhatThePersonPicked) {
     // Back to a top-level task: no question, no success notice.
     runEntry(list, moved, QStringLiteral("Convert to Task"));
     session->settle();
-    EXPECT_EQ(topRoute(*session), nullptr);
+    EXPECT_EQ(topOverlay(*session), nullptr);
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/tasks/convert"), "POST").size(), 1);
 }
 
@@ -327,7 +302,7 @@ TEST_F(TaskActionsStandinTest, DuplicateWithoutSubtasksCopiesNone) {
     ASSERT_TRUE(standin->clearRequests());
     runEntry(list, *parent, QStringLiteral("Duplicate"));
     session->settle();
-    TlOverlayRoute* route = topRoute(*session);
+    TlOverlayRoute* route = topOverlay(*session);
     ASSERT_NE(route, nullptr);
     QWidget* subtasksRow = nullptr;
     for (QWidget* w : route->findChildren<QWidget*>())

@@ -3,15 +3,13 @@
 // rendered, light and dark, in English and Albanian.
 #include <gtest/gtest.h>
 
-#include <QDir>
 
 #include "core/state/state.h"
 #include "desktop/navigation/desk_router.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/presentation/panel/task_recurring.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -26,24 +24,13 @@ const QString kGeneralProject = QStringLiteral("375fc2ee-fb27-451e-aad7-f8dd54c7
 const QString kPlainTask = QStringLiteral("d220f34c-7e27-48a1-a953-e6a2e97d4235");
 const QString kMonthlyTask = QStringLiteral("c7118406-11f0-43d6-b272-491dd5923a48");
 
-class TaskFieldsStandinTest : public ::testing::Test {
+class TaskFieldsStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     void TearDown() override { session.reset(); }
 
     void startAs(const QString& theme, const QString& locale) {
         session.reset();
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        session = ScreenSession::start(options);
+        session = startScreen({.theme = theme, .locale = locale, .size = QSize(1280, 800)});
     }
     TaskDetail load(const TaskDetailKey& key) {
         Container& c = session->container();
@@ -55,12 +42,9 @@ protected:
     }
     void save(const QString& name) {
         session->settle();
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        EXPECT_TRUE(session->render().save(QDir(dir).filePath(name)));
+        EXPECT_TRUE(session->render().save(screenFile(name)));
     }
 
-    std::optional<test::StandinClient> standin;
     std::unique_ptr<ScreenSession> session;
 };
 

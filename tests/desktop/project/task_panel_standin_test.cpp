@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -29,9 +28,8 @@
 #include "features/tasks/presentation/widgets/editable_title.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/subtasks_card.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -42,25 +40,11 @@ const QString kPanelProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be9
 const QString kSyncTask = QStringLiteral("3b55644d-f8aa-4528-a1c8-b9ea723abb1b");      // two sub-tasks
 const QString kSyncSubtask = QStringLiteral("bc776eab-c211-4a31-804b-60e6ecac0e84");   // a sub-task of it
 
-class TaskPanelStandinTest : public ::testing::Test {
+class TaskPanelStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> open(const QString& location, const QString& theme = QStringLiteral("light"),
                                         const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1280, 800);
-        auto session = ScreenSession::start(options);
-        session->go(location);
-        return session;
+        return startScreen({.location = location, .theme = theme, .locale = locale, .size = QSize(1280, 800)});
     }
     static QString taskLocation(const QString& taskId) {
         return QStringLiteral("/projects/") + kPanelProject + QStringLiteral("?tab=tasks-list&task=") + taskId;
@@ -70,22 +54,14 @@ protected:
         return page ? page->taskPanel() : nullptr;
     }
     static bool loaded(ScreenSession& session) {
-        return test::waitUntil([&] {
-            session.settle();
+        return settleFor(session, [&] {
             DeskTaskPanel* panel = panelOf(session);
             return panel && panel->form() == QStringLiteral("data") && panel->titleBlock();
         }, 10000);
     }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
     static TaskDetail detailOf(ScreenSession& session, const QString& taskId) {
         return session.container().read(taskDetailProvider(TaskDetailKey{kPanelProject, taskId})).value();
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(TaskPanelStandinTest, EditsMadeInThePanelAreKeptWhenTheTaskOpensAgain) {
@@ -187,7 +163,7 @@ TEST_F(TaskPanelStandinTest, ASubtaskShowsItsParentAndNoStepper) {
                 session->settle();
                 return panelOf(*session)->titleBlock()->parentLink() != nullptr;
             }, 10000));
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("task-panel-subtask-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-panel-subtask-%1-%2.png").arg(theme, locale))));
 
             // The activity tab: every kind of change the stand-in records, the creation last.
             panel->setTab(TaskPanelTab::activity);
@@ -204,14 +180,14 @@ TEST_F(TaskPanelStandinTest, ASubtaskShowsItsParentAndNoStepper) {
                 return activity->lines().size() == 17;
             }, 10000));
             EXPECT_TRUE(activity->lines().last().sentence.contains(QStringLiteral("Ada")));
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("task-panel-activity-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-panel-activity-%1-%2.png").arg(theme, locale))));
 
             // The status sheet over the window, with the project's statuses.
             const QList<StatusOption> statuses =
                 session->container().read(taskStatusesProvider(kPanelProject)).value();
             auto sheet = showStatusSheet(session->window(), statuses, statuses.first()->id);
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("status-sheet-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("status-sheet-%1-%2.png").arg(theme, locale))));
             StatusSheet* shown = session->window()->findChild<StatusSheet*>();
             ASSERT_NE(shown, nullptr);
             TlOverlayRoute::of(shown)->close();

@@ -4,9 +4,7 @@
 // from the New menu's dialog, which lands on the new project.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 
 #include "core/widgets/tl_button.h"
@@ -22,62 +20,23 @@
 #include "desktop/shell/desk_shell_sources.h"
 #include "features/projects/application/template_providers.h"
 #include "features/projects/presentation/delete_project_dialog.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class ProjectsListStandin : public ::testing::Test {
+class ProjectsListStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en"), const QString& view = QString()) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        if (!view.isEmpty()) options.preferences.insert(QStringLiteral("desk_projects_view"), view);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/all-projects"));
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        render::ScreenStart start{.location = QStringLiteral("/projects/all-projects"), .theme = theme, .locale = locale};
+        if (!view.isEmpty()) start.preferences.insert(QStringLiteral("desk_projects_view"), view);
+        return startScreen(start);
     }
     static DeskProjectsPage* pageOf(ScreenSession& session) { return session.window()->findChild<DeskProjectsPage*>(); }
-    static TlOverlayRoute* topOverlay(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        return host ? host->top() : nullptr;
-    }
-    template <class W>
-    static W* inTop(ScreenSession& session) {
-        TlOverlayRoute* top = topOverlay(session);
-        return top ? top->findChild<W*>() : nullptr;
-    }
-
-    // The window's image with a popup (a menu, a top-level window of its own) painted where it stands.
-    static QImage withPopup(ScreenSession& session, QWidget* popup) {
-        QImage image = session.render();
-        QPainter painter(&image);
-        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - session.window()->mapToGlobal(QPoint(0, 0));
-        painter.drawPixmap(at, popup->grab());
-        return image;
-    }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ProjectsListStandin, ListAndGroupsInBothThemes) {
@@ -90,7 +49,7 @@ TEST_F(ProjectsListStandin, ListAndGroupsInBothThemes) {
             ASSERT_GT(page->table()->rowCount(), 0);
             EXPECT_TRUE(page->pager()->isVisible());
             EXPECT_TRUE(page->createButton()->isVisible());
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-%1-%2-sq.png").arg(view, theme))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-%1-%2-sq.png").arg(view, theme))));
         }
     }
 }
@@ -104,7 +63,7 @@ TEST_F(ProjectsListStandin, RowMenuAndOpeningAProject) {
     session->settle();
     ASSERT_NE(page->rowMenu(), nullptr);
     EXPECT_EQ(page->rowMenu()->entries().size(), 4);  // open, favourite, settings, archive
-    EXPECT_TRUE(withPopup(*session, page->rowMenu()).save(file(QStringLiteral("projects-row-menu-light-de.png"))));
+    EXPECT_TRUE(withPopup(*session, page->rowMenu()).save(screenFile(QStringLiteral("projects-row-menu-light-de.png"))));
     page->rowMenu()->activate(0);  // Open
     session->settle();
     EXPECT_EQ(session->router().location(), QStringLiteral("/projects/") + first->id);
@@ -118,7 +77,7 @@ TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
         session->settle();
         DeskNewProjectDialog* dialog = inTop<DeskNewProjectDialog>(*session);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-new-builtin-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-new-builtin-%1-sq.png").arg(theme))));
         const AsyncValue<QList<ProjectTemplate>> builtInValue = session->container().read(tallowenTemplatesProvider);
         ASSERT_TRUE(builtInValue.hasValue());
         const QList<ProjectTemplate> builtIn = builtInValue.value();
@@ -126,14 +85,14 @@ TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
 
         auto preview = showTemplatePreview(dialog, session->container(), builtIn.first(), false);
         session->settle();
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-template-preview-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-template-preview-%1-sq.png").arg(theme))));
         topOverlay(*session)->close(true);
         EXPECT_TRUE(test::waitFor(std::move(preview)));
         session->settle();
 
         dialog->setLibrary(true);
         session->settle();
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-new-library-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-new-library-%1-sq.png").arg(theme))));
         const AsyncValue<QList<ProjectTemplate>> libraryValue = session->container().read(libraryTemplatesProvider);
         ASSERT_TRUE(libraryValue.hasValue());
         const QList<ProjectTemplate> library = libraryValue.value();
@@ -145,7 +104,7 @@ TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->nameField()->text(), library.first()->name);
         EXPECT_NE(confirm->settingsBlock(), nullptr);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-library-confirm-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-library-confirm-%1-sq.png").arg(theme))));
         if (theme == QLatin1String("dark")) continue;
         // Created from the library template: the overrides go with it, and the user lands on the project.
         standin->clearRequests();
@@ -192,7 +151,7 @@ TEST_F(ProjectsListStandin, DeletionDialog) {
         ASSERT_NE(dialog, nullptr);
         dialog->setConfirmed(true);
         session->settle();
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("projects-delete-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-delete-%1-sq.png").arg(theme))));
         topOverlay(*session)->close(false);
         test::waitFor(std::move(flow));
     }

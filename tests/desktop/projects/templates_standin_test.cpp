@@ -3,8 +3,6 @@
 // and a person's path: duplicate a library template, then edit and save its copy.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QPainter>
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -16,51 +14,19 @@
 #include "desktop/pages/projects/desk_task_template_dialog.h"
 #include "desktop/pages/projects/desk_templates_page.h"
 #include "l10n/gen/app_localizations.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class TemplatesStandin : public ::testing::Test {
+class TemplatesStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& location, const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(location);
-        return session;
+        return startScreen({.location = location, .theme = theme, .locale = locale});
     }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-    static TlOverlayRoute* topOverlay(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        return host ? host->top() : nullptr;
-    }
-    static QImage withPopup(ScreenSession& session, QWidget* popup) {
-        QImage image = session.render();
-        QPainter painter(&image);
-        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - session.window()->mapToGlobal(QPoint(0, 0));
-        painter.drawPixmap(at, popup->grab());
-        return image;
-    }
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(TemplatesStandin, MenuEditorAndTaskDialogInBothThemes) {
@@ -75,7 +41,7 @@ TEST_F(TemplatesStandin, MenuEditorAndTaskDialogInBothThemes) {
         QWidget* menu = page->cards().first()->toggleMenu();
         session->settle();
         ASSERT_NE(menu, nullptr);
-        EXPECT_TRUE(withPopup(*session, TlPopover::of(menu)).save(file(QStringLiteral("templates-card-menu-%1-de.png").arg(theme))));
+        EXPECT_TRUE(withPopup(*session, TlPopover::of(menu)).save(screenFile(QStringLiteral("templates-card-menu-%1-de.png").arg(theme))));
         page->cards().first()->toggleMenu();
         session->settle();
 
@@ -91,7 +57,7 @@ TEST_F(TemplatesStandin, MenuEditorAndTaskDialogInBothThemes) {
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->definition(), nullptr);
         EXPECT_TRUE(dialog->definition()->name.startsWith(QStringLiteral("Copy of ")));
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("templates-editor-copy-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("templates-editor-copy-%1-de.png").arg(theme))));
         route->close();
         test::waitFor(std::move(editor));
         session->settle();
@@ -106,7 +72,7 @@ TEST_F(TemplatesStandin, MenuEditorAndTaskDialogInBothThemes) {
         auto* taskDialog = route->findChild<DeskTaskTemplateDialog*>();
         ASSERT_NE(taskDialog, nullptr);
         EXPECT_FALSE(taskDialog->tasks().isEmpty());
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("templates-task-dialog-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("templates-task-dialog-%1-de.png").arg(theme))));
         route->close();
         test::waitFor(std::move(task));
     }
@@ -148,7 +114,7 @@ TEST_F(TemplatesStandin, RecurringListShowsEverySchedule) {
         auto* page = session->window()->findChild<DeskRecurringPage*>();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->table()->rowCount(), 10);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("recurring-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("recurring-%1-sq.png").arg(theme))));
     }
 }
 

@@ -2,7 +2,6 @@
 // once, the seeded digest schedule reads as the service holds it, and a member's photo shows on the profile.
 #include <gtest/gtest.h>
 
-#include <QDir>
 
 #include "core/state/state.h"
 #include "core/widgets/tl_avatar.h"
@@ -17,35 +16,18 @@
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class SettingsStandinTest : public ::testing::Test {
+class SettingsStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& user) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.locale = QStringLiteral("en");
-        return ScreenSession::start(options);
+        return startScreen({.user = user, .size = QSize(1280, 800)});
     }
-    static QString renderDir() {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return dir;
-    }
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(SettingsStandinTest, ChoosingGermanRetextsTheWindowAtOnce) {
@@ -67,7 +49,7 @@ TEST_F(SettingsStandinTest, ChoosingGermanRetextsTheWindowAtOnce) {
     }
     EXPECT_TRUE(shown.contains(de->languageRegion()));
     for (const QString& text : english) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
-    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("settings-language-switched-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("settings-language-switched-de.png"))));
 }
 
 TEST_F(SettingsStandinTest, TheSeededDigestTimesReadAsTimesOfDay) {
@@ -103,7 +85,7 @@ TEST_F(SettingsStandinTest, TheProfilePhotoShowsOnceSettled) {
     EXPECT_EQ(TlImageCache::of(avatar), session->app()->images());
     EXPECT_FALSE(avatar->picture().isNull());
     EXPECT_EQ(session->app()->images()->loadingCount(), 0);
-    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("settings-profile-photo.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("settings-profile-photo.png"))));
 }
 
 // The crop dialog over the profile page, as a person sees it after picking a landscape photo.
@@ -123,7 +105,7 @@ TEST_F(SettingsStandinTest, TheCropDialogShowsTheRoundPreview) {
     ASSERT_NE(dialog, nullptr);
     dialog->setZoom(1.5);
     session->settle();
-    EXPECT_TRUE(session->render().save(QDir(renderDir()).filePath(QStringLiteral("settings-crop-dialog.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("settings-crop-dialog.png"))));
     dialog->use();
     session->settle();
     EXPECT_TRUE(closed);

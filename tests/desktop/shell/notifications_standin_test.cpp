@@ -2,7 +2,6 @@
 // and in German and Albanian; the toolbar's bell opens it.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "core/widgets/tl_overlay.h"
@@ -11,37 +10,18 @@
 #include "desktop/shell/desk_notifications_panel.h"
 #include "desktop/shell/desk_shell.h"
 #include "desktop/shell/desk_toolbar.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class NotificationsStandinTest : public ::testing::Test {
+class NotificationsStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> startAs(const QString& user, const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.theme = theme;
-        options.locale = locale;
-        return ScreenSession::start(options);
+        return startScreen({.user = user, .theme = theme, .locale = locale, .size = QSize(1280, 800)});
     }
-    static QString pngPath(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(NotificationsStandinTest, ThePanelShowsTheSeededNotifications) {
@@ -63,7 +43,7 @@ TEST_F(NotificationsStandinTest, ThePanelShowsTheSeededNotifications) {
         EXPECT_EQ(panel->cards().size(), 6) << c.user;
         EXPECT_EQ(panel->inviteCards().size(), QString(c.user) == "owner" ? 1 : 0) << c.user;
         EXPECT_TRUE(session->render().save(
-            pngPath(QStringLiteral("shell-notifications-%1-%2-%3.png").arg(c.user, c.theme, c.locale))));
+            screenFile(QStringLiteral("shell-notifications-%1-%2-%3.png").arg(c.user, c.theme, c.locale))));
     }
 }
 

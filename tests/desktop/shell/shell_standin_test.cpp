@@ -3,7 +3,6 @@
 // screens go to PNG files for review.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -29,45 +28,22 @@
 #include "core/widgets/tl_button_base.h"
 #include "core/network/network_providers.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class ShellStandinTest : public ::testing::Test {
+class ShellStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& user, const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.theme = theme;
-        options.locale = locale;
-        return ScreenSession::start(options);
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.user = user, .theme = theme, .locale = locale, .size = QSize(1280, 800)});
     }
     static DeskShell* shellOf(ScreenSession& session) {
         return static_cast<DeskShell*>(session.app()->routerView()->frame());
     }
-    static TlOverlayRoute* topOverlay(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        return host ? host->top() : nullptr;
-    }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ShellStandinTest, RailShowsTheAreasOfEachRole) {
@@ -92,7 +68,7 @@ TEST_F(ShellStandinTest, MenusAndSheetsOfTheOwner) {
             session->settle();
             TlPopover* account = TlPopover::openFor(shell->rail()->accountButton());
             ASSERT_NE(account, nullptr);
-            EXPECT_TRUE(account->grab().save(file(QStringLiteral("shell-account-menu") + suffix)));
+            EXPECT_TRUE(account->grab().save(screenFile(QStringLiteral("shell-account-menu") + suffix)));
             account->close();
 
             shell->toolbar()->toggleNewMenu();
@@ -101,25 +77,25 @@ TEST_F(ShellStandinTest, MenusAndSheetsOfTheOwner) {
             ASSERT_NE(newMenu, nullptr);
             // Three for everyone, four more and Invite member after the divider for an owner.
             EXPECT_EQ(qobject_cast<TlPopoverMenu*>(newMenu->content())->items().size(), 8);
-            EXPECT_TRUE(newMenu->grab().save(file(QStringLiteral("shell-new-menu") + suffix)));
+            EXPECT_TRUE(newMenu->grab().save(screenFile(QStringLiteral("shell-new-menu") + suffix)));
             newMenu->close();
             session->settle();
 
             showDeskShortcuts(shell, shell->commands().all());
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-shortcuts") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-shortcuts") + suffix)));
             topOverlay(*session)->close();
             session->settle();
 
             showAddGuestDialog(shell, session->container());
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-add-guest") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-add-guest") + suffix)));
             topOverlay(*session)->close();
             session->settle();
 
             showDeskTeamMenu(shell, session->container());
             session->settle();
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-team-menu") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-team-menu") + suffix)));
         }
     }
 }
@@ -156,7 +132,7 @@ TEST_F(ShellStandinTest, SwitchingTeamOnAProjectPageMovesUpAndSaysSo) {
     session->settle();
     EXPECT_EQ(session->router().location(), "/projects/all-projects");
     EXPECT_EQ(topOverlay(*session), nullptr);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-after-team-switch-owner-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-after-team-switch-owner-light-en.png"))));
 }
 
 TEST_F(ShellStandinTest, SwitchingTeamOnAPageWithoutRecordsStaysThere) {
@@ -182,7 +158,7 @@ TEST_F(ShellStandinTest, MemberSeesNoInviteButtonInTheTeamMenu) {
     auto* menu = qobject_cast<DeskTeamMenu*>(topOverlay(*session)->body());
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->inviteButton()->isVisible());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-team-menu-member-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-team-menu-member-light-en.png"))));
 }
 
 // The demo project "Tallowen Launch" (the stand-in's stable id of the first project).
@@ -238,7 +214,7 @@ TEST_F(ShellStandinTest, AddGuestSendsEachAddressInTurnAndKeepsTheRefusedOnes) {
     ASSERT_TRUE(session->app()->notices()->hasNotice());
     EXPECT_EQ(session->app()->notices()->noticeKind(), TlNoticeKind::error);
     EXPECT_EQ(session->app()->notices()->noticeText(), "Couldn't invite: nora@guest.test");
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-add-guest-refused-owner-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-add-guest-refused-owner-light-en.png"))));
 }
 
 TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
@@ -255,13 +231,13 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
         ASSERT_NE(palette, nullptr);
         EXPECT_EQ(palette->window()->focusWidget(), palette->field());
         const QString suffix = QStringLiteral("-owner-%1-%2.png").arg(theme, locale);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-palette-empty") + suffix)));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-palette-empty") + suffix)));
 
         QTest::keyClicks(palette->field(), QStringLiteral("launch"));
         for (int i = 0; i < 50 && (palette->isLoading() || palette->hits().isEmpty()); ++i) session->settle();
         ASSERT_FALSE(palette->hits().isEmpty());
         EXPECT_EQ(palette->entries().first().label, "Write the launch plan");
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-palette-results") + suffix)));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-palette-results") + suffix)));
 
         QTest::keyClick(palette->field(), Qt::Key_Return);
         session->settle();
@@ -295,11 +271,11 @@ TEST_F(ShellStandinTest, OfflineBannerAndWhatsNew) {
         ASSERT_NE(tag, nullptr);
         ASSERT_TRUE(tag->release());
         EXPECT_TRUE(tag->isVisible());
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-whats-new-pill") + suffix)));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-whats-new-pill") + suffix)));
         tag->click();
         session->settle();
         ASSERT_NE(topOverlay(*session), nullptr);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-whats-new-dialog") + suffix)));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-whats-new-dialog") + suffix)));
         topOverlay(*session)->close();
         session->settle();
         EXPECT_FALSE(tag->isVisible());
@@ -311,7 +287,7 @@ TEST_F(ShellStandinTest, OfflineBannerAndWhatsNew) {
         session->container().notifier(isOfflineProvider).set(true);
         session->settle();
         EXPECT_TRUE(banner->isOpen());
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("shell-offline-banner") + suffix)));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-offline-banner") + suffix)));
         ASSERT_TRUE(standin->setDown(false));
         banner->probe();
         for (int i = 0; i < 20 && banner->isOpen(); ++i) session->settle();

@@ -4,7 +4,6 @@
 // failure in the middle, the link dialog's checks, and the project members tab's "Edit member".
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -28,8 +27,7 @@
 #include "desktop/pages/team/desk_member_dialogs.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 #include "features/teams/data/team.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
@@ -38,38 +36,17 @@ using render::ScreenSession;
 
 const QString kDemoProjectId = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class TeamPagesStandin : public ::testing::Test {
+class TeamPagesStandin : public render::StandinScreenTest {
 protected:
     void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
+        StandinScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(standin->send("POST", "/__standin/team-pages/members").status, 200);
     }
     std::unique_ptr<ScreenSession> start(const QString& location, const QString& user = QStringLiteral("owner"),
                                          const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(user);
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(location);
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
-    template <class W>
-    static W* inTop(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        TlOverlayRoute* top = host ? host->top() : nullptr;
-        return top ? top->findChild<W*>() : nullptr;
+        return startScreen({.location = location, .user = user, .theme = theme, .locale = locale});
     }
     static std::optional<TeamMemberRow> rowNamed(DeskMyTeamPage* page, const QString& name) {
         for (const TeamMemberRow& row : page->table()->rows()) {
@@ -89,8 +66,6 @@ protected:
         const auto all = standin->requests();
         return all.isEmpty() ? 0 : all.last().seq;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(TeamPagesStandin, MyTeamAsAdministratorAndAsMember) {
@@ -102,14 +77,14 @@ TEST_F(TeamPagesStandin, MyTeamAsAdministratorAndAsMember) {
         EXPECT_TRUE(page->inviteButton()->isVisible());
         EXPECT_TRUE(page->table()->isSelectable());
         ASSERT_TRUE(rowNamed(page, QStringLiteral("Fiona Hale")));
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("my-team-owner-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("my-team-owner-%1-sq.png").arg(theme))));
         // Three selected: the bulk bar.
         QSet<QString> picked;
         for (int i = 0; i < 3; ++i) picked.insert(page->table()->rows().at(i)->id);
         page->setSelection(picked);
         session->settle();
         EXPECT_TRUE(page->bulkBar()->isVisible());
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("my-team-selected-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("my-team-selected-%1-sq.png").arg(theme))));
     }
     auto session = start(QStringLiteral("/home/my-team"), QStringLiteral("member"), QStringLiteral("light"),
                          QStringLiteral("de"));
@@ -121,7 +96,7 @@ TEST_F(TeamPagesStandin, MyTeamAsAdministratorAndAsMember) {
     ASSERT_TRUE(fiona);
     page->openMenu(*fiona, page->mapToGlobal(QPoint(200, 200)));
     EXPECT_EQ(page->rowMenu(), nullptr);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("my-team-member-light-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("my-team-member-light-de.png"))));
 }
 
 TEST_F(TeamPagesStandin, EditDialogSendsOnlyWhatChangedAndKeepsAnEarlierStep) {
@@ -138,7 +113,7 @@ TEST_F(TeamPagesStandin, EditDialogSendsOnlyWhatChangedAndKeepsAnEarlierStep) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->hasForm());
     EXPECT_EQ(dialog->role(), TeamRole::admin);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("edit-member-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("edit-member-light-en.png"))));
     qint64 since = lastSeq();
     dialog->nameField()->setText(QStringLiteral("Fiona Hale-Ross"));
     dialog->save();
@@ -183,7 +158,7 @@ TEST_F(TeamPagesStandin, EditDialogSendsOnlyWhatChangedAndKeepsAnEarlierStep) {
     ASSERT_EQ(inTop<DeskEditMemberDialog>(*session), dialog);
     EXPECT_TRUE(dialog->error()->isVisible());
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("edit-member-error-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("edit-member-error-light-en.png"))));
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/team-members/") + dritan->id + QStringLiteral("/name"), "PUT").size(), 1);
 }
 
@@ -229,7 +204,7 @@ TEST_F(TeamPagesStandin, BulkDepartmentSkipsTheOwnerAndNamesTheFailingMember) {
     ASSERT_NE(dialog->ownerNote(), nullptr);
     EXPECT_TRUE(dialog->ownerNote()->isVisible());
     EXPECT_FALSE(dialog->assignButton()->isEnabled());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("bulk-department-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("bulk-department-light-en.png"))));
     auto* frame = dialog->findChild<TlDialog*>();
     ASSERT_NE(frame, nullptr);
     TlLabel* title = frame->titleLabel();
@@ -274,11 +249,11 @@ TEST_F(TeamFilesStandin, FilesLinksAndAProjectsTab) {
         ASSERT_NE(page, nullptr);
         EXPECT_GT(page->fileTable()->rowCount(), 0);
         EXPECT_FALSE(page->fileTable()->columnSpecs().at(0).sortable);  // no sort in team mode
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("files-project-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("files-project-%1-de.png").arg(theme))));
         page->setTab(TeamFilesKind::links);
         session->settle();
         EXPECT_GT(page->linkTable()->rowCount(), 0);
-        EXPECT_TRUE(session->render().save(file(QStringLiteral("files-links-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("files-links-%1-de.png").arg(theme))));
     }
     auto session = start(QStringLiteral("/projects/") + kDemoProjectId + QStringLiteral("?tab=all-attachments"),
                          QStringLiteral("owner"), QStringLiteral("dark"), QStringLiteral("sq"));
@@ -293,7 +268,7 @@ TEST_F(TeamFilesStandin, FilesLinksAndAProjectsTab) {
     ASSERT_FALSE(first.isEmpty());
     EXPECT_TRUE(first.first().query.contains("sort=created_at")) << first.first().query.toStdString();
     EXPECT_TRUE(first.first().query.contains("order=desc")) << first.first().query.toStdString();
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("files-project-tab-dark-sq.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("files-project-tab-dark-sq.png"))));
 }
 
 TEST_F(TeamFilesStandin, ManualLinksOpenOnlyAsWebAddresses) {
@@ -335,7 +310,7 @@ TEST_F(TeamFilesStandin, LinkDialogChecksAndAddsTheScheme) {
     EXPECT_FALSE(dialog->titleField()->errorText().isEmpty());
     EXPECT_FALSE(dialog->urlField()->errorText().isEmpty());
     EXPECT_FALSE(dialog->projectField()->error().isEmpty());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("link-dialog-errors-dark-sq.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("link-dialog-errors-dark-sq.png"))));
     dialog->urlField()->setText(QStringLiteral("https://"));  // no host
     dialog->save();
     session->settle();
@@ -387,7 +362,7 @@ TEST_F(TeamFilesStandin, UploadsGoOneAfterAnotherAndStopAtAFailure) {
     dialog->submit();
     EXPECT_TRUE(dialog->isUploading());
     QTest::qWait(500);
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("upload-slow-light-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("upload-slow-light-de.png"))));
     // The storage's answers do not count as the session's requests: wait for the dialog itself.
     for (int i = 0; i < 200 && dialog->isUploading(); ++i) QTest::qWait(50);
     session->settle();
@@ -397,7 +372,7 @@ TEST_F(TeamFilesStandin, UploadsGoOneAfterAnotherAndStopAtAFailure) {
     for (const PickedFile& f : dialog->files()) left << f.fileName();
     EXPECT_EQ(left, (QStringList{"two.txt", "three.txt"}));
     EXPECT_TRUE(dialog->error()->isVisible());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("upload-failed-light-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("upload-failed-light-de.png"))));
     // The first is on the service; the page lists it after its next refresh.
     const auto confirms = standin->requests(QStringLiteral("/api/v1/projects/*/files/confirm"), "POST");
     EXPECT_EQ(confirms.size(), 1);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,11 +30,10 @@
 #include "features/tasks/presentation/widgets/github_dialogs.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -44,12 +42,6 @@ using render::ScreenSession;
 
 const QString kPiecesProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");  // the demo project
 const QString kPiecesTask = QStringLiteral("3b55644d-f8aa-4528-a1c8-b9ea723abb1b");     // its third task
-
-QString piecesFile(const QString& name) {
-    const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
 
 TlOverlayRoute* piecesTop(ScreenSession& session) {
     TlOverlayHost* host = TlOverlayHost::find(session.window());
@@ -86,25 +78,14 @@ public:
     QSize sizeHint() const override { return QSize(600, 640); }
 };
 
-class TaskPiecesStandinTest : public ::testing::Test {
+class TaskPiecesStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1280, 820);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kPiecesProject + QStringLiteral("?tab=tasks-list"));
-        return session;
+        return startScreen({.location = QStringLiteral("/projects/") + kPiecesProject + QStringLiteral("?tab=tasks-list"),
+                            .theme = theme,
+                            .locale = locale,
+                            .size = QSize(1280, 820)});
     }
     DeskTaskDevelopment* openDevelopment(ScreenSession& session) {
         auto* section = new DeskTaskDevelopment(TaskKey{kPiecesProject, kPiecesTask}, QString(), true,
@@ -126,8 +107,6 @@ protected:
                                      "GET")
                        .size());
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 }  // namespace
@@ -150,12 +129,12 @@ TEST_F(TaskPiecesStandinTest, RendersEveryPieceInBothThemesAndTwoLanguages) {
             quick->tapDue(QuickAddDue::tomorrow);
             QTest::keyClicks(quick->titleField(), QStringLiteral("Draft the launch announcement"));
             session->settle();
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-quick-add") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-quick-add") + suffix)));
             piecesClose(*session);
 
             openProjectPicker(session->window(), session->container(), kPiecesProject, std::nullopt, {});
             session->settle();
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-project-picker") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-project-picker") + suffix)));
             piecesClose(*session);
 
             const QList<TaskGroup> columns = {piecesColumn("s1", "To do", "#94a3b8", 4),
@@ -163,14 +142,14 @@ TEST_F(TaskPiecesStandinTest, RendersEveryPieceInBothThemesAndTwoLanguages) {
                                               piecesColumn("s3", "Done", "#22c55e", 0)};
             showBoardColumnSheet(session->window(), session->container(), columns, kPiecesProject, columns.at(1));
             session->settle();
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-column-edit") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-column-edit") + suffix)));
             session->window()->findChild<BoardColumnSheet*>()->setConfirming(true);
             session->settle();
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-column-delete") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-column-delete") + suffix)));
             piecesClose(*session);
 
             openDevelopment(*session);
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-development") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-development") + suffix)));
             piecesClose(*session);
 
             GithubTaskDevelopment reply;
@@ -185,17 +164,17 @@ TEST_F(TaskPiecesStandinTest, RendersEveryPieceInBothThemesAndTwoLanguages) {
             dialog->submit();
             ASSERT_TRUE(test::waitUntil([&] { return dialog->failure().has_value(); }, 10000));
             session->settle();
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-branch-error") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-branch-error") + suffix)));
             dialog->nameField()->setText(QStringLiteral("WEB-3-write-the-launch-plan"));
             dialog->submit();
             ASSERT_TRUE(test::waitUntil([&] { return dialog->created().has_value(); }, 10000));
             session->settle();
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-branch-created") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-branch-created") + suffix)));
             piecesClose(*session);
 
             tlOpenDeskDialog(session->window(), new GithubSyncStatusDialog(session->container()));
             session->settle();
-            EXPECT_TRUE(session->render().save(piecesFile(QStringLiteral("pieces-sync-status") + suffix)));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("pieces-sync-status") + suffix)));
             piecesClose(*session);
         }
     }
