@@ -1500,8 +1500,16 @@ void DocEditor::placeMenu() {
     const QPoint topLeft = m_edit->viewport()->mapTo(host, caret.topLeft());
     const int width = DocSuggestionMenu::kWidth;
     const int left = host->width() < width + 16 ? 8 : std::clamp(bottomLeft.x(), 8, host->width() - width - 8);
-    const int height = m_menu->height();
-    const int top = host->height() - bottomLeft.y() > 316 ? bottomLeft.y() + 6 : topLeft.y() - 6 - height;
+    // Above the line when the room below is short; on the side with more room, shortened to fit, when the
+    // window is too low for the whole card either way.
+    const int roomBelow = host->height() - bottomLeft.y() - 6 - 8;
+    const int roomAbove = topLeft.y() - 6 - 8;
+    bool below = host->height() - bottomLeft.y() > 316;
+    int height = m_menu->sizeHint().height();
+    if (!below && height > roomAbove && roomBelow > roomAbove) below = true;
+    height = std::max(40, std::min(height, below ? roomBelow : roomAbove));
+    m_menu->resize(DocSuggestionMenu::kWidth, height);
+    const int top = below ? bottomLeft.y() + 6 : topLeft.y() - 6 - height;
     m_menu->move(left, top);
     m_menu->show();
     m_menu->raise();

@@ -157,6 +157,11 @@ void DocSuggestionMenu::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+void DocSuggestionMenu::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    keepHighlightInView();
+}
+
 void DocSuggestionMenu::wheelEvent(QWheelEvent* event) {
     const int maxScroll = std::max(0, contentHeight() - height());
     m_scroll = std::clamp(m_scroll - event->angleDelta().y() / 4, 0, maxScroll);
