@@ -455,6 +455,11 @@ public:
                 return true;
             }
         }
+        // Tab picks from an open suggestion menu instead of moving the focus on.
+        if (event->type() == QEvent::KeyPress && editor && editor->isMenuOpen() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && editor->menuKey(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
         return QTextEdit::event(event);
     }
 

@@ -18,7 +18,10 @@
 
 #include "core/theme/tl_theme.h"
 #include "features/docs/data/doc_content.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_text_field.h"
 #include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_link_dialog.h"
 #include "features/docs/presentation/doc_suggestion_menu.h"
 
 namespace tallowen {
@@ -293,11 +296,17 @@ TEST_F(DocEditorKeysTest, AStaleTaskAnswerIsDropped) {
     QTest::qWait(400);
     EXPECT_EQ(labels(), QStringList{"for ab"});
     // In a description "#" opens nothing.
-    open({.members = QList<DocMenuItem>{{.id = "u1", .label = "Ada"}}});
+    // There a chosen member is written as text.
+    QStringList mentioned;
+    open({.members = QList<DocMenuItem>{{.id = "u1", .label = "Ada"}},
+          .onMemberMentioned = [&mentioned](const QString& id) { mentioned << id; }});
     type(QStringLiteral("#a"));
     EXPECT_FALSE(editor->isMenuOpen());
     type(QStringLiteral(" @a"));
     EXPECT_EQ(labels(), QStringList{"Ada"});
+    key(Qt::Key_Tab);
+    EXPECT_EQ(lines()[0]->text, DocRichText(QStringLiteral("#a @Ada ")));
+    EXPECT_EQ(mentioned, QStringList{"u1"});
 }
 
 TEST_F(DocEditorKeysTest, MentionChipIsDrawnKeptAndOpensItsTask) {
@@ -350,6 +359,48 @@ TEST_F(DocEditorKeysTest, MentionChipIsDrawnKeptAndOpensItsTask) {
     EXPECT_EQ(chips->chipText(format), QStringLiteral("Unavailable task"));
     key(Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{"t1"});
+}
+
+// Ctrl+K in the text opens the link dialog: a caret in plain text asks for the text to show, a caret in a link
+// edits the whole link, and "Remove link" takes it off the whole link.
+TEST_F(DocEditorKeysTest, CtrlKSetsChangesAndRemovesALink) {
+    open({});
+    type(QStringLiteral("see "));
+    const auto dialog = [this] { return window->findChild<DocLinkDialog*>(); };
+    key(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }, 2000));
+    ASSERT_NE(dialog()->textField(), nullptr);
+    dialog()->textField()->setText(QStringLiteral("plan"));
+    dialog()->addressField()->setText(QStringLiteral("javascript:alert(1)"));
+    dialog()->apply();
+    EXPECT_TRUE(dialog()->showsError());  // refused, the dialog stays
+    dialog()->addressField()->setText(QStringLiteral("example.com/plan"));
+    dialog()->apply();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines()[0]->text.text() == QStringLiteral("see plan"); }, 2000));
+    EXPECT_EQ(lines()[0]->text.styles()[5].href, QStringLiteral("https://example.com/plan"));
+    EXPECT_FALSE(lines()[0]->text.styles()[3].href);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }, 2000));
+
+    // The caret inside the link: the dialog edits the whole link.
+    QTextCursor inside(editor->textEdit()->document());
+    inside.setPosition(6);
+    editor->textEdit()->setTextCursor(inside);
+    key(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }, 2000));
+    EXPECT_EQ(dialog()->textField(), nullptr);
+    EXPECT_EQ(dialog()->addressField()->text(), QStringLiteral("https://example.com/plan"));
+    dialog()->addressField()->setText(QStringLiteral("https://example.org"));
+    dialog()->apply();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines()[0]->text.styles()[4].href == QStringLiteral("https://example.org"); }, 2000));
+    EXPECT_EQ(lines()[0]->text.styles()[7].href, QStringLiteral("https://example.org"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }, 2000));
+    key(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }, 2000));
+    ASSERT_NE(dialog()->removeButton(), nullptr);
+    dialog()->removeButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lines()[0]->text.styles()[4].href; }, 2000));
+    const DocRichText text = lines()[0]->text;
+    for (const DocCharStyle& style : text.styles()) EXPECT_FALSE(style.href);
 }
 
 }  // namespace
