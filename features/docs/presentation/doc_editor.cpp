@@ -465,7 +465,10 @@ public:
 
     void focusOutEvent(QFocusEvent* event) override {
         QTextEdit::focusOutEvent(event);
-        if (editor) editor->closeMenu();
+        // The window going to the background keeps the menu; the focus moving elsewhere closes it.
+        if (editor && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+            editor->closeMenu();
+        }
     }
 
     void keyPressEvent(QKeyEvent* event) override {
@@ -1262,6 +1265,11 @@ bool DocEditor::event(QEvent* event) {
 }
 
 bool DocEditor::eventFilter(QObject* watched, QEvent* event) {
+    // An open menu stays by its trigger when the window changes size.
+    if (event->type() == QEvent::Resize && m_open && watched == window()) {
+        QTimer::singleShot(0, this, [this] { placeMenu(); });
+        return false;
+    }
     if (event->type() != QEvent::MouseButtonPress || !m_options.onTapOutside || !isVisible()) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target) return false;
