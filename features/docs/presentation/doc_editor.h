@@ -11,7 +11,17 @@
 // A compact toolbar turns the current line into another kind (a list kind chosen again turns it back into
 // a paragraph), toggles marks, sets or removes a link and clears formatting. Shortcuts: Ctrl+Alt+0
 // paragraph, Ctrl+Alt+2 and Ctrl+Alt+3 headings, Ctrl+Shift+8 bullets, Ctrl+Shift+7 numbers; Ctrl+B, Ctrl+I,
-// Ctrl+U, Ctrl+Shift+X (strike), Ctrl+E (code), Ctrl+K (link), Ctrl+\ (clear formatting).
+// Ctrl+U, Ctrl+Shift+X (strike), Ctrl+E (code), Ctrl+K (the link dialog, ahead of the window's own Ctrl+K),
+// Ctrl+\ (clear formatting).
+//
+// Typing: "- ", "## ", "1. " and the other prefixes at the start of a paragraph turn it into that block (the
+// document mode knows more of them); Enter on an empty list item moves it out a level, then ends the list;
+// Shift+Enter breaks the line inside its block; Enter in code adds a line break, and on an empty last line
+// leaves the block; Backspace at a line's start turns it into a paragraph, outdents it or joins it to the
+// line above. "/" at the start of a top-level paragraph opens the block menu, "@" (after a space or at the
+// start) the member menu and, in the document mode, "#" the task menu; arrows move, Return or Tab picks,
+// Escape closes, and the caret never leaves the text. Mentions show as chips (DocMentionChips); a task chip
+// opens its task on a click, or on Return with the caret right before it.
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>

@@ -196,6 +196,21 @@ TEST_F(DocEditorKeysTest, EnterShiftEnterAndBackspaceOnWholeLines) {
     key(Qt::Key_Backspace);
     EXPECT_EQ(lines().size(), 1);
     EXPECT_EQ(lines()[0]->text.text(), QStringLiteral("xp"));
+    // Delete at the end of a line before a divider removes the divider; at the end of the last line nothing.
+    open({}, {DocLine({.text = DocRichText(QStringLiteral("a"))}), DocLine({.kind = DocBlockKind::divider}),
+              DocLine({.text = DocRichText(QStringLiteral("b"))})});
+    QTextCursor first(editor->textEdit()->document());
+    first.setPosition(1);
+    editor->textEdit()->setTextCursor(first);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines()[1]->text.text(), QStringLiteral("b"));
+    key(Qt::Key_Delete);  // joins the next line
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0]->text.text(), QStringLiteral("ab"));
+    key(Qt::Key_End);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(lines().size(), 1);
 }
 
 TEST_F(DocEditorKeysTest, SlashMenuFiltersChoosesAndCloses) {
