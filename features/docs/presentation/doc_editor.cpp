@@ -448,7 +448,7 @@ public:
     // Overrides stay public: the editor calls the line operations below.
     bool event(QEvent* event) override {
         // Ctrl+K belongs to the link dialog while the text has focus, ahead of the window's shortcuts.
-        if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_K && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
                 event->accept();
@@ -491,6 +491,10 @@ public:
             return;
         }
         const DocBlockKind kind = kindOf(caret.block().blockFormat());
+        if (kind == DocBlockKind::divider && !caret.hasSelection() && dividerKey(event)) {
+            afterEdit(false);
+            return;
+        }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             if (mods & (Qt::ControlModifier | Qt::MetaModifier)) {
                 QTextEdit::keyPressEvent(event);
@@ -535,6 +539,33 @@ public:
         if (!event->commitString().isEmpty()) dropMentionFromTyping();
         QTextEdit::inputMethodEvent(event);
         if (!event->commitString().isEmpty()) afterEdit(true);
+    }
+
+    // Keys on a divider, which holds no text: Enter adds a paragraph below, Backspace and Delete remove the
+    // divider; typed text is not taken (a divider's text would be lost on saving).
+    bool dividerKey(QKeyEvent* event) {
+        QTextCursor c = textCursor();
+        const QTextBlock block = c.block();
+        if (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) {
+            c.movePosition(QTextCursor::EndOfBlock);
+            DocLineFields below;
+            below.depth = fieldsOf(block).depth;
+            c.insertBlock(blockFormatFor(below, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+            setTextCursor(c);
+            return true;
+        }
+        if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+            const bool backwards = event->key() == Qt::Key_Backspace && block.previous().isValid();
+            const QTextBlock other = backwards ? block.previous() : block.next();
+            if (!other.isValid()) return true;  // the only line stays
+            const int target = backwards ? other.position() + other.length() - 1 : block.position();
+            removeBlock(block);
+            QTextCursor at(document());
+            at.setPosition(std::min(target, document()->characterCount() - 1));
+            setTextCursor(at);
+            return true;
+        }
+        return !event->text().isEmpty() && event->text().at(0).isPrint();
     }
 
     // Text typed right after a mention is plain text, not part of the mention.

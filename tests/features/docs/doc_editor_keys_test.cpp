@@ -211,6 +211,22 @@ TEST_F(DocEditorKeysTest, EnterShiftEnterAndBackspaceOnWholeLines) {
     key(Qt::Key_End);
     key(Qt::Key_Delete);
     EXPECT_EQ(lines().size(), 1);
+    // On a divider typing is not taken (its text would be lost), Enter adds a paragraph below, Backspace
+    // removes it.
+    open({}, {DocLine({.text = DocRichText(QStringLiteral("a"))}), DocLine({.kind = DocBlockKind::divider})});
+    type(QStringLiteral("x"));
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines()[1]->kind, DocBlockKind::divider);
+    EXPECT_EQ(editor->textEdit()->document()->lastBlock().text(), QString());
+    key(Qt::Key_Return);
+    ASSERT_EQ(lines().size(), 3);
+    type(QStringLiteral("y"));
+    EXPECT_EQ(lines()[2]->text.text(), QStringLiteral("y"));
+    key(Qt::Key_Up);
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines()[0]->text.text(), QStringLiteral("a"));
+    EXPECT_EQ(lines()[1]->text.text(), QStringLiteral("y"));
 }
 
 TEST_F(DocEditorKeysTest, SlashMenuFiltersChoosesAndCloses) {
