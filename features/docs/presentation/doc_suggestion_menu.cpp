@@ -42,7 +42,6 @@ DocSuggestionMenu::DocSuggestionMenu(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(false);
-    setAccessibleDescription(QString());
 }
 
 void DocSuggestionMenu::setContent(const QString& accessibleName, const std::optional<QString>& hint,
@@ -54,6 +53,8 @@ void DocSuggestionMenu::setContent(const QString& accessibleName, const std::opt
     m_loading = loading;
     m_items = items;
     m_index = items.isEmpty() ? 0 : std::clamp(index, 0, int(items.size()) - 1);
+    // Assistive technology hears the highlighted entry (or the empty text).
+    setAccessibleDescription(items.isEmpty() ? (loading ? QString() : emptyText) : items[m_index].label);
     resize(sizeHint());
     keepHighlightInView();
     update();
