@@ -38,6 +38,8 @@
 #include "features/docs/application/doc_save_keeper.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/doc_content.h"
+#include "features/project_updates/data/project_updates_api.h"
+#include "features/tasks/data/tasks_api.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -53,6 +55,26 @@ constexpr int kColumnWidth = 780;
 const QString kFullWidthKey = QStringLiteral("docs.fullWidth");
 
 // The preferences store, or null where this scope has none.
+// The editor's "@" candidates: the project's people.
+QCoro::Task<QList<DocMenuItem>> peopleItems(std::shared_ptr<ProjectUpdatesApi> api, QString projectId) {
+    QList<DocMenuItem> items;
+    const QList<UpdatePerson> people = co_await api->people(projectId);
+    for (const UpdatePerson& person : people) {
+        items.append({.id = person.id, .label = person.name});
+    }
+    co_return items;
+}
+
+// The editor's "#" candidates: the project's tasks matching the text (none excluded).
+QCoro::Task<QList<DocMenuItem>> taskItems(std::shared_ptr<TasksApi> api, QString projectId, QString query) {
+    QList<DocMenuItem> items;
+    const QList<TaskRef> tasks = co_await api->search(projectId, query, QStringLiteral("00000000-0000-4000-8000-000000000000"));
+    for (const TaskRef& task : tasks) {
+        items.append({.detail = task->taskKey, .id = task->id, .label = task->name});
+    }
+    co_return items;
+}
+
 std::shared_ptr<Preferences> preferencesOf(Container& container) {
     try {
         return container.read(sharedPreferencesProvider);
@@ -338,6 +360,27 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
         }
     }
     m_content = new DocsContentEditor(m_projectId.value_or(QString()));
+    {
+        QPointer<DeskDocs> self(this);
+        const auto openProject = [self]() -> QString {
+            if (!self || !self->m_current) return {};
+            return self->projectOf(self->m_current->summary.id).value_or(QString());
+        };
+        DocEditorOptions options;
+        options.loadPeople = [api = container.read(projectUpdatesApiProvider), openProject] {
+            return peopleItems(api, openProject());
+        };
+        options.searchTasks = [api = container.read(tasksApiProvider), openProject](QString query) {
+            return taskItems(api, openProject(), std::move(query));
+        };
+        options.onMentionsLearned = [self](const DocMentions& learned) {
+            if (self && self->m_current) self->m_current->mentions = mergeDocMentions(self->m_current->mentions, learned);
+        };
+        options.onOpenTask = [self, openProject](const QString& taskId) {
+            if (self && self->m_onOpenTask) self->m_onOpenTask(openProject(), taskId);
+        };
+        m_content->setOptions(std::move(options));
+    }
     m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
     connect(m_content, &DocsContentEditor::changed, this, [this] { edited(); });
     page->addWidget(m_content, 1);
@@ -506,6 +549,7 @@ void DeskDocs::apply(DocPage page) {
     }
     m_applying = true;
     m_title->setText(page.summary.title);
+    m_content->setMentions(page.mentions);
     m_content->setLines(lines);
     m_content->setReadOnly(false);
     m_applying = false;
@@ -530,6 +574,7 @@ void DeskDocs::onSaved(const DocPage& page) {
     if (m_current && m_current->summary.id == page.summary.id) {
         m_current->summary = page.summary;
         m_current->mentions = mergeDocMentions(m_current->mentions, page.mentions);
+        m_content->setMentions(m_current->mentions);
     }
     for (DocSummary& summary : m_pages)
         if (summary.id == page.summary.id) summary = page.summary;

@@ -17,7 +17,8 @@ DocsContentEditor::DocsContentEditor(QString projectId, QWidget* parent)
 
 void DocsContentEditor::setLines(const QList<DocLine>& lines) {
     delete m_editor;
-    DocEditorOptions options;
+    DocEditorOptions options = m_base;
+    options.documentMode = true;
     options.projectId = m_projectId;
     options.initialLines = lines;
     QPointer<DocsContentEditor> self(this);
@@ -27,6 +28,11 @@ void DocsContentEditor::setLines(const QList<DocLine>& lines) {
     m_editor = new DocEditor(std::move(options), this);
     m_layout->addWidget(m_editor, 1);
     m_editor->setReadOnly(m_readOnly);
+}
+
+void DocsContentEditor::setMentions(const DocMentions& mentions) {
+    m_base.mentions = mentions;
+    if (m_editor) m_editor->setMentions(mentions);
 }
 
 QList<DocLine> DocsContentEditor::lines() const { return m_editor->lines(); }

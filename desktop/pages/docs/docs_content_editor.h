@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include "features/docs/data/doc_line.h"
+#include "features/docs/presentation/doc_editor.h"
 
 class QVBoxLayout;
 
@@ -17,6 +18,10 @@ class DocsContentEditor : public QWidget {
 public:
     explicit DocsContentEditor(QString projectId, QWidget* parent = nullptr);
 
+    // What every editor built here gets besides its lines (menus' sources, mention and task callbacks).
+    void setOptions(DocEditorOptions options) { m_base = std::move(options); }
+    // The names behind the mentions of the open page.
+    void setMentions(const DocMentions& mentions);
     void setLines(const QList<DocLine>& lines);
     QList<DocLine> lines() const;
     void setReadOnly(bool readOnly);
@@ -28,6 +33,7 @@ Q_SIGNALS:
 
 private:
     QString m_projectId;
+    DocEditorOptions m_base;
     QVBoxLayout* m_layout;
     DocEditor* m_editor = nullptr;
     bool m_readOnly = false;

@@ -13,9 +13,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
@@ -27,6 +29,8 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_link_dialog.h"
+#include "features/docs/presentation/doc_suggestion_menu.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -145,7 +149,12 @@ QTextCharFormat charFormatFor(const DocCharStyle& style, DocBlockKind kind, cons
         format.setProperty(kCharHref, *style.href);
     }
     format.setProperty(kCharMarks, style.marks);
-    if (style.mentionId) format.setProperty(kCharMentionId, *style.mentionId);
+    if (style.mentionId) {
+        // Drawn as a chip by DocMentionChips.
+        format.setObjectType(DocMentionChips::kObjectType);
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        format.setProperty(kCharMentionId, *style.mentionId);
+    }
     if (style.mentionKind) format.setProperty(kCharMentionKind, int(*style.mentionKind));
     return format;
 }
@@ -199,7 +208,115 @@ DocTextLook lookOf(const QWidget* widget) {
     return {colors.primaryText, colors.surface2};
 }
 
+
+// A mention written out as text ("@" and the name, "#" and the task's key or name), for code lines.
+QString mentionText(const DocCharStyle& style, const DocMentions& mentions) {
+    if (!style.mentionId) return {};
+    if (style.mentionKind == DocMentionKind::task) {
+        const auto task = mentions.tasks.constFind(*style.mentionId);
+        if (task == mentions.tasks.cend()) return QStringLiteral("#");
+        return QStringLiteral("#") + task->taskKey.value_or(task->name);
+    }
+    const auto member = mentions.members.constFind(*style.mentionId);
+    return QStringLiteral("@") + (member == mentions.members.cend() ? QString() : member->name);
+}
+
+// The style a typed character takes after a mention: everything but the mention.
+QTextCharFormat withoutMention(QTextCharFormat format) {
+    format.clearProperty(kCharMentionId);
+    format.clearProperty(kCharMentionKind);
+    format.clearProperty(QTextFormat::ObjectType);
+    format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    return format;
+}
+
 }  // namespace
+
+// ---- mention chips ----
+
+namespace {
+
+constexpr qreal kChipPad = 6;
+constexpr qreal kChipDot = 7;
+constexpr qreal kChipDotGap = 5;
+constexpr qreal kChipMaxText = 240;
+
+QFont chipFont(const QTextFormat& format) {
+    QFont font = format.toCharFormat().font();
+    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : (font.pointSizeF() > 0 ? font.pointSizeF() : 15);
+    font.setPixelSize(std::max(1, int(std::lround(size * 0.9))));
+    font.setWeight(QFont::Weight(600));
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+}  // namespace
+
+QString DocMentionChips::chipText(const QTextFormat& format) const {
+    const QString id = format.stringProperty(kCharMentionId);
+    if (DocMentionKind(format.intProperty(kCharMentionKind)) == DocMentionKind::task) {
+        const auto task = directory.tasks.constFind(id);
+        if (task == directory.tasks.cend() || task->unavailable) return unavailableTask;
+        QStringList parts;
+        if (task->taskKey && !task->taskKey->isEmpty()) parts << *task->taskKey;
+        if (!task->name.isEmpty()) parts << task->name;
+        return parts.join(u' ');
+    }
+    const auto member = directory.members.constFind(id);
+    if (member == directory.members.cend() || member->unavailable) return unavailableMember;
+    return QStringLiteral("@") + member->name;
+}
+
+bool DocMentionChips::opensTask(const QTextFormat& format) const {
+    if (!format.hasProperty(kCharMentionId)) return false;
+    if (DocMentionKind(format.intProperty(kCharMentionKind)) != DocMentionKind::task) return false;
+    const auto task = directory.tasks.constFind(format.stringProperty(kCharMentionId));
+    return task != directory.tasks.cend() && !task->unavailable;
+}
+
+namespace {
+
+bool hasStatusDot(const DocMentions& directory, const QTextFormat& format) {
+    if (DocMentionKind(format.intProperty(kCharMentionKind)) != DocMentionKind::task) return false;
+    const auto task = directory.tasks.constFind(format.stringProperty(kCharMentionId));
+    return task != directory.tasks.cend() && !task->unavailable && task->statusColor;
+}
+
+}  // namespace
+
+QSizeF DocMentionChips::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+    const QFontMetricsF metrics(chipFont(format));
+    const qreal text = std::min(kChipMaxText, metrics.horizontalAdvance(chipText(format)));
+    const qreal dot = hasStatusDot(directory, format) ? kChipDot + kChipDotGap : 0;
+    return {std::ceil(text + dot + 2 * kChipPad + 2), std::ceil(metrics.height() + 4)};
+}
+
+void DocMentionChips::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                 const QTextFormat& format) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF chip = rect.adjusted(1.5, 0.5, -0.5, -0.5);
+    painter->setPen(QPen(border, 1));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(chip, 6, 6);
+    qreal x = chip.left() + kChipPad;
+    if (hasStatusDot(directory, format)) {
+        const QColor dot = colorFromHex(*directory.tasks.value(format.stringProperty(kCharMentionId)).statusColor);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(dot);
+        painter->drawEllipse(QRectF(x, chip.center().y() - kChipDot / 2, kChipDot, kChipDot));
+        x += kChipDot + kChipDotGap;
+    }
+    const QFont font = chipFont(format);
+    painter->setFont(font);
+    painter->setPen(text);
+    const qreal room = chip.right() - kChipPad - x + 1;
+    const QString shown = QFontMetricsF(font).elidedText(chipText(format), Qt::ElideRight, room);
+    painter->drawText(QRectF(x, chip.top(), room + 1, chip.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter->restore();
+}
 
 void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTextLook& look) {
     QTextCursor cursor(&doc);
@@ -290,10 +407,79 @@ public:
 
     DocTextLook look;
 
-protected:
+    DocEditor* editor = nullptr;
+    DocMentionChips* chips = nullptr;
+
+    // The mention character at `position` when it is one that opens a task.
+    bool opensTaskAt(int position, QString* id = nullptr) const {
+        if (!chips || position < 0 || position >= document()->characterCount() - 1) return false;
+        if (document()->characterAt(position) != QChar::ObjectReplacementCharacter) return false;
+        const QTextBlock block = document()->findBlock(position);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (position < fragment.position() || position >= fragment.position() + fragment.length()) continue;
+            if (!chips->opensTask(fragment.charFormat())) return false;
+            if (id) *id = fragment.charFormat().stringProperty(kCharMentionId);
+            return true;
+        }
+        return false;
+    }
+
+    // The task chip under a point of the viewport, if any.
+    std::optional<QString> taskChipAt(const QPointF& pos) const {
+        const QPointF at = pos + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        const int hit = document()->documentLayout()->hitTest(at, Qt::FuzzyHit);
+        for (int position : {hit - 1, hit}) {
+            QString id;
+            if (!opensTaskAt(position, &id)) continue;
+            const QTextBlock block = document()->findBlock(position);
+            const QTextLayout* layout = block.layout();
+            const QRectF box = document()->documentLayout()->blockBoundingRect(block);
+            const QTextLine line = layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
+            if (!line.isValid()) continue;
+            const qreal left = box.left() + line.cursorToX(position - block.position());
+            const qreal right = box.left() + line.cursorToX(position - block.position() + 1);
+            const qreal top = box.top() + line.y();
+            if (at.x() >= left && at.x() <= right && at.y() >= top && at.y() <= top + line.height()) return id;
+        }
+        return std::nullopt;
+    }
+
+    // Overrides stay public: the editor calls the line operations below.
+    bool event(QEvent* event) override {
+        // Ctrl+K belongs to the link dialog while the text has focus, ahead of the window's shortcuts.
+        if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_K && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        // Tab picks from an open suggestion menu instead of moving the focus on.
+        if (event->type() == QEvent::KeyPress && editor && editor->isMenuOpen() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && editor->menuKey(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        return QTextEdit::event(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QTextEdit::focusOutEvent(event);
+        // The window going to the background keeps the menu; the focus moving elsewhere closes it.
+        if (editor && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+            editor->closeMenu();
+        }
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (isReadOnly()) {
             QTextEdit::keyPressEvent(event);
+            return;
+        }
+        if (editor && editor->menuKey(event)) return;
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (event->key() == Qt::Key_K && mods == Qt::ControlModifier) {
+            if (editor) editor->editLink();
             return;
         }
         // Joining a line onto a kept one, or a kept one onto it, would change the kept line as well.
@@ -304,16 +490,219 @@ protected:
             event->accept();
             return;
         }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // Shift+Return breaks the line inside a code block; everywhere else Return starts a new line.
-            if ((event->modifiers() & Qt::ShiftModifier) && kindOf(textCursor().block().blockFormat()) == DocBlockKind::code) {
-                textCursor().insertText(QString(QChar::LineSeparator));
-                return;
-            }
-            newLine();
+        const DocBlockKind kind = kindOf(caret.block().blockFormat());
+        if (kind == DocBlockKind::divider && !caret.hasSelection() && dividerKey(event)) {
+            afterEdit(false);
             return;
         }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (mods & (Qt::ControlModifier | Qt::MetaModifier)) {
+                QTextEdit::keyPressEvent(event);
+                return;
+            }
+            QString task;
+            if (mods == Qt::NoModifier && !caret.hasSelection() && opensTaskAt(caret.position(), &task) && editor &&
+                editor->m_options.onOpenTask) {
+                editor->m_options.onOpenTask(task);
+                return;
+            }
+            if (kind == DocBlockKind::code) {
+                codeEnter();
+            } else if (mods & Qt::ShiftModifier) {
+                // A line break inside the block.
+                QTextCursor c = textCursor();
+                c.insertText(QString(QChar::LineSeparator));
+                setTextCursor(c);
+            } else {
+                newLine();
+            }
+            afterEdit(false);
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace && !caret.hasSelection() && caret.atBlockStart() && mods == Qt::NoModifier) {
+            backspaceAtStart();
+            afterEdit(false);
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && !caret.hasSelection() && caret.atBlockEnd() && mods == Qt::NoModifier) {
+            deleteAtEnd();
+            afterEdit(false);
+            return;
+        }
+        const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint();
+        if (typing) dropMentionFromTyping();
         QTextEdit::keyPressEvent(event);
+        if (typing) afterEdit(true);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        if (!event->commitString().isEmpty()) dropMentionFromTyping();
+        QTextEdit::inputMethodEvent(event);
+        if (!event->commitString().isEmpty()) afterEdit(true);
+    }
+
+    // Keys on a divider, which holds no text: Enter adds a paragraph below, Backspace and Delete remove the
+    // divider; typed text is not taken (a divider's text would be lost on saving).
+    bool dividerKey(QKeyEvent* event) {
+        QTextCursor c = textCursor();
+        const QTextBlock block = c.block();
+        if (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) {
+            c.movePosition(QTextCursor::EndOfBlock);
+            DocLineFields below;
+            below.depth = fieldsOf(block).depth;
+            c.insertBlock(blockFormatFor(below, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+            setTextCursor(c);
+            return true;
+        }
+        if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+            const bool backwards = event->key() == Qt::Key_Backspace && block.previous().isValid();
+            const QTextBlock other = backwards ? block.previous() : block.next();
+            if (!other.isValid()) return true;  // the only line stays
+            const int target = backwards ? other.position() + other.length() - 1 : block.position();
+            removeBlock(block);
+            QTextCursor at(document());
+            at.setPosition(std::min(target, document()->characterCount() - 1));
+            setTextCursor(at);
+            return true;
+        }
+        return !event->text().isEmpty() && event->text().at(0).isPrint();
+    }
+
+    // Text typed right after a mention is plain text, not part of the mention.
+    void dropMentionFromTyping() {
+        QTextCursor c = textCursor();
+        if (c.hasSelection()) return;
+        const QTextCharFormat format = c.charFormat();
+        if (format.hasProperty(kCharMentionId) || format.objectType() != QTextFormat::NoObject) {
+            c.setCharFormat(withoutMention(format));
+            setTextCursor(c);
+        }
+    }
+
+    // After the text changed by a key: the line's prefix shortcut, then the suggestion menu.
+    void afterEdit(bool typed) {
+        if (!editor) return;
+        if (typed) editor->applyShortcut();
+        editor->updateMenu();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QTextEdit::mouseMoveEvent(event);
+        if (event->buttons() == Qt::NoButton) {
+            viewport()->setCursor(taskChipAt(event->position()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        }
+    }
+
+    // Enter in a code line: a line break, or, on an empty last line of the block, a paragraph below.
+    void codeEnter() {
+        QTextCursor c = textCursor();
+        const QString text = c.block().text();
+        if (!c.hasSelection() && c.atBlockEnd() && text.endsWith(QChar::LineSeparator)) {
+            c.beginEditBlock();
+            c.deletePreviousChar();
+            DocLineFields fields;
+            fields.depth = fieldsOf(c.block()).depth;
+            c.insertBlock(blockFormatFor(fields, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+            c.endEditBlock();
+            setTextCursor(c);
+            return;
+        }
+        c.insertText(QString(QChar::LineSeparator));
+        setTextCursor(c);
+    }
+
+    void setLineFields(QTextBlock block, const DocLineFields& fields) {
+        QTextCursor at(block);
+        at.setBlockFormat(blockFormatFor(fields, look));
+    }
+
+    // Removes a whole block (a divider) from the document.
+    void removeBlock(QTextBlock block) {
+        QTextCursor c(block);
+        if (block.next().isValid()) {
+            c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        } else if (block.previous().isValid()) {
+            c.setPosition(block.previous().position() + block.previous().length() - 1);
+            c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        }
+        c.removeSelectedText();
+    }
+
+    // The characters of `block` made plain text of a code line (mentions written out).
+    void plainForCode(QTextBlock block) {
+        const DocMentions mentions = chips ? chips->directory : DocMentions();
+        QString text;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const DocCharStyle style = styleOf(fragment.charFormat());
+            if (!style.mentionId) {
+                text += fragment.text();
+                continue;
+            }
+            for (int k = 0; k < fragment.length(); ++k) text += mentionText(style, mentions);
+        }
+        QTextCursor c(block);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(text, charFormatFor(DocCharStyle(), DocBlockKind::code, look));
+    }
+
+    void backspaceAtStart() {
+        const QTextBlock block = textCursor().block();
+        DocLineFields fields = fieldsOf(block);
+        const QTextBlock previous = block.previous();
+        QTextCursor c = textCursor();
+        c.beginEditBlock();
+        switch (fields.kind) {
+        case DocBlockKind::code:
+            if (block.text().isEmpty() && editor) editor->turnLine(block, DocBlockKind::paragraph);
+            break;
+        case DocBlockKind::paragraph:
+            if (fields.depth > 0) {
+                fields.depth -= 1;
+                setLineFields(block, fields);
+            } else if (!previous.isValid()) {
+                // The first line: nothing to join.
+            } else if (kindOf(previous.blockFormat()) == DocBlockKind::divider) {
+                removeBlock(previous);
+            } else {
+                if (kindOf(previous.blockFormat()) == DocBlockKind::code) plainForCode(block);
+                QTextCursor join(document());
+                join.setPosition(block.position());
+                join.deletePreviousChar();
+                c.setPosition(join.position());
+            }
+            break;
+        default:
+            if (editor) editor->turnLine(block, DocBlockKind::paragraph);
+            break;
+        }
+        c.endEditBlock();
+        setTextCursor(c);
+    }
+
+    void deleteAtEnd() {
+        const QTextBlock block = textCursor().block();
+        const QTextBlock next = block.next();
+        if (!next.isValid()) return;  // the last line: nothing to join
+        QTextCursor c = textCursor();
+        c.beginEditBlock();
+        if (kindOf(next.blockFormat()) == DocBlockKind::divider) {
+            QTextCursor range(document());
+            range.setPosition(next.position() - 1);
+            range.setPosition(next.position() + next.length() - 1, QTextCursor::KeepAnchor);
+            range.removeSelectedText();
+        } else {
+            const bool code = kindOf(block.blockFormat()) == DocBlockKind::code ||
+                              kindOf(next.blockFormat()) == DocBlockKind::code;
+            if (code) plainForCode(next);
+            if (code && kindOf(block.blockFormat()) != DocBlockKind::code) plainForCode(block);
+            QTextCursor join(document());
+            join.setPosition(block.position() + block.length() - 1);
+            join.deleteChar();
+        }
+        c.endEditBlock();
+        c.setPosition(block.position() + block.length() - 1);
+        setTextCursor(c);
     }
 
     void insertFromMimeData(const QMimeData* source) override {
@@ -324,18 +713,55 @@ protected:
         text.replace(u'\r', u'\n');
         text.replace(QChar::LineSeparator, u'\n');
         text.replace(QChar::ParagraphSeparator, u'\n');
+        // Mentions only come from the menus: a pasted object character is dropped.
+        text.remove(QChar::ObjectReplacementCharacter);
         QTextCursor cursor = textCursor();
         cursor.beginEditBlock();
         const QStringList parts = text.split(u'\n');
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (i > 0) splitBlock(cursor);
-            cursor.insertText(parts[i]);
+            cursor.insertText(parts[i], withoutMention(cursor.charFormat()));
         }
         cursor.endEditBlock();
         setTextCursor(cursor);
     }
 
+    // Copied text carries each mention written out ("@" and the name), not the object character.
+    QMimeData* createMimeDataFromSelection() const override {
+        auto* data = new QMimeData;
+        const QTextCursor selection = textCursor();
+        const DocMentions mentions = chips ? chips->directory : DocMentions();
+        const int from = selection.selectionStart();
+        const int to = selection.selectionEnd();
+        QString text;
+        for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+            if (b.position() > from) text += u'\n';
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int start = std::max(from, fragment.position());
+                const int end = std::min(to, fragment.position() + fragment.length());
+                if (start >= end) continue;
+                const DocCharStyle style = styleOf(fragment.charFormat());
+                if (style.mentionId) {
+                    for (int k = start; k < end; ++k) text += mentionText(style, mentions);
+                } else {
+                    text += fragment.text().mid(start - fragment.position(), end - start);
+                }
+            }
+        }
+        text.replace(QChar::LineSeparator, u'\n');
+        data->setText(text);
+        return data;
+    }
+
     void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            if (const std::optional<QString> task = taskChipAt(event->position());
+                task && editor && editor->m_options.onOpenTask) {
+                editor->m_options.onOpenTask(*task);
+                return;
+            }
+        }
         // A click on a tick box's marker ticks it.
         const QTextBlock block = markerBlockAt(event->position());
         if (block.isValid() && kindOf(block.blockFormat()) == DocBlockKind::check) {
@@ -409,12 +835,19 @@ private:
         QTextCursor cursor = textCursor();
         const QTextBlock block = cursor.block();
         const DocBlockKind kind = kindOf(block.blockFormat());
-        if (isListKind(kind) && block.text().isEmpty() && !cursor.hasSelection()) {
+        // Enter on an empty list item moves it out one level, then makes it a paragraph; on an empty quote or
+        // callout it makes a paragraph at once.
+        if (block.text().isEmpty() && !cursor.hasSelection() &&
+            (isListKind(kind) || kind == DocBlockKind::quote || kind == DocBlockKind::callout)) {
             DocLineFields fields = fieldsOf(block);
-            fields.kind = DocBlockKind::paragraph;
-            fields.depth = 0;
+            if (isListKind(kind) && fields.depth > 0) {
+                fields.depth -= 1;
+            } else {
+                fields.kind = DocBlockKind::paragraph;
+            }
             cursor.setBlockFormat(blockFormatFor(fields, look));
             cursor.setBlockCharFormat(charFormatFor(DocCharStyle(), fields.kind, look));
+            setTextCursor(cursor);
             return;
         }
         cursor.beginEditBlock();
@@ -425,12 +858,21 @@ private:
         ensureCursorVisible();
     }
 
+    // The new line takes the kind of the line it was split from; a heading, quote or callout split at its end
+    // is followed by a paragraph.
     void splitBlock(QTextCursor& cursor) {
         DocLineFields fields = fieldsOf(cursor.block());
         fields.id = newDocId();
         fields.checked = false;
-        if (isHeadingKind(fields.kind) || fields.kind == DocBlockKind::divider) fields.kind = DocBlockKind::paragraph;
-        QTextCharFormat typing = cursor.charFormat();
+        fields.start.reset();
+        fields.language.reset();
+        fields.keptBlock.reset();
+        fields.keptContent.reset();
+        const bool tailEmpty = cursor.atBlockEnd();
+        if (fields.kind == DocBlockKind::divider || (!isListKind(fields.kind) && tailEmpty)) {
+            fields.kind = DocBlockKind::paragraph;
+        }
+        QTextCharFormat typing = withoutMention(cursor.charFormat());
         if (fields.kind != kindOf(cursor.block().blockFormat())) {
             typing = charFormatFor(styleOf(typing), fields.kind, look);
         }
@@ -468,13 +910,26 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     m_markButtons.append(addButton(kUnderlineIcon, l10n.docsUnderline(), [this] { toggleMark(DocMark::underline); }));
     m_markButtons.append(addButton(kStrikeIcon, l10n.docsStrike(), [this] { toggleMark(DocMark::strike); }));
     m_markButtons.append(addButton(kCodeIcon, l10n.docsInlineCode(), [this] { toggleMark(DocMark::code); }));
-    addButton(kLinkIcon, l10n.docsEditLink(), [this] { askForLink(); });
+    addButton(kLinkIcon, l10n.docsEditLink(), [this] { editLink(); });
     addButton(kClearIcon, l10n.docsClearFormatting(), [this] { clearFormatting(); });
     toolbar->addStretch(1);
     column->addLayout(toolbar);
 
     m_edit = new DocTextEdit(this);
     m_edit->look = lookOf(this);
+    m_edit->editor = this;
+    m_chips = new DocMentionChips(this);
+    m_chips->directory = m_options.mentions;
+    m_edit->chips = m_chips;
+    m_edit->document()->documentLayout()->registerHandler(DocMentionChips::kObjectType, m_chips);
+    {
+        const TlColors& colors = TlTheme::of(this).colors();
+        m_chips->fill = colors.surface2;
+        m_chips->border = colors.border;
+        m_chips->text = colors.text2;
+        m_chips->unavailableMember = l10n.docsUnavailableMember();
+        m_chips->unavailableTask = l10n.docsUnavailableTask();
+    }
     m_edit->setAccessibleName(l10n.docsPageBody());
     column->addWidget(m_edit);
     setFocusProxy(m_edit);
@@ -486,6 +941,9 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     m_edit->lockKeptLines();
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, &DocEditor::edited);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &DocEditor::syncToolbar);
+    connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_applying) updateMenu();
+    });
 
     const auto shortcut = [this](const QKeySequence& keys, std::function<void()> run) {
         auto* s = new QShortcut(keys, m_edit, nullptr, nullptr, Qt::WidgetShortcut);
@@ -501,7 +959,6 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_U), [this] { toggleMark(DocMark::underline); });
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), [this] { toggleMark(DocMark::strike); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { toggleMark(DocMark::code); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { askForLink(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Backslash), [this] { clearFormatting(); });
     syncToolbar();
 }
@@ -680,20 +1137,90 @@ void DocEditor::clearFormatting() {
     });
 }
 
-void DocEditor::askForLink() {
-    if (touchesKeptLine(m_edit->textCursor())) return;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const std::optional<QString> current = styleOf(m_edit->textCursor().charFormat()).href;
+namespace {
+
+// The style of the character at `position` of the document (the plain style past the end).
+DocCharStyle styleAt(const QTextDocument* doc, int position) {
+    if (position < 0 || position >= doc->characterCount() - 1) return {};
+    const QTextBlock block = doc->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length()) {
+            return styleOf(fragment.charFormat());
+        }
+    }
+    return {};
+}
+
+// The link around a caret or a selection: the linked run of its line, as document positions.
+std::optional<std::tuple<int, int, QString>> linkAround(const QTextCursor& cursor) {
+    const QTextDocument* doc = cursor.document();
+    const QTextBlock block = cursor.block();
+    const int lineStart = block.position();
+    const int lineEnd = block.position() + block.length() - 1;
+    int at = cursor.selectionStart();
+    std::optional<QString> href = at < lineEnd ? styleAt(doc, at).href : std::nullopt;
+    if (!href && at > lineStart) href = styleAt(doc, --at).href;
+    if (!href) return std::nullopt;
+    int start = at;
+    int end = at + 1;
+    while (start > lineStart && styleAt(doc, start - 1).href == href) --start;
+    while (end < lineEnd && styleAt(doc, end).href == href) ++end;
+    return std::tuple<int, int, QString>{start, end, *href};
+}
+
+}  // namespace
+
+void DocEditor::editLink() {
+    QTextCursor cursor = m_edit->textCursor();
+    if (m_edit->isReadOnly() || touchesKeptLine(cursor)) return;
+    const DocBlockKind kind = currentKind();
+    if (kind == DocBlockKind::code || kind == DocBlockKind::divider) return;
+    if (cursor.block() != m_edit->document()->findBlock(cursor.selectionEnd())) return;  // one line at a time
+    const auto link = linkAround(cursor);
+    int from = cursor.selectionStart();
+    int to = cursor.selectionEnd();
+    if (!cursor.hasSelection() && link) {
+        from = std::get<0>(*link);
+        to = std::get<1>(*link);
+    }
+    const std::optional<QString> href = link ? std::optional<QString>(std::get<2>(*link)) : std::nullopt;
+    const QString lineId = fieldsOf(cursor.block()).id;
     QPointer<DocEditor> self(this);
-    const QTextCursor saved = m_edit->textCursor();
-    runFor(this,
-           showTlTextDialog(this, l10n.save(), l10n.docsEditLink(),
-                            {.hint = l10n.docsLinkUrl(), .initial = current.value_or(QString())}),
-           [self, saved](std::optional<QString> href) {
-               if (!self || !href) return;
-               self->m_edit->setTextCursor(saved);
-               if (!self->setLink(href)) showTlToast(self, tlCatalogue(self).docsInvalidLinkUrl());
-               self->m_edit->setFocus();
+    closeMenu();
+    runFor(this, showDocLinkDialog(this, href, from == to),
+           [self, cursor, from, to, lineId](std::optional<DocLinkResult> result) {
+               if (!self) return;
+               // The line must still be there, where it was.
+               const QTextBlock block = self->m_edit->document()->findBlock(from);
+               if (!block.isValid() || fieldsOf(block).id != lineId || to > block.position() + block.length() - 1) return;
+               self->m_edit->setTextCursor(cursor);
+               self->m_edit->setFocus(Qt::OtherFocusReason);
+               if (!result) return;
+               const DocTextLook look = self->m_edit->look;
+               const DocBlockKind kind = kindOf(block.blockFormat());
+               QTextCursor range(self->m_edit->document());
+               range.setPosition(from);
+               range.setPosition(to, QTextCursor::KeepAnchor);
+               if (!result->href) {
+                   restyleSelection(self->m_edit->document(), range, look, [](DocCharStyle style) {
+                       style.href.reset();
+                       return style;
+                   });
+                   return;
+               }
+               const QString address = *result->href;
+               if (from == to) {
+                   DocCharStyle style;
+                   style.href = address;
+                   range.insertText(result->text.isEmpty() ? address : result->text, charFormatFor(style, kind, look));
+                   self->m_edit->setTextCursor(range);
+                   return;
+               }
+               restyleSelection(self->m_edit->document(), range, look, [address](DocCharStyle style) {
+                   if (!style.mentionId) style.href = address;
+                   return style;
+               });
            });
 }
 
@@ -753,6 +1280,10 @@ bool DocEditor::event(QEvent* event) {
         const QTextCursor cursor = m_edit->textCursor();
         const int position = cursor.position();
         m_edit->look = lookOf(this);
+        const TlColors& colors = TlTheme::of(this).colors();
+        m_chips->fill = colors.surface2;
+        m_chips->border = colors.border;
+        m_chips->text = colors.text2;
         const QSignalBlocker blocker(m_edit->document());
         m_edit->document()->clear();
         writeDocLines(*m_edit->document(), current, m_edit->look);
@@ -765,6 +1296,11 @@ bool DocEditor::event(QEvent* event) {
 }
 
 bool DocEditor::eventFilter(QObject* watched, QEvent* event) {
+    // An open menu stays by its trigger when the window changes size.
+    if (event->type() == QEvent::Resize && m_open && watched == window()) {
+        QTimer::singleShot(0, this, [this] { placeMenu(); });
+        return false;
+    }
     if (event->type() != QEvent::MouseButtonPress || !m_options.onTapOutside || !isVisible()) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target) return false;
@@ -777,11 +1313,446 @@ bool DocEditor::eventFilter(QObject* watched, QEvent* event) {
     if (TlOverlayRoute::of(target) && !TlOverlayRoute::of(this)) return false;       // a dialog above
     QWidget* region = m_tapRegion ? m_tapRegion.data() : this;
     if (target == region || region->isAncestorOf(target)) return false;
+    if (m_menu && (target == m_menu || m_menu->isAncestorOf(target))) return false;  // the suggestion menu
     // Reported after the press has been handled, so that the press itself still works.
     QTimer::singleShot(0, this, [this] {
         if (m_options.onTapOutside) m_options.onTapOutside();
     });
     return false;
+}
+
+// ---- suggestion menus and prefix shortcuts ----
+
+namespace {
+
+enum MenuKind { kSlash = 0, kMember = 1, kTask = 2 };
+
+struct SlashKind {
+    DocBlockKind kind;
+    const char* words;
+    bool inDescription;
+};
+
+const SlashKind kSlashKinds[] = {
+    {DocBlockKind::paragraph, "text paragraph", true},
+    {DocBlockKind::heading1, "heading title h1", false},
+    {DocBlockKind::heading2, "heading subtitle h2", true},
+    {DocBlockKind::heading3, "heading h3", true},
+    {DocBlockKind::bullet, "bullet unordered list", true},
+    {DocBlockKind::numbered, "numbered ordered list", true},
+    {DocBlockKind::check, "todo task checklist checkbox", false},
+    {DocBlockKind::quote, "quote blockquote", false},
+    {DocBlockKind::code, "code preformatted", false},
+    {DocBlockKind::divider, "divider horizontal rule separator", false},
+    {DocBlockKind::callout, "callout note info", false},
+};
+
+QString kindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
+    switch (kind) {
+    case DocBlockKind::heading1: return l10n.docsHeading1();
+    case DocBlockKind::heading2: return l10n.docsHeading2();
+    case DocBlockKind::heading3: return l10n.docsHeading3();
+    case DocBlockKind::bullet: return l10n.docsBulletList();
+    case DocBlockKind::numbered: return l10n.docsNumberedList();
+    case DocBlockKind::check: return l10n.docsTaskList();
+    case DocBlockKind::quote: return l10n.docsQuote();
+    case DocBlockKind::callout: return l10n.docsCallout();
+    case DocBlockKind::code: return l10n.docsCode();
+    case DocBlockKind::divider: return l10n.docsDivider();
+    case DocBlockKind::paragraph: break;
+    }
+    return l10n.docsParagraph();
+}
+
+constexpr int kMaxMentionItems = 8;
+
+QList<DocMenuItem> matchingPeople(const QList<DocMenuItem>& people, const QString& filter) {
+    QList<DocMenuItem> items;
+    for (const DocMenuItem& person : people) {
+        if (person.label.isEmpty() || !person.label.toLower().contains(filter)) continue;
+        items.append(person);
+        if (items.size() == kMaxMentionItems) break;
+    }
+    return items;
+}
+
+}  // namespace
+
+void DocEditor::setMentions(const DocMentions& mentions) {
+    m_chips->directory = mentions;
+    QTextDocument* doc = m_edit->document();
+    doc->markContentsDirty(0, doc->characterCount());
+    m_edit->viewport()->update();
+}
+
+DocSuggestionMenu* DocEditor::suggestionMenu() const {
+    return m_menu && m_menu->isVisible() ? m_menu : nullptr;
+}
+
+bool DocEditor::isMenuOpen() const {
+    return m_open.has_value();
+}
+
+std::optional<DocEditor::Trigger> DocEditor::trigger() const {
+    const QTextCursor cursor = m_edit->textCursor();
+    if (cursor.hasSelection()) return std::nullopt;
+    const QTextBlock block = cursor.block();
+    const DocLineFields fields = fieldsOf(block);
+    if (isKeptLine(block)) return std::nullopt;
+    const QString text = block.text();
+    const int caret = cursor.positionInBlock();
+    if (fields.kind == DocBlockKind::paragraph && fields.depth == 0 && text.startsWith(u'/') && caret > 0) {
+        const QString query = text.mid(1, caret - 1);
+        if (!query.contains(QChar::LineSeparator) && query.size() <= 30) return Trigger{kSlash, query, 0};
+    }
+    if (fields.kind == DocBlockKind::code || fields.kind == DocBlockKind::divider) return std::nullopt;
+    if (!m_options.documentMode && !m_options.members) return std::nullopt;
+    for (int i = caret - 1; i >= 0 && i >= caret - 40; --i) {
+        const QChar ch = text.at(i);
+        if (ch == QChar::LineSeparator || ch == QChar::ObjectReplacementCharacter) return std::nullopt;
+        const bool mark = ch == u'@' || (ch == u'#' && m_options.documentMode);
+        if (!mark || (i > 0 && !text.at(i - 1).isSpace())) continue;
+        const QString query = text.mid(i + 1, caret - i - 1);
+        if (query.startsWith(u' ')) return std::nullopt;
+        return Trigger{ch == u'@' ? kMember : kTask, query, i};
+    }
+    return std::nullopt;
+}
+
+void DocEditor::updateMenu() {
+    if (!m_edit->hasFocus()) return;
+    const std::optional<Trigger> found = trigger();
+    if (!found) {
+        m_dismissed.reset();
+        closeMenu();
+        return;
+    }
+    const QString lineId = fieldsOf(m_edit->textCursor().block()).id;
+    if (m_dismissed && m_dismissed->first == lineId && m_dismissed->second == found->start) return;
+    if (m_open && m_open->lineId == lineId && m_open->kind == found->kind && m_open->start == found->start) {
+        if (m_open->query == found->query) return;
+        m_open->query = found->query;
+    } else {
+        m_open = OpenMenu{.lineId = lineId, .kind = found->kind, .start = found->start, .query = found->query,
+                          .generation = ++m_menuGeneration};
+    }
+    loadMenu();
+}
+
+void DocEditor::closeMenu() {
+    m_open.reset();
+    if (m_menu) m_menu->hide();
+}
+
+void DocEditor::loadMenu() {
+    if (!m_open) return;
+    const QString filter = m_open->query.trimmed().toLower();
+    const int generation = m_open->generation;
+    QPointer<DocEditor> self(this);
+    switch (m_open->kind) {
+    case kSlash: {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        QList<DocMenuItem> items;
+        for (const SlashKind& entry : kSlashKinds) {
+            if (!m_options.documentMode && !entry.inDescription) continue;
+            const QString label = kindLabel(l10n, entry.kind);
+            if (!(label + u' ' + QLatin1String(entry.words)).toLower().contains(filter)) continue;
+            items.append({.block = entry.kind, .id = fieldText(entry.kind), .label = label});
+        }
+        m_open->items = items;
+        m_open->index = 0;
+        break;
+    }
+    case kMember:
+        if (m_options.members) {
+            m_open->items = matchingPeople(*m_options.members, filter);
+            m_open->index = 0;
+        } else if (!m_people && m_options.loadPeople) {
+            m_open->loading = true;
+            runFor(
+                this, m_options.loadPeople(),
+                [self, generation](QList<DocMenuItem> people) {
+                    if (!self) return;
+                    self->m_people = std::move(people);
+                    if (!self->m_open || self->m_open->generation != generation) return;
+                    self->m_open->loading = false;
+                    self->loadMenu();
+                },
+                [self, generation](const AppException&) {
+                    // Tried again by the next load.
+                    if (!self || !self->m_open || self->m_open->generation != generation) return;
+                    self->m_open->loading = false;
+                    self->placeMenu();
+                });
+        } else {
+            m_open->items = matchingPeople(m_people.value_or(QList<DocMenuItem>()), filter);
+            m_open->index = 0;
+        }
+        break;
+    case kTask: {
+        const int seq = ++m_taskSeq;
+        if (!m_options.searchTasks) {
+            m_open->items.clear();
+            break;
+        }
+        m_open->loading = true;
+        const auto finish = [self, seq, generation](QList<DocMenuItem> tasks) {
+            // Only the newest search may change the menu.
+            if (!self || seq != self->m_taskSeq || !self->m_open || self->m_open->generation != generation) return;
+            if (tasks.size() > kMaxMentionItems) tasks.resize(kMaxMentionItems);
+            self->m_open->loading = false;
+            self->m_open->items = std::move(tasks);
+            self->m_open->index = 0;
+            self->placeMenu();
+        };
+        runFor(this, m_options.searchTasks(m_open->query.trimmed()), finish,
+               [finish](const AppException&) { finish({}); });
+        break;
+    }
+    default: break;
+    }
+    placeMenu();
+}
+
+void DocEditor::placeMenu() {
+    QWidget* host = window();
+    if (!m_open || !host) {
+        if (m_menu) m_menu->hide();
+        return;
+    }
+    if (m_open->kind != kSlash && m_open->items.isEmpty() && !m_open->loading) {
+        if (m_menu) m_menu->hide();
+        return;
+    }
+    if (!m_menu || m_menu->parentWidget() != host) {
+        delete m_menu;
+        m_menu = new DocSuggestionMenu(host);
+        m_menu->onChoose = [this](int index) { chooseItem(index); };
+    }
+    const AppLocalizations& l10n = tlCatalogue(this);
+    std::optional<QString> hint;
+    if (m_open->kind == kMember) hint = l10n.docsMenuMembers();
+    if (m_open->kind == kTask) hint = l10n.docsMenuTasks();
+    m_menu->setContent(m_open->kind == kSlash ? l10n.docsSlashMenu() : l10n.docsMentionMenu(), hint,
+                       l10n.docsNoCommands(), m_open->loading, m_open->items, m_open->index);
+    // Under the trigger character, or above its line when the window has no room below.
+    const QTextBlock block = m_edit->textCursor().block();
+    QTextCursor anchor(block);
+    anchor.setPosition(block.position() + std::min(m_open->start, block.length() - 1));
+    const QRect caret = m_edit->cursorRect(anchor);
+    const QPoint bottomLeft = m_edit->viewport()->mapTo(host, caret.bottomLeft());
+    const QPoint topLeft = m_edit->viewport()->mapTo(host, caret.topLeft());
+    const int width = DocSuggestionMenu::kWidth;
+    const int left = host->width() < width + 16 ? 8 : std::clamp(bottomLeft.x(), 8, host->width() - width - 8);
+    // Above the line when the room below is short; on the side with more room, shortened to fit, when the
+    // window is too low for the whole card either way.
+    const int roomBelow = host->height() - bottomLeft.y() - 6 - 8;
+    const int roomAbove = topLeft.y() - 6 - 8;
+    bool below = host->height() - bottomLeft.y() > 316;
+    int height = m_menu->sizeHint().height();
+    if (!below && height > roomAbove && roomBelow > roomAbove) below = true;
+    height = std::max(40, std::min(height, below ? roomBelow : roomAbove));
+    m_menu->resize(DocSuggestionMenu::kWidth, height);
+    const int top = below ? bottomLeft.y() + 6 : topLeft.y() - 6 - height;
+    m_menu->move(left, top);
+    m_menu->show();
+    m_menu->raise();
+}
+
+bool DocEditor::menuKey(QKeyEvent* event) {
+    if (!m_open) return false;
+    if (fieldsOf(m_edit->textCursor().block()).id != m_open->lineId) return false;
+    const int count = int(m_open->items.size());
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (count > 0) m_open->index = (m_open->index + 1) % count;
+        placeMenu();
+        return true;
+    case Qt::Key_Up:
+        if (count > 0) m_open->index = (m_open->index - 1 + count) % count;
+        placeMenu();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Tab:
+        if (count == 0) return false;
+        chooseItem(m_open->index);
+        return true;
+    case Qt::Key_Escape:
+        m_dismissed = std::pair<QString, int>(m_open->lineId, m_open->start);
+        closeMenu();
+        return true;
+    default: return false;
+    }
+}
+
+void DocEditor::chooseItem(int index) {
+    if (!m_open || index < 0 || index >= m_open->items.size()) return;
+    const OpenMenu menu = *m_open;
+    const DocMenuItem item = menu.items[index];
+    QTextCursor cursor = m_edit->textCursor();
+    const QTextBlock block = cursor.block();
+    if (fieldsOf(block).id != menu.lineId) return;
+    const int caret = cursor.hasSelection() ? menu.start + int(menu.query.size()) + 1 : cursor.positionInBlock();
+    closeMenu();
+    const DocBlockKind kind = kindOf(block.blockFormat());
+    const DocTextLook look = m_edit->look;
+    m_applying = true;
+    QTextCursor range(m_edit->document());
+    range.beginEditBlock();
+    range.setPosition(block.position() + menu.start);
+    range.setPosition(block.position() + std::min(caret, block.length() - 1), QTextCursor::KeepAnchor);
+    if (menu.kind == kSlash) {
+        range.removeSelectedText();
+        range.endEditBlock();
+        m_edit->setTextCursor(range);
+        turnLine(range.block(), item.block.value_or(DocBlockKind::paragraph));
+    } else if (m_options.documentMode) {
+        DocMentions learned;
+        DocCharStyle mention;
+        mention.mentionId = item.id;
+        if (menu.kind == kMember) {
+            learned.members.insert(item.id, DocMentionedMember{.name = item.label});
+            mention.mentionKind = DocMentionKind::member;
+        } else {
+            learned.tasks.insert(item.id, DocMentionedTask{.name = item.label, .taskKey = item.detail});
+            mention.mentionKind = DocMentionKind::task;
+        }
+        m_chips->directory = mergeDocMentions(m_chips->directory, learned);
+        range.insertText(QString(QChar::ObjectReplacementCharacter), charFormatFor(mention, kind, look));
+        range.insertText(QStringLiteral(" "), charFormatFor(DocCharStyle(), kind, look));
+        range.endEditBlock();
+        m_edit->setTextCursor(range);
+        if (m_options.onMentionsLearned) m_options.onMentionsLearned(learned);
+    } else {
+        range.insertText(QStringLiteral("@") + item.label + u' ', charFormatFor(DocCharStyle(), kind, look));
+        range.endEditBlock();
+        m_edit->setTextCursor(range);
+        if (m_options.onMemberMentioned) m_options.onMemberMentioned(item.id);
+    }
+    m_applying = false;
+    m_edit->setFocus(Qt::OtherFocusReason);
+    syncToolbar();
+}
+
+void DocEditor::turnLine(QTextBlock block, DocBlockKind kind, bool checked, std::optional<int> start) {
+    if (!block.isValid() || isKeptLine(block)) return;
+    QTextDocument* doc = m_edit->document();
+    const DocTextLook look = m_edit->look;
+    DocLineFields fields = fieldsOf(block);
+    const DocBlockKind was = fields.kind;
+    const int caret = m_edit->textCursor().block() == block ? m_edit->textCursor().positionInBlock() : 0;
+    const bool wasLast = !block.next().isValid();
+    const bool hadText = !block.text().isEmpty();
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    fields.kind = kind;
+    if (isListKind(kind)) {
+        fields.checked = checked;
+        fields.start = start;
+        const auto sameList = [&](const QTextBlock& other) {
+            return other.isValid() && kindOf(other.blockFormat()) == kind && fieldsOf(other).depth == fields.depth;
+        };
+        if (sameList(block.previous()) && fieldsOf(block.previous()).listId) {
+            fields.listId = fieldsOf(block.previous()).listId;
+        } else if (sameList(block.next()) && fieldsOf(block.next()).listId) {
+            fields.listId = fieldsOf(block.next()).listId;
+        } else {
+            fields.listId = newDocId();
+        }
+    }
+    if (kind == DocBlockKind::divider) {
+        // The text moves to a new paragraph below the divider.
+        QTextCursor at(block);
+        if (hadText || wasLast) {
+            // The block stays (empty, under its id) as the divider; its text goes to a new paragraph below.
+            DocLineFields below;
+            below.depth = fields.depth;
+            at.insertBlock(blockFormatFor(below, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+            QTextCursor(at.block().previous()).setBlockFormat(blockFormatFor(fields, look));
+        } else {
+            at.setBlockFormat(blockFormatFor(fields, look));
+            at.movePosition(QTextCursor::NextBlock);
+        }
+        edit.endEditBlock();
+        m_edit->setTextCursor(at);
+        return;
+    }
+    QTextCursor at(block);
+    at.setBlockFormat(blockFormatFor(fields, look));
+    at.setBlockCharFormat(charFormatFor(DocCharStyle(), kind, look));
+    if (kind == DocBlockKind::code) {
+        m_edit->plainForCode(block);
+    } else {
+        QList<std::pair<std::pair<int, int>, QTextCharFormat>> pieces;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const DocCharStyle style = was == DocBlockKind::code ? DocCharStyle() : styleOf(fragment.charFormat());
+            pieces.append({{fragment.position(), fragment.position() + fragment.length()}, charFormatFor(style, kind, look)});
+        }
+        for (const auto& [range, format] : pieces) {
+            QTextCursor piece(doc);
+            piece.setPosition(range.first);
+            piece.setPosition(range.second, QTextCursor::KeepAnchor);
+            piece.setCharFormat(format);
+        }
+    }
+    edit.endEditBlock();
+    QTextCursor back(doc);
+    back.setPosition(block.position() + std::min(caret, block.length() - 1));
+    m_edit->setTextCursor(back);
+    syncToolbar();
+}
+
+bool DocEditor::applyShortcut() {
+    const QTextCursor cursor = m_edit->textCursor();
+    if (cursor.hasSelection()) return false;
+    const QTextBlock block = cursor.block();
+    if (kindOf(block.blockFormat()) != DocBlockKind::paragraph || isKeptLine(block)) return false;
+    const QString text = block.text();
+    const int caret = cursor.positionInBlock();
+    struct Prefix {
+        const char* text;
+        DocBlockKind kind;
+        bool checked;
+        bool inDescription;
+    };
+    static const Prefix kPrefixes[] = {
+        {"# ", DocBlockKind::heading1, false, false},   {"## ", DocBlockKind::heading2, false, true},
+        {"### ", DocBlockKind::heading3, false, true},  {"- ", DocBlockKind::bullet, false, true},
+        {"* ", DocBlockKind::bullet, false, true},      {"+ ", DocBlockKind::bullet, false, true},
+        {"[] ", DocBlockKind::check, false, false},     {"[ ] ", DocBlockKind::check, false, false},
+        {"[x] ", DocBlockKind::check, true, false},     {"> ", DocBlockKind::quote, false, false},
+        {"``` ", DocBlockKind::code, false, false},     {"---", DocBlockKind::divider, false, false},
+    };
+    const auto removeFirst = [&](int length) {
+        QTextCursor range(block);
+        range.setPosition(block.position() + length, QTextCursor::KeepAnchor);
+        range.removeSelectedText();
+    };
+    for (const Prefix& prefix : kPrefixes) {
+        if (!m_options.documentMode && !prefix.inDescription) continue;
+        const QString head = QLatin1String(prefix.text);
+        if (!text.startsWith(head) || caret != head.size()) continue;
+        m_applying = true;
+        QTextCursor edit(m_edit->document());
+        edit.beginEditBlock();
+        removeFirst(int(head.size()));
+        turnLine(m_edit->document()->findBlock(block.position()), prefix.kind, prefix.checked);
+        edit.endEditBlock();
+        m_applying = false;
+        return true;
+    }
+    static const QRegularExpression numbered(QStringLiteral("^(\\d{1,6})\\. "));
+    const QRegularExpressionMatch match = numbered.match(text);
+    if (!match.hasMatch() || caret != match.capturedEnd()) return false;
+    m_applying = true;
+    QTextCursor edit(m_edit->document());
+    edit.beginEditBlock();
+    removeFirst(int(match.capturedEnd()));
+    turnLine(m_edit->document()->findBlock(block.position()), DocBlockKind::numbered, false, match.captured(1).toInt());
+    edit.endEditBlock();
+    m_applying = false;
+    return true;
 }
 
 }  // namespace tallowen

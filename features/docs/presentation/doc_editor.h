@@ -11,23 +11,39 @@
 // A compact toolbar turns the current line into another kind (a list kind chosen again turns it back into
 // a paragraph), toggles marks, sets or removes a link and clears formatting. Shortcuts: Ctrl+Alt+0
 // paragraph, Ctrl+Alt+2 and Ctrl+Alt+3 headings, Ctrl+Shift+8 bullets, Ctrl+Shift+7 numbers; Ctrl+B, Ctrl+I,
-// Ctrl+U, Ctrl+Shift+X (strike), Ctrl+E (code), Ctrl+K (link), Ctrl+\ (clear formatting).
+// Ctrl+U, Ctrl+Shift+X (strike), Ctrl+E (code), Ctrl+K (the link dialog, ahead of the window's own Ctrl+K),
+// Ctrl+\ (clear formatting).
+//
+// Typing: "- ", "## ", "1. " and the other prefixes at the start of a paragraph turn it into that block (the
+// document mode knows more of them); Enter on an empty list item moves it out a level, then ends the list;
+// Shift+Enter breaks the line inside its block; Enter in code adds a line break, and on an empty last line
+// leaves the block; Backspace at a line's start turns it into a paragraph, outdents it or joins it to the
+// line above. "/" at the start of a top-level paragraph opens the block menu, "@" (after a space or at the
+// start) the member menu and, in the document mode, "#" the task menu; arrows move, Return or Tab picks,
+// Escape closes, and the caret never leaves the text. Mentions show as chips (DocMentionChips); a task chip
+// opens its task on a click, or on Return with the caret right before it.
+#include <QCoro/QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTextEdit>
+#include <QTextObjectInterface>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "features/docs/data/doc_line.h"
+#include "features/docs/data/docs_api.h"
 
 class QTextDocument;
 class QTextBlock;
+class QKeyEvent;
 
 namespace tallowen {
 
 class DeskMenuChip;
+class DocSuggestionMenu;
 class TlIconButton;
 
 // The look of the editor's text: the theme's colours at the time of the call.
@@ -42,8 +58,35 @@ void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTex
 // block's id (a split, a paste) gets a fresh one.
 QList<DocLine> readDocLines(const QTextDocument& doc);
 
+// One entry of the editor's suggestion menus: a block kind ("/"), a member ("@") or a task ("#", with its key
+// as the detail).
+struct DocMenuItem {
+    std::optional<DocBlockKind> block;
+    std::optional<QString> detail;
+    QString id;
+    QString label;
+    bool operator==(const DocMenuItem&) const = default;
+};
+
 struct DocEditorOptions {
     QString projectId;
+    // The document mode (the docs page): every kind, "#" for tasks and mentions of members and tasks. Off, the
+    // description mode: the kinds a task description holds, and "@" only with `members` given.
+    bool documentMode = false;
+    // The names behind the mentions shown (kept up to date with setMentions).
+    DocMentions mentions;
+    // The member candidates of "@" in the description mode; none there means no member menu.
+    std::optional<QList<DocMenuItem>> members;
+    // The project's people for "@" in the document mode, loaded once (a failure is tried again next time).
+    std::function<QCoro::Task<QList<DocMenuItem>>()> loadPeople;
+    // The project's tasks matching a text, for "#".
+    std::function<QCoro::Task<QList<DocMenuItem>>(QString)> searchTasks;
+    // The member or task just picked from a menu (document mode), to be merged into the directory.
+    std::function<void(const DocMentions&)> onMentionsLearned;
+    // The member just mentioned (description mode).
+    std::function<void(const QString&)> onMemberMentioned;
+    // A task chip clicked, or Return with the caret right before it.
+    std::function<void(const QString&)> onOpenTask;
     // Given: the description mode, starting with these lines (one empty paragraph when the list is empty).
     std::optional<QList<DocLine>> initialLines;
     // The full list of lines after every edit.
@@ -53,6 +96,27 @@ struct DocEditorOptions {
 };
 
 class DocTextEdit;
+
+// Draws a mention character of the editor's text as a chip: "@" and the member's name, or the task's key and
+// name with its status dot; "Unavailable ..." when the directory does not know it.
+class DocMentionChips : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    static constexpr int kObjectType = QTextFormat::UserObject + 1;
+    explicit DocMentionChips(QObject* parent = nullptr) : QObject(parent) {}
+
+    DocMentions directory;
+    QColor fill, border, text;
+    QString unavailableMember, unavailableTask;
+
+    // The chip's text and whether it opens a task.
+    QString chipText(const QTextFormat& format) const;
+    bool opensTask(const QTextFormat& format) const;
+    QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
+                    const QTextFormat& format) override;
+};
 
 class DocEditor : public QWidget {
     Q_OBJECT
@@ -77,6 +141,15 @@ public:
     void clearFormatting();
     DocBlockKind currentKind() const;
 
+    // The directory behind the mention chips.
+    void setMentions(const DocMentions& mentions);
+    DocMentionChips* mentionChips() const { return m_chips; }
+    // Ctrl+K and the toolbar's link button: the link dialog for the caret's link, selection or word.
+    void editLink();
+    // The open suggestion menu (none while closed).
+    DocSuggestionMenu* suggestionMenu() const;
+    bool isMenuOpen() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -85,7 +158,23 @@ protected:
 private:
     void edited();
     void syncToolbar();
-    void askForLink();
+
+    friend class DocTextEdit;
+    // The suggestion menus.
+    struct Trigger {
+        int kind = 0;  // 0 slash, 1 member, 2 task
+        QString query;
+        int start = 0;  // in the line
+    };
+    std::optional<Trigger> trigger() const;
+    void updateMenu();
+    void closeMenu();
+    void loadMenu();
+    void chooseItem(int index);
+    bool menuKey(QKeyEvent* event);
+    void placeMenu();
+    bool applyShortcut();
+    void turnLine(QTextBlock block, DocBlockKind kind, bool checked = false, std::optional<int> start = std::nullopt);
 
     DocEditorOptions m_options;
     DocTextEdit* m_edit;
@@ -93,6 +182,24 @@ private:
     QList<TlIconButton*> m_markButtons;
     QList<QWidget*> m_toolControls;  // every tool of the bar, off while the caret is on a kept line
     QPointer<QWidget> m_tapRegion;
+    DocMentionChips* m_chips = nullptr;
+    DocSuggestionMenu* m_menu = nullptr;
+    struct OpenMenu {
+        QString lineId;
+        int kind = 0;
+        int start = 0;
+        QString query;
+        int generation = 0;
+        QList<DocMenuItem> items;
+        int index = 0;
+        bool loading = false;
+    };
+    int m_menuGeneration = 0;
+    std::optional<OpenMenu> m_open;
+    std::optional<std::pair<QString, int>> m_dismissed;
+    std::optional<QList<DocMenuItem>> m_people;
+    int m_taskSeq = 0;
+    bool m_applying = false;  // the editor's own change of the text is under way
     bool m_caretPlaced = false;
     const QEvent* m_lastPress = nullptr;
     quint64 m_lastPressTime = 0;
