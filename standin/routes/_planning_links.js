@@ -314,7 +314,7 @@ module.exports = function registerLinks(app, ctx, h) {
             return res.status(404).type('text/html').send('<p>Unknown consent request.</p>');
         }
         job.auth = { asana: {
-            access_token: crypto.randomBytes(12).toString('hex'),
+            access_token: `asana-token-${job.id}`,
             workspaces: [{ id: 'ws-1', name: 'Tallowen' }, { id: 'ws-2', name: 'Freelance' }],
             projects: [{ id: 'as-1', name: 'Website', workspaceId: 'ws-1' }, { id: 'as-2', name: 'Mobile', workspaceId: 'ws-1' },
                 { id: 'as-3', name: 'Portfolio', workspaceId: 'ws-2' }],

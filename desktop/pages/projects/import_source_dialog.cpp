@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,15 +32,17 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "features/auth/application/social_sign_in.h"
 #include "features/files/application/tool_import_run.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
-std::function<bool(const QUrl&)> importOpenBrowser = [](const QUrl& url) {
-    if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) return false;
-    return QDesktopServices::openUrl(url);
-};
+bool importOpenBrowser(Container& container, const QUrl& address) {
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")) return false;
+    const BrowserOpener open = container.read(browserOpenerProvider);
+    return open && open(address);
+}
 
 namespace {
 
@@ -236,13 +237,13 @@ QList<ImportSourceItem> ImportSourceDialog::visibleItems() const {
 
 QCoro::Task<QString> ImportSourceDialog::job() {
     const QPointer<ImportSourceDialog> self(this);
-    if (m_job) co_return *m_job;
+    if (m_job) co_return QString(*m_job);  // a copy: an lvalue given to co_return is moved from
     const auto api = m_container.read(importsApiProvider);
     const ImportSource source = *m_source;
     const QString created = co_await api->createJob(source);
     if (!self) throw CancelledException();
     if (!self->m_job) self->m_job = created;
-    co_return *self->m_job;
+    co_return QString(*self->m_job);
 }
 
 void ImportSourceDialog::run(std::function<QCoro::Task<>()> action) {
@@ -289,12 +290,13 @@ QCoro::Task<> connectBoards(QPointer<ImportSourceDialog> self, std::function<QCo
     connected(std::move(boards), token);
 }
 
-QCoro::Task<> connectAsana(QPointer<ImportSourceDialog> self, std::function<QCoro::Task<QString>()> job,
-                           std::shared_ptr<ImportsApi> api, std::function<void()> startWait) {
+QCoro::Task<> connectAsana(QPointer<ImportSourceDialog> self, Container* container,
+                           std::function<QCoro::Task<QString>()> job, std::shared_ptr<ImportsApi> api,
+                           std::function<void()> startWait) {
     const QString id = co_await job();
     const QUrl address = co_await api->asanaAuthUrl(id);
     if (!self) throw CancelledException();
-    importOpenBrowser(address);
+    importOpenBrowser(*container, address);
     startWait();
 }
 
@@ -327,7 +329,7 @@ void ImportSourceDialog::connectSource() {
             return;
         }
         case ImportSource::asana:
-            run([=] { return connectAsana(self, jobOf, api, [self] { if (self) self->m_wait->start(); }); });
+            run([=] { return connectAsana(self, &m_container, jobOf, api, [self] { if (self) self->m_wait->start(); }); });
             return;
         case ImportSource::trello: {
             const QString key = field(Field::trelloKey).trimmed();

@@ -23,8 +23,8 @@ class TaskDialogFrame;
 class TlButton;
 class TlLabel;
 
-// Opens an address in the external browser; only web addresses leave the client. Tests replace it.
-extern std::function<bool(const QUrl&)> importOpenBrowser;
+// Opens an address in the external browser (the scope's browser opener); only web addresses leave the client.
+bool importOpenBrowser(Container& container, const QUrl& address);
 
 // The review of the source's field mapping: given the dialog, the action that stores an edited list on the
 // job, the list to edit and the source's name, it gives the saved list, or none when nothing was saved.
