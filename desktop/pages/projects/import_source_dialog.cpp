@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/network/app_exception_text.h"
@@ -54,10 +55,13 @@ constexpr int kTileWidth = 260;
 const char* const kJiraSiteExample = "your-company.atlassian.net";
 const char* const kJiraEmailExample = "you@company.com";
 
-void relayout(QWidget* dialog) {
-    for (QWidget* frame : dialog->findChildren<TaskDialogFrame*>(Qt::FindDirectChildrenOnly)) frame->updateGeometry();
-    if (dialog->layout()) dialog->layout()->invalidate();
-    dialog->updateGeometry();
+// A new step changes the dialog's height: every layout from the step's column up to the dialog forgets the
+// heights it measured, and the overlay places the dialog again.
+void relayout(QWidget* dialog, QWidget* step) {
+    for (QWidget* w = step; w; w = w == dialog ? nullptr : w->parentWidget()) {
+        if (w->layout()) w->layout()->invalidate();
+        w->updateGeometry();
+    }
     if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
 }
 
@@ -530,7 +534,9 @@ void ImportSourceDialog::rebuild() {
     if (!focusName.isEmpty()) {
         if (QWidget* again = page->findChild<QWidget*>(focusName); again && again->isEnabled()) again->setFocus();
     }
-    relayout(this);
+    relayout(this, m_column->parentWidget());
+    // Once the new step's own layouts have run, its height is known: measure again.
+    QTimer::singleShot(0, this, [this] { relayout(this, m_column->parentWidget()); });
 }
 
 void ImportSourceDialog::updateButtons() {
