@@ -311,12 +311,18 @@ void ImportSourceDialog::connectSource() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QPointer<ImportSourceDialog> self(this);
     const auto api = m_container.read(importsApiProvider);
-    auto jobOf = [self]() -> QCoro::Task<QString> { return self->job(); };
-    auto connected = [self](QList<ImportSourceItem> items, QString token) {
+    // Named as the std::function values the steps take: no temporary is made by a conversion at the call.
+    const std::function<QCoro::Task<QString>()> jobOf = [self]() -> QCoro::Task<QString> { return self->job(); };
+    const std::function<void(QList<ImportSourceItem>, QString)> connected = [self](QList<ImportSourceItem> items,
+                                                                                   QString token) {
         if (!self) return;
         self->m_token = std::move(token);
         self->connectedWith(std::move(items));
     };
+    const std::function<void()> startWait = [self] {
+        if (self) self->m_wait->start();
+    };
+    Container* container = &m_container;
     switch (*m_source) {
         case ImportSource::jira: {
             const JiraCredentialCheck check = checkJiraCredentials(field(Field::jiraDomain), field(Field::jiraEmail),
@@ -333,7 +339,7 @@ void ImportSourceDialog::connectSource() {
             return;
         }
         case ImportSource::asana:
-            run([=] { return connectAsana(self, &m_container, jobOf, api, [self] { if (self) self->m_wait->start(); }); });
+            run([=] { return connectAsana(self, container, jobOf, api, startWait); });
             return;
         case ImportSource::trello: {
             const QString key = field(Field::trelloKey).trimmed();
@@ -418,7 +424,7 @@ void ImportSourceDialog::reviewFields() {
     auto open = [self, api, review, name, saved, messenger](QList<ImportFieldMapping> fields) {
         if (!self) return;
         const std::optional<QString> job = self->m_job;
-        auto save = [api, job](QList<ImportFieldMapping> rows) -> QCoro::Task<> {
+        const std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save = [api, job](QList<ImportFieldMapping> rows) -> QCoro::Task<> {
             return api->saveFields(job.value_or(QString()), std::move(rows));
         };
         runFor(self, review(self, save, std::move(fields), name),

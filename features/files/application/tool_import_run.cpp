@@ -112,9 +112,8 @@ QCoro::Task<ToolImportStarted> runToolImport(Container& scope, ToolImportRequest
     ToolImportStarted started;
     std::exception_ptr failure;
     try {
-        started.projectId = co_await createImportProject(container, request.projectName,
-                                                         QString::fromLatin1(kImportedProjectColour),
-                                                         request.noStatusText);
+        const QString colour = QString::fromLatin1(kImportedProjectColour);
+        started.projectId = co_await createImportProject(container, request.projectName, colour, request.noStatusText);
         created = started.projectId;
         if (request.job) {
             started.job = *request.job;
@@ -124,9 +123,11 @@ QCoro::Task<ToolImportStarted> runToolImport(Container& scope, ToolImportRequest
         const QString job = started.job;
         co_await imports->setTarget(job, started.projectId);
         co_await imports->setOptions(job, request.importMembers, request.importAttachments);
-        co_await imports->setSource(job, toolImportSource(request));
+        const ImportSourceRef source = toolImportSource(request);
+        co_await imports->setSource(job, source);
         co_await imports->autoMap(job, request.mapping);
-        co_await imports->ingestAndCommit(job, toolImportReference(request));
+        const JsonMap reference = toolImportReference(request);
+        co_await imports->ingestAndCommit(job, reference);
     } catch (...) {
         failure = std::current_exception();
     }
