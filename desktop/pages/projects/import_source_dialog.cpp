@@ -107,6 +107,15 @@ int includedFields(const QList<ImportFieldMapping>& fields) {
     return count;
 }
 
+// Holds the review (and what its closure captured) for as long as the review runs.
+QCoro::Task<std::optional<QList<ImportFieldMapping>>> reviewWith(
+    ImportFieldReview review, QPointer<QWidget> context, std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save,
+    QList<ImportFieldMapping> fields, QString sourceName) {
+    std::optional<QList<ImportFieldMapping>> saved =
+        co_await review(context.data(), std::move(save), std::move(fields), std::move(sourceName));
+    co_return saved;
+}
+
 struct WatchTexts {
     QString completed;
     QString failed;
@@ -427,7 +436,8 @@ void ImportSourceDialog::reviewFields() {
         const std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save = [api, job](QList<ImportFieldMapping> rows) -> QCoro::Task<> {
             return api->saveFields(job.value_or(QString()), std::move(rows));
         };
-        runFor(self, review(self, save, std::move(fields), name),
+        const QPointer<QWidget> context(self.data());
+        runFor(self, reviewWith(review, context, save, std::move(fields), name),
                [self, saved, messenger](const std::optional<QList<ImportFieldMapping>>& result) {
                    if (!self || !result) return;
                    self->m_mapping = *result;

@@ -9,6 +9,7 @@
 
 #include "core/state/state.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/pages/projects/desk_projects_page.h"
@@ -177,7 +178,17 @@ TEST_F(ImportSourceStandin, StepsRenderedAndAJiraImport) {
 
 TEST_F(ImportSourceStandin, AsanaConsentThenAFailingStepDeletesTheProjectAndARetryStarts) {
     auto session = start();
-    auto* dialog = new ImportSourceDialog(session->container());
+    // The field mapping review as a stand-in for its dialog: it moves the first field to "phase" and saves.
+    auto reviews = std::make_shared<QList<QList<ImportFieldMapping>>>();
+    const ImportFieldReview review =
+        [reviews](QWidget*, std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save, QList<ImportFieldMapping> fields,
+                  QString) -> QCoro::Task<std::optional<QList<ImportFieldMapping>>> {
+        reviews->append(fields);
+        if (!fields.isEmpty()) fields.first().target = QStringLiteral("phase");
+        co_await save(fields);
+        co_return fields;
+    };
+    auto* dialog = new ImportSourceDialog(session->container(), review);
     auto flow = showDeskDialog<bool>(projectsPage(*session), dialog);
     session->settle();
     dialog->choose(ImportSource::asana);
@@ -202,6 +213,26 @@ TEST_F(ImportSourceStandin, AsanaConsentThenAFailingStepDeletesTheProjectAndARet
     dialog->chooseWorkspace(QStringLiteral("ws-2"));
     EXPECT_EQ(dialog->selectedItem(), QStringLiteral("as-3"));
     EXPECT_EQ(dialog->field(Field::projectName), QStringLiteral("Website")) << "a workspace keeps the name";
+
+    // The review saves on the job; opened again it starts from the saved rows without asking the service.
+    standin->clearRequests();
+    dialog->reviewFields();
+    ASSERT_TRUE(settleUntil(*session, [&] { return dialog->reviewedMapping().has_value(); }));
+    ASSERT_EQ(reviews->size(), 1);
+    ASSERT_EQ(reviews->first().size(), 6);
+    EXPECT_EQ(reviews->first().first().source, QStringLiteral("Title"));
+    const QByteArray savedBody = onlyBody(QStringLiteral("/api/v1/imports/*/fields"));
+    EXPECT_TRUE(savedBody.startsWith(
+        R"({"fields":[{"source_field":"Title","target_field":"phase","required":false,"include":true},)"))
+        << savedBody.toStdString();
+    session->settle();
+    auto* subtitle = dialog->findChild<TlLabel*>(QStringLiteral("fieldMappingSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text(), QStringLiteral("5/6 fields mapped"));
+    dialog->reviewFields();
+    ASSERT_TRUE(settleUntil(*session, [&] { return reviews->size() == 2; }));
+    EXPECT_EQ(reviews->last(), *dialog->reviewedMapping());
+    EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/imports/*/fields/auto"), "POST").size(), 1);
 
     // A blank name is refused before anything is sent.
     dialog->setField(Field::projectName, QStringLiteral("   "));
@@ -232,7 +263,13 @@ TEST_F(ImportSourceStandin, AsanaConsentThenAFailingStepDeletesTheProjectAndARet
     standin->clearRequests();
     dialog->startImport();
     EXPECT_TRUE(test::waitFor(std::move(flow)).value_or(false));
-    EXPECT_EQ(pathsOf(standin->requests()).last(), QStringLiteral("POST /api/v1/imports/*/commit"));
+    // The reviewed mapping goes with the job; the service is not asked for its own.
+    EXPECT_EQ(pathsOf(standin->requests()),
+              (QStringList{"POST /api/v1/projects", "POST /api/v1/imports/*/target", "POST /api/v1/imports/*/source",
+                           "POST /api/v1/imports/*/source", "POST /api/v1/imports/*/hierarchy/auto",
+                           "POST /api/v1/imports/*/fields", "POST /api/v1/imports/*/ingest",
+                           "POST /api/v1/imports/*/commit"}));
+    EXPECT_TRUE(onlyBody(QStringLiteral("/api/v1/imports/*/fields")).contains(R"("target_field":"phase")"));
     const QList<test::StandinRequest> sources = standin->requests(QStringLiteral("/api/v1/imports/*/source"), "POST");
     ASSERT_EQ(sources.size(), 2);
     EXPECT_EQ(sources.at(1).body, QByteArray(R"({"workspaceId":"ws-2","projectId":"as-3","projectName":"Portfolio"})"));
