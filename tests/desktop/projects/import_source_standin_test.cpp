@@ -138,6 +138,16 @@ TEST_F(ImportSourceStandin, StepsRenderedAndAJiraImport) {
             << dialog->errorLine().value_or(QString()).toStdString();
         EXPECT_EQ(dialog->jobId(), job);
         EXPECT_EQ(dialog->field(Field::projectName), QStringLiteral("OPS"));
+        // Back to the choice forgets the job: choosing again makes a new one.
+        dialog->back();
+        dialog->back();
+        EXPECT_FALSE(dialog->source());
+        EXPECT_FALSE(dialog->jobId());
+        dialog->choose(ImportSource::jira);
+        dialog->connectSource();
+        ASSERT_TRUE(settleUntil(*session, [&] { return dialog->isSelecting() && !dialog->isBusy(); }));
+        ASSERT_TRUE(dialog->jobId());
+        EXPECT_NE(dialog->jobId(), job);
         dialog->chooseItem(QStringLiteral("WEB"));
         dialog->setField(Field::projectName, QStringLiteral("  Website (Jira)  "));
         dialog->setImportAttachments(true);
