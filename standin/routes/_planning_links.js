@@ -281,11 +281,16 @@ module.exports = function registerLinks(app, ctx, h) {
     }));
 
     // Imports --------------------------------------------------------------------------------------------
-    // A job advances one step per progress poll: "pending", "running", then "success". The Asana consent
-    // is given the moment the consent address is asked for.
+    // A job advances one step per progress poll once committed: "running", "running", then "success". The
+    // Asana consent address ("/oauth/asana/consent/<job>", what the browser opens) connects the job when it
+    // is fetched; until then the job carries no connection. A scripted progress
+    // (POST /__standin/imports/progress {"statuses": [...], "error": text or null}) replaces that sequence
+    // for every job: each poll after the commit takes the next status, and the last one stays.
 
     const SUGGESTED = [['Title', 'key', false], ['Notes', 'description', false], ['Section', 'status', true],
         ['Assignee', 'assignees', false], ['Due on', 'dueDate', false], ['Story Points (est.)', 'story_points_est', false]];
+    const importScript = { statuses: null, error: null };
+    ctx.onReset(() => Object.assign(importScript, { statuses: null, error: null }));
     const jobOf = (user, id) => {
         const job = store.find('import_jobs', id);
         if (!job || job.user_id !== user.id) throw new HttpError(404, 'Import not found');
@@ -299,13 +304,32 @@ module.exports = function registerLinks(app, ctx, h) {
     }));
     app.post('/api/v1/imports/:id/auth/asana/start', signedIn((req, res, user) => {
         const job = jobOf(user, req.params.id);
-        job.auth = { asana: {
-            access_token: crypto.randomBytes(12).toString('hex'),
-            workspaces: [{ id: 'ws-1', name: 'Tallowen' }],
-            projects: [{ id: 'as-1', name: 'Website', workspaceId: 'ws-1' }, { id: 'as-2', name: 'Mobile', workspaceId: 'ws-1' }],
-        } };
-        return ok(res, { authUrl: 'https://app.asana.com/-/oauth_authorize?client_id=tallowen' });
+        job.consentAsked = true;
+        return ok(res, { authUrl: `http://127.0.0.1:${ctx.port()}/oauth/asana/consent/${encodeURIComponent(job.id)}` });
     }));
+    // The consent page of the source, as the browser opens it (no session of the service there).
+    app.get('/oauth/asana/consent/:id', (req, res) => {
+        const job = store.find('import_jobs', req.params.id);
+        if (!job || job.provider !== 'asana' || !job.consentAsked) {
+            return res.status(404).type('text/html').send('<p>Unknown consent request.</p>');
+        }
+        job.auth = { asana: {
+            access_token: `asana-token-${job.id}`,
+            workspaces: [{ id: 'ws-1', name: 'Tallowen' }, { id: 'ws-2', name: 'Freelance' }],
+            projects: [{ id: 'as-1', name: 'Website', workspaceId: 'ws-1' }, { id: 'as-2', name: 'Mobile', workspaceId: 'ws-1' },
+                { id: 'as-3', name: 'Portfolio', workspaceId: 'ws-2' }],
+        } };
+        return res.type('text/html').send('<p>Access granted. You can close this tab and return to Tallowen.</p>');
+    });
+    ctx.control.post('/imports/progress', (req, res) => {
+        const statuses = req.body.statuses;
+        if (!Array.isArray(statuses) || statuses.length === 0 || !statuses.every((s) => typeof s === 'string')) {
+            return res.status(400).json({ done: false, message: '"statuses" must be a list of texts' });
+        }
+        importScript.statuses = statuses;
+        importScript.error = typeof req.body.error === 'string' ? req.body.error : null;
+        return res.json({ done: true, body: null });
+    });
     app.get('/api/v1/imports/:id', signedIn((req, res, user) => {
         const job = jobOf(user, req.params.id);
         return ok(res, { id: job.id, provider: job.provider, source_reference: job.auth ? { auth: job.auth } : {} });
@@ -371,6 +395,11 @@ module.exports = function registerLinks(app, ctx, h) {
         const job = jobOf(user, req.params.id);
         if (!job.committed) return ok(res, { job: { status: 'pending', error_message: null } });
         job.step += 1;
+        if (importScript.statuses) {
+            const list = importScript.statuses;
+            const scripted = list[Math.min(job.step, list.length) - 1];
+            return ok(res, { job: { status: scripted, error_message: scripted === 'failed' ? importScript.error : null } });
+        }
         const status = job.step >= 3 ? 'success' : 'running';
         if (status === 'success' && !job.done && job.target) {
             job.done = true;

@@ -36,6 +36,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
+#include "desktop/pages/projects/import_source_dialog.h"
 #include "desktop/pages/projects/import_tasks_dialog.h"
 #include "desktop/pages/projects/template_pictures.h"
 #include "features/home/application/calendar_providers.h"
@@ -377,6 +378,19 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
         });
     });
     formColumn->addWidget(m_importCsv, 0, Qt::AlignLeft);
+    // Or the import from another tool, which creates the project as well.
+    m_importTools = new TlButton(l10n.impwImportHeader(), TlButtonVariant::ghost);
+    m_importTools->setObjectName(QStringLiteral("importTools"));
+    m_importTools->setCompact(true);
+    m_importTools->setLeadingIcon(TlIcon{0xe2c4});  // file_download
+    connect(m_importTools, &TlButton::clicked, this, [this] {
+        if (m_busy) return;
+        runFor(this, showImportSourceDialog(this, m_container), [this](bool started) {
+            if (!started) return;
+            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+        });
+    });
+    formColumn->addWidget(m_importTools, 0, Qt::AlignLeft);
     formColumn->addStretch(1);
     formScroll->setWidget(form);
     form->setAutoFillBackground(false);  // setWidget turned it on: the dialog's surface shows through
@@ -592,6 +606,7 @@ void DeskNewProjectDialog::setBusy(bool busy) {
     m_busy = busy;
     m_create->setLoading(busy);
     if (m_importCsv) m_importCsv->setEnabled(!busy);
+    if (m_importTools) m_importTools->setEnabled(!busy);
 }
 
 void DeskNewProjectDialog::preview(const ProjectTemplate& project, bool library) {

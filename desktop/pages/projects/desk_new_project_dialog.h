@@ -103,6 +103,7 @@ private:
     TlButton* m_create = nullptr;
     TlButton* m_cancel = nullptr;
     TlButton* m_importCsv = nullptr;
+    TlButton* m_importTools = nullptr;
 
     bool m_software = false;
     QString m_colour;

@@ -68,8 +68,6 @@ QCoro::Task<CsvFileRead> readCsvFile(PickedFile file) {
     co_return co_await future;
 }
 
-namespace {
-
 QCoro::Task<QString> createImportProject(Container* container, QString name, QString colour, QString noStatusText) {
     const QList<ProjectStatus> statuses = co_await container->future(projectStatusesProvider);
     std::optional<ProjectStatus> status;
@@ -85,6 +83,8 @@ QCoro::Task<QString> createImportProject(Container* container, QString name, QSt
     const QString statusId = (*status)->id;
     co_return co_await api->create(name, colour, statusId);
 }
+
+namespace {
 
 QString createdKey(const QString& projectId, const QString& value) { return projectId + u'\n' + value; }
 

@@ -51,6 +51,10 @@ struct CsvImportRequest {
     bool importMembers = false;
 };
 
+// Creates a general project for an import with the team's default project status (else its first one);
+// without any status it fails with `noStatusText`. Gives the new project's id.
+QCoro::Task<QString> createImportProject(Container* container, QString name, QString colour, QString noStatusText);
+
 // Runs the import; gives the target project's id. On a failure a project this run created is deleted (its
 // deletion's own failure ignored) and the failure is thrown on.
 QCoro::Task<QString> runCsvImport(Container& container, CsvImportRequest request,

@@ -269,7 +269,10 @@ TEST_F(PlanningStandinTest, AnImportJobRunsToItsEnd) {
     const auto imports = api(importsApiProvider);
     const QString job = test::waitFor(imports->createJob(ImportSource::asana));
     EXPECT_FALSE(test::waitFor(imports->asanaConnection(job)));  // not consented yet
-    EXPECT_EQ(test::waitFor(imports->asanaAuthUrl(job)).scheme(), QStringLiteral("https"));
+    const QUrl consent = test::waitFor(imports->asanaAuthUrl(job));
+    EXPECT_EQ(consent.scheme(), QStringLiteral("http"));
+    EXPECT_FALSE(test::waitFor(imports->asanaConnection(job)));  // the consent page was not opened yet
+    ASSERT_EQ(standin->send("GET", consent.path()).status, 200);  // as the browser opens it
     const std::optional<AsanaConnection> connection = test::waitFor(imports->asanaConnection(job));
     ASSERT_TRUE(connection);
     const ImportSourceItem project = connection->projects[0];

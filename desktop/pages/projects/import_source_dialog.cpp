@@ -1,0 +1,785 @@
+#include "desktop/pages/projects/import_source_dialog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/network/app_exception_text.h"
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/routes.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "features/auth/application/social_sign_in.h"
+#include "features/files/application/tool_import_run.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+bool importOpenBrowser(Container& container, const QUrl& address) {
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")) return false;
+    const BrowserOpener open = container.read(browserOpenerProvider);
+    return open && open(address);
+}
+
+namespace {
+
+constexpr TlIcon kTableIcon{0xe265};    // table_chart
+constexpr TlIcon kChevronIcon{0xe5cc};  // chevron_right
+constexpr int kDialogWidth = 560;
+constexpr int kTileWidth = 260;
+// The example hints of the Jira form, the same in every language.
+const char* const kJiraSiteExample = "your-company.atlassian.net";
+const char* const kJiraEmailExample = "you@company.com";
+
+// A new step changes the dialog's height: every layout from the step's column up to the dialog forgets the
+// heights it measured, and the overlay places the dialog again.
+void relayout(QWidget* dialog, QWidget* step) {
+    for (QWidget* w = step; w; w = w == dialog ? nullptr : w->parentWidget()) {
+        if (w->layout()) w->layout()->invalidate();
+        w->updateGeometry();
+    }
+    if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
+TlLabel* text(const QString& value, TlColorRole colour, qreal size = 13.5, int weight = 400, bool wrap = true) {
+    auto* label = new TlLabel(value);
+    label->setTextFormat(Qt::PlainText);
+    label->setFixedStyle(TlTextStyle{size, weight, 1.35, 0, {}, false}, colour);
+    if (wrap) label->setWrapping(true);
+    return label;
+}
+
+TlLabel* fieldLabel(const QString& value) { return text(value, &TlColors::text2, 12.5, 600, false); }
+
+// A tile of the choice step, and the field mapping entry: a bordered surface that acts as one button.
+class BorderedSurface : public TlSurface {
+public:
+    BorderedSurface() : TlSurface(0.98, 12, &TlColors::shadowSm, nullptr) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& colors = TlTheme::of(this).colors();
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillPath(tlRoundedPath(box, cornerRadius()), colors.surface);
+        p.setPen(QPen(colors.border, 1));
+        p.drawPath(tlRoundedPath(box, cornerRadius()));
+        paintInk(p);
+    }
+};
+
+int includedFields(const QList<ImportFieldMapping>& fields) {
+    int count = 0;
+    for (const ImportFieldMapping& field : fields) count += field.isRequired || field.include ? 1 : 0;
+    return count;
+}
+
+// Holds the review (and what its closure captured) for as long as the review runs.
+QCoro::Task<std::optional<QList<ImportFieldMapping>>> reviewWith(
+    ImportFieldReview review, QPointer<QWidget> context, std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save,
+    QList<ImportFieldMapping> fields, QString sourceName) {
+    std::optional<QList<ImportFieldMapping>> saved =
+        co_await review(context.data(), std::move(save), std::move(fields), std::move(sourceName));
+    co_return saved;
+}
+
+struct WatchTexts {
+    QString completed;
+    QString failed;
+};
+
+// The run as the dialog starts it: once the job is committed its notice shows and the job is watched,
+// whether or not the dialog is still there. When the dialog was dismissed meanwhile the new project opens
+// from here; otherwise the dialog closes first and opens it.
+QCoro::Task<QString> importAndFollow(Container* container, ToolImportRequest request, TlMessenger messenger,
+                                     QString startedText, WatchTexts texts, QPointer<QWidget> dialog,
+                                     std::shared_ptr<DeskRouter> router) {
+    const ToolImportStarted started = co_await runToolImport(*container, std::move(request));
+    messenger.success(startedText);
+    const auto api = container->read(importsApiProvider);
+    container->read(importWatchesProvider)
+        ->watch(
+            started.job, [api](QString job) { return api->progress(std::move(job)); },
+            [messenger, texts](const ImportWatchOutcome& outcome) {
+                if (outcome.end == ImportWatchOutcome::End::succeeded) {
+                    messenger.success(texts.completed);
+                } else if (outcome.end == ImportWatchOutcome::End::failed) {
+                    const QString line = outcome.error && !outcome.error->trimmed().isEmpty() ? *outcome.error : texts.failed;
+                    messenger.show(line, TlNoticeOptions{.kind = TlNoticeKind::error});
+                }
+            });
+    if (!dialog && router) router->go(Routes::project(started.projectId));
+    co_return started.projectId;
+}
+
+}  // namespace
+
+ImportSourceDialog::ImportSourceDialog(Container& container, ImportFieldReview review, QWidget* parent)
+    : QWidget(parent), m_container(container), m_review(std::move(review)) {
+    setObjectName(QStringLiteral("importSourceDialog"));
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(12);
+    auto* body = new QWidget;
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    outer->addWidget(body);
+    m_errorLabel = text(QString(), &TlColors::redText);
+    m_errorLabel->setObjectName(QStringLiteral("errorLine"));
+    m_errorLabel->hide();
+    outer->addWidget(m_errorLabel);
+
+    m_back = new TlButton(l10n.impwPrevious(), TlButtonVariant::outline);
+    m_back->setObjectName(QStringLiteral("back"));
+    m_back->setCompact(true);
+    connect(m_back, &TlButton::clicked, this, [this] { back(); });
+    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setCompact(true);
+    connect(m_cancel, &TlButton::clicked, this, [this] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant());
+    });
+    m_primary = new TlButton(QString(), TlButtonVariant::primary);
+    m_primary->setObjectName(QStringLiteral("primary"));
+    m_primary->setCompact(true);
+    connect(m_primary, &TlButton::clicked, this, [this] {
+        if (m_selecting) startImport();
+        else connectSource();
+    });
+    m_frame = new TaskDialogFrame(l10n.impwImportFrom(), content, {m_back, m_cancel, m_primary}, kDialogWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+
+    m_wait = new ConsentWait(
+        *container.read(clockProvider),
+        [this] { return m_container.read(importsApiProvider)->asanaConnection(m_job.value_or(QString())); },
+        [this](const AsanaConnection& connection) {
+            m_token = connection.token;
+            m_busy = false;
+            connectedWith(connection.projects, connection.workspaces);
+        },
+        [this] {
+            m_busy = false;
+            m_error = tlCatalogue(this).impwAuthError();
+            rebuild();
+        },
+        this);
+    rebuild();
+}
+
+ImportSourceDialog::~ImportSourceDialog() = default;
+
+void ImportSourceDialog::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_wait->stop();
+}
+
+QString ImportSourceDialog::field(Field which) const { return m_fields[int(which)]; }
+
+void ImportSourceDialog::setField(Field which, const QString& value) {
+    m_fields[int(which)] = value;
+    rebuild();
+}
+
+void ImportSourceDialog::choose(ImportSource source) {
+    if (m_source || m_busy) return;
+    if (source != ImportSource::asana && source != ImportSource::jira) return;  // not offered yet
+    m_source = source;
+    m_error.reset();
+    rebuild();
+}
+
+void ImportSourceDialog::back() {
+    if (!m_source || m_busy) return;
+    m_wait->stop();
+    m_error.reset();
+    if (m_selecting) {
+        m_selecting = false;
+    } else {
+        m_source.reset();
+        m_job.reset();
+    }
+    rebuild();
+}
+
+QList<ImportSourceItem> ImportSourceDialog::visibleItems() const {
+    if (m_source != ImportSource::asana || !m_workspace) return m_items;
+    QList<ImportSourceItem> visible;
+    for (const ImportSourceItem& item : m_items) {
+        if (!item.workspaceId || *item.workspaceId == *m_workspace) visible.append(item);
+    }
+    return visible;
+}
+
+QCoro::Task<QString> ImportSourceDialog::job() {
+    const QPointer<ImportSourceDialog> self(this);
+    if (m_job) co_return QString(*m_job);  // a copy: an lvalue given to co_return is moved from
+    const auto api = m_container.read(importsApiProvider);
+    const ImportSource source = *m_source;
+    const QString created = co_await api->createJob(source);
+    if (!self) throw CancelledException();
+    if (!self->m_job) self->m_job = created;
+    co_return QString(*self->m_job);
+}
+
+void ImportSourceDialog::run(std::function<QCoro::Task<>()> action) {
+    m_busy = true;
+    m_error.reset();
+    rebuild();
+    runFor(
+        this, action(),
+        [this] {
+            // The Asana consent is still awaited: the dialog stays busy until the wait ends.
+            m_busy = m_wait->isRunning();
+            rebuild();
+        },
+        [this](const AppException& error) {
+            m_error = errorMessage(tlCatalogue(this), error);
+            m_busy = m_wait->isRunning();
+            rebuild();
+        });
+}
+
+namespace {
+
+// The steps of a connection, each continuing only while the dialog is there.
+QCoro::Task<> connectJira(QPointer<ImportSourceDialog> self, std::function<QCoro::Task<QString>()> job,
+                          std::function<void(QList<ImportSourceItem>, QString)> connected,
+                          std::shared_ptr<ImportsApi> api, QString domain, QString email, QString token) {
+    const QString id = co_await job();
+    QList<ImportSourceItem> projects = co_await api->jiraProjects(id, domain, email, token);
+    if (!self) throw CancelledException();
+    connected(std::move(projects), token);
+}
+
+QCoro::Task<> connectBoards(QPointer<ImportSourceDialog> self, std::function<QCoro::Task<QString>()> job,
+                            std::function<void(QList<ImportSourceItem>, QString)> connected,
+                            std::shared_ptr<ImportsApi> api, std::optional<QString> key, QString token) {
+    const QString id = co_await job();
+    QList<ImportSourceItem> boards;
+    if (key) {
+        boards = co_await api->trelloBoards(id, *key, token);
+    } else {
+        boards = co_await api->mondayBoards(id, token);
+    }
+    if (!self) throw CancelledException();
+    connected(std::move(boards), token);
+}
+
+QCoro::Task<> connectAsana(QPointer<ImportSourceDialog> self, Container* container,
+                           std::function<QCoro::Task<QString>()> job, std::shared_ptr<ImportsApi> api,
+                           std::function<void()> startWait) {
+    const QString id = co_await job();
+    const QUrl address = co_await api->asanaAuthUrl(id);
+    if (!self) throw CancelledException();
+    importOpenBrowser(*container, address);
+    startWait();
+}
+
+}  // namespace
+
+void ImportSourceDialog::connectSource() {
+    if (!m_source || m_busy || m_selecting) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QPointer<ImportSourceDialog> self(this);
+    const auto api = m_container.read(importsApiProvider);
+    // Named as the std::function values the steps take: no temporary is made by a conversion at the call.
+    const std::function<QCoro::Task<QString>()> jobOf = [self]() -> QCoro::Task<QString> { return self->job(); };
+    const std::function<void(QList<ImportSourceItem>, QString)> connected = [self](QList<ImportSourceItem> items,
+                                                                                   QString token) {
+        if (!self) return;
+        self->m_token = std::move(token);
+        self->connectedWith(std::move(items));
+    };
+    const std::function<void()> startWait = [self] {
+        if (self) self->m_wait->start();
+    };
+    Container* container = &m_container;
+    switch (*m_source) {
+        case ImportSource::jira: {
+            const JiraCredentialCheck check = checkJiraCredentials(field(Field::jiraDomain), field(Field::jiraEmail),
+                                                                   field(Field::jiraToken));
+            if (check.result != JiraCheck::ok) {
+                m_error = check.result == JiraCheck::required       ? l10n.impwAuthJiraRequiredFields()
+                          : check.result == JiraCheck::emailInvalid ? l10n.impwAuthJiraEmailInvalid()
+                                                                    : l10n.impwAuthJiraDomainInvalid();
+                rebuild();
+                return;
+            }
+            m_fields[int(Field::jiraDomain)] = check.domain;
+            run([=] { return connectJira(self, jobOf, connected, api, check.domain, check.email, check.token); });
+            return;
+        }
+        case ImportSource::asana:
+            run([=] { return connectAsana(self, container, jobOf, api, startWait); });
+            return;
+        case ImportSource::trello: {
+            const QString key = field(Field::trelloKey).trimmed();
+            const QString token = field(Field::trelloToken).trimmed();
+            if (key.isEmpty() || token.isEmpty()) {
+                m_error = l10n.impwAuthError();
+                rebuild();
+                return;
+            }
+            run([=] { return connectBoards(self, jobOf, connected, api, key, token); });
+            return;
+        }
+        case ImportSource::monday: {
+            const QString token = field(Field::mondayToken).trimmed();
+            if (token.isEmpty()) {
+                m_error = l10n.impwAuthError();
+                rebuild();
+                return;
+            }
+            run([=] { return connectBoards(self, jobOf, connected, api, std::nullopt, token); });
+            return;
+        }
+    }
+}
+
+void ImportSourceDialog::connectedWith(QList<ImportSourceItem> items, QList<ImportSourceItem> workspaces) {
+    m_selecting = true;
+    m_items = std::move(items);
+    m_workspaces = std::move(workspaces);
+    m_workspace = m_workspaces.isEmpty() ? std::nullopt : std::optional<QString>(m_workspaces.first().id);
+    const QList<ImportSourceItem> visible = visibleItems();
+    m_item = visible.isEmpty() ? std::nullopt : std::optional<QString>(visible.first().id);
+    prefillName();
+    rebuild();
+}
+
+void ImportSourceDialog::prefillName() {
+    QString& name = m_fields[int(Field::projectName)];
+    if (!name.trimmed().isEmpty()) return;
+    for (const ImportSourceItem& item : m_items) {
+        if (m_item && item.id == *m_item) {
+            name = item.name;
+            return;
+        }
+    }
+}
+
+void ImportSourceDialog::chooseWorkspace(const QString& id) {
+    if (m_busy) return;
+    m_workspace = id;
+    const QList<ImportSourceItem> visible = visibleItems();
+    m_item = visible.isEmpty() ? std::nullopt : std::optional<QString>(visible.first().id);
+    rebuild();
+}
+
+void ImportSourceDialog::chooseItem(const QString& id) {
+    if (m_busy) return;
+    m_item = id;
+    m_fields[int(Field::projectName)].clear();
+    prefillName();
+    rebuild();
+}
+
+void ImportSourceDialog::setImportMembers(bool on) {
+    m_importMembers = on;
+    rebuild();
+}
+
+void ImportSourceDialog::setImportAttachments(bool on) {
+    m_importAttachments = on;
+    rebuild();
+}
+
+void ImportSourceDialog::reviewFields() {
+    if (!m_source || !m_selecting || m_busy || !m_review) return;
+    const QPointer<ImportSourceDialog> self(this);
+    const auto api = m_container.read(importsApiProvider);
+    const ImportFieldReview review = m_review;
+    const QString name = importSourceDisplayName(*m_source);
+    const QString saved = tlCatalogue(this).ifmSaved();
+    const TlMessenger messenger = TlMessenger::of(this);
+    auto open = [self, api, review, name, saved, messenger](QList<ImportFieldMapping> fields) {
+        if (!self) return;
+        const std::optional<QString> job = self->m_job;
+        const std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save = [api, job](QList<ImportFieldMapping> rows) -> QCoro::Task<> {
+            return api->saveFields(job.value_or(QString()), std::move(rows));
+        };
+        const QPointer<QWidget> context(self.data());
+        runFor(self, reviewWith(review, context, save, std::move(fields), name),
+               [self, saved, messenger](const std::optional<QList<ImportFieldMapping>>& result) {
+                   if (!self || !result) return;
+                   self->m_mapping = *result;
+                   messenger.success(saved);
+                   self->rebuild();
+               });
+    };
+    if (m_mapping) {
+        open(*m_mapping);
+        return;
+    }
+    auto fetched = std::make_shared<std::optional<QList<ImportFieldMapping>>>();
+    auto fetch = [](QPointer<ImportSourceDialog> dialog, std::shared_ptr<ImportsApi> imports,
+                    std::shared_ptr<std::optional<QList<ImportFieldMapping>>> into) -> QCoro::Task<> {
+        const QString id = co_await dialog->job();
+        QList<ImportFieldMapping> fields = co_await imports->autoFields(id);
+        if (!dialog) throw CancelledException();
+        *into = std::move(fields);
+    };
+    m_busy = true;
+    m_error.reset();
+    rebuild();
+    runFor(
+        this, fetch(self, api, fetched),
+        [this, fetched, open] {
+            m_busy = false;
+            rebuild();
+            if (*fetched) open(**fetched);
+        },
+        [this](const AppException& error) {
+            m_busy = false;
+            m_error = errorMessage(tlCatalogue(this), error);
+            rebuild();
+        });
+}
+
+void ImportSourceDialog::startImport() {
+    if (!m_source || !m_selecting || m_busy) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const ImportSource source = *m_source;
+    std::optional<ImportSourceItem> item;
+    for (const ImportSourceItem& candidate : m_items) {
+        if (m_item && candidate.id == *m_item) item = candidate;
+    }
+    if (!item) {
+        m_error = source == ImportSource::asana  ? l10n.impwImportStepProjectPlaceholder()
+                  : source == ImportSource::jira ? l10n.impwImportStepJiraProjectRequired()
+                  : source == ImportSource::trello ? l10n.impwImportStepTrelloBoardRequired()
+                                                   : l10n.impwImportStepMondayBoardRequired();
+        rebuild();
+        return;
+    }
+    const QString name = field(Field::projectName).trimmed();
+    if (name.isEmpty()) {
+        m_error = l10n.impwImportStepProjectNameRequired();
+        rebuild();
+        return;
+    }
+    ToolImportRequest request;
+    request.source = source;
+    request.job = m_job;
+    request.item = *item;
+    request.projectName = name;
+    request.workspaceId = m_workspace;
+    request.token = m_token;
+    request.email = field(Field::jiraEmail).trimmed();
+    request.domain = jiraDomainOf(field(Field::jiraDomain));
+    request.key = field(Field::trelloKey).trimmed();
+    request.importMembers = m_importMembers;
+    request.importAttachments = m_importAttachments;
+    request.mapping = m_mapping;
+    request.noStatusText = l10n.errorGenericBody();
+    const TlMessenger messenger = TlMessenger::of(this);
+    const auto router = m_container.read(deskRouterProvider);
+    m_busy = true;
+    m_error.reset();
+    rebuild();
+    runFor(
+        this,
+        importAndFollow(&m_container, std::move(request), messenger, l10n.impwImportStepImportStarted(),
+                        WatchTexts{l10n.impwImportNotificationsCompletedMessage(), l10n.impwImportNotificationsFailedMessage()},
+                        QPointer<QWidget>(this), router),
+        [this, router](const QString& projectId) {
+            m_busy = false;
+            TlOverlayRoute* route = TlOverlayRoute::of(this);
+            if (!route || route->isClosing()) return;
+            route->close(true);
+            if (router) router->go(Routes::project(projectId));
+        },
+        [this](const AppException& error) {
+            m_busy = false;
+            m_error = errorMessage(tlCatalogue(this), error);
+            rebuild();
+        });
+}
+
+// The screen ----------------------------------------------------------------------------------------------
+
+void ImportSourceDialog::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QWidget* focused = focusWidget();
+    const QString focusName = focused ? focused->objectName() : QString();
+    clearLayout(m_column);
+    m_frame->setTitle(m_source ? l10n.impwImportHeader() : l10n.impwImportFrom());
+    QWidget* page = !m_source ? chooseStep() : m_selecting ? selectStep() : connectStep();
+    m_column->addWidget(page);
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    updateButtons();
+    if (!focusName.isEmpty()) {
+        if (QWidget* again = page->findChild<QWidget*>(focusName); again && again->isEnabled()) again->setFocus();
+    }
+    relayout(this, m_column->parentWidget());
+    // Once the new step's own layouts have run, its height is known: measure again.
+    QTimer::singleShot(0, this, [this] { relayout(this, m_column->parentWidget()); });
+}
+
+void ImportSourceDialog::updateButtons() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_back->setVisible(m_source.has_value() && !m_busy);
+    m_cancel->setEnabled(!(m_busy && m_selecting));
+    m_primary->setVisible(m_source.has_value());
+    if (m_selecting) {
+        m_primary->setText(l10n.impwImport());
+    } else if (m_source == ImportSource::asana) {
+        m_primary->setText(l10n.impwAuthAsanaCta());
+    } else if (m_source == ImportSource::jira) {
+        m_primary->setText(l10n.impwAuthJiraSubmit());
+    } else {
+        m_primary->setText(l10n.impwContinue());
+    }
+    m_primary->setLoading(m_busy);
+}
+
+QWidget* ImportSourceDialog::chooseStep() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(text(l10n.impwImportSubHeader(), &TlColors::text2));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    const QList<ImportSource> sources{ImportSource::asana, ImportSource::jira, ImportSource::trello, ImportSource::monday};
+    for (int i = 0; i < sources.size(); ++i) {
+        const ImportSource source = sources.at(i);
+        const bool live = source == ImportSource::asana || source == ImportSource::jira;
+        auto* tile = new BorderedSurface;
+        tile->setObjectName(QStringLiteral("tile-") + wireText(source));
+        tile->setFixedWidth(kTileWidth);
+        tile->setPadding(QMargins(16, 14, 16, 14));
+        auto* inner = new QWidget;
+        auto* row = new QHBoxLayout(inner);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(text(importSourceDisplayName(source), live ? &TlColors::text : &TlColors::text3, 15, 700, false));
+        row->addStretch(1);
+        if (!live) row->addWidget(new TlPill(l10n.deskSiComingSoon(), TlTone::gray));
+        tile->setChild(inner);
+        tile->setTappable(live);
+        if (live) connect(tile, &TlSurface::tapped, this, [this, source] { choose(source); });
+        grid->addWidget(tile, i / 2, i % 2);
+    }
+    grid->setColumnStretch(2, 1);
+    column->addLayout(grid);
+    return page;
+}
+
+QWidget* ImportSourceDialog::fieldInput(Field which, const QString& hint, bool secret) {
+    auto* input = new TlTextField(QString());
+    const int index = int(which);
+    input->setObjectName(QStringLiteral("field%1").arg(index));
+    input->lineEdit()->setObjectName(QStringLiteral("edit%1").arg(index));
+    input->setHint(hint);
+    input->lineEdit()->setPlaceholderText(hint);
+    input->lineEdit()->setAccessibleName(hint);
+    if (secret) {
+        input->setObscure(true);
+        input->setInputHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    }
+    input->setText(m_fields[index]);
+    input->setEnabled(!m_busy);
+    connect(input, &TlTextField::edited, this, [this, index](const QString& value) { m_fields[index] = value; });
+    connect(input, &TlTextField::submitted, this, [this] { connectSource(); });
+    return input;
+}
+
+QWidget* ImportSourceDialog::connectStep() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const ImportSource source = *m_source;
+    const QString title = source == ImportSource::asana   ? l10n.impwAuthAsanaTitle()
+                          : source == ImportSource::jira  ? l10n.impwAuthJiraTitle()
+                          : source == ImportSource::trello ? l10n.impwAuthTrelloTitle()
+                                                           : l10n.impwAuthMondayTitle();
+    const QString body = source == ImportSource::asana   ? l10n.impwAuthAsanaBody()
+                         : source == ImportSource::jira  ? l10n.impwAuthJiraBody()
+                         : source == ImportSource::trello ? l10n.impwAuthTrelloBody()
+                                                          : l10n.impwAuthMondayBody();
+    column->addWidget(text(title, &TlColors::text, 15, 700));
+    column->addWidget(text(body, &TlColors::text2));
+    column->addSpacing(4);
+    switch (source) {
+        case ImportSource::asana:
+            column->addWidget(text(m_busy ? l10n.impwAuthLoading() : l10n.impwAuthAsanaHint(), &TlColors::text3));
+            break;
+        case ImportSource::jira:
+            column->addWidget(fieldLabel(l10n.impwAuthJiraDomain()));
+            column->addWidget(fieldInput(Field::jiraDomain, QString::fromLatin1(kJiraSiteExample), false));
+            column->addWidget(text(l10n.impwAuthJiraDomainHint(), &TlColors::text3, 12));
+            column->addSpacing(4);
+            column->addWidget(fieldLabel(l10n.impwEmail()));
+            column->addWidget(fieldInput(Field::jiraEmail, QString::fromLatin1(kJiraEmailExample), false));
+            column->addSpacing(4);
+            column->addWidget(fieldLabel(l10n.impwAuthJiraToken()));
+            column->addWidget(fieldInput(Field::jiraToken, l10n.impwAuthJiraTokenPlaceholder(), true));
+            column->addWidget(text(l10n.impwAuthJiraTokenHint(), &TlColors::text3, 12));
+            break;
+        case ImportSource::trello:
+            column->addWidget(fieldInput(Field::trelloKey, l10n.impwAuthTrelloKeyPlaceholder(), false));
+            column->addWidget(fieldInput(Field::trelloToken, l10n.impwAuthTrelloTokenPlaceholder(), true));
+            break;
+        case ImportSource::monday:
+            column->addWidget(fieldInput(Field::mondayToken, l10n.impwAuthMondayPlaceholder(), true));
+            break;
+    }
+    return page;
+}
+
+QWidget* ImportSourceDialog::selectStep() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const ImportSource source = *m_source;
+    const QString name = importSourceDisplayName(source);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(text(source == ImportSource::jira ? l10n.impwImportStepJiraSelectProjectHelp()
+                                                        : l10n.impwImportStepSelectListHelp(),
+                           &TlColors::text2));
+
+    auto picker = [&](const QString& objectName, const QString& label, const QString& hint,
+                      const QList<ImportSourceItem>& entries, const std::optional<QString>& value,
+                      std::function<void(const QString&)> chosen) {
+        column->addWidget(fieldLabel(label));
+        auto* box = new QComboBox;
+        box->setObjectName(objectName);
+        box->setAccessibleName(label);
+        box->setMinimumHeight(34);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(20);
+        box->setPlaceholderText(hint);
+        for (const ImportSourceItem& entry : entries) {
+            box->addItem(box->fontMetrics().elidedText(entry.name, Qt::ElideRight, kDialogWidth - 60), entry.id);
+        }
+        box->setCurrentIndex(value ? int(box->findData(*value)) : -1);
+        box->setEnabled(!m_busy);
+        connect(box, &QComboBox::activated, this, [box, chosen](int index) { chosen(box->itemData(index).toString()); });
+        column->addWidget(box);
+    };
+    if (source == ImportSource::asana) {
+        picker(QStringLiteral("workspace"), l10n.impwImportStepWorkspaceLabel(), l10n.impwImportStepWorkspaceLabel(),
+               m_workspaces, m_workspace, [this](const QString& id) { chooseWorkspace(id); });
+    }
+    const bool boards = source == ImportSource::trello || source == ImportSource::monday;
+    picker(QStringLiteral("item"),
+           source == ImportSource::jira    ? l10n.impwImportStepJiraProjectLabel()
+           : source == ImportSource::asana ? l10n.impwImportStepProjectLabel()
+                                           : l10n.impwImportStepBoardLabel(),
+           boards ? l10n.impwImportStepBoardPlaceholder() : l10n.impwImportStepProjectPlaceholder(), visibleItems(),
+           m_item, [this](const QString& id) { chooseItem(id); });
+
+    column->addWidget(fieldLabel(l10n.impwProjectName()));
+    column->addWidget(fieldInput(Field::projectName, l10n.impwImportStepProjectNamePlaceholder(), false));
+    if (auto* input = page->findChild<TlTextField*>(QStringLiteral("field%1").arg(int(Field::projectName)))) {
+        disconnect(input, &TlTextField::submitted, this, nullptr);
+        connect(input, &TlTextField::submitted, this, [this] { startImport(); });
+    }
+
+    auto* members = new TlSwitchRow(l10n.impwImportStepImportMembers(name), l10n.impwImportStepImportMembersDesc());
+    members->setObjectName(QStringLiteral("importMembers"));
+    members->setValue(m_importMembers);
+    members->setInteractive(!m_busy);
+    connect(members, &TlSwitchRow::changed, this, [this](bool on) { setImportMembers(on); });
+    column->addWidget(members);
+    auto* attachments =
+        new TlSwitchRow(l10n.impwImportStepImportAttachments(), l10n.impwImportStepImportAttachmentsDesc());
+    attachments->setObjectName(QStringLiteral("importAttachments"));
+    attachments->setValue(m_importAttachments);
+    attachments->setInteractive(!m_busy);
+    connect(attachments, &TlSwitchRow::changed, this, [this](bool on) { setImportAttachments(on); });
+    column->addWidget(attachments);
+
+    // The field mapping entry.
+    auto* entry = new BorderedSurface;
+    entry->setObjectName(QStringLiteral("fieldMapping"));
+    entry->setPadding(QMargins(14, 10, 14, 10));
+    auto* entryBody = new QWidget;
+    auto* entryRow = new QHBoxLayout(entryBody);
+    entryRow->setContentsMargins(0, 0, 0, 0);
+    entryRow->setSpacing(12);
+    entryRow->addWidget(new TlGlyph(kTableIcon, 20, &TlColors::text2));
+    auto* entryTexts = new QVBoxLayout;
+    entryTexts->setSpacing(2);
+    entryTexts->addWidget(text(l10n.ifmTitle(), &TlColors::text, 13.5, 600, false));
+    const QString subtitle = !m_mapping || m_mapping->isEmpty()
+                                 ? l10n.ifmAuto(name)
+                                 : l10n.ifmMapped(includedFields(*m_mapping), int(m_mapping->size()));
+    auto* subtitleLabel = text(subtitle, &TlColors::text3, 12);
+    subtitleLabel->setObjectName(QStringLiteral("fieldMappingSubtitle"));
+    entryTexts->addWidget(subtitleLabel);
+    entryRow->addLayout(entryTexts, 1);
+    entryRow->addWidget(new TlGlyph(kChevronIcon, 18, &TlColors::text3));
+    entry->setChild(entryBody);
+    entry->setTappable(!m_busy && m_review);
+    connect(entry, &TlSurface::tapped, this, [this] { reviewFields(); });
+    column->addWidget(entry);
+
+    column->addSpacing(4);
+    column->addWidget(text(l10n.impwImportStepImportLimitationsTitle(), &TlColors::text, 13.5, 700, false));
+    column->addWidget(text(l10n.impwImportStepImportLimitationsDescription(name), &TlColors::text, 12.5));
+    const QStringList limits =
+        source == ImportSource::asana
+            ? QStringList{l10n.impwImportStepLimitationsAsanaSections(), l10n.impwImportStepLimitationsAsanaLikes(),
+                          l10n.impwImportStepLimitationsAsanaUsers()}
+        : source == ImportSource::jira
+            ? QStringList{l10n.impwImportStepLimitationsJiraCommentFormat(),
+                          l10n.impwImportStepLimitationsJiraAttachmentPermission(),
+                          l10n.impwImportStepLimitationsJiraUserAttribution()}
+            : QStringList{l10n.impwImportStepLimitationsGenericMapping(), l10n.impwImportStepLimitationsGenericUsers(),
+                          l10n.impwImportStepLimitationsGenericAttachments()};
+    for (const QString& line : limits) column->addWidget(text(QStringLiteral("•  ") + line, &TlColors::text3, 12.5));
+    return page;
+}
+
+QCoro::Task<bool> showImportSourceDialog(QWidget* context, Container& container, ImportFieldReview review) {
+    const std::optional<bool> started =
+        co_await showDeskDialog<bool>(context, new ImportSourceDialog(container, std::move(review)));
+    co_return started.value_or(false);
+}
+
+}  // namespace tallowen
