@@ -949,6 +949,7 @@ QCoro::Task<> DeskDocs::runRefreshMentions() {
         // Only the task entries: the content, the members and the save state stay.
         for (auto task = page.mentions.tasks.constBegin(); task != page.mentions.tasks.constEnd(); ++task)
             m_current->mentions.tasks.insert(task.key(), task.value());
+        m_content->setMentions(m_current->mentions);
     } catch (...) {
         // A failed refresh leaves the entries as they were.
     }

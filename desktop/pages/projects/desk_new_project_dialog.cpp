@@ -36,6 +36,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
+#include "desktop/pages/projects/import_field_mapping.h"
 #include "desktop/pages/projects/import_source_dialog.h"
 #include "desktop/pages/projects/import_tasks_dialog.h"
 #include "desktop/pages/projects/template_pictures.h"
@@ -385,7 +386,7 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     m_importTools->setLeadingIcon(TlIcon{0xe2c4});  // file_download
     connect(m_importTools, &TlButton::clicked, this, [this] {
         if (m_busy) return;
-        runFor(this, showImportSourceDialog(this, m_container), [this](bool started) {
+        runFor(this, showImportSourceDialog(this, m_container, &showImportFieldMapping), [this](bool started) {
             if (!started) return;
             if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
         });

@@ -28,6 +28,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
+#include "features/files/application/import_mapping_rules.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -100,12 +101,6 @@ protected:
         paintInk(p);
     }
 };
-
-int includedFields(const QList<ImportFieldMapping>& fields) {
-    int count = 0;
-    for (const ImportFieldMapping& field : fields) count += field.isRequired || field.include ? 1 : 0;
-    return count;
-}
 
 // Holds the review (and what its closure captured) for as long as the review runs.
 QCoro::Task<std::optional<QList<ImportFieldMapping>>> reviewWith(
@@ -748,7 +743,7 @@ QWidget* ImportSourceDialog::selectStep() {
     entryTexts->addWidget(text(l10n.ifmTitle(), &TlColors::text, 13.5, 600, false));
     const QString subtitle = !m_mapping || m_mapping->isEmpty()
                                  ? l10n.ifmAuto(name)
-                                 : l10n.ifmMapped(includedFields(*m_mapping), int(m_mapping->size()));
+                                 : l10n.ifmMapped(importIncludedCount(*m_mapping), int(m_mapping->size()));
     auto* subtitleLabel = text(subtitle, &TlColors::text3, 12);
     subtitleLabel->setObjectName(QStringLiteral("fieldMappingSubtitle"));
     entryTexts->addWidget(subtitleLabel);

@@ -620,6 +620,9 @@ TEST_F(DocsPagesStandin, AWrittenTaskRefreshesTheOpenPagesTaskMentionsWithoutSav
     session->container().notifier(taskWritesSignalProvider).fire();
     session->settle();
     EXPECT_EQ(docs->current()->mentions.tasks.value(task).name, "Renamed elsewhere");
+    // The chips drawn in the page read the new name too.
+    ASSERT_TRUE(docs->contentEditor()->editor());
+    EXPECT_EQ(docs->contentEditor()->editor()->mentionChips()->directory.tasks.value(task).name, "Renamed elsewhere");
     EXPECT_EQ(docs->current()->mentions.members, members);
     EXPECT_EQ(docs->current()->content, content);
     EXPECT_EQ(docs->saveState(), DocSaveState::saved);
