@@ -32,6 +32,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/docs/docs_content_editor.h"
+#include "features/docs/presentation/doc_editor.h"
 #include "desktop/pages/docs/docs_page_row.h"
 #include "core/network/network_providers.h"
 #include "features/docs/application/docs_task_ping.h"
@@ -51,6 +52,7 @@ constexpr TlIcon kStarOutline{0xe83a};
 constexpr TlIcon kDocIcon{0xe873};
 constexpr TlIcon kFullWidthIcon{0xf1ce};
 constexpr TlIcon kWarningIcon{0xe002};
+constexpr TlIcon kOutlineIcon{0xe8de};  // toc
 constexpr int kColumnWidth = 780;
 const QString kFullWidthKey = QStringLiteral("docs.fullWidth");
 
@@ -141,17 +143,20 @@ public:
         setMinimumWidth(200);
         m_column->setSpacing(0);
     }
-    QPushButton* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false) {
+    QPushButton* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false,
+                     int indent = 0) {
         const TlColors& c = TlContext::tl(this);
         auto* entry = new QPushButton(label);
         entry->setFlat(true);
         entry->setFocusPolicy(Qt::StrongFocus);
         entry->setEnabled(enabled);
-        entry->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 12px;min-height:32px;border:none;"
-                                            "border-radius:6px;color:%1;background:transparent;font-size:13px;}"
+        entry->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 12px 0 %4px;min-height:32px;"
+                                            "border:none;border-radius:6px;color:%1;background:transparent;"
+                                            "font-size:13px;}"
                                             "QPushButton:hover,QPushButton:focus{background:%2;}"
                                             "QPushButton:disabled{color:%3;}")
-                                 .arg((destructive ? c.redText : c.text).name(), c.surface2.name(), c.text3.name()));
+                                 .arg((destructive ? c.redText : c.text).name(), c.surface2.name(), c.text3.name())
+                                 .arg(12 + indent));
         QPointer<DocsRowMenu> self(this);
         connect(entry, &QPushButton::clicked, this, [self, action = std::move(action)] {
             // Every entry closes the menu first, then acts.
@@ -161,6 +166,15 @@ public:
         m_column->addWidget(entry);
         m_entries.append(entry);
         return entry;
+    }
+    // A muted line that is not an entry: a caption, or the text shown in place of entries.
+    TlLabel* addCaption(const QString& text, bool wrap = false) {
+        auto* caption = new TlLabel(text);
+        caption->setWrapping(wrap);
+        caption->setFixedStyle(TlTextStyle{12, wrap ? 400 : 600, 1.35, 0, {}, false}, &TlColors::text3);
+        caption->setContentsMargins(12, 6, 12, 6);
+        m_column->addWidget(caption);
+        return caption;
     }
     void addDivider() {
         auto* line = new DocsFill(&TlColors::border, 0);
@@ -203,6 +217,12 @@ protected:
         if (event->key() == Qt::Key_Escape) {
             close();
             return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (auto* entry = qobject_cast<QPushButton*>(focusWidget()); entry && m_entries.contains(entry)) {
+                entry->click();
+                return;
+            }
         }
         QWidget::keyPressEvent(event);
     }
@@ -326,6 +346,10 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_fullWidthButton->setFocusPolicy(Qt::StrongFocus);
     connect(m_fullWidthButton, &TlIconButton::clicked, this, [this] { toggleFullWidth(); });
     header->addWidget(m_fullWidthButton);
+    m_outlineButton = new TlIconButton(kOutlineIcon, l10n.docsDocumentOutline(), 32);
+    m_outlineButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_outlineButton, &TlIconButton::clicked, this, [this] { toggleOutlineMenu(); });
+    header->addWidget(m_outlineButton);
     page->addWidget(m_header);
 
     m_banner = new DocsFill(&TlColors::amberSoft, 10);
@@ -1191,6 +1215,49 @@ QLineEdit* DeskDocs::startRename(const QString& id) {
         if (!title.isEmpty() && page != m_pages.end() && page->title != title) renamePage(id, title);
     });
     return field;
+}
+
+QWidget* DeskDocs::toggleOutlineMenu() {
+    if (m_outlineMenu && m_outlineMenu->isVisible()) {
+        m_outlineMenu->close();
+        return nullptr;
+    }
+    DocEditor* editor = m_content->editor();
+    if (!editor || !currentId()) return nullptr;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* menu = new DocsRowMenu(m_outlineButton);
+    menu->setAccessibleName(l10n.docsDocumentOutline());
+    menu->addCaption(l10n.docsOnThisPage());
+    const QList<DocEditor::OutlineEntry> headings = editor->outline();
+    if (headings.isEmpty()) {
+        menu->addCaption(l10n.docsOutlineEmpty(), true)->setMaximumWidth(240);
+    }
+    QPointer<DeskDocs> self(this);
+    for (const DocEditor::OutlineEntry& heading : headings) {
+        const QString label = heading.label.isEmpty() ? l10n.docsUntitledHeading() : heading.label;
+        const int indent = (heading.level - 1) * 12;
+        QPushButton* entry = menu->add(label, true, [self, id = heading.id] {
+            if (self && self->m_content->editor()) self->m_content->editor()->reveal(id);
+        }, false, indent);
+        const QString shown = entry->fontMetrics().elidedText(label, Qt::ElideRight, 240 - indent);
+        if (shown != label) {
+            entry->setText(shown);
+            entry->setToolTip(label);
+        }
+        entry->setAccessibleName(label);
+    }
+    menu->adjustSize();
+    QPoint place = m_outlineButton->mapToGlobal(QPoint(-200, m_outlineButton->height() + 4));
+    if (QScreen* screen = m_outlineButton->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - menu->width())));
+        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - menu->height())));
+    }
+    menu->move(place);
+    menu->show();
+    menu->focusFirst();
+    m_outlineMenu = menu;
+    return menu;
 }
 
 QWidget* DeskDocs::openRowMenu(const QString& id, std::optional<QPoint> at) {

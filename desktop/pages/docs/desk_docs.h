@@ -65,6 +65,11 @@ public:
     // Opens the row menu of that page (at a global position, or below its row); the open menu, or null.
     QWidget* openRowMenu(const QString& id, std::optional<QPoint> at = std::nullopt);
     QWidget* rowMenu() const { return m_rowMenu; }
+    // The header's outline menu: the open page's headings; choosing one scrolls the editor to it. Opening it
+    // again closes it.
+    QWidget* toggleOutlineMenu();
+    QWidget* outlineMenu() const { return m_outlineMenu && m_outlineMenu->isVisible() ? m_outlineMenu : nullptr; }
+    TlIconButton* outlineButton() const { return m_outlineButton; }
     // The ancestors of the open page above its title, each a button that opens it.
     QWidget* breadcrumbs() const { return m_crumbs; }
     // Starts the inline rename of that page's row; the field, or null.
@@ -157,6 +162,7 @@ private:
     QVBoxLayout* m_sidebarRows;
     DeskSearchField* m_search;
     QPointer<QWidget> m_rowMenu;
+    QPointer<QWidget> m_outlineMenu;
     QWidget* m_sidebarBox;
     QHash<QString, QWidget*> m_rows;
     // Dragging a row: the pointer's window x when it last went down on a row, the dragged page, the row the
@@ -176,6 +182,7 @@ private:
     TlButton* m_retry;
     TlButton* m_star;
     TlIconButton* m_fullWidthButton;
+    TlIconButton* m_outlineButton;
     bool m_fullWidth = false;
     QWidget* m_banner;
     TlLabel* m_bannerText;

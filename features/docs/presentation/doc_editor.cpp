@@ -984,6 +984,32 @@ QTextEdit* DocEditor::textEdit() const {
     return m_edit;
 }
 
+QList<DocEditor::OutlineEntry> DocEditor::outline() const {
+    QList<OutlineEntry> entries;
+    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next()) {
+        const DocLineFields fields = fieldsOf(block);
+        const int level = int(fields.kind);
+        if (level < int(DocBlockKind::heading1) || level > int(DocBlockKind::heading3)) continue;
+        QString label = block.text();
+        label.remove(QChar::ObjectReplacementCharacter);
+        label.replace(QChar::LineSeparator, u' ');
+        entries.append({fields.id, label.simplified(), level});
+    }
+    return entries;
+}
+
+bool DocEditor::reveal(const QString& id) {
+    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next()) {
+        if (fieldsOf(block).id != id) continue;
+        QTextCursor cursor(block);
+        m_edit->setTextCursor(cursor);
+        m_edit->ensureCursorVisible();
+        m_edit->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
 void DocEditor::setTapRegion(QWidget* region) {
     m_tapRegion = region ? region : this;
 }

@@ -146,6 +146,15 @@ public:
     DocMentionChips* mentionChips() const { return m_chips; }
     // Ctrl+K and the toolbar's link button: the link dialog for the caret's link, selection or word.
     void editLink();
+    // The headings of the text in their order, for a page's outline: the line's id, its text and its level (1-3).
+    struct OutlineEntry {
+        QString id;
+        QString label;
+        int level = 1;
+    };
+    QList<OutlineEntry> outline() const;
+    // Scrolls to the line `id` and puts the caret at its start (false when no line has that id).
+    bool reveal(const QString& id);
     // The open suggestion menu (none while closed).
     DocSuggestionMenu* suggestionMenu() const;
     bool isMenuOpen() const;

@@ -24,6 +24,8 @@
 #include "desktop/pages/docs/docs_content_editor.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
 #include "desktop/pages/docs/docs_page_row.h"
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "features/docs/presentation/doc_editor.h"
@@ -88,7 +90,7 @@ protected:
     // The window with the open row menu (a popup of its own) painted over it.
     static QImage withMenu(ScreenSession& session, DeskDocs* docs) {
         QImage image = session.render();
-        if (QWidget* menu = docs->rowMenu()) {
+        if (QWidget* menu = docs->rowMenu() ? docs->rowMenu() : docs->outlineMenu()) {
             QPainter painter(&image);
             menu->render(&painter, session.window()->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), QRegion(),
                          QWidget::DrawChildren);
@@ -630,6 +632,53 @@ TEST_F(DocsPagesStandin, AWrittenTaskRefreshesTheOpenPagesTaskMentionsWithoutSav
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/project-documents/*"), "GET", before).size(), 1);
 }
 
+// The outline lists the page's headings by level; a chosen heading takes the caret, and a page without
+// headings says how to get some.
+TEST_F(DocsPagesStandin, TheOutlineListsTheHeadingsAndRevealsTheChosenOne) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->current());
+    ASSERT_EQ(docs->current()->summary.title, "Sync service design notes");
+    docs->outlineButton()->setFocus();
+    QTest::keyClick(docs->outlineButton(), Qt::Key_Space);
+    session->settle();
+    QWidget* menu = docs->outlineMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    QPushButton* questions = nullptr;
+    for (QPushButton* entry : menu->findChildren<QPushButton*>()) {
+        entries.append(entry->text());
+        if (entry->text() == "Open questions") questions = entry;
+    }
+    EXPECT_EQ(entries, QStringList({"Goals", "Open questions"}));
+    ASSERT_NE(questions, nullptr);
+    EXPECT_TRUE(questions->styleSheet().contains("padding:0 12px 0 24px")) << questions->styleSheet().toStdString();
+    EXPECT_TRUE(withMenu(*session, docs).save(pngPath(QStringLiteral("docs-outline-light-en.png"))));
+    QTest::keyClick(menu->focusWidget(), Qt::Key_Down);
+    QTest::keyClick(menu->focusWidget(), Qt::Key_Return);
+    session->settle();
+    EXPECT_EQ(docs->outlineMenu(), nullptr);
+    DocEditor* editor = docs->contentEditor()->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->textEdit()->textCursor().block().text(), "Open questions");
+    EXPECT_EQ(editor->window()->focusWidget(), editor->textEdit());
+
+    docs->open(idTitled(docs->pages(), QStringLiteral("Architecture")));
+    session->settle();
+    docs->toggleOutlineMenu();
+    session->settle();
+    ASSERT_NE(docs->outlineMenu(), nullptr);
+    EXPECT_TRUE(docs->outlineMenu()->findChildren<QPushButton*>().isEmpty());
+    bool hint = false;
+    for (TlLabel* label : docs->outlineMenu()->findChildren<TlLabel*>())
+        hint = hint || label->text() == "Add headings to navigate this page.";
+    EXPECT_TRUE(hint);
+    QTest::keyClick(docs->outlineMenu(), Qt::Key_Escape);
+    session->settle();
+    EXPECT_EQ(docs->outlineMenu(), nullptr);
+}
+
 // The tab and the team page in dark and in German, for looking at.
 TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
     for (const auto& [theme, locale] : {std::pair{QStringLiteral("dark"), QStringLiteral("de")},
@@ -643,6 +692,11 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
         tab->settle();
         EXPECT_TRUE(withMenu(*tab, docs).save(pngPath(QStringLiteral("docs-menu-%1-%2.png").arg(theme, locale))));
         if (docs->rowMenu()) docs->rowMenu()->close();
+        tab->settle();
+        docs->toggleOutlineMenu();
+        tab->settle();
+        EXPECT_TRUE(withMenu(*tab, docs).save(pngPath(QStringLiteral("docs-outline-%1-%2.png").arg(theme, locale))));
+        if (docs->outlineMenu()) docs->outlineMenu()->close();
         tab->settle();
         // A row under the pointer, then a drag in progress over another row, 40 px to the right.
         DocsPageRow* meetings = pageRow(docs, idTitled(docs->pages(), QStringLiteral("Meeting notes")));
