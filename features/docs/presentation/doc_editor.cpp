@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -241,10 +242,12 @@ constexpr qreal kChipDot = 7;
 constexpr qreal kChipDotGap = 5;
 constexpr qreal kChipMaxText = 240;
 
-QFont chipFont(const QTextFormat& format) {
+// The chip's font: the character's own font over the document's, at nine tenths of its size in pixels.
+QFont chipFont(const QTextFormat& format, const QTextDocument* doc) {
     QFont font = format.toCharFormat().font();
-    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : (font.pointSizeF() > 0 ? font.pointSizeF() : 15);
-    font.setPixelSize(std::max(1, int(std::lround(size * 0.9))));
+    if (doc) font = font.resolve(doc->defaultFont());
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    font.setPixelSize(std::max(1, int(std::lround((size > 0 ? size : 15) * 0.9))));
     font.setWeight(QFont::Weight(600));
     font.setItalic(false);
     font.setUnderline(false);
@@ -286,14 +289,14 @@ bool hasStatusDot(const DocMentions& directory, const QTextFormat& format) {
 
 }  // namespace
 
-QSizeF DocMentionChips::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
-    const QFontMetricsF metrics(chipFont(format));
+QSizeF DocMentionChips::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) {
+    const QFontMetricsF metrics(chipFont(format, doc));
     const qreal text = std::min(kChipMaxText, metrics.horizontalAdvance(chipText(format)));
     const qreal dot = hasStatusDot(directory, format) ? kChipDot + kChipDotGap : 0;
     return {std::ceil(text + dot + 2 * kChipPad + 2), std::ceil(metrics.height() + 4)};
 }
 
-void DocMentionChips::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+void DocMentionChips::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
                                  const QTextFormat& format) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -309,7 +312,7 @@ void DocMentionChips::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
         painter->drawEllipse(QRectF(x, chip.center().y() - kChipDot / 2, kChipDot, kChipDot));
         x += kChipDot + kChipDotGap;
     }
-    const QFont font = chipFont(format);
+    const QFont font = chipFont(format, doc);
     painter->setFont(font);
     painter->setPen(text);
     const qreal room = chip.right() - kChipPad - x + 1;
