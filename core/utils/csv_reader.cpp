@@ -26,24 +26,36 @@ QList<QStringList> splitRows(QStringView source, QChar delimiter) {
     QStringList row;
     QString cell;
     bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    // Plain characters are copied into the cell a run at a time (from `run` up to the next quote, delimiter
+    // or line end), not one by one.
+    const QStringView all(text);
+    qsizetype run = 0;
+    const auto take = [&](qsizetype end) {
+        if (end > run) cell.append(all.sliced(run, end - run));
+    };
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
         if (c == u'"') {
-            if (quoted && i + 1 < text.size() && text.at(i + 1) == u'"') {
+            take(i);
+            if (quoted && i + 1 < all.size() && all[i + 1] == u'"') {
                 cell += u'"';
                 ++i;
             } else {
                 quoted = !quoted;
             }
+            run = i + 1;
         } else if (!quoted && c == delimiter) {
+            take(i);
             row.append(std::exchange(cell, QString()));
+            run = i + 1;
         } else if (!quoted && c == u'\n') {
+            take(i);
             row.append(std::exchange(cell, QString()));
             rows.append(std::exchange(row, QStringList()));
-        } else {
-            cell += c;
+            run = i + 1;
         }
     }
+    take(all.size());
     row.append(cell);
     rows.append(row);
     return rows;

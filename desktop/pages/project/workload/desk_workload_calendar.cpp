@@ -26,7 +26,6 @@ namespace {
 constexpr int kHeader = 28;
 constexpr int kCell = 76;
 
-QString keyOf(QDate day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // The grid of weeks: paints the days, takes the focus, moves it with the arrows and picks with Space or
 // Return (or a click on a day of the period).
@@ -204,30 +203,30 @@ DeskWorkloadCalendar::DeskWorkloadCalendar(QList<WorkloadMember> members, QDate 
 }
 
 void DeskWorkloadCalendar::recompute() {
-    m_byDay.clear();
     m_counts.clear();
     m_largest = 1;
     const qint64 span = m_start.isValid() && m_end.isValid() ? m_start.daysTo(m_end) + 1 : 0;
     if (span <= 0) return;
-    // Gathered per member by day offset first, so each day's key is written once per member (a year of
-    // 200 members with 300 tasks each has hundreds of thousands of task days).
+    // The grid needs only a count per day (a year of 200 members with 300 tasks each has hundreds of
+    // thousands of task days); the tasks of a day are gathered when that day is picked.
     m_counts.fill(0, span);
-    QList<QString> keys;
-    keys.reserve(span);
-    for (qint64 i = 0; i < span; ++i) keys.push_back(keyOf(m_start.addDays(i)));
-    QList<QList<WorkloadTask>> tasksByDay(span);
-    for (const WorkloadMember& member : m_members) {
+    for (const WorkloadMember& member : std::as_const(m_members)) {
         for (const WorkloadTask& task : member.tasks) {
-            for (const QDate& day : workloadTaskDays(task, m_start, m_end)) tasksByDay[m_start.daysTo(day)].push_back(task);
-        }
-        for (qint64 i = 0; i < span; ++i) {
-            if (tasksByDay[i].isEmpty()) continue;
-            m_counts[i] += int(tasksByDay[i].size());
-            m_byDay[keys[i]][member.id].append(std::move(tasksByDay[i]));
-            tasksByDay[i] = {};
+            for (const QDate& day : workloadTaskDays(task, m_start, m_end)) ++m_counts[m_start.daysTo(day)];
         }
     }
     for (int count : std::as_const(m_counts)) m_largest = std::max(m_largest, count);
+}
+
+QHash<QString, QList<WorkloadTask>> DeskWorkloadCalendar::tasksOn(QDate day) const {
+    QHash<QString, QList<WorkloadTask>> tasks;
+    if (day < m_start || day > m_end || count(day) == 0) return tasks;
+    for (const WorkloadMember& member : m_members) {
+        for (const WorkloadTask& task : member.tasks) {
+            if (!workloadTaskDays(task, day, day).isEmpty()) tasks[member.id].append(task);
+        }
+    }
+    return tasks;
 }
 
 int DeskWorkloadCalendar::count(QDate day) const {
@@ -283,13 +282,13 @@ void DeskWorkloadCalendar::rebuildPanel() {
         title->setWrapping(true);
         column->addWidget(title);
         column->addSpacing(4);
-        const auto it = m_byDay.constFind(keyOf(m_selected));
-        if (it == m_byDay.cend()) {
+        const QHash<QString, QList<WorkloadTask>> byMember = tasksOn(m_selected);
+        if (byMember.isEmpty()) {
             column->addWidget(label(l10n.deskPwCalNone(), 13, 400, &TlColors::text3));
         } else {
             for (const WorkloadMember& member : m_members) {
-                const auto tasks = it->constFind(member.id);
-                if (tasks == it->cend()) continue;
+                const auto tasks = byMember.constFind(member.id);
+                if (tasks == byMember.cend()) continue;
                 auto* head = new QWidget;
                 auto* headRow = new QHBoxLayout(head);
                 headRow->setContentsMargins(0, 6, 0, 0);

@@ -27,9 +27,8 @@ public:
     // The day marked as today (the page's clock); the system date until set.
     QDate today() const { return m_today; }
     void setToday(QDate day);
-    // Day key -> member id -> that member's tasks on the day.
-    using ByDay = QHash<QString, QHash<QString, QList<WorkloadTask>>>;
-    const ByDay& byDay() const { return m_byDay; }
+    // Member id -> that member's tasks on `day` (members without a task that day are left out).
+    QHash<QString, QList<WorkloadTask>> tasksOn(QDate day) const;
     int count(QDate day) const;
     int largestCount() const { return m_largest; }
     QDate start() const { return m_start; }
@@ -50,7 +49,6 @@ private:
     std::function<void(const QString&)> m_openTask;
     QDate m_selected;
     QDate m_today = QDate::currentDate();
-    ByDay m_byDay;
     QList<int> m_counts;  // task entries per day of the period, by offset from the start
     int m_largest = 1;
     QBoxLayout* m_layout = nullptr;
