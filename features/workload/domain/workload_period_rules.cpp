@@ -145,16 +145,23 @@ QDate dayOf(const std::optional<QString>& text) {
 
 }  // namespace
 
-QList<QDate> workloadTaskDays(const WorkloadTask& task, QDate first, QDate last) {
+std::optional<std::pair<QDate, QDate>> workloadTaskSpan(const WorkloadTask& task, QDate first, QDate last) {
     const QDate start = dayOf(task.start);
     const QDate end = dayOf(task.end);
     const QDate from = start.isValid() ? start : end;
     const QDate to = end.isValid() ? end : start;
-    QList<QDate> days;
-    if (!from.isValid() || to < from || !first.isValid() || !last.isValid()) return days;
+    if (!from.isValid() || to < from || !first.isValid() || !last.isValid()) return std::nullopt;
     const QDate begin = std::max(from, first);
     const QDate stop = std::min(to, last);
-    for (QDate day = begin; day <= stop; day = day.addDays(1)) days.push_back(day);
+    if (stop < begin) return std::nullopt;
+    return std::pair{begin, stop};
+}
+
+QList<QDate> workloadTaskDays(const WorkloadTask& task, QDate first, QDate last) {
+    QList<QDate> days;
+    const auto span = workloadTaskSpan(task, first, last);
+    if (!span) return days;
+    for (QDate day = span->first; day <= span->second; day = day.addDays(1)) days.push_back(day);
     return days;
 }
 

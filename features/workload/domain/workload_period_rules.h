@@ -4,6 +4,8 @@
 // scale, and the days a task counts on in the calendar. All day arithmetic is on QDate, so a clock
 // change never shortens a day.
 #include <QDate>
+#include <optional>
+#include <utility>
 #include <QList>
 #include <QLocale>
 #include <QSet>
@@ -86,6 +88,8 @@ double projectWlChartMax(ProjectWlChartKind kind, const QList<ProjectWlChartRow>
 // lone start or end is one day) that lie in the period. No days when neither date reads or the end lies
 // before the start.
 QList<QDate> workloadTaskDays(const WorkloadTask& task, QDate first, QDate last);
+// The same days as a range: the first and the last (none when there are none).
+std::optional<std::pair<QDate, QDate>> workloadTaskSpan(const WorkloadTask& task, QDate first, QDate last);
 // The first day of each week row of the calendar of a period (Mondays).
 QList<QDate> projectWlCalendarWeeks(QDate first, QDate last);
 

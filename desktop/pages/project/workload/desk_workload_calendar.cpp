@@ -204,27 +204,43 @@ DeskWorkloadCalendar::DeskWorkloadCalendar(QList<WorkloadMember> members, QDate 
 
 void DeskWorkloadCalendar::recompute() {
     m_counts.clear();
+    m_spans.clear();
     m_largest = 1;
     const qint64 span = m_start.isValid() && m_end.isValid() ? m_start.daysTo(m_end) + 1 : 0;
     if (span <= 0) return;
     // The grid needs only a count per day (a year of 200 members with 300 tasks each has hundreds of
-    // thousands of task days); the tasks of a day are gathered when that day is picked.
-    m_counts.fill(0, span);
-    for (const WorkloadMember& member : std::as_const(m_members)) {
-        for (const WorkloadTask& task : member.tasks) {
-            for (const QDate& day : workloadTaskDays(task, m_start, m_end)) ++m_counts[m_start.daysTo(day)];
+    // thousands of task days): each task's range is read once and the counts are summed from the
+    // ranges' edges. The tasks of a day are gathered from the ranges when that day is picked.
+    QList<int> edges(span + 1, 0);
+    for (qsizetype m = 0; m < m_members.size(); ++m) {
+        const QList<WorkloadTask>& tasks = m_members.at(m).tasks;
+        for (qsizetype t = 0; t < tasks.size(); ++t) {
+            const auto days = workloadTaskSpan(tasks.at(t), m_start, m_end);
+            if (!days) continue;
+            const qint64 from = m_start.daysTo(days->first);
+            const qint64 to = m_start.daysTo(days->second);
+            m_spans.push_back({m, t, from, to});
+            ++edges[from];
+            --edges[to + 1];
         }
     }
-    for (int count : std::as_const(m_counts)) m_largest = std::max(m_largest, count);
+    m_counts.resize(span);
+    int running = 0;
+    for (qint64 i = 0; i < span; ++i) {
+        running += edges.at(i);
+        m_counts[i] = running;
+        m_largest = std::max(m_largest, running);
+    }
 }
 
 QHash<QString, QList<WorkloadTask>> DeskWorkloadCalendar::tasksOn(QDate day) const {
     QHash<QString, QList<WorkloadTask>> tasks;
     if (day < m_start || day > m_end || count(day) == 0) return tasks;
-    for (const WorkloadMember& member : m_members) {
-        for (const WorkloadTask& task : member.tasks) {
-            if (!workloadTaskDays(task, day, day).isEmpty()) tasks[member.id].append(task);
-        }
+    const qint64 at = m_start.daysTo(day);
+    for (const TaskSpan& span : m_spans) {
+        if (at < span.from || at > span.to) continue;
+        const WorkloadMember& member = m_members.at(span.member);
+        tasks[member.id].append(member.tasks.at(span.task));
     }
     return tasks;
 }

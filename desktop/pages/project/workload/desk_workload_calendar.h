@@ -50,6 +50,14 @@ private:
     QDate m_selected;
     QDate m_today = QDate::currentDate();
     QList<int> m_counts;  // task entries per day of the period, by offset from the start
+    // Each task's days in the period as offsets from the start, read once per rebuild.
+    struct TaskSpan {
+        qsizetype member;
+        qsizetype task;
+        qint64 from;
+        qint64 to;
+    };
+    QList<TaskSpan> m_spans;
     int m_largest = 1;
     QBoxLayout* m_layout = nullptr;
     QWidget* m_grid = nullptr;
