@@ -138,9 +138,24 @@ double projectWlChartMax(ProjectWlChartKind kind, const QList<ProjectWlChartRow>
 
 namespace {
 
+// The day of a "yyyy-MM-dd..." text (the date part of a date or an instant); invalid when it does not read
+// or the day does not exist. Read by hand: a year's calendar reads hundreds of thousands of them.
 QDate dayOf(const std::optional<QString>& text) {
-    if (!text) return {};
-    return QDate::fromString(text->left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!text || text->size() < 10) return {};
+    const QStringView head = QStringView(*text).left(10);
+    const auto number = [head](qsizetype from, qsizetype count, int& out) {
+        out = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = head[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            out = out * 10 + int(c - u'0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0;
+    if (head[4] != u'-' || head[7] != u'-' || !number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day))
+        return {};
+    return QDate(year, month, day);
 }
 
 }  // namespace

@@ -188,6 +188,15 @@ TEST(ProjectWorkloadCalendar, TaskDaysWithinThePeriod) {
     EXPECT_TRUE(workloadTaskDays(task(QStringLiteral("2024-06-05"), s3), d(2024, 6, 3), d(2024, 6, 9)).isEmpty());
     EXPECT_TRUE(workloadTaskDays(task(std::nullopt, std::nullopt), d(2024, 6, 3), d(2024, 6, 9)).isEmpty());
     EXPECT_TRUE(workloadTaskDays(task(QStringLiteral("soon"), std::nullopt), d(2024, 6, 3), d(2024, 6, 9)).isEmpty());
+    // Dates are read from the first ten characters: an instant counts on its day; a day that does not exist,
+    // other separators or a short text do not read.
+    for (const auto& [text, reads] : {std::pair{"2024-06-04T23:30:00Z", true}, {"2024-06-31", false},
+                                      {"2024/06/04", false}, {"2024-6-4", false}, {"2024-06-0x", false},
+                                      {"+024-06-04", false}}) {
+        EXPECT_EQ(workloadTaskDays(task(QString::fromLatin1(text), std::nullopt), d(2024, 6, 1), d(2024, 6, 30)).size(),
+                  reads ? 1 : 0)
+            << text;
+    }
     // A task over three years still counts at its end, far past 800 days from its start.
     const QList<QDate> december =
         workloadTaskDays(task(QStringLiteral("2024-01-01"), QStringLiteral("2026-12-31")), d(2026, 12, 1),
