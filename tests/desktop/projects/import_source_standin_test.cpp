@@ -4,20 +4,15 @@
 // deletes the project the run made, and a failed job announced with the service's text.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-
 #include "core/state/state.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
-#include "core/widgets/tl_overlay.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/import_source_dialog.h"
 #include "features/auth/application/social_sign_in.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -25,46 +20,20 @@ namespace {
 using render::ScreenSession;
 using Field = ImportSourceDialog::Field;
 
-class ImportSourceStandin : public ::testing::Test {
+class ImportSourceStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 900);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/all-projects"));
-        return session;
-    }
-    static QString shotPath(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/all-projects"),
+                            .theme = theme,
+                            .locale = locale,
+                            .size = QSize(1400, 900)});
     }
     static QWidget* projectsPage(ScreenSession& session) { return session.window()->findChild<DeskProjectsPage*>(); }
-    static ImportSourceDialog* dialogOf(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        TlOverlayRoute* top = host ? host->top() : nullptr;
-        return top ? top->findChild<ImportSourceDialog*>() : nullptr;
-    }
+    static ImportSourceDialog* dialogOf(ScreenSession& session) { return inTop<ImportSourceDialog>(session); }
     // Settles until `done` holds, for at most `ms`.
     static bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int ms = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms) return false;
-            session.settle();
-        }
-        return true;
+        return settleFor(session, done, ms);
     }
     // The requests that change something, each as its method and path with the job's id left out.
     static QStringList pathsOf(const QList<test::StandinRequest>& requests) {
@@ -83,8 +52,6 @@ protected:
         const QList<test::StandinRequest> sent = standin->requests(path, "POST");
         return sent.size() == 1 ? sent.first().body : QByteArray("(" + QByteArray::number(sent.size()) + " requests)");
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ImportSourceStandin, StepsRenderedAndAJiraImport) {
@@ -95,7 +62,7 @@ TEST_F(ImportSourceStandin, StepsRenderedAndAJiraImport) {
         ImportSourceDialog* dialog = dialogOf(*session);
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(dialog->primaryButton()->isVisible());
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-source-choice-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-source-choice-%1-de.png").arg(theme))));
 
         dialog->choose(ImportSource::trello);  // not offered yet
         EXPECT_FALSE(dialog->source());
@@ -109,7 +76,7 @@ TEST_F(ImportSourceStandin, StepsRenderedAndAJiraImport) {
         ASSERT_TRUE(dialog->errorLine());
         EXPECT_FALSE(dialog->isSelecting());
         EXPECT_TRUE(pathsOf(standin->requests()).isEmpty()) << "nothing is sent before the checks pass";
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-source-jira-error-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-source-jira-error-%1-de.png").arg(theme))));
 
         dialog->setField(Field::jiraDomain, QStringLiteral(" https://Acme.Atlassian.net/jira/projects "));
         dialog->connectSource();
@@ -121,9 +88,9 @@ TEST_F(ImportSourceStandin, StepsRenderedAndAJiraImport) {
         EXPECT_EQ(onlyBody(QStringLiteral("/api/v1/imports/*/auth/jira/validate")),
                   QByteArray(R"({"token":"jira-secret","email":"me@acme.com","domain":"acme.atlassian.net"})"));
         session->settle();
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-source-select-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-source-select-%1-de.png").arg(theme))));
         if (theme == u"dark") {
-            if (TlOverlayHost* host = TlOverlayHost::find(session->window()); host && host->top()) host->top()->close();
+            if (TlOverlayRoute* top = topOverlay(*session)) top->close();
             EXPECT_FALSE(test::waitFor(std::move(flow)));
             continue;
         }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QScrollArea>
 
@@ -23,40 +22,23 @@
 #include "features/tasks/application/board_columns.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/tasks_api.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
 
 using render::ScreenSession;
 
-class ImportWizardStandin : public ::testing::Test {
+class ImportWizardStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 900);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/all-projects"));
-        return session;
-    }
-    static QString shotPath(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/all-projects"),
+                            .theme = theme,
+                            .locale = locale,
+                            .size = QSize(1400, 900)});
     }
     static QWidget* projectsPage(ScreenSession& session) { return session.window()->findChild<DeskProjectsPage*>(); }
     static QString firstProjectId(ScreenSession& session) {
@@ -72,11 +54,7 @@ protected:
         }
         return QString();
     }
-    static ImportTasksDialog* wizardOf(ScreenSession& session) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        TlOverlayRoute* top = host ? host->top() : nullptr;
-        return top ? top->findChild<ImportTasksDialog*>() : nullptr;
-    }
+    static ImportTasksDialog* wizardOf(ScreenSession& session) { return inTop<ImportTasksDialog>(session); }
     static CsvFileRead fixtureFile(const QString& name = QStringLiteral("import_tasks.csv")) {
         return readCsvFileNow(PickedFile{.path = name, .bytes = test::fixture(QStringLiteral("projects/import_tasks.csv"))});
     }
@@ -97,11 +75,9 @@ protected:
     }
 
     static void topOverlayClose(ScreenSession& session) {
-        if (TlOverlayHost* host = TlOverlayHost::find(session.window()); host && host->top()) host->top()->close();
+        if (TlOverlayRoute* top = topOverlay(session)) top->close();
         session.settle();
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
@@ -118,7 +94,7 @@ TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
         session->settle();
         EXPECT_EQ(wizard->fileName(), QStringLiteral("Harbour.CSV"));
         EXPECT_EQ(wizard->steps(), (QList<int>{0, 1, 2, 3}));
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-file-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-file-%1-sq.png").arg(theme))));
 
         // Another ending is refused and the file read before stays.
         wizard->takeFile(readCsvFileNow(PickedFile{.path = QStringLiteral("plan.xlsx"), .bytes = QByteArray("x")}));
@@ -134,7 +110,7 @@ TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
         EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("To Do")), QStringLiteral("To do"));
         EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("In Progress")), QStringLiteral("In progress"));
         EXPECT_EQ(wizard->statusMapping().value(QStringLiteral("Blocked")), QString());
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-statuses-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-statuses-%1-sq.png").arg(theme))));
         wizard->next();
         session->settle();
         EXPECT_EQ(wizard->step(), int(csvStepPeople));
@@ -142,11 +118,11 @@ TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
         EXPECT_EQ(wizard->emails().value(QStringLiteral("Ann Weber")), QString());
         wizard->setAddPeople(true);
         session->settle();
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-people-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-people-%1-sq.png").arg(theme))));
         wizard->next();
         session->settle();
         EXPECT_EQ(wizard->step(), int(csvStepReview));
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-csv-review-%1-sq.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-review-%1-sq.png").arg(theme))));
         if (theme == u"dark") {
             topOverlayClose(*session);
             test::waitFor(std::move(flow));
@@ -166,7 +142,7 @@ TEST_F(ImportWizardStandin, FourStepsRenderedAndAnImportIntoAProject) {
         ASSERT_EQ(ingest.size(), 1);
         const QByteArray body = ingest.first().body;
         {
-            QFile out(shotPath(QStringLiteral("import-csv-ingest-body.json")));
+            QFile out(screenFile(QStringLiteral("import-csv-ingest-body.json")));
             if (out.open(QIODevice::WriteOnly)) out.write(body);
         }
         EXPECT_EQ(body, test::fixture(QStringLiteral("projects/import_ingest_body.json")).trimmed());
@@ -275,24 +251,23 @@ TEST_F(ImportWizardStandin, FieldMappingRendered) {
         auto shown = showImportFieldMapping(session->window(), [](QList<ImportFieldMapping>) -> QCoro::Task<> { co_return; },
                                             proposed, QStringLiteral("Asana"));
         session->settle();
-        TlOverlayHost* host = TlOverlayHost::find(session->window());
-        ImportFieldMappingDialog* dialog = host && host->top() ? host->top()->findChild<ImportFieldMappingDialog*>() : nullptr;
+        ImportFieldMappingDialog* dialog = inTop<ImportFieldMappingDialog>(*session);
         ASSERT_NE(dialog, nullptr);
         dialog->includeSwitch(1)->setFocus();
         session->settle();
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-field-mapping-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-field-mapping-%1-de.png").arg(theme))));
         // The end of the list (a custom field to be made) with the menu of its last row open.
         TlButtonBase* last = dialog->targetButton(int(proposed.size()) - 1);
         auto* list = dialog->findChild<QScrollArea*>(QStringLiteral("rows"));
         ASSERT_NE(list, nullptr);
         list->ensureWidgetVisible(dialog->rowWidget(int(proposed.size()) - 1));
         session->settle();
-        EXPECT_TRUE(session->render().save(shotPath(QStringLiteral("import-field-mapping-end-%1-de.png").arg(theme))));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-field-mapping-end-%1-de.png").arg(theme))));
         last->click();
         session->settle();
         TlPopover* menu = TlPopover::openFor(last);
         ASSERT_NE(menu, nullptr);
-        EXPECT_TRUE(menu->grab().save(shotPath(QStringLiteral("import-field-mapping-menu-%1-de.png").arg(theme))));
+        EXPECT_TRUE(menu->grab().save(screenFile(QStringLiteral("import-field-mapping-menu-%1-de.png").arg(theme))));
         menu->close();
         session->settle();
         topOverlayClose(*session);
