@@ -3,12 +3,10 @@
 // keeping the open members.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "desktop/pages/project/insights/desk_project_insights.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
@@ -17,29 +15,14 @@ using render::ScreenSession;
 
 const QString kInsightsProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class InsightsStandinTest : public ::testing::Test {
+class InsightsStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 900);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kInsightsProject + QStringLiteral("?tab=project-insights-member-overview"));
-        return session;
-    }
-    static QString insightsFile(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/") + kInsightsProject +
+                                        QStringLiteral("?tab=project-insights-member-overview"),
+                            .theme = theme,
+                            .locale = locale,
+                            .size = QSize(1400, 900)});
     }
     // The rows of members with tasks, which open their task list.
     static QList<QWidget*> openableRows(DeskProjectInsights* tab) {
@@ -49,8 +32,6 @@ protected:
                 rows << w;
         return rows;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(InsightsStandinTest, SegmentsInBothThemesAndLanguages) {
@@ -60,7 +41,7 @@ TEST_F(InsightsStandinTest, SegmentsInBothThemesAndLanguages) {
             auto* tab = session->window()->findChild<DeskProjectInsights*>();
             ASSERT_NE(tab, nullptr);
             session->settle();
-            EXPECT_TRUE(session->render().save(insightsFile(QStringLiteral("insights-overview-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("insights-overview-%1-%2.png").arg(theme, locale))));
             tab->setSegment(DeskProjectInsights::Segment::members);
             session->settle();
             const QList<QWidget*> rows = openableRows(tab);
@@ -69,10 +50,10 @@ TEST_F(InsightsStandinTest, SegmentsInBothThemesAndLanguages) {
             tab->toggleMember(member);
             session->settle();
             EXPECT_TRUE(tab->expandedMembers().contains(member));
-            EXPECT_TRUE(session->render().save(insightsFile(QStringLiteral("insights-members-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("insights-members-%1-%2.png").arg(theme, locale))));
             tab->setSegment(DeskProjectInsights::Segment::tasks);
             session->settle();
-            EXPECT_TRUE(session->render().save(insightsFile(QStringLiteral("insights-tasks-%1-%2.png").arg(theme, locale))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("insights-tasks-%1-%2.png").arg(theme, locale))));
         }
     }
 }

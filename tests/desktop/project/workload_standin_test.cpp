@@ -4,7 +4,6 @@
 // 1000 px the level pills keep their text.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "desktop/pages/project/workload/desk_project_workload.h"
@@ -14,8 +13,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
-#include "tests/render/screen_session.h"
-#include "tests/support/standin_client.h"
+#include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
 namespace {
@@ -24,29 +22,13 @@ using render::ScreenSession;
 
 const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
-class WorkloadStandinTest : public ::testing::Test {
+class WorkloadStandinTest : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale, QSize size = QSize(1400, 900)) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = size;
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=workload"));
-        return session;
-    }
-    static QString file(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=workload"),
+                            .theme = theme,
+                            .locale = locale,
+                            .size = size});
     }
     static QList<QWidget*> memberRows(DeskProjectWorkload* tab) {
         QList<QWidget*> rows;
@@ -62,8 +44,6 @@ protected:
             if (w->isVisible()) images << w->grab().toImage();
         return images;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
@@ -102,7 +82,7 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             QWidget* again = tab->findChild<QWidget*>(QStringLiteral("member:") + first);
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(session->window()->focusWidget(), again);
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-table-%1.png").arg(suffix))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-table-%1.png").arg(suffix))));
 
 
             tab->setView(ProjectWlView::chart);
@@ -110,11 +90,11 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             auto* chart = tab->findChild<DeskWorkloadChart*>();
             ASSERT_NE(chart, nullptr);
             EXPECT_FALSE(chart->legend()->isVisible());
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-chart-%1.png").arg(suffix))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-chart-%1.png").arg(suffix))));
             chart->setKind(ProjectWlChartKind::comparison);
             session->settle();
             EXPECT_TRUE(chart->legend()->isVisible());
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-compare-%1.png").arg(suffix))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-compare-%1.png").arg(suffix))));
 
             tab->setView(ProjectWlView::calendar);
             session->settle();
@@ -131,7 +111,7 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             EXPECT_EQ(calendar->selectedDay(), QDate(2026, 1, 15));
             EXPECT_GT(calendar->count(QDate(2026, 1, 15)), 0);
             EXPECT_FALSE(calendar->panel()->findChildren<QWidget*>().isEmpty());
-            EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-calendar-%1.png").arg(suffix))));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-calendar-%1.png").arg(suffix))));
 
             // A filter that keeps nobody: the no-match view, with both filters still offered.
             tab->setMemberFilter({QStringLiteral("nobody")});
@@ -166,7 +146,7 @@ TEST_F(WorkloadStandinTest, LevelPillsKeepTheirTextOnANarrowWindow) {
     ASSERT_NE(heading, nullptr);
     for (QWidget* meter : tab->findChildren<QWidget*>(QStringLiteral("utilisation")))
         if (meter->isVisible()) EXPECT_EQ(meter->mapTo(tab, QPoint()).x(), heading->mapTo(tab, QPoint()).x());
-    EXPECT_TRUE(session->render().save(file(QStringLiteral("workload-table-1000-light-de.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-table-1000-light-de.png"))));
 }
 
 }  // namespace
