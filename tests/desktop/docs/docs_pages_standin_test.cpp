@@ -3,7 +3,6 @@
 // made elsewhere raises the conflict banner; rendered to PNG in light and dark, English and German.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QPainter>
 #include <QLineEdit>
 #include <QTest>
@@ -31,9 +30,8 @@
 #include "features/docs/presentation/doc_editor.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
-#include "tests/render/screen_session.h"
+#include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/standin_client.h"
 
 namespace tallowen {
 namespace {
@@ -48,30 +46,11 @@ bool isCurrent(const QWidget* widget) {
     return !(widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden());
 }
 
-class DocsPagesStandin : public ::testing::Test {
+class DocsPagesStandin : public render::StandinScreenTest {
 protected:
-    void SetUp() override {
-        ScreenSession::installSettleDriver();
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-    }
     std::unique_ptr<ScreenSession> start(const QString& location, const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        render::SessionOptions options;
-        options.standin = standin->baseUrl();
-        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-        options.theme = theme;
-        options.locale = locale;
-        options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(location);
-        return session;
-    }
-    static QString pngPath(const QString& name) {
-        const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
+        return startScreen({.location = location, .theme = theme, .locale = locale});
     }
     static DeskDocs* docsOf(ScreenSession& session) { return session.window()->findChild<DeskDocs*>(); }
     static QString idTitled(const QList<DocSummary>& pages, const QString& title) {
@@ -104,9 +83,9 @@ protected:
 
     // A button of the top dialog with that text.
     static TlButton* dialogButton(ScreenSession& session, const QString& text) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        if (!host || !host->top()) return nullptr;
-        for (TlButton* button : host->top()->findChildren<TlButton*>())
+        TlOverlayRoute* top = topOverlay(session);
+        if (!top) return nullptr;
+        for (TlButton* button : top->findChildren<TlButton*>())
             if (button->text() == text) return button;
         return nullptr;
     }
@@ -132,8 +111,6 @@ protected:
             if (row.depth == 1) titles << row.page.title;
         return titles;
     }
-
-    std::optional<test::StandinClient> standin;
 };
 
 TEST_F(DocsPagesStandin, TheTabOpensTheFirstPageSavesBeforeSwitchingAndShowsAConflict) {
@@ -163,7 +140,7 @@ TEST_F(DocsPagesStandin, TheTabOpensTheFirstPageSavesBeforeSwitchingAndShowsACon
     session->go(QStringLiteral("/projects/%1?tab=docs&doc=%2").arg(kDocsProject, first));
     EXPECT_EQ(docsOf(*session), docs);
     EXPECT_EQ(docs->current()->summary.id, first);
-    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-tab-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-tab-light-en.png"))));
 
     // Another user saves the page; the next save meets the newer version: banner, and the page stays.
     ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
@@ -174,7 +151,7 @@ TEST_F(DocsPagesStandin, TheTabOpensTheFirstPageSavesBeforeSwitchingAndShowsACon
     ASSERT_TRUE(docs->conflict());
     EXPECT_TRUE(docs->conflictBanner()->isVisible());
     EXPECT_EQ(docs->saveLabel()->text(), "Needs reload");
-    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-conflict-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-conflict-light-en.png"))));
 }
 
 TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
@@ -186,7 +163,7 @@ TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(docs->current()->summary.id, rows.first().page.id);
     EXPECT_EQ(session->router().location(), QStringLiteral("/projects/docs?doc=") + rows.first().page.id);
-    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-team-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-team-light-en.png"))));
 
     // A task mention opens the task in a 600 px side panel over the page; closing it keeps the page.
     auto* team = session->window()->findChild<DeskTeamDocsPage*>();
@@ -203,7 +180,7 @@ TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
     EXPECT_EQ(team->sidePanel()->preferredWidth(), 600);
     ASSERT_TRUE(team->panel());
     EXPECT_EQ(team->panel()->second, withTask.mentions.tasks.keys().first());
-    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-team-task-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-team-task-light-en.png"))));
     emit team->sidePanel()->closeRequested();
     session->settle();
     EXPECT_FALSE(team->panel());
@@ -252,7 +229,7 @@ TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove)
     ASSERT_NE(docs->rowMenu(), nullptr);
     EXPECT_TRUE(entry(docs, "Move up")->isEnabled());
     EXPECT_TRUE(entry(docs, "Move down")->isEnabled());
-    EXPECT_TRUE(withMenu(*session, docs).save(pngPath(QStringLiteral("docs-row-menu-light-en.png"))));
+    EXPECT_TRUE(withMenu(*session, docs).save(screenFile(QStringLiteral("docs-row-menu-light-en.png"))));
     entry(docs, "Duplicate")->click();
     session->settle();
     EXPECT_EQ(docs->rowMenu(), nullptr);
@@ -317,7 +294,7 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     ASSERT_TRUE(docs->results());
     ASSERT_FALSE(docs->results()->isEmpty());
     EXPECT_EQ(docs->rowOf(indexes), nullptr);  // the results replace the tree
-    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-search-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-search-light-en.png"))));
     QPushButton* hit = nullptr;
     for (QPushButton* button : docs->findChildren<QPushButton*>())
         if (isCurrent(button) && button->accessibleName() == "Indexes") hit = button;
@@ -397,7 +374,7 @@ TEST_F(DocsPagesStandin, DeletingTheOpenPageOpensTheFirstAndADoubleStarSendsOnce
     QTest::keyClick(docs->rowOf(meetings), Qt::Key_Delete);
     QTest::qWait(50);
     TlButton* confirm = nullptr;
-    for (TlButton* button : TlOverlayHost::find(session->window())->top()->findChildren<TlButton*>())
+    for (TlButton* button : topOverlay(*session)->findChildren<TlButton*>())
         if (button->text() == "Delete") confirm = button;
     ASSERT_NE(confirm, nullptr);
     confirm->click();
@@ -434,7 +411,7 @@ TEST_F(DocsPagesStandin, RowButtonsShowOnHoverAndFocusAndDraggingRowsMovesPages)
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(row, &enter);
     EXPECT_FALSE(row->menuButton()->isHidden());
-    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-row-hover-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-row-hover-light-en.png"))));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(row, &leave);
     EXPECT_TRUE(row->menuButton()->isHidden());
@@ -500,11 +477,7 @@ TEST_F(DocsPagesStandin, RowButtonsShowOnHoverAndFocusAndDraggingRowsMovesPages)
 }
 
 TEST_F(DocsPagesStandin, TheServiceDownShowsTheErrorViewAndRetryRecovers) {
-    render::SessionOptions options;
-    options.standin = standin->baseUrl();
-    options.user = ScreenSession::emailOf(QStringLiteral("owner"));
-    options.size = QSize(1400, 860);
-    auto session = ScreenSession::start(options);
+    auto session = startScreen({});
     ASSERT_TRUE(standin->setDown(true));
     session->go(QStringLiteral("/projects/docs"));
     DeskDocs* docs = docsOf(*session);
@@ -513,7 +486,7 @@ TEST_F(DocsPagesStandin, TheServiceDownShowsTheErrorViewAndRetryRecovers) {
     auto* error = qobject_cast<TlErrorState*>(docs->stateView());
     ASSERT_NE(error, nullptr);
     ASSERT_NE(error->retryButton(), nullptr);
-    EXPECT_TRUE(session->render().save(pngPath(QStringLiteral("docs-down-light-en.png"))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-down-light-en.png"))));
 
     ASSERT_TRUE(standin->setDown(false));
     error->retryButton()->click();
@@ -654,7 +627,7 @@ TEST_F(DocsPagesStandin, TheOutlineListsTheHeadingsAndRevealsTheChosenOne) {
     EXPECT_EQ(entries, QStringList({"Goals", "Open questions"}));
     ASSERT_NE(questions, nullptr);
     EXPECT_TRUE(questions->styleSheet().contains("padding:0 12px 0 24px")) << questions->styleSheet().toStdString();
-    EXPECT_TRUE(withMenu(*session, docs).save(pngPath(QStringLiteral("docs-outline-light-en.png"))));
+    EXPECT_TRUE(withMenu(*session, docs).save(screenFile(QStringLiteral("docs-outline-light-en.png"))));
     QTest::keyClick(menu->focusWidget(), Qt::Key_Down);
     QTest::keyClick(menu->focusWidget(), Qt::Key_Return);
     session->settle();
@@ -687,25 +660,25 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
         auto tab = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject), theme, locale);
         DeskDocs* docs = docsOf(*tab);
         ASSERT_NE(docs, nullptr);
-        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-tab-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-tab-%1-%2.png").arg(theme, locale))));
         rightClick(docs->rowOf(idTitled(docs->pages(), QStringLiteral("Onboarding guide"))));
         tab->settle();
-        EXPECT_TRUE(withMenu(*tab, docs).save(pngPath(QStringLiteral("docs-menu-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(withMenu(*tab, docs).save(screenFile(QStringLiteral("docs-menu-%1-%2.png").arg(theme, locale))));
         if (docs->rowMenu()) docs->rowMenu()->close();
         tab->settle();
         docs->toggleOutlineMenu();
         tab->settle();
-        EXPECT_TRUE(withMenu(*tab, docs).save(pngPath(QStringLiteral("docs-outline-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(withMenu(*tab, docs).save(screenFile(QStringLiteral("docs-outline-%1-%2.png").arg(theme, locale))));
         if (docs->outlineMenu()) docs->outlineMenu()->close();
         tab->settle();
         // A row under the pointer, then a drag in progress over another row, 40 px to the right.
         DocsPageRow* meetings = pageRow(docs, idTitled(docs->pages(), QStringLiteral("Meeting notes")));
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(meetings, &enter);
-        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-hover-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-hover-%1-%2.png").arg(theme, locale))));
         DocsPageRow* weekly = pageRow(docs, idTitled(docs->pages(), QStringLiteral("Weekly sync")));
         dragRow(weekly, pageRow(docs, idTitled(docs->pages(), QStringLiteral("Onboarding guide"))), 40, false);
-        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-drag-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-drag-%1-%2.png").arg(theme, locale))));
         QTest::keyClick(weekly, Qt::Key_Escape);
         // The conflict banner.
         const QString open = docs->current()->summary.id;
@@ -714,15 +687,15 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
         docs->open(idTitled(docs->pages(), QStringLiteral("Meeting notes")));
         tab->settle();
         EXPECT_TRUE(docs->conflict());
-        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-conflict-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-conflict-%1-%2.png").arg(theme, locale))));
         docs->searchField()->lineEdit()->setText(QStringLiteral("sync"));
         docs->search(QStringLiteral("sync"));
         tab->settle();
-        EXPECT_TRUE(tab->render().save(pngPath(QStringLiteral("docs-search-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-search-%1-%2.png").arg(theme, locale))));
         tab.reset();
         auto team = start(QStringLiteral("/projects/docs"), theme, locale);
         ASSERT_NE(docsOf(*team), nullptr);
-        EXPECT_TRUE(team->render().save(pngPath(QStringLiteral("docs-team-%1-%2.png").arg(theme, locale))));
+        EXPECT_TRUE(team->render().save(screenFile(QStringLiteral("docs-team-%1-%2.png").arg(theme, locale))));
     }
 }
 
