@@ -34,6 +34,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/pages/projects/import_wizard_frame.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/files/application/tool_import_run.h"
 #include "l10n/gen/app_localizations.h"
@@ -146,41 +147,23 @@ ImportSourceDialog::ImportSourceDialog(Container& container, ImportFieldReview r
     : QWidget(parent), m_container(container), m_review(std::move(review)) {
     setObjectName(QStringLiteral("importSourceDialog"));
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* content = new QWidget;
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(12);
-    auto* body = new QWidget;
-    m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
-    outer->addWidget(body);
     m_errorLabel = text(QString(), &TlColors::redText);
-    m_errorLabel->setObjectName(QStringLiteral("errorLine"));
-    m_errorLabel->hide();
-    outer->addWidget(m_errorLabel);
+    const ImportWizardBody body = importWizardBody(m_errorLabel);
+    m_column = body.column;
 
-    m_back = new TlButton(l10n.impwPrevious(), TlButtonVariant::outline);
-    m_back->setObjectName(QStringLiteral("back"));
-    m_back->setCompact(true);
+    m_back = importWizardButton(l10n.impwPrevious(), TlButtonVariant::outline, QStringLiteral("back"));
     connect(m_back, &TlButton::clicked, this, [this] { back(); });
-    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_cancel->setCompact(true);
+    m_cancel = importWizardButton(l10n.cancel(), TlButtonVariant::outline, QStringLiteral("cancel"));
     connect(m_cancel, &TlButton::clicked, this, [this] {
         if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant());
     });
-    m_primary = new TlButton(QString(), TlButtonVariant::primary);
-    m_primary->setObjectName(QStringLiteral("primary"));
-    m_primary->setCompact(true);
+    m_primary = importWizardButton(QString(), TlButtonVariant::primary, QStringLiteral("primary"));
     connect(m_primary, &TlButton::clicked, this, [this] {
         if (m_selecting) startImport();
         else connectSource();
     });
-    m_frame = new TaskDialogFrame(l10n.impwImportFrom(), content, {m_back, m_cancel, m_primary}, kDialogWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = new TaskDialogFrame(l10n.impwImportFrom(), body.content, {m_back, m_cancel, m_primary}, kDialogWidth);
+    fillImportDialog(this, m_frame);
 
     m_wait = new ConsentWait(
         *container.read(clockProvider),

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/pages/projects/import_wizard_frame.h"
 #include "features/files/application/csv_import_run.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
@@ -149,40 +150,22 @@ ImportTasksDialog::ImportTasksDialog(Container& container, std::optional<QString
       m_created(std::make_shared<CsvCreatedStatuses>()) {
     setObjectName(QStringLiteral("importTasksDialog"));
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* content = new QWidget;
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(12);
-    auto* body = new QWidget;
-    m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
-    outer->addWidget(body);
     m_errorLabel = wizardText(QString(), &TlColors::redText);
-    m_errorLabel->setObjectName(QStringLiteral("errorLine"));
-    m_errorLabel->hide();
-    outer->addWidget(m_errorLabel);
+    const ImportWizardBody body = importWizardBody(m_errorLabel);
+    m_column = body.column;
 
-    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_cancel->setCompact(true);
+    m_cancel = importWizardButton(l10n.cancel(), TlButtonVariant::outline, QStringLiteral("cancel"));
     connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
-    m_back = new TlButton(l10n.back(), TlButtonVariant::outline);
-    m_back->setObjectName(QStringLiteral("back"));
-    m_back->setCompact(true);
+    m_back = importWizardButton(l10n.back(), TlButtonVariant::outline, QStringLiteral("back"));
     connect(m_back, &TlButton::clicked, this, [this] { go(-1); });
-    m_primary = new TlButton(l10n.imwNext(), TlButtonVariant::primary);
-    m_primary->setObjectName(QStringLiteral("primary"));
-    m_primary->setCompact(true);
+    m_primary = importWizardButton(l10n.imwNext(), TlButtonVariant::primary, QStringLiteral("primary"));
     m_primary->setMinimumButtonHeight(36);
     connect(m_primary, &TlButton::clicked, this, [this] {
         if (m_step == csvStepReview) runImport();
         else next();
     });
-    m_frame = new TaskDialogFrame(l10n.deskImOpenFromConfig(), content, {m_cancel, m_back, m_primary}, kWizardWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = new TaskDialogFrame(l10n.deskImOpenFromConfig(), body.content, {m_cancel, m_back, m_primary}, kWizardWidth);
+    fillImportDialog(this, m_frame);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
