@@ -1253,34 +1253,41 @@ void DocEditor::editLink() {
            });
 }
 
+namespace {
+
+// The shown name of a block kind (the toolbar's kind chip and the slash menu).
+QString kindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
+    switch (kind) {
+    case DocBlockKind::heading1: return l10n.docsHeading1();
+    case DocBlockKind::heading2: return l10n.docsHeading2();
+    case DocBlockKind::heading3: return l10n.docsHeading3();
+    case DocBlockKind::bullet: return l10n.docsBulletList();
+    case DocBlockKind::numbered: return l10n.docsNumberedList();
+    case DocBlockKind::check: return l10n.docsTaskList();
+    case DocBlockKind::quote: return l10n.docsQuote();
+    case DocBlockKind::callout: return l10n.docsCallout();
+    case DocBlockKind::code: return l10n.docsCode();
+    case DocBlockKind::divider: return l10n.docsDivider();
+    case DocBlockKind::paragraph: break;
+    }
+    return l10n.docsParagraph();
+}
+
+}  // namespace
+
 void DocEditor::syncToolbar() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const DocBlockKind kind = currentKind();
-    const auto name = [&l10n](DocBlockKind k) {
-        switch (k) {
-        case DocBlockKind::heading1: return l10n.docsHeading1();
-        case DocBlockKind::heading2: return l10n.docsHeading2();
-        case DocBlockKind::heading3: return l10n.docsHeading3();
-        case DocBlockKind::bullet: return l10n.docsBulletList();
-        case DocBlockKind::numbered: return l10n.docsNumberedList();
-        case DocBlockKind::check: return l10n.docsTaskList();
-        case DocBlockKind::quote: return l10n.docsQuote();
-        case DocBlockKind::callout: return l10n.docsCallout();
-        case DocBlockKind::code: return l10n.docsCode();
-        case DocBlockKind::divider: return l10n.docsDivider();
-        default: return l10n.docsParagraph();
-        }
-    };
     QList<DeskChoice> choices;
     for (DocBlockKind k : {DocBlockKind::paragraph, DocBlockKind::heading2, DocBlockKind::heading3,
                            DocBlockKind::bullet, DocBlockKind::numbered, DocBlockKind::check, DocBlockKind::quote,
                            DocBlockKind::code}) {
-        choices.append(DeskChoice{name(k), k == kind, [this, k] {
+        choices.append(DeskChoice{kindLabel(l10n, k), k == kind, [this, k] {
                                       setBlockKind(k);
                                       m_edit->setFocus();
                                   }});
     }
-    m_kindChip->setLabel(name(kind));
+    m_kindChip->setLabel(kindLabel(l10n, kind));
     m_kindChip->setChildren(choices);
     // On a kept line the tools have nothing to change.
     const bool kept = touchesKeptLine(m_edit->textCursor());
@@ -1376,22 +1383,6 @@ const SlashKind kSlashKinds[] = {
     {DocBlockKind::callout, "callout note info", false},
 };
 
-QString kindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
-    switch (kind) {
-    case DocBlockKind::heading1: return l10n.docsHeading1();
-    case DocBlockKind::heading2: return l10n.docsHeading2();
-    case DocBlockKind::heading3: return l10n.docsHeading3();
-    case DocBlockKind::bullet: return l10n.docsBulletList();
-    case DocBlockKind::numbered: return l10n.docsNumberedList();
-    case DocBlockKind::check: return l10n.docsTaskList();
-    case DocBlockKind::quote: return l10n.docsQuote();
-    case DocBlockKind::callout: return l10n.docsCallout();
-    case DocBlockKind::code: return l10n.docsCode();
-    case DocBlockKind::divider: return l10n.docsDivider();
-    case DocBlockKind::paragraph: break;
-    }
-    return l10n.docsParagraph();
-}
 
 constexpr int kMaxMentionItems = 8;
 
