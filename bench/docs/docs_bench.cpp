@@ -1,16 +1,18 @@
 // The documents of a team at size: 2,000 pages in trees up to five levels deep. Measures the sidebar's
 // rows (the tree in display order), one hover step of a drag (whether the drop is allowed: the moved
 // page's subtree, the target's depth), the plan of a drop over every page, and the autosave fingerprint of
-// a page of 5,000 blocks. Aim: the rows within a 16 ms frame, a hover step and a plan under 2 ms.
+// a page of 5,000 blocks (the sidebar's widgets are measured beside it). Aim: the rows within a 16 ms frame, a hover step and a plan under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include "features/docs/application/doc_autosave.h"
 #include "features/docs/application/doc_tree.h"
+#include "core/theme/tl_theme.h"
 #include "tests/support/leak_check.h"
 
 namespace {
@@ -76,13 +78,28 @@ void BM_AutosaveFingerprint(benchmark::State& state) {
 }
 BENCHMARK(BM_AutosaveFingerprint)->Unit(benchmark::kMillisecond);
 
+QWidget* g_window = nullptr;
+
 }  // namespace
 
+namespace tallowen {
+// The themed window the sidebar's list is measured in.
+QWidget* docsBenchWindow() { return g_window; }
+}  // namespace tallowen
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QWidget window;
+    auto* theme = new tallowen::TlTheme(&window);
+    theme->setReduceMotion(true);
+    window.resize(1000, 760);
+    window.show();
+    g_window = &window;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_window = nullptr;
     return tallowen::test::checkLeaksAndFinish(0);
 }

@@ -1,5 +1,6 @@
 #include "desktop/pages/docs/desk_docs.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QContextMenuEvent>
@@ -34,6 +35,7 @@
 #include "desktop/pages/docs/docs_content_editor.h"
 #include "features/docs/presentation/doc_editor.h"
 #include "desktop/pages/docs/docs_page_row.h"
+#include "desktop/pages/docs/docs_row_list.h"
 #include "core/network/network_providers.h"
 #include "features/docs/application/docs_task_ping.h"
 #include "features/docs/application/doc_save_keeper.h"
@@ -275,17 +277,17 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_search = new DeskSearchField(l10n.docsSearchPlaceholder(), QString(), 248);
     connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { search(text); });
     side->addWidget(m_search, 0, Qt::AlignHCenter);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* rowsBox = new QWidget;
-    rowsBox->setAutoFillBackground(false);
-    m_sidebarRows = new QVBoxLayout(rowsBox);
-    m_sidebarRows->setContentsMargins(10, 0, 10, 0);
-    m_sidebarRows->setSpacing(1);
-    scroll->setWidget(rowsBox);
-    side->addWidget(scroll, 1);
+    m_list = new DocsRowList;
+    m_list->setSideMargins(10, 10);
+    m_list->setSpacing(1);
+    m_list->setRowHeight(32);
+    m_list->setRowFactory([this](const QString& id) { return makeRow(id); });
+    m_list->setKeepRow([this](const QString& id) { return keepRow(id); });
+    // A drag held at an edge scrolls the list: the row under the pointer changes with it.
+    m_list->setAutoScrolled([this](QPoint at) {
+        if (!m_dragId.isEmpty()) dragMoved(m_dragId, at);
+    });
+    side->addWidget(m_list, 1);
     row->addWidget(m_sidebarBox);
     auto* rule = new DocsFill(&TlColors::border, 0);
     rule->setFixedWidth(1);
@@ -447,7 +449,9 @@ std::optional<QString> DeskDocs::currentId() const {
 
 DocSaveState DeskDocs::saveState() const { return m_autosave->state(); }
 
-QWidget* DeskDocs::rowOf(const QString& id) const { return m_rows.value(id); }
+QWidget* DeskDocs::rowOf(const QString& id) const { return m_list->rowOf(id); }
+
+QWidget* DeskDocs::revealRow(const QString& id) { return m_list->revealRow(id); }
 
 std::optional<QString> DeskDocs::projectOf(const QString& id) const {
     if (m_projectId) return m_projectId;
@@ -855,10 +859,11 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
     if (!project) co_return;
     QPointer<DeskDocs> self(this);
     const QList<DocSummary> backup = m_pages;
-    const QString focused = m_rows.key(focusWidget());
+    const QString focused = m_list->idOf(focusWidget());
     m_pages = applyDocMoves(m_pages, moves);
     buildSidebar();
-    if (QWidget* row = m_rows.value(focused)) row->setFocus();
+    if (!focused.isEmpty())
+        if (QWidget* row = m_list->revealRow(focused)) row->setFocus();
     try {
         const QList<DocSummary> answer = co_await m_api->reorder(*project, moves);
         if (!self) co_return;
@@ -875,9 +880,10 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
         m_pages = backup;
         toast(tlCatalogue(this).docsReorderFailed());
     }
-    const QString still = m_rows.key(focusWidget());
+    const QString still = m_list->idOf(focusWidget());
     buildSidebar();
-    if (QWidget* row = m_rows.value(still)) row->setFocus();
+    if (!still.isEmpty())
+        if (QWidget* row = m_list->revealRow(still)) row->setFocus();
 }
 
 void DeskDocs::dragMoved(const QString& id, QPoint globalPos) {
@@ -885,7 +891,8 @@ void DeskDocs::dragMoved(const QString& id, QPoint globalPos) {
     if (m_dragCard) m_dragCard->move(mapFromGlobal(globalPos) + QPoint(-14, -m_dragCard->height() / 2));
     // The row under the pointer takes the drop background; any row but the dragged one accepts.
     DocsPageRow* over = nullptr;
-    QWidget* rowsBox = m_sidebarRows->parentWidget();
+    m_list->dragAt(globalPos);
+    QWidget* rowsBox = m_list->widget();
     for (QWidget* at = rowsBox->childAt(rowsBox->mapFromGlobal(globalPos)); at; at = at->parentWidget()) {
         if (auto* row = qobject_cast<DocsPageRow*>(at)) {
             over = row;
@@ -909,9 +916,10 @@ void DeskDocs::dragEnded(const QString& id, QPoint globalPos, int windowX, bool 
 }
 
 void DeskDocs::endDrag() {
+    m_list->stopAutoScroll();
     if (m_dropRow) m_dropRow->setDropHover(false);
     m_dropRow = nullptr;
-    if (auto* dragged = qobject_cast<DocsPageRow*>(m_rows.value(m_dragId))) dragged->setDragged(false);
+    if (auto* dragged = qobject_cast<DocsPageRow*>(m_list->rowOf(m_dragId))) dragged->setDragged(false);
     m_dragId.clear();
     if (m_dragCard) {
         m_dragCard->hide();
@@ -984,30 +992,24 @@ void DeskDocs::buildSidebar() {
     // The rows are replaced: a drag in progress ends without a drop.
     endDrag();
     QWidget* focus = focusWidget();
-    const QString focused = m_rows.key(focus);
+    const QString focused = m_list->idOf(focus);
     // A rename in progress: its field goes with the rows; the rebuild keeps it going in the new row.
     const bool renameFocused = focus && focus->property("docsRename").toBool();
     QString renameText;
     if (renameFocused) renameText = static_cast<QLineEdit*>(focus)->text();
-    for (QLineEdit* field : m_sidebarRows->parentWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    for (QLineEdit* field : m_list->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         if (!field->property("docsRename").toBool()) continue;
         field->setProperty("docsDone", true);
         field->hide();
         field->deleteLater();
     }
-    while (QLayoutItem* item = m_sidebarRows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_rows.clear();
+    m_list->clear();
+    m_rowSources.clear();
     const auto addCaption = [this](const QString& text) {
         auto* caption = new TlLabel(text);
         caption->setFixedStyle(TlTextStyle{11.5, 700, 1.3, 0.3, {}, false}, &TlColors::text3);
         caption->setContentsMargins(8, 8, 0, 2);
-        m_sidebarRows->addWidget(caption);
+        m_list->addWidget(caption);
     };
     const auto addMuted = [this](const QString& text, bool centred) {
         auto* label = new TlLabel(text);
@@ -1015,7 +1017,7 @@ void DeskDocs::buildSidebar() {
         label->setContentsMargins(8, centred ? 24 : 0, 8, 4);
         if (centred) label->setAlignment(Qt::AlignCenter);
         label->setFixedStyle(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3);
-        m_sidebarRows->addWidget(label);
+        m_list->addWidget(label);
     };
     const auto rowStyle = [this](int indent) {
         const TlColors& c = TlContext::tl(this);
@@ -1029,46 +1031,9 @@ void DeskDocs::buildSidebar() {
         QString title = page.title.trimmed().isEmpty() ? l10n.docsUntitled() : page.title;
         const QString id = page.id;
         if (keyed) {
-            // A row of the tree: its own star, menu button and drag handle.
-            const bool favorite = m_favorites.contains(id);
-            DocsPageRow::Options options;
-            options.id = id;
-            options.title = title;
-            options.depth = depth;
-            options.selected = id == currentId();
-            options.favorite = favorite;
-            options.favoriteBusy = m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id);
-            options.starTip = favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite();
-            options.menuTip = l10n.docsPageActions();
-            options.handleTip = l10n.docsDragToReorder();
-            auto* row = new DocsPageRow(options);
-            row->setDraggable(m_renamingId != id);
-            connect(row, &QAbstractButton::clicked, this, [this, id] { selectFromSidebar(id); });
-            connect(row, &DocsPageRow::starClicked, this, [this, id] { toggleFavorite(id); });
-            connect(row, &DocsPageRow::menuClicked, this, [this, id] {
-                if (m_rowMenu && m_rowMenu->property("docsPage").toString() == id) {
-                    m_rowMenu->close();
-                } else {
-                    openRowMenu(id);
-                }
-            });
-            connect(row, &DocsPageRow::pointerDown, this, [this](int x) { m_dragStartX = x; });
-            connect(row, &DocsPageRow::dragStarted, this, [this, id, title](QPoint at) {
-                endDrag();
-                if (m_renamingId == id) return;
-                m_dragId = id;
-                if (auto* dragged = qobject_cast<DocsPageRow*>(m_rows.value(id))) dragged->setDragged(true);
-                m_dragCard = new DocsDragCard(title, this);
-                m_dragCard->show();
-                m_dragCard->raise();
-                dragMoved(id, at);
-            });
-            connect(row, &DocsPageRow::dragMoved, this, [this, id](QPoint at) { dragMoved(id, at); });
-            connect(row, &DocsPageRow::dragEnded, this,
-                    [this, id](QPoint at, int x, bool drop) { dragEnded(id, at, x, drop); });
-            row->installEventFilter(this);
-            m_rows.insert(id, row);
-            m_sidebarRows->addWidget(row);
+            // A row of the tree: made with its own star, menu button and drag handle once it is in view.
+            m_rowSources.insert(id, RowSource{page, depth});
+            m_list->addRow(id);
             return;
         }
         if (!subtitle.isEmpty()) title += QStringLiteral("  ·  ") + subtitle;
@@ -1082,13 +1047,13 @@ void DeskDocs::buildSidebar() {
             button->setChecked(id == currentId());
             selectFromSidebar(id);
         });
-        m_sidebarRows->addWidget(button);
+        m_list->addWidget(button);
     };
     const bool searching = m_query.trimmed().size() >= 2;
     if (searching) {
         // The results replace the favourites and the tree.
         if (!m_results) {
-            m_sidebarRows->addWidget(new TlSpinner(16), 0, Qt::AlignHCenter);
+            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
         } else if (m_results->isEmpty()) {
             addMuted(l10n.docsNoMatches(), true);
         } else {
@@ -1101,17 +1066,17 @@ void DeskDocs::buildSidebar() {
                 QStringList muted;
                 if (hit.projectName && !hit.projectName->isEmpty()) muted << *hit.projectName;
                 if (!hit.snippet.isEmpty()) muted << hit.snippet;
-                m_sidebarRows->addWidget(button);
+                m_list->addWidget(button);
                 for (const QString& text : muted) {
                     auto* line = new TlLabel(text);
                     line->setContentsMargins(8, 0, 8, 0);
                     line->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
-                    m_sidebarRows->addWidget(line);
+                    m_list->addWidget(line);
                 }
                 button->setAccessibleName(hit.title);
                 const QString id = hit.id;
                 connect(button, &QPushButton::clicked, this, [this, id] { selectFromSidebar(id); });
-                m_sidebarRows->addSpacing(4);
+                m_list->addSpacing(4);
             }
         }
     } else {
@@ -1121,25 +1086,25 @@ void DeskDocs::buildSidebar() {
         for (const DocTreeRow& row : docTree(m_pages))
             if (m_favorites.contains(row.page.id)) favorites.append(row.page);
         if (m_favoritesLoading) {
-            m_sidebarRows->addWidget(new TlSpinner(16), 0, Qt::AlignHCenter);
+            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
         } else if (m_favoritesFailed) {
             auto* failed = new TlLabel(l10n.docsFavoritesLoadError());
             failed->setContentsMargins(8, 0, 8, 0);
             failed->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::redText);
-            m_sidebarRows->addWidget(failed);
+            m_list->addWidget(failed);
             auto* retry = new TlButton(l10n.docsRetry(), TlButtonVariant::ghost);
             retry->setFocusPolicy(Qt::StrongFocus);
             connect(retry, &TlButton::clicked, this, [this] { launch("docs", loadFavorites()); });
-            m_sidebarRows->addWidget(retry, 0, Qt::AlignLeft);
+            m_list->addWidget(retry, Qt::AlignLeft);
         } else if (favorites.isEmpty()) {
             addMuted(l10n.docsFavoritesEmpty(), false);
         }
         for (const DocSummary& page : favorites)
             addRow(page, 1, false, m_projectId ? QString() : m_projectOfPage.value(page.id).name);
-        m_sidebarRows->addSpacing(6);
+        m_list->addSpacing(6);
         addCaption(l10n.docsPages());
         if (m_loading && m_pages.isEmpty()) {
-            m_sidebarRows->addWidget(new TlSpinner(16), 0, Qt::AlignHCenter);
+            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
         } else if (m_projectId) {
             for (const DocTreeRow& row : docTree(m_pages)) addRow(row.page, row.depth, true);
         } else {
@@ -1157,15 +1122,82 @@ void DeskDocs::buildSidebar() {
                 for (const DocTreeRow& row : docTree(group)) addRow(row.page, row.depth, true);
             }
         }
-        if (m_rows.isEmpty() && !(m_loading && m_pages.isEmpty())) addMuted(l10n.docsEmptySidebar(), true);
+        if (m_list->rowIds().isEmpty() && !(m_loading && m_pages.isEmpty())) addMuted(l10n.docsEmptySidebar(), true);
     }
-    m_sidebarRows->addStretch(1);
+    m_list->finish();
     buildCrumbs();
-    if (!m_renamingId.isEmpty() && m_rows.contains(m_renamingId)) {
+    if (!m_renamingId.isEmpty() && m_rowSources.contains(m_renamingId)) {
         if (QLineEdit* field = startRename(m_renamingId); field && renameFocused) field->setText(renameText);
-    } else if (QWidget* row = m_rows.value(focused)) {
-        row->setFocus();
+    } else if (!focused.isEmpty()) {
+        if (QWidget* row = m_list->revealRow(focused)) row->setFocus();
     }
+}
+
+QWidget* DeskDocs::makeRow(const QString& id) {
+    const auto source = m_rowSources.constFind(id);
+    if (source == m_rowSources.constEnd()) return nullptr;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString title = source->page.title.trimmed().isEmpty() ? l10n.docsUntitled() : source->page.title;
+    const bool favorite = m_favorites.contains(id);
+    DocsPageRow::Options options;
+    options.id = id;
+    options.title = title;
+    options.depth = source->depth;
+    options.selected = id == currentId();
+    options.favorite = favorite;
+    options.favoriteBusy = m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id);
+    options.starTip = favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite();
+    options.menuTip = l10n.docsPageActions();
+    options.handleTip = l10n.docsDragToReorder();
+    auto* row = new DocsPageRow(options);
+    row->setDraggable(m_renamingId != id);
+    connect(row, &QAbstractButton::clicked, this, [this, id] { selectFromSidebar(id); });
+    connect(row, &DocsPageRow::starClicked, this, [this, id] { toggleFavorite(id); });
+    connect(row, &DocsPageRow::menuClicked, this, [this, id] {
+        if (m_rowMenu && m_rowMenu->property("docsPage").toString() == id) {
+            m_rowMenu->close();
+        } else {
+            openRowMenu(id);
+        }
+    });
+    connect(row, &DocsPageRow::pointerDown, this, [this](int x) { m_dragStartX = x; });
+    connect(row, &DocsPageRow::dragStarted, this, [this, id, title](QPoint at) {
+        endDrag();
+        if (m_renamingId == id) return;
+        m_dragId = id;
+        if (auto* dragged = qobject_cast<DocsPageRow*>(m_list->rowOf(id))) dragged->setDragged(true);
+        m_dragCard = new DocsDragCard(title, this);
+        m_dragCard->show();
+        m_dragCard->raise();
+        dragMoved(id, at);
+    });
+    connect(row, &DocsPageRow::dragMoved, this, [this, id](QPoint at) { dragMoved(id, at); });
+    connect(row, &DocsPageRow::dragEnded, this, [this, id](QPoint at, int x, bool drop) { dragEnded(id, at, x, drop); });
+    row->installEventFilter(this);
+    return row;
+}
+
+bool DeskDocs::keepRow(const QString& id) const {
+    // Out of view, a row stays while it holds the focus, is dragged or renamed, or shows its menu.
+    if (id == m_dragId || id == m_renamingId) return true;
+    if (m_rowMenu && m_rowMenu->property("docsPage").toString() == id) return true;
+    const QWidget* row = m_list->rowOf(id);
+    const QWidget* focus = QApplication::focusWidget();
+    return row && focus && (focus == row || row->isAncestorOf(focus));
+}
+
+void DeskDocs::focusRowAt(const QString& id, int key) {
+    // Up and Down step through the tree's rows in list order; Home and End go to the first and the last.
+    const QList<QString>& ids = m_list->rowIds();
+    const qsizetype at = ids.indexOf(id);
+    if (at < 0 || ids.isEmpty()) return;
+    qsizetype to = at;
+    if (key == Qt::Key_Up) to = at - 1;
+    if (key == Qt::Key_Down) to = at + 1;
+    if (key == Qt::Key_Home) to = 0;
+    if (key == Qt::Key_End) to = ids.size() - 1;
+    if (to < 0 || to >= ids.size() || to == at) return;
+    if (QWidget* row = m_list->revealRow(ids[to])) row->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskDocs::selectFromSidebar(const QString& id) {
@@ -1183,7 +1215,7 @@ void DeskDocs::selectFromSidebar(const QString& id) {
 }
 
 QLineEdit* DeskDocs::startRename(const QString& id) {
-    QWidget* row = m_rows.value(id);
+    QWidget* row = m_list->revealRow(id);
     if (!row) return nullptr;
     const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
     if (page == m_pages.end()) return nullptr;
@@ -1205,7 +1237,7 @@ QLineEdit* DeskDocs::startRename(const QString& id) {
         guard->setProperty("docsDone", true);
         const QString title = guard->text().trimmed();
         if (guard->hasFocus()) {
-            if (QWidget* row = m_rows.value(id)) row->setFocus();
+            if (QWidget* row = m_list->revealRow(id)) row->setFocus();
         }
         guard->hide();
         guard->deleteLater();
@@ -1261,7 +1293,8 @@ QWidget* DeskDocs::toggleOutlineMenu() {
 }
 
 QWidget* DeskDocs::openRowMenu(const QString& id, std::optional<QPoint> at) {
-    QWidget* row = m_rows.value(id);
+    QWidget* row = at ? m_list->rowOf(id) : m_list->revealRow(id);
+    if (!row) row = m_list->revealRow(id);
     const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
     if (!row || page == m_pages.end()) return nullptr;
     if (m_rowMenu) m_rowMenu->close();
@@ -1339,13 +1372,17 @@ bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
             m_renamingId.clear();
             field->hide();
             field->deleteLater();
-            if (QWidget* row = m_rows.value(id)) row->setFocus();
+            if (QWidget* row = m_list->revealRow(id)) row->setFocus();
             return true;
         }
         return QWidget::eventFilter(watched, event);
     }
-    const QString id = m_rows.key(qobject_cast<QWidget*>(watched));
+    const QString id = m_list->idOf(qobject_cast<QWidget*>(watched));
     if (id.isEmpty()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // A row reached by the keyboard is scrolled into view.
+        m_list->revealRow(id);
+    }
     if (event->type() == QEvent::ContextMenu) {
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         openRowMenu(id, menuEvent->reason() == QContextMenuEvent::Mouse ? std::optional(menuEvent->globalPos())
@@ -1366,6 +1403,12 @@ bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
         if (alt && key->key() == Qt::Key_Right) return nestPage(id, 1), true;
         if (alt && key->key() == Qt::Key_Left) return nestPage(id, -1), true;
         if (key->key() == Qt::Key_Delete) return deletePage(id), true;
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+                      key->key() == Qt::Key_End)) {
+            focusRowAt(id, key->key());
+            return true;
+        }
         if (key->key() == Qt::Key_F2) {
             startRename(id);
             return true;

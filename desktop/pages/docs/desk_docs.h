@@ -26,6 +26,7 @@ namespace tallowen {
 class Container;
 class DeskSearchField;
 class DocsDragCard;
+class DocsRowList;
 class DocsPageRow;
 class DocsContentEditor;
 class TlButton;
@@ -56,8 +57,12 @@ public:
     DocsContentEditor* contentEditor() const { return m_content; }
     TlLabel* saveLabel() const { return m_saveText; }
     QWidget* conflictBanner() const { return m_banner; }
-    // The sidebar's row of that page, if shown.
+    // The sidebar's row of that page, if made (rows are made while in view, or while focused, dragged,
+    // renamed or showing their menu).
     QWidget* rowOf(const QString& id) const;
+    // Scrolls the sidebar to the row of that page and returns it; null when the tree has no such row.
+    QWidget* revealRow(const QString& id);
+    DocsRowList* sidebarList() const { return m_list; }
     DeskSearchField* searchField() const { return m_search; }
     const std::optional<QList<DocSearchHit>>& results() const { return m_results; }
     // The main area's state view (error, empty or loading), null while a page is open.
@@ -129,6 +134,9 @@ private:
     QByteArray editorContent() const;
     std::optional<QString> projectOf(const QString& id) const;
     void buildSidebar();
+    QWidget* makeRow(const QString& id);
+    bool keepRow(const QString& id) const;
+    void focusRowAt(const QString& id, int key);
     void buildHeader();
     void buildCrumbs();
     void buildMain();
@@ -159,12 +167,17 @@ private:
     int m_contentVersion = 1;
     bool m_applying = false;
 
-    QVBoxLayout* m_sidebarRows;
+    DocsRowList* m_list;
+    // The tree rows of the last build, by page id: what a row is made from when it comes into view.
+    struct RowSource {
+        DocSummary page;
+        int depth = 1;
+    };
+    QHash<QString, RowSource> m_rowSources;
     DeskSearchField* m_search;
     QPointer<QWidget> m_rowMenu;
     QPointer<QWidget> m_outlineMenu;
     QWidget* m_sidebarBox;
-    QHash<QString, QWidget*> m_rows;
     // Dragging a row: the pointer's window x when it last went down on a row, the dragged page, the row the
     // pointer is over and the card that follows the pointer.
     int m_dragStartX = 0;

@@ -1,0 +1,255 @@
+#include "desktop/pages/docs/docs_row_list.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace tallowen {
+
+namespace {
+
+// Rows made above and below the view, so that a scroll step or a focus move finds its row ready.
+constexpr int kMarginRows = 4;
+// The band at the top and bottom edge where a drag scrolls the list, and the fastest step (px per tick).
+constexpr int kEdgeBand = 36;
+constexpr int kMaxStep = 18;
+constexpr int kTickMs = 16;
+
+}  // namespace
+
+DocsRowList::DocsRowList(QWidget* parent) : QScrollArea(parent), m_content(new QWidget) {
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    setWidget(m_content);
+    m_autoScroll.setInterval(kTickMs);
+    connect(&m_autoScroll, &QTimer::timeout, this, [this] { autoScrollStep(); });
+}
+
+void DocsRowList::setSideMargins(int left, int right) {
+    m_left = left;
+    m_right = right;
+}
+
+void DocsRowList::clear() {
+    stopAutoScroll();
+    for (const Entry& entry : std::as_const(m_entries)) {
+        if (!entry.widget) continue;
+        entry.widget->hide();
+        entry.widget->deleteLater();
+    }
+    for (QWidget* row : std::as_const(m_made)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_entries.clear();
+    m_rowIds.clear();
+    m_rowEntry.clear();
+    m_made.clear();
+}
+
+void DocsRowList::addWidget(QWidget* widget, Qt::Alignment alignment) {
+    widget->setParent(m_content);
+    Entry entry;
+    entry.widget = widget;
+    entry.alignment = alignment;
+    m_entries.append(entry);
+}
+
+void DocsRowList::addSpacing(int height) {
+    Entry entry;
+    entry.height = height;
+    m_entries.append(entry);
+}
+
+void DocsRowList::addRow(const QString& id) {
+    Entry entry;
+    entry.height = m_rowHeight;
+    entry.rowIndex = int(m_rowIds.size());
+    m_rowEntry.insert(id, int(m_entries.size()));
+    m_rowIds.append(id);
+    m_entries.append(entry);
+}
+
+void DocsRowList::finish() {
+    layoutEntries();
+    for (const Entry& entry : std::as_const(m_entries))
+        if (entry.widget) entry.widget->show();
+    updateMadeRows();
+}
+
+QString DocsRowList::idOf(const QWidget* widget) const {
+    if (!widget) return {};
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        if (it.value() == widget) return it.key();
+    return {};
+}
+
+QRect DocsRowList::rowRect(const QString& id) const {
+    const auto at = m_rowEntry.constFind(id);
+    if (at == m_rowEntry.constEnd()) return {};
+    const int width = qMax(0, m_content->width() - m_left - m_right);
+    return {m_left, m_entries[*at].top, width, m_rowHeight};
+}
+
+QWidget* DocsRowList::revealRow(const QString& id) {
+    const QRect rect = rowRect(id);
+    if (rect.isEmpty()) return nullptr;
+    QScrollBar* bar = verticalScrollBar();
+    const int view = viewport()->height();
+    if (rect.top() < bar->value()) {
+        bar->setValue(rect.top());
+    } else if (rect.bottom() + 1 > bar->value() + view) {
+        bar->setValue(rect.bottom() + 1 - view);
+    }
+    updateMadeRows();
+    if (QWidget* row = m_made.value(id)) return row;
+    // Out of reach of the view (a view of no height): made all the same.
+    QWidget* row = m_factory ? m_factory(id) : nullptr;
+    if (row) placeRow(id, row);
+    return row;
+}
+
+void DocsRowList::layoutEntries() {
+    const int width = viewport()->width();
+    const int inner = qMax(0, width - m_left - m_right);
+    int y = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        if (i > 0) y += m_spacing;
+        entry.top = y;
+        if (QWidget* widget = entry.widget) {
+            int h = widget->hasHeightForWidth() ? widget->heightForWidth(inner) : widget->sizeHint().height();
+            h = qBound(widget->minimumHeight(), h, widget->maximumHeight());
+            int w = inner;
+            int x = m_left;
+            if (entry.alignment & (Qt::AlignHCenter | Qt::AlignLeft | Qt::AlignRight)) {
+                w = qMin(inner, qMax(widget->minimumWidth(), widget->sizeHint().width()));
+                if (entry.alignment & Qt::AlignHCenter) x = m_left + (inner - w) / 2;
+                if (entry.alignment & Qt::AlignRight) x = m_left + inner - w;
+            }
+            widget->setGeometry(x, y, w, h);
+            entry.height = h;
+        }
+        y += entry.height;
+    }
+    m_content->resize(width, y);
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it) it.value()->setGeometry(rowRect(it.key()));
+}
+
+void DocsRowList::placeRow(const QString& id, QWidget* row) {
+    row->setParent(m_content);
+    row->setGeometry(rowRect(id));
+    m_made.insert(id, row);
+    // Keyboard order follows the list: the row goes after the entry above it.
+    const int entry = m_rowEntry.value(id);
+    QWidget* before = m_content;
+    for (int i = entry - 1; i >= 0; --i) {
+        const Entry& above = m_entries[i];
+        QWidget* widget = above.widget ? above.widget : above.rowIndex >= 0 ? m_made.value(m_rowIds[above.rowIndex]) : nullptr;
+        if (widget) {
+            before = widget;
+            break;
+        }
+    }
+    // The row and its own buttons move as one piece, after the last widget of the entry above.
+    QList<QWidget*> piece{row};
+    for (QWidget* next = row->nextInFocusChain(); next != row && row->isAncestorOf(next); next = next->nextInFocusChain())
+        piece.append(next);
+    QWidget* after = before;
+    if (before != m_content)
+        while (before->isAncestorOf(after->nextInFocusChain())) after = after->nextInFocusChain();
+    for (QWidget* widget : std::as_const(piece)) {
+        QWidget::setTabOrder(after, widget);
+        after = widget;
+    }
+    row->show();
+}
+
+void DocsRowList::updateMadeRows() {
+    if (m_rowIds.isEmpty()) return;
+    const int top = verticalScrollBar()->value() - kMarginRows * (m_rowHeight + m_spacing);
+    const int bottom = verticalScrollBar()->value() + viewport()->height() + kMarginRows * (m_rowHeight + m_spacing);
+    // The first entry that ends below the band's top, by the entries' order.
+    const auto first = std::partition_point(m_entries.cbegin(), m_entries.cend(),
+                                            [&](const Entry& entry) { return entry.top + entry.height <= top; });
+    QHash<QString, QWidget*> wanted;
+    for (auto it = first; it != m_entries.cend() && it->top < bottom; ++it) {
+        if (it->rowIndex < 0) continue;
+        const QString& id = m_rowIds[it->rowIndex];
+        wanted.insert(id, m_made.value(id));
+    }
+    // Rows that left the band go, unless kept.
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        if (wanted.contains(it.key()) || (m_keep && m_keep(it.key()))) {
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_made.erase(it);
+    }
+    if (!m_factory) return;
+    for (auto it = first; it != m_entries.cend() && it->top < bottom; ++it) {
+        if (it->rowIndex < 0) continue;
+        const QString& id = m_rowIds[it->rowIndex];
+        if (m_made.contains(id)) continue;
+        if (QWidget* row = m_factory(id)) placeRow(id, row);
+    }
+}
+
+void DocsRowList::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width() || m_content->width() != viewport()->width()) layoutEntries();
+    updateMadeRows();
+}
+
+void DocsRowList::scrollContentsBy(int dx, int dy) {
+    QScrollArea::scrollContentsBy(dx, dy);
+    if (dy) updateMadeRows();
+}
+
+int DocsRowList::autoScrollSpeed() const {
+    // Negative up, positive down; faster the closer the pointer is to (or the further past) the edge.
+    const QPoint at = viewport()->mapFromGlobal(m_dragAt);
+    const int height = viewport()->height();
+    if (height <= 0) return 0;
+    const int band = qMin(kEdgeBand, height / 3);
+    QScrollBar* bar = verticalScrollBar();
+    if (at.y() < band && bar->value() > bar->minimum()) {
+        const int depth = qMin(band, band - at.y());
+        return -qMax(1, kMaxStep * depth / qMax(1, band));
+    }
+    if (at.y() >= height - band && bar->value() < bar->maximum()) {
+        const int depth = qMin(band, at.y() - (height - band) + 1);
+        return qMax(1, kMaxStep * depth / qMax(1, band));
+    }
+    return 0;
+}
+
+void DocsRowList::dragAt(QPoint globalPos) {
+    m_dragAt = globalPos;
+    if (autoScrollSpeed() == 0) {
+        stopAutoScroll();
+    } else if (!m_autoScroll.isActive()) {
+        m_autoScroll.start();
+    }
+}
+
+void DocsRowList::stopAutoScroll() { m_autoScroll.stop(); }
+
+void DocsRowList::autoScrollStep() {
+    const int speed = autoScrollSpeed();
+    if (speed == 0) {
+        stopAutoScroll();
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + speed);
+    if (m_autoScrolled) m_autoScrolled(m_dragAt);
+    if (autoScrollSpeed() == 0) stopAutoScroll();
+}
+
+}  // namespace tallowen
