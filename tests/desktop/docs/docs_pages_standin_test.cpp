@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "core/network/network_providers.h"
 #include "core/widgets/tl_button.h"
@@ -23,6 +24,7 @@
 #include "desktop/pages/docs/docs_content_editor.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
 #include "desktop/pages/docs/docs_page_row.h"
+#include "desktop/pages/docs/docs_row_list.h"
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -474,6 +476,86 @@ TEST_F(DocsPagesStandin, RowButtonsShowOnHoverAndFocusAndDraggingRowsMovesPages)
     session->settle();
     EXPECT_EQ(topLevel(docs->pages()), moved);
     EXPECT_EQ(topLevel(test::waitFor(api->list(kDocsProject))), moved);
+}
+
+TEST_F(DocsPagesStandin, ALongTreeReachesEveryRowByKeyboardAndScrollsWhileARowIsDraggedAtItsEdge) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    {
+        const auto api = session->container().read(docsApiProvider);
+        for (int i = 0; i < 60; ++i)
+            test::waitFor(api->create(kDocsProject, std::nullopt, QStringLiteral("Long page %1").arg(i, 2, 10, QChar('0'))));
+    }
+    session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    session->settle();
+    DocsRowList* list = docs->sidebarList();
+    QScrollBar* bar = list->verticalScrollBar();
+    const QList<QString> ids = list->rowIds();
+    ASSERT_GT(ids.size(), 60);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_LT(list->madeRows().size(), ids.size());  // the rows far below are not made
+    const auto inView = [list](QWidget* row) {
+        const QRect at(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+        return list->viewport()->rect().contains(at);
+    };
+
+    // End, Home and Down move the focus through the whole tree, each row brought into view.
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    bar->setValue(0);
+    QWidget* first = docs->revealRow(ids.first());
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_End);
+    QWidget* last = docs->rowOf(ids.last());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_TRUE(inView(last));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(last, Qt::Key_Home);
+    EXPECT_EQ(QApplication::focusWidget(), docs->rowOf(ids.first()));
+    EXPECT_TRUE(inView(docs->rowOf(ids.first())));
+    EXPECT_EQ(bar->value(), list->rowRect(ids.first()).top());  // the captions above it may scroll away
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), docs->rowOf(ids[1]));
+
+    // The first row dragged down to the list's bottom edge: the list scrolls to the end by itself while the
+    // drag stays there, the row under the pointer takes the drop background, and the drop lands below it.
+    DocsPageRow* dragged = pageRow(docs, ids.first());
+    ASSERT_NE(dragged, nullptr);
+    const QString draggedTitle = dragged->text();
+    const QPoint edge = list->viewport()->mapToGlobal(QPoint(60, list->viewport()->height() - 3));
+    const auto send = [dragged](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, dragged->mapFromGlobal(QPointF(global)), dragged->window()->mapFromGlobal(QPointF(global)),
+                          QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(dragged, &event);
+    };
+    const QPoint start = dragged->mapToGlobal(QPoint(60, 16));
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, edge, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(list->autoScrolling());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() == bar->maximum(), 10000);
+    QTRY_VERIFY(!list->autoScrolling());  // the end is reached: the timer stops
+    ASSERT_EQ(docs->rowOf(ids.first()), dragged);  // held while dragged, though far out of view
+    auto* target = qobject_cast<DocsPageRow*>(list->widget()->childAt(list->widget()->mapFromGlobal(edge)));
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->dropHover());
+    const QString targetId = target->id();
+    send(QEvent::MouseButtonRelease, edge, Qt::LeftButton, Qt::NoButton);
+    session->settle();
+    EXPECT_FALSE(list->autoScrolling());
+    const QList<DocTreeRow> rows = docTree(docs->pages());
+    qsizetype draggedAt = -1;
+    qsizetype targetAt = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].page.title == draggedTitle) draggedAt = i;
+        if (rows[i].page.id == targetId) targetAt = i;
+    }
+    ASSERT_GE(targetAt, 0);
+    EXPECT_GT(draggedAt, targetAt);  // after the target, which it stood above
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-long-tree-light-en.png"))));
 }
 
 TEST_F(DocsPagesStandin, TheServiceDownShowsTheErrorViewAndRetryRecovers) {
