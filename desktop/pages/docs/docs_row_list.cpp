@@ -22,8 +22,9 @@ DocsRowList::DocsRowList(QWidget* parent) : QScrollArea(parent), m_content(new Q
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
     setWidget(m_content);
+    // The list shows the sidebar's own background (the scroll area fills the widget it takes).
+    m_content->setAutoFillBackground(false);
     m_autoScroll.setInterval(kTickMs);
     connect(&m_autoScroll, &QTimer::timeout, this, [this] { autoScrollStep(); });
 }

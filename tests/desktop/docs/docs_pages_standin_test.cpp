@@ -556,6 +556,21 @@ TEST_F(DocsPagesStandin, ALongTreeReachesEveryRowByKeyboardAndScrollsWhileARowIs
     ASSERT_GE(targetAt, 0);
     EXPECT_GT(draggedAt, targetAt);  // after the target, which it stood above
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-long-tree-light-en.png"))));
+
+    // The tab and the team page scrolled half-way, light and dark, in German.
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& location : {QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject), QStringLiteral("/projects/docs")}) {
+            session = this->start(location, theme, QStringLiteral("de"));
+            DeskDocs* shown = docsOf(*session);
+            ASSERT_NE(shown, nullptr);
+            session->settle();
+            QScrollBar* scroll = shown->sidebarList()->verticalScrollBar();
+            scroll->setValue(scroll->maximum() / 2);
+            session->settle();
+            const QString name = location.contains(QStringLiteral("tab=")) ? QStringLiteral("tab") : QStringLiteral("team");
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-long-%1-%2-de.png").arg(name, theme))));
+        }
+    }
 }
 
 TEST_F(DocsPagesStandin, TheServiceDownShowsTheErrorViewAndRetryRecovers) {
