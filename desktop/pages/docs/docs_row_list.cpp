@@ -216,7 +216,8 @@ int DocsRowList::autoScrollSpeed() const {
     // Negative up, positive down; faster the closer the pointer is to (or the further past) the edge.
     const QPoint at = viewport()->mapFromGlobal(m_dragAt);
     const int height = viewport()->height();
-    if (height <= 0) return 0;
+    // Only over the list's column: a drag taken off to the side leaves the list where it is.
+    if (height <= 0 || at.x() < 0 || at.x() >= viewport()->width()) return 0;
     const int band = qMin(kEdgeBand, height / 3);
     QScrollBar* bar = verticalScrollBar();
     if (at.y() < band && bar->value() > bar->minimum()) {

@@ -114,10 +114,13 @@ TEST(DocsRowList, ADragAtAnEdgeScrollsUntilItLeavesTheEdgeOrTheEndIsReached) {
     const QPoint bottom = view->mapToGlobal(QPoint(100, view->height() - 4));
     const QPoint top = view->mapToGlobal(QPoint(100, 4));
 
-    // In the middle, or at the top with nothing above: no timer.
+    // In the middle, at the top with nothing above, or level with the bottom edge but off to the side: no
+    // timer.
     f.list->dragAt(middle);
     EXPECT_FALSE(f.list->autoScrolling());
     f.list->dragAt(top);
+    EXPECT_FALSE(f.list->autoScrolling());
+    f.list->dragAt(view->mapToGlobal(QPoint(view->width() + 40, view->height() - 4)));
     EXPECT_FALSE(f.list->autoScrolling());
 
     // At the bottom edge it scrolls down, and the drop target is looked up again after each step.
