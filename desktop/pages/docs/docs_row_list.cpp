@@ -9,7 +9,7 @@ namespace tallowen {
 namespace {
 
 // Rows made above and below the view, so that a scroll step or a focus move finds its row ready.
-constexpr int kMarginRows = 4;
+constexpr int kMarginRows = 2;
 // The band at the top and bottom edge where a drag scrolls the list, and the fastest step (px per tick).
 constexpr int kEdgeBand = 36;
 constexpr int kMaxStep = 18;
