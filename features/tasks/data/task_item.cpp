@@ -106,40 +106,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// The texts of the ids read before (the people a row names), found by their bytes as RecentRecords finds
-// records.
-class RecentTexts {
-public:
-    QString text(SharedTexts& pool, std::string_view bytes) {
-        for (const Entry& entry : entries_) {
-            if (entry.bytes == bytes) return entry.text;
-        }
-        QString made = pool.text(bytes);
-        if (entries_.size() < kMaxEntries) entries_.push_back({bytes, made});
-        else entries_[next_++ % kMaxEntries] = {bytes, made};
-        return made;
-    }
-
-private:
-    static constexpr std::size_t kMaxEntries = 32;
-    struct Entry {
-        std::string_view bytes;
-        QString text;
-    };
-    std::vector<Entry> entries_;
-    std::size_t next_ = 0;
-};
-
-// The ids of "assignees", as readTexts reads them.
-QList<QString> readIds(const JsonValue& value, RecentTexts& recent) {
-    SharedTexts* pool = SharedTexts::current();
-    if (!pool) return readTexts(value);
-    return readSharedList<QString>(value, "texts", [pool, &recent](const JsonValue& item) -> std::optional<QString> {
-        if (item.type() == JsonValue::Type::String) return recent.text(*pool, item.toStringView());
-        return sharedText(item);
-    });
-}
-
 constexpr std::size_t kMemberKeyCount = 7;
 constexpr std::size_t kLabelKeyCount = 4;
 using RecentMembers = RecentRecords<TaskMember, kMemberKeyCount>;
@@ -401,7 +367,6 @@ struct Neighbour {
     NeighbourCustomValues customValues;
     RecentMembers members;
     RecentLabels labels;
-    RecentTexts ids;
 };
 
 // The readers of single fields take the plain case straight from the document and hand anything else to
@@ -471,7 +436,7 @@ TaskItem readRow(const JsonValue& json, Neighbour& neighbour) {
             case RowKey::startDate: f.startDate = dateTime(field); break;
             case RowKey::completedAt: f.completedAt = dateTime(field); break;
             case RowKey::progress: f.progress = count(field); break;
-            case RowKey::assignees: f.assigneeIds = readIds(field.value(), neighbour.ids); break;
+            case RowKey::assignees: f.assigneeIds = readTexts(field.value()); break;
             case RowKey::assigneeNames: f.assignees = readAssignees(field.value(), neighbour.members); break;
             case RowKey::allLabels: f.labels = readLabels(field.value(), neighbour.labels); break;
             case RowKey::subTasksCount: f.subTasksCount = count(field); break;
@@ -486,7 +451,7 @@ TaskItem readRow(const JsonValue& json, Neighbour& neighbour) {
                 break;
             case RowKey::phase:
                 // A phase name, or none for an empty text or a value that is not a text.
-                if (field.type() == Type::String && !field.string().empty()) f.phase = neighbour.texts.optionalText(key, field);
+                if (field.type() == Type::String && !field.string().empty()) f.phase = sharedTextOf(field.string());
                 else f.phase = std::nullopt;
                 break;
             case RowKey::dueTime: f.dueTime = neighbour.texts.optionalText(key, field); break;
