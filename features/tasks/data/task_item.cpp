@@ -19,14 +19,154 @@ using namespace record_json;
 
 namespace {
 
+// One entry of "assignee_names" read by the member's own reader; none for an entry that is not a map and
+// for the closing entry marked "end".
+std::optional<TaskMember> readAssigneeEntry(const JsonValue& item) {
+    if (!item.isObject()) return std::nullopt;
+    const JsonValue end = item["end"];
+    if (end.isBool() && end.toBool()) return std::nullopt;
+    return TaskMember::fromJson(item);
+}
+
+// The wanted fields of a small map (a member or a label: every row repeats a few), taken in one walk over
+// the map instead of one lookup per key. Only texts and nulls are taken; false when a wanted field holds
+// anything else or is named twice, and the caller then reads the map with the record's own reader, which
+// converts leniently or fails naming the field.
+template <std::size_t N>
+struct SmallMapTexts {
+    std::array<std::string_view, N> text{};
+    std::array<JsonValue::Type, N> type{};  // Absent for a field not given
+
+    SmallMapTexts() { type.fill(JsonValue::Type::Absent); }
+
+    bool isText(std::size_t i) const { return type[i] == JsonValue::Type::String; }
+    // As sharedTextOr(field, QString()) and sharedOptionalText(field) with the pool open.
+    QString textOr(SharedTexts& pool, std::size_t i) const { return isText(i) ? pool.text(text[i]) : QString(); }
+    std::optional<QString> optionalText(SharedTexts& pool, std::size_t i) const {
+        return isText(i) ? std::optional(pool.text(text[i])) : std::nullopt;
+    }
+
+    // The place of the key in keys; N for none. Lengths and first letters tell nearly all keys apart.
+    static std::size_t indexOf(const std::array<std::string_view, N>& keys, std::string_view key) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (keys[i].size() == key.size() && !key.empty() && keys[i][0] == key[0] &&
+                std::memcmp(keys[i].data(), key.data(), key.size()) == 0) {
+                return i;
+            }
+        }
+        return N;
+    }
+
+    // `endKey` (when below N) may hold any value: the walk only notes whether it is true.
+    bool read(const JsonValue& map, const std::array<std::string_view, N>& keys, std::size_t endKey = N,
+              bool* endMarked = nullptr) {
+        JsonFieldCursor field(map);
+        while (field.next()) {
+            const std::size_t i = indexOf(keys, field.key());
+            if (i == N) continue;
+            if (type[i] != JsonValue::Type::Absent) return false;
+            type[i] = field.type();
+            if (i == endKey) {
+                *endMarked = field.type() == JsonValue::Type::Bool && field.boolean();
+            } else if (field.type() == JsonValue::Type::String) {
+                text[i] = field.string();
+            } else if (field.type() != JsonValue::Type::Null) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The records made from the small maps read before, by the maps' wanted fields. Rows mostly name a few
+// people and labels over and over: the same bytes give the very same texts from the pool and so the very
+// same record, found here by a comparison of the bytes instead of a lookup of each text in the pool. The
+// views point into the document being read, the records come from the pool: keep this no longer than both.
+template <class R, std::size_t N>
+class RecentRecords {
+public:
+    const R* find(const SmallMapTexts<N>& map) const {
+        for (const Entry& entry : entries_) {
+            if (entry.map.type == map.type && entry.map.text == map.text) return &entry.record;
+        }
+        return nullptr;
+    }
+    void remember(const SmallMapTexts<N>& map, const R& record) {
+        if (entries_.size() < kMaxEntries) entries_.push_back({map, record});
+        else entries_[next_++ % kMaxEntries] = {map, record};
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 32;
+    struct Entry {
+        SmallMapTexts<N> map;
+        R record;
+    };
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
+constexpr std::size_t kMemberKeyCount = 7;
+constexpr std::size_t kLabelKeyCount = 4;
+using RecentMembers = RecentRecords<TaskMember, kMemberKeyCount>;
+using RecentLabels = RecentRecords<TaskLabel, kLabelKeyCount>;
+
 // The members of "assignee_names": entries that are not maps, and the closing entry marked "end", are
-// left out.
-QList<TaskMember> readAssignees(const JsonValue& value) {
-    return readSharedList<TaskMember>(value, "assignees", [](const JsonValue& item) -> std::optional<TaskMember> {
+// left out. With a pool open the plain entries are read in one walk each, into the very records the
+// member's reader makes.
+QList<TaskMember> readAssignees(const JsonValue& value, RecentMembers& recent) {
+    SharedTexts* pool = SharedTexts::current();
+    if (!pool) return readSharedList<TaskMember>(value, "assignees", readAssigneeEntry);
+    return readSharedList<TaskMember>(value, "assignees", [pool, &recent](const JsonValue& item) -> std::optional<TaskMember> {
         if (!item.isObject()) return std::nullopt;
-        const JsonValue end = item["end"];
-        if (end.isBool() && end.toBool()) return std::nullopt;
-        return TaskMember::fromJson(item);
+        enum : std::size_t { memberId, id, name, avatarUrl, userId, email, end, keyCount };
+        static_assert(std::size_t(keyCount) == kMemberKeyCount);
+        static constexpr std::array<std::string_view, keyCount> kKeys = {"team_member_id", "id", "name",
+                                                                         "avatar_url", "user_id", "email", "end"};
+        SmallMapTexts<keyCount> map;
+        bool ended = false;
+        if (!map.read(item, kKeys, end, &ended)) return readAssigneeEntry(item);
+        if (ended) return std::nullopt;
+        if (const TaskMember* known = recent.find(map)) return *known;
+        TaskMemberFields f;
+        f.teamMemberId = map.textOr(*pool, map.isText(memberId) ? memberId : id);
+        f.name = map.textOr(*pool, name);
+        f.avatarUrl = map.optionalText(*pool, avatarUrl);
+        f.userId = map.optionalText(*pool, userId);
+        f.email = map.optionalText(*pool, email);
+        using T = SharedTexts;
+        TaskMember member = pool->record<TaskMember>(
+            TaskMember::kTypeName,
+            {T::identity(f.teamMemberId), T::identity(f.name), T::identity(f.avatarUrl), T::identity(f.userId),
+             T::identity(f.email)},
+            [&] { return TaskMember(std::move(f)); });
+        recent.remember(map, member);
+        return member;
+    });
+}
+
+// The labels of "all_labels", read like readAssignees.
+QList<TaskLabel> readLabels(const JsonValue& value, RecentLabels& recent) {
+    const auto byRecord = [](const JsonValue& item) { return std::optional(TaskLabel::fromJson(item)); };
+    SharedTexts* pool = SharedTexts::current();
+    if (!pool) return readSharedList<TaskLabel>(value, "labels", byRecord);
+    return readSharedList<TaskLabel>(value, "labels", [pool, &byRecord, &recent](const JsonValue& item) {
+        enum : std::size_t { id, name, colorCode, color, keyCount };
+        static_assert(std::size_t(keyCount) == kLabelKeyCount);
+        static constexpr std::array<std::string_view, keyCount> kKeys = {"id", "name", "color_code", "color"};
+        SmallMapTexts<keyCount> map;
+        if (!item.isObject() || !map.read(item, kKeys) || !map.isText(id)) return byRecord(item);
+        if (const TaskLabel* known = recent.find(map)) return std::optional(*known);
+        TaskLabelFields f;
+        f.id = pool->text(map.text[id]);
+        f.name = map.textOr(*pool, name);
+        f.colorCode = map.optionalText(*pool, map.isText(colorCode) ? colorCode : color);
+        using T = SharedTexts;
+        TaskLabel label = pool->record<TaskLabel>(TaskLabel::kTypeName,
+                                                  {T::identity(f.id), T::identity(f.name), T::identity(f.colorCode)},
+                                                  [&] { return TaskLabel(std::move(f)); });
+        recent.remember(map, label);
+        return std::optional(label);
     });
 }
 
@@ -225,6 +365,8 @@ private:
 struct Neighbour {
     NeighbourTexts texts;
     NeighbourCustomValues customValues;
+    RecentMembers members;
+    RecentLabels labels;
 };
 
 // The readers of single fields take the plain case straight from the document and hand anything else to
@@ -248,6 +390,17 @@ bool flag(const JsonFieldCursor& field) {
 int count(const JsonFieldCursor& field) {
     if (field.type() == Type::Int64) return int(std::clamp<qint64>(field.int64(), INT_MIN, INT_MAX));
     if (field.type() == Type::Null) return 0;
+    if (field.type() == Type::String) {
+        // Counts the service sends as texts of plain decimal digits ("17"), read as the lenient
+        // conversion reads them without making a QString first.
+        const std::string_view digits = field.string();
+        if (!digits.empty() && digits.size() <= 18 &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            qint64 value = 0;
+            for (const char c : digits) value = value * 10 + (c - '0');
+            return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+        }
+    }
     return looseInt(field.value());
 }
 
@@ -284,12 +437,8 @@ TaskItem readRow(const JsonValue& json, Neighbour& neighbour) {
             case RowKey::completedAt: f.completedAt = dateTime(field); break;
             case RowKey::progress: f.progress = count(field); break;
             case RowKey::assignees: f.assigneeIds = readTexts(field.value()); break;
-            case RowKey::assigneeNames: f.assignees = readAssignees(field.value()); break;
-            case RowKey::allLabels:
-                f.labels = readSharedList<TaskLabel>(field.value(), "labels", [](const JsonValue& item) {
-                    return std::optional(TaskLabel::fromJson(item));
-                });
-                break;
+            case RowKey::assigneeNames: f.assignees = readAssignees(field.value(), neighbour.members); break;
+            case RowKey::allLabels: f.labels = readLabels(field.value(), neighbour.labels); break;
             case RowKey::subTasksCount: f.subTasksCount = count(field); break;
             case RowKey::commentsCount: f.commentsCount = count(field); break;
             case RowKey::attachmentsCount: f.attachmentsCount = count(field); break;

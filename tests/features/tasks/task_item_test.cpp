@@ -335,6 +335,74 @@ TEST(TaskGroupReading, RowsKeepTheirOwnCustomValuesWhereTheyDifferFromTheirNeigh
     EXPECT_EQ(error->path(), "tasks[1].custom_column_values");
 }
 
+// The people, labels and counts of rows read in a list are those of each row read alone, whether an entry
+// repeats an earlier row's, differs from it in one field, names a field twice, falls back to another key or
+// is the closing entry; counts sent as texts keep their lenient reading.
+TEST(TaskGroupReading, RowsKeepTheirOwnPeopleLabelsAndCounts) {
+    const JsonDocument doc = JsonDocument::parse(QByteArray(R"({"id": "g", "title": "T", "tasks": [
+        {"id": "a", "name": "A", "assignees": ["m1", "m2"], "comments_count": "17",
+         "assignee_names": [{"team_member_id": "m1", "name": "Ada", "avatar_url": "a.png", "user_id": "u1",
+                             "email": "ada@example.com"}],
+         "all_labels": [{"id": "l1", "name": "Bug", "color_code": "#e11d48"}]},
+        {"id": "b", "name": "B", "assignees": ["m1", "m2"], "comments_count": " 17 ",
+         "assignee_names": [{"team_member_id": "m1", "name": "Ada", "avatar_url": "a.png", "user_id": "u1",
+                             "email": "ada@example.com"}],
+         "all_labels": [{"id": "l1", "name": "Bug", "color_code": "#e11d48"}]},
+        {"id": "c", "name": "C", "assignees": ["m2"], "comments_count": "007",
+         "assignee_names": [{"team_member_id": null, "id": "m2", "name": "Grace", "user_id": null},
+                            {"team_member_id": "m1", "name": "Ada", "avatar_url": "a.png", "user_id": "u1"}],
+         "all_labels": [{"id": "l1", "name": "Bug", "color_code": null, "color": "#222"},
+                        {"id": "l1", "name": "Bug"}]},
+        {"id": "d", "name": "D", "assignees": ["m1", "m1"], "comments_count": "1e2",
+         "assignee_names": [{"team_member_id": "m1", "name": "Ada", "end": false},
+                            {"team_member_id": "m1", "name": "Ada", "name": "Other"}, {"end": true}, 7],
+         "all_labels": [{"id": "l1", "name": "Bug", "name": "Feature", "color": "#333"}]},
+        {"id": "e", "name": "E", "assignees": [], "comments_count": "-3", "assignee_names": [], "all_labels": []},
+        {"id": "f", "name": "F", "comments_count": "99999999999999999999"},
+        {"id": "g", "name": "G", "comments_count": ""}]})"));
+    const QList<JsonValue> rows = [&] {
+        QList<JsonValue> out;
+        for (const JsonValue row : doc.root()["tasks"].items()) out.push_back(row);
+        return out;
+    }();
+    const auto names = [](const TaskItem& t) {
+        QStringList out;
+        for (const TaskMember& m : t->assignees) out.push_back(m->teamMemberId + u'/' + m->name);
+        for (const TaskLabel& l : t->labels) out.push_back(l->name + u'/' + l->colorCode.value_or(QStringLiteral("-")));
+        return out.join(u' ');
+    };
+    const auto check = [&](const TaskGroup& group) {
+        ASSERT_EQ(group->tasks.size(), rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const TaskItem alone = TaskItem::fromJson(rows[i]);
+            const TaskItem& read = group->tasks[i];
+            SCOPED_TRACE(read->id.toStdString());
+            EXPECT_EQ(read->assignees, alone->assignees);
+            EXPECT_EQ(read->labels, alone->labels);
+            EXPECT_EQ(read->assigneeIds, alone->assigneeIds);
+            EXPECT_EQ(read->commentsCount, alone->commentsCount);
+            EXPECT_EQ(read, alone);
+        }
+        const QList<TaskItem>& t = group->tasks;
+        EXPECT_EQ(names(t[0]), "m1/Ada Bug/#e11d48");
+        EXPECT_EQ(names(t[2]), "m2/Grace m1/Ada Bug/#222 Bug/-");
+        EXPECT_EQ(names(t[3]), "m1/Ada m1/Ada Bug/#333");  // a field named twice: its first value
+        EXPECT_EQ(t[2]->assignees[0]->userId, std::nullopt);
+        EXPECT_EQ(t[2]->assignees[1]->email, std::nullopt);
+        const QList<int> counts = {17, 17, 7, 100, -3, t[5]->commentsCount, 0};
+        for (qsizetype i = 0; i < counts.size(); ++i) EXPECT_EQ(t[i]->commentsCount, counts[i]) << i;
+    };
+    check(TaskGroup::fromJson(doc.root()));
+    {
+        const SharedTextScope shared;
+        const TaskGroup group = TaskGroup::fromJson(doc.root());
+        check(group);
+        // Entries that repeat an earlier row's are the very same records.
+        EXPECT_TRUE(group->tasks[1]->assignees[0].isSameAs(group->tasks[0]->assignees[0]));
+        EXPECT_TRUE(group->tasks[1]->labels[0].isSameAs(group->tasks[0]->labels[0]));
+    }
+}
+
 TEST(TaskItemWriting, KeepsTheKeyOrderAndTheHoursWhereTheReaderFindsThem) {
     EXPECT_EQ(
         written(item("full")),
