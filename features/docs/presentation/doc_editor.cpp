@@ -56,6 +56,7 @@ enum Property : int {
 };
 
 constexpr qreal kIndentPerDepth = 20;
+constexpr int kMaxDepth = 6;
 constexpr qreal kMarkerColumn = 22;
 constexpr qreal kQuoteBar = 3;
 constexpr qreal kQuoteGap = 10;
@@ -458,11 +459,9 @@ public:
                 return true;
             }
         }
-        // Tab picks from an open suggestion menu instead of moving the focus on.
-        if (event->type() == QEvent::KeyPress && editor && editor->isMenuOpen() &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && editor->menuKey(static_cast<QKeyEvent*>(event))) {
-            return true;
-        }
+        // Tab picks from an open suggestion menu, and otherwise indents: it never moves the focus out of an
+        // editable text.
+        if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent*>(event))) return true;
         return QTextEdit::event(event);
     }
 
@@ -542,6 +541,45 @@ public:
         if (!event->commitString().isEmpty()) dropMentionFromTyping();
         QTextEdit::inputMethodEvent(event);
         if (!event->commitString().isEmpty()) afterEdit(true);
+    }
+
+    // Tab and Shift+Tab (Ctrl, Alt and Meta left to the window). On a code line Tab types two spaces.
+    bool tabKey(QKeyEvent* event) {
+        if (isReadOnly() || (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)) return false;
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (editor && editor->isMenuOpen() && event->key() == Qt::Key_Tab && editor->menuKey(event)) return true;
+        const bool out = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QTextCursor caret = textCursor();
+        if (!out && kindOf(caret.block().blockFormat()) == DocBlockKind::code) {
+            caret.insertText(QStringLiteral("  "));
+            setTextCursor(caret);
+        } else {
+            indent(caret.block(), out ? -1 : 1);
+        }
+        afterEdit(false);
+        return true;
+    }
+
+    // Moves a line and the lines nested under it one level in (+1) or out (-1). In, a line goes only under a
+    // list item, quote or callout at its own level above it; levels run from 0 to 6.
+    bool indent(const QTextBlock& block, int delta) {
+        if (!block.isValid() || isKeptLine(block)) return false;
+        const int depth = fieldsOf(block).depth;
+        if (depth + delta < 0 || depth + delta > kMaxDepth) return false;
+        if (delta > 0) {
+            QTextBlock above = block.previous();
+            while (above.isValid() && fieldsOf(above).depth > depth) above = above.previous();
+            if (!above.isValid() || fieldsOf(above).depth != depth || !canNest(kindOf(above.blockFormat()))) return false;
+        }
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        for (QTextBlock b = block; b.isValid() && (b == block || fieldsOf(b).depth > depth); b = b.next()) {
+            DocLineFields fields = fieldsOf(b);
+            fields.depth += delta;
+            setLineFields(b, fields);
+        }
+        edit.endEditBlock();
+        return true;
     }
 
     // Keys on a divider, which holds no text: Enter adds a paragraph below, Backspace and Delete remove the
@@ -661,8 +699,7 @@ public:
             break;
         case DocBlockKind::paragraph:
             if (fields.depth > 0) {
-                fields.depth -= 1;
-                setLineFields(block, fields);
+                indent(block, -1);
             } else if (!previous.isValid()) {
                 // The first line: nothing to join.
             } else if (kindOf(previous.blockFormat()) == DocBlockKind::divider) {
@@ -844,10 +881,10 @@ private:
             (isListKind(kind) || kind == DocBlockKind::quote || kind == DocBlockKind::callout)) {
             DocLineFields fields = fieldsOf(block);
             if (isListKind(kind) && fields.depth > 0) {
-                fields.depth -= 1;
-            } else {
-                fields.kind = DocBlockKind::paragraph;
+                indent(block, -1);
+                return;
             }
+            fields.kind = DocBlockKind::paragraph;
             cursor.setBlockFormat(blockFormatFor(fields, look));
             cursor.setBlockCharFormat(charFormatFor(DocCharStyle(), fields.kind, look));
             setTextCursor(cursor);
@@ -912,7 +949,10 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     m_markButtons.append(addButton(kItalicIcon, l10n.docsItalic(), [this] { toggleMark(DocMark::italic); }));
     m_markButtons.append(addButton(kUnderlineIcon, l10n.docsUnderline(), [this] { toggleMark(DocMark::underline); }));
     m_markButtons.append(addButton(kStrikeIcon, l10n.docsStrike(), [this] { toggleMark(DocMark::strike); }));
-    m_markButtons.append(addButton(kCodeIcon, l10n.docsInlineCode(), [this] { toggleMark(DocMark::code); }));
+    // Inline code is a mark of documents only.
+    if (m_options.documentMode) {
+        m_markButtons.append(addButton(kCodeIcon, l10n.docsInlineCode(), [this] { toggleMark(DocMark::code); }));
+    }
     addButton(kLinkIcon, l10n.docsEditLink(), [this] { editLink(); });
     addButton(kClearIcon, l10n.docsClearFormatting(), [this] { clearFormatting(); });
     toolbar->addStretch(1);
@@ -960,8 +1000,8 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { toggleMark(DocMark::bold); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { toggleMark(DocMark::italic); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_U), [this] { toggleMark(DocMark::underline); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), [this] { toggleMark(DocMark::strike); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { toggleMark(DocMark::code); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { toggleMark(DocMark::strike); });
+    if (m_options.documentMode) shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { toggleMark(DocMark::code); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Backslash), [this] { clearFormatting(); });
     syncToolbar();
 }
@@ -1095,6 +1135,7 @@ void DocEditor::toggleMark(DocMark mark) {
     QTextCursor cursor = m_edit->textCursor();
     if (touchesKeptLine(cursor)) return;
     const DocBlockKind kind = currentKind();
+    if (kind == DocBlockKind::code || kind == DocBlockKind::divider) return;  // plain text only
     if (!cursor.hasSelection()) {
         // The mark of what is typed next.
         DocCharStyle style = styleOf(m_edit->currentCharFormat());
@@ -1282,6 +1323,9 @@ void DocEditor::syncToolbar() {
     for (DocBlockKind k : {DocBlockKind::paragraph, DocBlockKind::heading2, DocBlockKind::heading3,
                            DocBlockKind::bullet, DocBlockKind::numbered, DocBlockKind::check, DocBlockKind::quote,
                            DocBlockKind::code}) {
+        // A description holds paragraphs, the two smaller headings and the two list kinds only.
+        const bool inDescription = k != DocBlockKind::check && k != DocBlockKind::quote && k != DocBlockKind::code;
+        if (!m_options.documentMode && !inDescription) continue;
         choices.append(DeskChoice{kindLabel(l10n, k), k == kind, [this, k] {
                                       setBlockKind(k);
                                       m_edit->setFocus();

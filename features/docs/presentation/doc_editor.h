@@ -11,7 +11,7 @@
 // A compact toolbar turns the current line into another kind (a list kind chosen again turns it back into
 // a paragraph), toggles marks, sets or removes a link and clears formatting. Shortcuts: Ctrl+Alt+0
 // paragraph, Ctrl+Alt+2 and Ctrl+Alt+3 headings, Ctrl+Shift+8 bullets, Ctrl+Shift+7 numbers; Ctrl+B, Ctrl+I,
-// Ctrl+U, Ctrl+Shift+X (strike), Ctrl+E (code), Ctrl+K (the link dialog, ahead of the window's own Ctrl+K),
+// Ctrl+U, Ctrl+Shift+S (strike), Ctrl+E (code, documents only), Ctrl+K (the link dialog, ahead of the window's own Ctrl+K),
 // Ctrl+\ (clear formatting).
 //
 // Typing: "- ", "## ", "1. " and the other prefixes at the start of a paragraph turn it into that block (the
