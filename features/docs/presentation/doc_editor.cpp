@@ -1470,7 +1470,7 @@ std::optional<DocEditor::Trigger> DocEditor::trigger() const {
         if (!query.contains(QChar::LineSeparator) && query.size() <= 30) return Trigger{kSlash, query, 0};
     }
     if (fields.kind == DocBlockKind::code || fields.kind == DocBlockKind::divider) return std::nullopt;
-    if (!m_options.documentMode && !m_options.members) return std::nullopt;
+    if (!m_options.documentMode && !m_options.members && !m_options.loadPeople) return std::nullopt;
     for (int i = caret - 1; i >= 0 && i >= caret - 40; --i) {
         const QChar ch = text.at(i);
         if (ch == QChar::LineSeparator || ch == QChar::ObjectReplacementCharacter) return std::nullopt;

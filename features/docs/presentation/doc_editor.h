@@ -71,13 +71,14 @@ struct DocMenuItem {
 struct DocEditorOptions {
     QString projectId;
     // The document mode (the docs page): every kind, "#" for tasks and mentions of members and tasks. Off, the
-    // description mode: the kinds a task description holds, and "@" only with `members` given.
+    // description mode: the kinds a task description holds, and "@" only with `members` or `loadPeople` given.
     bool documentMode = false;
     // The names behind the mentions shown (kept up to date with setMentions).
     DocMentions mentions;
-    // The member candidates of "@" in the description mode; none there means no member menu.
+    // The member candidates of "@" in the description mode; with neither these nor `loadPeople` there is no
+    // member menu.
     std::optional<QList<DocMenuItem>> members;
-    // The project's people for "@" in the document mode, loaded once (a failure is tried again next time).
+    // The project's people for "@", loaded once (a failure is tried again next time).
     std::function<QCoro::Task<QList<DocMenuItem>>()> loadPeople;
     // The project's tasks matching a text, for "#".
     std::function<QCoro::Task<QList<DocMenuItem>>(QString)> searchTasks;
