@@ -30,6 +30,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_format_bubble.h"
 #include "features/docs/presentation/doc_link_dialog.h"
 #include "features/docs/presentation/doc_suggestion_menu.h"
 #include "l10n/gen/app_localizations.h"
@@ -389,6 +390,47 @@ public:
                 [this] { updateGeometry(); });
         connect(this, &QTextEdit::cursorPositionChanged, this, [this] { lockKeptLines(); });
         connect(this, &QTextEdit::selectionChanged, this, [this] { lockKeptLines(); });
+        connect(this, &QTextEdit::selectionChanged, this, [this] {
+            if (!textCursor().hasSelection()) hideBubble();
+        });
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideBubble(); });
+    }
+    ~DocTextEdit() override { delete bubble; }
+
+    // The format bubble over a selection: shown once a double click selected a word or a drag selected
+    // text, hidden by the next press, a collapsed selection, scrolling, Escape or the focus leaving.
+    QPointer<DocFormatBubble> bubble;
+    bool bubbleMode = false;  // the keyboard's menu key shows the bubble rather than the text menu
+    bool dragging = false;
+    void showBubble();
+    void hideBubble() {
+        bubbleMode = false;
+        if (bubble) bubble->hide();
+    }
+    bool bubbleShown() const { return bubble && bubble->isVisible(); }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTextEdit::mouseReleaseEvent(event);
+        if (event->button() != Qt::LeftButton) return;
+        if (dragging && textCursor().hasSelection()) showBubble();
+        dragging = false;
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        hideBubble();
+        QTextEdit::mouseDoubleClickEvent(event);
+        // Once the word is selected.
+        if (event->button() == Qt::LeftButton) QTimer::singleShot(0, this, [this] { showBubble(); });
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        // A right click shows the standard text menu; the menu key shows the bubble while it is in use.
+        if (event->reason() != QContextMenuEvent::Mouse && bubbleMode && textCursor().hasSelection()) {
+            showBubble();
+            return;
+        }
+        hideBubble();
+        QTextEdit::contextMenuEvent(event);
     }
 
     // Lines a newer client wrote stay as they are: while the caret or the selection is on one, the field
@@ -470,6 +512,7 @@ public:
         // The window going to the background keeps the menu; the focus moving elsewhere closes it.
         if (editor && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
             editor->closeMenu();
+            hideBubble();
         }
     }
 
@@ -479,6 +522,10 @@ public:
             return;
         }
         if (editor && editor->menuKey(event)) return;
+        if (event->key() == Qt::Key_Escape && bubbleShown()) {
+            hideBubble();
+            return;
+        }
         const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         if (event->key() == Qt::Key_K && mods == Qt::ControlModifier) {
             if (editor) editor->editLink();
@@ -795,6 +842,8 @@ public:
     }
 
     void mousePressEvent(QMouseEvent* event) override {
+        hideBubble();
+        dragging = event->button() == Qt::LeftButton;
         if (event->button() == Qt::LeftButton) {
             if (const std::optional<QString> task = taskChipAt(event->position());
                 task && editor && editor->m_options.onOpenTask) {
@@ -1240,6 +1289,54 @@ std::optional<std::tuple<int, int, QString>> linkAround(const QTextCursor& curso
 }
 
 }  // namespace
+
+void DocTextEdit::showBubble() {
+    const QTextCursor cursor = textCursor();
+    const DocBlockKind kind = kindOf(cursor.block().blockFormat());
+    if (!editor || isReadOnly() || !isVisible() || !cursor.hasSelection() || kind == DocBlockKind::code ||
+        kind == DocBlockKind::divider) {
+        return;
+    }
+    QWidget* host = window();
+    if (!bubble || bubble->parentWidget() != host) {
+        delete bubble;
+        bubble = new DocFormatBubble(host);
+        bubble->onMark = [this](DocMark mark) {
+            hideBubble();
+            editor->toggleMark(mark);
+            setFocus(Qt::OtherFocusReason);
+        };
+        bubble->onLink = [this] {
+            hideBubble();
+            editor->editLink();
+        };
+    }
+    // The marks every selected character has.
+    int marks = ~0;
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (std::max(from, fragment.position()) >= std::min(to, fragment.position() + fragment.length())) continue;
+            marks &= styleOf(fragment.charFormat()).marks;
+        }
+    }
+    bubble->setState(marks == ~0 ? 0 : marks, linkAround(cursor).has_value());
+    QTextCursor start(document());
+    start.setPosition(from);
+    QTextCursor end(document());
+    end.setPosition(to);
+    const QRect selected = cursorRect(start).united(cursorRect(end));
+    bubbleMode = true;
+    bubble->place(QRect(viewport()->mapTo(host, selected.topLeft()), selected.size()));
+    bubble->show();
+    bubble->raise();
+}
+
+DocFormatBubble* DocEditor::formatBubble() const {
+    return m_edit->bubbleShown() ? m_edit->bubble.data() : nullptr;
+}
 
 void DocEditor::editLink() {
     QTextCursor cursor = m_edit->textCursor();

@@ -12,7 +12,8 @@
 // a paragraph), toggles marks, sets or removes a link and clears formatting. Shortcuts: Ctrl+Alt+0
 // paragraph, Ctrl+Alt+2 and Ctrl+Alt+3 headings, Ctrl+Shift+8 bullets, Ctrl+Shift+7 numbers; Ctrl+B, Ctrl+I,
 // Ctrl+U, Ctrl+Shift+S (strike), Ctrl+E (code, documents only), Ctrl+K (the link dialog, ahead of the window's own Ctrl+K),
-// Ctrl+\ (clear formatting).
+// Ctrl+\ (clear formatting). A word selected by a double click, or text selected by a drag, gets the format
+// bubble (DocFormatBubble) above it, with the mark and link actions of those shortcuts.
 //
 // Typing: "- ", "## ", "1. " and the other prefixes at the start of a paragraph turn it into that block (the
 // document mode knows more of them); Enter on an empty list item moves it out a level, then ends the list;
@@ -43,6 +44,7 @@ class QKeyEvent;
 namespace tallowen {
 
 class DeskMenuChip;
+class DocFormatBubble;
 class DocSuggestionMenu;
 class TlIconButton;
 
@@ -156,6 +158,8 @@ public:
     QList<OutlineEntry> outline() const;
     // Scrolls to the line `id` and puts the caret at its start (false when no line has that id).
     bool reveal(const QString& id);
+    // The format bubble over the selection (none while hidden).
+    DocFormatBubble* formatBubble() const;
     // The open suggestion menu (none while closed).
     DocSuggestionMenu* suggestionMenu() const;
     bool isMenuOpen() const;

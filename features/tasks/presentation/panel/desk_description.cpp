@@ -334,9 +334,9 @@ void DeskDescription::saveOnClose() {
 }
 
 bool DeskDescription::eventFilter(QObject* watched, QEvent* event) {
-    // Escape closes an open suggestion menu first; only the next one leaves the editor.
+    // Escape closes an open suggestion menu or format bubble first; only the next one leaves the editor.
     if (m_editing && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        !(m_editor && m_editor->isMenuOpen())) {
+        !(m_editor && (m_editor->isMenuOpen() || m_editor->formatBubble()))) {
         discard();
         return true;
     }
