@@ -1297,7 +1297,7 @@ void DocTextEdit::showBubble() {
         kind == DocBlockKind::divider) {
         return;
     }
-    QWidget* host = window();
+    QWidget* host = docPopupHost(this);
     if (!bubble || bubble->parentWidget() != host) {
         delete bubble;
         bubble = new DocFormatBubble(host);
@@ -1474,7 +1474,7 @@ bool DocEditor::event(QEvent* event) {
 
 bool DocEditor::eventFilter(QObject* watched, QEvent* event) {
     // An open menu stays by its trigger when the window changes size.
-    if (event->type() == QEvent::Resize && m_open && watched == window()) {
+    if (event->type() == QEvent::Resize && m_open && (watched == window() || (m_menu && watched == m_menu->parentWidget()))) {
         QTimer::singleShot(0, this, [this] { placeMenu(); });
         return false;
     }
@@ -1676,7 +1676,7 @@ void DocEditor::loadMenu() {
 }
 
 void DocEditor::placeMenu() {
-    QWidget* host = window();
+    QWidget* host = docPopupHost(this);
     if (!m_open || !host) {
         if (m_menu) m_menu->hide();
         return;

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "core/theme/tl_icon.h"
+#include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_texts.h"
@@ -43,13 +45,30 @@ QString markLabel(const AppLocalizations& l10n, DocMark mark) {
 
 }  // namespace
 
+QWidget* docPopupHost(QWidget* from) {
+    if (!from) return nullptr;
+    const TlTheme* theme = TlTheme::find(from);
+    QWidget* host = from;
+    for (QWidget* up = from->parentWidget(); up; up = up->parentWidget()) {
+        if (TlTheme::find(up) != theme) break;
+        host = up;
+        if (up->isWindow()) break;
+    }
+    return host;
+}
+
 DocFormatBubble::DocFormatBubble(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     const AppLocalizations& l10n = tlCatalogue(this);
     setAccessibleName(l10n.docsFormatting());
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kPad, kPad, kPad, kPad);
+    // Room around the card for its shadow.
+    const QMarginsF reach = tlShadowExtent(TlTheme::of(this).colors().shadowMd);
+    m_shadow = QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
+                        int(std::ceil(reach.bottom())));
+    row->setContentsMargins(kPad + m_shadow.left(), kPad + m_shadow.top(), kPad + m_shadow.right(),
+                            kPad + m_shadow.bottom());
     row->setSpacing(2);
     const auto add = [this, row](const TlIcon& icon, const QString& label, std::function<void()> run) {
         auto* button = new TlIconButton(icon, label, kButton, this);
@@ -87,20 +106,28 @@ void DocFormatBubble::place(const QRect& selection) {
     const QWidget* host = parentWidget();
     if (!host) return;
     resize(sizeHint());
-    int top = selection.top() - kGap - height();
-    if (top < 0) top = selection.bottom() + kGap;  // no room above
-    top = std::clamp(top, 0, std::max(0, host->height() - height()));
-    const int left = std::clamp(selection.center().x() - width() / 2, 4, std::max(4, host->width() - width() - 4));
-    move(left, top);
+    // The card (without its shadow's room) sits kGap away from the selection.
+    int top = selection.top() - kGap - height() + m_shadow.bottom();
+    if (top + m_shadow.top() < 0) top = selection.bottom() + kGap - m_shadow.top();  // no room above
+    top = std::clamp(top, -m_shadow.top(), std::max(0, host->height() - height() + m_shadow.bottom()));
+    const int cardWidth = width() - m_shadow.left() - m_shadow.right();
+    const int cardLeft =
+        std::clamp(selection.center().x() - cardWidth / 2, 4, std::max(4, host->width() - cardWidth - 4));
+    move(cardLeft - m_shadow.left(), top);
 }
 
 void DocFormatBubble::paintEvent(QPaintEvent*) {
     const TlColors& colors = TlTheme::of(this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect().marginsRemoved(m_shadow));
+    tlPaintShadows(p, card, 8, colors.shadowMd);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    p.fillPath(shape, colors.surface);
+    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    // On a dark page the raised card is lifted by a lighter fill, where a shadow hardly shows.
+    const QColor fill = TlTheme::of(this).isDark() ? tlOver(tlWithAlpha(colors.text, 0.08), colors.surface)
+                                                   : colors.surface;
+    p.fillPath(shape, fill);
     p.setPen(QPen(colors.border, 1));
     p.drawPath(shape);
 }

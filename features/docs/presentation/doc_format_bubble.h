@@ -5,6 +5,7 @@
 // actions are on the keyboard as Ctrl+B, Ctrl+I, Ctrl+U, Ctrl+Shift+S, Ctrl+E and Ctrl+K.
 #include <QFrame>
 #include <QList>
+#include <QMargins>
 #include <functional>
 
 #include "features/docs/data/doc_line.h"
@@ -12,6 +13,10 @@
 namespace tallowen {
 
 class TlIconButton;
+
+// Where the editor's floating cards (the format bubble, the suggestion menu) sit: the outermost ancestor of
+// `from` that still shares its theme, so that they take the theme's colours.
+QWidget* docPopupHost(QWidget* from);
 
 class DocFormatBubble : public QFrame {
     Q_OBJECT
@@ -32,6 +37,9 @@ public:
     std::function<void(DocMark)> onMark;
     std::function<void()> onLink;
 
+    // The card inside the widget (the rest is the shadow's room).
+    QRect card() const { return rect().marginsRemoved(m_shadow); }
+
     static constexpr int kGap = 6;
 
 protected:
@@ -39,6 +47,7 @@ protected:
 
 private:
     QList<TlIconButton*> m_buttons;
+    QMargins m_shadow;
     int m_marks = 0;
     bool m_link = false;
 };

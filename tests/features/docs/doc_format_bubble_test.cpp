@@ -60,7 +60,8 @@ TEST_F(DocFormatBubbleTest, ADoubleClickedWordGetsTheBubbleAndItsButtonsMarkIt) 
     ASSERT_NE(bubble, nullptr);
     // Above the word, inside the window.
     const QRect word = edit()->cursorRect();
-    EXPECT_LT(bubble->geometry().bottom(), edit()->viewport()->mapTo(window.get(), word.topLeft()).y());
+    EXPECT_LT(bubble->card().translated(bubble->pos()).bottom(),
+              edit()->viewport()->mapTo(window.get(), word.topLeft()).y());
     for (TlIconButton* button : bubble->buttons()) EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(bubble->buttons()[0]->toolTip(), QStringLiteral("Bold"));
 
@@ -143,23 +144,15 @@ TEST_F(DocFormatBubbleTest, SitsAboveTheSelectionOrBelowWhenThereIsNoRoom) {
     QWidget host;
     host.resize(600, 400);
     auto* bubble = new DocFormatBubble(&host);
-    const int h = bubble->sizeHint().height();
-    struct Case {
-        QRect selection;
-        int top;
-    };
-    const Case cases[] = {
-        {QRect(100, 200, 80, 20), 200 - DocFormatBubble::kGap - h},  // above
-        {QRect(100, 10, 80, 20), 10 + 20 - 1 + DocFormatBubble::kGap},  // below: no room above
-    };
-    for (const Case& c : cases) {
-        bubble->place(c.selection);
-        EXPECT_EQ(bubble->y(), c.top);
-        EXPECT_GE(bubble->x(), 0);
-        EXPECT_LE(bubble->geometry().right(), host.width());
-    }
+    // Where the card (not its shadow) ends up in the host.
+    const auto card = [bubble] { return bubble->card().translated(bubble->pos()); };
+    bubble->place(QRect(100, 200, 80, 20));  // above
+    EXPECT_EQ(card().bottom() + 1, 200 - DocFormatBubble::kGap);
+    EXPECT_NEAR(card().center().x(), 140, 2);  // centred over it, to a pixel or two
+    bubble->place(QRect(100, 10, 80, 20));  // below: no room above
+    EXPECT_EQ(card().top(), 10 + 20 - 1 + DocFormatBubble::kGap);
     bubble->place(QRect(590, 200, 5, 20));  // at the right edge: kept inside
-    EXPECT_LE(bubble->geometry().right(), host.width());
+    EXPECT_LE(card().right(), host.width());
 }
 
 }  // namespace
