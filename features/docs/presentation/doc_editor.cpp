@@ -1473,6 +1473,11 @@ bool DocEditor::event(QEvent* event) {
 }
 
 bool DocEditor::eventFilter(QObject* watched, QEvent* event) {
+    // The bubble stays where it was put: a page scrolled or laid out anew under it hides it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_edit->bubbleShown() &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(m_edit)) {
+        m_edit->hideBubble();
+    }
     // An open menu stays by its trigger when the window changes size.
     if (event->type() == QEvent::Resize && m_open && (watched == window() || (m_menu && watched == m_menu->parentWidget()))) {
         QTimer::singleShot(0, this, [this] { placeMenu(); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -137,6 +138,29 @@ TEST_F(DocFormatBubbleTest, HiddenByEscapeCaretMovesScrollingAndNeverOnCode) {
     QApplication::processEvents();
     doubleClick(61, 5);
     EXPECT_TRUE(edit()->textCursor().hasSelection());
+    EXPECT_EQ(editor->formatBubble(), nullptr);
+}
+
+// A page scrolled under the bubble hides it, as the editor's own scrolling does.
+TEST_F(DocFormatBubbleTest, HiddenWhenThePageAroundTheEditorScrolls) {
+    window = std::make_unique<QWidget>();
+    new TlTheme(window.get());
+    window->resize(800, 400);
+    auto* scroll = new QScrollArea(window.get());
+    scroll->setGeometry(0, 0, 800, 400);
+    auto* content = new QWidget;
+    content->resize(760, 1200);
+    editor = new DocEditor({.initialLines = QList<DocLine>{paragraph(QStringLiteral("alpha beta gamma"))}}, content);
+    editor->setGeometry(10, 100, 700, 300);
+    scroll->setWidget(content);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    edit()->setFocus();
+    QApplication::processEvents();
+    doubleClick(0, 7);
+    ASSERT_NE(editor->formatBubble(), nullptr);
+    scroll->verticalScrollBar()->setValue(60);
+    QApplication::processEvents();
     EXPECT_EQ(editor->formatBubble(), nullptr);
 }
 
