@@ -107,6 +107,19 @@ TEST_F(DocEditorTabTest, TabThatCannotMoveChangesNothingAndKeepsTheFocus) {
     }
 }
 
+// With the block menu open Tab picks its highlighted kind instead of indenting.
+TEST_F(DocEditorTabTest, TabPicksFromAnOpenMenu) {
+    open({.documentMode = true}, {line(DocBlockKind::bullet, 0, "a"), line(DocBlockKind::paragraph, 0, "")}, 1);
+    QTest::keyClicks(editor->textEdit(), QStringLiteral("/head"));
+    ASSERT_TRUE(editor->isMenuOpen());
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(editor->isMenuOpen());
+    EXPECT_EQ(editor->lines()[1]->kind, DocBlockKind::heading2);
+    EXPECT_EQ(editor->lines()[1]->text.text(), QString());
+    EXPECT_EQ(depths(), (QList<int>{0, 0}));
+}
+
 // In code Tab types two spaces over the selection; Shift+Tab takes the code line out a level.
 TEST_F(DocEditorTabTest, TabInCodeTypesSpacesAndShiftTabOutdents) {
     open({.documentMode = true}, {line(DocBlockKind::bullet, 0, "a"), line(DocBlockKind::code, 1, "xyz")}, 1);
