@@ -11,9 +11,11 @@
 // A compact toolbar turns the current line into another kind (a list kind chosen again turns it back into
 // a paragraph), toggles marks, sets or removes a link and clears formatting. Shortcuts: Ctrl+Alt+0
 // paragraph, Ctrl+Alt+2 and Ctrl+Alt+3 headings, Ctrl+Shift+8 bullets, Ctrl+Shift+7 numbers; Ctrl+B, Ctrl+I,
-// Ctrl+U, Ctrl+Shift+S (strike), Ctrl+E (code, documents only), Ctrl+K (the link dialog, ahead of the window's own Ctrl+K),
-// Ctrl+\ (clear formatting). A word selected by a double click, or text selected by a drag, gets the format
-// bubble (DocFormatBubble) above it, with the mark and link actions of those shortcuts.
+// Ctrl+U, Ctrl+Shift+S (strike), Ctrl+E (code, documents only), Ctrl+K (the link dialog, ahead of the
+// window's own Ctrl+K), Ctrl+\ (clear formatting). Tab and Shift+Tab move a line with its nested lines a
+// level in or out (in code Tab types two spaces); the focus never leaves the text by Tab. A word selected
+// by a double click, or text selected by a drag, gets the format bubble (DocFormatBubble) above it, with
+// the mark and link actions of those shortcuts.
 //
 // Typing: "- ", "## ", "1. " and the other prefixes at the start of a paragraph turn it into that block (the
 // document mode knows more of them); Enter on an empty list item moves it out a level, then ends the list;
@@ -73,12 +75,13 @@ struct DocMenuItem {
 struct DocEditorOptions {
     QString projectId;
     // The document mode (the docs page): every kind, "#" for tasks and mentions of members and tasks. Off, the
-    // description mode: the kinds a task description holds, and "@" only with `members` or `loadPeople` given.
+    // description mode: the kinds a task description holds, and "@" only with `members` or `loadPeople`
+    // given.
     bool documentMode = false;
     // The names behind the mentions shown (kept up to date with setMentions).
     DocMentions mentions;
-    // The member candidates of "@" in the description mode; with neither these nor `loadPeople` there is no
-    // member menu.
+    // The member candidates of "@" in the description mode; with neither these nor `loadPeople` there is
+    // no member menu.
     std::optional<QList<DocMenuItem>> members;
     // The project's people for "@", loaded once (a failure is tried again next time).
     std::function<QCoro::Task<QList<DocMenuItem>>()> loadPeople;

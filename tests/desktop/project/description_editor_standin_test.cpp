@@ -39,7 +39,8 @@ TEST_F(DescriptionEditorStandinTest, MentionAndFormatBubbleInTheTaskPanel) {
         session->window()->activateWindow();
         QApplication::setActiveWindow(session->window());
         section->open();
-        ASSERT_TRUE(settleFor(*session, [&] { return section->editor() && section->editor()->isVisible(); }, 5000));
+        ASSERT_TRUE(
+            settleFor(*session, [&] { return section->editor() && section->editor()->isVisible(); }, 5000));
         // The view scrolls to the section.
         for (QWidget* up = section->parentWidget(); up; up = up->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(section, 0, 40);
@@ -52,13 +53,16 @@ TEST_F(DescriptionEditorStandinTest, MentionAndFormatBubbleInTheTaskPanel) {
         end.movePosition(QTextCursor::End);
         edit->setTextCursor(end);
         QTest::keyClicks(edit, QStringLiteral(" Bitte @"));
-        ASSERT_TRUE(settleFor(*session, [&] { return editor->suggestionMenu() && !editor->suggestionMenu()->items().isEmpty(); },
-                              10000));
-        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-description-mention-") + theme + "-de.png")));
+        ASSERT_TRUE(settleFor(
+            *session, [&] { return editor->suggestionMenu() && !editor->suggestionMenu()->items().isEmpty(); },
+            10000));
+        const QString suffix = QStringLiteral("-") + theme + QStringLiteral("-de.png");
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-description-mention") + suffix)));
         const QString name = editor->suggestionMenu()->items().first().label;
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClicks(edit, QStringLiteral("fragen"));
-        EXPECT_TRUE(editor->lines().last()->text.text().endsWith(QStringLiteral("@") + name + QStringLiteral(" fragen")));
+        EXPECT_TRUE(
+            editor->lines().last()->text.text().endsWith(QStringLiteral("@") + name + QStringLiteral(" fragen")));
 
         // A double click on the word just typed.
         QTextCursor word = edit->textCursor();
@@ -67,7 +71,7 @@ TEST_F(DescriptionEditorStandinTest, MentionAndFormatBubbleInTheTaskPanel) {
         QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, point);
         ASSERT_TRUE(settleFor(*session, [&] { return editor->formatBubble() != nullptr; }, 3000));
         EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("fragen"));
-        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-description-bubble-") + theme + "-de.png")));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-description-bubble") + suffix)));
         QTest::keyClick(edit, Qt::Key_Escape);  // the bubble
         QTest::keyClick(edit, Qt::Key_Escape);  // the editor
         EXPECT_FALSE(section->isEditing());
