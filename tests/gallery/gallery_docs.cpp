@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "core/widgets/tl_label.h"
@@ -106,6 +108,54 @@ void buildMentionMenu(QWidget* page) {
     column->addStretch(1);
 }
 
+// A description with a mention chip and a bold word, the word "today" selected by a double click so that the
+// format bubble shows over it.
+void buildFormatBubble(QWidget* page) {
+    auto* column = pageColumn(page);
+    column->addWidget(wrappedCaption(QStringLiteral(
+        "DocEditor in a task description: a member chip, a bold word and the format bubble over a word selected "
+        "by a double click")));
+    DocCharStyle member;
+    member.mentionId = QStringLiteral("u1");
+    member.mentionKind = DocMentionKind::member;
+    DocCharStyle bold;
+    bold.marks = markBit(DocMark::bold);
+    DocMentions mentions;
+    mentions.members.insert(QStringLiteral("u1"), DocMentionedMember{.name = QStringLiteral("Ada Lovelace")});
+    const QString text = QStringLiteral("Ask \uFFFC about the release notes today.");
+    QList<DocCharStyle> styles(text.size());
+    styles[4] = member;
+    for (int i = 16; i < 23; ++i) styles[i] = bold;
+    auto* description = new DocEditor(
+        {.mentions = mentions,
+         .initialLines = QList<DocLine>{DocLine({.kind = DocBlockKind::heading2, .text = DocRichText(QStringLiteral("Plan"))}),
+                                        DocLine({.text = DocRichText(text, styles)}),
+                                        DocLine({.kind = DocBlockKind::bullet, .text = DocRichText(QStringLiteral("First step"))})}},
+        page);
+    description->setFixedSize(640, 320);
+    column->addWidget(description);
+    column->addStretch(1);
+    QPointer<DocEditor> target(description);
+    // After the editor has put its caret at the end, once it is shown.
+    const int at = int(text.indexOf(QStringLiteral("today")));
+    QTimer::singleShot(0, description, [target, at] { QTimer::singleShot(0, target, [target, at] {
+        if (!target) return;
+        QApplication::setActiveWindow(target->window());
+        QTextEdit* edit = target->textEdit();
+        edit->setFocus(Qt::OtherFocusReason);
+        QTextCursor word(edit->document()->findBlockByNumber(1));
+        word.setPosition(word.block().position() + at + 2);
+        const QPointF point = edit->cursorRect(word).center();
+        const QPointF global = edit->viewport()->mapToGlobal(point);
+        QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(edit->viewport(), &release);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit->viewport(), &twice);
+    }); });
+}
+
 }  // namespace
 
 QList<Page> docsPages() {
@@ -113,6 +163,7 @@ QList<Page> docsPages() {
         {QStringLiteral("doc_link_dialog"), buildLinkDialogs},
         {QStringLiteral("doc_editor_menus"), buildEditorMenus},
         {QStringLiteral("doc_editor_mention_menu"), buildMentionMenu},
+        {QStringLiteral("doc_format_bubble"), buildFormatBubble},
     };
 }
 

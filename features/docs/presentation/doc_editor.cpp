@@ -30,6 +30,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_format_bubble.h"
 #include "features/docs/presentation/doc_link_dialog.h"
 #include "features/docs/presentation/doc_suggestion_menu.h"
 #include "l10n/gen/app_localizations.h"
@@ -56,6 +57,7 @@ enum Property : int {
 };
 
 constexpr qreal kIndentPerDepth = 20;
+constexpr int kMaxDepth = 6;
 constexpr qreal kMarkerColumn = 22;
 constexpr qreal kQuoteBar = 3;
 constexpr qreal kQuoteGap = 10;
@@ -388,6 +390,47 @@ public:
                 [this] { updateGeometry(); });
         connect(this, &QTextEdit::cursorPositionChanged, this, [this] { lockKeptLines(); });
         connect(this, &QTextEdit::selectionChanged, this, [this] { lockKeptLines(); });
+        connect(this, &QTextEdit::selectionChanged, this, [this] {
+            if (!textCursor().hasSelection()) hideBubble();
+        });
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideBubble(); });
+    }
+    ~DocTextEdit() override { delete bubble; }
+
+    // The format bubble over a selection: shown once a double click selected a word or a drag selected
+    // text, hidden by the next press, a collapsed selection, scrolling, Escape or the focus leaving.
+    QPointer<DocFormatBubble> bubble;
+    bool bubbleMode = false;  // the keyboard's menu key shows the bubble rather than the text menu
+    bool dragging = false;
+    void showBubble();
+    void hideBubble() {
+        bubbleMode = false;
+        if (bubble) bubble->hide();
+    }
+    bool bubbleShown() const { return bubble && bubble->isVisible(); }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTextEdit::mouseReleaseEvent(event);
+        if (event->button() != Qt::LeftButton) return;
+        if (dragging && textCursor().hasSelection()) showBubble();
+        dragging = false;
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        hideBubble();
+        QTextEdit::mouseDoubleClickEvent(event);
+        // Once the word is selected.
+        if (event->button() == Qt::LeftButton) QTimer::singleShot(0, this, [this] { showBubble(); });
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        // A right click shows the standard text menu; the menu key shows the bubble while it is in use.
+        if (event->reason() != QContextMenuEvent::Mouse && bubbleMode && textCursor().hasSelection()) {
+            showBubble();
+            return;
+        }
+        hideBubble();
+        QTextEdit::contextMenuEvent(event);
     }
 
     // Lines a newer client wrote stay as they are: while the caret or the selection is on one, the field
@@ -458,11 +501,9 @@ public:
                 return true;
             }
         }
-        // Tab picks from an open suggestion menu instead of moving the focus on.
-        if (event->type() == QEvent::KeyPress && editor && editor->isMenuOpen() &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && editor->menuKey(static_cast<QKeyEvent*>(event))) {
-            return true;
-        }
+        // Tab picks from an open suggestion menu, and otherwise indents: it never moves the focus out of an
+        // editable text.
+        if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent*>(event))) return true;
         return QTextEdit::event(event);
     }
 
@@ -471,6 +512,7 @@ public:
         // The window going to the background keeps the menu; the focus moving elsewhere closes it.
         if (editor && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
             editor->closeMenu();
+            hideBubble();
         }
     }
 
@@ -480,6 +522,10 @@ public:
             return;
         }
         if (editor && editor->menuKey(event)) return;
+        if (event->key() == Qt::Key_Escape && bubbleShown()) {
+            hideBubble();
+            return;
+        }
         const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         if (event->key() == Qt::Key_K && mods == Qt::ControlModifier) {
             if (editor) editor->editLink();
@@ -542,6 +588,45 @@ public:
         if (!event->commitString().isEmpty()) dropMentionFromTyping();
         QTextEdit::inputMethodEvent(event);
         if (!event->commitString().isEmpty()) afterEdit(true);
+    }
+
+    // Tab and Shift+Tab (Ctrl, Alt and Meta left to the window). On a code line Tab types two spaces.
+    bool tabKey(QKeyEvent* event) {
+        if (isReadOnly() || (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)) return false;
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (editor && editor->isMenuOpen() && event->key() == Qt::Key_Tab && editor->menuKey(event)) return true;
+        const bool out = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QTextCursor caret = textCursor();
+        if (!out && kindOf(caret.block().blockFormat()) == DocBlockKind::code) {
+            caret.insertText(QStringLiteral("  "));
+            setTextCursor(caret);
+        } else {
+            indent(caret.block(), out ? -1 : 1);
+        }
+        afterEdit(false);
+        return true;
+    }
+
+    // Moves a line and the lines nested under it one level in (+1) or out (-1). In, a line goes only under a
+    // list item, quote or callout at its own level above it; levels run from 0 to 6.
+    bool indent(const QTextBlock& block, int delta) {
+        if (!block.isValid() || isKeptLine(block)) return false;
+        const int depth = fieldsOf(block).depth;
+        if (depth + delta < 0 || depth + delta > kMaxDepth) return false;
+        if (delta > 0) {
+            QTextBlock above = block.previous();
+            while (above.isValid() && fieldsOf(above).depth > depth) above = above.previous();
+            if (!above.isValid() || fieldsOf(above).depth != depth || !canNest(kindOf(above.blockFormat()))) return false;
+        }
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        for (QTextBlock b = block; b.isValid() && (b == block || fieldsOf(b).depth > depth); b = b.next()) {
+            DocLineFields fields = fieldsOf(b);
+            fields.depth += delta;
+            setLineFields(b, fields);
+        }
+        edit.endEditBlock();
+        return true;
     }
 
     // Keys on a divider, which holds no text: Enter adds a paragraph below, Backspace and Delete remove the
@@ -661,8 +746,7 @@ public:
             break;
         case DocBlockKind::paragraph:
             if (fields.depth > 0) {
-                fields.depth -= 1;
-                setLineFields(block, fields);
+                indent(block, -1);
             } else if (!previous.isValid()) {
                 // The first line: nothing to join.
             } else if (kindOf(previous.blockFormat()) == DocBlockKind::divider) {
@@ -758,6 +842,8 @@ public:
     }
 
     void mousePressEvent(QMouseEvent* event) override {
+        hideBubble();
+        dragging = event->button() == Qt::LeftButton;
         if (event->button() == Qt::LeftButton) {
             if (const std::optional<QString> task = taskChipAt(event->position());
                 task && editor && editor->m_options.onOpenTask) {
@@ -844,10 +930,10 @@ private:
             (isListKind(kind) || kind == DocBlockKind::quote || kind == DocBlockKind::callout)) {
             DocLineFields fields = fieldsOf(block);
             if (isListKind(kind) && fields.depth > 0) {
-                fields.depth -= 1;
-            } else {
-                fields.kind = DocBlockKind::paragraph;
+                indent(block, -1);
+                return;
             }
+            fields.kind = DocBlockKind::paragraph;
             cursor.setBlockFormat(blockFormatFor(fields, look));
             cursor.setBlockCharFormat(charFormatFor(DocCharStyle(), fields.kind, look));
             setTextCursor(cursor);
@@ -912,7 +998,10 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     m_markButtons.append(addButton(kItalicIcon, l10n.docsItalic(), [this] { toggleMark(DocMark::italic); }));
     m_markButtons.append(addButton(kUnderlineIcon, l10n.docsUnderline(), [this] { toggleMark(DocMark::underline); }));
     m_markButtons.append(addButton(kStrikeIcon, l10n.docsStrike(), [this] { toggleMark(DocMark::strike); }));
-    m_markButtons.append(addButton(kCodeIcon, l10n.docsInlineCode(), [this] { toggleMark(DocMark::code); }));
+    // Inline code is a mark of documents only.
+    if (m_options.documentMode) {
+        m_markButtons.append(addButton(kCodeIcon, l10n.docsInlineCode(), [this] { toggleMark(DocMark::code); }));
+    }
     addButton(kLinkIcon, l10n.docsEditLink(), [this] { editLink(); });
     addButton(kClearIcon, l10n.docsClearFormatting(), [this] { clearFormatting(); });
     toolbar->addStretch(1);
@@ -960,8 +1049,8 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { toggleMark(DocMark::bold); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { toggleMark(DocMark::italic); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_U), [this] { toggleMark(DocMark::underline); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), [this] { toggleMark(DocMark::strike); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { toggleMark(DocMark::code); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { toggleMark(DocMark::strike); });
+    if (m_options.documentMode) shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { toggleMark(DocMark::code); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Backslash), [this] { clearFormatting(); });
     syncToolbar();
 }
@@ -1095,6 +1184,7 @@ void DocEditor::toggleMark(DocMark mark) {
     QTextCursor cursor = m_edit->textCursor();
     if (touchesKeptLine(cursor)) return;
     const DocBlockKind kind = currentKind();
+    if (kind == DocBlockKind::code || kind == DocBlockKind::divider) return;  // plain text only
     if (!cursor.hasSelection()) {
         // The mark of what is typed next.
         DocCharStyle style = styleOf(m_edit->currentCharFormat());
@@ -1200,6 +1290,54 @@ std::optional<std::tuple<int, int, QString>> linkAround(const QTextCursor& curso
 
 }  // namespace
 
+void DocTextEdit::showBubble() {
+    const QTextCursor cursor = textCursor();
+    const DocBlockKind kind = kindOf(cursor.block().blockFormat());
+    if (!editor || isReadOnly() || !isVisible() || !cursor.hasSelection() || kind == DocBlockKind::code ||
+        kind == DocBlockKind::divider) {
+        return;
+    }
+    QWidget* host = docPopupHost(this);
+    if (!bubble || bubble->parentWidget() != host) {
+        delete bubble;
+        bubble = new DocFormatBubble(host);
+        bubble->onMark = [this](DocMark mark) {
+            hideBubble();
+            editor->toggleMark(mark);
+            setFocus(Qt::OtherFocusReason);
+        };
+        bubble->onLink = [this] {
+            hideBubble();
+            editor->editLink();
+        };
+    }
+    // The marks every selected character has.
+    int marks = ~0;
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (std::max(from, fragment.position()) >= std::min(to, fragment.position() + fragment.length())) continue;
+            marks &= styleOf(fragment.charFormat()).marks;
+        }
+    }
+    bubble->setState(marks == ~0 ? 0 : marks, linkAround(cursor).has_value());
+    QTextCursor start(document());
+    start.setPosition(from);
+    QTextCursor end(document());
+    end.setPosition(to);
+    const QRect selected = cursorRect(start).united(cursorRect(end));
+    bubbleMode = true;
+    bubble->place(QRect(viewport()->mapTo(host, selected.topLeft()), selected.size()));
+    bubble->show();
+    bubble->raise();
+}
+
+DocFormatBubble* DocEditor::formatBubble() const {
+    return m_edit->bubbleShown() ? m_edit->bubble.data() : nullptr;
+}
+
 void DocEditor::editLink() {
     QTextCursor cursor = m_edit->textCursor();
     if (m_edit->isReadOnly() || touchesKeptLine(cursor)) return;
@@ -1282,6 +1420,9 @@ void DocEditor::syncToolbar() {
     for (DocBlockKind k : {DocBlockKind::paragraph, DocBlockKind::heading2, DocBlockKind::heading3,
                            DocBlockKind::bullet, DocBlockKind::numbered, DocBlockKind::check, DocBlockKind::quote,
                            DocBlockKind::code}) {
+        // A description holds paragraphs, the two smaller headings and the two list kinds only.
+        const bool inDescription = k != DocBlockKind::check && k != DocBlockKind::quote && k != DocBlockKind::code;
+        if (!m_options.documentMode && !inDescription) continue;
         choices.append(DeskChoice{kindLabel(l10n, k), k == kind, [this, k] {
                                       setBlockKind(k);
                                       m_edit->setFocus();
@@ -1332,8 +1473,13 @@ bool DocEditor::event(QEvent* event) {
 }
 
 bool DocEditor::eventFilter(QObject* watched, QEvent* event) {
+    // The bubble stays where it was put: a page scrolled or laid out anew under it hides it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_edit->bubbleShown() &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(m_edit)) {
+        m_edit->hideBubble();
+    }
     // An open menu stays by its trigger when the window changes size.
-    if (event->type() == QEvent::Resize && m_open && watched == window()) {
+    if (event->type() == QEvent::Resize && m_open && (watched == window() || (m_menu && watched == m_menu->parentWidget()))) {
         QTimer::singleShot(0, this, [this] { placeMenu(); });
         return false;
     }
@@ -1426,7 +1572,7 @@ std::optional<DocEditor::Trigger> DocEditor::trigger() const {
         if (!query.contains(QChar::LineSeparator) && query.size() <= 30) return Trigger{kSlash, query, 0};
     }
     if (fields.kind == DocBlockKind::code || fields.kind == DocBlockKind::divider) return std::nullopt;
-    if (!m_options.documentMode && !m_options.members) return std::nullopt;
+    if (!m_options.documentMode && !m_options.members && !m_options.loadPeople) return std::nullopt;
     for (int i = caret - 1; i >= 0 && i >= caret - 40; --i) {
         const QChar ch = text.at(i);
         if (ch == QChar::LineSeparator || ch == QChar::ObjectReplacementCharacter) return std::nullopt;
@@ -1535,7 +1681,7 @@ void DocEditor::loadMenu() {
 }
 
 void DocEditor::placeMenu() {
-    QWidget* host = window();
+    QWidget* host = docPopupHost(this);
     if (!m_open || !host) {
         if (m_menu) m_menu->hide();
         return;

@@ -11,8 +11,11 @@
 // A compact toolbar turns the current line into another kind (a list kind chosen again turns it back into
 // a paragraph), toggles marks, sets or removes a link and clears formatting. Shortcuts: Ctrl+Alt+0
 // paragraph, Ctrl+Alt+2 and Ctrl+Alt+3 headings, Ctrl+Shift+8 bullets, Ctrl+Shift+7 numbers; Ctrl+B, Ctrl+I,
-// Ctrl+U, Ctrl+Shift+X (strike), Ctrl+E (code), Ctrl+K (the link dialog, ahead of the window's own Ctrl+K),
-// Ctrl+\ (clear formatting).
+// Ctrl+U, Ctrl+Shift+S (strike), Ctrl+E (code, documents only), Ctrl+K (the link dialog, ahead of the
+// window's own Ctrl+K), Ctrl+\ (clear formatting). Tab and Shift+Tab move a line with its nested lines a
+// level in or out (in code Tab types two spaces); the focus never leaves the text by Tab. A word selected
+// by a double click, or text selected by a drag, gets the format bubble (DocFormatBubble) above it, with
+// the mark and link actions of those shortcuts.
 //
 // Typing: "- ", "## ", "1. " and the other prefixes at the start of a paragraph turn it into that block (the
 // document mode knows more of them); Enter on an empty list item moves it out a level, then ends the list;
@@ -43,6 +46,7 @@ class QKeyEvent;
 namespace tallowen {
 
 class DeskMenuChip;
+class DocFormatBubble;
 class DocSuggestionMenu;
 class TlIconButton;
 
@@ -71,13 +75,15 @@ struct DocMenuItem {
 struct DocEditorOptions {
     QString projectId;
     // The document mode (the docs page): every kind, "#" for tasks and mentions of members and tasks. Off, the
-    // description mode: the kinds a task description holds, and "@" only with `members` given.
+    // description mode: the kinds a task description holds, and "@" only with `members` or `loadPeople`
+    // given.
     bool documentMode = false;
     // The names behind the mentions shown (kept up to date with setMentions).
     DocMentions mentions;
-    // The member candidates of "@" in the description mode; none there means no member menu.
+    // The member candidates of "@" in the description mode; with neither these nor `loadPeople` there is
+    // no member menu.
     std::optional<QList<DocMenuItem>> members;
-    // The project's people for "@" in the document mode, loaded once (a failure is tried again next time).
+    // The project's people for "@", loaded once (a failure is tried again next time).
     std::function<QCoro::Task<QList<DocMenuItem>>()> loadPeople;
     // The project's tasks matching a text, for "#".
     std::function<QCoro::Task<QList<DocMenuItem>>(QString)> searchTasks;
@@ -155,6 +161,8 @@ public:
     QList<OutlineEntry> outline() const;
     // Scrolls to the line `id` and puts the caret at its start (false when no line has that id).
     bool reveal(const QString& id);
+    // The format bubble over the selection (none while hidden).
+    DocFormatBubble* formatBubble() const;
     // The open suggestion menu (none while closed).
     DocSuggestionMenu* suggestionMenu() const;
     bool isMenuOpen() const;

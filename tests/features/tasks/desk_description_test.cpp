@@ -144,5 +144,49 @@ TEST_F(DeskDescriptionTest, ClosingWithChangesSavesOnceAndARefusalKeepsADraft) {
     EXPECT_TRUE(again->isDirty());
 }
 
+// "@" lists the people of the task's project; the picked name is kept through a save and a reopen.
+TEST_F(DeskDescriptionTest, AtMentionsAProjectMemberThatSurvivesASave) {
+    int loads = 0;
+    transport->on("GET", "/api/v1/project-comments/project-members/p1", [&loads](const HttpRequest&) {
+        ++loads;
+        return test::FakeReply::json(200, R"({"done": true, "body": [{"id": "m1", "name": "Ann"},
+            {"id": "m2", "name": "Anna Berg"}, {"id": "m3", "name": "Ben"}]})");
+    });
+    DeskDescription* s = section();
+    s->open();
+    settle();
+    QTextEdit* edit = s->editor()->textEdit();
+    QTextCursor end = edit->textCursor();
+    end.movePosition(QTextCursor::End);
+    edit->setTextCursor(end);
+    QTest::keyClicks(edit, QStringLiteral(" @an"));
+    settle();
+    EXPECT_GE(loads, 1);
+    const int loaded = loads;
+    ASSERT_TRUE(s->editor()->isMenuOpen());
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(s->editor()->isMenuOpen());
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    EXPECT_EQ(s->current(), QStringLiteral("<p>old @Anna Berg x</p>"));
+    // A second "@" uses the people already loaded.
+    QTest::keyClicks(edit, QStringLiteral(" @b"));
+    settle();
+    EXPECT_TRUE(s->editor()->isMenuOpen());
+    EXPECT_EQ(loads, loaded);
+    QTest::keyClick(edit, Qt::Key_Escape);  // closes the menu only
+    EXPECT_TRUE(s->isEditing());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(edit, Qt::Key_Backspace);
+    s->save();
+    settle();
+    ASSERT_EQ(socket->callsOf("setDescription").size(), 1);
+    socket->last()->succeed();
+    settle();
+    EXPECT_FALSE(s->isEditing());
+    s->open();
+    settle();
+    EXPECT_EQ(s->editor()->lines().first()->text.text(), QStringLiteral("old @Anna Berg x"));
+}
+
 }  // namespace
 }  // namespace tallowen

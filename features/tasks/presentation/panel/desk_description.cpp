@@ -22,6 +22,7 @@
 #include "core/widgets/tl_texts.h"
 #include "features/docs/presentation/description_view.h"
 #include "features/docs/presentation/doc_editor.h"
+#include "features/project_updates/data/project_updates_api.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/data/description_html.h"
 #include "l10n/gen/app_localizations.h"
@@ -99,6 +100,14 @@ protected:
         p.fillRect(rect(), TlTheme::of(this).colors().border);
     }
 };
+
+// The candidates of "@" in the description: the people of the task's project.
+QCoro::Task<QList<DocMenuItem>> memberItems(std::shared_ptr<ProjectUpdatesApi> api, QString projectId) {
+    QList<DocMenuItem> items;
+    const QList<UpdatePerson> people = co_await api->people(projectId);
+    for (const UpdatePerson& person : people) items.append({.id = person.id, .label = person.name});
+    co_return items;
+}
 
 TaskDetailKey detailKeyOf(const TaskKey& key) {
     return TaskDetailKey{key.projectId, key.taskId};
@@ -208,6 +217,8 @@ void DeskDescription::showEditor(bool show) {
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     m_editor = new DocEditor({.projectId = m_key.projectId,
+                              .loadPeople = [api = m_container.read(projectUpdatesApiProvider),
+                                             projectId = m_key.projectId] { return memberItems(api, projectId); },
                               .initialLines = m_lines,
                               .onChanged =
                                   [this](const QList<DocLine>& lines) {
@@ -323,7 +334,9 @@ void DeskDescription::saveOnClose() {
 }
 
 bool DeskDescription::eventFilter(QObject* watched, QEvent* event) {
-    if (m_editing && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Escape closes an open suggestion menu or format bubble first; only the next one leaves the editor.
+    if (m_editing && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !(m_editor && (m_editor->isMenuOpen() || m_editor->formatBubble()))) {
         discard();
         return true;
     }
