@@ -514,9 +514,16 @@ void DocEditorGutter::openBlockMenu(int line) {
         openMenu()->close();
         if (same) return;
     }
+    if (QWidget* menu = blockMenu(line)) {
+        showMenu(line, menu, handleRect(line).isEmpty() ? QRect(kWidth - kButtonWidth - 2, 0, kButtonWidth, kButtonHeight)
+                                                        : handleRect(line));
+    }
+}
+
+QWidget* DocEditorGutter::blockMenu(int line) {
     QTextDocument* doc = m_edit->document();
     const QTextBlock block = doc->findBlockByNumber(line);
-    if (!block.isValid() || m_editor->isReadOnly()) return;
+    if (!block.isValid() || m_editor->isReadOnly()) return nullptr;
     const QString id = readDocLine(block)->id;
     QPointer<DocEditor> editor(m_editor);
     // Each action finds its line again by id: the text may have changed while the menu was open.
@@ -550,8 +557,7 @@ void DocEditorGutter::openBlockMenu(int line) {
     menu->addDivider(kMenuSeparator);
     menu->addItem(TlIcons::deleteIcon, l10n.delete_(), on([](DocEditor* e, int at) { e->deleteBlock(at); }),
                   &TlColors::redText);
-    showMenu(line, menu, handleRect(line).isEmpty() ? QRect(kWidth - kButtonWidth - 2, 0, kButtonWidth, kButtonHeight)
-                                                    : handleRect(line));
+    return menu;
 }
 
 void DocEditorGutter::openInsertMenu(int line) {
@@ -560,9 +566,16 @@ void DocEditorGutter::openInsertMenu(int line) {
         openMenu()->close();
         if (same) return;
     }
+    if (QWidget* menu = insertMenu(line)) {
+        showMenu(line, menu, insertButtonRect(line).isEmpty() ? QRect(2, 0, kButtonWidth, kButtonHeight)
+                                                              : insertButtonRect(line));
+    }
+}
+
+QWidget* DocEditorGutter::insertMenu(int line) {
     QTextDocument* doc = m_edit->document();
     const QTextBlock block = doc->findBlockByNumber(line);
-    if (!block.isValid() || m_editor->isReadOnly()) return;
+    if (!block.isValid() || m_editor->isReadOnly()) return nullptr;
     const QString id = readDocLine(block)->id;
     QPointer<DocEditor> editor(m_editor);
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -592,8 +605,7 @@ void DocEditorGutter::openInsertMenu(int line) {
             });
         }
     }
-    showMenu(line, menu, insertButtonRect(line).isEmpty() ? QRect(2, 0, kButtonWidth, kButtonHeight)
-                                                          : insertButtonRect(line));
+    return menu;
 }
 
 }  // namespace tallowen

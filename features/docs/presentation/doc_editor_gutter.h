@@ -47,6 +47,9 @@ public:
     // The menus, beside the line's buttons; each toggles (a second call closes the open one).
     void openBlockMenu(int line);
     void openInsertMenu(int line);
+    // The menus' content for a line (owned by the caller until shown).
+    QWidget* blockMenu(int line);
+    QWidget* insertMenu(int line);
     TlPopover* openMenu() const;
 
 protected:
