@@ -1,7 +1,8 @@
 // The block editor in the document mode over a document of 5,000 blocks, offscreen, 900 by 800.
 //   EditorFirstPaint    the editor built from the lines, laid out and its text painted once (opening a page)
 //   KeystrokeToPaint    one character typed in the middle of the document, with the content JSON the page
-//                       receives for it, and the text painted again (a keystroke to the painted line)
+//                       receives for it, and the text painted again (a keystroke to the painted line); /0
+//                       the same without the JSON (the editor's own share)
 //   ScrollFrame         the text scrolled by a screenful and painted; `widgets` counts the editor's widgets,
 //                       the same wherever it is scrolled
 // Aims: under 500 ms to the first paint, a keystroke inside one 16 ms frame, a constant count of widgets.
@@ -55,9 +56,10 @@ void EditorFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(EditorFirstPaint)->Unit(benchmark::kMillisecond);
 
+// state.range(0): 1 with the content JSON written for the page, 0 the editor's own work alone.
 void KeystrokeToPaint(benchmark::State& state) {
     QByteArray emitted;
-    DocEditor* editor = openEditor(fiveThousandBlocks(), &emitted);
+    DocEditor* editor = openEditor(fiveThousandBlocks(), state.range(0) ? &emitted : nullptr);
     QTextEdit* edit = editor->textEdit();
     edit->setFocus();
     const QTextBlock middle = edit->document()->findBlockByNumber(2501);
@@ -76,7 +78,7 @@ void KeystrokeToPaint(benchmark::State& state) {
     state.counters["json_bytes"] = double(emitted.size());
     delete editor;
 }
-BENCHMARK(KeystrokeToPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeToPaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void ScrollFrame(benchmark::State& state) {
     DocEditor* editor = openEditor(fiveThousandBlocks(), nullptr);

@@ -1020,6 +1020,8 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     writeDocLines(*m_edit->document(), lines, m_edit->look);
     m_edit->document()->clearUndoRedoStacks();
     m_edit->lockKeptLines();
+    connect(m_edit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { forgetReadLines(position, added); });
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, &DocEditor::edited);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &DocEditor::syncToolbar);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -1058,8 +1060,46 @@ bool DocEditor::isReadOnly() const {
     return m_edit->locked;
 }
 
+namespace {
+
+// A block's line as last read; dropped as soon as the block's text or formats change.
+struct ReadLine : QTextBlockUserData {
+    explicit ReadLine(DocLine read) : line(std::move(read)) {}
+    DocLine line;
+};
+
+}  // namespace
+
 QList<DocLine> DocEditor::lines() const {
-    return readDocLines(*m_edit->document());
+    // Only the blocks changed since the last call are read again: a keystroke reads one line, not all.
+    const QTextDocument& doc = *m_edit->document();
+    QList<DocLine> lines;
+    lines.reserve(doc.blockCount());
+    QSet<QString> seen;
+    seen.reserve(doc.blockCount());
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        auto* read = static_cast<ReadLine*>(block.userData());
+        if (!read) {
+            read = new ReadLine(readDocLine(block));
+            block.setUserData(read);
+        }
+        DocLine line = read->line;
+        if (seen.contains(line->id)) line = line.copyWith([](DocLineFields& f) { f.id = newDocId(); });
+        seen.insert(line->id);
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+void DocEditor::forgetReadLines(int position, int length) {
+    // Text or formats changed in [position, position + length]: the blocks there are read again.
+    const QTextDocument* doc = m_edit->document();
+    QTextBlock block = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(position + length);
+    for (; block.isValid(); block = block.next()) {
+        block.setUserData(nullptr);
+        if (block == last) break;
+    }
 }
 
 QTextEdit* DocEditor::textEdit() const {

@@ -194,6 +194,7 @@ protected:
 
 private:
     void edited();
+    void forgetReadLines(int position, int length);
     void syncToolbar();
 
     friend class DocTextEdit;

@@ -178,6 +178,27 @@ TEST_F(DocEditorBlocksTest, InsertBelowGoesAfterTheNestedLines) {
     EXPECT_EQ(editor->lines()[1]->listId, std::optional<QString>(QStringLiteral("L")));
 }
 
+// The editor reads again only the lines changed since the last read: a change of marks, of a line's kind or
+// an undo must still show in what it reports.
+TEST_F(DocEditorBlocksTest, ReportedLinesFollowEveryKindOfChange) {
+    open();
+    const QList<DocLine> before = editor->lines();
+    QTextCursor word(editor->textEdit()->document()->findBlockByNumber(3));
+    word.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    editor->textEdit()->setTextCursor(word);
+    editor->toggleMark(DocMark::bold);
+    EXPECT_TRUE(editor->lines()[3]->text.styles().at(0).has(DocMark::bold));
+    EXPECT_EQ(editor->lines()[4], before[4]);  // the others as they were
+    caretTo(4, 0);
+    editor->setBlockKind(DocBlockKind::heading2);
+    EXPECT_EQ(editor->lines()[4]->kind, DocBlockKind::heading2);
+    editor->textEdit()->undo();
+    EXPECT_EQ(editor->lines()[4]->kind, DocBlockKind::paragraph);
+    editor->textEdit()->undo();
+    EXPECT_FALSE(editor->lines()[3]->text.styles().at(0).has(DocMark::bold));
+    EXPECT_EQ(editor->lines(), before);
+}
+
 TEST_F(DocEditorBlocksTest, KeysMoveTheCaretsBlockAndOpenItsMenu) {
     open();
     caretTo(0, 3);  // "Par|ent"
