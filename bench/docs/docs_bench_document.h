@@ -17,7 +17,8 @@ inline QList<DocLine> fiveThousandBlocks() {
     mention.mentionKind = DocMentionKind::member;
     const DocRichText words = DocRichText(QStringLiteral("Plan the launch of ")) +
                               DocRichText(QStringLiteral("beta"), QList<DocCharStyle>(4, bold)) +
-                              DocRichText(QStringLiteral(" with ")) + DocRichText(QStringLiteral("\uFFFC"), {mention}) +
+                              DocRichText(QStringLiteral(" with ")) +
+                              DocRichText(QStringLiteral("\uFFFC"), {mention}) +
                               DocRichText(QStringLiteral(" and read the ")) +
                               DocRichText(QStringLiteral("spec"), QList<DocCharStyle>(4, link)) +
                               DocRichText(QStringLiteral(" before Friday."));
@@ -33,8 +34,9 @@ inline QList<DocLine> fiveThousandBlocks() {
         lines.append(DocLine({.kind = kind,
                               .depth = depth,
                               .text = kind == DocBlockKind::divider ? DocRichText()
-                                      : kind == DocBlockKind::code  ? DocRichText(QStringLiteral("SELECT * FROM tasks;"))
-                                                                    : words}));
+                                      : kind == DocBlockKind::code
+                                          ? DocRichText(QStringLiteral("SELECT * FROM tasks;"))
+                                          : words}));
     }
     return lines;
 }

@@ -34,10 +34,11 @@ void paint(QWidget* widget) {
 DocEditor* openEditor(const QList<DocLine>& lines, QByteArray* emitted) {
     auto* editor = new DocEditor({.documentMode = true,
                                   .initialLines = lines,
-                                  .onChanged = [emitted](const QList<DocLine>& now) {
-                                      // What the docs page stores for every change.
-                                      if (emitted) *emitted = contentFromLines(now, 2);
-                                  }},
+                                  .onChanged =
+                                      [emitted](const QList<DocLine>& now) {
+                                          // What the docs page stores for every change.
+                                          if (emitted) *emitted = contentFromLines(now, 2);
+                                      }},
                                  g_window);
     editor->setGeometry(0, 0, 900, 800);
     editor->show();

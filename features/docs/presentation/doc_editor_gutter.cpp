@@ -180,7 +180,8 @@ void DocEditor::duplicateBlock(int index) {
     const int offset = caret.positionInBlock();
     replaceDocLines(*doc, end, end, copies, textLook());
     // The caret stays where it was.
-    const QTextBlock line = doc->findBlockByNumber(caretIndex < end ? caretIndex : caretIndex + int(copies.size()));
+    const QTextBlock line =
+        doc->findBlockByNumber(caretIndex < end ? caretIndex : caretIndex + int(copies.size()));
     QTextCursor back(line);
     back.setPosition(line.position() + std::min(offset, line.length() - 1));
     textEdit()->setTextCursor(back);
@@ -297,7 +298,8 @@ QRect DocEditorGutter::buttonRect(int line, int slot) const {
     qreal middle = row.center().y();
     if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
         const QTextLine first = layout->lineAt(0);
-        middle = layout->position().y() + first.y() + first.height() / 2 - m_edit->verticalScrollBar()->value();
+        middle =
+            layout->position().y() + first.y() + first.height() / 2 - m_edit->verticalScrollBar()->value();
     }
     const int left = kWidth - 2 * kButtonWidth - 2 + slot * kButtonWidth;
     const QRect rect(left, int(std::lround(middle - kButtonHeight / 2.0)), kButtonWidth, kButtonHeight);
@@ -405,9 +407,9 @@ void DocEditorGutter::mouseMoveEvent(QMouseEvent* event) {
     }
     const int line = lineAt(at.y());
     setHovered(line);
-    setCursor(line >= 0 && handleRect(line).contains(at)        ? Qt::OpenHandCursor
+    setCursor(line >= 0 && handleRect(line).contains(at)         ? Qt::OpenHandCursor
               : line >= 0 && insertButtonRect(line).contains(at) ? Qt::PointingHandCursor
-                                                                  : Qt::ArrowCursor);
+                                                                 : Qt::ArrowCursor);
     update();
 }
 
@@ -451,43 +453,43 @@ bool DocEditorGutter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != m_edit || m_editor->isReadOnly()) return false;
     switch (event->type()) {
-    case QEvent::Resize:
-    case QEvent::LayoutRequest:
-        place();
-        break;
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-        update();
-        break;
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        const bool move = mods == (Qt::AltModifier | Qt::ShiftModifier) &&
-                          (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down);
-        const bool menu = (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
-                          (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
-        if (!move && !menu) break;
-        key->accept();
-        if (event->type() == QEvent::ShortcutOverride) return true;
-        const int line = m_editor->caretLine();
-        if (move) {
-            m_editor->moveBlock(line, key->key() == Qt::Key_Up);
-        } else if (!m_popover) {
-            m_edit->ensureCursorVisible();
-            openBlockMenu(line);
-        }
-        return true;
-    }
-    case QEvent::ContextMenu:
-        // The menu key as the window system reports it.
-        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-            if (!m_popover) openBlockMenu(m_editor->caretLine());
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            place();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            update();
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            const bool move = mods == (Qt::AltModifier | Qt::ShiftModifier) &&
+                              (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down);
+            const bool menu = (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                              (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+            if (!move && !menu) break;
+            key->accept();
+            if (event->type() == QEvent::ShortcutOverride) return true;
+            const int line = m_editor->caretLine();
+            if (move) {
+                m_editor->moveBlock(line, key->key() == Qt::Key_Up);
+            } else if (!m_popover) {
+                m_edit->ensureCursorVisible();
+                openBlockMenu(line);
+            }
             return true;
         }
-        break;
-    default:
-        break;
+        case QEvent::ContextMenu:
+            // The menu key as the window system reports it.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+                if (!m_popover) openBlockMenu(m_editor->caretLine());
+                return true;
+            }
+            break;
+        default:
+            break;
     }
     return false;
 }
@@ -498,7 +500,8 @@ TlPopover* DocEditorGutter::openMenu() const {
 
 void DocEditorGutter::showMenu(int line, QWidget* content, const QRect& button) {
     m_menuLine = line;
-    TlPopover* popover = TlPopover::open(this, content, QPoint(button.left(), button.bottom() + 2 - height()));
+    TlPopover* popover =
+        TlPopover::open(this, content, QPoint(button.left(), button.bottom() + 2 - height()));
     m_popover = popover;
     if (!popover) return;
     connect(popover, &TlPopover::closed, this, [this] {
@@ -515,8 +518,9 @@ void DocEditorGutter::openBlockMenu(int line) {
         if (same) return;
     }
     if (QWidget* menu = blockMenu(line)) {
-        showMenu(line, menu, handleRect(line).isEmpty() ? QRect(kWidth - kButtonWidth - 2, 0, kButtonWidth, kButtonHeight)
-                                                        : handleRect(line));
+        showMenu(line, menu,
+                 handleRect(line).isEmpty() ? QRect(kWidth - kButtonWidth - 2, 0, kButtonWidth, kButtonHeight)
+                                            : handleRect(line));
     }
 }
 
@@ -547,13 +551,16 @@ QWidget* DocEditorGutter::blockMenu(int line) {
         }
         return kinds;
     });
-    menu->addItem(kDuplicateIcon, l10n.docsDuplicate(), on([](DocEditor* e, int at) { e->duplicateBlock(at); }));
+    menu->addItem(kDuplicateIcon, l10n.docsDuplicate(),
+                  on([](DocEditor* e, int at) { e->duplicateBlock(at); }));
     menu->addItem(TlIcons::arrowUpward, l10n.moveUp(),
-                  m_editor->canMoveBlock(line, true) ? on([](DocEditor* e, int at) { e->moveBlock(at, true); })
-                                                     : std::function<void()>());
+                  m_editor->canMoveBlock(line, true)
+                      ? on([](DocEditor* e, int at) { e->moveBlock(at, true); })
+                      : std::function<void()>());
     menu->addItem(TlIcons::arrowDownward, l10n.moveDown(),
-                  m_editor->canMoveBlock(line, false) ? on([](DocEditor* e, int at) { e->moveBlock(at, false); })
-                                                      : std::function<void()>());
+                  m_editor->canMoveBlock(line, false)
+                      ? on([](DocEditor* e, int at) { e->moveBlock(at, false); })
+                      : std::function<void()>());
     menu->addDivider(kMenuSeparator);
     menu->addItem(TlIcons::deleteIcon, l10n.delete_(), on([](DocEditor* e, int at) { e->deleteBlock(at); }),
                   &TlColors::redText);
@@ -567,8 +574,9 @@ void DocEditorGutter::openInsertMenu(int line) {
         if (same) return;
     }
     if (QWidget* menu = insertMenu(line)) {
-        showMenu(line, menu, insertButtonRect(line).isEmpty() ? QRect(2, 0, kButtonWidth, kButtonHeight)
-                                                              : insertButtonRect(line));
+        showMenu(line, menu,
+                 insertButtonRect(line).isEmpty() ? QRect(2, 0, kButtonWidth, kButtonHeight)
+                                                  : insertButtonRect(line));
     }
 }
 
@@ -587,7 +595,8 @@ QWidget* DocEditorGutter::insertMenu(int line) {
         {l10n.docsGroupText(),
          {DocBlockKind::paragraph, DocBlockKind::heading1, DocBlockKind::heading2, DocBlockKind::heading3}},
         {l10n.docsGroupLists(), {DocBlockKind::bullet, DocBlockKind::numbered, DocBlockKind::check}},
-        {l10n.docsGroupBlocks(), {DocBlockKind::quote, DocBlockKind::code, DocBlockKind::divider, DocBlockKind::callout}},
+        {l10n.docsGroupBlocks(),
+         {DocBlockKind::quote, DocBlockKind::code, DocBlockKind::divider, DocBlockKind::callout}},
     };
     bool first = true;
     for (const auto& group : groups) {

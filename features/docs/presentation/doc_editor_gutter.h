@@ -37,7 +37,8 @@ public:
     // The landing place of the block at `index` for the pointer at `y` (viewport coordinates), or none.
     std::optional<Drop> dropFor(int index, qreal y) const;
 
-    // The rectangles of a line's two buttons, in the gutter's coordinates (empty when the line is out of view).
+    // The rectangles of a line's two buttons, in the gutter's coordinates (empty when the line is out of
+    // view).
     QRect insertButtonRect(int line) const;
     QRect handleRect(int line) const;
     // The lines whose buttons show now.

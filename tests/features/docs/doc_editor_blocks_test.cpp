@@ -21,7 +21,10 @@ namespace tallowen {
 namespace {
 
 DocLine line(const char* id, DocBlockKind kind, int depth, const char* text) {
-    return DocLine({.id = QString::fromLatin1(id), .kind = kind, .depth = depth, .text = DocRichText(QString::fromLatin1(text))});
+    return DocLine({.id = QString::fromLatin1(id),
+                    .kind = kind,
+                    .depth = depth,
+                    .text = DocRichText(QString::fromLatin1(text))});
 }
 
 // A bullet with a child and a grandchild, then two paragraphs.
@@ -39,7 +42,8 @@ protected:
         theme->setReduceMotion(true);
         window->resize(900, 700);
         emissions = 0;
-        editor = new DocEditor({.documentMode = true, .initialLines = lines,
+        editor = new DocEditor({.documentMode = true,
+                                .initialLines = lines,
                                 .onChanged = [this](const QList<DocLine>&) { ++emissions; }},
                                window.get());
         editor->setGeometry(20, 20, 700, 500);
@@ -81,15 +85,16 @@ TEST_F(DocEditorBlocksTest, MovesAndDropsCarryTheNestedLines) {
          "d:0 a:0 b:1 c:2 e:0"},
         {"first child up goes before its parent", [](DocEditor* e) { return e->moveBlock(1, true); }, true,
          "b:1 c:2 a:0 d:0 e:0"},
-        {"last child down goes below the next line", [](DocEditor* e) { return e->moveBlock(1, false); }, true,
-         "a:0 d:0 b:1 c:2 e:0"},
+        {"last child down goes below the next line", [](DocEditor* e) { return e->moveBlock(1, false); },
+         true, "a:0 d:0 b:1 c:2 e:0"},
         {"first line up", [](DocEditor* e) { return e->moveBlock(0, true); }, false, start},
         {"last line down", [](DocEditor* e) { return e->moveBlock(4, false); }, false, start},
         {"drop before the last line", [](DocEditor* e) { return e->dropBlock(0, 4, false); }, true,
          "d:0 a:0 b:1 c:2 e:0"},
         {"drop after the last line", [](DocEditor* e) { return e->dropBlock(0, 4, true); }, true,
          "d:0 e:0 a:0 b:1 c:2"},
-        {"drop a line back where it was", [](DocEditor* e) { return e->dropBlock(3, 0, true); }, false, start},
+        {"drop a line back where it was", [](DocEditor* e) { return e->dropBlock(3, 0, true); }, false,
+         start},
         {"drop into its own children", [](DocEditor* e) { return e->dropBlock(0, 1, true); }, false, start},
         {"drop the last line first", [](DocEditor* e) { return e->dropBlock(4, 0, false); }, true,
          "e:0 a:0 b:1 c:2 d:0"},
@@ -111,13 +116,15 @@ TEST_F(DocEditorBlocksTest, AMovedBlockKeepsItsContent) {
     QString json = QString::fromUtf8(contentFromLines(editor->lines(), 1));
     static const QRegularExpression made(QStringLiteral(R"re("id":"[0-9a-f]{8}-[^"]*")re"));
     json.replace(made, QStringLiteral(R"("id":"*")"));
-    EXPECT_EQ(json.toStdString(),
-              std::string(R"({"version":2,"sections":[)"
-                          R"({"id":"d","type":"paragraph","content":[{"type":"text","text":"Next"}]},)"
-                          R"({"id":"*","type":"bulletList","items":[{"id":"a","content":[{"type":"text","text":"Parent"}],)"
-                          R"("children":[{"id":"*","type":"bulletList","items":[{"id":"b","content":[{"type":"text","text":"Child"}],)"
-                          R"("children":[{"id":"*","type":"bulletList","items":[{"id":"c","content":[{"type":"text","text":"Grandchild"}]}]}]}]}]}]},)"
-                          R"({"id":"e","type":"paragraph","content":[{"type":"text","text":"Last"}]}]})"));
+    EXPECT_EQ(
+        json.toStdString(),
+        std::string(
+            R"({"version":2,"sections":[)"
+            R"({"id":"d","type":"paragraph","content":[{"type":"text","text":"Next"}]},)"
+            R"({"id":"*","type":"bulletList","items":[{"id":"a","content":[{"type":"text","text":"Parent"}],)"
+            R"("children":[{"id":"*","type":"bulletList","items":[{"id":"b","content":[{"type":"text","text":"Child"}],)"
+            R"("children":[{"id":"*","type":"bulletList","items":[{"id":"c","content":[{"type":"text","text":"Grandchild"}]}]}]}]}]}]},)"
+            R"({"id":"e","type":"paragraph","content":[{"type":"text","text":"Last"}]}]})"));
 }
 
 TEST_F(DocEditorBlocksTest, DuplicateCopiesTheNestedLinesWithNewIds) {
@@ -132,7 +139,8 @@ TEST_F(DocEditorBlocksTest, DuplicateCopiesTheNestedLinesWithNewIds) {
     EXPECT_EQ(ids.size(), 8);  // the copies have ids of their own
     QStringList shape;
     for (const DocLine& l : now) shape << l->text.text() + u':' + QString::number(l->depth);
-    EXPECT_EQ(shape.join(u' '), QStringLiteral("Parent:0 Child:1 Grandchild:2 Parent:0 Child:1 Grandchild:2 Next:0 Last:0"));
+    EXPECT_EQ(shape.join(u' '),
+              QStringLiteral("Parent:0 Child:1 Grandchild:2 Parent:0 Child:1 Grandchild:2 Next:0 Last:0"));
     // The caret stays where it was.
     EXPECT_EQ(editor->textEdit()->textCursor().block().text(), QStringLiteral("Next"));
     EXPECT_EQ(editor->textEdit()->textCursor().positionInBlock(), 2);
@@ -172,7 +180,9 @@ TEST_F(DocEditorBlocksTest, InsertBelowGoesAfterTheNestedLines) {
     EXPECT_EQ(now[6]->kind, DocBlockKind::paragraph);
     EXPECT_EQ(editor->textEdit()->textCursor().blockNumber(), 6);
     // A numbered line below a numbered line joins its list.
-    open({line("a", DocBlockKind::numbered, 0, "one").copyWith([](DocLineFields& f) { f.listId = QStringLiteral("L"); })});
+    open({line("a", DocBlockKind::numbered, 0, "one").copyWith([](DocLineFields& f) {
+        f.listId = QStringLiteral("L");
+    })});
     editor->insertBlockBelow(0, DocBlockKind::numbered);
     EXPECT_EQ(editor->lines()[1]->kind, DocBlockKind::numbered);
     EXPECT_EQ(editor->lines()[1]->listId, std::optional<QString>(QStringLiteral("L")));
@@ -218,7 +228,8 @@ TEST_F(DocEditorBlocksTest, KeysMoveTheCaretsBlockAndOpenItsMenu) {
     const auto* menu = qobject_cast<TlPopoverMenu*>(gutter->openMenu()->content());
     ASSERT_TRUE(menu);
     QStringList entries;
-    for (const TlPopoverItem* item : menu->items()) entries << item->label() + (item->isEnabled() ? "" : " (off)");
+    for (const TlPopoverItem* item : menu->items())
+        entries << item->label() + (item->isEnabled() ? "" : " (off)");
     EXPECT_EQ(entries.join(u'|'), QStringLiteral("Turn into|Duplicate|Move up (off)|Move down|Delete"));
     // "Duplicate" acts on the line the menu was opened for.
     menu->items()[1]->click();
