@@ -3,6 +3,7 @@
 // gutter's handle. Results are read as the stored content or as "id:depth" lists.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -12,6 +13,8 @@
 #include <memory>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
 #include "features/docs/data/doc_content.h"
 #include "features/docs/presentation/doc_editor.h"
@@ -164,6 +167,29 @@ TEST_F(DocEditorBlocksTest, RemovingAParentTakesItsChildren) {
     ASSERT_EQ(now.size(), 1);
     EXPECT_EQ(now[0]->kind, DocBlockKind::paragraph);
     EXPECT_TRUE(now[0]->text.text().isEmpty());
+}
+
+TEST_F(DocEditorBlocksTest, DeleteAsksFirst) {
+    open();
+    const auto answer = [this](bool confirm) {
+        QApplication::processEvents();
+        TlDialog* dialog = nullptr;
+        for (TlDialog* d : window->findChildren<TlDialog*>()) {
+            if (TlOverlayRoute* route = TlOverlayRoute::of(d); route && !route->isClosing()) dialog = d;
+        }
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_GE(dialog->actions().size(), 2);
+        static_cast<QAbstractButton*>(confirm ? dialog->actions().last() : dialog->actions().first())->click();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    editor->deleteBlock(0);
+    answer(false);
+    EXPECT_EQ(order(), QStringLiteral("a:0 b:1 c:2 d:0 e:0"));
+    EXPECT_EQ(emissions, 0);
+    editor->deleteBlock(0);
+    answer(true);
+    EXPECT_EQ(order(), QStringLiteral("d:0 e:0"));
+    EXPECT_EQ(emissions, 1);
 }
 
 TEST_F(DocEditorBlocksTest, InsertBelowGoesAfterTheNestedLines) {
