@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "core/theme/tl_theme.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_text_field.h"
 #include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_editor_gutter.h"
 #include "features/docs/presentation/doc_link_dialog.h"
 #include "tests/gallery/gallery_pages.h"
 
@@ -156,6 +159,75 @@ void buildFormatBubble(QWidget* page) {
     }); });
 }
 
+// A popover's surface for a menu shown in place (the popover itself is a window of its own).
+class MenuCard : public QWidget {
+public:
+    explicit MenuCard(QWidget* content) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(6, 6, 6, 6);
+        layout->addWidget(content);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& colors = TlTheme::of(this).colors();
+        p.setPen(colors.border);
+        p.setBrush(colors.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+void buildGutter(QWidget* page) {
+    auto* column = pageColumn(page);
+    column->addWidget(wrappedCaption(QStringLiteral(
+        "DocEditor in a document: the gutter's insert button and handle beside the caret's line (a nested "
+        "bullet), its block menu and its insert menu")));
+    const auto line = [](DocBlockKind kind, int depth, const char* text) {
+        return DocLine({.kind = kind, .depth = depth, .text = DocRichText(QString::fromUtf8(text))});
+    };
+    auto* document = new DocEditor(
+        {.documentMode = true,
+         .initialLines = QList<DocLine>{line(DocBlockKind::heading1, 0, "Launch plan"),
+                                        line(DocBlockKind::paragraph, 0, "What ships in the first week, and who owns it."),
+                                        line(DocBlockKind::bullet, 0, "Website"),
+                                        line(DocBlockKind::bullet, 1, "Pricing page"),
+                                        line(DocBlockKind::bullet, 1, "Sign-up flow"),
+                                        line(DocBlockKind::numbered, 0, "Freeze the release"),
+                                        line(DocBlockKind::numbered, 0, "Announce it"),
+                                        line(DocBlockKind::check, 0, "Book the demo room"),
+                                        line(DocBlockKind::quote, 0, "Ship small, ship often."),
+                                        line(DocBlockKind::divider, 0, ""),
+                                        line(DocBlockKind::callout, 0, "The press embargo ends on Tuesday.")}},
+        page);
+    document->setFixedSize(560, 560);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(document, 0, Qt::AlignTop);
+    DocEditorGutter* gutter = document->gutter();
+    for (QWidget* menu : {gutter->blockMenu(3), gutter->insertMenu(3)}) {
+        row->addWidget(new MenuCard(menu), 0, Qt::AlignTop);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+    // The caret on the nested bullet, so that its gutter shows (after the editor has put it at the end).
+    QPointer<DocEditor> target(document);
+    QTimer::singleShot(0, document, [target] {
+        QTimer::singleShot(0, target, [target] {
+        if (!target) return;
+        QApplication::setActiveWindow(target->window());
+        target->textEdit()->setFocus(Qt::OtherFocusReason);
+        const QTextBlock block = target->textEdit()->document()->findBlockByNumber(3);
+        QTextCursor caret(block);
+        caret.movePosition(QTextCursor::EndOfBlock);
+        target->textEdit()->setTextCursor(caret);
+        });
+    });
+    column->addStretch(1);
+}
+
 }  // namespace
 
 QList<Page> docsPages() {
@@ -164,6 +236,7 @@ QList<Page> docsPages() {
         {QStringLiteral("doc_editor_menus"), buildEditorMenus},
         {QStringLiteral("doc_editor_mention_menu"), buildMentionMenu},
         {QStringLiteral("doc_format_bubble"), buildFormatBubble},
+        {QStringLiteral("doc_editor_gutter"), buildGutter},
     };
 }
 

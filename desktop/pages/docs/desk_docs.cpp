@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <utility>
 
 #include "core/state/clock_provider.h"
@@ -20,6 +22,7 @@
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_accessible.h"
@@ -56,6 +59,7 @@ constexpr TlIcon kFullWidthIcon{0xf1ce};
 constexpr TlIcon kWarningIcon{0xe002};
 constexpr TlIcon kOutlineIcon{0xe8de};  // toc
 constexpr int kColumnWidth = 780;
+constexpr int kTitleIndent = 50;  // the editor's gutter (48) and text margin (4), less the field's own (2)
 const QString kFullWidthKey = QStringLiteral("docs.fullWidth");
 
 // The preferences store, or null where this scope has none.
@@ -320,12 +324,18 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_title->setPlaceholderText(l10n.docsUntitled());
     m_title->setAccessibleName(l10n.docsPageTitle());
     m_title->setFrame(false);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    // The page's title heads the text column: large, its text lined up with the lines after the editor's
+    // gutter; Enter goes on to the first line.
+    m_title->setFont(tlFont(30, 800));
+    m_title->setTextMargins(kTitleIndent, 0, 0, 0);
     connect(m_title, &QLineEdit::textEdited, this, [this] { edited(); });
-    header->addWidget(m_title, 1);
+    connect(m_title, &QLineEdit::returnPressed, this, [this] {
+        if (DocEditor* editor = m_content->editor()) {
+            editor->textEdit()->setTextCursor(QTextCursor(editor->textEdit()->document()));
+            editor->textEdit()->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    header->addStretch(1);
     m_saveDot = new DocsFill(&TlColors::green, -1);
     m_saveDot->setFixedSize(7, 7);
     header->addWidget(m_saveDot);
@@ -409,6 +419,9 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     }
     m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
     connect(m_content, &DocsContentEditor::changed, this, [this] { edited(); });
+    m_title->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
+    page->addWidget(m_title);
+    page->addSpacing(6);  // 14 in all below the title
     page->addWidget(m_content, 1);
     main->addWidget(m_pageBox, 1);
     row->addLayout(main, 1);
@@ -1420,6 +1433,7 @@ bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
 void DeskDocs::toggleFullWidth() {
     m_fullWidth = !m_fullWidth;
     m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
+    m_title->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
     if (const std::shared_ptr<Preferences> preferences = preferencesOf(m_container))
         launch("docs", preferences->setBool(kFullWidthKey, m_fullWidth));
     buildHeader();

@@ -22,12 +22,15 @@ void DocsContentEditor::setLines(const QList<DocLine>& lines) {
     options.projectId = m_projectId;
     options.initialLines = lines;
     QPointer<DocsContentEditor> self(this);
-    options.onChanged = [self](const QList<DocLine>&) {
-        if (self) Q_EMIT self->changed();
+    options.onChanged = [self](const QList<DocLine>& now) {
+        if (!self) return;
+        self->m_lines = now;  // the page reads them right away; they are not read twice
+        Q_EMIT self->changed();
     };
     m_editor = new DocEditor(std::move(options), this);
     m_layout->addWidget(m_editor, 1);
     m_editor->setReadOnly(m_readOnly);
+    m_lines = m_editor->lines();
 }
 
 void DocsContentEditor::setMentions(const DocMentions& mentions) {
@@ -35,7 +38,7 @@ void DocsContentEditor::setMentions(const DocMentions& mentions) {
     if (m_editor) m_editor->setMentions(mentions);
 }
 
-QList<DocLine> DocsContentEditor::lines() const { return m_editor->lines(); }
+QList<DocLine> DocsContentEditor::lines() const { return m_lines; }
 
 void DocsContentEditor::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;

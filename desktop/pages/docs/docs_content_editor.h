@@ -36,6 +36,7 @@ private:
     DocEditorOptions m_base;
     QVBoxLayout* m_layout;
     DocEditor* m_editor = nullptr;
+    QList<DocLine> m_lines;  // as last reported by the editor
     bool m_readOnly = false;
 };
 

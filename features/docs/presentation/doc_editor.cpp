@@ -30,6 +30,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_editor_gutter.h"
 #include "features/docs/presentation/doc_format_bubble.h"
 #include "features/docs/presentation/doc_link_dialog.h"
 #include "features/docs/presentation/doc_suggestion_menu.h"
@@ -351,28 +352,98 @@ QList<DocLine> readDocLines(const QTextDocument& doc) {
     lines.reserve(doc.blockCount());
     QSet<QString> seen;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        DocLineFields line = fieldsOf(block);
-        if (seen.contains(line.id)) line.id = newDocId();
-        seen.insert(line.id);
-        QString text;
-        QList<DocCharStyle> styles;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid()) continue;
-            QString piece = fragment.text();
-            piece.replace(QChar::LineSeparator, u'\n');
-            const DocCharStyle style = styleOf(fragment.charFormat());
-            text += piece;
-            for (qsizetype k = 0; k < piece.size(); ++k) styles.append(style);
-        }
-        if (line.kind == DocBlockKind::divider) {
-            text.clear();
-            styles.clear();
-        }
-        line.text = DocRichText(std::move(text), std::move(styles));
-        lines.append(DocLine(std::move(line)));
+        DocLine line = readDocLine(block);
+        if (seen.contains(line->id)) line = line.copyWith([](DocLineFields& f) { f.id = newDocId(); });
+        seen.insert(line->id);
+        lines.append(std::move(line));
     }
     return lines;
+}
+
+DocLine readDocLine(const QTextBlock& block) {
+    DocLineFields line = fieldsOf(block);
+    QString text;
+    QList<DocCharStyle> styles;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) continue;
+        QString piece = fragment.text();
+        piece.replace(QChar::LineSeparator, u'\n');
+        const DocCharStyle style = styleOf(fragment.charFormat());
+        text += piece;
+        for (qsizetype k = 0; k < piece.size(); ++k) styles.append(style);
+    }
+    if (line.kind == DocBlockKind::divider) {
+        text.clear();
+        styles.clear();
+    }
+    line.text = DocRichText(std::move(text), std::move(styles));
+    return DocLine(std::move(line));
+}
+
+namespace {
+
+// Writes one line's characters at the cursor, which sits in an empty block of the line's format.
+void writeLineText(QTextCursor& cursor, const DocLine& line, const DocTextLook& look) {
+    for (const DescriptionRun& run : descriptionRuns(line->text)) {
+        QString piece = line->text.text().mid(run.start, run.length);
+        piece.replace(u'\n', QChar::LineSeparator);
+        cursor.insertText(piece, charFormatFor(run.style, line->kind, look));
+    }
+}
+
+}  // namespace
+
+void replaceDocLines(QTextDocument& doc, int from, int to, const QList<DocLine>& lines, const DocTextLook& look) {
+    const int count = doc.blockCount();
+    from = std::clamp(from, 0, count);
+    to = std::clamp(to, from, count);
+    if (from == to && lines.isEmpty()) return;
+    if (lines.isEmpty() || (from == to && from == 0)) {
+        // Blocks go without a neighbour to keep the cursor's place: the first block is written again along.
+        if (from > 0) {
+            QTextCursor cut(&doc);
+            const QTextBlock before = doc.findBlockByNumber(from - 1);
+            const QTextBlock last = doc.findBlockByNumber(to - 1);
+            cut.setPosition(before.position() + before.length() - 1);
+            cut.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+            cut.removeSelectedText();
+            return;
+        }
+        QList<DocLine> kept = lines;
+        int end = to;
+        if (to < count) {
+            kept.append(readDocLine(doc.findBlockByNumber(to)));
+            end = to + 1;
+        } else if (kept.isEmpty()) {
+            kept.append(DocLine(DocLineFields{}));  // the text never goes empty
+        }
+        replaceDocLines(doc, 0, end, kept, look);
+        return;
+    }
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    qsizetype next = 0;
+    if (from < to) {
+        // The range becomes one empty block, which takes the first new line.
+        const QTextBlock first = doc.findBlockByNumber(from);
+        const QTextBlock last = doc.findBlockByNumber(to - 1);
+        cursor.setPosition(first.position());
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(blockFormatFor(*lines[0], look));
+        cursor.setBlockCharFormat(charFormatFor(DocCharStyle(), lines[0]->kind, look));
+        writeLineText(cursor, lines[0], look);
+        next = 1;
+    } else {
+        const QTextBlock before = doc.findBlockByNumber(from - 1);
+        cursor.setPosition(before.position() + before.length() - 1);
+    }
+    for (; next < lines.size(); ++next) {
+        cursor.insertBlock(blockFormatFor(*lines[next], look), charFormatFor(DocCharStyle(), lines[next]->kind, look));
+        writeLineText(cursor, lines[next], look);
+    }
+    cursor.endEditBlock();
 }
 
 // ---- the text field ----
@@ -443,6 +514,9 @@ public:
     }
 
     bool locked = false;  // the whole text is read only (set by the editor's owner)
+
+    // Room at the left of the text for the document mode's gutter.
+    void setGutterWidth(int width) { setViewportMargins(width, 0, 0, 0); }
 
     // As tall as the text, from about four lines up to a screenful; beyond that the text scrolls.
     QSize sizeHint() const override {
@@ -1024,6 +1098,10 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     }
     m_edit->setAccessibleName(l10n.docsPageBody());
     column->addWidget(m_edit);
+    if (m_options.documentMode) {
+        m_edit->setGutterWidth(DocEditorGutter::kWidth);
+        m_gutter = new DocEditorGutter(this, m_edit);
+    }
     setFocusProxy(m_edit);
 
     QList<DocLine> lines = m_options.initialLines.value_or(QList<DocLine>());
@@ -1031,6 +1109,8 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     writeDocLines(*m_edit->document(), lines, m_edit->look);
     m_edit->document()->clearUndoRedoStacks();
     m_edit->lockKeptLines();
+    connect(m_edit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { forgetReadLines(position, added); });
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, &DocEditor::edited);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &DocEditor::syncToolbar);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -1057,6 +1137,7 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
 
 DocEditor::~DocEditor() {
     qApp->removeEventFilter(this);
+    delete m_gutter;  // it watches the text, which goes next
 }
 
 void DocEditor::setReadOnly(bool readOnly) {
@@ -1068,8 +1149,46 @@ bool DocEditor::isReadOnly() const {
     return m_edit->locked;
 }
 
+namespace {
+
+// A block's line as last read; dropped as soon as the block's text or formats change.
+struct ReadLine : QTextBlockUserData {
+    explicit ReadLine(DocLine read) : line(std::move(read)) {}
+    DocLine line;
+};
+
+}  // namespace
+
 QList<DocLine> DocEditor::lines() const {
-    return readDocLines(*m_edit->document());
+    // Only the blocks changed since the last call are read again: a keystroke reads one line, not all.
+    const QTextDocument& doc = *m_edit->document();
+    QList<DocLine> lines;
+    lines.reserve(doc.blockCount());
+    QSet<QString> seen;
+    seen.reserve(doc.blockCount());
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        auto* read = static_cast<ReadLine*>(block.userData());
+        if (!read) {
+            read = new ReadLine(readDocLine(block));
+            block.setUserData(read);
+        }
+        DocLine line = read->line;
+        if (seen.contains(line->id)) line = line.copyWith([](DocLineFields& f) { f.id = newDocId(); });
+        seen.insert(line->id);
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+void DocEditor::forgetReadLines(int position, int length) {
+    // Text or formats changed in [position, position + length]: the blocks there are read again.
+    const QTextDocument* doc = m_edit->document();
+    QTextBlock block = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(position + length);
+    for (; block.isValid(); block = block.next()) {
+        block.setUserData(nullptr);
+        if (block == last) break;
+    }
 }
 
 QTextEdit* DocEditor::textEdit() const {
@@ -1100,6 +1219,10 @@ bool DocEditor::reveal(const QString& id) {
         return true;
     }
     return false;
+}
+
+DocTextLook DocEditor::textLook() const {
+    return m_edit->look;
 }
 
 void DocEditor::setTapRegion(QWidget* region) {
@@ -1391,10 +1514,7 @@ void DocEditor::editLink() {
            });
 }
 
-namespace {
-
-// The shown name of a block kind (the toolbar's kind chip and the slash menu).
-QString kindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
+QString docKindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
     switch (kind) {
     case DocBlockKind::heading1: return l10n.docsHeading1();
     case DocBlockKind::heading2: return l10n.docsHeading2();
@@ -1411,8 +1531,6 @@ QString kindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
     return l10n.docsParagraph();
 }
 
-}  // namespace
-
 void DocEditor::syncToolbar() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const DocBlockKind kind = currentKind();
@@ -1423,12 +1541,12 @@ void DocEditor::syncToolbar() {
         // A description holds paragraphs, the two smaller headings and the two list kinds only.
         const bool inDescription = k != DocBlockKind::check && k != DocBlockKind::quote && k != DocBlockKind::code;
         if (!m_options.documentMode && !inDescription) continue;
-        choices.append(DeskChoice{kindLabel(l10n, k), k == kind, [this, k] {
+        choices.append(DeskChoice{docKindLabel(l10n, k), k == kind, [this, k] {
                                       setBlockKind(k);
                                       m_edit->setFocus();
                                   }});
     }
-    m_kindChip->setLabel(kindLabel(l10n, kind));
+    m_kindChip->setLabel(docKindLabel(l10n, kind));
     m_kindChip->setChildren(choices);
     // On a kept line the tools have nothing to change.
     const bool kept = touchesKeptLine(m_edit->textCursor());
@@ -1621,7 +1739,7 @@ void DocEditor::loadMenu() {
         QList<DocMenuItem> items;
         for (const SlashKind& entry : kSlashKinds) {
             if (!m_options.documentMode && !entry.inDescription) continue;
-            const QString label = kindLabel(l10n, entry.kind);
+            const QString label = docKindLabel(l10n, entry.kind);
             if (!(label + u' ' + QLatin1String(entry.words)).toLower().contains(filter)) continue;
             items.append({.block = entry.kind, .id = fieldText(entry.kind), .label = label});
         }

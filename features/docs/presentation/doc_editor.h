@@ -56,11 +56,22 @@ struct DocTextLook {
     QColor codeFill;
 };
 
+class AppLocalizations;
+class DocEditorGutter;
+
+// The shown name of a block kind (the menus and the toolbar's kind chip).
+QString docKindLabel(const AppLocalizations& l10n, DocBlockKind kind);
+
 // Writes `lines` into the empty document `doc`, one block per line.
 void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTextLook& look = {});
 // The lines of a document written by writeDocLines and edited since. A block that repeats an earlier
 // block's id (a split, a paste) gets a fresh one.
 QList<DocLine> readDocLines(const QTextDocument& doc);
+// One line of such a document.
+DocLine readDocLine(const QTextBlock& block);
+// Replaces the blocks [from, to) of such a document by `lines` in one edit; an empty range inserts before
+// `from`. The document never goes empty: removing every block leaves one empty paragraph.
+void replaceDocLines(QTextDocument& doc, int from, int to, const QList<DocLine>& lines, const DocTextLook& look);
 
 // One entry of the editor's suggestion menus: a block kind ("/"), a member ("@") or a task ("#", with its key
 // as the detail).
@@ -163,6 +174,23 @@ public:
     bool reveal(const QString& id);
     // The format bubble over the selection (none while hidden).
     DocFormatBubble* formatBubble() const;
+    // Block actions on the line at `index` (a block number) together with the lines nested under it: the
+    // document mode's gutter, its menus and Alt+Shift+Up/Down. Each change reports the lines once.
+    int caretLine() const;
+    // One past the last line nested under the line at `index`.
+    int blockEnd(int index) const;
+    bool canMoveBlock(int index, bool up) const;
+    bool moveBlock(int index, bool up);
+    // Puts the block before the line `target`, or after it and its nested lines; false when nothing moved.
+    bool dropBlock(int index, int target, bool after);
+    void duplicateBlock(int index);
+    void insertBlockBelow(int index, DocBlockKind kind);
+    void turnBlockInto(int index, DocBlockKind kind);
+    // Asks first; removes the block only when confirmed and the line still exists.
+    void deleteBlock(int index);
+    void removeBlock(int index);
+    DocEditorGutter* gutter() const { return m_gutter; }
+    DocTextLook textLook() const;
     // The open suggestion menu (none while closed).
     DocSuggestionMenu* suggestionMenu() const;
     bool isMenuOpen() const;
@@ -174,6 +202,7 @@ protected:
 
 private:
     void edited();
+    void forgetReadLines(int position, int length);
     void syncToolbar();
 
     friend class DocTextEdit;
@@ -201,6 +230,7 @@ private:
     QPointer<QWidget> m_tapRegion;
     DocMentionChips* m_chips = nullptr;
     DocSuggestionMenu* m_menu = nullptr;
+    DocEditorGutter* m_gutter = nullptr;
     struct OpenMenu {
         QString lineId;
         int kind = 0;

@@ -19,7 +19,10 @@ constexpr int kHintHeight = 24;
 constexpr int kRowHeight = 32;
 constexpr int kEmptyHeight = 34;
 
-TlIcon kindIcon(DocBlockKind kind) {
+
+}  // namespace
+
+TlIcon docKindIcon(DocBlockKind kind) {
     switch (kind) {
     case DocBlockKind::paragraph: return TlIcon(0xe26c);
     case DocBlockKind::heading1: return TlIcon(0xe400);
@@ -35,8 +38,6 @@ TlIcon kindIcon(DocBlockKind kind) {
     }
     return {};
 }
-
-}  // namespace
 
 DocSuggestionMenu::DocSuggestionMenu(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -127,7 +128,7 @@ void DocSuggestionMenu::paintEvent(QPaintEvent*) {
         }
         qreal x = row.left() + 8;
         if (item.block) {
-            kindIcon(*item.block).paint(p, QRectF(x, row.top(), 18, row.height()), 17, colors.text2);
+            docKindIcon(*item.block).paint(p, QRectF(x, row.top(), 18, row.height()), 17, colors.text2);
             x += 28;
         }
         if (item.detail && !item.detail->isEmpty()) {

@@ -10,7 +10,12 @@
 
 #include "features/docs/presentation/doc_editor.h"
 
+#include "core/theme/tl_icon.h"
+
 namespace tallowen {
+
+// The icon of a block kind in the editor's menus.
+TlIcon docKindIcon(DocBlockKind kind);
 
 class DocSuggestionMenu : public QFrame {
     Q_OBJECT

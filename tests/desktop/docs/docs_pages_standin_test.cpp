@@ -131,6 +131,12 @@ TEST_F(DocsPagesStandin, TheTabOpensTheFirstPageSavesBeforeSwitchingAndShowsACon
     docs->titleField()->setFocus();
     docs->titleField()->end(false);
     QTest::keyClicks(docs->titleField(), QStringLiteral(" v2"));
+    // Return goes on to the start of the first line.
+    QTest::keyClick(docs->titleField(), Qt::Key_Return);
+    ASSERT_TRUE(docs->contentEditor()->editor());
+    QTextEdit* text = docs->contentEditor()->editor()->textEdit();
+    EXPECT_EQ(text->window()->focusWidget(), text);
+    EXPECT_EQ(text->textCursor().position(), 0);
     docs->open(other);
     session->settle();
     ASSERT_TRUE(docs->current());
