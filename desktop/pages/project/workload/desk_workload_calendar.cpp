@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include "core/theme/tl_colors.h"
+#include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_avatar.h"
@@ -70,10 +71,7 @@ protected:
         const TlColors& c = TlContext::tl(this);
         const QLocale locale = insightsLocale(this);
         const qreal w = width() / 7.0;
-        QFont head = font();
-        head.setPixelSize(12);
-        head.setWeight(QFont::DemiBold);
-        p.setFont(head);
+        p.setFont(tlFont(11.5, 600));
         p.setPen(c.text3);
         for (int i = 0; i < 7; ++i) {
             p.drawText(QRectF(i * w, 0, w, kHeader), Qt::AlignCenter,
@@ -103,22 +101,19 @@ protected:
                     p.setPen(QPen(c.primary, 2, Qt::DashLine));
                     p.drawRoundedRect(cell.adjusted(3, 3, -3, -3), 6, 6);
                 }
-                QFont number = font();
-                number.setPixelSize(13);
-                number.setWeight(day == today ? QFont::ExtraBold : QFont::DemiBold);
-                p.setFont(number);
+                p.setFont(tlFont(12.5, day == today ? 800 : 600));
                 p.setPen(!inPeriod ? c.text3 : day == today ? c.text : c.text2);
                 p.drawText(cell.adjusted(8, 6, -8, -6), Qt::AlignLeft | Qt::AlignTop,
                            QString::number(day.day()));
                 if (count > 0) {
-                    QFont small = font();
-                    small.setPixelSize(12);
-                    small.setWeight(QFont::Bold);
+                    const QFont small = tlFont(11.5, 700);
                     p.setFont(small);
                     p.setPen(c.text);
+                    // Narrow cells keep little room at the right so that a count like "10 Aufgaben" fits.
+                    const QRectF room = cell.adjusted(6, 6, -3, -6);
                     const QString label = QFontMetricsF(small).elidedText(
-                        tlCatalogue(this).deskTaskCount(count), Qt::ElideRight, cell.width() - 12);
-                    p.drawText(cell.adjusted(6, 6, -6, -6), Qt::AlignLeft | Qt::AlignBottom, label);
+                        tlCatalogue(this).deskTaskCount(count), Qt::ElideRight, room.width());
+                    p.drawText(room, Qt::AlignLeft | Qt::AlignBottom, label);
                 }
             }
         }
