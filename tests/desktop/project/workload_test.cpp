@@ -193,6 +193,16 @@ TEST(WorkloadCalendar, BusyDayLinesByKeyboardAndMouse) {
     EXPECT_EQ(opened, QStringList{"a-4"});
     EXPECT_EQ(list->lineAt(list->lineRect(5).bottom() + 1), -1);  // the gap between lines
 
+    // A refresh of the members keeps the keyboard on its line.
+    QApplication::setActiveWindow(&page);
+    list->setFocus();
+    list->setCurrent(302);
+    calendar->setMembers(members);
+    list = calendar->dayList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->current(), 302);
+    EXPECT_TRUE(list->hasFocus());
+
     // A day without tasks has no list.
     calendar->selectDay(QDate(2024, 6, 7));
     EXPECT_EQ(calendar->dayList(), nullptr);

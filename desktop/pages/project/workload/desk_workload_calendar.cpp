@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <optional>
+#include <utility>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
@@ -498,8 +500,16 @@ void DeskWorkloadCalendar::resizeEvent(QResizeEvent* event) {
 
 void DeskWorkloadCalendar::rebuildPanel() {
     const AppLocalizations& l10n = tlCatalogue(this);
+    // A refresh keeps the keyboard on the task line it was on.
+    const bool hadFocus = m_dayList && m_dayList->hasFocus();
+    std::optional<std::pair<QString, QString>> currentLine;
+    if (m_dayList && m_dayList->current() >= 0) {
+        const DeskWorkloadDayList::Line& line = m_dayList->lines().at(m_dayList->current());
+        currentLine = std::pair{line.member, line.id};
+    }
     if (m_panelContent) {
         m_panelLayout->removeWidget(m_panelContent);
+        m_panelContent->hide();
         m_panelContent->deleteLater();
     }
     m_dayList = nullptr;
@@ -549,6 +559,17 @@ void DeskWorkloadCalendar::rebuildPanel() {
         }
     }
     m_panelLayout->addWidget(m_panelContent);
+    if (m_dayList && currentLine) {
+        const QList<DeskWorkloadDayList::Line>& lines = m_dayList->lines();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).heading && lines.at(i).member == currentLine->first &&
+                lines.at(i).id == currentLine->second) {
+                m_dayList->setCurrent(int(i));
+                break;
+            }
+        }
+    }
+    if (m_dayList && hadFocus) m_dayList->setFocus();
 }
 
 }  // namespace tallowen
