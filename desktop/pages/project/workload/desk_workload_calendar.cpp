@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <optional>
@@ -57,8 +58,11 @@ public:
     QRectF cellRect(QDate day) const {
         if (m_weeks.isEmpty()) return {};
         const qint64 offset = m_weeks.front().daysTo(day);
-        const qreal w = width() / 7.0;
-        return QRectF((offset % 7) * w, kHeader + (offset / 7) * kCell, w, kCell);
+        // Whole pixels: a cell's straight edges then fill as single runs, which keeps a year's grid cheap.
+        const qint64 col = offset % 7;
+        const int left = int(std::lround(col * width() / 7.0));
+        const int right = int(std::lround((col + 1) * width() / 7.0));
+        return QRectF(left, kHeader + (offset / 7) * kCell, right - left, kCell);
     }
     QString cellName(QDate day) const {
         const QLocale locale = insightsLocale(this);
@@ -67,7 +71,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const TlColors& c = TlContext::tl(this);
@@ -81,7 +85,22 @@ protected:
         }
         const QDate today = m_calendar->today();
         const int largest = m_calendar->largestCount();
-        for (const QDate& monday : m_weeks) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const QFont number = tlFont(12.5, 600);
+        const QFont todayNumber = tlFont(12.5, 800);
+        const QFont small = tlFont(11.5, 700);
+        const QFontMetricsF smallMetrics(small);
+        // Only the weeks in the exposed part: a year is 53 rows, a frame shows a dozen.
+        const QRect exposed = event->rect();
+        const qsizetype firstWeek = std::max<qsizetype>(0, (exposed.top() - kHeader) / kCell);
+        const qsizetype lastWeek =
+            std::min<qsizetype>(m_weeks.size() - 1, std::max(0, exposed.bottom() - kHeader) / kCell);
+        // The borders are stroked together after the cells: one pass of the rasteriser, not one per day.
+        QPainterPath borders;
+        std::optional<QRectF> selectedCell;
+        std::optional<QRectF> focusCell;
+        for (qsizetype week = firstWeek; week <= lastWeek; ++week) {
+            const QDate monday = m_weeks.at(week);
             for (int i = 0; i < 7; ++i) {
                 const QDate day = monday.addDays(i);
                 const bool inPeriod = day >= m_calendar->start() && day <= m_calendar->end();
@@ -94,30 +113,41 @@ protected:
                 } else if (!inPeriod) {
                     fill = c.surface2;
                 }
-                const bool selected = day == m_calendar->selectedDay();
-                p.setBrush(fill);
-                p.setPen(selected ? QPen(c.primary, 2) : QPen(c.border, 1));
-                p.drawRoundedRect(cell, 8, 8);
-                if (hasFocus() && day == m_focus) {
-                    p.setBrush(Qt::NoBrush);
-                    p.setPen(QPen(c.primary, 2, Qt::DashLine));
-                    p.drawRoundedRect(cell.adjusted(3, 3, -3, -3), 6, 6);
+                if (fill.alpha() > 0) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(fill);
+                    p.drawRoundedRect(cell, 8, 8);
                 }
-                p.setFont(tlFont(12.5, day == today ? 800 : 600));
+                if (day == m_calendar->selectedDay()) {
+                    selectedCell = cell;
+                } else {
+                    borders.addRoundedRect(cell, 8, 8);
+                }
+                if (hasFocus() && day == m_focus) focusCell = cell;
+                p.setFont(day == today ? todayNumber : number);
                 p.setPen(!inPeriod ? c.text3 : day == today ? c.text : c.text2);
                 p.drawText(cell.adjusted(8, 6, -8, -6), Qt::AlignLeft | Qt::AlignTop,
                            QString::number(day.day()));
                 if (count > 0) {
-                    const QFont small = tlFont(11.5, 700);
                     p.setFont(small);
                     p.setPen(c.text);
                     // Narrow cells keep little room at the right so that a count like "10 Aufgaben" fits.
                     const QRectF room = cell.adjusted(6, 6, -3, -6);
-                    const QString label = QFontMetricsF(small).elidedText(
-                        tlCatalogue(this).deskTaskCount(count), Qt::ElideRight, room.width());
+                    const QString label =
+                        smallMetrics.elidedText(l10n.deskTaskCount(count), Qt::ElideRight, room.width());
                     p.drawText(room, Qt::AlignLeft | Qt::AlignBottom, label);
                 }
             }
+        }
+        p.strokePath(borders, QPen(c.border, 1));
+        p.setBrush(Qt::NoBrush);
+        if (selectedCell) {
+            p.setPen(QPen(c.primary, 2));
+            p.drawRoundedRect(*selectedCell, 8, 8);
+        }
+        if (focusCell) {
+            p.setPen(QPen(c.primary, 2, Qt::DashLine));
+            p.drawRoundedRect(focusCell->adjusted(3, 3, -3, -3), 6, 6);
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -533,6 +563,8 @@ void DeskWorkloadCalendar::rebuildPanel() {
         const qint64 at = m_start.daysTo(m_selected);
         const QColor fallback = TlContext::tl(this).text3;
         qsizetype heading = -1;
+        lines.reserve(count(m_selected) + m_members.size());
+        QHash<QString, QColor> colors;  // a project has a handful of status colours
         for (const TaskSpan& span : m_spans) {
             if (at < span.from || at > span.to) continue;
             const WorkloadMember& member = m_members.at(span.member);
@@ -542,12 +574,10 @@ void DeskWorkloadCalendar::rebuildPanel() {
                     {true, member.id, member.name, member.name, {}, member.avatarUrl.value_or(QString())});
             }
             const WorkloadTask& task = member.tasks.at(span.task);
-            lines.push_back({false,
-                             task.id,
-                             task.name,
-                             member.name,
-                             colorFromHex(task.statusColor.value_or(QString()), fallback),
-                             {}});
+            const QString hex = task.statusColor.value_or(QString());
+            auto color = colors.constFind(hex);
+            if (color == colors.cend()) color = colors.insert(hex, colorFromHex(hex, fallback));
+            lines.push_back({false, task.id, task.name, member.name, *color, {}});
         }
         if (lines.isEmpty()) {
             column->addWidget(label(l10n.deskPwCalNone(), 13, 400, &TlColors::text3));
