@@ -3,6 +3,7 @@
 // year of 200 members with 300 tasks each (figures: the workload rules over the year, and the calendar's
 // rebuild with one frame painted; aim: one 16 ms frame).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <memory>
-#include <unistd.h>
 
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
@@ -59,13 +59,16 @@ void BM_TallInsightsExport(benchmark::State& state) {
     QByteArray rows;
     for (int i = 0; i < 455; ++i) {
         if (i) rows += ',';
-        rows += R"({"id": "t)" + QByteArray::number(i) + R"(", "name": "Overdue task )" + QByteArray::number(i) +
+        rows += R"({"id": "t)" + QByteArray::number(i) + R"(", "name": "Overdue task )" +
+                QByteArray::number(i) +
                 R"(", "status_name": "To do", "status_color": "#94a3b8", "days_overdue": 3})";
     }
     const QString base = QStringLiteral("/api/v1/project-insights/");
-    transport->on("GET", base + "overdue-tasks/p1", test::FakeReply::json(200, R"({"done": true, "body": [)" + rows + "]}"));
+    transport->on("GET", base + "overdue-tasks/p1",
+                  test::FakeReply::json(200, R"({"done": true, "body": [)" + rows + "]}"));
     for (const char* path : {"overlogged-tasks/p1", "early-tasks/p1", "late-tasks/p1"})
-        transport->on("GET", base + QLatin1String(path), test::FakeReply::json(200, R"({"done": true, "body": []})"));
+        transport->on("GET", base + QLatin1String(path),
+                      test::FakeReply::json(200, R"({"done": true, "body": []})"));
     Container container(test::scriptedScope(transport));
 
     auto host = std::make_unique<TlNoticeHost>();
@@ -78,7 +81,8 @@ void BM_TallInsightsExport(benchmark::State& state) {
     waitUntil([&] { return tab->findChildren<QWidget*>().size() > 1600; });
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     QWidget* body = tab->findChild<QScrollArea*>()->widget();
-    const int tall = body->hasHeightForWidth() ? body->heightForWidth(body->width()) : body->minimumSizeHint().height();
+    const int tall =
+        body->hasHeightForWidth() ? body->heightForWidth(body->width()) : body->minimumSizeHint().height();
 
     int exports = 0;
     setDeskSaveDialog([&](QWidget*, QString, QString) -> QCoro::Task<std::optional<QString>> {
@@ -149,7 +153,8 @@ void BM_WorkloadRulesYear(benchmark::State& state) {
         qsizetype days = 0;
         for (const WorkloadMember& member : members) {
             benchmark::DoNotOptimize(projectWlFigures(member, kYear));
-            for (const WorkloadTask& task : member.tasks) days += workloadTaskDays(task, kYear.start, kYear.end()).size();
+            for (const WorkloadTask& task : member.tasks)
+                days += workloadTaskDays(task, kYear.start, kYear.end()).size();
         }
         benchmark::DoNotOptimize(shown.size());
         state.counters["task_days"] = double(days);
@@ -157,22 +162,35 @@ void BM_WorkloadRulesYear(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkloadRulesYear)->Unit(benchmark::kMillisecond);
 
-// The calendar given the year's members again (as a refresh does), with one frame of it painted.
+// The calendar given the year's members again (as a refresh does), with one frame of it painted: the
+// window's height of the grid, as a frame of the scrolled page exposes.
 void BM_CalendarRebuildYear(benchmark::State& state) {
     const QList<WorkloadMember> members = yearOfMembers();
     QWidget window;
     new TlTheme(&window);
     window.resize(1440, 900);
-    auto* calendar = new DeskWorkloadCalendar(members, kYear.start, kYear.end(), [](const QString&) {}, &window);
+    auto* calendar = new DeskWorkloadCalendar(
+        members, kYear.start, kYear.end(), [](const QString&) {}, &window);
     calendar->resize(1400, 900);
     window.show();
     calendar->selectDay(QDate(2026, 6, 3));
     QApplication::processEvents();
     QImage frame(calendar->grid()->width(), 900, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    double membersNs = 0;
+    double paintNs = 0;
     for (auto _ : state) {
+        timer.start();
         calendar->setMembers(members);
-        calendar->grid()->render(&frame);
+        membersNs += double(timer.nsecsElapsed());
+        timer.start();
+        calendar->grid()->render(&frame, QPoint(), QRegion(frame.rect()));
+        paintNs += double(timer.nsecsElapsed());
     }
+    // The two halves of the rebuild: the members read again (counts and the picked day's lines), the grid
+    // painted.
+    state.counters["members_ms"] = benchmark::Counter(membersNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] = benchmark::Counter(paintNs / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["largest_day"] = double(calendar->largestCount());
 }
 BENCHMARK(BM_CalendarRebuildYear)->Unit(benchmark::kMillisecond);

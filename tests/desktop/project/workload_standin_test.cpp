@@ -1,18 +1,19 @@
 // The workload tab over the stand-in's demo project: the table with a member opened by keyboard, both
 // charts and the calendar with a day picked by keyboard, in both themes and two languages; the member
-// without working hours who logged time reads as over-allocated; opening a member does not replay the bars; at
-// 1000 px the level pills keep their text.
+// without working hours who logged time reads as over-allocated; opening a member does not replay the bars;
+// at 1000 px the level pills keep their text.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
-#include "desktop/pages/project/workload/desk_project_workload.h"
-#include "desktop/pages/project/workload/desk_workload_calendar.h"
-#include "desktop/pages/project/workload/desk_workload_chart.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
+#include "desktop/pages/project/workload/desk_project_workload.h"
+#include "desktop/pages/project/workload/desk_workload_calendar.h"
+#include "desktop/pages/project/workload/desk_workload_chart.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -24,11 +25,13 @@ const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 
 class WorkloadStandinTest : public render::StandinScreenTest {
 protected:
-    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale, QSize size = QSize(1400, 900)) {
-        return startScreen({.location = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=workload"),
-                            .theme = theme,
-                            .locale = locale,
-                            .size = size});
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale,
+                                         QSize size = QSize(1400, 900)) {
+        return startScreen(
+            {.location = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=workload"),
+             .theme = theme,
+             .locale = locale,
+             .size = size});
     }
     static QList<QWidget*> memberRows(DeskProjectWorkload* tab) {
         QList<QWidget*> rows;
@@ -62,7 +65,8 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             for (QWidget* row : rows) {
                 if (row->accessibleName().startsWith(QStringLiteral("Noor Haddad"))) {
                     contractor = true;
-                    EXPECT_TRUE(row->accessibleName().contains(QStringLiteral("101%"))) << row->accessibleName().toStdString();
+                    EXPECT_TRUE(row->accessibleName().contains(QStringLiteral("101%")))
+                        << row->accessibleName().toStdString();
                 }
             }
             EXPECT_TRUE(contractor);
@@ -82,19 +86,21 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             QWidget* again = tab->findChild<QWidget*>(QStringLiteral("member:") + first);
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(session->window()->focusWidget(), again);
-            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-table-%1.png").arg(suffix))));
-
+            EXPECT_TRUE(
+                session->render().save(screenFile(QStringLiteral("workload-table-%1.png").arg(suffix))));
 
             tab->setView(ProjectWlView::chart);
             session->settle();
             auto* chart = tab->findChild<DeskWorkloadChart*>();
             ASSERT_NE(chart, nullptr);
             EXPECT_FALSE(chart->legend()->isVisible());
-            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-chart-%1.png").arg(suffix))));
+            EXPECT_TRUE(
+                session->render().save(screenFile(QStringLiteral("workload-chart-%1.png").arg(suffix))));
             chart->setKind(ProjectWlChartKind::comparison);
             session->settle();
             EXPECT_TRUE(chart->legend()->isVisible());
-            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-compare-%1.png").arg(suffix))));
+            EXPECT_TRUE(
+                session->render().save(screenFile(QStringLiteral("workload-compare-%1.png").arg(suffix))));
 
             tab->setView(ProjectWlView::calendar);
             session->settle();
@@ -111,7 +117,8 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             EXPECT_EQ(calendar->selectedDay(), QDate(2026, 1, 15));
             EXPECT_GT(calendar->count(QDate(2026, 1, 15)), 0);
             EXPECT_FALSE(calendar->panel()->findChildren<QWidget*>().isEmpty());
-            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-calendar-%1.png").arg(suffix))));
+            EXPECT_TRUE(
+                session->render().save(screenFile(QStringLiteral("workload-calendar-%1.png").arg(suffix))));
 
             // A filter that keeps nobody: the no-match view, with both filters still offered.
             tab->setMemberFilter({QStringLiteral("nobody")});
@@ -147,6 +154,46 @@ TEST_F(WorkloadStandinTest, LevelPillsKeepTheirTextOnANarrowWindow) {
     for (QWidget* meter : tab->findChildren<QWidget*>(QStringLiteral("utilisation")))
         if (meter->isVisible()) EXPECT_EQ(meter->mapTo(tab, QPoint()).x(), heading->mapTo(tab, QPoint()).x());
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-table-1000-light-de.png"))));
+}
+
+// The picked day in German on a wide and a narrow window: the day's lines fill the panel's width inside its
+// padding, beside the grid on the wide window and under it on the narrow one.
+TEST_F(WorkloadStandinTest, PickedDayPanelOnWideAndNarrowWindows) {
+    for (const QSize size : {QSize(1440, 900), QSize(1000, 800)}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            auto session = start(theme, QStringLiteral("de"), size);
+            auto* tab = session->window()->findChild<DeskProjectWorkload*>();
+            ASSERT_NE(tab, nullptr);
+            session->settle();
+            tab->setView(ProjectWlView::calendar);
+            session->settle();
+            auto* calendar = tab->findChild<DeskWorkloadCalendar*>();
+            ASSERT_NE(calendar, nullptr);
+            calendar->selectDay(QDate(2026, 1, 15));
+            session->settle();
+            DeskWorkloadDayList* list = calendar->dayList();
+            ASSERT_NE(list, nullptr);
+            QWidget* panel = calendar->panel();
+            const QRect inPanel(list->mapTo(panel, QPoint()), list->size());
+            EXPECT_EQ(inPanel.left(), 16);
+            EXPECT_EQ(panel->width() - inPanel.right() - 1, 16);
+            EXPECT_LE(inPanel.bottom(), panel->height() - 16);
+            if (calendar->width() >= 900) {
+                EXPECT_GT(panel->x(), calendar->grid()->geometry().right());
+            } else {
+                EXPECT_GE(panel->y(), calendar->grid()->geometry().bottom());
+            }
+            QApplication::setActiveWindow(session->window());
+            list->setFocus();
+            session->settle();
+            EXPECT_TRUE(list->hasFocus());
+            EXPECT_FALSE(list->accessibleName().isEmpty());
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("workload-day-%1x%2-%3-de.png")
+                                                              .arg(size.width())
+                                                              .arg(size.height())
+                                                              .arg(theme))));
+        }
+    }
 }
 
 }  // namespace

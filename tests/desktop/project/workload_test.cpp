@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QScrollArea>
+#include <QTest>
 
 #include "desktop/pages/project/workload/desk_workload_calendar.h"
 #include "desktop/pages/project/workload/desk_workload_chart.h"
@@ -52,7 +53,8 @@ TEST(WorkloadChart, ColumnsWidenToOneSixtyAndScrollAtFiftySix) {
     for (QWidget* w : one.plot()->findChildren<QWidget*>())
         if (w->focusPolicy() == Qt::StrongFocus) column = w;
     ASSERT_NE(column, nullptr);
-    EXPECT_EQ(column->accessibleName(), QStringLiteral("Ann\nUtilization: 50%\nLogged: 20 h\nCapacity: 40 h"));
+    EXPECT_EQ(column->accessibleName(),
+              QStringLiteral("Ann\nUtilization: 50%\nLogged: 20 h\nCapacity: 40 h"));
     EXPECT_EQ(column->toolTip(), column->accessibleName());
     EXPECT_FALSE(one.legend()->isVisible());
     one.setKind(ProjectWlChartKind::comparison);
@@ -118,6 +120,92 @@ TEST(WorkloadCalendar, PanelBesideTheGridFromNineHundredPixels) {
     calendar.layout()->activate();
     EXPECT_EQ(calendar.panel()->width(), 320);
     EXPECT_GT(calendar.panel()->x(), calendar.grid()->geometry().right());
+}
+
+// The picked day's lines are painted: a busy day makes no widget per task, keeps the members' order with
+// one heading each, and is worked by keyboard and mouse inside the page's scroll area.
+TEST(WorkloadCalendar, BusyDayLinesByKeyboardAndMouse) {
+    auto member = [](const char* id, const char* name, int tasks, const char* day) {
+        WorkloadMember m;
+        m.id = QString::fromLatin1(id);
+        m.name = QString::fromLatin1(name);
+        for (int i = 0; i < tasks; ++i) {
+            const QByteArray taskId = QByteArray(id) + '-' + QByteArray::number(i);
+            m.tasks.append(task(taskId.constData(), QString::fromLatin1(day), QString::fromLatin1(day)));
+        }
+        return m;
+    };
+    const QList<WorkloadMember> members = {member("a", "Ann", 300, "2024-06-05"),
+                                           member("x", "Xavier", 2, "2024-06-06"),
+                                           member("b", "Bea", 200, "2024-06-05")};
+    QStringList opened;
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto* calendar = new DeskWorkloadCalendar(members, QDate(2024, 6, 1), QDate(2024, 6, 30),
+                                              [&](const QString& id) { opened << id; });
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->addWidget(calendar);
+    column->addStretch(1);
+    page.setWidget(body);
+    page.resize(1200, 800);
+    page.show();
+    calendar->selectDay(QDate(2024, 6, 5));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the layouts settle level by level
+
+    DeskWorkloadDayList* list = calendar->dayList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(calendar->panel()->findChildren<QWidget*>().size(), 10);
+    const auto& lines = list->lines();
+    ASSERT_EQ(lines.size(), 1 + 300 + 1 + 200);
+    EXPECT_TRUE(lines[0].heading && lines[0].text == "Ann");
+    EXPECT_TRUE(lines[301].heading && lines[301].text == "Bea");  // Xavier has nothing that day
+    EXPECT_EQ(lines[1].id, "a-0");
+    EXPECT_EQ(lines[302].member, "Bea");
+    EXPECT_EQ(list->current(), 1);
+    EXPECT_GT(list->height(), page.viewport()->height() * 10);
+
+    // Down passes over Bea's heading; Return opens; the line is brought into view and names the list.
+    list->setFocus();
+    list->setCurrent(300);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->current(), 302);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(opened, (QStringList{"b-0", "b-199"}));
+    EXPECT_EQ(list->current(), 501);
+    EXPECT_EQ(list->accessibleName(), "b-199");
+    EXPECT_EQ(list->accessibleDescription(), "Bea");
+    const QRect shown(list->mapTo(page.viewport(), list->lineRect(501).topLeft()),
+                      list->lineRect(501).size());
+    EXPECT_TRUE(page.viewport()->rect().contains(shown)) << shown.y();
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->current(), 1);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->current(), 1);
+
+    // A click on a heading does nothing; on a task line it opens that task.
+    opened.clear();
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->lineRect(0).center());
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->lineRect(5).center());
+    EXPECT_EQ(opened, QStringList{"a-4"});
+    EXPECT_EQ(list->lineAt(list->lineRect(5).bottom() + 1), -1);  // the gap between lines
+
+    // A refresh of the members keeps the keyboard on its line.
+    QApplication::setActiveWindow(&page);
+    list->setFocus();
+    list->setCurrent(302);
+    calendar->setMembers(members);
+    list = calendar->dayList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->current(), 302);
+    EXPECT_TRUE(list->hasFocus());
+
+    // A day without tasks has no list.
+    calendar->selectDay(QDate(2024, 6, 7));
+    EXPECT_EQ(calendar->dayList(), nullptr);
 }
 
 }  // namespace
