@@ -452,6 +452,7 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
 
 DeskDocs::~DeskDocs() {
     // The page's last edits outlive it: the keeper sends them now and quitting waits for them.
+    m_autosave->seal();
     m_container.read(docSaveKeeperProvider)->keep(std::move(m_autosave));
 }
 
@@ -577,6 +578,8 @@ QCoro::Task<> DeskDocs::openPage(QString id, bool flushFirst) {
 }
 
 void DeskDocs::apply(DocPage page) {
+    // A pending edit of the page on screen keeps its own content.
+    m_autosave->seal();
     m_current = page;
     m_conflict.reset();
     for (DocSummary& summary : m_pages)
@@ -608,7 +611,9 @@ QByteArray DeskDocs::editorContent() const { return contentFromLines(m_content->
 
 void DeskDocs::edited() {
     if (m_applying || !m_current || m_conflict) return;
-    m_autosave->schedule(m_current->summary.id, m_title->text(), editorContent());
+    // Written when the pause ends (or the page goes): a long page costs one write per pause, not one per key.
+    m_autosave->schedule(m_current->summary.id, m_title->text(),
+                         [self = QPointer<DeskDocs>(this)] { return self ? self->editorContent() : QByteArray(); });
 }
 
 void DeskDocs::onSaved(const DocPage& page) {

@@ -47,6 +47,24 @@ void DocAutosave::schedule(const QString& id, const QString& title, const QByteA
     timer_ = clock_.singleShot(kPauseMs, [this] { launch("docs", flush(), QStringLiteral("autosave")); });
 }
 
+void DocAutosave::schedule(const QString& id, const QString& title, std::function<QByteArray()> content) {
+    if (conflict_ || disposed_) return;
+    pending_ = Pending{{}, id, title, std::move(content)};
+    timer_ = clock_.singleShot(kPauseMs, [this] { launch("docs", flush(), QStringLiteral("autosave")); });
+}
+
+const QByteArray& DocAutosave::pendingContent() {
+    if (pending_->source) {
+        pending_->content = pending_->source();
+        pending_->source = nullptr;
+    }
+    return pending_->content;
+}
+
+void DocAutosave::seal() {
+    if (pending_) pendingContent();
+}
+
 void DocAutosave::retry() {
     if (conflict_) return;
     launch("docs", flush(), QStringLiteral("autosave retry"));
@@ -55,7 +73,7 @@ void DocAutosave::retry() {
 void DocAutosave::touchSaved(const QString& updatedAt, const QString& title) {
     expected_ = updatedAt;
     if (!pending_) return;
-    const bool unchanged = fingerprint(pending_->title, pending_->content) == fingerprint_;
+    const bool unchanged = fingerprint(pending_->title, pendingContent()) == fingerprint_;
     pending_->title = title;
     if (unchanged) fingerprint_ = fingerprint(title, pending_->content);
 }
@@ -99,7 +117,7 @@ QCoro::Task<DocFlush> DocAutosave::perform() {
     // A blank title is saved under the title new pages get: never saving it would drop the edits while the
     // header said "Saved".
     const QString title = trimmed.isEmpty() ? untitled_ : trimmed;
-    if (fingerprint(pending_->title, pending_->content) == fingerprint_) {
+    if (fingerprint(pending_->title, pendingContent()) == fingerprint_) {
         setState(DocSaveState::saved);
         co_return DocFlush::idle;
     }

@@ -48,6 +48,12 @@ public:
     void markClean(const DocPage& page, const QByteArray& content);
     // An edit of the page with that id; ignored after a conflict until `markClean`.
     void schedule(const QString& id, const QString& title, const QByteArray& content);
+    // The same, with the content written only when it is needed (when the save goes out, or `seal`): a
+    // large page is then written once per pause rather than once per keystroke. `content` must give what
+    // the editor holds for that page until `seal` or the next `schedule` / `markClean`.
+    void schedule(const QString& id, const QString& title, std::function<QByteArray()> content);
+    // Writes a pending edit's content now; the page calls it before its editor goes or shows another page.
+    void seal();
     // Sends the pending edit now (after any save in flight) and tells what happened.
     QCoro::Task<DocFlush> flush();
     // The header's retry: a flush nobody waits for, unless a conflict holds the saves.
@@ -70,7 +76,10 @@ private:
         QByteArray content;
         QString id;
         QString title;
+        std::function<QByteArray()> source;  // the content, while not yet written
     };
+    // The pending edit's content, written from its source first when needed.
+    const QByteArray& pendingContent();
     // One flush attempt; waiters resume when it ends.
     struct Attempt {
         bool done = false;

@@ -106,6 +106,41 @@ TEST_F(DocAutosaveTest, SavesOnce800MsAfterTheLastEdit) {
     EXPECT_EQ(told, (QList<DocSaveState>{DocSaveState::saving, DocSaveState::saved}));
 }
 
+TEST_F(DocAutosaveTest, ContentGivenByItsSourceIsWrittenOncePerPauseAndSealedOnRequest) {
+    // The editor's content as the page would give it: written only when asked for.
+    QByteArray editor = "[2]";
+    int writes = 0;
+    const auto source = [&] {
+        ++writes;
+        return editor;
+    };
+    autosave->schedule("d1", "Plan", source);
+    editor = "[3]";
+    autosave->schedule("d1", "Plan", source);
+    advance(799);
+    EXPECT_EQ(writes, 0);
+    advance(1);
+    ASSERT_EQ(api->calls.size(), 1);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(api->calls[0].content, QByteArray("[3]"));
+    advance(100);
+    // Sealed: what the editor holds later (another page) is not what this edit sends.
+    editor = "[4]";
+    autosave->schedule("d1", "Plan", source);
+    autosave->seal();
+    editor = "[other page]";
+    advance(900);
+    ASSERT_EQ(api->calls.size(), 2);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(api->calls[1].content, QByteArray("[4]"));
+    // Unchanged content from a source sends nothing.
+    advance(100);
+    autosave->schedule("d1", "Plan", [] { return QByteArray("[4]"); });
+    advance(900);
+    EXPECT_EQ(api->calls.size(), 2);
+    EXPECT_EQ(autosave->state(), DocSaveState::saved);
+}
+
 TEST_F(DocAutosaveTest, UnchangedVersionsSendNothing) {
     // A caret move reports the same content; a trailing space changes only the untrimmed title.
     autosave->schedule("d1", "Plan", "[1]");
