@@ -1,8 +1,9 @@
 // The block editor in the document mode over a document of 5,000 blocks, offscreen, 900 by 800.
 //   EditorFirstPaint    the editor built from the lines, laid out and its text painted once (opening a page)
-//   KeystrokeToPaint    one character typed in the middle of the document, with the content JSON the page
-//                       receives for it, and the text painted again (a keystroke to the painted line); /0
-//                       the same without the JSON (the editor's own share)
+//   KeystrokeToPaint    one character typed in the middle of the document and the text painted again (a
+//                       keystroke to the painted line, what the docs page does per key: it writes the content
+//                       JSON only when the autosave's pause ends); /1 with the content JSON written on every key
+//                       as well (the cost a pause's write adds once)
 //   ScrollFrame         the text scrolled by a screenful and painted; `widgets` counts the editor's widgets,
 //                       the same wherever it is scrolled
 // Aims: under 500 ms to the first paint, a keystroke inside one 16 ms frame, a constant count of widgets.
@@ -57,7 +58,7 @@ void EditorFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(EditorFirstPaint)->Unit(benchmark::kMillisecond);
 
-// state.range(0): 1 with the content JSON written for the page, 0 the editor's own work alone.
+// state.range(0): 1 with the content JSON written on every key, 0 the keystroke as the docs page has it.
 void KeystrokeToPaint(benchmark::State& state) {
     QByteArray emitted;
     DocEditor* editor = openEditor(fiveThousandBlocks(), state.range(0) ? &emitted : nullptr);
