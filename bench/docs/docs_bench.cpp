@@ -10,10 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "bench/support/themed_window_main.h"
 #include "features/docs/application/doc_autosave.h"
 #include "features/docs/application/doc_tree.h"
 #include "core/theme/tl_theme.h"
-#include "tests/support/leak_check.h"
 
 namespace {
 using namespace tallowen;
@@ -88,18 +88,5 @@ QWidget* docsBenchWindow() { return g_window; }
 }  // namespace tallowen
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QWidget window;
-    auto* theme = new tallowen::TlTheme(&window);
-    theme->setReduceMotion(true);
-    window.resize(1000, 760);
-    window.show();
-    g_window = &window;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window = nullptr;
-    return tallowen::test::checkLeaksAndFinish(0);
+    return tallowen::bench::runInThemedWindow(argc, argv, {1000, 760}, g_window);
 }

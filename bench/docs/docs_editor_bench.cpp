@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "bench/support/themed_window_main.h"
 #include "bench/docs/docs_bench_document.h"
 #include "core/theme/tl_theme.h"
 #include "features/docs/data/doc_content.h"
@@ -103,17 +104,5 @@ BENCHMARK(ScrollFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QWidget window;
-    auto* theme = new TlTheme(&window);
-    theme->setReduceMotion(true);
-    window.resize(900, 800);
-    window.show();
-    g_window = &window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window = nullptr;
-    return 0;
+    return tallowen::bench::runInThemedWindow(argc, argv, {900, 800}, g_window);
 }

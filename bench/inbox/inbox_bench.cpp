@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include "bench/support/themed_window_main.h"
 #include "core/theme/tl_theme.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/pages/inbox/desk_inbox_page.h"
 #include "desktop/pages/inbox/inbox_rules.h"
 #include "l10n/gen/app_localizations.h"
-#include "tests/support/leak_check.h"
 
 namespace {
 
@@ -146,17 +146,5 @@ BENCHMARK(ChatScrollStep)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QWidget window;
-    auto* theme = new TlTheme(&window);
-    theme->setReduceMotion(true);
-    window.resize(1000, 760);
-    window.show();
-    g_window = &window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window = nullptr;
-    return tallowen::test::checkLeaksAndFinish(0);
+    return tallowen::bench::runInThemedWindow(argc, argv, {1000, 760}, g_window);
 }

@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "bench/support/themed_window_main.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
-#include "tests/support/leak_check.h"
 
 namespace {
 using namespace tallowen;
@@ -109,17 +109,5 @@ BENCHMARK(QTableViewScrollStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QWidget window;
-    auto* theme = new TlTheme(&window);
-    theme->setReduceMotion(true);
-    window.resize(900, 636);
-    window.show();
-    g_window = &window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window = nullptr;
-    return tallowen::test::checkLeaksAndFinish(0);
+    return tallowen::bench::runInThemedWindow(argc, argv, {900, 636}, g_window);
 }

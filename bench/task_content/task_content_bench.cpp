@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "bench/support/themed_window_main.h"
 #include "core/theme/tl_theme.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/docs/presentation/description_view.h"
@@ -24,7 +25,6 @@
 #include "features/tasks/presentation/panel/comments_section.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_transport.h"
-#include "tests/support/leak_check.h"
 #include "tests/support/service_scope.h"
 
 namespace {
@@ -152,17 +152,5 @@ BENCHMARK(DescriptionFirstPaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QWidget window;
-    auto* theme = new TlTheme(&window);
-    theme->setReduceMotion(true);
-    window.resize(600, 900);
-    window.show();
-    g_window = &window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window = nullptr;
-    return tallowen::test::checkLeaksAndFinish(0);
+    return tallowen::bench::runInThemedWindow(argc, argv, {600, 900}, g_window);
 }

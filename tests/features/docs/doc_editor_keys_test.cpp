@@ -23,6 +23,7 @@
 #include "features/docs/presentation/doc_editor.h"
 #include "features/docs/presentation/doc_link_dialog.h"
 #include "features/docs/presentation/doc_suggestion_menu.h"
+#include "tests/features/docs/doc_editor_fixture.h"
 
 namespace tallowen {
 namespace {
@@ -34,32 +35,15 @@ QCoro::Task<QList<DocMenuItem>> answerAfter(std::chrono::milliseconds delay, QLi
     co_return items;
 }
 
-class DocEditorKeysTest : public ::testing::Test {
+class DocEditorKeysTest : public test::DocEditorFixture {
 protected:
     void open(DocEditorOptions options, const QList<DocLine>& lines = {}) {
-        window = std::make_unique<QWidget>();
-        auto* theme = new TlTheme(window.get());
-        theme->setReduceMotion(true);
-        window->resize(900, 700);
-        options.initialLines = lines;
-        editor = new DocEditor(std::move(options), window.get());
-        editor->setGeometry(20, 20, 700, 400);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        editor->textEdit()->setFocus();
-        QApplication::processEvents();
+        show(std::move(options), lines);
         QTextCursor end = editor->textEdit()->textCursor();
         end.movePosition(QTextCursor::End);
         editor->textEdit()->setTextCursor(end);
     }
     void type(const QString& text) { QTest::keyClicks(editor->textEdit(), text); }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(editor->textEdit(), k, mods); }
-    // The stored form of the editor's lines with every id written as "*".
-    std::string json() const {
-        QString text = QString::fromUtf8(contentFromLines(editor->lines(), 1));
-        static const QRegularExpression ids(QStringLiteral(R"re("(id|listId)":"[^"]*")re"));
-        return text.replace(ids, QStringLiteral(R"("\1":"*")")).toStdString();
-    }
     QList<DocLine> lines() const { return editor->lines(); }
     QStringList labels() const {
         QStringList out;
@@ -68,9 +52,6 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<QWidget> window;
-    DocEditor* editor = nullptr;
 };
 
 // Typed prefixes, as a table: what is typed into a new paragraph and the line it leaves.

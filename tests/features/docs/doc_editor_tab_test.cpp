@@ -12,6 +12,7 @@
 #include "core/theme/tl_theme.h"
 #include "features/docs/data/doc_content.h"
 #include "features/docs/presentation/doc_editor.h"
+#include "tests/features/docs/doc_editor_fixture.h"
 
 namespace tallowen {
 namespace {
@@ -20,38 +21,19 @@ DocLine line(DocBlockKind kind, int depth, const char* text) {
     return DocLine({.kind = kind, .depth = depth, .text = DocRichText(QString::fromUtf8(text))});
 }
 
-class DocEditorTabTest : public ::testing::Test {
+class DocEditorTabTest : public test::DocEditorFixture {
 protected:
     void open(DocEditorOptions options, const QList<DocLine>& lines, int caretLine) {
-        window = std::make_unique<QWidget>();
-        auto* theme = new TlTheme(window.get());
-        theme->setReduceMotion(true);
-        window->resize(900, 700);
-        options.initialLines = lines;
-        editor = new DocEditor(std::move(options), window.get());
-        editor->setGeometry(20, 20, 700, 400);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        editor->textEdit()->setFocus();
-        QApplication::processEvents();
+        show(std::move(options), lines);
         QTextCursor cursor(editor->textEdit()->document()->findBlockByNumber(caretLine));
         cursor.movePosition(QTextCursor::EndOfBlock);
         editor->textEdit()->setTextCursor(cursor);
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(editor->textEdit(), k, mods); }
     QList<int> depths() const {
         QList<int> out;
         for (const DocLine& l : editor->lines()) out << l->depth;
         return out;
     }
-    std::string json() const {
-        QString text = QString::fromUtf8(contentFromLines(editor->lines(), 1));
-        static const QRegularExpression ids(QStringLiteral(R"re("(id|listId)":"[^"]*")re"));
-        return text.replace(ids, QStringLiteral(R"("\1":"*")")).toStdString();
-    }
-
-    std::unique_ptr<QWidget> window;
-    DocEditor* editor = nullptr;
 };
 
 // Tab nests a list item, with its children, under the item above; Shift+Tab takes it out again.
