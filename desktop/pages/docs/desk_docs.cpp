@@ -880,8 +880,7 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
     const QString focused = m_list->idOf(focusWidget());
     m_pages = applyDocMoves(m_pages, moves);
     buildSidebar();
-    if (!focused.isEmpty())
-        if (QWidget* row = m_list->revealRow(focused)) row->setFocus();
+    m_list->focusRow(focused);  // nothing when no row had the focus
     try {
         const QList<DocSummary> answer = co_await m_api->reorder(*project, moves);
         if (!self) co_return;
@@ -900,8 +899,7 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
     }
     const QString still = m_list->idOf(focusWidget());
     buildSidebar();
-    if (!still.isEmpty())
-        if (QWidget* row = m_list->revealRow(still)) row->setFocus();
+    m_list->focusRow(still);  // nothing when no row had the focus
 }
 
 void DeskDocs::dragMoved(const QString& id, QPoint globalPos) {
@@ -1147,7 +1145,7 @@ void DeskDocs::buildSidebar() {
     if (!m_renamingId.isEmpty() && m_rowSources.contains(m_renamingId)) {
         if (QLineEdit* field = startRename(m_renamingId); field && renameFocused) field->setText(renameText);
     } else if (!focused.isEmpty()) {
-        if (QWidget* row = m_list->revealRow(focused)) row->setFocus();
+        m_list->focusRow(focused);
     }
 }
 
@@ -1215,7 +1213,7 @@ void DeskDocs::focusRowAt(const QString& id, int key) {
     if (key == Qt::Key_Home) to = 0;
     if (key == Qt::Key_End) to = ids.size() - 1;
     if (to < 0 || to >= ids.size() || to == at) return;
-    if (QWidget* row = m_list->revealRow(ids[to])) row->setFocus(Qt::OtherFocusReason);
+    m_list->focusRow(ids[to]);
 }
 
 void DeskDocs::selectFromSidebar(const QString& id) {
@@ -1255,7 +1253,7 @@ QLineEdit* DeskDocs::startRename(const QString& id) {
         guard->setProperty("docsDone", true);
         const QString title = guard->text().trimmed();
         if (guard->hasFocus()) {
-            if (QWidget* row = m_list->revealRow(id)) row->setFocus();
+            m_list->focusRow(id);
         }
         guard->hide();
         guard->deleteLater();
@@ -1390,7 +1388,7 @@ bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
             m_renamingId.clear();
             field->hide();
             field->deleteLater();
-            if (QWidget* row = m_list->revealRow(id)) row->setFocus();
+            m_list->focusRow(id);
             return true;
         }
         return QWidget::eventFilter(watched, event);

@@ -95,6 +95,12 @@ QRect DocsRowList::rowRect(const QString& id) const {
     return {m_left, m_entries[*at].top, width, m_rowHeight};
 }
 
+bool DocsRowList::focusRow(const QString& id) {
+    QWidget* row = revealRow(id);
+    if (row) row->setFocus(Qt::OtherFocusReason);
+    return row != nullptr;
+}
+
 QWidget* DocsRowList::revealRow(const QString& id) {
     const QRect rect = rowRect(id);
     if (rect.isEmpty()) return nullptr;

@@ -50,6 +50,8 @@ public:
     QString idOf(const QWidget* widget) const;
     // Scrolls the row of that page into view (as little as needed) and returns it, made; null for no such row.
     QWidget* revealRow(const QString& id);
+    // Reveals the row of that page and gives it the focus; false for no such row.
+    bool focusRow(const QString& id);
     // The content's rectangle of that row (made or not); empty for no such row.
     QRect rowRect(const QString& id) const;
 

@@ -63,17 +63,7 @@ constexpr qreal kMarkerColumn = 22;
 constexpr qreal kQuoteBar = 3;
 constexpr qreal kQuoteGap = 10;
 
-constexpr TlIcon kBoldIcon{0xe238};
-constexpr TlIcon kItalicIcon{0xe23f};
-constexpr TlIcon kUnderlineIcon{0xe249};
-constexpr TlIcon kStrikeIcon{0xe257};
-constexpr TlIcon kCodeIcon{0xe86f};
-constexpr TlIcon kLinkIcon{0xe157};
 constexpr TlIcon kClearIcon{0xe239};
-
-bool isListKind(DocBlockKind kind) {
-    return kind == DocBlockKind::bullet || kind == DocBlockKind::numbered || kind == DocBlockKind::check;
-}
 
 bool isHeadingKind(DocBlockKind kind) {
     return kind == DocBlockKind::heading1 || kind == DocBlockKind::heading2 || kind == DocBlockKind::heading3;
@@ -120,7 +110,7 @@ QTextBlockFormat blockFormatFor(const DocLineFields& line, const DocTextLook& lo
     if (line.keptBlock) format.setProperty(kLineKeptBlock, *line.keptBlock);
     if (line.keptContent) format.setProperty(kLineKeptContent, *line.keptContent);
     qreal left = std::max(0, line.depth) * kIndentPerDepth;
-    if (isListKind(line.kind)) left += kMarkerColumn;
+    if (docIsListKind(line.kind)) left += kMarkerColumn;
     if (line.kind == DocBlockKind::quote || line.kind == DocBlockKind::callout) left += kQuoteBar + kQuoteGap;
     if (line.kind == DocBlockKind::code) {
         left += 8;
@@ -958,11 +948,11 @@ public:
             } else {
                 counters[depth] = 0;
             }
-            if (!isListKind(kind) && kind != DocBlockKind::quote && kind != DocBlockKind::callout) continue;
+            if (!docIsListKind(kind) && kind != DocBlockKind::quote && kind != DocBlockKind::callout) continue;
             const QRectF box = document()->documentLayout()->blockBoundingRect(block).translated(offset);
             if (box.bottom() < 0 || box.top() > viewport()->height()) continue;
             const qreal x = margin + depth * kIndentPerDepth;
-            if (!isListKind(kind)) {
+            if (!docIsListKind(kind)) {
                 p.fillRect(QRectF(x, box.top() + format.topMargin(), kQuoteBar,
                                   box.height() - format.topMargin() - format.bottomMargin()),
                            colors.border);
@@ -986,7 +976,7 @@ private:
         const QPointF at = pos + offset;
         const qreal margin = document()->documentMargin();
         const QTextBlock block = document()->findBlock(document()->documentLayout()->hitTest(at, Qt::FuzzyHit));
-        if (!block.isValid() || !isListKind(kindOf(block.blockFormat()))) return {};
+        if (!block.isValid() || !docIsListKind(kindOf(block.blockFormat()))) return {};
         const qreal x = margin + std::max(0, block.blockFormat().intProperty(kLineDepth)) * kIndentPerDepth;
         if (at.x() < x || at.x() > x + kMarkerColumn) return {};
         return block;
@@ -1001,9 +991,9 @@ private:
         // Enter on an empty list item moves it out one level, then makes it a paragraph; on an empty quote or
         // callout it makes a paragraph at once.
         if (block.text().isEmpty() && !cursor.hasSelection() &&
-            (isListKind(kind) || kind == DocBlockKind::quote || kind == DocBlockKind::callout)) {
+            (docIsListKind(kind) || kind == DocBlockKind::quote || kind == DocBlockKind::callout)) {
             DocLineFields fields = fieldsOf(block);
-            if (isListKind(kind) && fields.depth > 0) {
+            if (docIsListKind(kind) && fields.depth > 0) {
                 indent(block, -1);
                 return;
             }
@@ -1032,7 +1022,7 @@ private:
         fields.keptBlock.reset();
         fields.keptContent.reset();
         const bool tailEmpty = cursor.atBlockEnd();
-        if (fields.kind == DocBlockKind::divider || (!isListKind(fields.kind) && tailEmpty)) {
+        if (fields.kind == DocBlockKind::divider || (!docIsListKind(fields.kind) && tailEmpty)) {
             fields.kind = DocBlockKind::paragraph;
         }
         QTextCharFormat typing = withoutMention(cursor.charFormat());
@@ -1068,15 +1058,12 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
         m_toolControls.append(button);
         return button;
     };
-    m_markButtons.append(addButton(kBoldIcon, l10n.docsBold(), [this] { toggleMark(DocMark::bold); }));
-    m_markButtons.append(addButton(kItalicIcon, l10n.docsItalic(), [this] { toggleMark(DocMark::italic); }));
-    m_markButtons.append(addButton(kUnderlineIcon, l10n.docsUnderline(), [this] { toggleMark(DocMark::underline); }));
-    m_markButtons.append(addButton(kStrikeIcon, l10n.docsStrike(), [this] { toggleMark(DocMark::strike); }));
-    // Inline code is a mark of documents only.
-    if (m_options.documentMode) {
-        m_markButtons.append(addButton(kCodeIcon, l10n.docsInlineCode(), [this] { toggleMark(DocMark::code); }));
+    for (DocMark mark : kDocBubbleMarks) {
+        // Inline code is a mark of documents only.
+        if (mark == DocMark::code && !m_options.documentMode) continue;
+        m_markButtons.append(addButton(docMarkIcon(mark), docMarkLabel(l10n, mark), [this, mark] { toggleMark(mark); }));
     }
-    addButton(kLinkIcon, l10n.docsEditLink(), [this] { editLink(); });
+    addButton(kDocLinkIcon, l10n.docsEditLink(), [this] { editLink(); });
     addButton(kClearIcon, l10n.docsClearFormatting(), [this] { clearFormatting(); });
     toolbar->addStretch(1);
     column->addLayout(toolbar);
@@ -1249,7 +1236,7 @@ void DocEditor::setBlockKind(DocBlockKind kind) {
         if (b == last) break;
     }
     // A list kind chosen again turns the lines back into paragraphs.
-    const DocBlockKind target = allAlready && isListKind(kind) ? DocBlockKind::paragraph : kind;
+    const DocBlockKind target = allAlready && docIsListKind(kind) ? DocBlockKind::paragraph : kind;
     const DocTextLook look = m_edit->look;
     QTextCursor edit(doc);
     edit.beginEditBlock();
@@ -1930,7 +1917,7 @@ void DocEditor::turnLine(QTextBlock block, DocBlockKind kind, bool checked, std:
     QTextCursor edit(doc);
     edit.beginEditBlock();
     fields.kind = kind;
-    if (isListKind(kind)) {
+    if (docIsListKind(kind)) {
         fields.checked = checked;
         fields.start = start;
         const auto sameList = [&](const QTextBlock& other) {

@@ -61,6 +61,10 @@ class DocEditorGutter;
 
 // The shown name of a block kind (the menus and the toolbar's kind chip).
 QString docKindLabel(const AppLocalizations& l10n, DocBlockKind kind);
+// Bulleted, numbered and to-do lines: the kinds that belong to a list.
+inline bool docIsListKind(DocBlockKind kind) {
+    return kind == DocBlockKind::bullet || kind == DocBlockKind::numbered || kind == DocBlockKind::check;
+}
 
 // Writes `lines` into the empty document `doc`, one block per line.
 void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTextLook& look = {});

@@ -39,10 +39,6 @@ int depthOf(const QTextBlock& block) {
     return block.isValid() ? readDocLine(block)->depth : 0;
 }
 
-bool isList(DocBlockKind kind) {
-    return kind == DocBlockKind::bullet || kind == DocBlockKind::numbered || kind == DocBlockKind::check;
-}
-
 // The block number of the line `id`, looked for first at `hint`; -1 when no line has it.
 int lineWithId(const QTextDocument* doc, const QString& id, int hint) {
     const QTextBlock at = doc->findBlockByNumber(hint);
@@ -51,6 +47,18 @@ int lineWithId(const QTextDocument* doc, const QString& id, int hint) {
         if (readDocLine(b)->id == id) return b.blockNumber();
     }
     return -1;
+}
+
+// A menu action on the line `id`, found again by id when chosen (the text may have changed while the menu was
+// open); nothing when the editor or the line is gone.
+auto onLine(DocEditor* editor, const QString& id, int hint) {
+    return [editor = QPointer<DocEditor>(editor), id, hint](std::function<void(DocEditor*, int)> run) {
+        return [editor, id, hint, run = std::move(run)] {
+            if (!editor) return;
+            const int at = lineWithId(editor->textEdit()->document(), id, hint);
+            if (at >= 0) run(editor.data(), at);
+        };
+    };
 }
 
 }  // namespace
@@ -193,7 +201,7 @@ void DocEditor::insertBlockBelow(int index, DocBlockKind kind) {
     const int end = blockEnd(index);
     DocLineFields fields;
     fields.depth = readDocLine(doc->findBlockByNumber(index))->depth;
-    fields.kind = isList(kind) ? DocBlockKind::paragraph : kind;  // a list line finds its list below
+    fields.kind = docIsListKind(kind) ? DocBlockKind::paragraph : kind;  // a list line finds its list below
     QList<DocLine> added{DocLine(fields)};
     const bool lastDivider = kind == DocBlockKind::divider && end == doc->blockCount();
     if (lastDivider) {
@@ -203,7 +211,7 @@ void DocEditor::insertBlockBelow(int index, DocBlockKind kind) {
     }
     replaceDocLines(*doc, end, end, added, textLook());
     QTextBlock line = doc->findBlockByNumber(end);
-    if (isList(kind)) turnLine(line, kind);
+    if (docIsListKind(kind)) turnLine(line, kind);
     if (kind == DocBlockKind::divider && line.next().isValid()) line = line.next();
     textEdit()->setTextCursor(QTextCursor(line));
     textEdit()->ensureCursorVisible();
@@ -498,6 +506,15 @@ TlPopover* DocEditorGutter::openMenu() const {
     return qobject_cast<TlPopover*>(m_popover.data());
 }
 
+void DocEditorGutter::toggleMenu(int line, QWidget* (DocEditorGutter::*build)(int), QRect button) {
+    if (m_popover) {
+        const bool same = m_menuLine == line;
+        openMenu()->close();
+        if (same) return;
+    }
+    if (QWidget* menu = (this->*build)(line)) showMenu(line, menu, button);
+}
+
 void DocEditorGutter::showMenu(int line, QWidget* content, const QRect& button) {
     m_menuLine = line;
     TlPopover* popover =
@@ -512,32 +529,16 @@ void DocEditorGutter::showMenu(int line, QWidget* content, const QRect& button) 
 }
 
 void DocEditorGutter::openBlockMenu(int line) {
-    if (m_popover) {
-        const bool same = m_menuLine == line;
-        openMenu()->close();
-        if (same) return;
-    }
-    if (QWidget* menu = blockMenu(line)) {
-        showMenu(line, menu,
-                 handleRect(line).isEmpty() ? QRect(kWidth - kButtonWidth - 2, 0, kButtonWidth, kButtonHeight)
-                                            : handleRect(line));
-    }
+    const QRect handle = handleRect(line);
+    toggleMenu(line, &DocEditorGutter::blockMenu,
+               handle.isEmpty() ? QRect(kWidth - kButtonWidth - 2, 0, kButtonWidth, kButtonHeight) : handle);
 }
 
 QWidget* DocEditorGutter::blockMenu(int line) {
     QTextDocument* doc = m_edit->document();
     const QTextBlock block = doc->findBlockByNumber(line);
     if (!block.isValid() || m_editor->isReadOnly()) return nullptr;
-    const QString id = readDocLine(block)->id;
-    QPointer<DocEditor> editor(m_editor);
-    // Each action finds its line again by id: the text may have changed while the menu was open.
-    const auto on = [editor, id, line](std::function<void(DocEditor*, int)> run) {
-        return [editor, id, line, run = std::move(run)] {
-            if (!editor) return;
-            const int at = lineWithId(editor->textEdit()->document(), id, line);
-            if (at >= 0) run(editor.data(), at);
-        };
-    };
+    const auto on = onLine(m_editor, readDocLine(block)->id, line);
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* menu = new TlPopoverMenu(220);
     menu->addSubmenu(kTurnIntoIcon, l10n.docsTurnInto(), [on, l10nHandle = tlCatalogueHandle(this)] {
@@ -568,24 +569,16 @@ QWidget* DocEditorGutter::blockMenu(int line) {
 }
 
 void DocEditorGutter::openInsertMenu(int line) {
-    if (m_popover) {
-        const bool same = m_menuLine == line;
-        openMenu()->close();
-        if (same) return;
-    }
-    if (QWidget* menu = insertMenu(line)) {
-        showMenu(line, menu,
-                 insertButtonRect(line).isEmpty() ? QRect(2, 0, kButtonWidth, kButtonHeight)
-                                                  : insertButtonRect(line));
-    }
+    const QRect insert = insertButtonRect(line);
+    toggleMenu(line, &DocEditorGutter::insertMenu,
+               insert.isEmpty() ? QRect(2, 0, kButtonWidth, kButtonHeight) : insert);
 }
 
 QWidget* DocEditorGutter::insertMenu(int line) {
     QTextDocument* doc = m_edit->document();
     const QTextBlock block = doc->findBlockByNumber(line);
     if (!block.isValid() || m_editor->isReadOnly()) return nullptr;
-    const QString id = readDocLine(block)->id;
-    QPointer<DocEditor> editor(m_editor);
+    const auto on = onLine(m_editor, readDocLine(block)->id, line);
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* menu = new TlPopoverMenu(220);
     const struct {
@@ -607,11 +600,8 @@ QWidget* DocEditorGutter::insertMenu(int line) {
         caption->setContentsMargins(10, 4, 10, 2);
         menu->addWidget(caption);
         for (DocBlockKind kind : group.kinds) {
-            menu->addItem(docKindIcon(kind), docKindLabel(l10n, kind), [editor, id, line, kind] {
-                if (!editor) return;
-                const int at = lineWithId(editor->textEdit()->document(), id, line);
-                if (at >= 0) editor->insertBlockBelow(at, kind);
-            });
+            menu->addItem(docKindIcon(kind), docKindLabel(l10n, kind),
+                          on([kind](DocEditor* e, int at) { e->insertBlockBelow(at, kind); }));
         }
     }
     return menu;

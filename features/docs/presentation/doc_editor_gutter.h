@@ -69,6 +69,8 @@ private:
     void setDrop(std::optional<Drop> drop);
     void place();
     void showMenu(int line, QWidget* content, const QRect& button);
+    // Closes the open menu; opens the one `build` makes for `line` unless it was that line's.
+    void toggleMenu(int line, QWidget* (DocEditorGutter::*build)(int), QRect button);
 
     DocEditor* m_editor;
     QTextEdit* m_edit;

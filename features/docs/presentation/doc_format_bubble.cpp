@@ -21,18 +21,20 @@ constexpr int kPad = 4;
 constexpr qreal kButton = 30;
 constexpr qreal kIcon = 18;
 
-struct BubbleMark {
-    DocMark mark;
-    TlIcon icon;
-};
+}  // namespace
 
-const BubbleMark kMarks[] = {
-    {DocMark::bold, TlIcon(0xe238)},      {DocMark::italic, TlIcon(0xe23f)}, {DocMark::underline, TlIcon(0xe249)},
-    {DocMark::strike, TlIcon(0xe257)},    {DocMark::code, TlIcon(0xe86f)},
-};
-constexpr TlIcon kLinkIcon{0xe157};
+TlIcon docMarkIcon(DocMark mark) {
+    switch (mark) {
+    case DocMark::bold: return TlIcon(0xe238);
+    case DocMark::italic: return TlIcon(0xe23f);
+    case DocMark::underline: return TlIcon(0xe249);
+    case DocMark::strike: return TlIcon(0xe257);
+    case DocMark::code: return TlIcon(0xe86f);
+    }
+    return {};
+}
 
-QString markLabel(const AppLocalizations& l10n, DocMark mark) {
+QString docMarkLabel(const AppLocalizations& l10n, DocMark mark) {
     switch (mark) {
     case DocMark::bold: return l10n.docsBold();
     case DocMark::italic: return l10n.docsItalic();
@@ -42,8 +44,6 @@ QString markLabel(const AppLocalizations& l10n, DocMark mark) {
     }
     return {};
 }
-
-}  // namespace
 
 QWidget* docPopupHost(QWidget* from) {
     if (!from) return nullptr;
@@ -80,12 +80,12 @@ DocFormatBubble::DocFormatBubble(QWidget* parent) : QFrame(parent) {
         row->addWidget(button);
         m_buttons.append(button);
     };
-    for (const BubbleMark& entry : kMarks) {
-        add(entry.icon, markLabel(l10n, entry.mark), [this, mark = entry.mark] {
+    for (DocMark mark : kDocBubbleMarks) {
+        add(docMarkIcon(mark), docMarkLabel(l10n, mark), [this, mark] {
             if (onMark) onMark(mark);
         });
     }
-    add(kLinkIcon, l10n.docsLinkTitle(), [this] {
+    add(kDocLinkIcon, l10n.docsLinkTitle(), [this] {
         if (onLink) onLink();
     });
     setState(0, false);
@@ -96,7 +96,8 @@ void DocFormatBubble::setState(int marks, bool link) {
     m_marks = marks;
     m_link = link;
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
-        const bool on = i < qsizetype(std::size(kMarks)) ? (marks & markBit(kMarks[i].mark)) != 0 : link;
+        const bool on =
+            i < qsizetype(std::size(kDocBubbleMarks)) ? (marks & markBit(kDocBubbleMarks[i])) != 0 : link;
         m_buttons[i]->setChecked(on);
         m_buttons[i]->setIconColorRole(on ? &TlColors::primary : &TlColors::text2);
     }

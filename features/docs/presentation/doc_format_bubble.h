@@ -8,11 +8,20 @@
 #include <QMargins>
 #include <functional>
 
+#include "core/theme/tl_icon.h"
 #include "features/docs/data/doc_line.h"
 
 namespace tallowen {
 
+class AppLocalizations;
 class TlIconButton;
+
+// The marks the bubble and the editor's toolbar offer, in their order, with their icons and names.
+inline constexpr DocMark kDocBubbleMarks[] = {DocMark::bold, DocMark::italic, DocMark::underline, DocMark::strike,
+                                              DocMark::code};
+inline constexpr TlIcon kDocLinkIcon{0xe157};
+TlIcon docMarkIcon(DocMark mark);
+QString docMarkLabel(const AppLocalizations& l10n, DocMark mark);
 
 // Where the editor's floating cards (the format bubble, the suggestion menu) sit: the outermost ancestor of
 // `from` that still shares its theme, so that they take the theme's colours.
