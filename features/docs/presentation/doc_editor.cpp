@@ -1099,6 +1099,10 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     connect(m_edit->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { forgetReadLines(position, added); });
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, &DocEditor::edited);
+    // An undo or redo can change the caret's line kind without moving the caret.
+    connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (currentKind() != m_shownKind) syncToolbar();
+    });
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, &DocEditor::syncToolbar);
     connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!m_applying) updateMenu();
@@ -1533,6 +1537,7 @@ void DocEditor::syncToolbar() {
                                       m_edit->setFocus();
                                   }});
     }
+    m_shownKind = kind;
     m_kindChip->setLabel(docKindLabel(l10n, kind));
     m_kindChip->setChildren(choices);
     // On a kept line the tools have nothing to change.

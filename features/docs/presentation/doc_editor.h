@@ -229,6 +229,7 @@ private:
     DocEditorOptions m_options;
     DocTextEdit* m_edit;
     DeskMenuChip* m_kindChip;
+    DocBlockKind m_shownKind = DocBlockKind::paragraph;  // the kind the chip names
     QList<TlIconButton*> m_markButtons;
     QList<QWidget*> m_toolControls;  // every tool of the bar, off while the caret is on a kept line
     QPointer<QWidget> m_tapRegion;

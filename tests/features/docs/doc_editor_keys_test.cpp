@@ -19,6 +19,7 @@
 #include "core/theme/tl_theme.h"
 #include "features/docs/data/doc_content.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_text_field.h"
 #include "features/docs/presentation/doc_editor.h"
 #include "features/docs/presentation/doc_link_dialog.h"
@@ -53,6 +54,29 @@ protected:
         return out;
     }
 };
+
+// The toolbar's chips name the caret line's kind after an undo and a redo too, which change the kind
+// without moving the caret.
+TEST_F(DocEditorKeysTest, KindChipFollowsUndoAndRedo) {
+    open({.documentMode = true});
+    type("plan");
+    const auto chipTexts = [this] {
+        QStringList texts;
+        for (const DeskMenuChip* chip : editor->findChildren<DeskMenuChip*>()) texts << chip->text();
+        return texts;
+    };
+    const QStringList asParagraph = chipTexts();
+    key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(lines()[0]->kind, DocBlockKind::heading2);
+    const QStringList asHeading = chipTexts();
+    ASSERT_NE(asHeading, asParagraph);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(lines()[0]->kind, DocBlockKind::paragraph);
+    EXPECT_EQ(chipTexts(), asParagraph);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(lines()[0]->kind, DocBlockKind::heading2);
+    EXPECT_EQ(chipTexts(), asHeading);
+}
 
 // Typed prefixes, as a table: what is typed into a new paragraph and the line it leaves.
 TEST_F(DocEditorKeysTest, TypedPrefixesTurnTheLine) {
