@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bench/support/reply_pieces.h"
+#include "core/json/json_reader.h"
 
 namespace tallowen::bench {
 
@@ -48,7 +49,11 @@ inline QByteArray taskListReply(int tasks, int groups) {
         out += "]}";
     }
     out += "]}}";
-    return QByteArray(out.data(), qsizetype(out.size()));
+    // As the network layer hands replies over: with room for the parser to read ahead, so none is copied.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(out.size()) + JsonDocument::kReadAhead);
+    bytes.append(out.data(), qsizetype(out.size()));
+    return bytes;
 }
 
 }  // namespace tallowen::bench

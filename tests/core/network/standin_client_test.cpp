@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
 #include "core/network/cookie_jar.h"
 #include "core/network/network_providers.h"
@@ -112,6 +113,15 @@ TEST_F(StandinNetworkTest, SessionCheckSignInAndTokenedWrites) {
     EXPECT_EQ(retried->kind(), AppException::Kind::NotFound);
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/nowhere"), "POST").size(), 3);
     EXPECT_EQ(standin->requests(QStringLiteral("/csrf-token"), "GET").size(), 2);
+}
+
+// A reply's body arrives with room after its end (the network read leaves it), so the JSON reader parses
+// it where it lies instead of copying megabytes first.
+TEST_F(StandinNetworkTest, BodiesArriveWithRoomForTheReader) {
+    signIn();
+    const HttpResponse reply = test::waitFor(client->get(QStringLiteral("/api/v1/projects"), {}));
+    ASSERT_FALSE(reply.bytes().isEmpty());
+    EXPECT_GE(reply.bytes().capacity() - reply.bytes().size(), JsonDocument::kReadAhead);
 }
 
 TEST_F(StandinNetworkTest, A401WithAValidSessionIsForbidden) {
