@@ -15,6 +15,11 @@ TlSpinner::TlSpinner(int diameter, QWidget* parent) : QWidget(parent), m_diamete
     setAccessibleName(tlCatalogue(this).loading());
 }
 
+void TlSpinner::setStrokeWidth(qreal width) {
+    m_stroke = width;
+    update();
+}
+
 void TlSpinner::sync() {
     const bool turning = isVisible() && !TlMotion::isReduced(this);
     if (!turning) {
@@ -48,7 +53,7 @@ void TlSpinner::hideEvent(QHideEvent* event) {
 void TlSpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = std::max<qreal>(2.5, m_diameter / 10.0);
+    const qreal stroke = m_stroke > 0 ? m_stroke : std::max<qreal>(2.5, m_diameter / 10.0);
     const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     QPen pen(TlTheme::of(this).colors().primary, stroke);
     pen.setCapStyle(Qt::RoundCap);

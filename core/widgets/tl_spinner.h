@@ -12,6 +12,8 @@ class TlSpinner : public QWidget {
 public:
     explicit TlSpinner(int diameter = 28, QWidget* parent = nullptr);
     bool isTurning() const { return m_turn != nullptr; }
+    // The arc's width; by default a tenth of the diameter, at least 2.5.
+    void setStrokeWidth(qreal width);
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }
 
 protected:
@@ -23,6 +25,7 @@ private:
     void sync();
     int m_diameter;
     qreal m_angle = 0;
+    qreal m_stroke = 0;  // 0: from the diameter
     QVariantAnimation* m_turn = nullptr;
 };
 

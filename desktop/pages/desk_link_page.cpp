@@ -1,17 +1,15 @@
 #include "desktop/pages/desk_link_page.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include "core/state/state.h"
-#include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/widgets/tl_motion_widgets.h"
+#include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/utils/desk_texts.h"
@@ -21,37 +19,6 @@
 namespace tallowen {
 
 namespace {
-
-// A turning arc in the primary colour, announced as "Opening link".
-class Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget* parent) : QWidget(parent), m_turn(new QVariantAnimation(this)) {
-        setFixedSize(32, 32);
-        m_turn->setStartValue(0.0);
-        m_turn->setEndValue(360.0);
-        m_turn->setDuration(900);
-        m_turn->setLoopCount(-1);
-        connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void showEvent(QShowEvent*) override {
-        if (!TlMotion::isReduced(this)) m_turn->start();
-    }
-    void hideEvent(QHideEvent*) override { m_turn->stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(TlContext::tl(this).primary, 3, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(pen);
-        const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
-        const int start = int(-m_turn->currentValue().toReal() * 16) + 90 * 16;
-        painter.drawArc(box, start, -270 * 16);
-    }
-
-private:
-    QVariantAnimation* m_turn;
-};
 
 QCoro::Task<QString> locationOf(DeskLinkPage::Link link, LinksApi api) {
     if (const auto* task = std::get_if<TaskLink>(&link)) co_return co_await task->resolve(api);
@@ -92,7 +59,8 @@ void DeskLinkPage::showResolving() {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
-    auto* spinner = new Spinner(box);
+    auto* spinner = new TlSpinner(32, box);
+    spinner->setStrokeWidth(3);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addStretch(1);
     deskBindTexts(spinner, [spinner](const AppLocalizations& l10n) { spinner->setAccessibleName(l10n.deskOpeningLink()); });

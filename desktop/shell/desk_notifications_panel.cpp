@@ -7,13 +7,11 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_icon.h"
-#include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
@@ -27,6 +25,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
@@ -70,35 +69,6 @@ QString spanHtml(const QString& message, const QColor& plain, const QColor& bold
     }
     return html + QStringLiteral("</p>");
 }
-
-// A small turning arc in the primary colour (the busy invitation).
-class Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget* parent) : QWidget(parent), m_turn(new QVariantAnimation(this)) {
-        setFixedSize(14, 14);
-        m_turn->setStartValue(0.0);
-        m_turn->setEndValue(360.0);
-        m_turn->setDuration(900);
-        m_turn->setLoopCount(-1);
-        connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void showEvent(QShowEvent*) override {
-        if (!TlMotion::isReduced(this)) m_turn->start();
-    }
-    void hideEvent(QHideEvent*) override { m_turn->stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(TlContext::tl(this).primary, 2, Qt::SolidLine, Qt::RoundCap));
-        const int start = int(-m_turn->currentValue().toReal() * 16) + 90 * 16;
-        painter.drawArc(QRectF(rect()).adjusted(1, 1, -1, -1), start, -270 * 16);
-    }
-
-private:
-    QVariantAnimation* m_turn;
-};
 
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(alpha);
@@ -359,7 +329,9 @@ DeskInviteCard::DeskInviteCard(Container& container, const TeamInvite& invite, s
     m_join = new DeskTextLink(QString(), this);
     connect(m_join, &QAbstractButton::clicked, this, &DeskInviteCard::join);
     row->addWidget(m_join);
-    m_spinner = new Spinner(this);
+    auto* spinner = new TlSpinner(14, this);
+    spinner->setStrokeWidth(2);
+    m_spinner = spinner;
     m_spinner->hide();
     row->addWidget(m_spinner);
     outer->addLayout(row);
@@ -607,9 +579,8 @@ void DeskNotificationsPanel::rebuild() {
         if (m_bodyState != QLatin1String("loading")) {
             auto* holder = new QWidget;
             auto* centre = new QVBoxLayout(holder);
-            auto* spinner = new Spinner(holder);
-            spinner->setFixedSize(28, 28);
-            spinner->setAccessibleName(l10n.loading());
+            auto* spinner = new TlSpinner(28, holder);
+            spinner->setStrokeWidth(2);
             centre->addWidget(spinner, 0, Qt::AlignCenter);
             showBody(QStringLiteral("loading"), holder);
         }
