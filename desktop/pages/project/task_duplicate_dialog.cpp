@@ -1,18 +1,13 @@
 #include "desktop/pages/project/task_duplicate_dialog.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
-#include "core/widgets/tl_check.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
-#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/project/planning_form.h"
 #include "desktop/pages/project/task_dialog_frame.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -30,49 +25,6 @@ QString duplicateOptionText(const AppLocalizations& l10n, const QString& key) {
     if (key == QLatin1String("customFields")) return l10n.deskCustomFields();
     return l10n.deskDupSubscribers();
 }
-
-// One option: the box in front of its text; the whole row toggles (a click, Space).
-class DuplicateCheckRow : public QWidget {
-public:
-    DuplicateCheckRow(const QString& label, std::function<void(bool)> changed) : m_changed(std::move(changed)) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(label);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(6, 7, 6, 7);
-        row->setSpacing(10);
-        m_box = new TlCheckBox(true);
-        m_box->setAccessibleName(label);
-        auto* text = new TlLabel(label);
-        text->setStyleRole(&TlTextTheme::bodyMedium);
-        row->addWidget(m_box);
-        row->addWidget(text, 1);
-    }
-    bool isChecked() const { return m_box->isChecked(); }
-    void toggle() {
-        m_box->setChecked(!m_box->isChecked());
-        m_changed(m_box->isChecked());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!hasFocus()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space) return toggle();
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    TlCheckBox* m_box;
-    std::function<void(bool)> m_changed;
-};
 
 class DuplicateDialog : public QWidget {
 public:
@@ -93,8 +45,11 @@ public:
         column->addWidget(body);
         column->addSpacing(8);
         for (int i = 0; i < m_options.size(); ++i) {
-            column->addWidget(new DuplicateCheckRow(duplicateOptionText(l10n, m_options.at(i).first),
-                                                    [this, i](bool on) { m_options[i].second = on; }));
+            auto* row = new PlanningCheckRow(duplicateOptionText(l10n, m_options.at(i).first));
+            row->setChecked(true);
+            row->layout()->setContentsMargins(6, 7, 6, 7);
+            connect(row, &PlanningCheckRow::toggled, this, [this, i](bool on) { m_options[i].second = on; });
+            column->addWidget(row);
         }
         auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::ghost);
         cancel->setCompact(true);
