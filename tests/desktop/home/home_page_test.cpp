@@ -3,6 +3,8 @@
 // the priorities card (height, "View all", siblings when a task opens).
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QTest>
 
 #include <QTemporaryDir>
@@ -216,6 +218,36 @@ TEST_F(HomePageTest, ANarrowWindowShowsOneColumnWithoutHandles) {
     EXPECT_EQ(screen()->sideColumn(), nullptr);
     EXPECT_TRUE(screen()->mainColumn()->grips().isEmpty());
     EXPECT_TRUE(screen()->mainColumn()->gaps().isEmpty());
+}
+
+TEST_F(HomePageTest, AWideWindowWithLittleRoomForThePageKeepsEveryCardInside) {
+    // The window is wide, but the shell's bars leave the page too little room for both columns.
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* bars = new QWidget;
+    bars->setFixedWidth(312);
+    row->addWidget(bars);
+    page->setParent(&host);
+    row->addWidget(page.get(), 1);
+    for (const int width : {1000, 1100, 1280, 1000}) {
+        host.resize(width, 800);
+        host.show();
+        settle();
+        ASSERT_EQ(screen()->windowClass(), TlWindow::expanded) << width;
+        ASSERT_NE(screen()->mainColumn(), nullptr);
+        const int right = screen()->scrollArea()->viewport()->width();
+        EXPECT_LE(screen()->scrollArea()->widget()->width(), right) << width;
+        EXPECT_EQ(screen()->sideColumn() != nullptr, width > 1000) << width;
+        for (W id : layout().flat()) {
+            QWidget* view = screen()->card(id);
+            ASSERT_NE(view, nullptr) << width;
+            EXPECT_LE(view->mapTo(screen()->scrollArea()->viewport(), QPoint(view->width(), 0)).x(), right)
+                << width << ' ' << homeWidgetTitle(tlCatalogue(nullptr), id).toStdString();
+        }
+    }
+    page->setParent(nullptr);
 }
 
 TEST_F(HomePageTest, TheCustomizeSheetRemovesWithUndoAddsAndResets) {
