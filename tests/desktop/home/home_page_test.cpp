@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTest>
+#include <QApplication>
 
 #include <QTemporaryDir>
 
@@ -28,6 +29,8 @@
 #include "features/home/presentation/customize_home_rows.h"
 #include "features/home/presentation/desk_progress_donut.h"
 #include "features/home/presentation/home_drop_gap.h"
+#include "features/home/presentation/home_tab_chips.h"
+#include "features/home/presentation/desk_widget_menu.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
@@ -339,6 +342,43 @@ TEST_F(HomePageTest, ATaskOpenedFromThePrioritiesCardStepsWithinItsList) {
     EXPECT_TRUE(page->siblings().isEmpty());
     page->closeTask();
     EXPECT_FALSE(page->openedTask().has_value());
+}
+
+TEST_F(HomePageTest, ThePrioritiesCardKeepsItsTabOrderAndTheFocusWhenATabIsChosenByKeyboard) {
+    auto* card = page->findChild<DeskPrioritiesWidget*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(prioritiesProvider).hasValue(); }));
+    settle();
+    page->activateWindow();
+    QApplication::setActiveWindow(page.get());
+    // The next control that Tab reaches after `from`.
+    const auto tabAfter = [](QWidget* from) {
+        for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()) return w;
+        }
+        return from;
+    };
+    for (const int chosen : {1, 4}) {
+        HomeTabChip* chip = card->chips()[chosen];
+        chip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chip, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(card->chips()[chosen]->isSelected()) << chosen;
+        EXPECT_EQ(QApplication::focusWidget(), card->chips()[chosen]) << chosen;
+
+        QList<QWidget*> reading{card->addButton(), card->card()->menu()};
+        for (HomeTabChip* c : card->chips()) reading << c;
+        auto* mine = card->findChild<HomeToMeOrByMe*>();
+        ASSERT_NE(mine, nullptr);
+        reading << mine->toMeSegment() << mine->byMeSegment() << card->table();
+        for (qsizetype i = 0; i + 1 < reading.size(); ++i) {
+            EXPECT_EQ(tabAfter(reading[i]), reading[i + 1]) << chosen << " after " << i;
+        }
+    }
+    // The cards' option buttons show only an icon: each is named for assistive technology.
+    const QList<DeskWidgetMenu*> menus = page->findChildren<DeskWidgetMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (DeskWidgetMenu* menu : menus) EXPECT_EQ(menu->accessibleName(), menu->toolTip());
 }
 
 }  // namespace
