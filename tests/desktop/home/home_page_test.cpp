@@ -22,6 +22,7 @@
 #include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/home/desk_priorities_widget.h"
 #include "desktop/pages/home/home_screen.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_tasks_controller.h"
@@ -379,6 +380,26 @@ TEST_F(HomePageTest, ThePrioritiesCardKeepsItsTabOrderAndTheFocusWhenATabIsChose
     const QList<DeskWidgetMenu*> menus = page->findChildren<DeskWidgetMenu*>();
     ASSERT_FALSE(menus.isEmpty());
     for (DeskWidgetMenu* menu : menus) EXPECT_EQ(menu->accessibleName(), menu->toolTip());
+}
+
+TEST_F(HomePageTest, EscapeClosesTheOpenTaskAndGivesTheFocusBack) {
+    page->activateWindow();
+    QApplication::setActiveWindow(page.get());
+    auto* card = page->findChild<DeskPrioritiesWidget*>();
+    ASSERT_NE(card, nullptr);
+    card->addButton()->setFocus(Qt::TabFocusReason);
+    page->openTask(QStringLiteral("t1"), QStringLiteral("p1"));
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    auto* panel = page->findChild<DeskTaskPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isAncestorOf(focus) || focus == panel) << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(page->openedTask().has_value());
+    EXPECT_EQ(page->findChild<DeskTaskPanel*>(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), card->addButton());
 }
 
 }  // namespace
