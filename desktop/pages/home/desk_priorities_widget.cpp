@@ -1,5 +1,7 @@
 #include "desktop/pages/home/desk_priorities_widget.h"
 
+#include <QApplication>
+
 #include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -256,7 +258,14 @@ void DeskPrioritiesWidget::rebuild() {
     m_viewAll->setText(l10n.deskViewAll(int(deskPrioritiesTabCount(query.tab, page))));
     m_viewAll->setVisible(deskPrioritiesViewAll(query.tab, page));
 
-    // Chips and the switch: cheap, made anew.
+    // Chips and the switch: cheap, made anew. The control that had the keyboard focus gets it back in its
+    // new form, so that choosing a tab by keyboard leaves the focus where it was.
+    qsizetype focusedAt = -1;
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_filters->isAncestorOf(focused)) {
+        QList<QWidget*> old(m_chips.begin(), m_chips.end());
+        if (m_mine) old << static_cast<HomeToMeOrByMe*>(m_mine)->toMeSegment() << static_cast<HomeToMeOrByMe*>(m_mine)->byMeSegment();
+        focusedAt = old.indexOf(focused);
+    }
     QLayout* wrap = m_filters->layout();
     while (QLayoutItem* item = wrap->takeAt(0)) {
         delete item->widget();
@@ -273,7 +282,20 @@ void DeskPrioritiesWidget::rebuild() {
     auto* gap = new QWidget;
     gap->setFixedSize(6, 1);
     wrap->addWidget(gap);
-    wrap->addWidget(new HomeToMeOrByMe(query.assignedByMe, [&controller](bool byMe) { controller.setAssignedByMe(byMe); }));
+    auto* mine = new HomeToMeOrByMe(query.assignedByMe, [&controller](bool byMe) { controller.setAssignedByMe(byMe); });
+    m_mine = mine;
+    wrap->addWidget(mine);
+    // New controls join the end of the window's Tab chain: put them back in the card's reading order.
+    QList<QWidget*> filters(m_chips.begin(), m_chips.end());
+    filters << mine->toMeSegment() << mine->byMeSegment();
+    QList<QWidget*> reading{m_add};
+    if (m_card->menu()) reading << m_card->menu();
+    QWidget* previous = m_viewAll;
+    for (QWidget* control : std::as_const(reading) + filters) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    if (focusedAt >= 0 && focusedAt < filters.size()) filters[focusedAt]->setFocus(Qt::TabFocusReason);
 
     const qsizetype count = page ? page->tasks.size() : 0;
     m_body->setFixedHeight(deskPrioritiesHeight(count));
@@ -300,6 +322,7 @@ void DeskPrioritiesWidget::rebuild() {
         delete m_table;
         m_table = new TlDataTable<HomeTask>;
         m_table->setRowHeight(kRowHeight);
+        m_table->setAccessibleName(l10n.deskTaskPriorities());
         m_table->setRowKey([](const HomeTask& t) { return t->id; });
         m_table->onOpen([this](const HomeTask& t) {
             if (m_actions.open) m_actions.open(t);
@@ -350,6 +373,7 @@ void DeskPrioritiesWidget::rebuild() {
         m_emptyFor.reset();
         m_body->layout()->addWidget(m_table);
     }
+    QWidget::setTabOrder(mine->byMeSegment(), m_table);
     if (m_emptyFor != query.tab) {
         m_emptyFor = query.tab;
         const bool pinned = query.tab == HomeTab::pinned;

@@ -47,6 +47,10 @@ constexpr TlIcon kDashboardIcon{0xe99b};  // dashboard_customize
 constexpr int kSideWidth = 360;
 constexpr int kColumnGap = 20;
 constexpr int kCardSpacing = 20;
+// The least width of the main column beside the side column; with less room the cards stand in one column,
+// since the window may be wide while the shell's bars leave this page little of it.
+constexpr int kMainMinWidth = 360;
+constexpr int kPagePadding = 16;
 constexpr int kHandleWidth = 44;
 constexpr int kHandleHeight = 18;
 constexpr int kHandleRise = 8;  // how far the handle stands above the card's top edge
@@ -415,10 +419,13 @@ void HomeScreen::customize() {
 void HomeScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const TlWindow now = TlWindowContext::window(this);
-    if (m_classKnown && now == m_class) return;
+    const bool twoColumns =
+        now == TlWindow::expanded && width() >= 2 * kPagePadding + kMainMinWidth + kColumnGap + kSideWidth;
+    if (m_classKnown && now == m_class && twoColumns == m_twoColumns) return;
     m_classKnown = true;
     m_class = now;
-    m_body->setContentsMargins(16, 4, 16, now == TlWindow::expanded ? 32 : 128);
+    m_twoColumns = twoColumns;
+    m_body->setContentsMargins(kPagePadding, 4, kPagePadding, now == TlWindow::expanded ? 32 : 128);
     m_shownLayout.reset();
     layoutCards();
 }
@@ -440,7 +447,7 @@ void HomeScreen::rebuild() {
         m_header = header;
     }
     // A drag changes only whether the side column shows.
-    const bool sideChanges = m_class == TlWindow::expanded &&
+    const bool sideChanges = m_twoColumns &&
                              homeSideColumnShown(layout, dragged) != homeSideColumnShown(layout, m_shownDragged);
     m_shownDragged = dragged;
     if (m_shownLayout == layout && !sideChanges) return;
@@ -486,7 +493,7 @@ void HomeScreen::layoutCards() {
         card->layout()->addWidget(empty);
         area->addWidget(card, 1, Qt::AlignTop);
         m_empty = card;
-    } else if (m_class == TlWindow::expanded) {
+    } else if (m_twoColumns) {
         const auto arrange = [this](HomeWidgetId id, HomeColumn column, qsizetype index) { this->arrange(id, column, index); };
         QList<QPair<HomeWidgetId, QWidget*>> mainCards;
         for (HomeWidgetId id : layout.visible(HomeColumn::main)) {
@@ -512,7 +519,7 @@ void HomeScreen::layoutCards() {
             shown.insert(id);
         }
         m_main = new HomeWidgetColumn(m_container, cards, std::nullopt);
-        if (m_class == TlWindow::medium) {
+        if (m_class != TlWindow::compact) {
             area->addWidget(new TlReadableWidth(m_main), 1, Qt::AlignTop);
         } else {
             area->addWidget(m_main, 1, Qt::AlignTop);

@@ -181,6 +181,8 @@ private:
     std::optional<HomeWidgetId> m_shownDragged;
     TlWindow m_class = TlWindow::expanded;
     bool m_classKnown = false;
+    // Whether the cards stand in two columns: an expanded window that leaves this page room for both.
+    bool m_twoColumns = true;
 };
 
 }  // namespace tallowen

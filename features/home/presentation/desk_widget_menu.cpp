@@ -25,13 +25,19 @@ DeskWidgetMenu::DeskWidgetMenu(HomeWidgetId id, HomeColumn column, const QString
       m_actions(std::move(actions)) {
     setIconSize(18);
     setIconColorRole(&TlColors::text2);
-    tlBindTexts(this, [this](const AppLocalizations& l10n) { setToolTip(l10n.deskHwOptions(m_title)); });
+    tlBindTexts(this, [this](const AppLocalizations& l10n) { setLabel(l10n.deskHwOptions(m_title)); });
     connect(this, &QAbstractButton::clicked, this, &DeskWidgetMenu::toggleMenu);
 }
 
 void DeskWidgetMenu::setTitle(const QString& title) {
     m_title = title;
-    setToolTip(tlCatalogue(this).deskHwOptions(m_title));
+    setLabel(tlCatalogue(this).deskHwOptions(m_title));
+}
+
+// The button shows only an icon: its tooltip is also its name for assistive technology.
+void DeskWidgetMenu::setLabel(const QString& label) {
+    setToolTip(label);
+    setAccessibleName(label);
 }
 
 bool DeskWidgetMenu::canMove(HomeWidgetId id, HomeColumn column) {

@@ -66,6 +66,8 @@ public:
     void setTitle(const QString& title);
 
 private:
+    void setLabel(const QString& label);
+
     HomeWidgetId m_id;
     HomeColumn m_column;
     QString m_title;

@@ -3,7 +3,10 @@
 // the priorities card (height, "View all", siblings when a task opens).
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QTest>
+#include <QApplication>
 
 #include <QTemporaryDir>
 
@@ -19,6 +22,7 @@
 #include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/home/desk_priorities_widget.h"
 #include "desktop/pages/home/home_screen.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_tasks_controller.h"
@@ -26,6 +30,8 @@
 #include "features/home/presentation/customize_home_rows.h"
 #include "features/home/presentation/desk_progress_donut.h"
 #include "features/home/presentation/home_drop_gap.h"
+#include "features/home/presentation/home_tab_chips.h"
+#include "features/home/presentation/desk_widget_menu.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
@@ -218,6 +224,36 @@ TEST_F(HomePageTest, ANarrowWindowShowsOneColumnWithoutHandles) {
     EXPECT_TRUE(screen()->mainColumn()->gaps().isEmpty());
 }
 
+TEST_F(HomePageTest, AWideWindowWithLittleRoomForThePageKeepsEveryCardInside) {
+    // The window is wide, but the shell's bars leave the page too little room for both columns.
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* bars = new QWidget;
+    bars->setFixedWidth(312);
+    row->addWidget(bars);
+    page->setParent(&host);
+    row->addWidget(page.get(), 1);
+    for (const int width : {1000, 1100, 1280, 1000}) {
+        host.resize(width, 800);
+        host.show();
+        settle();
+        ASSERT_EQ(screen()->windowClass(), TlWindow::expanded) << width;
+        ASSERT_NE(screen()->mainColumn(), nullptr);
+        const int right = screen()->scrollArea()->viewport()->width();
+        EXPECT_LE(screen()->scrollArea()->widget()->width(), right) << width;
+        EXPECT_EQ(screen()->sideColumn() != nullptr, width > 1000) << width;
+        for (W id : layout().flat()) {
+            QWidget* view = screen()->card(id);
+            ASSERT_NE(view, nullptr) << width;
+            EXPECT_LE(view->mapTo(screen()->scrollArea()->viewport(), QPoint(view->width(), 0)).x(), right)
+                << width << ' ' << homeWidgetTitle(tlCatalogue(nullptr), id).toStdString();
+        }
+    }
+    page->setParent(nullptr);
+}
+
 TEST_F(HomePageTest, TheCustomizeSheetRemovesWithUndoAddsAndResets) {
     CustomizeHomeSheet sheet(*container, true);
     sheet.resize(520, 760);
@@ -307,6 +343,63 @@ TEST_F(HomePageTest, ATaskOpenedFromThePrioritiesCardStepsWithinItsList) {
     EXPECT_TRUE(page->siblings().isEmpty());
     page->closeTask();
     EXPECT_FALSE(page->openedTask().has_value());
+}
+
+TEST_F(HomePageTest, ThePrioritiesCardKeepsItsTabOrderAndTheFocusWhenATabIsChosenByKeyboard) {
+    auto* card = page->findChild<DeskPrioritiesWidget*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(prioritiesProvider).hasValue(); }));
+    settle();
+    page->activateWindow();
+    QApplication::setActiveWindow(page.get());
+    // The next control that Tab reaches after `from`.
+    const auto tabAfter = [](QWidget* from) {
+        for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()) return w;
+        }
+        return from;
+    };
+    for (const int chosen : {1, 4}) {
+        HomeTabChip* chip = card->chips()[chosen];
+        chip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chip, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(card->chips()[chosen]->isSelected()) << chosen;
+        EXPECT_EQ(QApplication::focusWidget(), card->chips()[chosen]) << chosen;
+
+        QList<QWidget*> reading{card->addButton(), card->card()->menu()};
+        for (HomeTabChip* c : card->chips()) reading << c;
+        auto* mine = card->findChild<HomeToMeOrByMe*>();
+        ASSERT_NE(mine, nullptr);
+        reading << mine->toMeSegment() << mine->byMeSegment() << card->table();
+        for (qsizetype i = 0; i + 1 < reading.size(); ++i) {
+            EXPECT_EQ(tabAfter(reading[i]), reading[i + 1]) << chosen << " after " << i;
+        }
+    }
+    // The cards' option buttons show only an icon: each is named for assistive technology.
+    const QList<DeskWidgetMenu*> menus = page->findChildren<DeskWidgetMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (DeskWidgetMenu* menu : menus) EXPECT_EQ(menu->accessibleName(), menu->toolTip());
+}
+
+TEST_F(HomePageTest, EscapeClosesTheOpenTaskAndGivesTheFocusBack) {
+    page->activateWindow();
+    QApplication::setActiveWindow(page.get());
+    auto* card = page->findChild<DeskPrioritiesWidget*>();
+    ASSERT_NE(card, nullptr);
+    card->addButton()->setFocus(Qt::TabFocusReason);
+    page->openTask(QStringLiteral("t1"), QStringLiteral("p1"));
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    auto* panel = page->findChild<DeskTaskPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isAncestorOf(focus) || focus == panel) << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(page->openedTask().has_value());
+    EXPECT_EQ(page->findChild<DeskTaskPanel*>(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), card->addButton());
 }
 
 }  // namespace

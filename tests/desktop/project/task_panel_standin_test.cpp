@@ -16,11 +16,13 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_area.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_sections.h"
+#include "features/tasks/presentation/panel/comment_composer.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/presentation/panel/task_activity_view.h"
 #include "features/tasks/presentation/panel/task_panel_header.h"
@@ -295,6 +297,48 @@ TEST_F(TaskPanelStandinTest, StatesTabsAndTheComposerPlace) {
     }, 20000));
     EXPECT_EQ(panelOf(*session)->form(), QStringLiteral("data"));
     EXPECT_EQ(panelOf(*session)->titleBlock()->title()->text(), QStringLiteral("Build the sync service"));
+}
+
+TEST_F(TaskPanelStandinTest, TabWalksThePanelInReadingOrder) {
+    auto session = open(taskLocation(kSyncTask));
+    ASSERT_TRUE(loaded(*session));
+    DeskTaskPanel* panel = panelOf(*session);
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    ASSERT_TRUE(settleFor(*session, [&] { return panel->findChild<SubtasksCard*>() != nullptr; }, 10000));
+    session->settle();
+    const auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        session->settle();
+        return QApplication::focusWidget();
+    };
+    // The header, then the title block, then the tabs, then the tab's body and last the composer, whatever
+    // order the sections loaded in.
+    panel->header()->closeButton()->setFocus(Qt::TabFocusReason);
+    session->settle();
+    QWidget* focus = tab();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(panel->titleBlock()->isAncestorOf(focus)) << focus->metaObject()->className();
+    panel->titleBlock()->title()->editor()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tab(), panel->tabButtons().first());
+    panel->tabButtons().last()->setFocus(Qt::TabFocusReason);
+    focus = tab();
+    ASSERT_TRUE(panel->body()->isAncestorOf(focus) || focus == panel->body()) << focus->metaObject()->className();
+    auto* composer = panel->composerSlot()->findChild<CommentComposer*>();
+    ASSERT_NE(composer, nullptr);
+    auto* subtasks = panel->body()->findChild<SubtasksCard*>();
+    ASSERT_NE(subtasks, nullptr);
+    int steps = 0;
+    bool reachedSubtasks = false;
+    while (!composer->field()->isAncestorOf(focus) && focus != composer->field() && ++steps < 300) {
+        ASSERT_TRUE(panel->body()->isAncestorOf(focus) || composer->isAncestorOf(focus) || focus == panel->body())
+            << "left the panel's body at step " << steps << ": " << focus->metaObject()->className();
+        reachedSubtasks = reachedSubtasks || subtasks->isAncestorOf(focus);
+        focus = tab();
+    }
+    EXPECT_LT(steps, 300);
+    EXPECT_TRUE(reachedSubtasks);
+    EXPECT_FALSE(panel->isAncestorOf(tab()));  // the composer's field is the panel's last stop
 }
 
 }  // namespace

@@ -509,3 +509,20 @@ TEST_F(TaskFieldsViewTest, AllFieldsPageIsReadOnlyWithoutTheRight) {
     settle();
     EXPECT_EQ(open<DateSheet>(), nullptr);
 }
+
+TEST_F(TaskFieldsViewTest, AReadOnlyListSaysNoneWhereNothingBlocksTheTask) {
+    start();
+    TaskFieldList* list = fieldList(false);
+    test::waitFor(container->future(dependenciesProvider(kFieldsKey.taskId)));
+    settle();
+    QWidget* row = list->row(TaskFieldRow::blockedBy);
+    ASSERT_NE(row, nullptr);
+    TlLabel* none = nullptr;
+    for (TlLabel* label : row->findChildren<TlLabel*>())
+        if (label->text() == QStringLiteral("None")) none = label;
+    ASSERT_NE(none, nullptr);
+    // Shown, and wide enough for its text.
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_GE(none->width(), none->sizeHint().width());
+    EXPECT_GT(none->width(), 0);
+}

@@ -396,8 +396,12 @@ PanelFieldRow* TaskFieldList::makeRow(TaskFieldRow field) {
                 pills.append(new PanelFieldLink(l10n.add(), [self] {
                     if (self) self->addDependency();
                 }));
-            else if (dependencies.isEmpty())
-                pills.append(panelValueText(l10n.none(), true));
+            else if (dependencies.isEmpty()) {
+                // A wrapping row gives an item its preferred width, which an ignored width would make nothing.
+                TlLabel* none = panelValueText(l10n.none(), true);
+                none->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+                pills.append(none);
+            }
             return new PanelFieldRow(l10n.blockedByTitle(), wrapRow(pills));
         }
         case TaskFieldRow::reporter: {
