@@ -1,9 +1,8 @@
 #include "desktop/pages/home/desk_priorities_widget.h"
 
 #include <QApplication>
-
-#include <QResizeEvent>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -263,7 +262,7 @@ void DeskPrioritiesWidget::rebuild() {
     qsizetype focusedAt = -1;
     if (QWidget* focused = QApplication::focusWidget(); focused && m_filters->isAncestorOf(focused)) {
         QList<QWidget*> old(m_chips.begin(), m_chips.end());
-        if (m_mine) old << static_cast<HomeToMeOrByMe*>(m_mine)->toMeSegment() << static_cast<HomeToMeOrByMe*>(m_mine)->byMeSegment();
+        if (m_mine) old << m_mine->toMeSegment() << m_mine->byMeSegment();
         focusedAt = old.indexOf(focused);
     }
     QLayout* wrap = m_filters->layout();

@@ -16,6 +16,7 @@ namespace tallowen {
 class Container;
 class DeskHomeCard;
 class HomeTabChip;
+class HomeToMeOrByMe;
 class StateWatcher;
 class TlTextButton;
 struct DeskWidgetMenuActions;
@@ -94,7 +95,7 @@ private:
     TlTextButton* m_add;
     QWidget* m_filters;
     QList<HomeTabChip*> m_chips;
-    QWidget* m_mine = nullptr;
+    HomeToMeOrByMe* m_mine = nullptr;
     QWidget* m_body;
     QWidget* m_face = nullptr;
     TlDataTable<HomeTask>* m_table = nullptr;
