@@ -4,6 +4,7 @@
 // Create; the number fields of the library settings; and the deletion dialog with its flow.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
 #include "features/projects/application/pinned_projects.h"
+#include "l10n/gen/app_localizations.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/presentation/delete_project_dialog.h"
 #include "tests/features/projects/projects_fixture.h"
@@ -150,6 +152,33 @@ void ProjectsScreens::checkCells(bool owner) {
     EXPECT_EQ(entries.contains("Archive"), owner);
     EXPECT_TRUE(entries.contains("Project settings"));
     page.rowMenu()->close();
+}
+
+// Tab from Create goes through the filter bar in the order it shows (the tabs, the search, the filters, the
+// columns, the view), then into the table; every stop is named for assistive technology.
+TEST_F(ProjectsScreens, TabCrossesTheFilterBarInReadingOrder) {
+    signInAsOwner(true);
+    DeskProjectsPage page(scope());
+    page.resize(1500, 800);
+    page.show();
+    settle();
+    page.activateWindow();
+    QApplication::setActiveWindow(&page);
+    page.createButton()->setFocus(Qt::TabFocusReason);
+    const QString search = lookupAppLocalizations(QLocale(QLocale::English))->searchProjectsHint();
+    const QStringList expected = {"All", "Favourites", "Archived", search, "Status", "Category", "Priority", "Client",
+                                  "Columns", "List", "Group"};
+    QStringList names;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
+        names << (node ? node->text(QAccessible::Name) : QString());
+    }
+    EXPECT_EQ(names, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page.table());
 }
 
 TEST_F(ProjectsScreens, CellsAndControlsOfAnOwner) {
