@@ -624,8 +624,14 @@ void TlDataTableBase::orderTabStops() {
     parts << shown;
     QWidget* previous = this;
     for (QWidget* part : std::as_const(parts)) {
-        for (QWidget* stop : part->findChildren<QWidget*>()) {
-            if (!(stop->focusPolicy() & Qt::TabFocus)) continue;
+        QList<QWidget*> stops;
+        for (QWidget* stop : part->findChildren<QWidget*>())
+            if (stop->focusPolicy() & Qt::TabFocus) stops << stop;
+        // Left to right within a row, whatever order its cells were made in.
+        std::stable_sort(stops.begin(), stops.end(), [part](QWidget* a, QWidget* b) {
+            return a->mapTo(part, QPoint()).x() < b->mapTo(part, QPoint()).x();
+        });
+        for (QWidget* stop : std::as_const(stops)) {
             QWidget::setTabOrder(previous, stop);
             previous = stop;
         }

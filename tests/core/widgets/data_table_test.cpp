@@ -394,7 +394,7 @@ private:
 };
 
 // Cells are made when rows show, after the controls around the table: Tab still goes from the table to its
-// header, then the rows' controls top to bottom, and only then to what follows the table; after scrolling too.
+// header, then the rows' controls top to bottom and left to right, and only then to what follows the table; after scrolling too.
 TEST_F(DataTableTest, TabGoesThroughHeaderAndShownRowsBeforeWhatFollows) {
     auto* after = add(new QPushButton(QStringLiteral("Next page")));
     table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200,
@@ -404,6 +404,18 @@ TEST_F(DataTableTest, TabGoesThroughHeaderAndShownRowsBeforeWhatFollows) {
                             button->setFocusPolicy(Qt::StrongFocus);
                             return button;
                         }, .width = 120}});
+    // A control the row's owner adds at its left edge after the cells (a favourite star): first in its row.
+    table->setRowDecorator([](const Task& t, QWidget* row) {
+        auto* star = row->findChild<QPushButton*>(QStringLiteral("star"));
+        if (!star) {
+            star = new QPushButton(row);
+            star->setObjectName(QStringLiteral("star"));
+            star->setFocusPolicy(Qt::StrongFocus);
+            star->setGeometry(0, 0, 20, 20);
+            star->show();
+        }
+        star->setText(t.id + QLatin1Char('*'));
+    });
     window->resize(640, 300);
     table->setRows(tasks(40));
     show();
@@ -421,8 +433,8 @@ TEST_F(DataTableTest, TabGoesThroughHeaderAndShownRowsBeforeWhatFollows) {
     };
     const auto rowsFrom = [](int first, int count) {
         QStringList out;
-        for (int i = first; i < first + count; ++i) out << QStringLiteral("t%1").arg(i);
-        return out;
+        for (int i = first; out.size() < count; ++i) out << QStringLiteral("t%1*").arg(i) << QStringLiteral("t%1").arg(i);
+        return out.mid(0, count);
     };
     QStringList stops = walk();
     ASSERT_GE(stops.size(), 3);
@@ -437,8 +449,8 @@ TEST_F(DataTableTest, TabGoesThroughHeaderAndShownRowsBeforeWhatFollows) {
     stops = walk();
     stops.removeAll(QStringLiteral("tallowen::TlTableHeaderCell"));
     ASSERT_FALSE(stops.isEmpty());
-    EXPECT_EQ(stops, rowsFrom(stops.first().mid(1).toInt(), stops.size()));
-    EXPECT_GT(stops.first().mid(1).toInt(), 0);
+    EXPECT_EQ(stops, rowsFrom(stops.first().mid(1).chopped(1).toInt(), stops.size()));
+    EXPECT_GT(stops.first().mid(1).chopped(1).toInt(), 0);
 }
 
 TEST_F(DataTableTest, ArrowsMoveBetweenCellsAndKeysPressTheCell) {
