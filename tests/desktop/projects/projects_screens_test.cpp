@@ -279,6 +279,53 @@ TEST_F(ProjectsScreens, SoftwareKeepsAndRestoresTheTemplateChoice) {
     EXPECT_EQ(transport->count("POST", "/api/v1/projects"), 0);
 }
 
+// The dialog by keyboard: Tab reads the form, then the chooser, then Cancel and Create; picking a colour or a
+// template with Space keeps the focus on what was picked.
+TEST_F(ProjectsScreens, NewProjectDialogByKeyboard) {
+    signInAsOwner(true);
+    transport->on("GET", "/api/v1/project-templates/tallowen-templates",
+                  test::FakeReply::json(200, R"({"done": true, "body": [{"id": "t1", "name": "Kanban"}]})"));
+    DeskNewProjectDialog dialog(scope());
+    dialog.resize(980, 700);
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    settle();
+    const auto nameOf = [](QWidget* w) {
+        QAccessibleInterface* node = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return node ? node->text(QAccessible::Name) : QString();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), dialog.nameField()->lineEdit());
+    QStringList expected = {"General", "Software"};
+    expected << newProjectSwatches();
+    expected << QStringList{"Customize before creating", "Import tasks from a CSV file", "Create a project by importing tasks",
+                            "Templates", "Your library", "Search templates", "Blank project", "Kanban", "Preview Kanban",
+                            "Cancel", "Create"};
+    QStringList names;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << nameOf(QApplication::focusWidget());
+    }
+    EXPECT_EQ(names, expected);
+
+    const QString colour = newProjectSwatches().at(2);
+    dialog.nameField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(nameOf(QApplication::focusWidget()), colour);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), colour);
+
+    for (int i = 0; i < 60 && nameOf(QApplication::focusWidget()) != "Kanban"; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(nameOf(QApplication::focusWidget()), "Kanban");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(dialog.effectiveSelection().has_value());
+    EXPECT_EQ(dialog.effectiveSelection()->project->id, "t1");
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), "Kanban");
+}
+
 TEST_F(ProjectsScreens, LibraryOverridesAtTheMomentOfCreate) {
     const LibrarySettingsForm form = libraryFormFrom(JsonMap{});
     const LibrarySettings settings({.included = TextSet{QStringLiteral("hoursPerDay"), QStringLiteral("category")}});
