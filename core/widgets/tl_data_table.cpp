@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_motion.h"
@@ -585,7 +586,9 @@ void TlDataTableBase::updateRows() {
             m_lines.append(line);
         }
         const auto& views = footer ? m_footerViews : m_headerViews;
-        line->setView(views.value(entry.index));
+        QWidget* view = views.value(entry.index);
+        if (line->view() != view || line->isHidden()) m_tabStopsStale = true;
+        line->setView(view);
         line->setEntry(e);
         line->setGeometry(QRect(0, rect.top(), viewport()->width(), rect.height()));
         line->show();
@@ -604,9 +607,39 @@ void TlDataTableBase::updateRows() {
     }
     if (m_floating) m_floating->raise();
     if (!m_entranceStarted && !m_shown.isEmpty()) startArrival();
+    if (m_tabStopsStale) orderTabStops();
+}
+
+void TlDataTableBase::orderTabStops() {
+    // Cells are made when rows are bound, after the controls around the table (a pager under it), and rows
+    // are reused out of order: Tab goes from the table to the header, then the shown rows top to bottom,
+    // before whatever follows the table.
+    m_tabStopsStale = false;
+    QList<QWidget*> shown;
+    for (TlTableRow* row : std::as_const(m_shown)) shown << row;
+    for (TlTableLine* line : std::as_const(m_lines))
+        if (line->entry() >= 0) shown << line;  // section headers and footers
+    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QList<QWidget*> parts{m_header};
+    parts << shown;
+    QWidget* previous = this;
+    for (QWidget* part : std::as_const(parts)) {
+        QList<QWidget*> stops;
+        for (QWidget* stop : part->findChildren<QWidget*>())
+            if (stop->focusPolicy() & Qt::TabFocus) stops << stop;
+        // Left to right within a row, whatever order its cells were made in.
+        std::stable_sort(stops.begin(), stops.end(), [part](QWidget* a, QWidget* b) {
+            return a->mapTo(part, QPoint()).x() < b->mapTo(part, QPoint()).x();
+        });
+        for (QWidget* stop : std::as_const(stops)) {
+            QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
 }
 
 void TlDataTableBase::bindRow(TlTableRow* row, int flat) {
+    m_tabStopsStale = true;
     row->bind(flat);
     applyArrival(row);
 }

@@ -181,6 +181,7 @@ private:
     void updateScrollBars();
     void refreshRows();
     void bindRow(TlTableRow* row, int flat);
+    void orderTabStops();
     void applyArrival(TlTableRow* row);
     QRect entryRect(int entry) const;
     void startArrival();
@@ -225,6 +226,7 @@ private:
     QList<class TlTableLine*> m_lines;  // section lines made
     QVariantAnimation* m_entrance;
     bool m_entranceStarted = false;
+    bool m_tabStopsStale = false;  // a row was bound since the Tab order was last set
     std::optional<int> m_draggedRow;
     std::optional<std::pair<int, bool>> m_rowMark;
     QPointer<QWidget> m_floating;

@@ -1,5 +1,6 @@
 #include "desktop/pages/projects/desk_new_project_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -309,6 +310,7 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     formScroll->setWidgetResizable(true);
     formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     formScroll->setFixedWidth(340);
+    formScroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to its fields, which it scrolls into view
     auto* form = new QWidget;
     form->setAutoFillBackground(false);
     formScroll->viewport()->setAutoFillBackground(false);
@@ -503,9 +505,47 @@ void DeskNewProjectDialog::setSearch(const QString& search) {
     m_watcher->rebuild();
 }
 
+namespace {
+
+// The Tab stops of `part` (itself or what it holds), in the order they were made.
+QList<QWidget*> tabStopsOf(QWidget* part) {
+    QList<QWidget*> stops;
+    if (!part) return stops;
+    if (auto* segmented = qobject_cast<DeskSegmented*>(part)) {
+        for (QAbstractButton* segment : segmented->segments()) stops << segment;
+        return stops;
+    }
+    if (part->focusPolicy() & Qt::TabFocus) stops << part;
+    for (QWidget* w : part->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus) stops << w;
+    return stops;
+}
+
+}  // namespace
+
 void DeskNewProjectDialog::rebuild() {
+    // A colour or a template picked by keyboard makes its row anew: the focus stays on the same place.
+    QWidget* focused = QApplication::focusWidget();
+    const auto chooserContent = [this]() -> QWidget* {
+        QLayoutItem* item = m_chooserBody->layout()->itemAt(0);  // the content shown; what it replaces has left
+        return item ? item->widget() : nullptr;
+    };
+    const int swatch = focused && m_swatches->isAncestorOf(focused) ? tabStopsOf(m_swatches).indexOf(focused) : -1;
+    const int card = focused && m_chooserBody->isAncestorOf(focused) ? tabStopsOf(chooserContent()).indexOf(focused) : -1;
     rebuildForm();
     rebuildChooser();
+
+    // Tab goes through the form, then the chooser, then Cancel and Create, as they read.
+    QList<QWidget*> order;
+    for (QWidget* part : QList<QWidget*>{m_name, m_type, m_swatches, m_customiseRow, m_importCsv, m_importTools, m_list,
+                                         m_search, chooserContent(), m_cancel, m_create})
+        order << tabStopsOf(part);
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+    const QList<QWidget*> swatches = tabStopsOf(m_swatches);
+    const QList<QWidget*> cards = tabStopsOf(chooserContent());
+    if (swatch >= 0 && swatch < swatches.size()) swatches[swatch]->setFocus(Qt::OtherFocusReason);
+    if (card >= 0 && card < cards.size()) cards[card]->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskNewProjectDialog::rebuildForm() {
@@ -585,6 +625,7 @@ void DeskNewProjectDialog::rebuildChooser() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to its cards, which it scrolls into view
     auto* grid = new TlCardGrid(170);
     if (!m_library && !searching)
         grid->addCard(new TemplateCard(l10n.deskBlankProject(), l10n.deskBlankProjectDesc(), m_colour, std::nullopt, true,

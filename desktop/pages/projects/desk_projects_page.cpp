@@ -290,8 +290,8 @@ DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWid
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     m_filterBar->setSizePolicy(policy);
-    makeSegments();
     column->addWidget(m_filterBar);
+    makeSegments();
 
     connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) {
         update([&](const ProjectListQuery& q) { return q.copyWith([&](ProjectListQueryFields& f) { f.search = text; }); });
@@ -395,6 +395,22 @@ void DeskProjectsPage::makeSegments() {
     gap->setFixedSize(16, 1);
     wrap->addWidget(gap);
     for (QWidget* w : QList<QWidget*>{m_columns, m_groupBy, m_view}) wrap->addWidget(w);
+
+    // The segments are made after the table and the pager (and made anew on a change of language): Tab goes
+    // through the bar in the order it shows, right after Create.
+    QWidget* previous = m_create;
+    for (QWidget* w : QList<QWidget*>{m_filter, m_search, m_statuses, m_categories, m_priorities, m_clients, m_clear,
+                                      m_columns, m_groupBy, m_view}) {
+        QList<QWidget*> stops;
+        if (auto* segmented = qobject_cast<DeskSegmented*>(w))
+            for (QAbstractButton* segment : segmented->segments()) stops << segment;
+        else
+            stops << (w->focusProxy() ? w->focusProxy() : w);
+        for (QWidget* stop : std::as_const(stops)) {
+            QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
 }
 
 bool DeskProjectsPage::isManager() const {
@@ -409,6 +425,7 @@ void DeskProjectsPage::update(const std::function<ProjectListQuery(const Project
 void DeskProjectsPage::rebuildFilters(const ProjectListQuery& query) {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_search->lineEdit()->setPlaceholderText(l10n.searchProjectsHint());
+    m_search->lineEdit()->setAccessibleName(l10n.searchProjectsHint());
     if (m_search->text() != query->search && !m_search->lineEdit()->hasFocus() && !m_search->isPending())
         m_search->lineEdit()->setText(query->search);
     m_filter->setSelected(int(query->filter));

@@ -41,6 +41,7 @@ LoginScreen::LoginScreen(Container& container, QWidget* parent)
     column->addSpacing(20);
 
     m_email->setInputHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->setAutofocus(true);  // the form is ready for typing as soon as it shows
     m_email->setValidator([this](const QString& text) { return Validators::email(tlCatalogue(this), text); });
     column->addWidget(m_email);
     column->addSpacing(16);

@@ -178,7 +178,9 @@ SetupScreen::SetupScreen(Container& container, QWidget* parent) : QWidget(parent
     connect(m_back, &TlButton::clicked, this, &SetupScreen::back);
     connect(m_skip, &TlButton::clicked, this, [this] { next(true); });
     connect(m_continue, &TlButton::clicked, this, [this] { next(false); });
+    // After the step's fields: Continue, then the language and the theme.
     setTabOrder(m_continue, language);
+    setTabOrder(language, theme);
 
     m_org->setText(suggestedOrganizationName(m_email, name));
     m_prefilledShown = suggestedOrganizationName(m_email, name) != name;

@@ -49,6 +49,7 @@ SignupScreen::SignupScreen(Container& container, QWidget* parent)
     }
 
     const auto l10nOf = [this]() -> const AppLocalizations& { return tlCatalogue(this); };
+    m_name->setAutofocus(true);  // the form is ready for typing as soon as it shows
     m_name->setValidator([l10nOf](const QString& text) -> std::optional<QString> {
         if (text.trimmed().isEmpty()) return l10nOf().pleaseEnterFullName();
         return std::nullopt;

@@ -1,4 +1,6 @@
 // TlDataTable as a widget: recycling, layout, clicks and keys through events, drags, columns.
+#include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -390,6 +392,66 @@ public:
 private:
     int* m_presses;
 };
+
+// Cells are made when rows show, after the controls around the table: Tab still goes from the table to its
+// header, then the rows' controls top to bottom and left to right, and only then to what follows the table; after scrolling too.
+TEST_F(DataTableTest, TabGoesThroughHeaderAndShownRowsBeforeWhatFollows) {
+    auto* after = add(new QPushButton(QStringLiteral("Next page")));
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200,
+                        .sortable = true},
+                       {.key = "pick", .label = "Pick", .cell = [](const Task& t, QWidget*) {
+                            auto* button = new QPushButton(t.id);
+                            button->setFocusPolicy(Qt::StrongFocus);
+                            return button;
+                        }, .width = 120}});
+    // A control the row's owner adds at its left edge after the cells (a favourite star): first in its row.
+    table->setRowDecorator([](const Task& t, QWidget* row) {
+        auto* star = row->findChild<QPushButton*>(QStringLiteral("star"));
+        if (!star) {
+            star = new QPushButton(row);
+            star->setObjectName(QStringLiteral("star"));
+            star->setFocusPolicy(Qt::StrongFocus);
+            star->setGeometry(0, 0, 20, 20);
+            star->show();
+        }
+        star->setText(t.id + QLatin1Char('*'));
+    });
+    window->resize(640, 300);
+    table->setRows(tasks(40));
+    show();
+    settle();
+    const auto walk = [&] {
+        QStringList stops;
+        table->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 60 && QApplication::focusWidget() != after; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (auto* button = qobject_cast<QPushButton*>(now); button && now != after) stops << button->text();
+            else if (now != after) stops << QString::fromLatin1(now->metaObject()->className());
+        }
+        return stops;
+    };
+    const auto rowsFrom = [](int first, int count) {
+        QStringList out;
+        for (int i = first; out.size() < count; ++i) out << QStringLiteral("t%1*").arg(i) << QStringLiteral("t%1").arg(i);
+        return out.mid(0, count);
+    };
+    QStringList stops = walk();
+    ASSERT_GE(stops.size(), 3);
+    EXPECT_EQ(stops.first(), QStringLiteral("tallowen::TlTableHeaderCell"));
+    stops.removeAll(QStringLiteral("tallowen::TlTableHeaderCell"));
+    EXPECT_EQ(stops, rowsFrom(0, stops.size()));
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    // Scrolled down: reused rows still come in the order they show.
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
+    settle();
+    stops = walk();
+    stops.removeAll(QStringLiteral("tallowen::TlTableHeaderCell"));
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops, rowsFrom(stops.first().mid(1).chopped(1).toInt(), stops.size()));
+    EXPECT_GT(stops.first().mid(1).chopped(1).toInt(), 0);
+}
 
 TEST_F(DataTableTest, ArrowsMoveBetweenCellsAndKeysPressTheCell) {
     int presses = 0;

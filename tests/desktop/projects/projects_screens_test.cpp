@@ -4,6 +4,7 @@
 // Create; the number fields of the library settings; and the deletion dialog with its flow.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
 #include "features/projects/application/pinned_projects.h"
+#include "l10n/gen/app_localizations.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/presentation/delete_project_dialog.h"
 #include "tests/features/projects/projects_fixture.h"
@@ -152,6 +154,33 @@ void ProjectsScreens::checkCells(bool owner) {
     page.rowMenu()->close();
 }
 
+// Tab from Create goes through the filter bar in the order it shows (the tabs, the search, the filters, the
+// columns, the view), then into the table; every stop is named for assistive technology.
+TEST_F(ProjectsScreens, TabCrossesTheFilterBarInReadingOrder) {
+    signInAsOwner(true);
+    DeskProjectsPage page(scope());
+    page.resize(1500, 800);
+    page.show();
+    settle();
+    page.activateWindow();
+    QApplication::setActiveWindow(&page);
+    page.createButton()->setFocus(Qt::TabFocusReason);
+    const QString search = lookupAppLocalizations(QLocale(QLocale::English))->searchProjectsHint();
+    const QStringList expected = {"All", "Favourites", "Archived", search, "Status", "Category", "Priority", "Client",
+                                  "Columns", "List", "Group"};
+    QStringList names;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
+        names << (node ? node->text(QAccessible::Name) : QString());
+    }
+    EXPECT_EQ(names, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page.table());
+}
+
 TEST_F(ProjectsScreens, CellsAndControlsOfAnOwner) {
     checkCells(true);
 }
@@ -248,6 +277,53 @@ TEST_F(ProjectsScreens, SoftwareKeepsAndRestoresTheTemplateChoice) {
     settle();
     EXPECT_EQ(dialog.statusText(), "Enter a project name to continue.");
     EXPECT_EQ(transport->count("POST", "/api/v1/projects"), 0);
+}
+
+// The dialog by keyboard: Tab reads the form, then the chooser, then Cancel and Create; picking a colour or a
+// template with Space keeps the focus on what was picked.
+TEST_F(ProjectsScreens, NewProjectDialogByKeyboard) {
+    signInAsOwner(true);
+    transport->on("GET", "/api/v1/project-templates/tallowen-templates",
+                  test::FakeReply::json(200, R"({"done": true, "body": [{"id": "t1", "name": "Kanban"}]})"));
+    DeskNewProjectDialog dialog(scope());
+    dialog.resize(980, 700);
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    settle();
+    const auto nameOf = [](QWidget* w) {
+        QAccessibleInterface* node = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return node ? node->text(QAccessible::Name) : QString();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), dialog.nameField()->lineEdit());
+    QStringList expected = {"General", "Software"};
+    expected << newProjectSwatches();
+    expected << QStringList{"Customize before creating", "Import tasks from a CSV file", "Create a project by importing tasks",
+                            "Templates", "Your library", "Search templates", "Blank project", "Kanban", "Preview Kanban",
+                            "Cancel", "Create"};
+    QStringList names;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << nameOf(QApplication::focusWidget());
+    }
+    EXPECT_EQ(names, expected);
+
+    const QString colour = newProjectSwatches().at(2);
+    dialog.nameField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(nameOf(QApplication::focusWidget()), colour);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), colour);
+
+    for (int i = 0; i < 60 && nameOf(QApplication::focusWidget()) != "Kanban"; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(nameOf(QApplication::focusWidget()), "Kanban");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(dialog.effectiveSelection().has_value());
+    EXPECT_EQ(dialog.effectiveSelection()->project->id, "t1");
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), "Kanban");
 }
 
 TEST_F(ProjectsScreens, LibraryOverridesAtTheMomentOfCreate) {

@@ -3,6 +3,7 @@
 // banner for a refusal and for no connection), Return moving through the fields, the live checklist and
 // the reset form's sent view with its one resend.
 #include <QLineEdit>
+#include <functional>
 
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_section_title.h"
@@ -359,6 +360,36 @@ TEST_F(ResetFormTest, AClosedScreenSendsNothingAndHearsNothing) {
     transport->release("POST", "/secure/reset-password");
     test::spinUntil([] { return false; }, 100);
     SUCCEED();  // no callback into the deleted screen (the sanitizers would say)
+}
+
+// Each form takes the keyboard at once: its first field holds the focus as soon as it shows.
+class AuthFormsFocusTest : public test::AuthScreenTest {};
+
+TEST_F(AuthFormsFocusTest, EachFormFocusesItsFirstFieldWhenItShows) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    using Make = std::function<std::pair<QWidget*, QLineEdit*>(Container&)>;
+    const std::pair<const char*, Make> forms[] = {
+        {"log in", [](Container& c) -> std::pair<QWidget*, QLineEdit*> {
+             auto* s = new LoginScreen(c);
+             return {s, s->emailField()->lineEdit()};
+         }},
+        {"sign up", [](Container& c) -> std::pair<QWidget*, QLineEdit*> {
+             auto* s = new SignupScreen(c);
+             return {s, s->nameField()->lineEdit()};
+         }},
+        {"reset", [](Container& c) -> std::pair<QWidget*, QLineEdit*> {
+             auto* s = new ForgotPasswordScreen(c);
+             return {s, s->emailField()->lineEdit()};
+         }},
+    };
+    for (const auto& [name, make] : forms) {
+        SCOPED_TRACE(name);
+        const auto [form, first] = make(*container);
+        place(form);
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        delete form;
+    }
 }
 
 }  // namespace

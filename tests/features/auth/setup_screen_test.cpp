@@ -1,6 +1,7 @@
 // The first-run setup screen over the real sign-in controller and a scripted service: the organisation
 // name it proposes, the steps, the setup request it sends and what a retry after a failed re-read sends.
 #include <QJsonArray>
+#include <QAccessible>
 #include <QSignalSpy>
 
 #include "core/widgets/tl_chip.h"
@@ -104,6 +105,24 @@ TEST_F(SetupScreenTest, StartsWithTheProposedNameAndGatesContinuePerStep) {
     click(screen->backButton());
     EXPECT_EQ(screen->step(), 1);
     EXPECT_EQ(screen->projectField()->text(), QStringLiteral("Website Redesign!"));
+}
+
+// From the organisation field Tab reaches Continue, then the language and theme buttons (the theme button came
+// before Continue and the language after it).
+TEST_F(SetupScreenTest, TabGoesFromTheFieldToContinueThenLanguageAndTheme) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    screen->organizationField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        names << (node ? node->text(QAccessible::Name) : QString());
+    }
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0], "Continue");
+    EXPECT_TRUE(names[1].startsWith("App language, ")) << names[1].toStdString();
+    EXPECT_EQ(names[2], "Switch to dark mode");
 }
 
 TEST_F(SetupScreenTest, MemberFieldsGrowToFiveOnReturn) {
