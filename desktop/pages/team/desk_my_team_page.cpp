@@ -170,6 +170,9 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     m_table->setRowKey([](const TeamMemberRow& r) { return r->id; });
     m_table->onContextMenu([this](const TeamMemberRow& r, const QPoint& at) { openMenu(r, at); });
     m_table->onOpen([this](const TeamMemberRow& r) { editMember(r); });
+    tlBindTexts(m_table, [this](const AppLocalizations& l10n) {
+        m_table->setAccessibleName(m_forSettings ? l10n.deskTeamMembers() : l10n.deskMyTeam());
+    });
     m_stack = new TlStateLayout(m_area, m_table);
     column->addWidget(m_area, 1);
 

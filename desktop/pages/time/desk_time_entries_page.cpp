@@ -370,6 +370,7 @@ void DeskTimeEntriesPage::buildPage() {
     m_table = new TlDataTable<TimeEntryRow>;
     m_table->setRowKey([](const TimeEntryRow& row) { return row->id; });
     m_table->setSortEnabled(true);
+    tlBindTexts(m_table, [this](const AppLocalizations& l10n) { m_table->setAccessibleName(l10n.deskTimeEntries()); });
     m_table->onOpen([this](const TimeEntryRow& row) {
         if (Routes::isSafeId(row->projectId) && Routes::isSafeId(row->taskId))
             m_container.read(deskRouterProvider)->go(Routes::task(row->projectId, row->taskId));
