@@ -127,6 +127,7 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_subtitle = new TlLabel;
     m_subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+    m_subtitle->setWrapping(true, 2);  // long languages need a second line beside the search and invite
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
