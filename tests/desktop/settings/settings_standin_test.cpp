@@ -113,14 +113,15 @@ TEST_F(SettingsStandinTest, TheCropDialogShowsTheRoundPreview) {
 }
 
 
-// The pages of the settings, team and time area, walked by Tab alone: every stop on the page shows a
+// The pages of the settings, team, time, finance and reports areas, walked by Tab alone: every stop on the page shows a
 // focus mark and has a name for assistive technology.
 TEST_F(SettingsStandinTest, EveryPageIsWalkedByTabWithMarksAndNames) {
     const char* const locations[] = {"/settings/profile",         "/settings/notifications", "/settings/appearance",
                                      "/settings/password",        "/settings/language-and-region",
                                      "/settings/mobile-app",      "/settings/help",          "/settings/account-deletion",
                                      "/settings/team-members",    "/home/my-team",           "/home/log-time",
-                                     "/projects/time-entries",    "/projects/files"};
+                                     "/projects/time-entries",    "/projects/files",
+                                     "/finance/overview",         "/reporting/time-sheet-overview"};
     auto session = start(QStringLiteral("owner"));
     session->window()->activateWindow();
     QApplication::setActiveWindow(session->window());
