@@ -69,6 +69,23 @@ TlDataTableBase::TlDataTableBase(QWidget* parent)
     setViewportMargins(0, int(tl_table::kLineHeight), 0, 0);
     auto* overlay = new FocusOverlay(this, viewport());
     overlay->setObjectName(QStringLiteral("tl-table-focus"));
+    // A control in a cell that Tab reaches scrolls into view, so the focus never rests where none can see it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !viewport()->isAncestorOf(now)) return;
+        for (QWidget* w = now; w && w != viewport(); w = w->parentWidget()) {
+            auto* row = qobject_cast<TlTableRow*>(w);
+            if (!row) continue;
+            for (int column = 0; column < m_columns.size(); ++column) {
+                QWidget* cell = row->cellWidgetAt(column);
+                if (cell && (cell == now || cell->isAncestorOf(now))) {
+                    reveal(row->row());
+                    revealColumn(column);
+                    break;
+                }
+            }
+            return;
+        }
+    });
     connect(m_entrance, &QVariantAnimation::valueChanged, this, [this] {
         for (TlTableRow* row : std::as_const(m_shown)) applyArrival(row);
     });

@@ -78,6 +78,7 @@ TlLabel* heading(const QString& text, bool dense) {
     label->setFixedStyle(TlTextStyle{11, 700, 1.3, 0.66, {}, false}, &TlColors::text3);
     label->setContentsMargins(10, dense ? 9 : 16, 10, dense ? 3 : 6);
     label->setObjectName(QStringLiteral("sidebarHeading"));
+    label->setWrapping(true);  // long group names in German or Albanian take a second line, not an ellipsis
     return label;
 }
 

@@ -241,6 +241,10 @@ DeskFilesPage::DeskFilesPage(Container& container, std::optional<QString> projec
     m_links->onOpen([this](const TeamLink& l) { openLink(l); });
     m_stack->addWidget(m_files);
     m_stack->addWidget(m_links);
+    tlBindTexts(body, [this](const AppLocalizations& l10n) {
+        m_files->setAccessibleName(l10n.filesTitle());
+        m_links->setAccessibleName(l10n.deskFilesTabLinks());
+    });
     column->addWidget(body, 1);
     m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50});
     m_pager->hide();

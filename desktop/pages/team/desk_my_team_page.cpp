@@ -127,6 +127,7 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_subtitle = new TlLabel;
     m_subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+    m_subtitle->setWrapping(true, 2);  // long languages need a second line beside the search and invite
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
@@ -170,6 +171,9 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     m_table->setRowKey([](const TeamMemberRow& r) { return r->id; });
     m_table->onContextMenu([this](const TeamMemberRow& r, const QPoint& at) { openMenu(r, at); });
     m_table->onOpen([this](const TeamMemberRow& r) { editMember(r); });
+    tlBindTexts(m_table, [this](const AppLocalizations& l10n) {
+        m_table->setAccessibleName(m_forSettings ? l10n.deskTeamMembers() : l10n.deskMyTeam());
+    });
     m_stack = new TlStateLayout(m_area, m_table);
     column->addWidget(m_area, 1);
 

@@ -293,6 +293,7 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a tab stop with nothing to act on
     scroll->setWidget(page);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -677,6 +678,7 @@ void DeskLogTimePage::rebuild() {
     clearRecent();
     auto* table = new TlDataTable<RecentTimeLog>;
     m_recentTable = table;
+    tlBindTexts(table, [table](const AppLocalizations& l10n) { table->setAccessibleName(l10n.deskRecentlyLogged()); });
     table->setRowKey([](const RecentTimeLog& r) { return r->id; });
     table->setColumns({
         {.key = "task", .label = l10n.deskColTask(), .text = [](const RecentTimeLog& r) { return r->taskName; }, .width = 300, .resizable = true},

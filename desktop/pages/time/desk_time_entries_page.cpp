@@ -1,5 +1,6 @@
 #include "desktop/pages/time/desk_time_entries_page.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -139,6 +140,47 @@ protected:
     }
 };
 
+// The six summary tiles: one row where they fit at a readable width, else rows of three or of two,
+// so a duration is never cut short.
+class TileRow : public QWidget {
+public:
+    static constexpr int kMinTile = 130;
+    static constexpr int kGap = 12;
+
+    TileRow() {
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setSpacing(kGap);
+    }
+    void addTile(QWidget* tile) {
+        m_tiles.append(tile);
+        m_columns = 0;
+        arrange(width());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        arrange(width());
+    }
+
+private:
+    void arrange(int width) {
+        const auto fits = [&](int n) { return n * kMinTile + (n - 1) * kGap <= width; };
+        const int n = int(m_tiles.size());
+        const int columns = fits(n) ? n : fits(3) ? 3 : 2;
+        if (columns == m_columns) return;
+        m_columns = columns;
+        for (QWidget* tile : m_tiles) m_grid->removeWidget(tile);
+        for (int c = 0; c < 6; ++c) m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+        for (int i = 0; i < n; ++i) m_grid->addWidget(m_tiles[i], i / columns, i % columns);
+    }
+
+    QGridLayout* m_grid;
+    QList<QWidget*> m_tiles;
+    int m_columns = 0;
+};
+
 class Dot : public QWidget {
 public:
     Dot(QColor color, int side, qreal radius) : m_color(std::move(color)), m_radius(radius) { setFixedSize(side, side); }
@@ -247,8 +289,7 @@ void DeskTimeEntriesPage::buildPage() {
     column->addLayout(header);
 
     // Tiles.
-    auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(12);
+    auto* tiles = new TileRow;
     const QList<QString> labels = {l10n.today(),    l10n.deskTodayBillable(), l10n.deskTodayNonBillable(),
                                    l10n.deskFrWeek(), l10n.deskWeekBillable(),  l10n.deskWeekNonBillable()};
     const TlColorRole colors[] = {&TlColors::primaryText, &TlColors::greenText, &TlColors::redText,
@@ -266,9 +307,9 @@ void DeskTimeEntriesPage::buildPage() {
         auto* value = styled(QStringLiteral("—"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
         inner->addWidget(value);
         m_tileValues.append(value);
-        tiles->addWidget(tile, 1);
+        tiles->addTile(tile);
     }
-    column->addLayout(tiles);
+    column->addWidget(tiles);
 
     // Filters.
     auto* bar = new QWidget;
@@ -329,6 +370,7 @@ void DeskTimeEntriesPage::buildPage() {
     m_table = new TlDataTable<TimeEntryRow>;
     m_table->setRowKey([](const TimeEntryRow& row) { return row->id; });
     m_table->setSortEnabled(true);
+    tlBindTexts(m_table, [this](const AppLocalizations& l10n) { m_table->setAccessibleName(l10n.deskTimeEntries()); });
     m_table->onOpen([this](const TimeEntryRow& row) {
         if (Routes::isSafeId(row->projectId) && Routes::isSafeId(row->taskId))
             m_container.read(deskRouterProvider)->go(Routes::task(row->projectId, row->taskId));

@@ -17,6 +17,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/focus_marks.h"
 
 namespace tallowen {
 namespace {
@@ -109,6 +110,47 @@ TEST_F(SettingsStandinTest, TheCropDialogShowsTheRoundPreview) {
     dialog->use();
     session->settle();
     EXPECT_TRUE(closed);
+}
+
+
+// The pages of the settings, team, time, finance and reports areas, walked by Tab alone: every stop on the page shows a
+// focus mark and has a name for assistive technology.
+TEST_F(SettingsStandinTest, EveryPageIsWalkedByTabWithMarksAndNames) {
+    const char* const locations[] = {"/settings/profile",         "/settings/notifications", "/settings/appearance",
+                                     "/settings/password",        "/settings/language-and-region",
+                                     "/settings/mobile-app",      "/settings/help",          "/settings/account-deletion",
+                                     "/settings/team-members",    "/home/my-team",           "/home/log-time",
+                                     "/projects/time-entries",    "/projects/files",
+                                     "/finance/overview",         "/reporting/time-sheet-overview"};
+    auto session = start(QStringLiteral("owner"));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    for (const char* location : locations) {
+        SCOPED_TRACE(location);
+        session->go(QString::fromLatin1(location));
+        session->settle();
+        QWidget* window = session->window();
+        QWidget* screen = session->app()->routerView()->screen();
+        ASSERT_NE(screen, nullptr);
+        screen->setFocus(Qt::OtherFocusReason);
+        const test::TabWalk walk = test::walkTabStops(window, screen, 120);
+        EXPECT_GT(walk.stops, 0);
+        EXPECT_TRUE(walk.unmarked.isEmpty()) << walk.unmarked.join(QStringLiteral(", ")).toStdString();
+        QStringList unnamed;
+        QSet<QWidget*> seen;
+        screen->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 120; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            if (!w || seen.contains(w)) break;
+            seen.insert(w);
+            if (!screen->isAncestorOf(w) || !w->isVisible()) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->objectName();
+        }
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 }  // namespace

@@ -218,6 +218,34 @@ TEST(LogTimeRulesTest, RecentLogsFilterAndSort) {
     EXPECT_EQ((RecentLogFilters{.projects = {"x"}, .billable = {"yes", "no"}}).count(), 3);
 }
 
+// The six summary tiles keep a long duration whole: one row on a wide page, rows of three on a narrow one.
+TEST_F(TimeEntryDialogTest, TimeEntriesTilesWrapRatherThanCutTheirValues) {
+    DeskTimeEntriesPage page(*container);
+    page.resize(1200, 900);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return page.tileValues().size() == 6;
+    }, 5000));
+    for (TlLabel* value : page.tileValues()) value->setText(QStringLiteral("123h 45m"));
+    const struct {
+        int width;
+        int rows;
+    } cases[] = {{1200, 1}, {700, 2}, {1200, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        page.resize(c.width, 900);
+        settle();
+        QSet<int> tops;
+        for (TlLabel* value : page.tileValues()) {
+            EXPECT_TRUE(value->isVisible());
+            EXPECT_GE(value->width(), value->sizeHint().width());
+            tops.insert(value->parentWidget()->geometry().top());
+        }
+        EXPECT_EQ(tops.size(), c.rows);
+    }
+}
+
 // The page stacks its blocks under 900 px, filters and sorts the recent logs on the page, and keeps its week
 // bars (and their finished entrance) when a reload brings the same days.
 TEST_F(TimeEntryDialogTest, LogTimePageLayoutFiltersSortingAndStillBars) {
