@@ -604,6 +604,29 @@ void TlDataTableBase::updateRows() {
     }
     if (m_floating) m_floating->raise();
     if (!m_entranceStarted && !m_shown.isEmpty()) startArrival();
+    orderTabStops(first, last);
+}
+
+// Tab follows what shows: the column headers, then the sections' header and footer controls from top to
+// bottom, whichever line holds them (the lines are reused as the table scrolls, and the views are made as the
+// data comes, so their own order says nothing).
+void TlDataTableBase::orderTabStops(int first, int last) {
+    QWidget* previous = this;
+    const auto follow = [&previous](QWidget* w) {
+        if (!w || !(w->focusPolicy() & Qt::TabFocus)) return;
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+    follow(m_header->selectAll());
+    for (TlTableHeaderCell* cell : m_header->cells()) follow(cell);
+    for (int e = first; e <= last; ++e) {
+        const tl_table::Entry& entry = m_layout.entries.at(e);
+        if (entry.kind == tl_table::EntryKind::row) continue;
+        QWidget* view = (entry.kind == tl_table::EntryKind::footer ? m_footerViews : m_headerViews).value(entry.index);
+        if (!view) continue;
+        follow(view);
+        for (QWidget* w : view->findChildren<QWidget*>()) follow(w);
+    }
 }
 
 void TlDataTableBase::bindRow(TlTableRow* row, int flat) {

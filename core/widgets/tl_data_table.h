@@ -178,6 +178,7 @@ private:
     void relayout();
     void updateWidths();
     void updateRows();
+    void orderTabStops(int first, int last);
     void updateScrollBars();
     void refreshRows();
     void bindRow(TlTableRow* row, int flat);
