@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -16,6 +17,7 @@
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
@@ -233,6 +235,7 @@ void BoardCardList::materialise() {
             ++it;
         }
     }
+    QList<BoardCard*> shown;
     for (int i = int(first - m_boxes.begin()); i < m_boxes.size() && m_boxes.at(i).top() <= bottom; ++i) {
         const QString& id = m_ids.at(i);
         BoardCard* card = m_live.value(id);
@@ -253,6 +256,18 @@ void BoardCardList::materialise() {
         }
         card->setGeometry(m_boxes.at(i).toRect());
         card->show();
+        shown.append(card);
+    }
+    // Tab goes from the column's header through the cards as they stand, then to the add field: pooled cards
+    // come back in any order, and new ones would come last in the window.
+    QWidget* previous = tabLead;
+    for (BoardCard* card : std::as_const(shown)) {
+        if (previous) QWidget::setTabOrder(previous, card);
+        previous = card;
+    }
+    if (previous && m_in.canAdd) {
+        QWidget::setTabOrder(previous, m_add->opener());
+        QWidget::setTabOrder(m_add->opener(), m_add->field());
     }
     // A focused card out of view keeps its widget at its place.
     for (auto it = m_live.begin(); it != m_live.end(); ++it) {
@@ -438,6 +453,7 @@ BoardColumnView::BoardColumnView(QWidget* parent) : QWidget(parent) {
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
     m_list = new BoardCardList(m_scroll);
+    m_list->tabLead = m_header->moreButton();
     m_list->setFixedWidth(kWidth);
     m_scroll->setWidget(m_list);
     m_list->setAutoFillBackground(false);

@@ -199,6 +199,8 @@ public:
     QSize sizeHint() const override;
     // A card of this list starts being dragged (the point where it was pressed, in card coordinates).
     std::function<void(BoardCard*, const QPoint&)> onCardDrag;
+    // The control that Tab leaves for the first card (the column's last header control).
+    QPointer<QWidget> tabLead;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -261,6 +261,34 @@ void DeskProjectPage::rebuild() {
     buildTabs();
     buildBody();
     buildPanel();
+    orderTabStops();
+}
+
+// The header and the tabs are made again when the project's detail, its rights or the tab change, after the
+// body: their controls would come last in the Tab order. They are put back ahead of everything else on the page,
+// in the order they show: the header's, then the tabs.
+void DeskProjectPage::orderTabStops() {
+    QList<QWidget*> header;
+    QList<QWidget*> tabs;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (m_header->isAncestorOf(w)) header.append(w);
+        else if (m_tabRow->isAncestorOf(w)) tabs.append(w);
+    }
+    // After the last control that comes before the page (the chain starts at the window: a page first in its
+    // window is left alone).
+    QWidget* previous = nullptr;
+    for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w) && !w->isAncestorOf(this) && !w->focusProxy()) {
+            previous = w;
+            break;
+        }
+    }
+    if (!previous) return;
+    for (QWidget* w : header + tabs) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void DeskProjectPage::buildHeader() {

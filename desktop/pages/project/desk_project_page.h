@@ -68,6 +68,7 @@ private:
     void buildHeader();
     void buildTabs();
     void buildBody();
+    void orderTabStops();
     void buildPanel();
     void go(const QString& location);
 

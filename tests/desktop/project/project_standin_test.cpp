@@ -5,6 +5,8 @@
 // and the backlog's sprint headers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -32,9 +34,11 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_popover.h"
+#include "desktop/pages/project/desk_board.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_group_header.h"
 #include "features/sprints/data/sprints_api.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "features/auth/application/auth_controller.h"
@@ -756,5 +760,77 @@ TEST_F(ProjectStandinTest, BacklogShowsSprintHeadersWithoutCompletedSprints) {
     }
 }
 
+
+// Tab walks the page in the order it shows, whatever order its parts were made in: the header's controls, the
+// tabs, the filter bar, then the body. In the list the column headers come before the groups, and the groups go
+// from the top; on the board each column's header controls lead to its cards from the top, then its add field.
+TEST_F(ProjectStandinTest, TabFollowsThePageInTheOrderItShows) {
+    for (const QString& tab : {QStringLiteral("tasks-list"), QStringLiteral("board")}) {
+        SCOPED_TRACE(tab.toStdString());
+        auto session = startScreen({.location = QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=") + tab});
+        activate(*session);
+        QWidget* window = session->window();
+        auto* projectPage = window->findChild<DeskProjectPage*>();
+        ASSERT_NE(projectPage, nullptr);
+        // The header's actions come with the project's rights, after the body was made.
+        for (int i = 0; i < 100 && !projectPage->header()->findChild<TlButton*>(); ++i) session->settle();
+        session->settle();
+        projectPage->setFocus(Qt::OtherFocusReason);
+        QList<QWidget*> stops;
+        for (int i = 0; i < 150; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            if (!w || stops.contains(w)) break;
+            if (projectPage->isAncestorOf(w)) stops.append(w);
+        }
+        const QList<QAbstractButton*> tabs = projectPage->tabButtons();
+        const auto part = [&](QWidget* w) {
+            if (projectPage->header()->isAncestorOf(w)) return 0;
+            if (std::any_of(tabs.begin(), tabs.end(), [w](QAbstractButton* b) { return b == w; })) return 1;
+            return 2;
+        };
+        QList<int> parts;
+        for (QWidget* w : stops) parts.append(part(w));
+        EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
+        EXPECT_TRUE(parts.contains(0) && parts.contains(1) && parts.contains(2));
+
+        if (listOf(*session)) {
+            QStringList groups;  // the groups' headers, in Tab order
+            bool groupSeen = false;
+            bool columnAfterGroup = false;
+            for (QWidget* w : stops) {
+                if (auto* header = qobject_cast<TaskGroupHeader*>(w)) {
+                    groups << header->inputs().group->id;
+                    groupSeen = true;
+                }
+                if (qobject_cast<TlTableHeaderCell*>(w) && groupSeen) columnAfterGroup = true;
+            }
+            QStringList shown;
+            const auto read = session->container().read(taskListProvider(kDemoProject));
+            ASSERT_TRUE(read.hasValue());
+            for (const TaskGroup& g : read.value()) shown << g->id;
+            ASSERT_GE(groups.size(), 3);
+            EXPECT_EQ(groups, shown.mid(0, groups.size()));
+            EXPECT_FALSE(columnAfterGroup);
+        } else {
+            DeskBoard* board = window->findChild<DeskBoard*>();
+            ASSERT_NE(board, nullptr);
+            // Per column: its two header buttons, its cards in the column's order, its add field.
+            for (const TaskGroup& g : board->groups()) {
+                BoardColumnView* column = board->column(g->id);
+                if (!column) continue;
+                QList<QWidget*> expected{column->header()->addButton(), column->header()->moreButton()};
+                for (const TaskItem& t : g->tasks)
+                    for (BoardCard* card : column->list()->cards())
+                        if (card->taskId() == t->id) expected.append(card);
+                expected.append(column->list()->addTask()->opener());
+                QList<QWidget*> walked;
+                for (QWidget* w : stops)
+                    if (column->isAncestorOf(w)) walked.append(w);
+                EXPECT_EQ(walked, expected) << g->title.toStdString();
+            }
+        }
+    }
+}
 }  // namespace
 }  // namespace tallowen
