@@ -624,7 +624,16 @@ void TlDataTableBase::updateRows() {
     }
     if (m_floating) m_floating->raise();
     if (!m_entranceStarted && !m_shown.isEmpty()) startArrival();
-    if (m_tabStopsStale) orderTabStops();
+    // The Tab order is set again at the next Tab press anywhere, not on every scroll step.
+    if (m_tabStopsStale) qApp->installEventFilter(this);
+}
+
+bool TlDataTableBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_tabStopsStale) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) orderTabStops();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void TlDataTableBase::orderTabStops() {
@@ -632,6 +641,7 @@ void TlDataTableBase::orderTabStops() {
     // are reused out of order: Tab goes from the table to the header, then the shown rows top to bottom,
     // before whatever follows the table.
     m_tabStopsStale = false;
+    qApp->removeEventFilter(this);
     QList<QWidget*> shown;
     for (TlTableRow* row : std::as_const(m_shown)) shown << row;
     for (TlTableLine* line : std::as_const(m_lines))
