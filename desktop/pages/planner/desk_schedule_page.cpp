@@ -144,6 +144,7 @@ DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTask
     head->addWidget(refreshButton, 0, Qt::AlignTop);
     auto* settingsButton = new TlIconButton(TlIcons::settings, QString(), 32);
     connect(settingsButton, &TlIconButton::clicked, this, [this] { editSettings(); });
+    m_settingsButton = settingsButton;
     head->addWidget(settingsButton, 0, Qt::AlignTop);
     column->addLayout(head);
     column->addSpacing(14);
@@ -429,6 +430,23 @@ void DeskSchedulePage::rebuildHeader() {
     m_filters.last()->setOptions({{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
                                   {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
                                   {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
+
+    // The controls are made after the grid: Tab still reaches them between the head and the grid, in the
+    // order they are shown.
+    QWidget* before = m_settingsButton;
+    for (int i = 0; i < wrap->count(); ++i) {
+        QWidget* control = wrap->itemAt(i)->widget();
+        if (!control) continue;
+        QList<QWidget*> stops;
+        for (QWidget* w = control; w == control || control->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
+            if (w->nextInFocusChain() == control) break;
+        }
+        for (QWidget* stop : stops) {
+            QWidget::setTabOrder(before, stop);
+            before = stop;
+        }
+    }
 }
 
 void DeskSchedulePage::rebuild() {

@@ -72,6 +72,40 @@ TEST_F(ScheduleStandin, EachZoomWithTheOverflowMenuAndTheWorkingWeekDialog) {
     }
 }
 
+TEST_F(ScheduleStandin, TabReachesTheToolbarBeforeTheGrid) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskSchedulePage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ASSERT_NE(page->grid(), nullptr);
+    // The page's Tab stops in the order Tab visits them.
+    QList<QWidget*> stops;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
+    const qsizetype grid = stops.indexOf(page->grid());
+    ASSERT_GE(grid, 0);
+    const QList<DeskMultiFilter*> filters = page->findChildren<DeskMultiFilter*>();
+    ASSERT_FALSE(filters.isEmpty());
+    QList<qsizetype> at;
+    for (DeskMultiFilter* filter : filters) at.append(stops.indexOf(filter));
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        EXPECT_GE(at[i], 0);
+        EXPECT_LT(at[i], grid) << "a filter of the toolbar comes before the grid";
+    }
+    // The toolbar's stops in reading order: top to bottom, then left to right.
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0; i < grid; ++i) {
+        QWidget* stop = stops[i];
+        const QPoint here = stop->mapTo(page, QPoint(0, 0));
+        if (previous) {
+            const QPoint there = previous->mapTo(page, QPoint(0, 0));
+            EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
+                << i << ": " << stop->metaObject()->className();
+        }
+        previous = stop;
+    }
+}
+
 TEST_F(ScheduleStandin, AChipDroppedOnAnotherDayShowsMovedAfterTheReload) {
     auto session = start(QStringLiteral("light"), QStringLiteral("en"));
     auto* page = session->window()->findChild<DeskSchedulePage*>();
