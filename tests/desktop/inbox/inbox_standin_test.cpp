@@ -141,6 +141,20 @@ TEST_F(InboxStandin, ANarrowWindowLeavesOutThePinnedPanelRatherThanOverlappingTh
     resize(QSize(1440, 900));
     EXPECT_TRUE(page->pinnedPanel()->isVisible());
     noOverlap();
+    // Tab goes from the thread's last stop straight to a pinned entry, which is named.
+    QWidget* lastOfThread = nullptr;
+    QWidget* afterThread = nullptr;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (page->updatesThread()->isAncestorOf(w)) lastOfThread = w;
+        else if (lastOfThread) {
+            afterThread = w;
+            break;
+        }
+    }
+    ASSERT_NE(afterThread, nullptr);
+    EXPECT_TRUE(page->pinnedPanel()->isAncestorOf(afterThread)) << afterThread->metaObject()->className();
+    EXPECT_FALSE(afterThread->accessibleName().isEmpty()) << afterThread->metaObject()->className();
     resize(QSize(1100, 700));
     EXPECT_FALSE(page->pinnedPanel()->isVisible());
 }
