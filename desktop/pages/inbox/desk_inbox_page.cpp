@@ -527,6 +527,7 @@ DeskInboxPage::DeskInboxPage(Container& container, QWidget* parent) : QWidget(pa
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this, title](const AppLocalizations& texts) {
         title->setText(texts.deskInbox());
+        m_list->setAccessibleName(texts.deskInbox());
         m_newChat->setToolTip(texts.deskNewChat());
         m_watcher->rebuild();
     });

@@ -31,6 +31,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/planner/planner_add_task_dialog.h"
+#include "desktop/pages/planner/schedule_chip.h"
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
 #include "desktop/pages/planner/timeline_charts.h"
@@ -180,6 +181,8 @@ DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTask
         refreshButton->setAccessibleName(l10n.iccRefresh());
         settingsButton->setToolTip(l10n.deskSchSettingsTitle());
         settingsButton->setAccessibleName(l10n.deskSchSettingsTitle());
+        m_grid->setAccessibleName(l10n.deskSchedule());
+        m_grid->cells()->setAccessibleName(l10n.deskSchedule());
         rebuildHeader();
         if (m_watcher) m_watcher->rebuild();
     });

@@ -130,6 +130,7 @@ TEST_F(InboxStandin, ANarrowWindowLeavesOutThePinnedPanelRatherThanOverlappingTh
     };
     EXPECT_FALSE(page->pinnedPanel()->isVisible());
     noOverlap();
+    EXPECT_EQ(page->list()->accessibleName(), QStringLiteral("Posteingang"));
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("inbox-project-narrow-light-de.png"))));
 
     // Room again: the pins come back beside the conversation; narrow again, they leave.

@@ -2,6 +2,7 @@
 // week dialog (rendered to PNG), a chip dropped on another day that shows moved after the reload, an estimate dragged on its handle, and the keyboard's twin of a move in the chip's menu.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -92,7 +93,11 @@ TEST_F(ScheduleStandin, TabReachesTheToolbarBeforeTheGrid) {
         EXPECT_GE(at[i], 0);
         EXPECT_LT(at[i], grid) << "a filter of the toolbar comes before the grid";
     }
-    // The toolbar's stops in reading order: top to bottom, then left to right.
+    // The toolbar's stops in reading order: top to bottom, then left to right; each, and the grid, named.
+    for (qsizetype i = 0; i <= grid; ++i) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stops[i]);
+        EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stops[i]->metaObject()->className();
+    }
     QWidget* previous = nullptr;
     for (qsizetype i = 0; i < grid; ++i) {
         QWidget* stop = stops[i];
