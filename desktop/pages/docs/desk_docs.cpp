@@ -593,6 +593,8 @@ void DeskDocs::apply(DocPage page) {
     }
     m_applying = true;
     m_title->setText(page.summary.title);
+    // A title wider than the field shows its beginning, not its end.
+    m_title->setCursorPosition(0);
     m_content->setMentions(page.mentions);
     m_content->setLines(lines);
     m_content->setReadOnly(false);
@@ -789,6 +791,7 @@ QCoro::Task<> DeskDocs::runRename(QString id, QString title) {
             m_current->summary = renamed.summary;
             m_applying = true;
             m_title->setText(renamed.summary.title);
+            m_title->setCursorPosition(0);
             m_applying = false;
             m_autosave->touchSaved(renamed.summary.updatedAt, renamed.summary.title);
         }

@@ -59,6 +59,10 @@ constexpr TlIcon openInNew{0xe89e}, pushPinOutline{0xf10d};
 
 constexpr int kListWidth = 330;
 constexpr int kPinnedWidth = 300;
+// The narrowest conversation panel beside the list and the pinned panel.
+constexpr int kConversationMinWidth = 320;
+// The page's margins (16 each side) and the two gaps (12) between its three panels.
+constexpr int kPinnedRoomWidth = 16 + kListWidth + 12 + kConversationMinWidth + 12 + kPinnedWidth + 16;
 constexpr int kRowHeight = 64;
 
 QLocale inboxLocale(const QObject* place) {
@@ -165,6 +169,8 @@ private:
         }
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
+        // Not a Tab stop of its own: Tab goes to its entries, which it scrolls into view.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* list = new QWidget;
@@ -521,6 +527,7 @@ DeskInboxPage::DeskInboxPage(Container& container, QWidget* parent) : QWidget(pa
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this, title](const AppLocalizations& texts) {
         title->setText(texts.deskInbox());
+        m_list->setAccessibleName(texts.deskInbox());
         m_newChat->setToolTip(texts.deskNewChat());
         m_watcher->rebuild();
     });
@@ -683,7 +690,7 @@ void DeskInboxPage::showRight() {
         m_right = content;
         column->addWidget(content);
         m_pinned->layout()->addWidget(new InboxPinned(m_container, projectId));
-        m_pinned->show();
+        fitPinned();
         return;
     }
     auto* empty = new TlEmptyState(l10n.deskPickConversation(),
@@ -693,6 +700,16 @@ void DeskInboxPage::showRight() {
     m_rightKey = QStringLiteral("none:") + l10n.localeName();
     column->addWidget(empty);
     m_pinned->hide();
+}
+
+void DeskInboxPage::fitPinned() {
+    const bool project = m_pinned->layout()->count() > 0;
+    m_pinned->setVisible(project && width() >= kPinnedRoomWidth);
+}
+
+void DeskInboxPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitPinned();
 }
 
 void DeskInboxPage::newChat() {

@@ -78,9 +78,15 @@ public:
     DeskSidePanel* sidePanel() const;
     const std::optional<std::pair<QString, QString>>& openedTask() const { return m_task; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     void showRight();
+    // Shows the pinned panel while a project is shown and the page is wide enough to hold it beside the list
+    // and a usable conversation; a narrower page leaves it out rather than laying the panels over each other.
+    void fitPinned();
     void setListState(QWidget* view);
     void newProjectChat();
     void newClientChat();

@@ -31,6 +31,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/planner/planner_add_task_dialog.h"
+#include "desktop/pages/planner/schedule_chip.h"
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
 #include "desktop/pages/planner/timeline_charts.h"
@@ -144,6 +145,7 @@ DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTask
     head->addWidget(refreshButton, 0, Qt::AlignTop);
     auto* settingsButton = new TlIconButton(TlIcons::settings, QString(), 32);
     connect(settingsButton, &TlIconButton::clicked, this, [this] { editSettings(); });
+    m_settingsButton = settingsButton;
     head->addWidget(settingsButton, 0, Qt::AlignTop);
     column->addLayout(head);
     column->addSpacing(14);
@@ -179,6 +181,8 @@ DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTask
         refreshButton->setAccessibleName(l10n.iccRefresh());
         settingsButton->setToolTip(l10n.deskSchSettingsTitle());
         settingsButton->setAccessibleName(l10n.deskSchSettingsTitle());
+        m_grid->setAccessibleName(l10n.deskSchedule());
+        m_grid->cells()->setAccessibleName(l10n.deskSchedule());
         rebuildHeader();
         if (m_watcher) m_watcher->rebuild();
     });
@@ -429,6 +433,23 @@ void DeskSchedulePage::rebuildHeader() {
     m_filters.last()->setOptions({{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
                                   {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
                                   {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
+
+    // The controls are made after the grid: Tab still reaches them between the head and the grid, in the
+    // order they are shown.
+    QWidget* before = m_settingsButton;
+    for (int i = 0; i < wrap->count(); ++i) {
+        QWidget* control = wrap->itemAt(i)->widget();
+        if (!control) continue;
+        QList<QWidget*> stops;
+        for (QWidget* w = control; w == control || control->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
+            if (w->nextInFocusChain() == control) break;
+        }
+        for (QWidget* stop : stops) {
+            QWidget::setTabOrder(before, stop);
+            before = stop;
+        }
+    }
 }
 
 void DeskSchedulePage::rebuild() {

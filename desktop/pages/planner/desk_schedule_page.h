@@ -74,6 +74,7 @@ private:
     QList<PlannerMember> m_members;
 
     QWidget* m_controls = nullptr;
+    QWidget* m_settingsButton = nullptr;  // the last control of the head; the header's controls follow it
     TlLabel* m_range = nullptr;
     DeskSegmented* m_zoomSwitch = nullptr;
     QList<DeskMultiFilter*> m_filters;

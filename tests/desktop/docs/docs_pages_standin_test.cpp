@@ -210,6 +210,31 @@ TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
         if (page.id == retro) EXPECT_EQ(page.parentId, release);
 }
 
+TEST_F(DocsPagesStandin, ATitleWiderThanItsFieldShowsItsBeginning) {
+    // A narrow window: the open page's title does not fit its field, which must not scroll to the title's end.
+    const QString sync = QStringLiteral("5f75dc48-6601-4439-b44a-3b0e5db9a43e");
+    auto session = startScreen({.location = QStringLiteral("/projects/docs?doc=") + sync,
+                                .locale = QStringLiteral("sq"), .size = QSize(1000, 700)});
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->current());
+    ASSERT_EQ(docs->current()->summary.title, "Sync service design notes");
+    QLineEdit* title = docs->titleField();
+    ASSERT_GT(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    const int start = title->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    EXPECT_LT(start, title->contentsRect().width() / 4);
+
+    // Opening another page with a long title again shows its beginning.
+    const QString release = idTitled(docs->pages(), QStringLiteral("Release checklist"));
+    session->router().go(QStringLiteral("/projects/docs?doc=") + release);
+    session->settle();
+    session->router().go(QStringLiteral("/projects/docs?doc=") + sync);
+    session->settle();
+    ASSERT_EQ(docs->current()->summary.id, sync);
+    EXPECT_EQ(title->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), start);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-team-narrow-light-sq.png"))));
+}
+
 TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove) {
     auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
     DeskDocs* docs = docsOf(*session);

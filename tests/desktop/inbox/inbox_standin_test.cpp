@@ -21,6 +21,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
+#include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/pages/inbox/desk_inbox_page.h"
 #include "desktop/pages/project/desk_updates_thread.h"
@@ -109,6 +110,54 @@ TEST_F(InboxStandin, RendersAProjectThreadWithPinsAndAClientChat) {
             session->render().save(screenFile(QStringLiteral("inbox-client-chat-%1-%2.png").arg(theme, locale)));
         }
     }
+}
+
+TEST_F(InboxStandin, ANarrowWindowLeavesOutThePinnedPanelRatherThanOverlappingThePanels) {
+    auto session = startScreen({.location = QStringLiteral("/home/inbox"), .locale = QStringLiteral("de"),
+                                .size = QSize(1100, 700)});
+    DeskInboxPage* page = loadedPage(*session);
+    ASSERT_NE(page, nullptr);
+    page->setTab(InboxTab::projects);
+    session->settle();
+    ASSERT_TRUE(waitFor(*session, [&] { return page->updatesThread() && !page->updatesThread()->rows().isEmpty(); }));
+    // The left edge of a widget and its right edge, in the page's coordinates.
+    const auto left = [&](QWidget* w) { return w->mapTo(page, QPoint(0, 0)).x(); };
+    const auto right = [&](QWidget* w) { return w->mapTo(page, QPoint(w->width(), 0)).x(); };
+    const auto noOverlap = [&] {
+        EXPECT_LE(right(page->list()), left(page->updatesThread()));
+        EXPECT_LE(right(page->updatesThread()), page->width());
+        if (page->pinnedPanel()->isVisible()) EXPECT_LE(right(page->updatesThread()), left(page->pinnedPanel()));
+    };
+    EXPECT_FALSE(page->pinnedPanel()->isVisible());
+    noOverlap();
+    EXPECT_EQ(page->list()->accessibleName(), QStringLiteral("Posteingang"));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("inbox-project-narrow-light-de.png"))));
+
+    // Room again: the pins come back beside the conversation; narrow again, they leave.
+    const auto resize = [&](QSize size) {
+        session->window()->resize(size);
+        session->app()->setGeometry(QRect(QPoint(), size));
+        session->settle();
+    };
+    resize(QSize(1440, 900));
+    EXPECT_TRUE(page->pinnedPanel()->isVisible());
+    noOverlap();
+    // Tab goes from the thread's last stop straight to a pinned entry, which is named.
+    QWidget* lastOfThread = nullptr;
+    QWidget* afterThread = nullptr;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (page->updatesThread()->isAncestorOf(w)) lastOfThread = w;
+        else if (lastOfThread) {
+            afterThread = w;
+            break;
+        }
+    }
+    ASSERT_NE(afterThread, nullptr);
+    EXPECT_TRUE(page->pinnedPanel()->isAncestorOf(afterThread)) << afterThread->metaObject()->className();
+    EXPECT_FALSE(afterThread->accessibleName().isEmpty()) << afterThread->metaObject()->className();
+    resize(QSize(1100, 700));
+    EXPECT_FALSE(page->pinnedPanel()->isVisible());
 }
 
 TEST_F(InboxStandin, TheListSearchesKeepsTheShownChatAndChangesSegment) {

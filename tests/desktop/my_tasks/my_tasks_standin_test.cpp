@@ -3,6 +3,8 @@
 // refetch), the task panel whose closing refetches, and the banner of a pushed notification.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLineEdit>
 #include <QTest>
 
 #include "core/widgets/tl_data_table.h"
@@ -51,6 +53,22 @@ TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
         EXPECT_GT(page->table()->widthOf(QStringLiteral("assignees")), 0);
         session->render().save(screenFile(QStringLiteral("my-tasks-assigned-by-me-%1-de.png").arg(theme)));
     }
+    // Every Tab stop of the page outside the table is named for assistive technology, the search field too.
+    auto session = start(QStringLiteral("/home/my-tasks"), QStringLiteral("light"), QStringLiteral("de"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    QWidget* table = page->table();
+    int named = 0;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (w == table || table->isAncestorOf(w)) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << w->metaObject()->className();
+        ++named;
+    }
+    EXPECT_GE(named, 8);
+    EXPECT_EQ(page->searchField()->lineEdit()->accessibleName(), QStringLiteral("Aufgaben suchen"));
 }
 
 TEST_F(MyTasksStandin, SortingAskesTheServiceAndListsWithoutSections) {

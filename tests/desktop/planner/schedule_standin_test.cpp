@@ -2,6 +2,7 @@
 // week dialog (rendered to PNG), a chip dropped on another day that shows moved after the reload, an estimate dragged on its handle, and the keyboard's twin of a move in the chip's menu.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -69,6 +70,44 @@ TEST_F(ScheduleStandin, EachZoomWithTheOverflowMenuAndTheWorkingWeekDialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("schedule-settings-%1-%2.png").arg(theme, locale))));
         }
+    }
+}
+
+TEST_F(ScheduleStandin, TabReachesTheToolbarBeforeTheGrid) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskSchedulePage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ASSERT_NE(page->grid(), nullptr);
+    // The page's Tab stops in the order Tab visits them.
+    QList<QWidget*> stops;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
+    const qsizetype grid = stops.indexOf(page->grid());
+    ASSERT_GE(grid, 0);
+    const QList<DeskMultiFilter*> filters = page->findChildren<DeskMultiFilter*>();
+    ASSERT_FALSE(filters.isEmpty());
+    QList<qsizetype> at;
+    for (DeskMultiFilter* filter : filters) at.append(stops.indexOf(filter));
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        EXPECT_GE(at[i], 0);
+        EXPECT_LT(at[i], grid) << "a filter of the toolbar comes before the grid";
+    }
+    // The toolbar's stops in reading order: top to bottom, then left to right; each, and the grid, named.
+    for (qsizetype i = 0; i <= grid; ++i) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stops[i]);
+        EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stops[i]->metaObject()->className();
+    }
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0; i < grid; ++i) {
+        QWidget* stop = stops[i];
+        const QPoint here = stop->mapTo(page, QPoint(0, 0));
+        if (previous) {
+            const QPoint there = previous->mapTo(page, QPoint(0, 0));
+            EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
+                << i << ": " << stop->metaObject()->className();
+        }
+        previous = stop;
     }
 }
 
