@@ -169,6 +169,11 @@ DeskSearchField::DeskSearchField(const QString& hint, const QString& initial, in
     });
 }
 
+void DeskSearchField::setHint(const QString& hint) {
+    m_edit->setPlaceholderText(hint);
+    m_edit->setAccessibleName(hint);
+}
+
 DeskSearchField::~DeskSearchField() = default;
 
 QString DeskSearchField::text() const {

@@ -57,6 +57,8 @@ public:
     ~DeskSearchField() override;
     QString text() const;
     QLineEdit* lineEdit() const { return m_edit; }
+    // The hint in the empty box, which is also the box's name for assistive technology.
+    void setHint(const QString& hint);
     bool isPending() const;
 
     QSize sizeHint() const override;

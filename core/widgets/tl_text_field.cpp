@@ -338,6 +338,11 @@ void TlSearchField::updateClearName() {
     m_clear->setAccessibleName(m_clear->toolTip());
 }
 
+void TlSearchField::setHint(const QString& hint) {
+    m_edit->setPlaceholderText(hint);
+    m_edit->setAccessibleName(hint);
+}
+
 QString TlSearchField::text() const {
     return m_edit->text();
 }

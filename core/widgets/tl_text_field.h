@@ -90,6 +90,8 @@ public:
     explicit TlSearchField(const QString& hint, QWidget* parent = nullptr);
 
     QString text() const;
+    // The hint in the empty field, which is also the field's name for assistive technology.
+    void setHint(const QString& hint);
     void setAutofocus(bool autofocus) { m_autofocus = autofocus; }
     QLineEdit* lineEdit() const { return m_edit; }
     QWidget* clearButton() const;

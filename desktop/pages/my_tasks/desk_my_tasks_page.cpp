@@ -268,8 +268,7 @@ void DeskMyTasksPage::rebuildFilters() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const MyTasksQuery query = m_watcher->watch(myTasksQueryProvider);
     m_views->setSelected(int(query.view));
-    m_search->lineEdit()->setPlaceholderText(l10n.searchTasksHint());
-    m_search->lineEdit()->setAccessibleName(l10n.searchTasksHint());
+    m_search->setHint(l10n.searchTasksHint());
     if (m_search->text() != query.search && !m_search->lineEdit()->hasFocus() && !m_search->isPending())
         m_search->lineEdit()->setText(query.search);
 

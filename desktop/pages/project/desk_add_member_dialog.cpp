@@ -85,7 +85,7 @@ DeskAddMemberDialog::DeskAddMemberDialog(Container& container, QString projectId
         m_email->lineEdit()->setPlaceholderText(l10n.inviteByEmailHint());
         m_email->lineEdit()->setAccessibleName(l10n.inviteByEmailHint());
         m_invite->setText(l10n.inviteAction());
-        m_search->lineEdit()->setPlaceholderText(l10n.searchMembers());
+        m_search->setHint(l10n.searchMembers());
         m_watcher->rebuild();
     });
 }

@@ -191,7 +191,7 @@ void DeskProjectMembers::rebuild() {
                                                      : mayAddProjectMembers(user, std::nullopt);
     const bool mayRemove = rights->canRemoveMembers;
 
-    m_search->lineEdit()->setPlaceholderText(l10n.searchMembers());
+    m_search->setHint(l10n.searchMembers());
     m_add->setText(l10n.addMemberAction());
     m_add->setVisible(mayAdd);
 

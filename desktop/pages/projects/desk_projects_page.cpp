@@ -424,8 +424,7 @@ void DeskProjectsPage::update(const std::function<ProjectListQuery(const Project
 
 void DeskProjectsPage::rebuildFilters(const ProjectListQuery& query) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_search->lineEdit()->setPlaceholderText(l10n.searchProjectsHint());
-    m_search->lineEdit()->setAccessibleName(l10n.searchProjectsHint());
+    m_search->setHint(l10n.searchProjectsHint());
     if (m_search->text() != query->search && !m_search->lineEdit()->hasFocus() && !m_search->isPending())
         m_search->lineEdit()->setText(query->search);
     m_filter->setSelected(int(query->filter));

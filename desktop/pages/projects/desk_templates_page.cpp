@@ -406,7 +406,7 @@ DeskTemplatesPage::DeskTemplatesPage(Container& container, std::optional<DeskTem
         m_subtitle->setText(t.deskTemplatesSubtitle());
         if (m_tabs) m_tabs->setSelected(int(m_tab));
         // The search field's hint follows the language; its text stays.
-        if (m_searchField) m_searchField->lineEdit()->setPlaceholderText(t.deskSearchTemplates());
+        if (m_searchField) m_searchField->setHint(t.deskSearchTemplates());
         m_watcher->rebuild();
     });
     // The first search field of the tab.

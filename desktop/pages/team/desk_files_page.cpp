@@ -385,7 +385,7 @@ void DeskFilesPage::rebuild() {
         m_uploaderChip->setActive(m_uploader.has_value());
         m_uploaderChip->setChildren(entries);
     }
-    m_search->lineEdit()->setPlaceholderText(l10n.deskFilesSearch());
+    m_search->setHint(l10n.deskFilesSearch());
     m_search->lineEdit()->setAccessibleName(l10n.deskFilesSearch());
     m_primary->setText(links ? l10n.deskFilesAddLink() : l10n.deskFilesUpload());
     m_primary->setLeadingIcon(links ? TlIcons::add : icon::upload);

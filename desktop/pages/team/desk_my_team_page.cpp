@@ -233,7 +233,7 @@ void DeskMyTeamPage::rebuild() {
     m_title->setText(m_forSettings ? l10n.deskTeamMembers() : l10n.deskMyTeam());
     m_title->setAccessibleName(m_title->text());
     m_subtitle->setText(l10n.deskMyTeamSubtitle());
-    m_search->lineEdit()->setPlaceholderText(l10n.deskSearchPeople());
+    m_search->setHint(l10n.deskSearchPeople());
     m_search->lineEdit()->setAccessibleName(l10n.deskSearchPeople());
     m_invite->setText(l10n.deskInviteMember());
     m_invite->setVisible(manager);

@@ -118,7 +118,7 @@ TeamMembersSheet::TeamMembersSheet(Container& container, Pager pager, QWidget* p
     m_area->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_area, 1);
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
-        m_search->lineEdit()->setPlaceholderText(l10n.searchPeople());
+        m_search->setHint(l10n.searchPeople());
         m_search->setAccessibleName(l10n.searchPeople());
         m_subtitle->setText(subtitle());
         m_subtitle->setVisible(!m_subtitle->text().isEmpty());

@@ -281,6 +281,17 @@ TEST_F(KeyboardAccessTest, FieldsTheirToggleTheirErrorAndTheSearch) {
     key(Qt::Key_Escape);
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(changes, QStringList{QString()});
+
+    // A hint given again (another language) is the search boxes' name too.
+    auto* box = add(new DeskSearchField(QString(), QString(), 240));
+    for (const auto& name : {QStringLiteral("Suchen"), QStringLiteral("Kërko")}) {
+        search->setHint(name);
+        box->setHint(name);
+        for (QLineEdit* edit : {search->lineEdit(), box->lineEdit()}) {
+            EXPECT_EQ(edit->placeholderText(), name);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), name);
+        }
+    }
 }
 
 TEST_F(KeyboardAccessTest, SegmentedIsAGroupOfRadioButtons) {

@@ -125,7 +125,7 @@ DependencyPicker::DependencyPicker(Container& container, QString projectId, QStr
     outer->addWidget(m_sheet);
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_sheet->titleLabel()->setText(l10n.addBlocker());
-        m_search->lineEdit()->setPlaceholderText(l10n.searchBlockerHint());
+        m_search->setHint(l10n.searchBlockerHint());
         m_search->setAccessibleName(l10n.searchBlockerHint());
         if (m_watcher) m_watcher->rebuild();
     });

@@ -321,7 +321,7 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
     m_count->hide();
     finish(m_count, [this](const AppLocalizations& l10n, TlSheet& sheet) {
         sheet.titleLabel()->setText(l10n.assigneesLabel());
-        m_search->lineEdit()->setPlaceholderText(l10n.searchMembers());
+        m_search->setHint(l10n.searchMembers());
         m_search->setAccessibleName(l10n.searchMembers());
         m_shownChips.clear();  // their names for assistive technology are in the language too
     });
@@ -415,7 +415,7 @@ TaskLabelsPicker::TaskLabelsPicker(Container& container, TaskDetailKey task, QWi
     m_tags->hide();
     finish(m_tags, [this](const AppLocalizations& l10n, TlSheet& sheet) {
         sheet.titleLabel()->setText(l10n.deskTaskLabels());
-        m_search->lineEdit()->setPlaceholderText(l10n.searchLabels());
+        m_search->setHint(l10n.searchLabels());
         m_search->setAccessibleName(l10n.searchLabels());
     });
 }

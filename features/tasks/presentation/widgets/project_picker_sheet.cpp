@@ -91,7 +91,7 @@ ProjectPickerSheet::ProjectPickerSheet(Container& container, std::optional<QStri
     outer->addWidget(sheet);
     tlBindTexts(this, [this, sheet](const AppLocalizations& l10n) {
         sheet->titleLabel()->setText(l10n.chooseProject());
-        m_search->lineEdit()->setPlaceholderText(l10n.searchProjectsHint());
+        m_search->setHint(l10n.searchProjectsHint());
         m_search->setAccessibleName(l10n.searchProjectsHint());
         m_shown.clear();  // the subtitles are in the language too
         if (m_watcher) m_watcher->rebuild();
