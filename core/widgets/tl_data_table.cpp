@@ -18,6 +18,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_table_parts.h"
 
 namespace tallowen {
@@ -651,9 +652,8 @@ void TlDataTableBase::orderTabStops() {
     parts << shown;
     QWidget* previous = this;
     for (QWidget* part : std::as_const(parts)) {
-        QList<QWidget*> stops;
-        for (QWidget* stop : part->findChildren<QWidget*>())
-            if (stop->focusPolicy() & Qt::TabFocus) stops << stop;
+        QList<QWidget*> stops = tlTabStops(part);
+        stops.removeOne(part);
         // Left to right within a row, whatever order its cells were made in.
         std::stable_sort(stops.begin(), stops.end(), [part](QWidget* a, QWidget* b) {
             return a->mapTo(part, QPoint()).x() < b->mapTo(part, QPoint()).x();

@@ -26,6 +26,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
@@ -436,20 +437,10 @@ void DeskSchedulePage::rebuildHeader() {
 
     // The controls are made after the grid: Tab still reaches them between the head and the grid, in the
     // order they are shown.
-    QWidget* before = m_settingsButton;
-    for (int i = 0; i < wrap->count(); ++i) {
-        QWidget* control = wrap->itemAt(i)->widget();
-        if (!control) continue;
-        QList<QWidget*> stops;
-        for (QWidget* w = control; w == control || control->isAncestorOf(w); w = w->nextInFocusChain()) {
-            if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
-            if (w->nextInFocusChain() == control) break;
-        }
-        for (QWidget* stop : stops) {
-            QWidget::setTabOrder(before, stop);
-            before = stop;
-        }
-    }
+    QList<QWidget*> controls;
+    for (int i = 0; i < wrap->count(); ++i)
+        if (QWidget* control = wrap->itemAt(i)->widget()) controls << control;
+    tlChainTabStops(m_settingsButton, controls);
 }
 
 void DeskSchedulePage::rebuild() {

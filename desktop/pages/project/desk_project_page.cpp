@@ -26,6 +26,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_route.h"
@@ -268,13 +269,6 @@ void DeskProjectPage::rebuild() {
 // body: their controls would come last in the Tab order. They are put back ahead of everything else on the page,
 // in the order they show: the header's, then the tabs.
 void DeskProjectPage::orderTabStops() {
-    QList<QWidget*> header;
-    QList<QWidget*> tabs;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (m_header->isAncestorOf(w)) header.append(w);
-        else if (m_tabRow->isAncestorOf(w)) tabs.append(w);
-    }
     // After the last control that comes before the page (the chain starts at the window: a page first in its
     // window is left alone).
     QWidget* previous = nullptr;
@@ -284,11 +278,7 @@ void DeskProjectPage::orderTabStops() {
             break;
         }
     }
-    if (!previous) return;
-    for (QWidget* w : header + tabs) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    if (previous) tlChainTabStops(previous, {m_header, m_tabRow});
 }
 
 void DeskProjectPage::buildHeader() {

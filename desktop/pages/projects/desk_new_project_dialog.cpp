@@ -31,6 +31,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -505,24 +506,6 @@ void DeskNewProjectDialog::setSearch(const QString& search) {
     m_watcher->rebuild();
 }
 
-namespace {
-
-// The Tab stops of `part` (itself or what it holds), in the order they were made.
-QList<QWidget*> tabStopsOf(QWidget* part) {
-    QList<QWidget*> stops;
-    if (!part) return stops;
-    if (auto* segmented = qobject_cast<DeskSegmented*>(part)) {
-        for (QAbstractButton* segment : segmented->segments()) stops << segment;
-        return stops;
-    }
-    if (part->focusPolicy() & Qt::TabFocus) stops << part;
-    for (QWidget* w : part->findChildren<QWidget*>())
-        if (w->focusPolicy() & Qt::TabFocus) stops << w;
-    return stops;
-}
-
-}  // namespace
-
 void DeskNewProjectDialog::rebuild() {
     // A colour or a template picked by keyboard makes its row anew: the focus stays on the same place.
     QWidget* focused = QApplication::focusWidget();
@@ -530,20 +513,17 @@ void DeskNewProjectDialog::rebuild() {
         QLayoutItem* item = m_chooserBody->layout()->itemAt(0);  // the content shown; what it replaces has left
         return item ? item->widget() : nullptr;
     };
-    const int swatch = focused && m_swatches->isAncestorOf(focused) ? tabStopsOf(m_swatches).indexOf(focused) : -1;
-    const int card = focused && m_chooserBody->isAncestorOf(focused) ? tabStopsOf(chooserContent()).indexOf(focused) : -1;
+    const int swatch = focused && m_swatches->isAncestorOf(focused) ? tlTabStops(m_swatches).indexOf(focused) : -1;
+    const int card = focused && m_chooserBody->isAncestorOf(focused) ? tlTabStops(chooserContent()).indexOf(focused) : -1;
     rebuildForm();
     rebuildChooser();
 
     // Tab goes through the form, then the chooser, then Cancel and Create, as they read.
-    QList<QWidget*> order;
-    for (QWidget* part : QList<QWidget*>{m_name, m_type, m_swatches, m_customiseRow, m_importCsv, m_importTools, m_list,
-                                         m_search, chooserContent(), m_cancel, m_create})
-        order << tabStopsOf(part);
-    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    tlChainTabStops(nullptr, {m_name, m_type, m_swatches, m_customiseRow, m_importCsv, m_importTools, m_list, m_search,
+                              chooserContent(), m_cancel, m_create});
 
-    const QList<QWidget*> swatches = tabStopsOf(m_swatches);
-    const QList<QWidget*> cards = tabStopsOf(chooserContent());
+    const QList<QWidget*> swatches = tlTabStops(m_swatches);
+    const QList<QWidget*> cards = tlTabStops(chooserContent());
     if (swatch >= 0 && swatch < swatches.size()) swatches[swatch]->setFocus(Qt::OtherFocusReason);
     if (card >= 0 && card < cards.size()) cards[card]->setFocus(Qt::OtherFocusReason);
 }

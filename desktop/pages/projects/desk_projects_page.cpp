@@ -32,6 +32,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
@@ -398,19 +399,8 @@ void DeskProjectsPage::makeSegments() {
 
     // The segments are made after the table and the pager (and made anew on a change of language): Tab goes
     // through the bar in the order it shows, right after Create.
-    QWidget* previous = m_create;
-    for (QWidget* w : QList<QWidget*>{m_filter, m_search, m_statuses, m_categories, m_priorities, m_clients, m_clear,
-                                      m_columns, m_groupBy, m_view}) {
-        QList<QWidget*> stops;
-        if (auto* segmented = qobject_cast<DeskSegmented*>(w))
-            for (QAbstractButton* segment : segmented->segments()) stops << segment;
-        else
-            stops << (w->focusProxy() ? w->focusProxy() : w);
-        for (QWidget* stop : std::as_const(stops)) {
-            QWidget::setTabOrder(previous, stop);
-            previous = stop;
-        }
-    }
+    tlChainTabStops(m_create, {m_filter, m_search, m_statuses, m_categories, m_priorities, m_clients, m_clear, m_columns,
+                               m_groupBy, m_view});
 }
 
 bool DeskProjectsPage::isManager() const {

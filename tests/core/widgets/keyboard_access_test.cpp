@@ -1,6 +1,7 @@
 // Every interactive control of the kit driven by keys and read through QAccessible: Tab reaches it
 // in reading order and moves on, Space, Return and the keypad's Enter activate it, it has a role, a
 // name and its state, and a change of state is announced.
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_table_parts.h"
 #include "core/widgets/tl_text_field.h"
 #include "tests/core/widgets/kit_fixture.h"
@@ -291,6 +293,31 @@ TEST_F(KeyboardAccessTest, FieldsTheirToggleTheirErrorAndTheSearch) {
             EXPECT_EQ(edit->placeholderText(), name);
             EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), name);
         }
+    }
+}
+
+// Parts made after their neighbours are put back in reading order: the order of their layouts, a control with a
+// focus proxy by its proxy, and another window left out.
+TEST_F(KeyboardAccessTest, TabStopsFollowTheLayoutsNotTheOrderOfMaking) {
+    auto* part = add(new QWidget);
+    auto* row = new QHBoxLayout(part);
+    auto* second = new TlButton("Second");
+    auto* first = new TlButton("First");  // made second, shown first
+    auto* search = new DeskSearchField("Search", QString(), 200);
+    row->addWidget(first);
+    row->addWidget(search);
+    row->addWidget(second);
+    auto* stray = new QWidget(part, Qt::Window);
+    stray->setFocusPolicy(Qt::StrongFocus);
+    auto* before = add(new TlButton("Before"));
+    show();
+    EXPECT_EQ(tlTabStops(part), (QList<QWidget*>{first, search->lineEdit(), second}));
+    EXPECT_EQ(tlChainTabStops(before, {part}), second);
+    before->setFocus(Qt::TabFocusReason);
+    for (QWidget* expected : {static_cast<QWidget*>(first), static_cast<QWidget*>(search->lineEdit()),
+                              static_cast<QWidget*>(second)}) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), expected);
     }
 }
 

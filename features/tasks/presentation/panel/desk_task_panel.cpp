@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
-#include <QSet>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -25,6 +24,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_scroll_row.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "features/docs/data/docs_api.h"
@@ -182,44 +182,6 @@ public:
         content->setAutoFillBackground(false);
     }
 };
-
-
-// The panel's sections are made and remade as their data comes, and a new widget joins the end of the
-// window's Tab chain. These put the panel's controls back in the order of its layouts: header, title,
-// tabs, body, composer.
-void collectTabStops(QWidget* widget, QList<QWidget*>& out, QSet<QWidget*>& seen);
-
-void collectLayoutTabStops(QLayout* layout, QList<QWidget*>& out, QSet<QWidget*>& seen) {
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* w = item->widget()) collectTabStops(w, out, seen);
-        else if (QLayout* inner = item->layout()) collectLayoutTabStops(inner, out, seen);
-    }
-}
-
-void collectTabStops(QWidget* widget, QList<QWidget*>& out, QSet<QWidget*>& seen) {
-    if (widget->isWindow() || seen.contains(widget)) return;
-    seen.insert(widget);
-    if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) out.append(widget);
-    if (QLayout* layout = widget->layout()) collectLayoutTabStops(layout, out, seen);
-    for (QObject* child : widget->children()) {
-        if (auto* w = qobject_cast<QWidget*>(child)) collectTabStops(w, out, seen);
-    }
-}
-
-void orderTabChain(QWidget* root) {
-    QList<QWidget*> stops;
-    QSet<QWidget*> seen{root};
-    if (QLayout* layout = root->layout()) collectLayoutTabStops(layout, stops, seen);
-    for (QObject* child : root->children()) {
-        if (auto* w = qobject_cast<QWidget*>(child)) collectTabStops(w, stops, seen);
-    }
-    QWidget* previous = root;
-    for (QWidget* stop : std::as_const(stops)) {
-        QWidget::setTabOrder(previous, stop);
-        previous = stop;
-    }
-}
 
 }  // namespace
 
@@ -406,7 +368,9 @@ void DeskTaskPanel::rebuild() {
     refreshCounts(task);
     buildBody(task);
     if (m_fields) m_fields->setTask(task, m_canEdit);
-    orderTabChain(this);
+    // Sections are made and remade as their data comes, and a new widget joins the end of the window's Tab
+    // chain: the panel's controls go back in the order of its layouts (header, title, tabs, body, composer).
+    tlChainTabStops(this, {this});
 }
 
 void DeskTaskPanel::buildFrame(const TaskDetail& detail) {
@@ -572,7 +536,7 @@ void DeskTaskPanel::buildBody(const TaskDetail& detail) {
 }
 
 bool DeskTaskPanel::focusNextPrevChild(bool next) {
-    orderTabChain(this);
+    tlChainTabStops(this, {this});
     return QWidget::focusNextPrevChild(next);
 }
 
