@@ -38,6 +38,10 @@ constexpr TlIcon groupAdd{0xe7f0}, personAdd{0xe7fe}, stop{0xe047};
 }  // namespace icon
 
 const TlTextStyle kHintStyle{13, 400, 1.3, 0, {}, false};
+// The search box is 300 px wide where the bar has room; on a narrow window it gives way first, down to
+// 200 px (its hint ends in an ellipsis), before the breadcrumb shortens to its ellipses.
+constexpr int kSearchWidth = 300;
+constexpr int kSearchLeast = 200;
 
 QString clockText(const QDateTime& start, const QDateTime& now) {
     qint64 seconds = start.isValid() ? start.secsTo(now) : 0;
@@ -53,7 +57,7 @@ class SearchBox : public TlButtonBase {
 public:
     explicit SearchBox(QWidget* parent) : TlButtonBase(1.0, parent) {
         setFocusPolicy(Qt::StrongFocus);
-        setFixedSize(300, 34);
+        setFixedSize(kSearchWidth, 34);
         m_key = new DeskKey(deskShortcutLabel(tlCatalogue(parent), deskShortcut(Qt::Key_K)), this);
         m_key->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -346,7 +350,9 @@ DeskToolbar::DeskToolbar(Container& container, QWidget* parent) : QWidget(parent
     m_slash = m_crumbs->slash();
     m_second = m_crumbs->second();
     row->addWidget(m_crumbs);
-    row->addWidget(new DeskDragArea, 1);
+    auto* middleDrag = new DeskDragArea;
+    middleDrag->setMinimumWidth(12);  // the last crumb never touches the search box
+    row->addWidget(middleDrag, 1);
 
     auto* search = new SearchBox(this);
     m_search = search;
@@ -484,7 +490,22 @@ void DeskToolbar::rebuild() {
 
 void DeskToolbar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitSearch();
     placeBadge();
+}
+
+bool DeskToolbar::event(QEvent* event) {
+    // A part that came, went or changed its width (a crumb, the timer pill, the what's-new pill) asks the
+    // row for a new layout: the search box's share is worked out again first.
+    if (event->type() == QEvent::LayoutRequest) fitSearch();
+    return QWidget::event(event);
+}
+
+void DeskToolbar::fitSearch() {
+    // What the row needs with the breadcrumb whole and the search box at its present width.
+    const int others = layout()->sizeHint().width() - m_search->maximumWidth();
+    const int fitted = qBound(kSearchLeast, width() - others, kSearchWidth);
+    if (fitted != m_search->maximumWidth()) m_search->setFixedWidth(fitted);
 }
 
 void DeskToolbar::placeBadge() {

@@ -97,9 +97,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void rebuild();
+    void fitSearch();
     void runEntry(DeskNewEntry entry);
     void placeBadge();
 

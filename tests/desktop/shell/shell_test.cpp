@@ -406,8 +406,12 @@ protected:
                                   static_cast<QWidget*>(toolbar->bell())}) {
                 if (part->isVisible()) EXPECT_GE(part->width(), part->sizeHint().width());
             }
-            EXPECT_EQ(toolbar->searchField()->width(), 300);
-            // The breadcrumb gives way first: the area, then the project's name; never below its least width.
+            // The search box gives way first, from 300 down to 200 px; the crumbs only once it has.
+            const int search = toolbar->searchField()->width();
+            EXPECT_GE(search, 200);
+            EXPECT_LE(search, 300);
+            if (search > 200) EXPECT_FALSE(crumbs->areaCut() || crumbs->secondCut());
+            // Then the breadcrumb: the area, then the project's name; never below its least width.
             EXPECT_GE(crumbs->width(), crumbs->minimumSizeHint().width());
             EXPECT_FALSE(crumbs->secondCut() && !crumbs->areaCut());
             if (crumbs->areaCut() || crumbs->secondCut()) EXPECT_EQ(crumbs->toolTip(), crumbs->accessibleName());
@@ -456,6 +460,29 @@ TEST_F(ToolbarRoomTest, BreadcrumbGivesWayBeforeButtonsInEnglish) {
 
 TEST_F(ToolbarRoomTest, BreadcrumbGivesWayBeforeButtonsInGerman) {
     compare("de", "Neu");
+}
+
+// On a narrow window, in German and with a timer running, a page's two crumbs stay whole: the search box
+// gave up the room they need.
+TEST_F(ToolbarRoomTest, ThePagesCrumbsStayWholeOnANarrowWindow) {
+    locale = "de";
+    clock.setNow(QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC));
+    std::vector<Override> overrides;
+    overrides.push_back(clockProvider.overrideWithValue(&clock));
+    overrides.push_back(deskRunningTimersProvider.overrideWithValue(QList<DeskRunningTimer>{
+        {"t1", "Write brief", QString("p1"), "Apollo", clock.now().addSecs(-25 * 60)}}));
+    start(ownerUser(), std::move(overrides));
+    go("/projects/all-projects");
+    DeskToolbar* toolbar = shell()->toolbar();
+    root->resize(1000, 700);
+    settle();
+    ASSERT_TRUE(toolbar->secondCrumb());
+    EXPECT_FALSE(toolbar->breadcrumb()->areaCut());
+    EXPECT_FALSE(toolbar->breadcrumb()->secondCut());
+    EXPECT_LT(toolbar->searchField()->width(), 300);
+    root->resize(1600, 900);
+    settle();
+    EXPECT_EQ(toolbar->searchField()->width(), 300);
 }
 
 TEST_F(ToolbarRoomTest, TimerPillReadsTheScopesClockPastADay) {
