@@ -196,6 +196,23 @@ TEST(CatalogueTest, EveryKeyResolvesInEveryLanguage) {
     }
 }
 
+// German addresses the user as "du". A capitalised "Sie"/"Ihr..." inside a sentence is the formal address; at
+// the start of a sentence it may also mean "they"/"their", so only the inner ones are caught. The invoice
+// footer is written to the client on the invoice itself and keeps the formal business tone.
+TEST(CatalogueTexts, GermanAddressesTheUserInformally) {
+    const QRegularExpression formal(
+        QStringLiteral("(?<![.!?:\u2026] )(?<!^)\\b(Sie|Ihnen|Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres)\\b"));
+    const QStringList invoiceTexts = {QStringLiteral("deskCpvDefaultFooter"),
+                                      QStringLiteral("deskCpsInvoiceFooterHint")};
+    const auto l10n = catalogue("de");
+    for (int i = 0; i < l10n_probe::kProbeCount; ++i) {
+        const l10n_probe::Probe& probe = l10n_probe::kProbes[i];
+        if (invoiceTexts.contains(QString::fromLatin1(probe.key))) continue;
+        const QString text = probe.call(*l10n);
+        EXPECT_FALSE(text.contains(formal)) << probe.key << ": " << text.toStdString();
+    }
+}
+
 // Texts of the Linux desktop: no Mac, Finder or Command key; counted plurals as the screens show them.
 TEST(CatalogueTexts, DesktopWordingAndCountedForms) {
     for (const char* language : kLanguages) {
