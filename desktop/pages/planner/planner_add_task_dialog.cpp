@@ -46,11 +46,29 @@ TlLabel* addTaskCaption(const QString& text) {
     return label;
 }
 
-void addTaskClear(QVBoxLayout* list) {
-    while (QLayoutItem* item = list->takeAt(0)) {
-        delete item->widget();
+// Empties a list and gives the place of the entry that had the keyboard, or -1. The entries go later: the
+// one pressed is still reporting its click while the list is made again.
+int addTaskClear(QVBoxLayout* list) {
+    const QWidget* focus = list->parentWidget() ? list->parentWidget()->window()->focusWidget() : nullptr;
+    int focused = -1;
+    for (int i = 0; QLayoutItem* item = list->takeAt(0); ++i) {
+        if (QWidget* w = item->widget()) {
+            if (w == focus) focused = i;
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
+    return focused;
+}
+
+// Gives the keyboard back to the entry at the place where it was before the list was made again.
+void addTaskRefocus(QVBoxLayout* list, int at) {
+    if (at < 0 || at >= list->count()) return;
+    QWidget* entry = list->itemAt(at)->widget();
+    if (!entry || !entry->isEnabled() || !(entry->focusPolicy() & Qt::TabFocus)) return;
+    entry->show();  // the layout would show it a moment later; a hidden widget takes no focus
+    entry->setFocus(Qt::OtherFocusReason);
 }
 
 QScrollArea* addTaskScroll(QVBoxLayout*& list) {
@@ -271,7 +289,7 @@ void PlannerAddTaskDialog::rebuildMembers() {
             if (search.isEmpty() || m.name.toLower().contains(search) || m.email.toLower().contains(search)) shown.append(m);
         }
     }
-    addTaskClear(m_memberList);
+    const int focused = addTaskClear(m_memberList);
     for (const PlannerMember& m : shown) {
         const bool checked = m_assignees.contains(m.id);
         auto* item = new TlPopoverItem(checked ? kAddTaskChecked : kAddTaskUnchecked, m.name,
@@ -281,6 +299,7 @@ void PlannerAddTaskDialog::rebuildMembers() {
         m_memberList->addWidget(item);
     }
     m_memberList->addStretch(1);
+    addTaskRefocus(m_memberList, focused);
 }
 
 void PlannerAddTaskDialog::rebuildTasks() {
@@ -289,7 +308,7 @@ void PlannerAddTaskDialog::rebuildTasks() {
     m_pickFirst->setVisible(!m_projectId);
     m_taskSearch->setVisible(m_projectId.has_value());
     m_taskScroll->setVisible(m_projectId.has_value());
-    addTaskClear(m_taskList);
+    const int focused = addTaskClear(m_taskList);
     if (!m_projectId || !m_fromUnassigned) return;
     const AsyncValue<QList<TaskItem>> loaded = m_container.read(plannerUnassignedProvider(*m_projectId));
     const QString search = m_taskSearch->text().trimmed().toLower();
@@ -313,6 +332,7 @@ void PlannerAddTaskDialog::rebuildTasks() {
         m_taskList->addWidget(none);
     }
     m_taskList->addStretch(1);
+    addTaskRefocus(m_taskList, focused);
 }
 
 void PlannerAddTaskDialog::submit() {

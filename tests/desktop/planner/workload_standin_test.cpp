@@ -15,6 +15,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/planner/desk_planner_workload_page.h"
 #include "desktop/pages/planner/planner_add_task_dialog.h"
@@ -262,6 +263,61 @@ TEST_F(WorkloadStandin, TheKeyboardKeepsItsPlaceWhenTheControlsChangeTheTable) {
     QTest::keyClick(today, Qt::Key_Space);
     session->settle();
     EXPECT_EQ(page->columns().first().dates.first(), thisWeek);
+}
+
+TEST_F(WorkloadStandin, AssigneesAndTasksArePickedByKeyboardWhichStaysOnTheEntry) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskPlannerWorkloadPage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ASSERT_FALSE(page->rows().isEmpty());
+    auto* dialog = openDialog(*session, page);
+    ASSERT_NE(dialog, nullptr);
+    const auto projects = session->container().read(plannerProjectsProvider);
+    ASSERT_TRUE(projects.hasValue() && !projects.value().isEmpty());
+    const auto members = session->container().read(plannerMembersProvider);
+    ASSERT_TRUE(members.hasValue());
+    QSet<QString> memberNames;
+    for (const PlannerMember& m : members.value()) memberNames.insert(m.name);
+    // The visible entries of the members' list, or of the tasks' list.
+    const auto entriesOf = [&](bool ofMembers) {
+        QList<TlPopoverItem*> entries;
+        for (TlPopoverItem* item : dialog->findChildren<TlPopoverItem*>())
+            if (item->isVisible() && memberNames.contains(item->label()) == ofMembers) entries.append(item);
+        return entries;
+    };
+    // The second entry pressed with Space: the list is made again, and the keyboard stays on that entry.
+    const auto pressSecondEntry = [&](bool ofMembers) {
+        SCOPED_TRACE(ofMembers ? "members" : "tasks");
+        const QList<TlPopoverItem*> entries = entriesOf(ofMembers);
+        if (entries.size() < 2) return false;
+        TlPopoverItem* entry = entries[1];
+        const QString label = entry->label();
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Space);
+        session->settle();
+        auto* focus = qobject_cast<TlPopoverItem*>(session->window()->focusWidget());
+        EXPECT_NE(focus, nullptr);
+        if (focus) EXPECT_EQ(focus->label(), label);
+        return true;
+    };
+    const QList<QString> before = dialog->assignees();
+    ASSERT_TRUE(pressSecondEntry(true));
+    EXPECT_EQ(dialog->assignees().size(), before.size() + 1);
+
+    dialog->setFromUnassigned(true);
+    bool picked = false;
+    for (const TimelineProject& p : projects.value()) {
+        dialog->selectProject(p.id);
+        session->settle();
+        if (entriesOf(false).size() >= 2) {
+            picked = pressSecondEntry(false);
+            break;
+        }
+    }
+    EXPECT_TRUE(picked) << "a demo project has two unassigned tasks";
+    if (auto* route = TlOverlayRoute::of(dialog)) route->close();
+    session->settle();
 }
 
 }  // namespace
