@@ -184,6 +184,7 @@ TEST_F(TimelineStandin, TabReachesTheControlsInReadingOrderBeforeTheRows) {
     ASSERT_NE(page->chart(), nullptr);
     expectControlsInReadingOrder(page);
     EXPECT_EQ(session->window()->focusWidget(), range);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeline-range-light-de.png"))));
     const QList<QWidget*> stops = tabStops(page);
     const qsizetype at = stops.indexOf(range);
     ASSERT_GE(at, 0);
@@ -198,6 +199,12 @@ TEST_F(TimelineStandin, TabReachesTheControlsInReadingOrderBeforeTheRows) {
     EXPECT_FALSE(page->range());
     EXPECT_FALSE(clear->isVisible());
     EXPECT_EQ(session->window()->focusWidget(), range);
+    // A filter that leaves nothing: the empty state in place of the chart.
+    page->setSelections({.projects = {QStringLiteral("none")}});
+    session->settle();
+    EXPECT_EQ(page->chart(), nullptr);
+    EXPECT_NE(page->stateView(), nullptr);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeline-empty-light-de.png"))));
 }
 
 }  // namespace
