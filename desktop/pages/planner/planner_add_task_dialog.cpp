@@ -21,6 +21,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/auth_controller.h"
@@ -62,6 +63,12 @@ int addTaskClear(QVBoxLayout* list) {
     return focused;
 }
 
+// Puts a list made again back in the Tab order, right after its search box (new entries join the end).
+void addTaskChain(QWidget* search, QVBoxLayout* list) {
+    const QList<QWidget*> stops = tlTabStops(search);
+    if (!stops.isEmpty() && list->parentWidget()) tlChainTabStops(stops.last(), {list->parentWidget()});
+}
+
 // Gives the keyboard back to the entry at the place where it was before the list was made again.
 void addTaskRefocus(QVBoxLayout* list, int at) {
     if (at < 0 || at >= list->count()) return;
@@ -74,6 +81,8 @@ void addTaskRefocus(QVBoxLayout* list, int at) {
 QScrollArea* addTaskScroll(QVBoxLayout*& list) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own: Tab goes to its entries, which it scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(kAddTaskListHeight);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -299,6 +308,7 @@ void PlannerAddTaskDialog::rebuildMembers() {
         m_memberList->addWidget(item);
     }
     m_memberList->addStretch(1);
+    addTaskChain(m_memberSearch, m_memberList);
     addTaskRefocus(m_memberList, focused);
 }
 
@@ -332,6 +342,7 @@ void PlannerAddTaskDialog::rebuildTasks() {
         m_taskList->addWidget(none);
     }
     m_taskList->addStretch(1);
+    addTaskChain(m_taskSearch, m_taskList);
     addTaskRefocus(m_taskList, focused);
 }
 

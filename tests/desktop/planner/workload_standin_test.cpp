@@ -275,6 +275,26 @@ TEST_F(WorkloadStandin, AssigneesAndTasksArePickedByKeyboardWhichStaysOnTheEntry
     ASSERT_NE(dialog, nullptr);
     const auto projects = session->container().read(plannerProjectsProvider);
     ASSERT_TRUE(projects.hasValue() && !projects.value().isEmpty());
+    // Tab walks the form top to bottom, left to right (the member list before the buttons under it).
+    TlOverlayRoute* route = TlOverlayRoute::of(dialog);
+    ASSERT_NE(route, nullptr);
+    {
+        const QList<QWidget*> stops = tabStops(route);
+        ASSERT_GT(stops.size(), 4);
+        QWidget* previous = nullptr;
+        for (QWidget* stop : stops) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
+            EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << stop->metaObject()->className();
+            const QPoint here = stop->mapTo(route, QPoint(0, 0));
+            if (previous) {
+                const QPoint there = previous->mapTo(route, QPoint(0, 0));
+                EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
+                    << stop->metaObject()->className() << " " << stop->accessibleName().toStdString() << " after "
+                    << previous->metaObject()->className() << " " << previous->accessibleName().toStdString();
+            }
+            previous = stop;
+        }
+    }
     const auto members = session->container().read(plannerMembersProvider);
     ASSERT_TRUE(members.hasValue());
     QSet<QString> memberNames;
