@@ -37,6 +37,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
@@ -562,6 +563,17 @@ QString DeskPlannerWorkloadPage::periodText() const {
 void DeskPlannerWorkloadPage::rebuildControls() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* wrap = static_cast<TlWrapLayout*>(m_controls->layout());
+    // The controls are made anew; the keyboard goes back to the same place among them (the segment or
+    // button just pressed) instead of being lost with the old ones.
+    int focusedControl = -1;
+    qsizetype focusedStop = 0;
+    QWidget* focus = window()->focusWidget();
+    for (int i = 0; focus && i < wrap->count(); ++i) {
+        QWidget* control = wrap->itemAt(i)->widget();
+        if (!control || (control != focus && !control->isAncestorOf(focus))) continue;
+        focusedControl = i;
+        focusedStop = std::max<qsizetype>(0, tlTabStops(control).indexOf(focus));
+    }
     while (QLayoutItem* item = wrap->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -596,7 +608,8 @@ void DeskPlannerWorkloadPage::rebuildControls() {
     auto* todayButton = new TlButton(l10n.today(), TlButtonVariant::secondary);
     todayButton->setCompact(true);
     todayButton->setMinimumButtonHeight(32);
-    connect(todayButton, &TlButton::clicked, this, [this] { setRange(m_range); });
+    // Only the period moves: the controls stay (the button is not remade while it reports its click).
+    connect(todayButton, &TlButton::clicked, this, [this] { setAnchor(workloadAnchorFor(m_range, today())); });
     wrap->addWidget(todayButton);
     auto* next = new TlIconButton(TlIcons::chevronRight, l10n.deskNext(), 32);
     connect(next, &TlIconButton::clicked, this, [this] { shift(1); });
@@ -626,6 +639,10 @@ void DeskPlannerWorkloadPage::rebuildControls() {
                                             {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
         connect(levels, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setLevelFilter(s); });
         wrap->addWidget(levels);
+    }
+    if (focusedControl >= 0 && focusedControl < wrap->count()) {
+        const QList<QWidget*> stops = tlTabStops(wrap->itemAt(focusedControl)->widget());
+        if (!stops.isEmpty()) stops.value(focusedStop, stops.first())->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -42,6 +42,7 @@ class DeskPlannerWorkloadPage;
 // One period of one row: the tile of its tasks (a click or Space opens its menu; Return plans a task where
 // that is offered) and, with a first date, a drop target for task chips.
 class WorkloadCell : public QWidget {
+    Q_OBJECT
 public:
     struct Config {
         QList<WorkloadEntry> entries;

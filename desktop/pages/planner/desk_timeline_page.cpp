@@ -240,7 +240,7 @@ void DeskTimelinePage::setZoom(DeskTimeZoom zoom) {
 void DeskTimelinePage::setRange(const std::optional<std::pair<QDate, QDate>>& range) {
     m_range = range;
     m_scrolledToToday = false;
-    rebuildHeader();
+    showRange();
     if (m_watcher) m_watcher->rebuild();
 }
 
@@ -387,28 +387,37 @@ void DeskTimelinePage::rebuildHeader() {
     wrap->addWidget(m_priorities);
     m_categories = filter(l10n.deskColCategory(), &TimelineSelections::categories);
     wrap->addWidget(m_categories);
-    if (m_range) {
-        const QLocale locale = timelineLocale(this);
-        m_rangeButton = new TlButton(formatDateSkeleton(m_range->first, "MMMd", locale) + QStringLiteral(" – ") +
-                                         formatDateSkeleton(m_range->second, "yMMMd", locale),
-                                     TlButtonVariant::secondary);
-    } else {
-        m_rangeButton = new TlButton(l10n.deskTlDateRange(), TlButtonVariant::outline);
-    }
+    m_rangeButton = new TlButton(QString(), TlButtonVariant::outline);
     m_rangeButton->setCompact(true);
     m_rangeButton->setMinimumButtonHeight(32);
     m_rangeButton->setLeadingIcon(kTimelineDateRange);
     connect(m_rangeButton, &TlButton::clicked, this, [this] { pickDates(); });
     wrap->addWidget(m_rangeButton);
-    m_clearRange = nullptr;
-    if (m_range) {
-        m_clearRange = new TlIconButton(TlIcons::close, l10n.clear(), 32);
-        m_clearRange->setIconSize(18);
-        connect(m_clearRange, &TlIconButton::clicked, this, [this] { setRange(std::nullopt); });
-        wrap->addWidget(m_clearRange);
-    }
+    m_clearRange = new TlIconButton(TlIcons::close, l10n.clear(), 32);
+    m_clearRange->setIconSize(18);
+    connect(m_clearRange, &TlIconButton::clicked, this, [this] { setRange(std::nullopt); });
+    wrap->addWidget(m_clearRange);
+    showRange();
     m_clients = filter(l10n.deskColClient(), &TimelineSelections::clients);
     wrap->addWidget(m_clients);
+}
+
+// The range control changes in place, so the keyboard stays on it when a range is picked or cleared.
+void DeskTimelinePage::showRange() {
+    if (!m_rangeButton) return;
+    if (m_range) {
+        const QLocale locale = timelineLocale(this);
+        m_rangeButton->setText(formatDateSkeleton(m_range->first, "MMMd", locale) + QStringLiteral(" – ") +
+                               formatDateSkeleton(m_range->second, "yMMMd", locale));
+        m_rangeButton->setVariant(TlButtonVariant::secondary);
+    } else {
+        m_rangeButton->setText(tlCatalogue(this).deskTlDateRange());
+        m_rangeButton->setVariant(TlButtonVariant::outline);
+    }
+    const QWidget* focus = QWidget::window()->focusWidget();
+    if (!m_range && focus && (focus == m_clearRange || m_clearRange->isAncestorOf(focus)))
+        m_rangeButton->setFocus(Qt::OtherFocusReason);
+    m_clearRange->setVisible(m_range.has_value());
 }
 
 void DeskTimelinePage::rebuild() {

@@ -60,6 +60,7 @@ private:
     class Rows;
     void rebuild();
     void rebuildHeader();
+    void showRange();
     void pickDates();
     void toToday();
     void setStateView(QWidget* view);

@@ -21,6 +21,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/auth_controller.h"
@@ -46,16 +47,42 @@ TlLabel* addTaskCaption(const QString& text) {
     return label;
 }
 
-void addTaskClear(QVBoxLayout* list) {
-    while (QLayoutItem* item = list->takeAt(0)) {
-        delete item->widget();
+// Empties a list and gives the place of the entry that had the keyboard, or -1. The entries go later: the
+// one pressed is still reporting its click while the list is made again.
+int addTaskClear(QVBoxLayout* list) {
+    const QWidget* focus = list->parentWidget() ? list->parentWidget()->window()->focusWidget() : nullptr;
+    int focused = -1;
+    for (int i = 0; QLayoutItem* item = list->takeAt(0); ++i) {
+        if (QWidget* w = item->widget()) {
+            if (w == focus) focused = i;
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
+    return focused;
+}
+
+// Puts a list made again back in the Tab order, right after its search box (new entries join the end).
+void addTaskChain(QWidget* search, QVBoxLayout* list) {
+    const QList<QWidget*> stops = tlTabStops(search);
+    if (!stops.isEmpty() && list->parentWidget()) tlChainTabStops(stops.last(), {list->parentWidget()});
+}
+
+// Gives the keyboard back to the entry at the place where it was before the list was made again.
+void addTaskRefocus(QVBoxLayout* list, int at) {
+    if (at < 0 || at >= list->count()) return;
+    QWidget* entry = list->itemAt(at)->widget();
+    if (!entry || !entry->isEnabled() || !(entry->focusPolicy() & Qt::TabFocus)) return;
+    entry->show();  // the layout would show it a moment later; a hidden widget takes no focus
+    entry->setFocus(Qt::OtherFocusReason);
 }
 
 QScrollArea* addTaskScroll(QVBoxLayout*& list) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own: Tab goes to its entries, which it scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(kAddTaskListHeight);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -271,7 +298,7 @@ void PlannerAddTaskDialog::rebuildMembers() {
             if (search.isEmpty() || m.name.toLower().contains(search) || m.email.toLower().contains(search)) shown.append(m);
         }
     }
-    addTaskClear(m_memberList);
+    const int focused = addTaskClear(m_memberList);
     for (const PlannerMember& m : shown) {
         const bool checked = m_assignees.contains(m.id);
         auto* item = new TlPopoverItem(checked ? kAddTaskChecked : kAddTaskUnchecked, m.name,
@@ -281,6 +308,8 @@ void PlannerAddTaskDialog::rebuildMembers() {
         m_memberList->addWidget(item);
     }
     m_memberList->addStretch(1);
+    addTaskChain(m_memberSearch, m_memberList);
+    addTaskRefocus(m_memberList, focused);
 }
 
 void PlannerAddTaskDialog::rebuildTasks() {
@@ -289,7 +318,7 @@ void PlannerAddTaskDialog::rebuildTasks() {
     m_pickFirst->setVisible(!m_projectId);
     m_taskSearch->setVisible(m_projectId.has_value());
     m_taskScroll->setVisible(m_projectId.has_value());
-    addTaskClear(m_taskList);
+    const int focused = addTaskClear(m_taskList);
     if (!m_projectId || !m_fromUnassigned) return;
     const AsyncValue<QList<TaskItem>> loaded = m_container.read(plannerUnassignedProvider(*m_projectId));
     const QString search = m_taskSearch->text().trimmed().toLower();
@@ -313,6 +342,8 @@ void PlannerAddTaskDialog::rebuildTasks() {
         m_taskList->addWidget(none);
     }
     m_taskList->addStretch(1);
+    addTaskChain(m_taskSearch, m_taskList);
+    addTaskRefocus(m_taskList, focused);
 }
 
 void PlannerAddTaskDialog::submit() {

@@ -198,7 +198,8 @@ void TimelineProjectFace::paintEvent(QPaintEvent*) {
         font.setWeight(QFont::Bold);
         p.setFont(font);
         p.setPen(c.text);
-        p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
+        p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(font).elidedText(label, Qt::ElideRight, width() - 16));
     }
 }
 

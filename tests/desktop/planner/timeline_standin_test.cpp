@@ -2,13 +2,18 @@
 // undated one (rendered to PNG), a bar drag that saves and reloads, and one that fails and springs back.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include "core/widgets/desk_drag_bar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_tab_order.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/planner/desk_time_chart.h"
 #include "desktop/pages/planner/desk_timeline_page.h"
 #include "desktop/pages/planner/timeline_charts.h"
+#include "l10n/gen/app_localizations.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -27,6 +32,49 @@ protected:
             if (bar->config().height == 26) return bar;
         }
         return nullptr;
+    }
+
+    // The page's Tab stops in the order Tab visits them.
+    static QList<QWidget*> tabStops(DeskTimelinePage* page) {
+        QList<QWidget*> stops;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
+        return stops;
+    }
+    // The controls over the chart come in reading order, each named, and all before the first row.
+    static void expectControlsInReadingOrder(DeskTimelinePage* page) {
+        const QList<QWidget*> stops = tabStops(page);
+        const qsizetype row = stops.indexOf(page->chart()->nameOf(0));
+        ASSERT_GE(row, 0);
+        const QList<QWidget*> controls{page->zoomSwitch(), page->rangeButton()};
+        for (QWidget* control : controls) {
+            const QList<QWidget*> own = tlTabStops(control);
+            ASSERT_FALSE(own.isEmpty()) << control->metaObject()->className();
+            for (QWidget* stop : own) {
+                const qsizetype at = stops.indexOf(stop);
+                EXPECT_GE(at, 0) << control->metaObject()->className();
+                EXPECT_LT(at, row) << control->metaObject()->className() << " comes before the rows";
+            }
+        }
+        for (DeskMultiFilter* filter : page->findChildren<DeskMultiFilter*>()) {
+            const qsizetype at = stops.indexOf(filter);
+            EXPECT_GE(at, 0);
+            EXPECT_LT(at, row) << "a filter comes before the rows";
+        }
+        QWidget* previous = nullptr;
+        for (qsizetype i = 0; i <= row; ++i) {
+            QWidget* stop = stops[i];
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
+            EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stop->metaObject()->className();
+            if (i == row) break;
+            const QPoint here = stop->mapTo(page, QPoint(0, 0));
+            if (previous) {
+                const QPoint there = previous->mapTo(page, QPoint(0, 0));
+                EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
+                    << i << ": " << stop->metaObject()->className();
+            }
+            previous = stop;
+        }
     }
 };
 
@@ -116,6 +164,47 @@ TEST_F(TimelineStandin, RowsMoveTheFocusByKeyboard) {
     QTest::keyClick(page->chart()->nameOf(1), Qt::Key_Space);
     session->settle();
     EXPECT_GT(page->chart()->rowCount(), rows);
+}
+
+TEST_F(TimelineStandin, TabReachesTheControlsInReadingOrderBeforeTheRows) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("de"));
+    auto* page = session->window()->findChild<DeskTimelinePage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->chart(), nullptr);
+    expectControlsInReadingOrder(page);
+    // Picking a range and clearing it keeps the keyboard on the range control.
+    QWidget* range = tlTabStops(page->rangeButton()).first();
+    range->setFocus(Qt::TabFocusReason);
+    std::optional<QDate> start;
+    for (const TimelineProject& p : page->shown())
+        if (!start) start = timelineParse(p.start);
+    ASSERT_TRUE(start);
+    page->setRange(std::pair(*start, start->addDays(30)));
+    session->settle();
+    ASSERT_NE(page->chart(), nullptr);
+    expectControlsInReadingOrder(page);
+    EXPECT_EQ(session->window()->focusWidget(), range);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeline-range-light-de.png"))));
+    const QList<QWidget*> stops = tabStops(page);
+    const qsizetype at = stops.indexOf(range);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, stops.size());
+    QWidget* clear = stops[at + 1];
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(clear);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->text(QAccessible::Name), tlCatalogue(page).clear());
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, Qt::Key_Space);
+    session->settle();
+    EXPECT_FALSE(page->range());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(session->window()->focusWidget(), range);
+    // A filter that leaves nothing: the empty state in place of the chart.
+    page->setSelections({.projects = {QStringLiteral("none")}});
+    session->settle();
+    EXPECT_EQ(page->chart(), nullptr);
+    EXPECT_NE(page->stateView(), nullptr);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeline-empty-light-de.png"))));
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QAccessible>
 #include <QTest>
 
 #include "core/state/state.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/planner/desk_planner_workload_page.h"
 #include "desktop/pages/planner/planner_add_task_dialog.h"
@@ -66,6 +70,35 @@ protected:
         page->addTask(page->columns().first().dates.first(), page->rows().first().id);
         session.settle();
         return session.window()->findChild<PlannerAddTaskDialog*>();
+    }
+
+    // The page's Tab stops in the order Tab visits them.
+    static QList<QWidget*> tabStops(QWidget* page) {
+        QList<QWidget*> stops;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
+        return stops;
+    }
+    // Every control over the table comes before its first cell, in reading order, and is named.
+    static void expectControlsBeforeTheCells(DeskPlannerWorkloadPage* page) {
+        const QList<QWidget*> stops = tabStops(page);
+        ASSERT_FALSE(page->cells().isEmpty());
+        const qsizetype cell = stops.indexOf(page->cells().first());
+        ASSERT_GT(cell, 0);
+        QWidget* previous = nullptr;
+        for (qsizetype i = 0; i < cell; ++i) {
+            QWidget* stop = stops[i];
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
+            EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stop->metaObject()->className();
+            EXPECT_EQ(qobject_cast<WorkloadCell*>(stop), nullptr) << i;
+            const QPoint here = stop->mapTo(page, QPoint(0, 0));
+            if (previous) {
+                const QPoint there = previous->mapTo(page, QPoint(0, 0));
+                EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
+                    << i << ": " << stop->metaObject()->className();
+            }
+            previous = stop;
+        }
     }
 
     std::optional<test::StandinClient> standin;
@@ -178,6 +211,133 @@ TEST_F(WorkloadStandin, ARefusedAssignmentThenARetryMakesOneTask) {
     int named = 0;
     for (const PlannerTask& t : tasks) named += t.name == QStringLiteral("Workload retry check") ? 1 : 0;
     EXPECT_EQ(named, 1);
+}
+
+TEST_F(WorkloadStandin, TheKeyboardKeepsItsPlaceWhenTheControlsChangeTheTable) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("de"));
+    auto* page = session->window()->findChild<DeskPlannerWorkloadPage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    expectControlsBeforeTheCells(page);
+    // Each control that remakes the controls: the segment or button pressed keeps the focus, and the
+    // controls stay before the table.
+    struct Case {
+        const char* name;
+        int control;  // its place among the page's Tab stops
+    };
+    const QList<QWidget*> first = tabStops(page);
+    const auto at = [&](QWidget* w) { return int(first.indexOf(w)); };
+    const QList<DeskSegmented*> switches = page->findChildren<DeskSegmented*>();
+    ASSERT_GE(switches.size(), 2);
+    const QList<Case> cases{
+        {"projects", at(switches[0]->segments()[1])},
+        {"members", at(switches[0]->segments()[0])},
+        {"month", at(switches[1]->segments()[2])},
+        {"week", at(switches[1]->segments()[1])},
+        {"today", at(switches[1]->segments()[2]) + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QWidget*> stops = tabStops(page);
+        ASSERT_GE(c.control, 0);
+        ASSERT_LT(c.control, stops.size());
+        QWidget* pressed = stops[c.control];
+        const QString name = QAccessible::queryAccessibleInterface(pressed)->text(QAccessible::Name);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        session->settle();
+        stops = tabStops(page);
+        QWidget* focus = session->window()->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(stops.indexOf(focus), c.control);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name), name);
+        if (!page->cells().isEmpty()) expectControlsBeforeTheCells(page);
+    }
+    // Today still brings the period back after a move away.
+    const QDate thisWeek = page->columns().first().dates.first();
+    page->shift(2);
+    session->settle();
+    ASSERT_NE(page->columns().first().dates.first(), thisWeek);
+    QWidget* today = tabStops(page).value(cases.last().control);
+    ASSERT_NE(today, nullptr);
+    QTest::keyClick(today, Qt::Key_Space);
+    session->settle();
+    EXPECT_EQ(page->columns().first().dates.first(), thisWeek);
+}
+
+TEST_F(WorkloadStandin, AssigneesAndTasksArePickedByKeyboardWhichStaysOnTheEntry) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* page = session->window()->findChild<DeskPlannerWorkloadPage*>();
+    ASSERT_NE(page, nullptr);
+    session->settle();
+    ASSERT_FALSE(page->rows().isEmpty());
+    auto* dialog = openDialog(*session, page);
+    ASSERT_NE(dialog, nullptr);
+    const auto projects = session->container().read(plannerProjectsProvider);
+    ASSERT_TRUE(projects.hasValue() && !projects.value().isEmpty());
+    // Tab walks the form top to bottom, left to right (the member list before the buttons under it).
+    TlOverlayRoute* route = TlOverlayRoute::of(dialog);
+    ASSERT_NE(route, nullptr);
+    {
+        const QList<QWidget*> stops = tabStops(route);
+        ASSERT_GT(stops.size(), 4);
+        QWidget* previous = nullptr;
+        for (QWidget* stop : stops) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
+            EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << stop->metaObject()->className();
+            const QPoint here = stop->mapTo(route, QPoint(0, 0));
+            if (previous) {
+                const QPoint there = previous->mapTo(route, QPoint(0, 0));
+                EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
+                    << stop->metaObject()->className() << " " << stop->accessibleName().toStdString() << " after "
+                    << previous->metaObject()->className() << " " << previous->accessibleName().toStdString();
+            }
+            previous = stop;
+        }
+    }
+    const auto members = session->container().read(plannerMembersProvider);
+    ASSERT_TRUE(members.hasValue());
+    QSet<QString> memberNames;
+    for (const PlannerMember& m : members.value()) memberNames.insert(m.name);
+    // The visible entries of the members' list, or of the tasks' list.
+    const auto entriesOf = [&](bool ofMembers) {
+        QList<TlPopoverItem*> entries;
+        for (TlPopoverItem* item : dialog->findChildren<TlPopoverItem*>())
+            if (item->isVisible() && memberNames.contains(item->label()) == ofMembers) entries.append(item);
+        return entries;
+    };
+    // The second entry pressed with Space: the list is made again, and the keyboard stays on that entry.
+    const auto pressSecondEntry = [&](bool ofMembers) {
+        SCOPED_TRACE(ofMembers ? "members" : "tasks");
+        const QList<TlPopoverItem*> entries = entriesOf(ofMembers);
+        if (entries.size() < 2) return false;
+        TlPopoverItem* entry = entries[1];
+        const QString label = entry->label();
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Space);
+        session->settle();
+        auto* focus = qobject_cast<TlPopoverItem*>(session->window()->focusWidget());
+        EXPECT_NE(focus, nullptr);
+        if (focus) EXPECT_EQ(focus->label(), label);
+        return true;
+    };
+    const QList<QString> before = dialog->assignees();
+    ASSERT_TRUE(pressSecondEntry(true));
+    EXPECT_EQ(dialog->assignees().size(), before.size() + 1);
+
+    dialog->setFromUnassigned(true);
+    bool picked = false;
+    for (const TimelineProject& p : projects.value()) {
+        dialog->selectProject(p.id);
+        session->settle();
+        if (entriesOf(false).size() >= 2) {
+            picked = pressSecondEntry(false);
+            break;
+        }
+    }
+    EXPECT_TRUE(picked) << "a demo project has two unassigned tasks";
+    if (auto* route = TlOverlayRoute::of(dialog)) route->close();
+    session->settle();
 }
 
 }  // namespace
