@@ -121,16 +121,23 @@ TlButton* psDateButton(const QString& text, std::function<void()> press) {
 ProjectColorSwatch::ProjectColorSwatch(const QColor& color, bool selected, std::function<void()> tap, QWidget* parent)
     : QWidget(parent), m_color(color), m_selected(selected), m_tap(std::move(tap)) {
     setFixedSize(sizeHint());
+    tlEnsureAccessibility();
     setFocusPolicy(m_tap ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(m_tap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setEnabled(bool(m_tap));
     setAccessibleName(color.name(QColor::HexRgb).toUpper());
-    tlSetAccessibleRole(this, QAccessible::RadioButton);
+}
+
+void ProjectColorSwatch::accessibleState(QAccessible::State& state) const {
+    state.checkable = true;
+    state.checked = m_selected;
 }
 
 void ProjectColorSwatch::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(0.45);
     const QRectF circle(3, 3, 36, 36);
     if (m_selected) {
         QColor glow = m_color;

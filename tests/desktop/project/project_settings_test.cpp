@@ -3,6 +3,7 @@
 // phases, the task export polling, the GitHub status roll-back and the Slack dialog's checks.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -253,6 +254,30 @@ TEST_F(ProjectSettingsTest, ReadOnlyWithoutTheManageRight) {
     page->selectSection(DeskPsSection::danger);
     settle();
     EXPECT_NE(page->content()->findChild<TlButton*>(QStringLiteral("ps-delete")), nullptr);
+}
+
+TEST_F(ProjectSettingsTest, ColourSwatchesReadAsRadiosAndLookOffWithoutTheManageRight) {
+    for (const bool manage : {true, false}) {
+        SCOPED_TRACE(manage ? "may manage" : "read only");
+        permissions = rights(manage);
+        DeskProjectSettings* page = openPage();
+        const QList<ProjectColorSwatch*> swatches = page->content()->findChildren<ProjectColorSwatch*>();
+        ASSERT_FALSE(swatches.isEmpty());
+        int checked = 0;
+        for (ProjectColorSwatch* swatch : swatches) {
+            EXPECT_EQ(swatch->isEnabled(), manage);
+            EXPECT_EQ(swatch->focusPolicy(), manage ? Qt::StrongFocus : Qt::NoFocus);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(swatch);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->role(), QAccessible::RadioButton);
+            EXPECT_EQ(bool(face->state().checked), swatch->isSelected());
+            EXPECT_EQ(bool(face->state().disabled), !manage);
+            checked += face->state().checked ? 1 : 0;
+        }
+        EXPECT_EQ(checked, 1);  // the project's own colour, #1890ff
+        delete page;
+        settle();
+    }
 }
 
 TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
