@@ -828,8 +828,9 @@ DeskCustomReportBuilder::DeskCustomReportBuilder(Container& container, QString p
     auto pair = [](QWidget* left, QWidget* right) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(left, 1);
-        row->addWidget(right, 1);
+        // Top-aligned: a hint under one side must not push the other side's control down.
+        row->addWidget(left, 1, Qt::AlignTop);
+        row->addWidget(right, 1, Qt::AlignTop);
         return row;
     };
     auto menu = [] {
