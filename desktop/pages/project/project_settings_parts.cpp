@@ -1,5 +1,6 @@
 #include "desktop/pages/project/project_settings_parts.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -69,7 +70,20 @@ QWidget* psField(const QString& label, QWidget* control) {
     caption->setWrapping(false);
     column->addWidget(caption);
     column->addWidget(control);
-    if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
+    // Assistive technology hears the caption on the part that takes the focus (the line inside a text
+    // field); a control that names itself by its value (a pick, a date) gets the caption as description.
+    // A caption given earlier is replaced, so a new language reaches fields that outlive a rebuild.
+    static const char* const kCaption = "psFieldCaption";
+    QWidget* target = control->focusProxy() ? control->focusProxy() : control;
+    const QString earlier = target->property(kCaption).toString();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
+    const QString heard = face ? face->text(QAccessible::Name) : target->accessibleName();
+    if (heard.isEmpty() || (!earlier.isEmpty() && heard == earlier)) {
+        target->setAccessibleName(label);
+    } else if (heard != label) {
+        target->setAccessibleDescription(label);
+    }
+    target->setProperty(kCaption, label);
     return field;
 }
 

@@ -67,7 +67,8 @@ private:
     QVBoxLayout* m_body;
 };
 
-// The label (12.5 pt, semibold, secondary colour), 6 of space, the control.
+// The label (12.5 pt, semibold, secondary colour), 6 of space, the control. The label names the control (its
+// focus proxy when it has one) for assistive technology, or describes it when the control names itself.
 QWidget* psField(const QString& label, QWidget* control);
 
 // An outlined drop-down button: the text and a down arrow; a press opens the menu of choices, a second

@@ -280,6 +280,25 @@ TEST_F(ProjectSettingsTest, ColourSwatchesReadAsRadiosAndLookOffWithoutTheManage
     }
 }
 
+TEST_F(ProjectSettingsTest, FieldCaptionsReachAssistiveTechnologyOnTheFocusedPart) {
+    DeskProjectSettings* page = openPage();
+    const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const auto descriptionOf = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    // A text field's line, which takes the focus, carries the caption.
+    EXPECT_EQ(nameOf(page->nameField()->lineEdit()), QStringLiteral("Project name"));
+    // A pick names itself by its value; the caption describes it.
+    auto* status = page->content()->findChild<QWidget*>(QStringLiteral("ps-status"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(nameOf(status), QStringLiteral("Not set"));
+    EXPECT_EQ(descriptionOf(status), QStringLiteral("Status"));
+    auto* start = page->content()->findChild<QWidget*>(QStringLiteral("ps-start"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(nameOf(start), QStringLiteral("Mar 7, 2025"));  // the value stays its name
+    EXPECT_EQ(descriptionOf(start), QStringLiteral("Start date"));
+}
+
 TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
     DeskProjectSettings* page = openPage();
     auto router = container->read(deskRouterProvider);
@@ -478,3 +497,4 @@ TEST_F(ProjectSettingsTest, SlackDialogRefusesWithoutChannelOrTypesAndSendsTable
 }
 
 }  // namespace
+
