@@ -191,6 +191,7 @@ TEST_F(UpdatesScreens, MemberSortKeepsThePageAndSearchResetsIt) {
     tab.resize(1100, 600);
     tab.show();
     settle();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tab.table())->text(QAccessible::Name), "Members");
     DeskPager* pager = tab.findChild<DeskPager*>();
     ASSERT_TRUE(pager);
     emit pager->pageRequested(2);
