@@ -12,6 +12,7 @@
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_notice.h"
@@ -25,6 +26,7 @@
 #include "desktop/pages/project/desk_project_settings.h"
 #include "desktop/pages/project/desk_slack_project_dialog.h"
 #include "desktop/pages/project/desk_task_export_section.h"
+#include "desktop/pages/project/planning_form.h"
 #include "desktop/pages/project/project_settings_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/github/data/github_api.h"
@@ -160,6 +162,27 @@ TEST(ProjectSettingsRules, DatesManagerFinanceAndColours) {
     EXPECT_EQ(deskPsColorChoices("#1890ff").size(), 10);
     EXPECT_EQ(deskPsColorChoices("#1890ff").last(), "#1890ff");
     EXPECT_EQ(deskPsColorChoices("#F37070").size(), 9);
+}
+
+TEST(ProjectSettingsRules, ACheckRowReadsAsACheckBoxAndAnnouncesItsState) {
+    PlanningCheckRow row(QStringLiteral("Task Comments"));
+    QList<QAccessible::Event> announced;
+    tlSetAccessibleHook([&](QAccessibleEvent* event) {
+        if (event->object() == &row) announced.append(event->type());
+    });
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Task Comments"));
+    EXPECT_TRUE(face->state().checkable);
+    EXPECT_FALSE(face->state().checked);
+    QTest::keyClick(&row, Qt::Key_Space);
+    EXPECT_TRUE(row.isChecked());
+    EXPECT_TRUE(face->state().checked);
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(row.isChecked());
+    EXPECT_EQ(announced.count(QAccessible::StateChanged), 2);
+    tlSetAccessibleHook({});
 }
 
 TEST(ProjectSettingsRules, SectionsFollowTheProjectType) {
@@ -338,6 +361,10 @@ TEST_F(ProjectSettingsTest, PhaseMovesSendTheNewOrderOneAtATime) {
         settle();
         return section->findChild<QWidget*>(QStringLiteral("phase-b")) != nullptr;
     }, 5000));
+    // Each row's controls tell assistive technology which phase they act on.
+    auto* removeBuild = section->findChild<TlIconButton*>(QStringLiteral("phase-delete-b"));
+    ASSERT_NE(removeBuild, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(removeBuild)->text(QAccessible::Description), QStringLiteral("Build"));
     section->move(1, -1);
     section->move(2, -1);  // waits for the first: its positions came from the same shown order
     settle();
