@@ -94,6 +94,11 @@ void TlTextArea::applyColors() {
     m_edit->setPalette(pal);
 }
 
+void TlTextArea::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyColors();  // put into a themed window through a parent made before it: no ParentChange reached it
+}
+
 void TlTextArea::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::EnabledChange) applyColors();

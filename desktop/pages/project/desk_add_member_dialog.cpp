@@ -21,6 +21,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -70,6 +71,7 @@ DeskAddMemberDialog::DeskAddMemberDialog(Container& container, QString projectId
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // Tab stops at the rows' buttons, not at a nameless list
     m_list = new QWidget;
     m_list->setAutoFillBackground(false);
     m_rows = new QVBoxLayout(m_list);
@@ -145,7 +147,10 @@ void DeskAddMemberDialog::rebuild() {
     QWidget* focused = m_list->focusWidget();
     const QString focusedId = focused ? focused->property("memberId").toString() : QString();
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     for (const TaskMember& candidate : shown) {
@@ -187,6 +192,9 @@ void DeskAddMemberDialog::rebuild() {
         m_rows->addWidget(row);
     }
     m_rows->addStretch(1);
+    // The rows are made after the dialog's own buttons: their Add buttons go right after the search.
+    const QList<QWidget*> searchStops = tlTabStops(m_search);
+    tlChainTabStops(searchStops.isEmpty() ? nullptr : searchStops.last(), {m_list});
     showView(nullptr);
 }
 

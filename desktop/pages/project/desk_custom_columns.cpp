@@ -69,6 +69,7 @@ QWidget* labelled(const QString& label, QWidget* field) {
     column->addWidget(title);
     column->addWidget(field);
     field->setAccessibleName(label);
+    field->setAccessibleDescription(label);  // a select button names itself by its value; the caption says what it sets
     return box;
 }
 
@@ -548,6 +549,7 @@ QWidget* CustomColumnDialog::optionRow(const CustomOption& option, bool dependen
     name->setText(option->name);
     name->setHint(dependent ? l10n.ccDependentSelectionOptionPlaceholder() : l10n.ccFieldTypeFormsSelectionPlaceholder());
     name->setAccessibleName(name->lineEdit()->placeholderText());
+    name->lineEdit()->setAccessibleName(name->lineEdit()->placeholderText());  // the line takes the focus
     connect(name, &TlTextField::edited, this, [this, id](const QString& text) { setOptionName(id, text); });
     if (m_focusOption == id) {
         name->setAutofocus(true);

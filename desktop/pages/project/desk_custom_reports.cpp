@@ -748,10 +748,12 @@ void DeskCustomReports::rebuild() {
         buttons->addStretch(1);
         auto* openButton = new TlButton(l10n.deskCrOpen(), TlButtonVariant::secondary);
         openButton->setCompact(true);
+        openButton->setAccessibleDescription(report.name);  // which report, for assistive technology
         connect(openButton, &TlButton::clicked, this, [this, report] { open(report); });
         buttons->addWidget(openButton);
         auto* exportButton = new TlIconButton(TlIcons::download, l10n.deskAxExport(), 30);
         exportButton->setIconSize(18);
+        exportButton->setAccessibleDescription(report.name);
         connect(exportButton, &TlIconButton::clicked, this, [this, report] { exportReport(report); });
         buttons->addWidget(exportButton);
         if (mayDeleteCustomReport(user, report)) {
@@ -759,6 +761,7 @@ void DeskCustomReports::rebuild() {
             auto* remove = new TlIconButton(TlIcons::deleteIcon, l10n.delete_(), 30);
             remove->setIconSize(18);
             remove->setIconColorRole(&TlColors::redText);
+            remove->setAccessibleDescription(report.name);
             connect(remove, &TlIconButton::clicked, this, [this, report] { deleteReport(report); });
             buttons->addWidget(remove);
         }
@@ -828,8 +831,9 @@ DeskCustomReportBuilder::DeskCustomReportBuilder(Container& container, QString p
     auto pair = [](QWidget* left, QWidget* right) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(left, 1);
-        row->addWidget(right, 1);
+        // Top-aligned: a hint under one side must not push the other side's control down.
+        row->addWidget(left, 1, Qt::AlignTop);
+        row->addWidget(right, 1, Qt::AlignTop);
         return row;
     };
     auto menu = [] {

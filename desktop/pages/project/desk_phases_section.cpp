@@ -144,6 +144,7 @@ void DeskPhasesSection::rebuild() {
         auto* square = new PhaseColourSquare(colorFromHex(phase->colorCode.value_or(QString())), l10n.ppsColor(), colours);
         square->setObjectName(QStringLiteral("phase-colour-") + id);
         square->setEnabled(m_canEdit);
+        square->setAccessibleDescription(phase->name);  // which phase the control belongs to, for assistive technology
         line->addWidget(square);
         auto* name = psText(phase->name, 14, 500);
         line->addWidget(name, 1);
@@ -152,6 +153,7 @@ void DeskPhasesSection::rebuild() {
                 auto* button = new TlIconButton(glyph, tip, 28);
                 button->setObjectName(key + id);
                 button->setEnabled(enabled);
+                button->setAccessibleDescription(phase->name);
                 line->addWidget(button);
                 return button;
             };

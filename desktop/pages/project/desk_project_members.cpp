@@ -192,6 +192,7 @@ void DeskProjectMembers::rebuild() {
     const bool mayRemove = rights->canRemoveMembers;
 
     m_search->setHint(l10n.searchMembers());
+    m_table->setAccessibleName(l10n.deskTabMembers());
     m_add->setText(l10n.addMemberAction());
     m_add->setVisible(mayAdd);
 

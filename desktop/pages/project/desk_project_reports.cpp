@@ -429,7 +429,9 @@ DeskProjectReports::DeskProjectReports(Container& container, QString projectId, 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The saved reports' fixed columns need more width than a narrow window gives: the page then scrolls
+    // sideways too, instead of cutting off its right side (the create button, the last statistic).
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
     auto* page = new QWidget;

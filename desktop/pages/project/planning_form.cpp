@@ -66,6 +66,7 @@ QWidget* planningLabelled(const QString& caption, QWidget* control) {
 }
 
 PlanningCheckRow::PlanningCheckRow(const QString& label, QWidget* parent) : QWidget(parent) {
+    tlEnsureAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
@@ -85,13 +86,30 @@ bool PlanningCheckRow::isChecked() const {
 }
 
 void PlanningCheckRow::setChecked(bool checked) {
+    if (checked == m_box->isChecked()) return;
     m_box->setChecked(checked);
+    QAccessible::State changed;
+    changed.checked = true;
+    tlNotifyStateChanged(this, changed);
 }
 
 void PlanningCheckRow::flip() {
     if (!isEnabled()) return;
-    m_box->setChecked(!m_box->isChecked());
+    setChecked(!m_box->isChecked());
     emit toggled(m_box->isChecked());
+}
+
+void PlanningCheckRow::accessibleState(QAccessible::State& state) const {
+    state.checkable = true;
+    state.checked = isChecked();
+}
+
+QStringList PlanningCheckRow::accessibleActions() const {
+    return {QAccessibleActionInterface::toggleAction()};
+}
+
+void PlanningCheckRow::doAccessibleAction(const QString& name) {
+    if (name == QAccessibleActionInterface::toggleAction()) flip();
 }
 
 void PlanningCheckRow::paintEvent(QPaintEvent*) {

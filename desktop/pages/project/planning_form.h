@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_accessible.h"
+
 namespace tallowen {
 
 class TlCheckBox;
@@ -46,12 +48,18 @@ private:
 QWidget* planningLabelled(const QString& caption, QWidget* control);
 
 // A box with its text, the box on the left; the whole row toggles (a click, Space).
-class PlanningCheckRow : public QWidget {
+class PlanningCheckRow : public QWidget, public TlAccessibleControl {
     Q_OBJECT
 public:
     explicit PlanningCheckRow(const QString& label, QWidget* parent = nullptr);
     bool isChecked() const;
     void setChecked(bool checked);
+
+    // Assistive technology reads the row, which takes the focus, as the check box it is.
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    void accessibleState(QAccessible::State& state) const override;
+    QStringList accessibleActions() const override;
+    void doAccessibleAction(const QString& name) override;
 
 signals:
     void toggled(bool checked);

@@ -1,5 +1,6 @@
 #include "desktop/pages/project/project_settings_parts.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -69,7 +70,20 @@ QWidget* psField(const QString& label, QWidget* control) {
     caption->setWrapping(false);
     column->addWidget(caption);
     column->addWidget(control);
-    if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
+    // Assistive technology hears the caption on the part that takes the focus (the line inside a text
+    // field); a control that names itself by its value (a pick, a date) gets the caption as description.
+    // A caption given earlier is replaced, so a new language reaches fields that outlive a rebuild.
+    static const char* const kCaption = "psFieldCaption";
+    QWidget* target = control->focusProxy() ? control->focusProxy() : control;
+    const QString earlier = target->property(kCaption).toString();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
+    const QString heard = face ? face->text(QAccessible::Name) : target->accessibleName();
+    if (heard.isEmpty() || (!earlier.isEmpty() && heard == earlier)) {
+        target->setAccessibleName(label);
+    } else if (heard != label) {
+        target->setAccessibleDescription(label);
+    }
+    target->setProperty(kCaption, label);
     return field;
 }
 
@@ -121,16 +135,23 @@ TlButton* psDateButton(const QString& text, std::function<void()> press) {
 ProjectColorSwatch::ProjectColorSwatch(const QColor& color, bool selected, std::function<void()> tap, QWidget* parent)
     : QWidget(parent), m_color(color), m_selected(selected), m_tap(std::move(tap)) {
     setFixedSize(sizeHint());
+    tlEnsureAccessibility();
     setFocusPolicy(m_tap ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(m_tap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setEnabled(bool(m_tap));
     setAccessibleName(color.name(QColor::HexRgb).toUpper());
-    tlSetAccessibleRole(this, QAccessible::RadioButton);
+}
+
+void ProjectColorSwatch::accessibleState(QAccessible::State& state) const {
+    state.checkable = true;
+    state.checked = m_selected;
 }
 
 void ProjectColorSwatch::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(0.45);
     const QRectF circle(3, 3, 36, 36);
     if (m_selected) {
         QColor glow = m_color;

@@ -12,6 +12,7 @@
 
 #include "core/theme/tl_icon.h"
 #include "core/utils/tl_tone.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_menu_chip.h"
 
@@ -66,7 +67,8 @@ private:
     QVBoxLayout* m_body;
 };
 
-// The label (12.5 pt, semibold, secondary colour), 6 of space, the control.
+// The label (12.5 pt, semibold, secondary colour), 6 of space, the control. The label names the control (its
+// focus proxy when it has one) for assistive technology, or describes it when the control names itself.
 QWidget* psField(const QString& label, QWidget* control);
 
 // An outlined drop-down button: the text and a down arrow; a press opens the menu of choices, a second
@@ -88,13 +90,17 @@ private:
 TlButton* psDateButton(const QString& text, std::function<void()> press);
 
 // A 36-pixel circle in a project colour; selected, it has a surface-coloured ring, a glow of its colour and
-// a white check. Space, Return or a click runs the tap.
-class ProjectColorSwatch : public QWidget {
+// a white check. Space, Return or a click runs the tap; without a tap (read only) it is disabled and drawn faded.
+// Assistive technology reads it as a radio button, checked when selected.
+class ProjectColorSwatch : public QWidget, public TlAccessibleControl {
     Q_OBJECT
 public:
     ProjectColorSwatch(const QColor& color, bool selected, std::function<void()> tap, QWidget* parent = nullptr);
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override { return QSize(42, 42); }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+    void accessibleState(QAccessible::State& state) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

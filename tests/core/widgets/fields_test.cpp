@@ -1,3 +1,4 @@
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,6 +53,18 @@ TEST_F(FieldTest, AnEmptyTextAreaIsAsTallAsItsWrappedHintAndShrinksOnceTyped) {
     area->setText(QStringLiteral("ok"));
     settle();
     EXPECT_EQ(area->sizeHint().height(), area->minimumSizeHint().height());  // typed text decides, not the hint
+}
+
+TEST_F(FieldTest, ATextAreaPutInADarkWindowThroughItsParentTakesTheDarkTextColour) {
+    theme->setMode(TlThemeMode::dark);
+    auto* holder = new QWidget;  // built before it joins the window, as a form's field wrapper is
+    auto* area = new TlTextArea(QStringLiteral("Notes"), 3, 6, holder);
+    area->setText(QStringLiteral("Launch in spring"));
+    add(holder);
+    show();
+    EXPECT_EQ(area->editor()->palette().color(QPalette::Active, QPalette::Text), theme->colors().text);
+    area->setEnabled(false);
+    EXPECT_EQ(area->editor()->palette().color(QPalette::Disabled, QPalette::Text), theme->colors().text3);
 }
 
 TEST_F(FieldTest, ValidatorErrorShowsUnderTheFieldUntilTheNextValidation) {

@@ -4,6 +4,7 @@
 // question; and the settings section's rows.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -193,6 +194,17 @@ TEST_F(CustomColumnsTest, DependentSelectionGroupsOptionsAndSendsTheirParents) {
     dialog->setOptionName(dialog->options().at(2)->id, QStringLiteral("Desk"));
     dialog->setOptionParent(dialog->options().at(2)->id, QStringLiteral("o1"));
     const QStringList ids{dialog->options().at(0)->id, dialog->options().at(1)->id, dialog->options().at(2)->id};
+    // Assistive technology: the type button says what it sets; each option's line, which takes the focus, has a name.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->typeButton())->text(QAccessible::Description), "Type");
+    settleColumns();
+    int optionLines = 0;
+    for (TlTextField* field : dialog->formArea()->findChildren<TlTextField*>()) {
+        if (field->isHidden()) continue;
+        ++optionLines;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(field->lineEdit())->text(QAccessible::Name).isEmpty())
+            << field->lineEdit()->text().toStdString();
+    }
+    EXPECT_GE(optionLines, 3);
 
     typeTitle(dialog, QStringLiteral("Platform"));
     dialog->primaryButton()->click();

@@ -15,12 +15,14 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/desk_custom_reports.h"
 #include "desktop/pages/project/desk_project_reports.h"
 #include "desktop/pages/project/desk_releases.h"
 #include "desktop/utils/desk_export.h"
 #include "features/projects/data/software_reports.h"
 #include "features/releases/data/releases_api.h"
+#include "l10n/gen/app_localizations.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/realtime_standin.h"
@@ -118,6 +120,19 @@ TEST_F(DeliveryStandinTest, ReleasesAndReportsInBothThemesAndLanguages) {
             customReportPreviewProvider(CustomReportPreviewKey{kDeliveryProject, builder->definition()})));
         session->settle();
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("reports-builder-%1-%2.png").arg(theme, locale))));
+        {
+            // The display and visibility menus share a line although only the second has a hint under it.
+            const AppLocalizations& l10n = tlCatalogue(builder);
+            QWidget* visual = nullptr;
+            QWidget* visibility = nullptr;
+            for (DeskMenuChip* chip : builder->findChildren<DeskMenuChip*>()) {
+                if (chip->accessibleName() == l10n.deskCrVisual()) visual = chip;
+                if (chip->accessibleName() == l10n.deskCrVisibility()) visibility = chip;
+            }
+            ASSERT_NE(visual, nullptr);
+            ASSERT_NE(visibility, nullptr);
+            EXPECT_EQ(visual->mapTo(builder, QPoint()).y(), visibility->mapTo(builder, QPoint()).y());
+        }
         builder->setSource(CustomReportSource::sprints);
         session->settle();
         EXPECT_FALSE(builder->groupMenu()->isEnabled());

@@ -3,6 +3,7 @@
 // phases, the task export polling, the GitHub status roll-back and the Slack dialog's checks.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_notice.h"
@@ -24,6 +26,7 @@
 #include "desktop/pages/project/desk_project_settings.h"
 #include "desktop/pages/project/desk_slack_project_dialog.h"
 #include "desktop/pages/project/desk_task_export_section.h"
+#include "desktop/pages/project/planning_form.h"
 #include "desktop/pages/project/project_settings_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/github/data/github_api.h"
@@ -161,6 +164,27 @@ TEST(ProjectSettingsRules, DatesManagerFinanceAndColours) {
     EXPECT_EQ(deskPsColorChoices("#F37070").size(), 9);
 }
 
+TEST(ProjectSettingsRules, ACheckRowReadsAsACheckBoxAndAnnouncesItsState) {
+    PlanningCheckRow row(QStringLiteral("Task Comments"));
+    QList<QAccessible::Event> announced;
+    tlSetAccessibleHook([&](QAccessibleEvent* event) {
+        if (event->object() == &row) announced.append(event->type());
+    });
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Task Comments"));
+    EXPECT_TRUE(face->state().checkable);
+    EXPECT_FALSE(face->state().checked);
+    QTest::keyClick(&row, Qt::Key_Space);
+    EXPECT_TRUE(row.isChecked());
+    EXPECT_TRUE(face->state().checked);
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(row.isChecked());
+    EXPECT_EQ(announced.count(QAccessible::StateChanged), 2);
+    tlSetAccessibleHook({});
+}
+
 TEST(ProjectSettingsRules, SectionsFollowTheProjectType) {
     EXPECT_TRUE(deskPsSections(false).contains(DeskPsSection::phases));
     EXPECT_FALSE(deskPsSections(false).contains(DeskPsSection::estimation));
@@ -255,6 +279,49 @@ TEST_F(ProjectSettingsTest, ReadOnlyWithoutTheManageRight) {
     EXPECT_NE(page->content()->findChild<TlButton*>(QStringLiteral("ps-delete")), nullptr);
 }
 
+TEST_F(ProjectSettingsTest, ColourSwatchesReadAsRadiosAndLookOffWithoutTheManageRight) {
+    for (const bool manage : {true, false}) {
+        SCOPED_TRACE(manage ? "may manage" : "read only");
+        permissions = rights(manage);
+        DeskProjectSettings* page = openPage();
+        const QList<ProjectColorSwatch*> swatches = page->content()->findChildren<ProjectColorSwatch*>();
+        ASSERT_FALSE(swatches.isEmpty());
+        int checked = 0;
+        for (ProjectColorSwatch* swatch : swatches) {
+            EXPECT_EQ(swatch->isEnabled(), manage);
+            EXPECT_EQ(swatch->focusPolicy(), manage ? Qt::StrongFocus : Qt::NoFocus);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(swatch);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->role(), QAccessible::RadioButton);
+            EXPECT_EQ(bool(face->state().checked), swatch->isSelected());
+            EXPECT_EQ(bool(face->state().disabled), !manage);
+            checked += face->state().checked ? 1 : 0;
+        }
+        EXPECT_EQ(checked, 1);  // the project's own colour, #1890ff
+        delete page;
+        settle();
+    }
+}
+
+TEST_F(ProjectSettingsTest, FieldCaptionsReachAssistiveTechnologyOnTheFocusedPart) {
+    DeskProjectSettings* page = openPage();
+    const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const auto descriptionOf = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    // A text field's line, which takes the focus, carries the caption.
+    EXPECT_EQ(nameOf(page->nameField()->lineEdit()), QStringLiteral("Project name"));
+    // A pick names itself by its value; the caption describes it.
+    auto* status = page->content()->findChild<QWidget*>(QStringLiteral("ps-status"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(nameOf(status), QStringLiteral("Not set"));
+    EXPECT_EQ(descriptionOf(status), QStringLiteral("Status"));
+    auto* start = page->content()->findChild<QWidget*>(QStringLiteral("ps-start"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(nameOf(start), QStringLiteral("Mar 7, 2025"));  // the value stays its name
+    EXPECT_EQ(descriptionOf(start), QStringLiteral("Start date"));
+}
+
 TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
     DeskProjectSettings* page = openPage();
     auto router = container->read(deskRouterProvider);
@@ -294,6 +361,10 @@ TEST_F(ProjectSettingsTest, PhaseMovesSendTheNewOrderOneAtATime) {
         settle();
         return section->findChild<QWidget*>(QStringLiteral("phase-b")) != nullptr;
     }, 5000));
+    // Each row's controls tell assistive technology which phase they act on.
+    auto* removeBuild = section->findChild<TlIconButton*>(QStringLiteral("phase-delete-b"));
+    ASSERT_NE(removeBuild, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(removeBuild)->text(QAccessible::Description), QStringLiteral("Build"));
     section->move(1, -1);
     section->move(2, -1);  // waits for the first: its positions came from the same shown order
     settle();
@@ -453,3 +524,4 @@ TEST_F(ProjectSettingsTest, SlackDialogRefusesWithoutChannelOrTypesAndSendsTable
 }
 
 }  // namespace
+

@@ -4,6 +4,7 @@
 // user and row, and the member table's query.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
@@ -190,6 +191,7 @@ TEST_F(UpdatesScreens, MemberSortKeepsThePageAndSearchResetsIt) {
     tab.resize(1100, 600);
     tab.show();
     settle();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tab.table())->text(QAccessible::Name), "Members");
     DeskPager* pager = tab.findChild<DeskPager*>();
     ASSERT_TRUE(pager);
     emit pager->pageRequested(2);
@@ -326,6 +328,17 @@ TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
     EXPECT_EQ(transport->requestsTo("POST", "/api/v1/project-members/invite").last().body->toStdString(),
               R"({"project_id":"p1","email":"new@x.test"})");
     EXPECT_EQ(content->emailField()->text(), "");
+
+    // Tab goes from the search to the rows' Add buttons, then to the dialog's Done.
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    content->findChild<DeskSearchField*>()->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
+    }
+    EXPECT_EQ(walked, (QStringList{"Add Bob Stone", "Done"}));
 
     // A search by name that matches nobody shows an empty list, not the everyone-added message.
     content->setQuery(QStringLiteral("  ZED "));
