@@ -45,6 +45,7 @@ private:
     void rebuild();
     QWidget* rows(const QList<Todo>& todos);
     void setContent(QWidget* content);
+    void chainTabStops();
     void toggle(const Todo& todo);
     void rename(const Todo& todo);
     void remove(const Todo& todo);
