@@ -16,6 +16,7 @@
 #include "core/utils/async.h"
 #include "core/network/app_exception_text.h"
 #include "core/utils/errors.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -218,7 +219,7 @@ public:
         m_heading = new TlLabel;
         m_heading->setObjectName(QStringLiteral("sectionTitle"));
         m_heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
-        m_heading->setAccessibleDescription(QStringLiteral("heading"));
+        tlSetAccessibleRole(m_heading, QAccessible::Heading);
         column->addWidget(m_heading);
         m_empty = new TlLabel(empty);
         m_empty->setObjectName(QStringLiteral("emptyText"));
@@ -734,7 +735,7 @@ DeskProjectTemplateDialog::DeskProjectTemplateDialog(Container& container, Proje
     m_title = new TlLabel(isCopy() ? l10n.ptdCopyCustomizeTitle() : l10n.ptdEditProjectTemplateTitle());
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFixedStyle(TlTextStyle{18, 700, 1.3, 0, {}, false}, &TlColors::text);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
 
     auto* area = new QWidget;

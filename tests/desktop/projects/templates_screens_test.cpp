@@ -5,6 +5,7 @@
 // 500 tasks.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
@@ -339,6 +341,44 @@ TEST_F(TemplatesPageScreens, TabsKeyTheSearchAndASavedCopyShowsTheLibrary) {
     EXPECT_TRUE(page->searchText().isEmpty());
     EXPECT_TRUE(page->searchField()->text().isEmpty());
     settleCards(page, 1);
+}
+
+// By keyboard: the title is a heading by role, Tab goes tabs, search, cards in reading order (also with the
+// search field made anew by another tab), and a card's menu button names its template.
+TEST_F(TemplatesPageScreens, TabReachesTheBarBeforeTheCards) {
+    DeskTemplatesPage* page = open();
+    settleCards(page, 1);
+    auto* title = page->findChild<QWidget*>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(title);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_TRUE(title->accessibleDescription().isEmpty());
+
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    for (auto tab : {DeskTemplatesPage::Tab::builtIn, DeskTemplatesPage::Tab::project}) {
+        SCOPED_TRACE(int(tab));
+        if (tab != page->tab()) {
+            emit page->tabs()->changed(int(tab));
+            settleCards(page, 1);
+        }
+        const QList<QAbstractButton*> tabs = page->tabs()->segments();
+        tabs.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walk;
+        for (int i = 0; i < 3 + 1 + 1; ++i) {
+            walk << QApplication::focusWidget();
+            QTest::keyClick(walk.last(), Qt::Key_Tab);
+        }
+        walk << QApplication::focusWidget();
+        walk.removeAll(page->findChild<QWidget*>(QStringLiteral("templateGrid")));  // scrolls the grid by keys
+        ASSERT_GE(walk.size(), 5);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(walk.at(i), tabs.at(i));
+        EXPECT_EQ(walk.at(3), page->searchField()->lineEdit());
+        DeskTemplateCard* card = page->cards().at(0);
+        EXPECT_TRUE(walk.at(4) == card || walk.at(4) == static_cast<QWidget*>(card->menuButton()));
+        if (card->menuButton()) EXPECT_EQ(card->menuButton()->accessibleDescription(), card->data().title);
+    }
 }
 
 // --- Task template dialog ------------------------------------------------------------------------------
