@@ -179,6 +179,7 @@ TEST_F(CalendarStandin, TodoByKeyboard) {
     EXPECT_NE(focused, tick);
     EXPECT_EQ(rowOf(focused), row);
     EXPECT_NE(focused->accessibleName(), before);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("todo-tick-focus-light-de.png"))));
 
     // In the year view Return on a month opens it, and the month keeps the focus.
     page->setPeriod(TodoPeriod::year);
