@@ -1,6 +1,7 @@
 #include "desktop/pages/projects/desk_project_template_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/projects/application/template_providers.h"
@@ -680,9 +682,11 @@ void TemplateDefinitionForm::syncSection(Section* section, const QList<Item>& it
             m_rows.insert(item.key, row);
             rows->insertWidget(i, row);
             ++m_rowsMade;
+            m_tabOrderStale = true;
         } else if (rows->indexOf(row) != i) {
             rows->removeWidget(row);
             rows->insertWidget(i, row);
+            m_tabOrderStale = true;
         }
         row->sync(item);
     }
@@ -697,6 +701,12 @@ void TemplateDefinitionForm::sync() {
     syncSection<TemplateStatus, StatusRow>(m_statuses, m_definition.statuses);
     syncSection<TemplateLabel, LabelRow>(m_labels, m_definition.labels);
     syncSection<TemplateDefTask, TaskRow>(m_tasks, m_definition.tasks);
+    // Rows made later join the end of the Tab chain: put the form back in reading order (each section's rows
+    // before its add button), only when a row came or moved.
+    if (m_tabOrderStale) {
+        m_tabOrderStale = false;
+        tlChainTabStops(nullptr, {this});
+    }
 }
 
 QWidget* TemplateDefinitionForm::input(const QString& key) const {
@@ -825,6 +835,7 @@ void DeskProjectTemplateDialog::showBody() {
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the fields, which it scrolls into view
         m_form = new TemplateDefinitionForm(*m_definition, isCopy(), m_args.sourceName);
         scroll->setWidget(m_form);
         // The form stands on the dialog's own surface.
@@ -832,6 +843,12 @@ void DeskProjectTemplateDialog::showBody() {
         scroll->viewport()->setAutoFillBackground(false);
         m_main->addWidget(scroll);
         m_watcher->rebuild();
+        // The form comes after the buttons (once loaded): Tab goes through it first, and the focus that the
+        // dialog gave its first button while loading moves to the name.
+        tlChainTabStops(nullptr, {this});
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && isAncestorOf(focused) && !m_form->isAncestorOf(focused))
+            if (QWidget* name = m_form->input(QStringLiteral("name"))) name->setFocus(Qt::OtherFocusReason);
     }
     updateButtons();
 }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QTest>
 #include <QUrlQuery>
@@ -21,6 +22,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/projects/desk_project_template_dialog.h"
@@ -465,6 +467,47 @@ const QByteArray kLibraryDefinition = R"({"name": "Website", "phase_label": "Sta
   "tasks": [{"id": "a", "name": "Design", "status_name": "Open", "priority_name": "High", "phase_name": "Build",
              "total_minutes": 90, "custom": 7},
             {"id": "b", "name": "Review", "parent_task_id": "a", "status_name": "Blocked"}]})";
+
+// By keyboard: once loaded the name has the focus, Tab goes through the form in reading order (a phase added
+// later comes before its section's add button) and then to the buttons; the scrolling form is no stop.
+TEST_F(TemplatesScreens, EditorTabOrderFollowsTheForm) {
+    signInTo(QStringLiteral("t1"));
+    transport->on("GET", "/api/v1/project-templates/custom-template/c1",
+                  test::FakeReply::json(200, envelope(kLibraryDefinition)));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* dialog = new DeskProjectTemplateDialog(scope(), {.libraryId = QStringLiteral("c1")});
+    auto shown = showDeskDialog<bool>(&window, dialog);
+    settleUntil([&] { return dialog->definition() != nullptr; });
+    settle();
+    TemplateDefinitionForm* form = dialog->form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form->input(QStringLiteral("name")));
+    form->addButton(QStringLiteral("phases"))->click();
+    settle();
+    const QList<QWidget*> order = tlTabStops(dialog);
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.at(order.size() - 2), dialog->findChild<QWidget*>(QStringLiteral("cancel")));
+    // Walk the whole order by Tab from the name.
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, order.at(i)) << focused->objectName().toStdString();
+        EXPECT_FALSE(qobject_cast<QScrollArea*>(focused));
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    // The new phase's name comes right before "Add phase".
+    const qsizetype add = order.indexOf(form->addButton(QStringLiteral("phases")));
+    ASSERT_GT(add, 0);
+    EXPECT_EQ(order.at(add - 1)->objectName(), QStringLiteral("delete"));
+    EXPECT_EQ(order.at(add - 2)->objectName(), QStringLiteral("swatch"));
+    EXPECT_NE(qobject_cast<QLineEdit*>(order.at(add - 3)), nullptr);
+    TlOverlayRoute::of(dialog)->close();
+    test::waitFor(std::move(shown));
+}
 
 TEST_F(TemplatesScreens, EditorChecksAndSavesTheDefinition) {
     signInTo(QStringLiteral("t1"));
