@@ -437,6 +437,42 @@ TEST_F(TemplatesScreens, TaskTemplateTreeFlagAndRemoval) {
     EXPECT_EQ(dialog.shown().size(), 4);
 }
 
+// By keyboard: Tab goes name, check box, the rows' remove buttons, Cancel, Save; removing a row by Space leaves
+// the focus on the remove button now in its place, and on the last one the focus goes back to the name.
+TEST_F(TemplatesScreens, TaskTemplateByKeyboard) {
+    signInTo(QStringLiteral("t1"));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* dialog = new DeskTaskTemplateDialog(scope(), std::nullopt, twoTrees());
+    auto shown = showDeskDialog<bool>(&window, dialog);
+    settle();
+    QList<TlButton*> removes = dialog->removeButtons();
+    ASSERT_EQ(removes.size(), 2);
+    QWidget* name = dialog->findChild<QLineEdit*>();
+    const QList<QWidget*> expected{name, dialog->hierarchyBox(), removes.at(0), removes.at(1),
+                                   dialog->findChild<QWidget*>(QStringLiteral("cancel")),
+                                   dialog->findChild<QWidget*>(QStringLiteral("save"))};
+    name->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(QApplication::focusWidget(), expected.at(i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    removes.at(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(removes.at(0), Qt::Key_Space);
+    settle();
+    removes = dialog->removeButtons();
+    ASSERT_EQ(removes.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), removes.at(0));
+    QTest::keyClick(removes.at(0), Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(dialog->removeButtons().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    TlOverlayRoute::of(dialog)->close();
+    test::waitFor(std::move(shown));
+}
+
 TEST_F(TemplatesScreens, TaskTemplateSavesTheTreeOnlyWithAName) {
     signInTo(QStringLiteral("t1"));
     transport->on("POST", "/api/v1/task-templates", test::FakeReply::json(200, test::kDone));
