@@ -170,6 +170,7 @@ DeskTemplateCard::DeskTemplateCard(TemplateCardData data, QWidget* parent) : QWi
     auto* title = new TlLabel(m_data.title);
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    title->setWrapping(true, 2);  // beside the tile there is room for two lines: a long name is not cut at once
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(title, 1, Qt::AlignVCenter);
