@@ -318,6 +318,7 @@ void DeskTodoPage::toggleMonth(QDate month) {
 
 void DeskTodoPage::setContent(QWidget* content) {
     if (m_content == content) return;
+    m_rowsKey.reset();
     // A list made anew keeps the reader's place: the control that had the focus (found again by its row) and
     // how far the list was scrolled.
     QWidget* focused = QApplication::focusWidget();
@@ -369,7 +370,12 @@ void DeskTodoPage::rebuild() {
     m_periodValue = member;
     const AppLocalizations& l10n = tlCatalogue(this);
     if (value.hasValue() && !value.value().isEmpty()) {
+        // The minute's renewal mostly brings the same list: the rows on screen stay as they are then.
+        const RowsKey key{value.value(), m_period, m_expanded,
+                          m_container.read(clockProvider)->now().toLocalTime().date(), &l10n};
+        if (m_content && m_rowsKey == key) return;
         setContent(rows(value.value()));
+        m_rowsKey = key;
     } else if (value.hasValue()) {
         setContent(new TlEmptyState(l10n.emptyTodoTitle(), {.message = l10n.deskTodoEmptyPeriod(), .icon = TlIcons::checklist}));
     } else if (value.hasError()) {

@@ -19,6 +19,7 @@
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/shell/desk_shell_sources.h"
 #include "features/home/application/calendar_state.h"
+#include "features/todo/application/todo_controllers.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -142,7 +143,8 @@ TEST_F(CalendarStandin, TodoWeekAndYear) {
 }
 
 // By keyboard alone: Tab goes through the periods, the field and the rows in reading order (the list itself
-// is no stop), and ticking a to-do or opening a month keeps the focus on the same control of the list made anew.
+// is no stop), ticking a to-do or opening a month keeps the focus on the same control of the list made anew, and
+// a renewal that brings the same to-dos leaves the list alone.
 TEST_F(CalendarStandin, TodoByKeyboard) {
     auto session = start(QStringLiteral("/home/todo"), QStringLiteral("light"), QStringLiteral("de"));
     auto* page = session->window()->findChild<DeskTodoPage*>();
@@ -180,6 +182,13 @@ TEST_F(CalendarStandin, TodoByKeyboard) {
     EXPECT_EQ(rowOf(focused), row);
     EXPECT_NE(focused->accessibleName(), before);
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("todo-tick-focus-light-de.png"))));
+
+    // The minute's renewal brings the same to-dos: the list on screen stays (nothing is made or painted anew).
+    QWidget* list = page->panelContent();
+    session->container().invalidate(*todoPeriodProvider(page->period()));
+    session->settle();
+    EXPECT_EQ(page->panelContent(), list);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
 
     // In the year view Return on a month opens it, and the month keeps the focus.
     page->setPeriod(TodoPeriod::year);
