@@ -159,7 +159,17 @@ void TlOverlayRoute::close(const QVariant& result) {
 
 void TlOverlayRoute::finish() {
     hide();
-    if (m_returnFocus && m_returnFocus->isVisible()) m_returnFocus->setFocus(Qt::OtherFocusReason);
+    QWidget* back = m_returnFocus;
+    if (back && !back->isVisible()) {
+        // The opener went meanwhile (a pill hidden with the release it showed): the focus goes on to the next
+        // control of its window's Tab chain, so the keyboard keeps a place.
+        QWidget* next = back->nextInFocusChain();
+        while (next != back && !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+                                 !next->focusProxy()))
+            next = next->nextInFocusChain();
+        back = next != back ? next : nullptr;
+    }
+    if (back) back->setFocus(Qt::OtherFocusReason);
     QWidget* host = parentWidget();
     setParent(nullptr);
     deleteLater();

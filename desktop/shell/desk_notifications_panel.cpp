@@ -113,7 +113,10 @@ bool DeskSpanLabel::event(QEvent* event) {
 
 DeskTextLink::DeskTextLink(const QString& text, QWidget* parent) : TlButtonBase(1, parent) {
     setText(text);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // Short of room a long label (German, Albanian) goes onto a second line instead of being cut.
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -133,6 +136,25 @@ QSize DeskTextLink::sizeHint() const {
     return QSize(metrics.horizontalAdvance(text()) + 6, metrics.height() + 4);
 }
 
+QSize DeskTextLink::minimumSizeHint() const {
+    // The widest word: the label wraps between words, never inside one.
+    const QFontMetrics metrics(textStyle(12.5, m_underlined ? 400 : 600).font());
+    int widest = 0;
+    for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return QSize(widest + 6, metrics.height() + 4);
+}
+
+bool DeskTextLink::hasHeightForWidth() const {
+    return true;
+}
+
+int DeskTextLink::heightForWidth(int width) const {
+    const QFontMetrics metrics(textStyle(12.5, m_underlined ? 400 : 600).font());
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, qMax(1, width - 4), 10000), Qt::TextWordWrap, text());
+    return qMax(wrapped.height(), metrics.height()) + 4;
+}
+
 void DeskTextLink::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TlColors& c = TlContext::tl(this);
@@ -141,8 +163,11 @@ void DeskTextLink::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(m_busy ? c.text3 : c.primary);
     const QRect box = rect().adjusted(2, 2, -2, -2);
-    p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(f).elidedText(text(), Qt::ElideRight, box.width()));
+    const QFontMetrics metrics(f);
+    if (metrics.horizontalAdvance(text()) <= box.width() || box.height() < 2 * metrics.lineSpacing())
+        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(text(), Qt::ElideRight, box.width()));
+    else
+        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
     if (tlShowsFocusMark(this)) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 4, 4);

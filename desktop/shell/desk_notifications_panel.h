@@ -39,6 +39,9 @@ public:
     void setUnderlined(bool underlined);
     void setBusy(bool busy);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "desktop/pages/projects/desk_project_template_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "core/utils/async.h"
 #include "core/network/app_exception_text.h"
 #include "core/utils/errors.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -25,6 +27,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/projects/application/template_providers.h"
@@ -218,7 +221,7 @@ public:
         m_heading = new TlLabel;
         m_heading->setObjectName(QStringLiteral("sectionTitle"));
         m_heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
-        m_heading->setAccessibleDescription(QStringLiteral("heading"));
+        tlSetAccessibleRole(m_heading, QAccessible::Heading);
         column->addWidget(m_heading);
         m_empty = new TlLabel(empty);
         m_empty->setObjectName(QStringLiteral("emptyText"));
@@ -679,9 +682,11 @@ void TemplateDefinitionForm::syncSection(Section* section, const QList<Item>& it
             m_rows.insert(item.key, row);
             rows->insertWidget(i, row);
             ++m_rowsMade;
+            m_tabOrderStale = true;
         } else if (rows->indexOf(row) != i) {
             rows->removeWidget(row);
             rows->insertWidget(i, row);
+            m_tabOrderStale = true;
         }
         row->sync(item);
     }
@@ -696,6 +701,12 @@ void TemplateDefinitionForm::sync() {
     syncSection<TemplateStatus, StatusRow>(m_statuses, m_definition.statuses);
     syncSection<TemplateLabel, LabelRow>(m_labels, m_definition.labels);
     syncSection<TemplateDefTask, TaskRow>(m_tasks, m_definition.tasks);
+    // Rows made later join the end of the Tab chain: put the form back in reading order (each section's rows
+    // before its add button), only when a row came or moved.
+    if (m_tabOrderStale) {
+        m_tabOrderStale = false;
+        tlChainTabStops(nullptr, {this});
+    }
 }
 
 QWidget* TemplateDefinitionForm::input(const QString& key) const {
@@ -734,7 +745,7 @@ DeskProjectTemplateDialog::DeskProjectTemplateDialog(Container& container, Proje
     m_title = new TlLabel(isCopy() ? l10n.ptdCopyCustomizeTitle() : l10n.ptdEditProjectTemplateTitle());
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFixedStyle(TlTextStyle{18, 700, 1.3, 0, {}, false}, &TlColors::text);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
 
     auto* area = new QWidget;
@@ -824,6 +835,7 @@ void DeskProjectTemplateDialog::showBody() {
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the fields, which it scrolls into view
         m_form = new TemplateDefinitionForm(*m_definition, isCopy(), m_args.sourceName);
         scroll->setWidget(m_form);
         // The form stands on the dialog's own surface.
@@ -831,6 +843,12 @@ void DeskProjectTemplateDialog::showBody() {
         scroll->viewport()->setAutoFillBackground(false);
         m_main->addWidget(scroll);
         m_watcher->rebuild();
+        // The form comes after the buttons (once loaded): Tab goes through it first, and the focus that the
+        // dialog gave its first button while loading moves to the name.
+        tlChainTabStops(nullptr, {this});
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && isAncestorOf(focused) && !m_form->isAncestorOf(focused))
+            if (QWidget* name = m_form->input(QStringLiteral("name"))) name->setFocus(Qt::OtherFocusReason);
     }
     updateButtons();
 }

@@ -143,6 +143,7 @@ private:
     bool m_disabled = false;
     QHash<QString, QWidget*> m_rows;
     int m_rowsMade = 0;
+    bool m_tabOrderStale = false;
     QHash<QString, QWidget*> m_fixed;
     Section* m_phases = nullptr;
     Section* m_statuses = nullptr;

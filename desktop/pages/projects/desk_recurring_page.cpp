@@ -12,6 +12,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -212,7 +213,7 @@ void DeskRecurringPage::build() {
     m_title = new TlLabel(l10n.deskRecTitle());
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     titles->addWidget(m_title);
     m_subtitle = new TlLabel(l10n.deskRecSubtitle());
     m_subtitle->setFixedStyle(TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2);

@@ -1,5 +1,6 @@
 #include "desktop/pages/projects/desk_task_template_dialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/task_dialog_frame.h"
@@ -314,6 +316,10 @@ void DeskTaskTemplateDialog::updateButtons() {
 }
 
 void DeskTaskTemplateDialog::rebuild() {
+    // The list is made anew: a focused remove button (or the check box) hands its focus to the same place.
+    QWidget* focused = QApplication::focusWidget();
+    const qsizetype focusedRemove = focused ? removeButtons().indexOf(focused) : -1;
+    const bool focusedHierarchy = focused && m_hierarchy && (focused == m_hierarchy || m_hierarchy->isAncestorOf(focused));
     while (QLayoutItem* item = m_body->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
@@ -385,6 +391,16 @@ void DeskTaskTemplateDialog::rebuild() {
             entries->addWidget(entry);
         }
         m_body->addWidget(m_list);
+    }
+    // The rows are made after the buttons: Tab goes name, check box, rows, then Cancel and Save.
+    tlChainTabStops(nullptr, {m_name, m_body->parentWidget(), m_cancel, m_save});
+    if (focusedRemove >= 0) {
+        const QList<TlButton*> buttons = removeButtons();
+        if (!buttons.isEmpty()) buttons.at(qMin(focusedRemove, buttons.size() - 1))->setFocus(Qt::OtherFocusReason);
+        else m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+    } else if (focusedHierarchy) {
+        if (m_hierarchy) m_hierarchy->setFocus(Qt::OtherFocusReason);
+        else m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
     updateButtons();
     askForPlace(this);

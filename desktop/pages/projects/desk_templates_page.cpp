@@ -20,6 +20,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -169,12 +170,14 @@ DeskTemplateCard::DeskTemplateCard(TemplateCardData data, QWidget* parent) : QWi
     auto* title = new TlLabel(m_data.title);
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    title->setWrapping(true, 2);  // beside the tile there is room for two lines: a long name is not cut at once
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(title, 1, Qt::AlignVCenter);
     if (!m_data.actions.isEmpty()) {
         m_more = new TlIconButton(kMore, tlCatalogue(this).deskTemplateMore(), 28);
         m_more->setObjectName(QStringLiteral("more"));
+        m_more->setAccessibleDescription(m_data.title);  // the template it acts on
         connect(m_more, &QAbstractButton::clicked, this, [this] { toggleMenu(); });
         top->addWidget(m_more, 0, Qt::AlignTop);
     }
@@ -324,13 +327,20 @@ private:
         }
         for (DeskTemplateCard* card : std::as_const(m_built)) card->deleteLater();
         m_built = keep;
-        // Tab goes through the cards in reading order.
-        QWidget* previous = nullptr;
+        chainCards();
+    }
+
+public:
+    // Tab goes from the grid through the cards in reading order.
+    void chainCards() {
+        QWidget* previous = this;
         for (DeskTemplateCard* card : cards()) {
-            if (previous) QWidget::setTabOrder(previous, card);
+            QWidget::setTabOrder(previous, card);
             previous = card->menuButton() ? static_cast<QWidget*>(card->menuButton()) : card;
         }
     }
+
+private:
 
     QWidget* m_canvas;
     QList<TemplateCardData> m_data;
@@ -357,7 +367,7 @@ DeskTemplatesPage::DeskTemplatesPage(Container& container, std::optional<DeskTem
     m_title = new TlLabel;
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
     head->addWidget(m_title);
     m_subtitle = new TlLabel;
     m_subtitle->setFixedStyle(TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
@@ -388,6 +398,11 @@ DeskTemplatesPage::DeskTemplatesPage(Container& container, std::optional<DeskTem
     slot->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(m_searchSlot);
     column->addLayout(bar);
+    // Made before the grid, so Tab reaches it before the cards.
+    m_searchField = new DeskSearchField(l10n.deskSearchTemplates(), QString(), 220);
+    m_searchField->setObjectName(QStringLiteral("templateSearch"));
+    connect(m_searchField, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
+    slot->addWidget(m_searchField);
 
     m_stack = new QStackedWidget;
     m_grid = new Grid;
@@ -409,11 +424,6 @@ DeskTemplatesPage::DeskTemplatesPage(Container& container, std::optional<DeskTem
         if (m_searchField) m_searchField->setHint(t.deskSearchTemplates());
         m_watcher->rebuild();
     });
-    // The first search field of the tab.
-    m_searchField = new DeskSearchField(l10n.deskSearchTemplates(), QString(), 220);
-    m_searchField->setObjectName(QStringLiteral("templateSearch"));
-    connect(m_searchField, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
-    slot->addWidget(m_searchField);
     m_watcher->rebuild();
 }
 
@@ -431,18 +441,12 @@ QWidget* DeskTemplatesPage::stateView() const {
 
 void DeskTemplatesPage::setTab(Tab tab) {
     if (m_only) return;
-    // A new tab: a new, empty search field, in the same rebuild.
+    // A new tab: an empty search field, in the same rebuild.
     m_tab = tab;
     m_search.clear();
     if (m_tabs) m_tabs->setSelected(int(tab));
-    QLayout* slot = m_searchSlot->layout();
-    const bool hadFocus = m_searchField && m_searchField->lineEdit()->hasFocus();
-    delete m_searchField;
-    m_searchField = new DeskSearchField(tlCatalogue(this).deskSearchTemplates(), QString(), 220);
-    m_searchField->setObjectName(QStringLiteral("templateSearch"));
-    connect(m_searchField, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
-    slot->addWidget(m_searchField);
-    if (hadFocus) m_searchField->lineEdit()->setFocus();
+    // The field is emptied in place: one made anew would join the end of the window's Tab chain.
+    m_searchField->lineEdit()->clear();
     m_watcher->rebuild();
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/pages/todo/desk_todo_page.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/state/clock_provider.h"
@@ -28,6 +30,7 @@
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -81,6 +84,7 @@ public:
                                      todo->done ? l10n.deskTodoMarkOpen() : l10n.deskTodoMarkDone(), 32);
         box->setIconSize(22);
         box->setIconColorRole(todo->done ? &TlColors::primary : &TlColors::text3);
+        box->setAccessibleDescription(todo->name);
         connect(box, &TlIconButton::clicked, this, std::move(tick));
         row->addWidget(box, 0, Qt::AlignTop);
 
@@ -102,6 +106,7 @@ public:
 
         m_more = new TlIconButton(TlIcons::moreHoriz, l10n.deskTodoActions(), 32);
         m_more->setIconColorRole(&TlColors::text3);
+        m_more->setAccessibleDescription(todo->name);
         connect(m_more, &TlIconButton::clicked, this, [this] { m_actions(m_more, std::nullopt); });
         row->addWidget(m_more, 0, Qt::AlignTop);
     }
@@ -273,6 +278,7 @@ DeskTodoPage::DeskTodoPage(Container& container, QWidget* parent) : QWidget(pare
             });
         connect(m_periods, &DeskSegmented::changed, this, [this](const QVariant& v) { setPeriod(TodoPeriod(v.toInt())); });
         headerRow->addWidget(m_periods, 0, Qt::AlignVCenter);
+        chainTabStops();
     };
     makePeriods();
 
@@ -312,9 +318,50 @@ void DeskTodoPage::toggleMonth(QDate month) {
 
 void DeskTodoPage::setContent(QWidget* content) {
     if (m_content == content) return;
+    m_rowsKey.reset();
+    // A list made anew keeps the reader's place: the control that had the focus (found again by its row) and
+    // how far the list was scrolled.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInside = m_content && focused && m_content->isAncestorOf(focused);
+    QString focusPart;
+    qsizetype focusStop = -1;
+    for (QWidget* w = focused; focusInside && w && w != m_content; w = w->parentWidget()) {
+        if (w->objectName().startsWith(QLatin1String("todo:")) || w->objectName().startsWith(QLatin1String("month:"))) {
+            focusPart = w->objectName();
+            focusStop = tlTabStops(w).indexOf(focused);
+            break;
+        }
+    }
+    const auto* oldScroll = qobject_cast<QScrollArea*>(m_content);
+    const int scrolled = oldScroll ? oldScroll->verticalScrollBar()->value() : 0;
+
     if (m_content) m_content->deleteLater();
     m_content = content;
     m_panel->layout()->addWidget(content);
+    chainTabStops();
+
+    if (auto* scroll = qobject_cast<QScrollArea*>(content); scroll && scrolled > 0) {
+        // The new list gets its height once laid out; the offset is put back as soon as the range allows it.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(bar, &QScrollBar::rangeChanged, bar, [bar, scrolled, once](int, int max) {
+            bar->setValue(qMin(scrolled, max));
+            if (max >= scrolled) QObject::disconnect(*once);
+        });
+    }
+    if (focusInside) {
+        QWidget* target = nullptr;
+        if (auto* part = focusPart.isEmpty() ? nullptr : content->findChild<QWidget*>(focusPart))
+            target = tlTabStops(part).value(focusStop);
+        if (!target) target = tlTabStops(content).value(0);
+        if (!target) target = m_field->lineEdit();
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void DeskTodoPage::chainTabStops() {
+    // Reading order: the periods at the top right, the field under them, then the list.
+    tlChainTabStops(nullptr, {m_periods, m_field, m_content});
 }
 
 void DeskTodoPage::rebuild() {
@@ -323,7 +370,12 @@ void DeskTodoPage::rebuild() {
     m_periodValue = member;
     const AppLocalizations& l10n = tlCatalogue(this);
     if (value.hasValue() && !value.value().isEmpty()) {
+        // The minute's renewal mostly brings the same list: the rows on screen stay as they are then.
+        const RowsKey key{value.value(), m_period, m_expanded,
+                          m_container.read(clockProvider)->now().toLocalTime().date(), &l10n};
+        if (m_content && m_rowsKey == key) return;
         setContent(rows(value.value()));
+        m_rowsKey = key;
     } else if (value.hasValue()) {
         setContent(new TlEmptyState(l10n.emptyTodoTitle(), {.message = l10n.deskTodoEmptyPeriod(), .icon = TlIcons::checklist}));
     } else if (value.hasError()) {
@@ -344,6 +396,7 @@ QWidget* DeskTodoPage::rows(const QList<Todo>& todos) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the rows, which it scrolls into view
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     list->setAutoFillBackground(false);

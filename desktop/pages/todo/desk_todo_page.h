@@ -14,6 +14,7 @@
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class ProviderBase;
 class DeskSegmented;
@@ -45,6 +46,7 @@ private:
     void rebuild();
     QWidget* rows(const QList<Todo>& todos);
     void setContent(QWidget* content);
+    void chainTabStops();
     void toggle(const Todo& todo);
     void rename(const Todo& todo);
     void remove(const Todo& todo);
@@ -57,6 +59,16 @@ private:
     std::shared_ptr<const ProviderBase> m_periodValue;
     TodoPeriod m_period = TodoPeriod::week;
     std::optional<QDate> m_expanded;
+    // What the rows on screen were made from (none while something else shows).
+    struct RowsKey {
+        QList<Todo> todos;
+        TodoPeriod period;
+        std::optional<QDate> expanded;
+        QDate today;
+        const AppLocalizations* texts;
+        bool operator==(const RowsKey&) const = default;
+    };
+    std::optional<RowsKey> m_rowsKey;
     bool m_busy = false;
     TlLabel* m_title = nullptr;
     TlLabel* m_subtitle = nullptr;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 #include "core/state/clock_provider.h"
@@ -12,9 +14,12 @@
 #include "core/widgets/tl_overlay.h"
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_text_field.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/shell/desk_shell_sources.h"
 #include "features/home/application/calendar_state.h"
+#include "features/todo/application/todo_controllers.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -135,6 +140,69 @@ TEST_F(CalendarStandin, TodoWeekAndYear) {
         session->settle();
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("todo-year-%1-sq.png").arg(theme))));
     }
+}
+
+// By keyboard alone: Tab goes through the periods, the field and the rows in reading order (the list itself
+// is no stop), ticking a to-do or opening a month keeps the focus on the same control of the list made anew, and
+// a renewal that brings the same to-dos leaves the list alone.
+TEST_F(CalendarStandin, TodoByKeyboard) {
+    auto session = start(QStringLiteral("/home/todo"), QStringLiteral("light"), QStringLiteral("de"));
+    auto* page = session->window()->findChild<DeskTodoPage*>();
+    ASSERT_NE(page, nullptr);
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    const QList<QAbstractButton*> periods = page->findChild<DeskSegmented*>()->segments();
+    ASSERT_EQ(periods.size(), 4);
+    periods.first()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> walk;
+    for (int i = 0; i < 4 + 1 + 4; ++i) {
+        walk << QApplication::focusWidget();
+        QTest::keyClick(walk.last(), Qt::Key_Tab);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(walk.at(i), periods.at(i)) << i;
+    EXPECT_EQ(walk.at(4), page->addField()->lineEdit());
+    const auto rowOf = [](QWidget* w) { return w && w->parentWidget() ? w->parentWidget()->objectName() : QString(); };
+    for (int i = 5; i < walk.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rowOf(walk.at(i)).startsWith(QLatin1String("todo:")));
+        EXPECT_FALSE(walk.at(i)->accessibleName().isEmpty());
+        EXPECT_FALSE(walk.at(i)->accessibleDescription().isEmpty());  // the to-do it acts on
+    }
+
+    // Space on the second row's tick: the row is made anew, ticked, and its tick keeps the focus.
+    QWidget* tick = walk.at(7);
+    const QString row = rowOf(tick);
+    const QString before = tick->accessibleName();
+    tick->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tick, Qt::Key_Space);
+    session->settle();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, tick);
+    EXPECT_EQ(rowOf(focused), row);
+    EXPECT_NE(focused->accessibleName(), before);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("todo-tick-focus-light-de.png"))));
+
+    // The minute's renewal brings the same to-dos: the list on screen stays (nothing is made or painted anew).
+    QWidget* list = page->panelContent();
+    session->container().invalidate(*todoPeriodProvider(page->period()));
+    session->settle();
+    EXPECT_EQ(page->panelContent(), list);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+
+    // In the year view Return on a month opens it, and the month keeps the focus.
+    page->setPeriod(TodoPeriod::year);
+    session->settle();
+    QList<QWidget*> months;
+    for (QWidget* w : page->panelContent()->findChildren<QWidget*>())
+        if (w->objectName().startsWith(QLatin1String("month:"))) months << w;
+    ASSERT_FALSE(months.isEmpty());
+    const QString month = months.last()->objectName();
+    months.last()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(months.last(), Qt::Key_Return);
+    session->settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), month);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // 500 tasks.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QTest>
 #include <QUrlQuery>
@@ -16,9 +18,11 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/projects/desk_project_template_dialog.h"
@@ -341,6 +345,44 @@ TEST_F(TemplatesPageScreens, TabsKeyTheSearchAndASavedCopyShowsTheLibrary) {
     settleCards(page, 1);
 }
 
+// By keyboard: the title is a heading by role, Tab goes tabs, search, cards in reading order (also with the
+// search field made anew by another tab), and a card's menu button names its template.
+TEST_F(TemplatesPageScreens, TabReachesTheBarBeforeTheCards) {
+    DeskTemplatesPage* page = open();
+    settleCards(page, 1);
+    auto* title = page->findChild<QWidget*>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(title);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_TRUE(title->accessibleDescription().isEmpty());
+
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    for (auto tab : {DeskTemplatesPage::Tab::builtIn, DeskTemplatesPage::Tab::project}) {
+        SCOPED_TRACE(int(tab));
+        if (tab != page->tab()) {
+            emit page->tabs()->changed(int(tab));
+            settleCards(page, 1);
+        }
+        const QList<QAbstractButton*> tabs = page->tabs()->segments();
+        tabs.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walk;
+        for (int i = 0; i < 3 + 1 + 1; ++i) {
+            walk << QApplication::focusWidget();
+            QTest::keyClick(walk.last(), Qt::Key_Tab);
+        }
+        walk << QApplication::focusWidget();
+        walk.removeAll(page->findChild<QWidget*>(QStringLiteral("templateGrid")));  // scrolls the grid by keys
+        ASSERT_GE(walk.size(), 5);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(walk.at(i), tabs.at(i));
+        EXPECT_EQ(walk.at(3), page->searchField()->lineEdit());
+        DeskTemplateCard* card = page->cards().at(0);
+        EXPECT_TRUE(walk.at(4) == card || walk.at(4) == static_cast<QWidget*>(card->menuButton()));
+        if (card->menuButton()) EXPECT_EQ(card->menuButton()->accessibleDescription(), card->data().title);
+    }
+}
+
 // --- Task template dialog ------------------------------------------------------------------------------
 
 QList<TemplateTask> twoTrees() {
@@ -395,6 +437,42 @@ TEST_F(TemplatesScreens, TaskTemplateTreeFlagAndRemoval) {
     EXPECT_EQ(dialog.shown().size(), 4);
 }
 
+// By keyboard: Tab goes name, check box, the rows' remove buttons, Cancel, Save; removing a row by Space leaves
+// the focus on the remove button now in its place, and on the last one the focus goes back to the name.
+TEST_F(TemplatesScreens, TaskTemplateByKeyboard) {
+    signInTo(QStringLiteral("t1"));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* dialog = new DeskTaskTemplateDialog(scope(), std::nullopt, twoTrees());
+    auto shown = showDeskDialog<bool>(&window, dialog);
+    settle();
+    QList<TlButton*> removes = dialog->removeButtons();
+    ASSERT_EQ(removes.size(), 2);
+    QWidget* name = dialog->findChild<QLineEdit*>();
+    const QList<QWidget*> expected{name, dialog->hierarchyBox(), removes.at(0), removes.at(1),
+                                   dialog->findChild<QWidget*>(QStringLiteral("cancel")),
+                                   dialog->findChild<QWidget*>(QStringLiteral("save"))};
+    name->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(QApplication::focusWidget(), expected.at(i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    removes.at(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(removes.at(0), Qt::Key_Space);
+    settle();
+    removes = dialog->removeButtons();
+    ASSERT_EQ(removes.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), removes.at(0));
+    QTest::keyClick(removes.at(0), Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(dialog->removeButtons().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    TlOverlayRoute::of(dialog)->close();
+    test::waitFor(std::move(shown));
+}
+
 TEST_F(TemplatesScreens, TaskTemplateSavesTheTreeOnlyWithAName) {
     signInTo(QStringLiteral("t1"));
     transport->on("POST", "/api/v1/task-templates", test::FakeReply::json(200, test::kDone));
@@ -425,6 +503,47 @@ const QByteArray kLibraryDefinition = R"({"name": "Website", "phase_label": "Sta
   "tasks": [{"id": "a", "name": "Design", "status_name": "Open", "priority_name": "High", "phase_name": "Build",
              "total_minutes": 90, "custom": 7},
             {"id": "b", "name": "Review", "parent_task_id": "a", "status_name": "Blocked"}]})";
+
+// By keyboard: once loaded the name has the focus, Tab goes through the form in reading order (a phase added
+// later comes before its section's add button) and then to the buttons; the scrolling form is no stop.
+TEST_F(TemplatesScreens, EditorTabOrderFollowsTheForm) {
+    signInTo(QStringLiteral("t1"));
+    transport->on("GET", "/api/v1/project-templates/custom-template/c1",
+                  test::FakeReply::json(200, envelope(kLibraryDefinition)));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* dialog = new DeskProjectTemplateDialog(scope(), {.libraryId = QStringLiteral("c1")});
+    auto shown = showDeskDialog<bool>(&window, dialog);
+    settleUntil([&] { return dialog->definition() != nullptr; });
+    settle();
+    TemplateDefinitionForm* form = dialog->form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form->input(QStringLiteral("name")));
+    form->addButton(QStringLiteral("phases"))->click();
+    settle();
+    const QList<QWidget*> order = tlTabStops(dialog);
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.at(order.size() - 2), dialog->findChild<QWidget*>(QStringLiteral("cancel")));
+    // Walk the whole order by Tab from the name.
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, order.at(i)) << focused->objectName().toStdString();
+        EXPECT_FALSE(qobject_cast<QScrollArea*>(focused));
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    // The new phase's name comes right before "Add phase".
+    const qsizetype add = order.indexOf(form->addButton(QStringLiteral("phases")));
+    ASSERT_GT(add, 0);
+    EXPECT_EQ(order.at(add - 1)->objectName(), QStringLiteral("delete"));
+    EXPECT_EQ(order.at(add - 2)->objectName(), QStringLiteral("swatch"));
+    EXPECT_NE(qobject_cast<QLineEdit*>(order.at(add - 3)), nullptr);
+    TlOverlayRoute::of(dialog)->close();
+    test::waitFor(std::move(shown));
+}
 
 TEST_F(TemplatesScreens, EditorChecksAndSavesTheDefinition) {
     signInTo(QStringLiteral("t1"));

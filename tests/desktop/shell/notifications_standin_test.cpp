@@ -1,5 +1,5 @@
 // The notifications panel over the stand-in's seeded notifications, rendered for review in both themes
-// and in German and Albanian; the toolbar's bell opens it.
+// and in German and Albanian (the mark-all link whole in each); the toolbar's bell opens it.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -42,6 +42,11 @@ TEST_F(NotificationsStandinTest, ThePanelShowsTheSeededNotifications) {
         EXPECT_EQ(panel->bodyState(), "list") << c.user;
         EXPECT_EQ(panel->cards().size(), 6) << c.user;
         EXPECT_EQ(panel->inviteCards().size(), QString(c.user) == "owner" ? 1 : 0) << c.user;
+        // "Mark all as read" is never cut: short of room it takes a second line.
+        DeskTextLink* markAll = panel->markAllLink();
+        ASSERT_TRUE(markAll->isVisible());
+        EXPECT_GE(markAll->height(), markAll->heightForWidth(markAll->width())) << c.locale;
+        EXPECT_GE(markAll->width(), markAll->minimumSizeHint().width()) << c.locale;
         EXPECT_TRUE(session->render().save(
             screenFile(QStringLiteral("shell-notifications-%1-%2-%3.png").arg(c.user, c.theme, c.locale))));
     }

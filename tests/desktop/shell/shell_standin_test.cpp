@@ -3,6 +3,7 @@
 // screens go to PNG files for review.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "desktop/shell/desk_toolbar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/network/network_providers.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
 #include "tests/render/standin_screen_test.h"
@@ -254,6 +256,54 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
         session->settle();
         EXPECT_EQ(topOverlay(*session), nullptr);
         EXPECT_EQ(session->router().location(), before);
+    }
+}
+
+// The overlays by keyboard from the to-do page: Ctrl+K opens the palette, Space on the bell the notifications and
+// on the pill the release notes; each takes the focus, Escape closes it and the focus goes back (to the pill's
+// neighbour once the pill has gone with its release).
+TEST_F(ShellStandinTest, OverlaysByKeyboardGiveTheFocusBack) {
+    auto session = start(QStringLiteral("member"), QStringLiteral("light"), QStringLiteral("de"));
+    session->go(QStringLiteral("/home/todo"));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    DeskShell* shell = shellOf(*session);
+    DeskToolbar* toolbar = shell->toolbar();
+    auto* field = shell->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    auto* tag = qobject_cast<DeskWhatsNewTag*>(toolbar->whatsNewSlot());
+    ASSERT_NE(tag, nullptr);
+    ASSERT_TRUE(tag->isVisible());
+    const struct {
+        const char* name;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"palette", field, Qt::Key_K, Qt::ControlModifier},
+                 {"notifications", static_cast<QWidget*>(toolbar->bell()), Qt::Key_Space, Qt::NoModifier},
+                 {"what's new", tag, Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.from);
+        const bool pill = c.from == tag;
+        QWidget* after = pill ? c.from->nextInFocusChain() : c.from;
+        QTest::keyClick(c.from, c.key, c.modifiers);
+        session->settle();
+        TlOverlayRoute* top = topOverlay(*session);
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(top->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        session->settle();
+        EXPECT_EQ(topOverlay(*session), nullptr);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        if (pill) {
+            EXPECT_FALSE(tag->isVisible());
+            EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), after);
+        }
     }
 }
 
