@@ -15,6 +15,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -272,7 +273,7 @@ void DeskTimeEntriesPage::buildPage() {
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = styled(l10n.deskTimeEntries(), TlTextStyle{22, 800, 1.2, 0, {}, false});
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(title, QAccessible::Heading);
     titles->addWidget(title);
     titles->addWidget(styled(l10n.deskTeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
     header->addLayout(titles, 1);

@@ -15,6 +15,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -124,7 +125,7 @@ DeskDescription::DeskDescription(Container& container, TaskKey key, std::optiona
     m_column->setSpacing(8);
     auto* heading = new TlLabel(tlCatalogue(this).deskColDescription(), this);
     heading->setStyleRole(&TlTextTheme::titleSmall, &TlColors::text);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(heading, QAccessible::Heading);
     m_column->addWidget(heading);
     // The loaded task's description, once there is one, is the one shown: it follows saves and edits made
     // elsewhere.

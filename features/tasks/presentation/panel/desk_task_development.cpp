@@ -15,6 +15,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
@@ -236,7 +237,7 @@ DeskTaskDevelopment::DeskTaskDevelopment(TaskKey key, QString taskKeyText, bool 
     header->setSpacing(8);
     m_heading = new TlLabel;
     m_heading->setStyleRole(&TlTextTheme::titleSmall);
-    m_heading->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_heading, QAccessible::Heading);
     m_create = new TlButton(QString(), TlButtonVariant::secondary);
     m_create->setCompact(true);
     m_create->setLeadingIcon(TlIcons::add);

@@ -19,6 +19,7 @@
 #include "core/utils/errors.h"
 #include "core/utils/file_picker.h"
 #include "core/utils/files.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -246,7 +247,7 @@ TaskFilesCard::TaskFilesCard(Container& container, TaskKey key, bool canEdit, QW
     header->setSpacing(8);
     auto* title = new TlLabel(l10n.filesTitle(), this);
     title->setStyleRole(&TlTextTheme::titleSmall, &TlColors::text);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
     m_count = new TlLabel(QString(), this);
     m_count->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);

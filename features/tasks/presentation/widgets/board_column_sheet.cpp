@@ -14,6 +14,7 @@
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -131,7 +132,7 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     m_heading = new TlLabel;
     m_heading->setStyleRole(&TlTextTheme::titleLarge);
     m_heading->setWrapping(true, 2);
-    m_heading->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(m_heading, QAccessible::Heading);
     column1->addWidget(m_heading);
     m_count = new TlLabel;
     m_count->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
@@ -221,7 +222,7 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
         m_confirmHeading = new TlLabel;
         m_confirmHeading->setStyleRole(&TlTextTheme::titleLarge);
         m_confirmHeading->setWrapping(true, 2);
-        m_confirmHeading->setAccessibleDescription(QStringLiteral("heading"));
+        tlSetAccessibleRole(m_confirmHeading, QAccessible::Heading);
         column2->addWidget(m_confirmHeading);
         column2->addSpacing(8);
         m_body = new TlLabel;

@@ -23,6 +23,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -129,7 +130,7 @@ TlLabel* dialogLabel(const QString& text = {}) {
 TlLabel* dialogTitle() {
     auto* title = new TlLabel;
     title->setStyleRole(&TlTextTheme::titleMedium);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(title, QAccessible::Heading);
     return title;
 }
 
@@ -574,7 +575,7 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
 
     auto* failedHeading = new TlLabel(l10n.ghSyncFailedEvents());
     failedHeading->setStyleRole(&TlTextTheme::titleSmall);
-    failedHeading->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(failedHeading, QAccessible::Heading);
     body->addWidget(failedHeading);
     if (status.failed.isEmpty()) {
         m_noFailures = true;

@@ -16,6 +16,7 @@
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
@@ -110,7 +111,7 @@ private:
 TlLabel* quickAddLegend() {
     auto* legend = new TlLabel;
     legend->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
-    legend->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(legend, QAccessible::Heading);
     return legend;
 }
 
@@ -219,7 +220,7 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     header->setSpacing(8);
     auto* heading = new TlLabel;
     heading->setStyleRole(&TlTextTheme::titleLarge);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
+    tlSetAccessibleRole(heading, QAccessible::Heading);
     auto* close = new TlIconButton(TlIcons::close, QString(), 36);
     connect(close, &TlIconButton::clicked, this, [this] {
         if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
