@@ -107,7 +107,8 @@ bool TlTextArea::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TlTextArea::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType()) applyColors();
+    // On show too: a field made inside a form that joins the window later met only the built-in light theme.
+    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show) applyColors();
     return QWidget::event(event);
 }
 

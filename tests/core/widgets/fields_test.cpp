@@ -1,4 +1,6 @@
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "core/theme/tl_motion.h"
@@ -52,6 +54,26 @@ TEST_F(FieldTest, AnEmptyTextAreaIsAsTallAsItsWrappedHintAndShrinksOnceTyped) {
     area->setText(QStringLiteral("ok"));
     settle();
     EXPECT_EQ(area->sizeHint().height(), area->minimumSizeHint().height());  // typed text decides, not the hint
+}
+
+TEST_F(FieldTest, FieldsMadeOutsideTheWindowTakeItsThemeWhenShown) {
+    // A form is built before it joins the window (a dialog's content): the fields inside it must show the
+    // window's dark text colours, not the light ones they met while unparented.
+    theme->setReduceMotion(true);
+    theme->setMode(TlThemeMode::dark);
+    auto* form = new QWidget;
+    auto* rows = new QVBoxLayout(form);
+    auto* area = new TlTextArea(QStringLiteral("Goal"), 2, 4);
+    area->setText(QStringLiteral("Ship the sign-up flow"));
+    auto* field = new TlTextField(QStringLiteral("Name"));
+    rows->addWidget(area);
+    rows->addWidget(field);
+    add(form);
+    show();
+    settle();
+    const TlColors& dark = theme->colors();
+    EXPECT_EQ(area->findChild<QPlainTextEdit*>()->palette().color(QPalette::Active, QPalette::Text), dark.text);
+    EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Active, QPalette::Text), dark.text);
 }
 
 TEST_F(FieldTest, ValidatorErrorShowsUnderTheFieldUntilTheNextValidation) {
