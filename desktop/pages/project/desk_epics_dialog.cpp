@@ -229,6 +229,7 @@ QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the epics' controls
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
