@@ -274,7 +274,7 @@ void DeskReleases::rebuild() {
                         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                         return holder;
                     },
-                    .width = 130, .resizable = true, .movable = true});
+                    .width = 160, .resizable = true, .movable = true});  // room for the longest pill ("Unveröffentlicht")
     columns.append({.key = QStringLiteral("target"), .label = l10n.deskRlColTarget(),
                     .text = [locale](const ProjectRelease& r) { return releaseDateText(r.targetDate, locale); },
                     .width = 140, .resizable = true, .movable = true});
