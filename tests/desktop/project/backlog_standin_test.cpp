@@ -252,7 +252,12 @@ TEST_F(BacklogStandinTest, PlanningDialogsWalkByKeyboardInReadingOrder) {
          },
          QStringLiteral("Edit release")},
         {"estimate",
-         [&] { launch("test", [](QWidget* w) -> QCoro::Task<> { co_await showEstimateDialog(w, std::chrono::minutes(95)); }(releases)); },
+         [&] {
+             launch("test", [](QWidget* w) -> QCoro::Task<> {
+                 const std::chrono::minutes current(95);
+                 co_await showEstimateDialog(w, current);
+             }(releases));
+         },
          QStringLiteral("Hours")},
     };
     for (const Case& c : cases) {
