@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_icon.h"
@@ -343,6 +344,7 @@ TlTableLine::TlTableLine(TlDataTableBase* table, int section, bool footer)
 
 void TlTableLine::setView(QWidget* view) {
     if (view == m_view) return;
+    if (m_view) m_view->removeEventFilter(this);
     if (m_view && m_view->parent() == this) {
         m_view->hide();
         m_view->setParent(m_table->viewport());
@@ -352,13 +354,21 @@ void TlTableLine::setView(QWidget* view) {
     if (view) {
         view->setParent(this);
         view->show();
+        // The view's height follows its size hint, which changes after it is placed: parts it adds
+        // while shown count only once they show themselves, on a later turn.
+        view->installEventFilter(this);
         resizeEvent(nullptr);
     }
 }
 
+bool TlTableLine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::LayoutRequest) resizeEvent(nullptr);
+    return QWidget::eventFilter(watched, event);
+}
+
 void TlTableLine::resizeEvent(QResizeEvent*) {
     if (!m_view) return;
-    const int h = qMin(height() - 1, qMax(1, m_view->sizeHint().height()));
+    const int h = qMin(height() - 1, std::max({1, m_view->sizeHint().height(), m_view->minimumHeight()}));
     m_view->setGeometry(int(kCellInset), (height() - 1 - h) / 2, qMax(0, width() - 2 * int(kCellInset)), h);
 }
 

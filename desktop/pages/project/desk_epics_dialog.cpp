@@ -18,6 +18,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_spinner.h"
@@ -228,9 +229,9 @@ QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the epics' controls
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
-    body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(8);
@@ -260,6 +261,7 @@ QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics) {
     }
     column->addStretch(1);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog's surface shows
     m_list = body;
     return scroll;
 }
@@ -332,14 +334,8 @@ QWidget* DeskEpicsDialog::buildRow(const ProjectEpic& epic) {
         description->setContentsMargins(18, 0, 0, 0);
         column->addWidget(description);
     }
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, TlContext::tl(this).border);
-    line->setPalette(linePalette);
     column->addSpacing(4);
-    column->addWidget(line);
+    column->addWidget(new TlDivider);  // painted in the window's theme, which the dialog may not have yet
     return row;
 }
 

@@ -210,6 +210,8 @@ QWidget* DeskGithubProjectPanel::repoCard(const GithubProjectRepos& value, const
     top->addWidget(names, 1);
     if (m_canManage) {
         auto* remove = new TlIconButton(TlIcons::deleteIcon, l10n.ghProjectUnlinkAria(repo.fullName), 28);
+        remove->setIconSize(18);
+        remove->setIconColorRole(&TlColors::redText);
         remove->setObjectName(QStringLiteral("github-unlink-") + repo.id);
         connect(remove, &TlIconButton::clicked, this, [this, repo] { unlink(repo); });
         top->addWidget(remove, 0, Qt::AlignTop);
@@ -223,6 +225,7 @@ QWidget* DeskGithubProjectPanel::repoCard(const GithubProjectRepos& value, const
     branchRow->addWidget(branch);
     if (mayManage) {
         auto* edit = new TlIconButton(TlIcons::edit, l10n.ghProjectEditBaseBranch(), 24);
+        edit->setIconSize(15);
         edit->setObjectName(QStringLiteral("github-branch-") + repo.id);
         connect(edit, &TlIconButton::clicked, this, [this, repo] { editBaseBranch(repo); });
         branchRow->addWidget(edit);

@@ -34,6 +34,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
@@ -273,7 +274,7 @@ void DeskReleases::rebuild() {
                         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                         return holder;
                     },
-                    .width = 130, .resizable = true, .movable = true});
+                    .width = 160, .resizable = true, .movable = true});  // room for the longest pill ("Unveröffentlicht")
     columns.append({.key = QStringLiteral("target"), .label = l10n.deskRlColTarget(),
                     .text = [locale](const ProjectRelease& r) { return releaseDateText(r.targetDate, locale); },
                     .width = 140, .resizable = true, .movable = true});
@@ -559,6 +560,8 @@ void DeskWorkPicker::showArea(QWidget* view) {
     }
     m_areaView = view;
     m_areaLayout->addWidget(view, 1);
+    // Made after the dialog's buttons: its rows go back before them in the Tab order.
+    if (auto* frame = findChild<TaskDialogFrame*>()) tlChainTabStops(nullptr, {view, frame->actionRow()});
 }
 
 void DeskWorkPicker::load() {
@@ -585,6 +588,8 @@ void DeskWorkPicker::showItems(const QList<ReleaseItem>& items) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the rows
+    scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 8, 0);
@@ -614,6 +619,7 @@ void DeskWorkPicker::showItems(const QList<ReleaseItem>& items) {
     }
     rows->addStretch(1);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog's surface shows
     showArea(scroll);
 }
 
@@ -821,6 +827,8 @@ void DeskReleaseDetail::rebuild() {
     }
     m_itemsView = view;
     m_itemsLayout->addWidget(view);
+    // Made after the dialog's buttons: its rows go back between "Add work" and the buttons in the Tab order.
+    tlChainTabStops(m_addWork, {view});
     // The dialog follows its content's height (a list replacing the skeleton, a removed item).
     for (QWidget* w = m_itemsHost; w && w != this; w = w->parentWidget()) w->updateGeometry();
     updateGeometry();

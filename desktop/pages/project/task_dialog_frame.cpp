@@ -36,6 +36,7 @@ TaskDialogFrame::TaskDialogFrame(const QString& title, QWidget* content, const Q
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to its fields, which it scrolls into view
     scroll->viewport()->setAutoFillBackground(false);
     content->setFixedWidth(contentWidth);
     scroll->setWidget(content);

@@ -181,7 +181,8 @@ void TaskGroupHeader::rebuild() {
     }
     row->addStretch(1);
     if (sprint && m_inputs.createIssue) {
-        auto* create = new TlIconButton(TlIcons::add, l10n.ciwCreateIssueTitle(), 18);
+        auto* create = new TlIconButton(TlIcons::add, l10n.ciwCreateIssueTitle(), 26);  // fits the row
+        create->setIconSize(18);
         connect(create, &TlIconButton::clicked, this, [this] { m_inputs.createIssue(*m_inputs.sprint); });
         row->addWidget(create);
     }
@@ -200,14 +201,20 @@ void TaskGroupHeader::rebuild() {
             row->addWidget(action);
         }
         if (m_inputs.edit) {
-            auto* edit = new TlIconButton(TlIcons::edit, l10n.deskSpEdit(), 16);
+            auto* edit = new TlIconButton(TlIcons::edit, l10n.deskSpEdit(), 26);
+            edit->setIconSize(16);
             connect(edit, &TlIconButton::clicked, this, [this] { m_inputs.edit(*m_inputs.sprint); });
             row->addWidget(edit);
         }
     }
-    // Every part stands on the row's middle line.
-    for (int i = 0; i < row->count(); ++i)
-        if (QWidget* part = row->itemAt(i)->widget()) row->setAlignment(part, Qt::AlignVCenter);
+    // Every part stands on the row's middle line. In a narrow list the name, the figures and the goal give
+    // way; the state, the dates and the buttons keep their width.
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* part = row->itemAt(i)->widget();
+        if (!part) continue;
+        row->setAlignment(part, Qt::AlignVCenter);
+        if (i > 0 && !qobject_cast<TlLabel*>(part)) part->setSizePolicy(QSizePolicy::Fixed, part->sizePolicy().verticalPolicy());
+    }
 }
 
 void TaskGroupHeader::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 // TlDataTable as a widget: recycling, layout, clicks and keys through events, drags, columns.
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -205,6 +206,37 @@ TEST_F(DataTableTest, SelectAllBoxKeepsKeysOfCollapsedSections) {
     // Collapsed sections show only their header line; their footer goes with the rows.
     EXPECT_NE(table->sectionLine(1, false), nullptr);
     EXPECT_EQ(table->sectionLine(1, true), nullptr);
+}
+
+TEST_F(DataTableTest, SectionLinesPlaceTheirViewsByTheirCurrentHeight) {
+    // A header whose parts come after the table shows (they show themselves a turn later), and one whose
+    // minimum height is above its hint: each stands whole and centred in its 36 px line.
+    auto* late = new QWidget;
+    auto* lateRow = new QHBoxLayout(late);
+    lateRow->setContentsMargins(40, 4, 4, 4);
+    auto* floor = new QWidget;
+    floor->setMinimumHeight(30);
+    auto* floorRow = new QHBoxLayout(floor);
+    floorRow->setContentsMargins(40, 0, 4, 0);
+    floorRow->addWidget(new TlLabel("Done"));
+    table->setSections({{.header = late, .rows = tasks(2, "a")}, {.header = floor, .rows = tasks(2, "b")}});
+    show();
+    auto* part = new QWidget;
+    part->setFixedSize(60, 28);
+    lateRow->addWidget(part);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    struct Case {
+        QWidget* view;
+        int top;
+        int height;
+    };
+    for (const Case& c : {Case{late, 0, 35}, Case{floor, 2, 30}}) {
+        EXPECT_EQ(c.view->y(), c.top);
+        EXPECT_EQ(c.view->height(), c.height);
+        EXPECT_LE(c.view->geometry().bottom(), c.view->parentWidget()->height() - 1);
+    }
+    EXPECT_EQ(part->geometry().top(), 4);
 }
 
 TEST_F(DataTableTest, EmptyTableShowsTheEmptyViewAndAnInactiveBox) {

@@ -4,17 +4,23 @@
 // started, completed to the backlog.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include "core/state/state.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/project/desk_backlog.h"
 #include "desktop/pages/project/desk_create_issue_dialog.h"
 #include "desktop/pages/project/desk_epics_dialog.h"
+#include "desktop/pages/project/desk_estimate_dialog.h"
+#include "desktop/pages/project/desk_releases.h"
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/planning_form.h"
 #include "desktop/pages/project/sprint_actions.h"
@@ -182,6 +188,118 @@ TEST_F(BacklogStandinTest, ASprintIsCreatedFilledStartedAndCompletedToTheBacklog
         return sprintTaskIds(QStringLiteral("Unmapped")).contains(QStringLiteral("Password rules")) &&
                backlog->taskList()->groupHeader(sprint.id) == nullptr;
     }, 10000));
+}
+
+// Every planning dialog by keyboard: it opens on its first control, Tab visits only named controls, in reading
+// order (line by line, left to right within a line) and comes back round, and Escape closes it.
+TEST_F(BacklogStandinTest, PlanningDialogsWalkByKeyboardInReadingOrder) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    DeskBacklog* backlog = backlogOf(*session);
+    ASSERT_NE(backlog, nullptr);
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    const QString releasesTab = QStringLiteral("/projects/") + kBacklogProject + QStringLiteral("?tab=releases");
+    DeskReleases* releases = nullptr;
+    auto releaseList = [&] {
+        const AsyncValue<QList<ProjectRelease>> held = session->container().read(releasesProvider(kBacklogProject));
+        return held.hasValue() ? held.value() : QList<ProjectRelease>();
+    };
+    auto accessibleName = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QString firstName;  // the accessible name of the control focused when it opens
+    };
+    const QList<Case> cases{
+        {"create issue", [&] { backlog->createIssueButton()->click(); }, QStringLiteral("Summary")},
+        {"epics", [&] { backlog->epicsButton()->click(); }, QStringLiteral("Create Epic")},
+        {"release form",
+         [&] {
+             session->go(releasesTab);
+             releases = shownWidget<DeskReleases>(*session);
+             ASSERT_NE(releases, nullptr);
+             releases->openForm(std::nullopt);
+         },
+         QStringLiteral("Version name")},
+        {"work picker",
+         [&] {
+             releases->openForm(std::nullopt);
+             DeskReleaseForm* form = shownWidget<DeskReleaseForm>(*session);
+             ASSERT_NE(form, nullptr);
+             form->addWorkButton()->click();
+             settleFor(*session, [&] {
+                 auto* picker = session->window()->findChild<DeskWorkPicker*>();
+                 return picker && picker->findChild<QScrollArea*>() != nullptr;
+             }, 10000);
+         },
+         QStringLiteral("Cancel")},
+        {"release detail",
+         [&] {
+             closeTopOverlay(*session);  // the form the picker was opened from
+             const QList<ProjectRelease> list = releaseList();
+             ASSERT_FALSE(list.isEmpty());
+             releases->openDetail(list.last());
+             settleFor(*session, [&] {
+                 auto* detail = session->window()->findChild<DeskReleaseDetail*>();
+                 if (!detail) return false;
+                 for (TlIconButton* b : detail->findChildren<TlIconButton*>())
+                     if (b->toolTip() == QStringLiteral("Remove from release")) return true;
+                 return false;
+             }, 10000);
+         },
+         QStringLiteral("Edit release")},
+        {"estimate",
+         [&] {
+             launch("test", [](QWidget* w) -> QCoro::Task<> {
+                 const std::chrono::minutes current(95);
+                 co_await showEstimateDialog(w, current);
+             }(releases));
+         },
+         QStringLiteral("Hours")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(settleFor(*session, [&] { return topOverlay(*session) != nullptr; }, 10000));
+        session->settle();
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(accessibleName(first), c.firstName);
+        QWidget* top = session->window();
+        QList<QWidget*> stops{first};
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            session->settle();
+            if (QApplication::focusWidget() == first) break;
+            stops.append(QApplication::focusWidget());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), first) << "Tab does not come back round";
+        // The round read from the dialog's top (a list that arrives later than the buttons opens on a button).
+        auto place = [&](QWidget* w) { return w->mapTo(top, QPoint(0, w->height() / 2)); };
+        const auto topmost = std::min_element(stops.begin(), stops.end(), [&](QWidget* a, QWidget* b) {
+            return std::pair(place(a).y(), place(a).x()) < std::pair(place(b).y(), place(b).x());
+        });
+        std::rotate(stops.begin(), topmost, stops.end());
+        for (int i = 0; i < stops.size(); ++i) {
+            QWidget* w = stops.at(i);
+            EXPECT_TRUE(topOverlay(*session)->isAncestorOf(w)) << w->metaObject()->className();
+            EXPECT_FALSE(accessibleName(w).isEmpty()) << w->metaObject()->className();
+            if (i == 0) continue;
+            const QRect a(stops.at(i - 1)->mapTo(top, QPoint()), stops.at(i - 1)->size());
+            const QRect b(w->mapTo(top, QPoint()), w->size());
+            const bool nextLine = b.center().y() > a.center().y() + 2;
+            const bool sameLine = std::abs(b.center().y() - a.center().y()) <= 2;
+            EXPECT_TRUE(nextLine || (sameLine && b.x() > a.x()))
+                << accessibleName(stops.at(i - 1)).toStdString() << " then " << accessibleName(w).toStdString();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(settleFor(*session, [&] { return topOverlay(*session) == nullptr ||
+                                                    !topOverlay(*session)->isAncestorOf(first); }, 5000));
+    }
 }
 
 }  // namespace
