@@ -1,9 +1,13 @@
 #pragma once
 // Walks the Tab chain of a window and names every stop inside `scope` whose edge looks the same focused and not:
-// a control that takes the focus without showing it.
+// a control that takes the focus without showing it. Also: a part's Tab stops in chain order, and a check that
+// stops come in reading order, each named.
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QSet>
 #include <QStringList>
@@ -52,6 +56,32 @@ inline TabWalk walkTabStops(QWidget* window, QWidget* scope, int maxSteps = 80) 
         }
     }
     return walk;
+}
+
+// The shown Tab stops inside `part`, in the order Tab visits them.
+inline QList<QWidget*> chainStops(QWidget* part) {
+    QList<QWidget*> stops;
+    for (QWidget* w = part->nextInFocusChain(); w != part; w = w->nextInFocusChain())
+        if (part->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
+    return stops;
+}
+
+// Stops [0, count) of `stops` are named for assistive technology and come in reading order within `part`: top
+// to bottom, and left to right within a line (8 px of slack).
+inline void expectNamedInReadingOrder(QWidget* part, const QList<QWidget*>& stops, qsizetype count) {
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0; i < count && i < stops.size(); ++i) {
+        QWidget* stop = stops[i];
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
+        EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stop->metaObject()->className();
+        const QPoint here = stop->mapTo(part, QPoint(0, 0));
+        if (previous) {
+            const QPoint there = previous->mapTo(part, QPoint(0, 0));
+            EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
+                << i << ": " << stop->metaObject()->className();
+        }
+        previous = stop;
+    }
 }
 
 }  // namespace tallowen::test

@@ -13,6 +13,7 @@
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/focus_marks.h"
 
 namespace tallowen {
 namespace {
@@ -79,10 +80,7 @@ TEST_F(ScheduleStandin, TabReachesTheToolbarBeforeTheGrid) {
     ASSERT_NE(page, nullptr);
     session->settle();
     ASSERT_NE(page->grid(), nullptr);
-    // The page's Tab stops in the order Tab visits them.
-    QList<QWidget*> stops;
-    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
-        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
+    const QList<QWidget*> stops = test::chainStops(page);
     const qsizetype grid = stops.indexOf(page->grid());
     ASSERT_GE(grid, 0);
     const QList<DeskMultiFilter*> filters = page->findChildren<DeskMultiFilter*>();
@@ -94,21 +92,9 @@ TEST_F(ScheduleStandin, TabReachesTheToolbarBeforeTheGrid) {
         EXPECT_LT(at[i], grid) << "a filter of the toolbar comes before the grid";
     }
     // The toolbar's stops in reading order: top to bottom, then left to right; each, and the grid, named.
-    for (qsizetype i = 0; i <= grid; ++i) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stops[i]);
-        EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stops[i]->metaObject()->className();
-    }
-    QWidget* previous = nullptr;
-    for (qsizetype i = 0; i < grid; ++i) {
-        QWidget* stop = stops[i];
-        const QPoint here = stop->mapTo(page, QPoint(0, 0));
-        if (previous) {
-            const QPoint there = previous->mapTo(page, QPoint(0, 0));
-            EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
-                << i << ": " << stop->metaObject()->className();
-        }
-        previous = stop;
-    }
+    test::expectNamedInReadingOrder(page, stops, grid);
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(page->grid());
+    EXPECT_TRUE(named && !named->text(QAccessible::Name).isEmpty()) << "the grid is named";
 }
 
 TEST_F(ScheduleStandin, AChipDroppedOnAnotherDayShowsMovedAfterTheReload) {

@@ -15,6 +15,7 @@
 #include "desktop/pages/planner/timeline_charts.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/focus_marks.h"
 
 namespace tallowen {
 namespace {
@@ -34,16 +35,9 @@ protected:
         return nullptr;
     }
 
-    // The page's Tab stops in the order Tab visits them.
-    static QList<QWidget*> tabStops(DeskTimelinePage* page) {
-        QList<QWidget*> stops;
-        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
-            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
-        return stops;
-    }
     // The controls over the chart come in reading order, each named, and all before the first row.
     static void expectControlsInReadingOrder(DeskTimelinePage* page) {
-        const QList<QWidget*> stops = tabStops(page);
+        const QList<QWidget*> stops = test::chainStops(page);
         const qsizetype row = stops.indexOf(page->chart()->nameOf(0));
         ASSERT_GE(row, 0);
         const QList<QWidget*> controls{page->zoomSwitch(), page->rangeButton()};
@@ -61,20 +55,9 @@ protected:
             EXPECT_GE(at, 0);
             EXPECT_LT(at, row) << "a filter comes before the rows";
         }
-        QWidget* previous = nullptr;
-        for (qsizetype i = 0; i <= row; ++i) {
-            QWidget* stop = stops[i];
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
-            EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stop->metaObject()->className();
-            if (i == row) break;
-            const QPoint here = stop->mapTo(page, QPoint(0, 0));
-            if (previous) {
-                const QPoint there = previous->mapTo(page, QPoint(0, 0));
-                EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
-                    << i << ": " << stop->metaObject()->className();
-            }
-            previous = stop;
-        }
+        test::expectNamedInReadingOrder(page, stops, row);
+        QAccessibleInterface* first = QAccessible::queryAccessibleInterface(stops[row]);
+        EXPECT_TRUE(first && !first->text(QAccessible::Name).isEmpty()) << "the first row is named";
     }
 };
 
@@ -185,7 +168,7 @@ TEST_F(TimelineStandin, TabReachesTheControlsInReadingOrderBeforeTheRows) {
     expectControlsInReadingOrder(page);
     EXPECT_EQ(session->window()->focusWidget(), range);
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("timeline-range-light-de.png"))));
-    const QList<QWidget*> stops = tabStops(page);
+    const QList<QWidget*> stops = test::chainStops(page);
     const qsizetype at = stops.indexOf(range);
     ASSERT_GE(at, 0);
     ASSERT_LT(at + 1, stops.size());

@@ -22,6 +22,7 @@
 #include "features/planner/data/planner_api.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/focus_marks.h"
 #include "tests/support/standin_client.h"
 #include "core/utils/async.h"
 
@@ -72,33 +73,14 @@ protected:
         return session.window()->findChild<PlannerAddTaskDialog*>();
     }
 
-    // The page's Tab stops in the order Tab visits them.
-    static QList<QWidget*> tabStops(QWidget* page) {
-        QList<QWidget*> stops;
-        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
-            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()) stops.append(w);
-        return stops;
-    }
     // Every control over the table comes before its first cell, in reading order, and is named.
     static void expectControlsBeforeTheCells(DeskPlannerWorkloadPage* page) {
-        const QList<QWidget*> stops = tabStops(page);
+        const QList<QWidget*> stops = test::chainStops(page);
         ASSERT_FALSE(page->cells().isEmpty());
         const qsizetype cell = stops.indexOf(page->cells().first());
         ASSERT_GT(cell, 0);
-        QWidget* previous = nullptr;
-        for (qsizetype i = 0; i < cell; ++i) {
-            QWidget* stop = stops[i];
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
-            EXPECT_TRUE(a && !a->text(QAccessible::Name).isEmpty()) << i << ": " << stop->metaObject()->className();
-            EXPECT_EQ(qobject_cast<WorkloadCell*>(stop), nullptr) << i;
-            const QPoint here = stop->mapTo(page, QPoint(0, 0));
-            if (previous) {
-                const QPoint there = previous->mapTo(page, QPoint(0, 0));
-                EXPECT_TRUE(here.y() > there.y() + 8 || (qAbs(here.y() - there.y()) <= 8 && here.x() > there.x()))
-                    << i << ": " << stop->metaObject()->className();
-            }
-            previous = stop;
-        }
+        test::expectNamedInReadingOrder(page, stops, cell);
+        for (qsizetype i = 0; i < cell; ++i) EXPECT_EQ(qobject_cast<WorkloadCell*>(stops[i]), nullptr) << i;
     }
 
     std::optional<test::StandinClient> standin;
@@ -225,7 +207,7 @@ TEST_F(WorkloadStandin, TheKeyboardKeepsItsPlaceWhenTheControlsChangeTheTable) {
         const char* name;
         int control;  // its place among the page's Tab stops
     };
-    const QList<QWidget*> first = tabStops(page);
+    const QList<QWidget*> first = test::chainStops(page);
     const auto at = [&](QWidget* w) { return int(first.indexOf(w)); };
     const QList<DeskSegmented*> switches = page->findChildren<DeskSegmented*>();
     ASSERT_GE(switches.size(), 2);
@@ -238,7 +220,7 @@ TEST_F(WorkloadStandin, TheKeyboardKeepsItsPlaceWhenTheControlsChangeTheTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QList<QWidget*> stops = tabStops(page);
+        QList<QWidget*> stops = test::chainStops(page);
         ASSERT_GE(c.control, 0);
         ASSERT_LT(c.control, stops.size());
         QWidget* pressed = stops[c.control];
@@ -246,7 +228,7 @@ TEST_F(WorkloadStandin, TheKeyboardKeepsItsPlaceWhenTheControlsChangeTheTable) {
         pressed->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pressed, Qt::Key_Space);
         session->settle();
-        stops = tabStops(page);
+        stops = test::chainStops(page);
         QWidget* focus = session->window()->focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(stops.indexOf(focus), c.control);
@@ -258,7 +240,7 @@ TEST_F(WorkloadStandin, TheKeyboardKeepsItsPlaceWhenTheControlsChangeTheTable) {
     page->shift(2);
     session->settle();
     ASSERT_NE(page->columns().first().dates.first(), thisWeek);
-    QWidget* today = tabStops(page).value(cases.last().control);
+    QWidget* today = test::chainStops(page).value(cases.last().control);
     ASSERT_NE(today, nullptr);
     QTest::keyClick(today, Qt::Key_Space);
     session->settle();
@@ -279,7 +261,7 @@ TEST_F(WorkloadStandin, AssigneesAndTasksArePickedByKeyboardWhichStaysOnTheEntry
     TlOverlayRoute* route = TlOverlayRoute::of(dialog);
     ASSERT_NE(route, nullptr);
     {
-        const QList<QWidget*> stops = tabStops(route);
+        const QList<QWidget*> stops = test::chainStops(route);
         ASSERT_GT(stops.size(), 4);
         QWidget* previous = nullptr;
         for (QWidget* stop : stops) {
