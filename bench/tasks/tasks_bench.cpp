@@ -99,14 +99,20 @@ void BM_ReadTaskGroups(benchmark::State& state) {
     state.counters["tasks"] = double(kTasks);
 }
 
+// The heap in use: small blocks and the large ones the allocator maps on their own.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // The heap that 10,000 loaded rows hold (the groups and everything they share), per row.
 void BM_RowMemory(benchmark::State& state) {
     (void)readGroups(reply());  // the thread's kept parser buffers exist before the first count
     double bytes = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = heapInUse();
         const QList<TaskGroup> groups = readGroups(reply());
-        bytes = double(mallinfo2().uordblks - before);
+        bytes = double(heapInUse() - before);
         benchmark::DoNotOptimize(groups.constData());
     }
     state.counters["bytes_per_row"] = bytes / kTasks;

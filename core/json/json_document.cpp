@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "core/json/json_detail.h"
 #include "core/json/json_memory.h"
 #include "core/json/json_reader.h"
+#include "core/utils/record.h"
 
 namespace tallowen {
 
@@ -61,17 +59,9 @@ bool blank(std::string_view text) {
     return true;
 }
 
-// Asks for this memory to be mapped in huge pages. Storage for a large text is fresh memory on every parse
-// (it is given back after), and mapping it page by page cost more than the parse itself.
-void preferHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kPage = 4096;
-    const auto at = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (at + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t end = (at + bytes) & ~(kPage - 1);
-    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
+// Storage for a large text is fresh memory on every parse (it is given back after), and mapping it page by
+// page cost more than the parse itself: it is asked for in huge pages.
+using record_detail::preferHugePages;
 
 // Readies the parser, a document and the text to parse for a text larger than what a thread keeps: the
 // parser's index of the text and the document's storage are made here (at least eight bytes of tape and five thirds of the text's length in strings, as the

@@ -13,6 +13,7 @@
 // The cursor is a view into the document of the object it walks: keep it no longer than that document.
 #include <QtGlobal>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/json/json_reader.h"
@@ -45,5 +46,24 @@ private:
     JsonValue::Type type_ = JsonValue::Type::Absent;
     bool started_ = false;
 };
+
+// Whether two short byte strings (keys, ids, colours) are equal: compared eight bytes at a time in line,
+// where a call of memcmp for each of a row's keys would cost more than the comparison itself.
+inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    std::size_t n = a.size();
+    for (; n >= 8; x += 8, y += 8, n -= 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v) return false;
+    }
+    for (; n > 0; ++x, ++y, --n) {
+        if (*x != *y) return false;
+    }
+    return true;
+}
 
 }  // namespace tallowen

@@ -1,5 +1,6 @@
 #include "core/json/shared_texts.h"
 
+#include <QStringDecoder>
 #include <cstring>
 #include <utility>
 
@@ -59,6 +60,45 @@ QString SharedTexts::text(std::string_view utf8) {
             return slot.text;
         }
     }
+}
+
+namespace {
+
+// Characters in one block of packed texts (64 KiB): enough for some hundred rows; a text longer than a
+// sixteenth of it is made on its own, so a block is never mostly left empty.
+constexpr qsizetype kBlockChars = 32 * 1024;
+constexpr qsizetype kPackedMost = kBlockChars / 16;
+
+}  // namespace
+
+QString SharedTexts::packed(std::string_view utf8) {
+    const auto size = qsizetype(utf8.size());  // UTF-16 never takes more units than UTF-8 bytes
+    if (size == 0 || size > kPackedMost) return QString::fromUtf8(utf8.data(), size);
+    if (block_.isNull() || block_.capacity() - blockUsed_ < size + 1) {
+        block_ = QString();
+        block_.reserve(kBlockChars);
+        blockUsed_ = 0;
+    }
+    QStringPrivate& block = block_.data_ptr();
+    char16_t* const out = block.ptr + blockUsed_;
+    qsizetype length = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < size; ++i) high |= bytes[i];
+    if (high < 0x80) {
+        for (qsizetype i = 0; i < size; ++i) out[i] = bytes[i];
+        length = size;
+    } else {
+        // As fromUtf8 converts: a leading byte-order mark goes, bad bytes become U+FFFD.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(bytes, size));
+        length = qsizetype(reinterpret_cast<const char16_t*>(end) - out);
+    }
+    out[length] = u'\0';  // QString's characters always end in a terminator
+    blockUsed_ += length + 1;
+    // A text that shares the block: one more reference to it, pointing at its own characters.
+    block.d->ref();
+    return QString(QStringPrivate(block.d, out, length));
 }
 
 void SharedTexts::grow() {

@@ -52,6 +52,13 @@ public:
     }
     static constexpr std::size_t kMaxParts = 8;
 
+    // The text of these UTF-8 bytes for a value that is not expected to repeat (a task's id, name or
+    // description). It is not looked up, only converted into the pool's current block of characters: the
+    // block holds the texts of many rows one after another, each an ordinary QString that keeps the block
+    // alive (the block goes when its last text goes), so a row's texts cost no allocation of their own.
+    // Equal to QString::fromUtf8 of the same bytes.
+    QString packed(std::string_view utf8);
+
     // The identity of a text handed out by a pool: its character data (none: null).
     static const void* identity(const QString& text) { return text.constData(); }
     template <class T>
@@ -84,6 +91,9 @@ private:
     std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::size_t used_ = 0;
     std::unordered_map<Key, std::shared_ptr<const void>, KeyHash> records_;
+    // The block that packed texts go into, and the first unused character in it.
+    QString block_;
+    qsizetype blockUsed_ = 0;
 
     void grow();
 };

@@ -42,6 +42,7 @@
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -131,6 +132,41 @@ QString fieldText(const QList<T>& list) {
     return u'[' + parts.join(QStringLiteral(", ")) + u']';
 }
 
+// Asks the system to map this memory in huge pages: a long list's rows, touched for the first time as they
+// are read, then cost a few page faults instead of one for every 4 KiB.
+void preferHugePages(const void* data, std::size_t bytes);
+
+// The fields of records made together, side by side in one allocation: each is made in place (from its
+// defaults) as the next record is read, and all go with the block.
+template <class Fields>
+class FieldsBlock {
+public:
+    explicit FieldsBlock(std::size_t capacity)
+        : capacity_(capacity),
+          fields_(static_cast<Fields*>(::operator new(capacity * sizeof(Fields), std::align_val_t(alignof(Fields))))) {
+        preferHugePages(fields_, capacity * sizeof(Fields));
+    }
+    ~FieldsBlock() {
+        for (std::size_t i = made_; i-- > 0;) fields_[i].~Fields();
+        ::operator delete(fields_, std::align_val_t(alignof(Fields)));
+    }
+    FieldsBlock(const FieldsBlock&) = delete;
+    FieldsBlock& operator=(const FieldsBlock&) = delete;
+
+    // The next fields, at their defaults; at most `capacity` in all.
+    Fields& add() {
+        Fields* fields = new (fields_ + made_) Fields();
+        ++made_;
+        return *fields;
+    }
+    std::size_t capacity() const noexcept { return capacity_; }
+
+private:
+    std::size_t capacity_;
+    std::size_t made_ = 0;
+    Fields* fields_;
+};
+
 }  // namespace record_detail
 
 template <class Self, class Fields>
@@ -150,6 +186,39 @@ public:
         Fields fields = *d_;
         edit(fields);
         return Self(std::move(fields));
+    }
+
+    // A record whose fields `build(Fields&)` fills in place, starting from their defaults: for readers of
+    // long lists, which then neither move nor destroy a second copy of every row's fields.
+    template <class Build>
+    requires std::invocable<Build&, Fields&>
+    static Self built(Build&& build) {
+        auto fields = std::make_shared<Fields>();
+        build(*fields);
+        Self self;
+        static_cast<Record&>(self).d_ = std::move(fields);
+        return self;
+    }
+
+    // `count` records made together, for the rows of a long list: their fields lie side by side in one
+    // allocation that they share, and `build(Fields&)` fills each in turn, in place, from the defaults. The
+    // allocation goes with the last of them (a record kept alone keeps it all); copyWith gives a record
+    // with a block of its own as always.
+    template <class Build>
+    requires std::invocable<Build&, Fields&>
+    static QList<Self> builtTogether(qsizetype count, Build&& build) {
+        QList<Self> out;
+        if (count <= 0) return out;
+        out.reserve(count);
+        auto block = std::make_shared<record_detail::FieldsBlock<Fields>>(std::size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            Fields& fields = block->add();
+            build(fields);
+            Self self;
+            static_cast<Record&>(self).d_ = std::shared_ptr<const Fields>(block, &fields);
+            out.push_back(std::move(self));
+        }
+        return out;
     }
 
     // The same record, not merely an equal one.

@@ -49,8 +49,7 @@ struct SmallMapTexts {
     // The place of the key in keys; N for none. Lengths and first letters tell nearly all keys apart.
     static std::size_t indexOf(const std::array<std::string_view, N>& keys, std::string_view key) {
         for (std::size_t i = 0; i < N; ++i) {
-            if (keys[i].size() == key.size() && !key.empty() && keys[i][0] == key[0] &&
-                std::memcmp(keys[i].data(), key.data(), key.size()) == 0) {
+            if (!key.empty() && keys[i].size() == key.size() && keys[i][0] == key[0] && sameBytes(keys[i], key)) {
                 return i;
             }
         }
@@ -87,7 +86,10 @@ class RecentRecords {
 public:
     const R* find(const SmallMapTexts<N>& map) const {
         for (const Entry& entry : entries_) {
-            if (entry.map.type == map.type && entry.map.text == map.text) return &entry.record;
+            if (entry.map.type == map.type &&
+                std::equal(map.text.begin(), map.text.end(), entry.map.text.begin(), sameBytes)) {
+                return &entry.record;
+            }
         }
         return nullptr;
     }
@@ -243,7 +245,7 @@ RowKey rowKeyOf(std::string_view name, std::size_t& next) {
     constexpr std::size_t count = std::size(kRowKeys);
     for (std::size_t tried = 0; tried < count; ++tried) {
         const std::size_t i = (next + tried) % count;
-        if (kRowKeys[i].name == name) {
+        if (sameBytes(kRowKeys[i].name, name)) {
             next = i + 1;
             return kRowKeys[i].key;
         }
@@ -259,7 +261,10 @@ QString sharedTextOf(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
+// The text of these bytes for a value of this row alone (an id, a name): packed beside the other rows'
+// while a SharedTextScope is open.
 QString textOf(std::string_view bytes) {
+    if (SharedTexts* pool = SharedTexts::current()) return pool->packed(bytes);
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -272,7 +277,7 @@ public:
         if (field.type() != Type::String) return sharedOptionalText(field.value());
         const std::string_view bytes = field.string();
         Last& last = last_[std::size_t(key)];
-        if (last.text && last.bytes == bytes) return last.text;
+        if (last.text && sameBytes(last.bytes, bytes)) return last.text;
         last.bytes = bytes;
         last.text = sharedTextOf(bytes);
         return last.text;
@@ -412,9 +417,9 @@ std::optional<QDateTime> dateTime(const JsonFieldCursor& field) {
     return field.value().toOptionalDateTime();
 }
 
-TaskItem readRow(const JsonValue& json, Neighbour& neighbour) {
+// Fills f, which holds the fields' defaults, from the row's map.
+void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour) {
     requireMap(json);
-    TaskItemFields f;
     bool hasId = false;
     bool hasName = false;
     std::size_t next = 0;
@@ -486,7 +491,10 @@ TaskItem readRow(const JsonValue& json, Neighbour& neighbour) {
     // A missing id or name fails the way a lookup does: "tasks[3].id: missing, expected a string".
     if (!hasId) (void)json["id"].toString();
     if (!hasName) (void)json["name"].toString();
-    return TaskItem(std::move(f));
+}
+
+TaskItem readRow(const JsonValue& json, Neighbour& neighbour) {
+    return TaskItem::built([&](TaskItemFields& f) { readRowInto(f, json, neighbour); });
 }
 
 }  // namespace
@@ -535,8 +543,11 @@ TaskGroup TaskGroup::fromJson(const JsonValue& json) {
     f.categoryId = json["category_id"].toOptionalString();
     const JsonArrayRange rows = json["tasks"].itemsOrEmpty();
     Neighbour neighbour;
-    f.tasks.reserve(qsizetype(rows.size()));
-    for (const JsonValue row : rows) f.tasks.push_back(readRow(row, neighbour));
+    auto row = rows.begin();
+    f.tasks = TaskItem::builtTogether(qsizetype(rows.size()), [&](TaskItemFields& task) {
+        readRowInto(task, *row, neighbour);
+        ++row;
+    });
     return TaskGroup(std::move(f));
 }
 

@@ -413,6 +413,59 @@ TEST(JsonFieldCursor, WalksFieldsInOrderAndGivesTheFullValueWithItsPath) {
     EXPECT_EQ(errorOf([&] { JsonFieldCursor notAnObject(row["s"]); }), "rows[0].s: expected an object, got string");
 }
 
+TEST(SharedTexts, PackedTextsAreWhatFromUtf8MakesAndOutliveThePool) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } table[] = {
+        {"plain", "TLW-17"},
+        {"empty", ""},
+        {"German", "Übergabe prüfen"},
+        {"Albanian", "Çështje e hapur"},
+        {"outside the basic plane", "ship \xF0\x9F\x9A\x80 it"},
+        {"a byte-order mark first", "\xEF\xBB\xBFtext"},
+        {"bad bytes", "a\xFF\xFE" "b"},
+        {"a cut sequence at the end", "ab\xC3"},
+        {"a cut sequence inside", "a\xE2\x82" "b"},
+        {"long enough to be made alone", QByteArray(5000, 'x')},
+    };
+    std::vector<QString> packed;
+    {
+        const SharedTextScope scope;
+        SharedTexts* pool = SharedTexts::current();
+        for (const auto& row : table) {
+            SCOPED_TRACE(row.what);
+            const std::string_view bytes(row.bytes.constData(), std::size_t(row.bytes.size()));
+            const QString text = pool->packed(bytes);
+            const QString expected = QString::fromUtf8(row.bytes);
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(text.isNull(), expected.isNull());
+            EXPECT_EQ(text.size(), expected.size());
+            if (!text.isEmpty()) EXPECT_EQ(text.utf16()[text.size()], u'\0');  // ends in a terminator
+            packed.push_back(text);
+        }
+        // Enough texts to fill several blocks.
+        for (int i = 0; i < 20000; ++i) packed.push_back(pool->packed(std::to_string(i)));
+    }
+    // The pool is gone; its blocks stay while a text holds them.
+    for (std::size_t i = 0; i < std::size(table); ++i) EXPECT_EQ(packed[i], QString::fromUtf8(table[i].bytes));
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(packed[std::size(table) + std::size_t(i)], QString::number(i));
+
+    // Changing one text leaves its neighbours in the block as they were.
+    QString first = packed[0];
+    first.append(QStringLiteral(" and more"));
+    first[0] = u'X';
+    EXPECT_EQ(first, "XLW-17 and more");
+    EXPECT_EQ(packed[0], "TLW-17");
+    EXPECT_EQ(packed[2], QString::fromUtf8("Übergabe prüfen"));
+    // The last text left holding a block may be changed in place without harm.
+    QString alone = packed.back();
+    packed.clear();
+    alone.append(QStringLiteral("-more"));
+    alone.prepend(u'#');
+    EXPECT_EQ(alone, "#19999-more");
+}
+
 }  // namespace
 }  // namespace tallowen
 

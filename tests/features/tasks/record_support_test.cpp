@@ -4,6 +4,8 @@
 
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
+#include <stdexcept>
 
 #include "core/json/json_map.h"
 #include "core/utils/ordered_set.h"
@@ -31,6 +33,36 @@ TEST(Record, TextFormCopyAndSharedDefaults) {
     EXPECT_TRUE(TaskLabel().isSameAs(TaskLabel()));
     EXPECT_EQ(TaskMember({.teamMemberId = "m", .name = "Ada"}).toString(),
               "TaskMember(teamMemberId: m, name: Ada, avatarUrl: null, userId: null, email: null)");
+}
+
+TEST(Record, RecordsBuiltTogetherShareOneBlockThatLastsAsLongAsAnyOfThem) {
+    std::optional<TaskLabel> kept;
+    {
+        int next = 0;
+        const QList<TaskLabel> labels = TaskLabel::builtTogether(3, [&next](TaskLabelFields& f) {
+            EXPECT_TRUE(f.id.isEmpty());  // each starts from the defaults
+            f.id = QString::number(next++);
+            f.name = QStringLiteral("label");
+        });
+        ASSERT_EQ(labels.size(), 3);
+        EXPECT_EQ(labels[1], TaskLabel({.id = "1", .name = "label"}));
+        EXPECT_EQ(&*labels[1] - &*labels[0], 1);  // side by side
+        const TaskLabel changed = labels[2].copyWith([](TaskLabelFields& f) { f.name = QStringLiteral("other"); });
+        EXPECT_EQ(labels[2]->name, "label");
+        EXPECT_EQ(changed->id, "2");
+        kept = labels[2];
+    }
+    EXPECT_EQ((*kept)->id, "2");  // the block outlives the list (the sanitizer build checks the memory)
+    EXPECT_TRUE(TaskLabel::builtTogether(0, [](TaskLabelFields&) {}).isEmpty());
+
+    // A build that fails half way leaves nothing behind (the leak check of the sanitizer build).
+    int made = 0;
+    EXPECT_THROW(TaskLabel::builtTogether(4,
+                                          [&made](TaskLabelFields& f) {
+                                              f.name = QStringLiteral("a name long enough to be allocated");
+                                              if (++made == 3) throw std::runtime_error("bad row");
+                                          }),
+                 std::runtime_error);
 }
 
 TEST(JsonMap, ComparesTheJsonWay) {
