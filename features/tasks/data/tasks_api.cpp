@@ -9,6 +9,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
+#include "core/utils/worker_thread.h"
 
 namespace tallowen {
 
@@ -85,8 +86,14 @@ QCoro::Task<QList<TaskGroup>> TasksApi::list(QString projectId, TaskQuery query)
                                                            : QStringLiteral("false")});
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
-    const SharedTextScope shared;
-    co_return readEach<TaskGroup>(asJsonList(ApiEnvelope::bodyMap(reply)["groups"]));
+    // A list of thousands of rows takes a while to read: the interface thread only waits for it. The worker
+    // lets go of its share of the reply before it ends, so that the reply goes on this thread (a parsed
+    // document leaves its storage to the thread that lets go of it last).
+    co_return co_await onWorkerThread<QList<TaskGroup>>([reply]() mutable {
+        const HttpResponse read = std::move(reply);
+        const SharedTextScope shared;
+        return readEach<TaskGroup>(asJsonList(ApiEnvelope::bodyMap(read)["groups"]));
+    });
 }
 
 QCoro::Task<QList<TaskItem>> TasksApi::subtaskRows(QString projectId, QString parentTaskId,
@@ -95,8 +102,11 @@ QCoro::Task<QList<TaskItem>> TasksApi::subtaskRows(QString projectId, QString pa
     params.push_back({QStringLiteral("parent_task"), parentTaskId});
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
-    const SharedTextScope shared;
-    co_return readEach<TaskItem>(asJsonList(ApiEnvelope::bodyMap(reply)["allTasks"]));
+    co_return co_await onWorkerThread<QList<TaskItem>>([reply]() mutable {
+        const HttpResponse read = std::move(reply);
+        const SharedTextScope shared;
+        return readEach<TaskItem>(asJsonList(ApiEnvelope::bodyMap(read)["allTasks"]));
+    });
 }
 
 QCoro::Task<QList<TaskRef>> TasksApi::search(QString projectId, QString searchQuery, QString taskId) const {

@@ -5,6 +5,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +15,7 @@
 
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
+#include "core/utils/worker_thread.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 
@@ -241,6 +245,44 @@ TEST(Coroutines, WaitForRunsTheEventLoopWithARealClockAndTimesOut) {
     QObject owner;     // destroyed first: the abandoned coroutine then unwinds instead of leaking
     EXPECT_THROW(test::waitFor(pause(frozen, 10, &owner, progress), std::chrono::milliseconds(20)),
                  std::runtime_error);
+}
+
+// Work handed to a worker thread: the waiting coroutine goes on, on its own thread, with the result or the
+// work's own exception, and the interface thread's events go on meanwhile.
+TEST(WorkerThread, TheWorkRunsElsewhereWhileTheCallerWaitsAndItsOutcomeComesBack) {
+    QThread* const here = QThread::currentThread();
+    std::atomic<QThread*> workedOn = nullptr;
+    std::atomic<bool> release = false;
+    bool tickedWhileWaiting = false;
+    QThread* resumedOn = nullptr;
+    auto read = [&]() -> QCoro::Task<int> {
+        const int value = co_await onWorkerThread<int>([&] {
+            workedOn = QThread::currentThread();
+            while (!release) QThread::msleep(1);
+            return 42;
+        });
+        resumedOn = QThread::currentThread();
+        co_return value;
+    };
+    // A timer on this thread fires while the work runs, and only then lets the work finish.
+    QTimer::singleShot(20, [&] {
+        tickedWhileWaiting = true;
+        release = true;
+    });
+    EXPECT_EQ(test::waitFor(read()), 42);
+    EXPECT_TRUE(tickedWhileWaiting);
+    EXPECT_NE(workedOn.load(), here);
+    EXPECT_EQ(resumedOn, here);
+
+    auto failing = []() -> QCoro::Task<int> {
+        co_return co_await onWorkerThread<int>([]() -> int { throw RequestException(QStringLiteral("bad row")); });
+    };
+    try {
+        test::waitFor(failing());
+        ADD_FAILURE() << "the work's exception was lost";
+    } catch (const RequestException& error) {
+        EXPECT_EQ(error.message(), std::optional<QString>(QStringLiteral("bad row")));
+    }
 }
 
 }  // namespace
