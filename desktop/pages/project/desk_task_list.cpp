@@ -235,9 +235,10 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
       m_projectId(std::move(projectId)),
       m_openTask(std::move(openTask)),
       m_backlog(backlog) {
-    const ProjectPermissions permissions = container.read(projectPermissionsProvider(m_projectId));
-    std::function<void()> add;
-    if (permissions->canCreateTasks) add = [this] { startAddInFirstGroup(); };
+    // The bar shows its add button only while the user may create tasks (the rights may come later).
+    std::function<void()> add = [this] {
+        if (m_permissions->canCreateTasks) startAddInFirstGroup();
+    };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -39,10 +39,12 @@
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_cells.h"
 #include "desktop/pages/project/task_group_header.h"
+#include "desktop/pages/project/task_list_filters.h"
 #include "features/sprints/data/sprints_api.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/session_life.h"
+#include "features/projects/application/project_actions.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
@@ -286,6 +288,45 @@ TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     }, 10000));
     EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
     EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+}
+
+// The bar's "Add task" follows the project's rights, also when they come after the list or board is made
+// (the button used to be left out for good), and a guest, who may not create tasks, never sees it.
+TEST_F(ProjectStandinTest, AddTaskButtonFollowsRightsThatComeLate) {
+    const QString guestProject = QStringLiteral("e09e6af0-8884-40ac-83a2-ee8d92d635a0");  // Eve is a member
+    struct Case {
+        QString user, project, tab;
+        bool shown;
+    };
+    const QList<Case> cases{{QStringLiteral("owner"), kDemoProject, QStringLiteral("tasks-list"), true},
+                            {QStringLiteral("owner"), kDemoProject, QStringLiteral("board"), true},
+                            {QStringLiteral("guest"), guestProject, QStringLiteral("tasks-list"), false},
+                            {QStringLiteral("guest"), guestProject, QStringLiteral("board"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.user + u' ' + c.tab).toStdString());
+        ASSERT_TRUE(standin->clearFaults());
+        test::StandinFault slow;
+        slow.method = "GET";
+        slow.path = QStringLiteral("/api/v1/projects/") + c.project;
+        slow.delayMs = 1200;
+        slow.times = 4;
+        ASSERT_FALSE(standin->addFault(slow).isEmpty());
+        auto session = startScreen({.location = QStringLiteral("/projects/") + c.project + QStringLiteral("?tab=") + c.tab,
+                                    .user = c.user});
+        TaskListFilters* filters = shownWidget<TaskListFilters>(*session);
+        ASSERT_NE(filters, nullptr);
+        const auto rightsKnown = [&] {
+            return session->container().read(projectDetailProvider(c.project)).hasValue();
+        };
+        ASSERT_TRUE(settleFor(*session, rightsKnown, 10000));
+        session->settle();
+        if (c.shown) {
+            ASSERT_NE(filters->addButton(), nullptr);
+            EXPECT_TRUE(filters->addButton()->isVisible());
+        } else {
+            EXPECT_TRUE(!filters->addButton() || !filters->addButton()->isVisible());
+        }
+    }
 }
 
 // A project without a single group (no statuses): the list's empty state with its add row, and no
