@@ -160,7 +160,7 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(4);
     auto* clear = new TlIconButton(TlIcons::close, QString(), 18);
-    clear->setIconColorRole(&TlColors::background);
+    clear->setIconColor(QColor(Qt::white));  // like the bar's text: the ink fill is dark in both themes
     m_clear = clear;
     connect(clear, &TlIconButton::clicked, this, &TaskBulkBar::clearRequested);
     layout->addWidget(m_count);
