@@ -105,6 +105,7 @@ TaskAddRow::TaskAddRow(QWidget* parent) : QWidget(parent) {
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_opener->setText(l10n.deskAddTask());
         m_field->setPlaceholderText(l10n.deskAddTaskHint());
+        m_field->setAccessibleName(l10n.deskAddTask());  // a hint alone is not read as the field's name
     });
 }
 
