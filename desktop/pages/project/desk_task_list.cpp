@@ -37,6 +37,7 @@
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/pages/project/task_cells.h"
 #include "desktop/pages/project/desk_create_issue_dialog.h"
@@ -156,10 +157,10 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     m_count = new TlLabel;
     m_count->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, QColor(Qt::white), false});
     tlSetAccessibleRole(m_count, QAccessible::StatusBar);  // a polite live region: its changes are read out
+    m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the actions wrap, the count stays whole
     m_actionBox = new QWidget;
-    auto* actions = new QHBoxLayout(m_actionBox);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(4);
+    // On further lines when the area is narrower than the bar (long languages, a small window).
+    new TlWrapLayout(m_actionBox, 4, 4);
     auto* clear = new TlIconButton(TlIcons::close, QString(), 18);
     clear->setIconColor(QColor(Qt::white));  // like the bar's text: the ink fill is dark in both themes
     m_clear = clear;
@@ -656,7 +657,10 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
 }
 
 void DeskTaskList::placeBulkBar() {
-    const QSize size = m_bulk->sizeHint();
+    // Centred, at most as wide as the area leaves beside a margin of 16; narrower, its actions wrap.
+    QSize size = m_bulk->sizeHint();
+    const int room = std::max(0, m_area->width() - 2 * 16);
+    if (size.width() > room) size = QSize(room, m_bulk->heightForWidth(room));
     m_bulk->setGeometry((m_area->width() - size.width()) / 2, m_area->height() - 22 - size.height(), size.width(),
                         size.height());
 }

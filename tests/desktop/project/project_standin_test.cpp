@@ -329,6 +329,39 @@ TEST_F(ProjectStandinTest, AddTaskButtonFollowsRightsThatComeLate) {
     }
 }
 
+// The bulk bar stays whole in a narrow window in the long languages: it keeps inside the table area, and
+// its count and every button are shown in full (it used to run off both sides).
+TEST_F(ProjectStandinTest, BulkBarFitsANarrowWindow) {
+    for (const QString& locale : {QStringLiteral("de"), QStringLiteral("sq")}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            const QString location = QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list");
+            auto session = startScreen({.location = location,
+                                        .theme = theme,
+                                        .locale = locale,
+                                        .size = QSize(1100, 700)});
+            DeskTaskList* list = listOf(*session);
+            ASSERT_NE(list, nullptr);
+            ASSERT_GE(list->shownIds().size(), 2);
+            list->setSelection({list->shownIds().at(0), list->shownIds().at(1)});
+            session->settle();
+            TaskBulkBar* bar = list->bulkBar();
+            ASSERT_TRUE(bar->isVisible());
+            const QRect area = bar->parentWidget()->rect();
+            EXPECT_TRUE(area.contains(bar->geometry())) << locale.toStdString();
+            QList<QWidget*> parts{bar->countLabel(), bar->clearButton()};
+            for (TlButton* b : bar->actions()) parts.append(b);
+            for (QWidget* w : parts) {
+                const QRect inBar(w->mapTo(bar, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(bar->rect().contains(inBar)) << locale.toStdString() << ' ' << w->metaObject()->className();
+                EXPECT_GE(w->width(), w->sizeHint().width())
+                    << locale.toStdString() << ' ' << w->metaObject()->className();
+            }
+            const QString file = QStringLiteral("task-list-bulk-bar-1100-%1-%2.png").arg(theme, locale);
+            EXPECT_TRUE(session->render().save(screenFile(file)));
+        }
+    }
+}
+
 // A project without a single group (no statuses): the list's empty state with its add row, and no
 // sideways scroll bar over nothing (it used to show a header, white space and a scroll bar).
 TEST_F(ProjectStandinTest, AProjectWithoutGroupsShowsTheEmptyStateAndItsAddRow) {
@@ -873,5 +906,52 @@ TEST_F(ProjectStandinTest, TabFollowsThePageInTheOrderItShows) {
         }
     }
 }
+
+// A change from the service renews the list without throwing the keyboard to the top: the cursor cell and
+// the focus stay, also in the bulk bar; then the list grouped by priority and by phase, rendered.
+TEST_F(ProjectStandinTest, RenewalKeepsTheCursorAndFocusAndOtherGroupingsRender) {
+    auto session = start();
+    activate(*session);
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    TlDataTableBase* table = list->table();
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Right);
+    QTest::keyClick(table, Qt::Key_Right);
+    session->settle();
+    const QString key = table->keyOf(*table->cursorState().cursor);
+    const auto col = table->cursorState().column;
+    const TaskItem other = list->table()->rowAt(0);
+    test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).rename(other, QStringLiteral("Renamed elsewhere")));
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->keyOf(*table->cursorState().cursor), key);
+    EXPECT_EQ(table->cursorState().column, col);
+    test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).refresh());
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->keyOf(*table->cursorState().cursor), key);
+    // Selected, with the focus in the bulk bar.
+    list->setSelection({key});
+    session->settle();
+    ASSERT_TRUE(list->bulkBar()->isVisible());
+    list->bulkBar()->actions().at(1)->setFocus(Qt::TabFocusReason);
+    test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).rename(other, QStringLiteral("Renamed again")));
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), list->bulkBar()->actions().at(1));
+    // Grouped by priority and by phase.
+    for (const TaskGrouping g : {TaskGrouping::priority, TaskGrouping::phase}) {
+        session->container().notifier(taskQueryProvider(kDemoProject)).update([g](const TaskQuery& q) {
+            return q.copyWith([g](TaskQueryFields& f) { f.grouping = g; });
+        });
+        session->settle();
+        session->settle();
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-list-grouped-%1.png").arg(g == TaskGrouping::priority ? QStringLiteral("priority") : QStringLiteral("phase")))));
+    }
+}
+
 }  // namespace
 }  // namespace tallowen
