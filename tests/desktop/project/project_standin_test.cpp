@@ -362,6 +362,37 @@ TEST_F(ProjectStandinTest, BulkBarFitsANarrowWindow) {
     }
 }
 
+// The filter bar's menus open in the long languages and both themes in a narrow window: the status filter
+// (with one status chosen), the sort menu and the columns menu.
+TEST_F(ProjectStandinTest, FilterBarMenusRenderInALongLanguage) {
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("de")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("sq")}}) {
+        const QString location = QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list");
+        auto session = startScreen({.location = location, .theme = theme, .locale = locale, .size = QSize(1100, 700)});
+        activate(*session);
+        DeskTaskList* list = listOf(*session);
+        ASSERT_NE(list, nullptr);
+        TaskListFilters* bar = list->filters();
+        const QList<std::pair<DeskMenuChip*, QString>> menus{{bar->statusFilter(), QStringLiteral("status")},
+                                                             {bar->sortMenu(), QStringLiteral("sort")},
+                                                             {bar->columnsMenu(), QStringLiteral("columns")}};
+        for (const auto& [chip, name] : menus) {
+            if (chip == bar->statusFilter()) {
+                ASSERT_FALSE(bar->statusFilter()->options().isEmpty());
+                bar->statusFilter()->setSelected({bar->statusFilter()->options().first().id});
+            }
+            chip->openMenu();
+            session->settle();
+            ASSERT_NE(chip->menu(), nullptr) << name.toStdString();
+            const QString file = QStringLiteral("task-list-filter-%1-%2-%3.png").arg(name, theme, locale);
+            EXPECT_TRUE(withPopup(*session, chip->menu()).save(screenFile(file)));
+            QTest::keyClick(chip->menu(), Qt::Key_Escape);
+            session->settle();
+            EXPECT_EQ(chip->menu(), nullptr) << name.toStdString();
+        }
+    }
+}
+
 // A project without a single group (no statuses): the list's empty state with its add row, and no
 // sideways scroll bar over nothing (it used to show a header, white space and a scroll bar).
 TEST_F(ProjectStandinTest, AProjectWithoutGroupsShowsTheEmptyStateAndItsAddRow) {
