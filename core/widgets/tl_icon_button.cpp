@@ -54,6 +54,11 @@ void TlIconButton::setIconColorRole(TlColorRole role) {
     update();
 }
 
+void TlIconButton::setIconColor(std::optional<QColor> color) {
+    m_iconColor = std::move(color);
+    update();
+}
+
 QSize TlIconButton::sizeHint() const {
     const int side = int(std::ceil(m_size));
     return QSize(side, side);
@@ -93,6 +98,7 @@ void TlIconButton::paintEvent(QPaintEvent*) {
             break;
     }
     if (m_iconRole) iconColor = c.*m_iconRole;
+    if (m_iconColor) iconColor = *m_iconColor;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, m_size, m_size);

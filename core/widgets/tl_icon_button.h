@@ -30,6 +30,8 @@ public:
     qreal cornerRadius() const { return m_size * 14 / 44; }
     // A palette colour for the icon instead of the style's.
     void setIconColorRole(TlColorRole role);
+    // A fixed colour for the icon, the same in every theme (over a fill of the host's own); wins over the role.
+    void setIconColor(std::optional<QColor> color);
 
     QSize sizeHint() const override;
 
@@ -46,6 +48,7 @@ private:
     std::optional<TlIconButtonStyle> m_style;
     bool m_raised = false;
     TlColorRole m_iconRole = nullptr;
+    std::optional<QColor> m_iconColor;
 };
 
 }  // namespace tallowen

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "core/theme/tl_motion.h"
@@ -52,10 +53,35 @@ QSize TlMenu::sizeHint() const {
 }
 
 QRect TlMenu::entryRect(int index) const {
-    return QRect(kMenuPadding, kMenuPadding + index * kEntryHeight, width() - 2 * kMenuPadding, kEntryHeight);
+    return QRect(kMenuPadding, kMenuPadding + index * kEntryHeight - m_scroll, width() - 2 * kMenuPadding,
+                 kEntryHeight);
+}
+
+void TlMenu::scrollTo(int offset) {
+    const int most = qMax(0, sizeHint().height() - height());
+    offset = qBound(0, offset, most);
+    if (offset == m_scroll) return;
+    m_scroll = offset;
+    update();
+}
+
+void TlMenu::revealCurrent() {
+    if (m_entries.isEmpty()) return;
+    const QRect r = entryRect(m_current);
+    const int last = height() - 1 - kMenuPadding;
+    if (r.top() < kMenuPadding) scrollTo(m_scroll - (kMenuPadding - r.top()));
+    else if (r.bottom() > last) scrollTo(m_scroll + r.bottom() - last);
+}
+
+void TlMenu::wheelEvent(QWheelEvent* e) {
+    const QPoint pixels = e->pixelDelta();
+    const int step = pixels.isNull() ? e->angleDelta().y() * kEntryHeight / 120 : pixels.y();
+    scrollTo(m_scroll - step);
+    e->accept();
 }
 
 int TlMenu::indexAt(const QPoint& pos) const {
+    if (!rect().contains(pos)) return -1;
     for (int i = 0; i < m_entries.size(); ++i)
         if (entryRect(i).contains(pos)) return i;
     return -1;
@@ -101,6 +127,7 @@ void TlMenu::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), c.surface);
     p.setPen(QPen(c.border, 1));
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setClipRect(rect().adjusted(1, 1, -1, -1));  // entries scrolled part way stay inside the frame
     for (int i = 0; i < m_entries.size(); ++i) {
         const DeskChoice& e = m_entries.at(i);
         const QRectF r = entryRect(i);
@@ -149,6 +176,7 @@ void TlMenu::keyPressEvent(QKeyEvent* e) {
             QWidget::keyPressEvent(e);
             return;
     }
+    revealCurrent();
     update();
 }
 
@@ -222,14 +250,28 @@ void DeskMenuChip::setIcon(const TlIcon& icon) {
 void DeskMenuChip::openMenu() {
     if (m_menu) return;
     m_menu = new TlMenu(m_children, this);
-    const QSize size = m_menu->sizeHint();
+    QSize size = m_menu->sizeHint();
     QPoint at = mapToGlobal(QPoint(0, height() + 4));
     if (QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (at.y() + size.height() > area.bottom()) at.setY(mapToGlobal(QPoint(0, -4 - size.height())).y());
+        // Offscreen and in tests the screen may be smaller than the window: the window counts too.
+        const QRect shown(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        const QRect area = screen->availableGeometry().united(shown);
+        const int top = mapToGlobal(QPoint(0, -4)).y();
+        const int below = area.bottom() - at.y();
+        const int above = top - area.top();
+        if (size.height() > below) {
+            // Above when it fits there or has more room; a menu taller than the room scrolls.
+            if (size.height() <= above || above > below) {
+                size.setHeight(qMin(size.height(), above));
+                at.setY(top - size.height());
+            } else {
+                size.setHeight(below);
+            }
+        }
         at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - size.width())));
     }
     m_menu->setGeometry(QRect(at, size));
+    m_menu->revealCurrent();
     m_menu->show();
     m_menu->setFocus(Qt::PopupFocusReason);
     QAccessible::State changed;

@@ -43,6 +43,9 @@ public:
     void activate(int index);
     QRect entryRect(int index) const;
     QSize sizeHint() const override;
+    // A menu shorter than its entries scrolls (wheel, and the keys keep the current entry in view).
+    int scrollOffset() const { return m_scroll; }
+    void revealCurrent();
 
     QAccessible::Role accessibleRole() const override { return QAccessible::PopupMenu; }
     int accessibleItemCount() const override { return int(m_entries.size()); }
@@ -57,12 +60,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     int indexAt(const QPoint& pos) const;
+    void scrollTo(int offset);
     QList<DeskChoice> m_entries;
     int m_current = 0;
+    int m_scroll = 0;
     QPointer<QWidget> m_anchor;
 };
 

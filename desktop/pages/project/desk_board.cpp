@@ -113,17 +113,16 @@ QPixmap cardDragPicture(BoardCard* card, QPoint& grab) {
 
 DeskBoard::DeskBoard(Container& container, QString projectId, std::function<void(const TaskItem&)> openTask, QWidget* parent)
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_openTask(std::move(openTask)) {
-    const ProjectPermissions permissions = container.read(projectPermissionsProvider(m_projectId));
-    std::function<void()> add;
-    if (permissions->canCreateTasks)
-        add = [this] {
-            QuickAddOptions options;
-            options.projectId = m_projectId;
-            options.navigate = [&container = m_container](const QString& location) {
-                container.read(deskRouterProvider)->go(location);
-            };
-            showQuickAddSheet(this, m_container, std::move(options));
+    // The bar shows its add button only while the user may create tasks (the rights may come later).
+    std::function<void()> add = [this] {
+        if (!m_permissions->canCreateTasks) return;
+        QuickAddOptions options;
+        options.projectId = m_projectId;
+        options.navigate = [&container = m_container](const QString& location) {
+            container.read(deskRouterProvider)->go(location);
         };
+        showQuickAddSheet(this, m_container, std::move(options));
+    };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -37,6 +37,7 @@
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/pages/project/task_cells.h"
 #include "desktop/pages/project/desk_create_issue_dialog.h"
@@ -105,6 +106,7 @@ TaskAddRow::TaskAddRow(QWidget* parent) : QWidget(parent) {
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_opener->setText(l10n.deskAddTask());
         m_field->setPlaceholderText(l10n.deskAddTaskHint());
+        m_field->setAccessibleName(l10n.deskAddTask());  // a hint alone is not read as the field's name
     });
 }
 
@@ -155,12 +157,12 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     m_count = new TlLabel;
     m_count->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, QColor(Qt::white), false});
     tlSetAccessibleRole(m_count, QAccessible::StatusBar);  // a polite live region: its changes are read out
+    m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the actions wrap, the count stays whole
     m_actionBox = new QWidget;
-    auto* actions = new QHBoxLayout(m_actionBox);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(4);
+    // On further lines when the area is narrower than the bar (long languages, a small window).
+    new TlWrapLayout(m_actionBox, 4, 4);
     auto* clear = new TlIconButton(TlIcons::close, QString(), 18);
-    clear->setIconColorRole(&TlColors::background);
+    clear->setIconColor(QColor(Qt::white));  // like the bar's text: the ink fill is dark in both themes
     m_clear = clear;
     connect(clear, &TlIconButton::clicked, this, &TaskBulkBar::clearRequested);
     layout->addWidget(m_count);
@@ -235,9 +237,10 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
       m_projectId(std::move(projectId)),
       m_openTask(std::move(openTask)),
       m_backlog(backlog) {
-    const ProjectPermissions permissions = container.read(projectPermissionsProvider(m_projectId));
-    std::function<void()> add;
-    if (permissions->canCreateTasks) add = [this] { startAddInFirstGroup(); };
+    // The bar shows its add button only while the user may create tasks (the rights may come later).
+    std::function<void()> add = [this] {
+        if (m_permissions->canCreateTasks) startAddInFirstGroup();
+    };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -654,7 +657,10 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
 }
 
 void DeskTaskList::placeBulkBar() {
-    const QSize size = m_bulk->sizeHint();
+    // Centred, at most as wide as the area leaves beside a margin of 16; narrower, its actions wrap.
+    QSize size = m_bulk->sizeHint();
+    const int room = std::max(0, m_area->width() - 2 * 16);
+    if (size.width() > room) size = QSize(room, m_bulk->heightForWidth(room));
     m_bulk->setGeometry((m_area->width() - size.width()) / 2, m_area->height() - 22 - size.height(), size.width(),
                         size.height());
 }

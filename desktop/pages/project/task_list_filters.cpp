@@ -281,7 +281,11 @@ void TaskListFilters::rebuild() {
     m_archived->setValue(query->isArchived);
     m_archived->setAccessibleName(l10n.archived());
     if (auto* label = m_archivedRow->findChild<TlLabel*>(QStringLiteral("archivedLabel"))) label->setText(l10n.archived());
-    if (m_add) m_add->setText(l10n.deskAddTask());
+    if (m_add) {
+        // The rights come on their own reply, often after the bar is made: the button follows them.
+        m_add->setText(l10n.deskAddTask());
+        m_add->setVisible(m_watcher->watch(projectPermissionsProvider(m_projectId))->canCreateTasks);
+    }
 }
 
 }  // namespace tallowen

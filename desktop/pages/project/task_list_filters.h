@@ -1,6 +1,7 @@
 #pragma once
 // The bar above a project's task list and board: search, the status, priority, assignee and label filters,
-// "Clear all", the group and sort menus, the columns menu (in the list), the archived switch and "Add task".
+// "Clear all", the group and sort menus, the columns menu (in the list), the archived switch and "Add task"
+// (shown for the host's add action while the user may create tasks in the project).
 // It keeps no state: every build shows the project's current query and every change replaces it.
 #include <QList>
 #include <QWidget>

@@ -238,8 +238,9 @@ struct Built {
 
 using Scope = std::shared_ptr<const Built>;
 
+// `name` is the column's title: what assistive technology reads for the field.
 QWidget* inlineField(QWidget* reuse, const TaskItem& row, const QString& key, const QString& initial,
-                     const QString& hint, bool numeric) {
+                     const QString& hint, bool numeric, const QString& name) {
     // A rebuild while editing keeps the field and what was typed.
     if (auto* field = qobject_cast<TaskInlineField*>(reuse);
         field && field->editingKey == key && field->editingTask == row->id && !field->isFinished())
@@ -247,14 +248,15 @@ QWidget* inlineField(QWidget* reuse, const TaskItem& row, const QString& key, co
     auto* field = new TaskInlineField(initial, hint, numeric);
     field->editingKey = key;
     field->editingTask = row->id;
+    field->setAccessibleName(name);
     return field;
 }
 
 QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     const TaskTableScope& scope = s->scope;
     if (scope.isEditing(row, kNameColumnId)) {
-        auto* field = static_cast<TaskInlineField*>(
-            inlineField(reuse, row, kNameColumnId, row->name, s->l10n->taskNameHint(), false));
+        auto* field = static_cast<TaskInlineField*>(inlineField(reuse, row, kNameColumnId, row->name,
+                                                                s->l10n->taskNameHint(), false, s->l10n->deskColTask()));
         field->setActions(
             [s, row](const QString& text) {
                 s->scope.commitName(row, text);
@@ -475,7 +477,8 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
             if (scope.isEditing(row, key)) {
                 const QString initial = number ? (numberValue ? QString::number(*numberValue) : QString())
                                                : (value.isNull() ? QString() : value.toString());
-                auto* field = static_cast<TaskInlineField*>(inlineField(reuse, row, key, initial, QString(), number));
+                auto* field = static_cast<TaskInlineField*>(
+                    inlineField(reuse, row, key, initial, QString(), number, column->name));
                 field->setActions(
                     [s, row, column, number, field](const QString& typed) {
                         if (!number) {

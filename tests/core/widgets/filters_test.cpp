@@ -1,6 +1,8 @@
 // Menu chips, the multi filter, the compact segmented control, the search pause, the pager, and
 // files dropped from the desktop.
 #include <QMimeData>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -53,6 +55,44 @@ TEST_F(FilterTest, MenuChipOpensClosesAndChooses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(chip->menu(), nullptr);
     EXPECT_EQ(chosen.size(), 1);
+}
+
+// A menu with more entries than the window has room for stays inside it on the side with more room and
+// scrolls: the keys keep the current entry in view, the wheel moves the list (a long menu used to run
+// off the top of the screen, its first entries out of reach).
+TEST_F(FilterTest, MenuTallerThanTheRoomStaysInsideAndScrolls) {
+    QList<DeskChoice> entries;
+    int chosen = -1;
+    for (int i = 0; i < 40; ++i)
+        entries.append(DeskChoice{QStringLiteral("Entry %1").arg(i), false, [&chosen, i] { chosen = i; }});
+    column->addStretch(1);
+    auto* chip = add(new DeskMenuChip("Columns", TlIcons::calendarToday, false, entries));
+    show();
+    chip->openMenu();
+    TlMenu* menu = chip->menu();
+    ASSERT_NE(menu, nullptr);
+    const QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    QRect screen = room;
+    if (menu->screen()) screen = screen.united(menu->screen()->availableGeometry());
+    EXPECT_TRUE(screen.contains(shown));
+    EXPECT_LT(menu->height(), menu->sizeHint().height());
+    EXPECT_EQ(menu->scrollOffset(), 0);
+    EXPECT_TRUE(menu->rect().contains(menu->entryRect(0)));
+    QTest::keyClick(menu, Qt::Key_End);
+    EXPECT_GT(menu->scrollOffset(), 0);
+    EXPECT_TRUE(menu->rect().contains(menu->entryRect(39)));
+    QTest::keyClick(menu, Qt::Key_Home);
+    EXPECT_EQ(menu->scrollOffset(), 0);
+    const QPointF at(10, 10);
+    QWheelEvent down(at, menu->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(menu, &down);
+    EXPECT_EQ(menu->scrollOffset(), 72);
+    // A click lands on the entry drawn under the pointer.
+    const QRect third = menu->entryRect(3);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(chosen, 3);
 }
 
 TEST_F(FilterTest, MultiFilterCountsAndReportsCompleteSets) {

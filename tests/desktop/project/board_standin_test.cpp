@@ -342,5 +342,51 @@ TEST_F(BoardStandinTest, OneAddFieldAtATimeAndAFailedCreationKeepsItsText) {
     standin->setDown(false);
 }
 
+
+// A change from the service renews the board without taking the keyboard off the focused card: another
+// card's change, the card's own, and a full reload.
+TEST_F(BoardStandinTest, FocusedCardKeepsTheFocusWhenTheBoardRenews) {
+    auto session = start();
+    DeskBoard* board = boardOf(*session);
+    ASSERT_NE(board, nullptr);
+    session->settle();
+    BoardColumnView* column = columnWith(board, 3);
+    ASSERT_NE(column, nullptr);
+    const QStringList ids = column->list()->cardIds();
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    column->list()->focusCard(1);
+    session->settle();
+    auto* focused = qobject_cast<BoardCard*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->taskId(), ids.at(1));
+    // A task of another column changes.
+    TaskItem other;
+    for (const TaskGroup& g : board->groups())
+        if (!g->tasks.isEmpty() && !ids.contains(g->tasks.first()->id)) other = g->tasks.first();
+    ASSERT_FALSE(other->id.isEmpty());
+    test::waitFor(session->container().notifier(taskListProvider(kBoardProject)).rename(other, QStringLiteral("Renamed elsewhere")));
+    session->settle();
+    auto* after = qobject_cast<BoardCard*>(QApplication::focusWidget());
+    ASSERT_NE(after, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(after->taskId(), ids.at(1));
+    // And the same card itself changes.
+    TaskItem self;
+    for (const TaskGroup& g : board->groups())
+        for (const TaskItem& t : g->tasks)
+            if (t->id == ids.at(1)) self = t;
+    test::waitFor(session->container().notifier(taskListProvider(kBoardProject)).rename(self, QStringLiteral("Renamed self")));
+    session->settle();
+    after = qobject_cast<BoardCard*>(QApplication::focusWidget());
+    ASSERT_NE(after, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(after->taskId(), ids.at(1));
+    // A full reload.
+    test::waitFor(session->container().notifier(taskListProvider(kBoardProject)).refresh());
+    session->settle();
+    after = qobject_cast<BoardCard*>(QApplication::focusWidget());
+    ASSERT_NE(after, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(after->taskId(), ids.at(1));
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -39,10 +39,12 @@
 #include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_cells.h"
 #include "desktop/pages/project/task_group_header.h"
+#include "desktop/pages/project/task_list_filters.h"
 #include "features/sprints/data/sprints_api.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/session_life.h"
+#include "features/projects/application/project_actions.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
@@ -286,6 +288,109 @@ TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     }, 10000));
     EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
     EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+}
+
+// The bar's "Add task" follows the project's rights, also when they come after the list or board is made
+// (the button used to be left out for good), and a guest, who may not create tasks, never sees it.
+TEST_F(ProjectStandinTest, AddTaskButtonFollowsRightsThatComeLate) {
+    const QString guestProject = QStringLiteral("e09e6af0-8884-40ac-83a2-ee8d92d635a0");  // Eve is a member
+    struct Case {
+        QString user, project, tab;
+        bool shown;
+    };
+    const QList<Case> cases{{QStringLiteral("owner"), kDemoProject, QStringLiteral("tasks-list"), true},
+                            {QStringLiteral("owner"), kDemoProject, QStringLiteral("board"), true},
+                            {QStringLiteral("guest"), guestProject, QStringLiteral("tasks-list"), false},
+                            {QStringLiteral("guest"), guestProject, QStringLiteral("board"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.user + u' ' + c.tab).toStdString());
+        ASSERT_TRUE(standin->clearFaults());
+        test::StandinFault slow;
+        slow.method = "GET";
+        slow.path = QStringLiteral("/api/v1/projects/") + c.project;
+        slow.delayMs = 1200;
+        slow.times = 4;
+        ASSERT_FALSE(standin->addFault(slow).isEmpty());
+        auto session = startScreen({.location = QStringLiteral("/projects/") + c.project + QStringLiteral("?tab=") + c.tab,
+                                    .user = c.user});
+        TaskListFilters* filters = shownWidget<TaskListFilters>(*session);
+        ASSERT_NE(filters, nullptr);
+        const auto rightsKnown = [&] {
+            return session->container().read(projectDetailProvider(c.project)).hasValue();
+        };
+        ASSERT_TRUE(settleFor(*session, rightsKnown, 10000));
+        session->settle();
+        if (c.shown) {
+            ASSERT_NE(filters->addButton(), nullptr);
+            EXPECT_TRUE(filters->addButton()->isVisible());
+        } else {
+            EXPECT_TRUE(!filters->addButton() || !filters->addButton()->isVisible());
+        }
+    }
+}
+
+// The bulk bar stays whole in a narrow window in the long languages: it keeps inside the table area, and
+// its count and every button are shown in full (it used to run off both sides).
+TEST_F(ProjectStandinTest, BulkBarFitsANarrowWindow) {
+    for (const QString& locale : {QStringLiteral("de"), QStringLiteral("sq")}) {
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            const QString location = QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list");
+            auto session = startScreen({.location = location,
+                                        .theme = theme,
+                                        .locale = locale,
+                                        .size = QSize(1100, 700)});
+            DeskTaskList* list = listOf(*session);
+            ASSERT_NE(list, nullptr);
+            ASSERT_GE(list->shownIds().size(), 2);
+            list->setSelection({list->shownIds().at(0), list->shownIds().at(1)});
+            session->settle();
+            TaskBulkBar* bar = list->bulkBar();
+            ASSERT_TRUE(bar->isVisible());
+            const QRect area = bar->parentWidget()->rect();
+            EXPECT_TRUE(area.contains(bar->geometry())) << locale.toStdString();
+            QList<QWidget*> parts{bar->countLabel(), bar->clearButton()};
+            for (TlButton* b : bar->actions()) parts.append(b);
+            for (QWidget* w : parts) {
+                const QRect inBar(w->mapTo(bar, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(bar->rect().contains(inBar)) << locale.toStdString() << ' ' << w->metaObject()->className();
+                EXPECT_GE(w->width(), w->sizeHint().width())
+                    << locale.toStdString() << ' ' << w->metaObject()->className();
+            }
+            const QString file = QStringLiteral("task-list-bulk-bar-1100-%1-%2.png").arg(theme, locale);
+            EXPECT_TRUE(session->render().save(screenFile(file)));
+        }
+    }
+}
+
+// The filter bar's menus open in the long languages and both themes in a narrow window: the status filter
+// (with one status chosen), the sort menu and the columns menu.
+TEST_F(ProjectStandinTest, FilterBarMenusRenderInALongLanguage) {
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("de")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("sq")}}) {
+        const QString location = QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list");
+        auto session = startScreen({.location = location, .theme = theme, .locale = locale, .size = QSize(1100, 700)});
+        activate(*session);
+        DeskTaskList* list = listOf(*session);
+        ASSERT_NE(list, nullptr);
+        TaskListFilters* bar = list->filters();
+        const QList<std::pair<DeskMenuChip*, QString>> menus{{bar->statusFilter(), QStringLiteral("status")},
+                                                             {bar->sortMenu(), QStringLiteral("sort")},
+                                                             {bar->columnsMenu(), QStringLiteral("columns")}};
+        for (const auto& [chip, name] : menus) {
+            if (chip == bar->statusFilter()) {
+                ASSERT_FALSE(bar->statusFilter()->options().isEmpty());
+                bar->statusFilter()->setSelected({bar->statusFilter()->options().first().id});
+            }
+            chip->openMenu();
+            session->settle();
+            ASSERT_NE(chip->menu(), nullptr) << name.toStdString();
+            const QString file = QStringLiteral("task-list-filter-%1-%2-%3.png").arg(name, theme, locale);
+            EXPECT_TRUE(withPopup(*session, chip->menu()).save(screenFile(file)));
+            QTest::keyClick(chip->menu(), Qt::Key_Escape);
+            session->settle();
+            EXPECT_EQ(chip->menu(), nullptr) << name.toStdString();
+        }
+    }
 }
 
 // A project without a single group (no statuses): the list's empty state with its add row, and no
@@ -832,5 +937,52 @@ TEST_F(ProjectStandinTest, TabFollowsThePageInTheOrderItShows) {
         }
     }
 }
+
+// A change from the service renews the list without throwing the keyboard to the top: the cursor cell and
+// the focus stay, also in the bulk bar; then the list grouped by priority and by phase, rendered.
+TEST_F(ProjectStandinTest, RenewalKeepsTheCursorAndFocusAndOtherGroupingsRender) {
+    auto session = start();
+    activate(*session);
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    TlDataTableBase* table = list->table();
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Right);
+    QTest::keyClick(table, Qt::Key_Right);
+    session->settle();
+    const QString key = table->keyOf(*table->cursorState().cursor);
+    const auto col = table->cursorState().column;
+    const TaskItem other = list->table()->rowAt(0);
+    test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).rename(other, QStringLiteral("Renamed elsewhere")));
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->keyOf(*table->cursorState().cursor), key);
+    EXPECT_EQ(table->cursorState().column, col);
+    test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).refresh());
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->keyOf(*table->cursorState().cursor), key);
+    // Selected, with the focus in the bulk bar.
+    list->setSelection({key});
+    session->settle();
+    ASSERT_TRUE(list->bulkBar()->isVisible());
+    list->bulkBar()->actions().at(1)->setFocus(Qt::TabFocusReason);
+    test::waitFor(session->container().notifier(taskListProvider(kDemoProject)).rename(other, QStringLiteral("Renamed again")));
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), list->bulkBar()->actions().at(1));
+    // Grouped by priority and by phase.
+    for (const TaskGrouping g : {TaskGrouping::priority, TaskGrouping::phase}) {
+        session->container().notifier(taskQueryProvider(kDemoProject)).update([g](const TaskQuery& q) {
+            return q.copyWith([g](TaskQueryFields& f) { f.grouping = g; });
+        });
+        session->settle();
+        session->settle();
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-list-grouped-%1.png").arg(g == TaskGrouping::priority ? QStringLiteral("priority") : QStringLiteral("phase")))));
+    }
+}
+
 }  // namespace
 }  // namespace tallowen

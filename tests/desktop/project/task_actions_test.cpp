@@ -5,12 +5,15 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/theme/tl_colors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/pages/project/desk_estimate_dialog.h"
+#include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_actions.h"
 #include "desktop/pages/project/task_duplicate_dialog.h"
 #include "l10n/gen/app_localizations.h"
+#include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/async_wait.h"
 
 namespace tallowen {
@@ -279,6 +282,29 @@ TEST(TaskActionsTest, DuplicateDialogAnswersEveryKeyInOrderOrNothing) {
     QTest::qWait(50);
     QTest::keyClick(TlOverlayHost::find(&window)->top(), Qt::Key_Escape);
     EXPECT_FALSE(test::waitFor(std::move(fourth)).has_value());
+}
+
+
+class TaskBulkBarTest : public test::KitTest {};
+
+// The bulk bar's clear button stands out from the bar's dark fill in both themes (in the dark one it was
+// drawn in the page colour, next to invisible).
+TEST_F(TaskBulkBarTest, ClearButtonIsReadableOnTheBarInBothThemes) {
+    auto* bar = add(new TaskBulkBar);
+    show();
+    for (const TlThemeMode mode : {TlThemeMode::light, TlThemeMode::dark}) {
+        theme->setMode(mode);
+        settle();
+        const QColor fill = theme->colors().ink;
+        const QImage image = bar->grab(bar->clearButton()->geometry()).toImage();
+        double best = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > 200) best = std::max(best, tlContrast(pixel, fill));
+            }
+        EXPECT_GE(best, 3.0) << (mode == TlThemeMode::dark ? "dark" : "light");
+    }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // cells, and the inline editors.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 
+#include "desktop/pages/project/desk_task_list.h"
 #include "desktop/pages/project/task_cells.h"
 #include "desktop/pages/project/task_table_columns.h"
 #include "l10n/gen/app_localizations.h"
@@ -217,6 +220,32 @@ TEST(TaskColumns, NumberThatDoesNotReadKeepsTheEditorOpen) {
     EXPECT_EQ(cancels, 1);
     field->commit();  // finished: nothing more
     EXPECT_EQ(written.size(), 1);
+}
+
+// The list's text editors carry a name for assistive technology (a hint alone is not read as one): the name
+// and custom cells' editors the column's title, the add row's field "Add task".
+TEST(TaskColumns, EditorsAreNamed) {
+    const auto en = columnsEn();
+    const auto nameOf = [](QWidget* w) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    TaskItemFields f;
+    f.id = QStringLiteral("t1");
+    f.name = QStringLiteral("Ship it");
+    for (const QString& key : {QString(kNameColumnId), QStringLiteral("custom:budget"), QStringLiteral("custom:notes")}) {
+        TaskTableScope scope;
+        scope.mayEdit = true;
+        scope.customColumns = {customOf("budget", "number"), customOf("notes", "text")};
+        scope.editingCell = TaskEditingCell{key, QStringLiteral("t1")};
+        const auto columns = taskTableColumns(*en, scope, {});
+        std::unique_ptr<QWidget> cell(columnNamed(columns, key).cell(TaskItem(f), nullptr));
+        ASSERT_NE(qobject_cast<TaskInlineField*>(cell.get()), nullptr) << key.toStdString();
+        const QString expected = key == kNameColumnId ? QStringLiteral("Task") : key.mid(7).toUpper();
+        EXPECT_EQ(nameOf(cell.get()), expected) << key.toStdString();
+    }
+    TaskAddRow add;
+    EXPECT_EQ(nameOf(add.field()), QStringLiteral("Add task"));
 }
 
 namespace {
