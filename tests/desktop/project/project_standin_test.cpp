@@ -267,6 +267,7 @@ TEST_F(ProjectStandinTest, BulkArchiveAndDatesAskFirstWhenTheFiltersHideSomeOfTh
 
 TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     auto session = start();
+    activate(*session);
     DeskTaskList* list = listOf(*session);
     ASSERT_NE(list, nullptr);
     const QString groupId = session->container().read(taskListProvider(kDemoProject)).value().first()->id;
@@ -286,6 +287,9 @@ TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     }, 10000));
     EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
     EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+    // ...and the keyboard stays in it for the next name (it used to fall out to the window's first control).
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), list->addRow(groupId)->field());
 }
 
 // A project without a single group (no statuses): the list's empty state with its add row, and no
