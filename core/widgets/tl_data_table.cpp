@@ -149,7 +149,11 @@ void TlDataTableBase::setSectionViews(const QList<QWidget*>& headers, const QLis
             w->hide();
         }
     }
-    for (TlTableLine* line : std::as_const(m_lines)) line->hide();
+    // The lines show again when the rows are placed. The one holding the keyboard focus (an add row being
+    // typed in) stays: hiding it would hand the focus on to the window's next control.
+    QWidget* focus = QApplication::focusWidget();
+    for (TlTableLine* line : std::as_const(m_lines))
+        if (!focus || !line->isAncestorOf(focus)) line->hide();
 }
 
 void TlDataTableBase::setSelection(const std::optional<QSet<QString>>& selection) {

@@ -107,7 +107,7 @@ void LoginScreen::submit() {
     // The texts exactly as typed: the controller trims the e-mail, never the password.
     auto& auth = m_container.notifier(authControllerProvider);
     submitAuthForm(this, auth.login(m_email->text(), m_password->text()), m_error,
-                   [this](bool busy) { setBusy(busy); });
+                   [this](bool busy) { setBusy(busy); }, m_password->lineEdit());
 }
 
 void LoginScreen::setBusy(bool busy) {

@@ -125,7 +125,7 @@ void SignupScreen::submit() {
     submitAuthForm(this,
                    m_container.notifier(authControllerProvider)
                        .signup(m_email->text(), m_name->text(), m_password->text(), m_team->text()),
-                   m_error, [this](bool busy) { setBusy(busy); });
+                   m_error, [this](bool busy) { setBusy(busy); }, m_email->lineEdit());
 }
 
 void SignupScreen::setBusy(bool busy) {

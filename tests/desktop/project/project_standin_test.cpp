@@ -269,6 +269,7 @@ TEST_F(ProjectStandinTest, BulkArchiveAndDatesAskFirstWhenTheFiltersHideSomeOfTh
 
 TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     auto session = start();
+    activate(*session);
     DeskTaskList* list = listOf(*session);
     ASSERT_NE(list, nullptr);
     const QString groupId = session->container().read(taskListProvider(kDemoProject)).value().first()->id;
@@ -288,6 +289,9 @@ TEST_F(ProjectStandinTest, AddRowCreatesATask) {
     }, 10000));
     EXPECT_TRUE(list->addRow(groupId)->isOpen());  // open for the next one, emptied
     EXPECT_TRUE(list->addRow(groupId)->field()->text().isEmpty());
+    // ...and the keyboard stays in it for the next name (it used to fall out to the window's first control).
+    session->settle();
+    EXPECT_EQ(QApplication::focusWidget(), list->addRow(groupId)->field());
 }
 
 // The bar's "Add task" follows the project's rights, also when they come after the list or board is made

@@ -72,6 +72,8 @@ TEST_F(LoginFormTest, ValidatesOnlyWhenSubmittedAndSendsTheTextsAsTyped) {
 }
 
 TEST_F(LoginFormTest, SubmittingIsBusyOnceAndShowsRefusalsAndNoConnectionInTheBanner) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
     transport->hold("POST", "/secure/login");
     transport->on("POST", "/secure/login",
                   FakeReply::json(200, R"({"done": false, "message": "Incorrect email or password.",
@@ -92,16 +94,23 @@ TEST_F(LoginFormTest, SubmittingIsBusyOnceAndShowsRefusalsAndNoConnectionInTheBa
     EXPECT_EQ(transport->count("POST", "/secure/login"), 1);
     EXPECT_EQ(screen()->errorSlot()->message(), QStringLiteral("Incorrect email or password."));
     EXPECT_TRUE(screen()->errorSlot()->isVisibleTo(window.get()));
+    // The focus comes back to the password for the next try, not to the start of the window.
+    EXPECT_TRUE(screen()->passwordField()->lineEdit()->hasFocus());
     // The fields keep their texts; editing does not clear the banner, the next submission does.
     EXPECT_EQ(screen()->passwordField()->text(), QStringLiteral("wrong"));
     type(screen()->passwordField(), QStringLiteral("right"));
     EXPECT_FALSE(screen()->errorSlot()->message().isEmpty());
 
     transport->setDown(true);
+    transport->hold("POST", "/secure/login");
     click(screen()->logInButton());
     EXPECT_TRUE(screen()->errorSlot()->message().isEmpty());
+    // Where the person put the focus during the wait, it stays.
+    screen()->emailField()->lineEdit()->setFocus(Qt::MouseFocusReason);
+    transport->release("POST", "/secure/login");
     ASSERT_TRUE(test::spinUntil([&] { return !screen()->isBusy(); }));
     EXPECT_EQ(screen()->errorSlot()->message(), offlineMessage());
+    EXPECT_TRUE(screen()->emailField()->lineEdit()->hasFocus());
     EXPECT_FALSE(user());
 }
 
@@ -238,6 +247,7 @@ TEST_F(SignupFormTest, EveryFieldIsCheckedThenOneRequestSignsUpWithTheTextsAsTyp
     pressReturn(screen()->teamField());
     ASSERT_TRUE(test::spinUntil([&] { return transport->count("POST", "/secure/signup") == 1 && !screen()->isBusy(); }));
     EXPECT_EQ(screen()->errorSlot()->message(), QStringLiteral("This email is already registered."));
+    EXPECT_TRUE(screen()->emailField()->lineEdit()->hasFocus());  // the field to correct
     const QJsonObject body = lastBody("POST", "/secure/signup");
     EXPECT_EQ(body.value("name").toString(), QStringLiteral("Zoë Brandt"));
     EXPECT_EQ(body.value("email").toString(), QStringLiteral("zoe@example.com"));

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -73,14 +74,20 @@ void clearFormFocus(QWidget* form) {
     if (focus && (focus == form || form->isAncestorOf(focus))) focus->clearFocus();
 }
 
-void submitAuthForm(QWidget* form, QCoro::Task<> task, AuthErrorSlot* error, std::function<void(bool)> busy) {
+void submitAuthForm(QWidget* form, QCoro::Task<> task, AuthErrorSlot* error, std::function<void(bool)> busy,
+                    QWidget* retry) {
     busy(true);
     error->setError(nullptr);
     runFor(
         form, std::move(task), [busy] { busy(false); },
-        [error, busy](const AppException& failure) {
+        [form, error, busy, retry = QPointer<QWidget>(retry)](const AppException& failure) {
             error->setError(failure.toExceptionPtr());
             busy(false);
+            // The focus left the fields for the wait; unless the person has put it somewhere meanwhile, it
+            // goes back to the field to correct, not to the start of the window.
+            QWidget* focus = QApplication::focusWidget();
+            const bool elsewhere = focus && focus->window() == form->window() && focus != form->window();
+            if (retry && retry->isVisible() && !elsewhere) retry->setFocus(Qt::OtherFocusReason);
         });
 }
 

@@ -38,8 +38,10 @@ TlLabel* makeAuthSubtitle(TlTextStyle TlTextTheme::*style);
 // Takes the keyboard focus away from the fields of `form` (before a submission waits).
 void clearFormFocus(QWidget* form);
 // Sends a form: `busy(true)` and the error line cleared now; when `task` ends, its error on the line if it
-// failed, then `busy(false)`. Nothing happens after `form` is gone.
-void submitAuthForm(QWidget* form, QCoro::Task<> task, AuthErrorSlot* error, std::function<void(bool)> busy);
+// failed, then `busy(false)` and, after a failure, the keyboard focus on `retry` (when given) so that the
+// next attempt can be typed at once. Nothing happens after `form` is gone.
+void submitAuthForm(QWidget* form, QCoro::Task<> task, AuthErrorSlot* error, std::function<void(bool)> busy,
+                    QWidget* retry = nullptr);
 
 // The pictures of the sign-in screens (vector files among the application's resources).
 namespace AuthAssets {
