@@ -51,4 +51,32 @@ QWidget* tlChainTabStops(QWidget* after, const QList<QWidget*>& parts) {
     return previous;
 }
 
+TlFocusPlace tlFocusPlace(const QList<QWidget*>& parts) {
+    TlFocusPlace place;
+    QWidget* focus = nullptr;
+    for (QWidget* part : parts) {
+        if (!part) continue;
+        focus = part->window()->focusWidget();
+        break;
+    }
+    for (QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const qsizetype at = parts.indexOf(w);
+        if (at < 0) continue;
+        place.part = at;
+        place.stop = tlTabStops(w).indexOf(focus);
+        break;
+    }
+    return place;
+}
+
+bool tlRefocus(QWidget* part, qsizetype stop) {
+    QWidget* target = tlTabStops(part).value(stop);
+    if (!target || !target->isEnabled()) return false;
+    // A control just made is shown by its layout a moment later, and a hidden one takes no focus: show it now,
+    // unless it was hidden on purpose.
+    if (!(target->isHidden() && target->testAttribute(Qt::WA_WState_ExplicitShowHide))) target->show();
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 }  // namespace tallowen

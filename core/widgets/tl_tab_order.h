@@ -16,4 +16,18 @@ QList<QWidget*> tlTabStops(QWidget* part);
 // Gives the last stop chained, or `after` when there was none.
 QWidget* tlChainTabStops(QWidget* after, const QList<QWidget*>& parts);
 
+// Where the keyboard is in a list about to be made anew: which of the list's `parts` holds the focused control
+// (the innermost one, when parts nest) and the control's place among that part's Tab stops. Nothing is held
+// when the focus lies outside every part.
+struct TlFocusPlace {
+    qsizetype part = -1;
+    qsizetype stop = -1;
+    bool held() const { return part >= 0; }
+};
+TlFocusPlace tlFocusPlace(const QList<QWidget*>& parts);
+
+// Gives the focus back to the Tab stop at `stop` of `part` (the same part made again). False, and the focus
+// left as it is, when the part has no such stop or it is disabled.
+bool tlRefocus(QWidget* part, qsizetype stop);
+
 }  // namespace tallowen

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -175,6 +176,7 @@ void DeskTimeChart::setRows(const QList<int>& heights) {
 void DeskTimeChart::rebuildRows() {
     const QList<int> rows = m_made.keys();
     for (int row : rows) dropRow(row);
+    m_tabBefore = nullptr;  // rows all made anew come in reading order after what was made before them
     for (const auto& w : std::as_const(m_floating))
         if (w) w->deleteLater();
     m_floating.clear();
@@ -321,7 +323,9 @@ void DeskTimeChart::syncRows() {
         if (focus && made.name && (made.name == focus || made.name->isAncestorOf(focus))) continue;
         dropRow(row);
     }
+    const QList<int> kept = madeRows();
     const int width = std::max(contentWidth(), 1);
+    bool madeAny = false;
     for (int row = first; row <= last && row < rowCount(); ++row) {
         Made& made = m_made[row];
         if (!made.name) {
@@ -338,8 +342,33 @@ void DeskTimeChart::syncRows() {
             made.strip = strip;
             m_source->makeStrip(row, strip);
             strip->show();
+            madeAny = true;
         }
     }
+    if (madeAny) chainRows(kept.isEmpty() ? -1 : kept.first());
+}
+
+void DeskTimeChart::chainRows(int firstKept) {
+    // A row made after a scroll joins the end of the window's Tab order: the rows go back, top to bottom, after
+    // the stop that stood before them when they were all made (before the topmost row kept, or the top row).
+    const QList<int> rows = madeRows();
+    if (rows.isEmpty()) return;
+    if (!m_tabBefore) {
+        const Made& from = m_made[firstKept >= 0 ? firstKept : rows.first()];
+        QList<QWidget*> stops = tlTabStops(from.name);
+        stops += tlTabStops(from.strip);
+        for (QWidget* w = stops.value(0); w && !m_tabBefore; ) {
+            w = w->previousInFocusChain();
+            if (w == stops.first()) break;
+            if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) m_tabBefore = w;
+        }
+    }
+    QList<QWidget*> parts;
+    for (int row : rows) {
+        const Made& made = m_made[row];
+        parts << made.name << made.strip;
+    }
+    tlChainTabStops(m_tabBefore, parts);
 }
 
 void DeskTimeChart::syncFloating() {

@@ -108,6 +108,7 @@ private:
     void relayout();
     void updateRange();
     void syncRows();
+    void chainRows(int firstKept);
     void syncFloating();
     void dropRow(int row);
 
@@ -132,6 +133,7 @@ private:
         QPointer<QWidget> strip;
     };
     QHash<int, Made> m_made;
+    QPointer<QWidget> m_tabBefore;  // the Tab stop the rows follow
     QList<QPointer<QWidget>> m_floating;
     QRect m_floatingArea;
 };

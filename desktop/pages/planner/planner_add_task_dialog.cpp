@@ -47,20 +47,20 @@ TlLabel* addTaskCaption(const QString& text) {
     return label;
 }
 
-// Empties a list and gives the place of the entry that had the keyboard, or -1. The entries go later: the
-// one pressed is still reporting its click while the list is made again.
-int addTaskClear(QVBoxLayout* list) {
-    const QWidget* focus = list->parentWidget() ? list->parentWidget()->window()->focusWidget() : nullptr;
-    int focused = -1;
-    for (int i = 0; QLayoutItem* item = list->takeAt(0); ++i) {
+// Empties a list and gives where the keyboard was in it. The entries go later: the one pressed is still
+// reporting its click while the list is made again.
+TlFocusPlace addTaskClear(QVBoxLayout* list) {
+    QList<QWidget*> entries;
+    for (int i = 0; i < list->count(); ++i) entries.append(list->itemAt(i)->widget());
+    const TlFocusPlace place = tlFocusPlace(entries);
+    while (QLayoutItem* item = list->takeAt(0)) {
         if (QWidget* w = item->widget()) {
-            if (w == focus) focused = i;
             w->hide();
             w->deleteLater();
         }
         delete item;
     }
-    return focused;
+    return place;
 }
 
 // Puts a list made again back in the Tab order, right after its search box (new entries join the end).
@@ -70,12 +70,8 @@ void addTaskChain(QWidget* search, QVBoxLayout* list) {
 }
 
 // Gives the keyboard back to the entry at the place where it was before the list was made again.
-void addTaskRefocus(QVBoxLayout* list, int at) {
-    if (at < 0 || at >= list->count()) return;
-    QWidget* entry = list->itemAt(at)->widget();
-    if (!entry || !entry->isEnabled() || !(entry->focusPolicy() & Qt::TabFocus)) return;
-    entry->show();  // the layout would show it a moment later; a hidden widget takes no focus
-    entry->setFocus(Qt::OtherFocusReason);
+void addTaskRefocus(QVBoxLayout* list, const TlFocusPlace& place) {
+    if (place.held() && place.part < list->count()) tlRefocus(list->itemAt(int(place.part))->widget(), place.stop);
 }
 
 QScrollArea* addTaskScroll(QVBoxLayout*& list) {
@@ -298,7 +294,7 @@ void PlannerAddTaskDialog::rebuildMembers() {
             if (search.isEmpty() || m.name.toLower().contains(search) || m.email.toLower().contains(search)) shown.append(m);
         }
     }
-    const int focused = addTaskClear(m_memberList);
+    const TlFocusPlace focused = addTaskClear(m_memberList);
     for (const PlannerMember& m : shown) {
         const bool checked = m_assignees.contains(m.id);
         auto* item = new TlPopoverItem(checked ? kAddTaskChecked : kAddTaskUnchecked, m.name,
@@ -318,7 +314,7 @@ void PlannerAddTaskDialog::rebuildTasks() {
     m_pickFirst->setVisible(!m_projectId);
     m_taskSearch->setVisible(m_projectId.has_value());
     m_taskScroll->setVisible(m_projectId.has_value());
-    const int focused = addTaskClear(m_taskList);
+    const TlFocusPlace focused = addTaskClear(m_taskList);
     if (!m_projectId || !m_fromUnassigned) return;
     const AsyncValue<QList<TaskItem>> loaded = m_container.read(plannerUnassignedProvider(*m_projectId));
     const QString search = m_taskSearch->text().trimmed().toLower();

@@ -620,7 +620,13 @@ void DeskWorkPicker::showItems(const QList<ReleaseItem>& items) {
     rows->addStretch(1);
     scroll->setWidget(list);
     list->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog's surface shows
+    // The dialog opened on Cancel while the list was loading: unless the keyboard has gone elsewhere meanwhile,
+    // it moves on to the first row.
+    QWidget* focus = window()->focusWidget();
+    auto* frame = findChild<TaskDialogFrame*>();
+    const bool opening = !focus || !isAncestorOf(focus) || (frame && tlTabStops(frame->actionRow()).value(0) == focus);
     showArea(scroll);
+    if (opening) tlRefocus(list, 0);
 }
 
 // ---- the detail ----

@@ -1,6 +1,5 @@
 #include "desktop/pages/projects/desk_task_template_dialog.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -317,9 +316,10 @@ void DeskTaskTemplateDialog::updateButtons() {
 
 void DeskTaskTemplateDialog::rebuild() {
     // The list is made anew: a focused remove button (or the check box) hands its focus to the same place.
-    QWidget* focused = QApplication::focusWidget();
-    const qsizetype focusedRemove = focused ? removeButtons().indexOf(focused) : -1;
-    const bool focusedHierarchy = focused && m_hierarchy && (focused == m_hierarchy || m_hierarchy->isAncestorOf(focused));
+    QList<QWidget*> removes;
+    for (TlButton* button : removeButtons()) removes.append(button);
+    const TlFocusPlace removePlace = tlFocusPlace(removes);
+    const TlFocusPlace hierarchyPlace = tlFocusPlace({m_hierarchy});
     while (QLayoutItem* item = m_body->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
@@ -394,13 +394,13 @@ void DeskTaskTemplateDialog::rebuild() {
     }
     // The rows are made after the buttons: Tab goes name, check box, rows, then Cancel and Save.
     tlChainTabStops(nullptr, {m_name, m_body->parentWidget(), m_cancel, m_save});
-    if (focusedRemove >= 0) {
+    if (removePlace.held() || hierarchyPlace.held()) {
+        // A removed row's button hands the focus to the row that took its place (or the last one).
         const QList<TlButton*> buttons = removeButtons();
-        if (!buttons.isEmpty()) buttons.at(qMin(focusedRemove, buttons.size() - 1))->setFocus(Qt::OtherFocusReason);
-        else m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
-    } else if (focusedHierarchy) {
-        if (m_hierarchy) m_hierarchy->setFocus(Qt::OtherFocusReason);
-        else m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+        const bool back = removePlace.held()
+                              ? !buttons.isEmpty() && tlRefocus(buttons.at(qMin(removePlace.part, buttons.size() - 1)), removePlace.stop)
+                              : m_hierarchy && tlRefocus(m_hierarchy, hierarchyPlace.stop);
+        if (!back) m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
     updateButtons();
     askForPlace(this);

@@ -323,15 +323,15 @@ void DeskTodoPage::setContent(QWidget* content) {
     // how far the list was scrolled.
     QWidget* focused = QApplication::focusWidget();
     const bool focusInside = m_content && focused && m_content->isAncestorOf(focused);
-    QString focusPart;
-    qsizetype focusStop = -1;
-    for (QWidget* w = focused; focusInside && w && w != m_content; w = w->parentWidget()) {
-        if (w->objectName().startsWith(QLatin1String("todo:")) || w->objectName().startsWith(QLatin1String("month:"))) {
-            focusPart = w->objectName();
-            focusStop = tlTabStops(w).indexOf(focused);
-            break;
+    QList<QWidget*> parts;
+    if (focusInside) {
+        for (QWidget* w : m_content->findChildren<QWidget*>()) {
+            if (w->objectName().startsWith(QLatin1String("todo:")) || w->objectName().startsWith(QLatin1String("month:")))
+                parts.append(w);
         }
     }
+    const TlFocusPlace place = tlFocusPlace(parts);
+    const QString focusPart = place.held() ? parts.at(place.part)->objectName() : QString();
     const auto* oldScroll = qobject_cast<QScrollArea*>(m_content);
     const int scrolled = oldScroll ? oldScroll->verticalScrollBar()->value() : 0;
 
@@ -350,12 +350,9 @@ void DeskTodoPage::setContent(QWidget* content) {
         });
     }
     if (focusInside) {
-        QWidget* target = nullptr;
-        if (auto* part = focusPart.isEmpty() ? nullptr : content->findChild<QWidget*>(focusPart))
-            target = tlTabStops(part).value(focusStop);
-        if (!target) target = tlTabStops(content).value(0);
-        if (!target) target = m_field->lineEdit();
-        target->setFocus(Qt::OtherFocusReason);
+        auto* part = focusPart.isEmpty() ? nullptr : content->findChild<QWidget*>(focusPart);
+        if (!(part && tlRefocus(part, place.stop)) && !tlRefocus(content, 0))
+            m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
@@ -319,6 +320,61 @@ TEST_F(KeyboardAccessTest, TabStopsFollowTheLayoutsNotTheOrderOfMaking) {
         key(Qt::Key_Tab);
         EXPECT_EQ(focused(), expected);
     }
+}
+
+// A list made anew gives the keyboard back to the same place: the same stop of the part at the same position,
+// found in nested parts by the innermost; nothing when the focus was outside, a stop that is gone or disabled.
+TEST_F(KeyboardAccessTest, AListMadeAnewGivesTheFocusBackToItsPlace) {
+    auto* outside = add(new TlButton("Outside"));
+    auto* area = add(new QWidget);
+    auto* list = new QVBoxLayout(area);
+    const auto makeRows = [&](int count, bool lastEnabled) {
+        while (QLayoutItem* item = list->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        QList<QWidget*> rows;
+        for (int i = 0; i < count; ++i) {
+            auto* row = new QWidget;
+            auto* line = new QHBoxLayout(row);
+            line->addWidget(new TlButton(QStringLiteral("Open %1").arg(i)));
+            auto* remove = new TlButton(QStringLiteral("Remove %1").arg(i));
+            remove->setEnabled(lastEnabled || i + 1 < count);
+            line->addWidget(remove);
+            list->addWidget(row);
+            rows.append(row);
+        }
+        return rows;
+    };
+    show();
+    QList<QWidget*> rows = makeRows(3, true);
+    QCoreApplication::processEvents();
+
+    outside->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(tlFocusPlace(rows).held());
+
+    tlTabStops(rows[1]).at(1)->setFocus(Qt::TabFocusReason);
+    TlFocusPlace place = tlFocusPlace(rows);
+    EXPECT_EQ(place.part, 1);
+    EXPECT_EQ(place.stop, 1);
+    // Nested parts: the innermost that holds the focus counts.
+    const TlFocusPlace nested = tlFocusPlace({area, rows[1]});
+    EXPECT_EQ(nested.part, 1);
+    EXPECT_EQ(tlFocusPlace({area}).stop, 3);
+
+    rows = makeRows(3, true);
+    ASSERT_TRUE(tlRefocus(rows.at(place.part), place.stop));
+    EXPECT_EQ(focused(), tlTabStops(rows[1]).at(1));
+
+    // The stop is gone or disabled: the focus stays where it was, for the caller's fallback.
+    tlTabStops(rows[2]).at(1)->setFocus(Qt::TabFocusReason);
+    place = tlFocusPlace(rows);
+    rows = makeRows(3, false);
+    outside->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(tlRefocus(rows.at(place.part), place.stop));
+    EXPECT_FALSE(tlRefocus(rows.at(place.part), 5));
+    EXPECT_FALSE(tlRefocus(nullptr, 0));
+    EXPECT_EQ(focused(), outside);
 }
 
 TEST_F(KeyboardAccessTest, SegmentedIsAGroupOfRadioButtons) {

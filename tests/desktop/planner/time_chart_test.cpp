@@ -2,7 +2,10 @@
 // scrolling, and moves the keyboard focus row by row.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "desktop/pages/planner/desk_time_chart.h"
 
@@ -50,6 +53,57 @@ TEST(TimeChart, MakesOnlyTheRowsInViewAndKeepsTheFocusedOne) {
     chart.scrollToX(1'000'000);
     EXPECT_EQ(chart.scrollX(), chart.maximumScrollX());
     EXPECT_EQ(chart.xOf(QDate(2026, 1, 11)), 400);
+}
+
+// A strip with a control that Tab stops at.
+class ChartBarsFake : public ChartRowsFake {
+public:
+    void makeStrip(int row, QWidget* strip) override {
+        auto* bar = new QWidget(strip);
+        bar->setObjectName(QStringLiteral("bar%1").arg(row));
+        bar->setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
+// Rows made again by a scroll, down, back up past the first or a little up, take their place in the Tab order:
+// after what comes before the chart and before what follows it, top to bottom, each name before its bar.
+TEST(TimeChart, RowsMadeByAScrollKeepTheReadingOrder) {
+    ChartBarsFake rows;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    column->addWidget(before);
+    auto* chart = new DeskTimeChart(250, &rows);
+    column->addWidget(chart, 1);
+    chart->setScale(QDate(2026, 1, 1), 60, DeskTimeZoom::days);
+    chart->setRows(QList<int>(400, 36));
+    // Made after the rows: they stand before it in the Tab order from the start.
+    auto* after = new QPushButton(QStringLiteral("After"));
+    column->addWidget(after);
+    window.resize(900, 600);
+    window.show();
+    const auto stopsBetween = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QWidget*> stops;
+        for (QWidget* w = before->nextInFocusChain(); w != after; w = w->nextInFocusChain()) {
+            if (w == before) {
+                ADD_FAILURE() << "the chain does not reach the control after the chart";
+                break;
+            }
+            if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
+        }
+        return stops;
+    };
+    for (const int offset : {0, 6000, 0, 3000, 2400}) {
+        SCOPED_TRACE(offset);
+        chart->verticalScrollBar()->setValue(offset);
+        QList<QWidget*> expected;
+        for (int row : chart->madeRows()) {
+            expected << chart->nameOf(row) << chart->stripOf(row)->findChild<QWidget*>(QStringLiteral("bar%1").arg(row));
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(stopsBetween(), expected);
+    }
 }
 
 }  // namespace

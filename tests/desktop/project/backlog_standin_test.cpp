@@ -235,7 +235,7 @@ TEST_F(BacklogStandinTest, PlanningDialogsWalkByKeyboardInReadingOrder) {
                  return picker && picker->findChild<QScrollArea*>() != nullptr;
              }, 10000);
          },
-         QStringLiteral("Cancel")},
+         QStringLiteral("Plan the beta feedback round, TLW-6 · To do")},  // the first row, not Cancel
         {"release detail",
          [&] {
              closeTopOverlay(*session);  // the form the picker was opened from
@@ -278,7 +278,7 @@ TEST_F(BacklogStandinTest, PlanningDialogsWalkByKeyboardInReadingOrder) {
             stops.append(QApplication::focusWidget());
         }
         EXPECT_EQ(QApplication::focusWidget(), first) << "Tab does not come back round";
-        // The round read from the dialog's top (a list that arrives later than the buttons opens on a button).
+        // The round read from the dialog's top.
         auto place = [&](QWidget* w) { return w->mapTo(top, QPoint(0, w->height() / 2)); };
         const auto topmost = std::min_element(stops.begin(), stops.end(), [&](QWidget* a, QWidget* b) {
             return std::pair(place(a).y(), place(a).x()) < std::pair(place(b).y(), place(b).x());

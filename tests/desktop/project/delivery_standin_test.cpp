@@ -25,6 +25,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/focus_marks.h"
 #include "tests/support/realtime_standin.h"
 
 namespace tallowen {
@@ -81,6 +82,12 @@ TEST_F(DeliveryStandinTest, ReleasesAndReportsInBothThemesAndLanguages) {
         EXPECT_FALSE(picker->addButton()->isEnabled());
         test::waitFor(session->container().read(releasesApiProvider)->available(kDeliveryProject));
         session->settle();
+        // The picker opens on its first row, not on Cancel.
+        QWidget* focus = session->window()->focusWidget();
+        const QList<QWidget*> stops = test::chainStops(picker);
+        ASSERT_GE(stops.size(), 3);
+        EXPECT_EQ(focus, stops.first());
+        EXPECT_FALSE(qobject_cast<TlButton*>(focus));
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("releases-picker-%1-%2.png").arg(theme, locale))));
         closeTopOverlay(*session);
         closeTopOverlay(*session);

@@ -473,6 +473,32 @@ TEST_F(TemplatesScreens, TaskTemplateByKeyboard) {
     test::waitFor(std::move(shown));
 }
 
+// The dialog's Tab round visits only named controls and comes back to the name: no bare container (a scroll
+// area) holds the keyboard on the way.
+TEST_F(TemplatesScreens, TaskTemplateTabRoundHasOnlyNamedStops) {
+    signInTo(QStringLiteral("t1"));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* dialog = new DeskTaskTemplateDialog(scope(), std::nullopt, twoTrees());
+    auto shown = showDeskDialog<bool>(&window, dialog);
+    settle();
+    QWidget* name = dialog->findChild<QLineEdit*>();
+    name->setFocus(Qt::TabFocusReason);
+    int stops = 0;
+    do {
+        QWidget* stop = QApplication::focusWidget();
+        ASSERT_NE(stop, nullptr);
+        QAccessibleInterface* named = QAccessible::queryAccessibleInterface(stop);
+        EXPECT_TRUE(named && !named->text(QAccessible::Name).isEmpty()) << stop->metaObject()->className();
+        QTest::keyClick(stop, Qt::Key_Tab);
+    } while (++stops < 20 && QApplication::focusWidget() != name);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(stops, 6);  // the name, the check box, two remove buttons, Cancel and Save
+    TlOverlayRoute::of(dialog)->close();
+    test::waitFor(std::move(shown));
+}
+
 TEST_F(TemplatesScreens, TaskTemplateSavesTheTreeOnlyWithAName) {
     signInTo(QStringLiteral("t1"));
     transport->on("POST", "/api/v1/task-templates", test::FakeReply::json(200, test::kDone));
