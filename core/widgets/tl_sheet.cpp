@@ -208,6 +208,14 @@ DeskSidePanel::DeskSidePanel(QWidget* child, int width, QWidget* page) : QWidget
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus)) {
         m_returnFocus = focus;
+        // A panel that takes the place of another (the next task) gives the focus back where the first
+        // one was opened from, not to the one going away.
+        for (QWidget* up = focus; up; up = up->parentWidget()) {
+            if (auto* other = qobject_cast<DeskSidePanel*>(up); other && other->parentWidget() == page) {
+                m_returnFocus = other->m_returnFocus;
+                break;
+            }
+        }
         m_close->setFocus(Qt::OtherFocusReason);
     }
 }
