@@ -106,6 +106,18 @@ TEST_F(PanelContentTest, ThreadHeadingBubblesAndReveal) {
     EXPECT_TRUE(section->bubbles().isEmpty());
 }
 
+TEST_F(PanelContentTest, ALongLinkInACommentDoesNotWidenTheThread) {
+    commentsReply = QStringLiteral(R"({"done": true, "body": [{"id": "c1", "rawContent": "<p>See https://example.com/%1</p>",
+        "user_id": "u2", "member_name": "Ben Okafor"}]})").arg(QString(400, u'a')).toUtf8();
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, std::nullopt, window.get());
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    ASSERT_EQ(section->bubbles().size(), 1);
+    EXPECT_LT(section->minimumSizeHint().width(), 400);
+    EXPECT_LT(section->bubbles().first()->minimumSizeHint().width(), 400);
+}
+
 TEST_F(PanelContentTest, ComposerMentionsAndSending) {
     auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
     window->show();
