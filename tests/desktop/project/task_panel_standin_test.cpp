@@ -4,7 +4,9 @@
 // a sub-task, the activity tab and the status sheet are rendered in both themes and two languages.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 
@@ -321,9 +323,11 @@ TEST_F(TaskPanelStandinTest, TabWalksThePanelInReadingOrder) {
     EXPECT_TRUE(panel->titleBlock()->isAncestorOf(focus)) << focus->metaObject()->className();
     panel->titleBlock()->title()->editor()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(tab(), panel->tabButtons().first());
+    // The body's scrolling itself is no stop (it has no name and no mark): the first control in it is.
     panel->tabButtons().last()->setFocus(Qt::TabFocusReason);
     focus = tab();
-    ASSERT_TRUE(panel->body()->isAncestorOf(focus) || focus == panel->body()) << focus->metaObject()->className();
+    ASSERT_TRUE(panel->body()->isAncestorOf(focus)) << focus->metaObject()->className();
+    EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr);
     auto* composer = panel->composerSlot()->findChild<CommentComposer*>();
     ASSERT_NE(composer, nullptr);
     auto* subtasks = panel->body()->findChild<SubtasksCard*>();
@@ -339,6 +343,22 @@ TEST_F(TaskPanelStandinTest, TabWalksThePanelInReadingOrder) {
     EXPECT_LT(steps, 300);
     EXPECT_TRUE(reachedSubtasks);
     EXPECT_FALSE(panel->isAncestorOf(tab()));  // the composer's field is the panel's last stop
+
+    // Every stop of every tab's body is named for assistive technology.
+    for (TaskPanelTab shown : {TaskPanelTab::info, TaskPanelTab::subtasks, TaskPanelTab::comments, TaskPanelTab::time,
+                               TaskPanelTab::activity}) {
+        panel->tabButtons().at(int(shown))->click();
+        session->settle();
+        panel->tabButtons().last()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 300; ++i) {
+            focus = tab();
+            if (!focus || !panel->isAncestorOf(focus)) break;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focus);
+            ASSERT_NE(face, nullptr);
+            EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
+                << "tab " << int(shown) << ": " << focus->metaObject()->className();
+        }
+    }
 }
 
 }  // namespace
