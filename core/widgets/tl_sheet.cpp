@@ -221,8 +221,19 @@ DeskSidePanel::DeskSidePanel(QWidget* child, int width, QWidget* page) : QWidget
 }
 
 DeskSidePanel::~DeskSidePanel() {
+    giveFocusBack();
+}
+
+void DeskSidePanel::giveFocusBack() {
     QWidget* focus = QApplication::focusWidget();
     if (m_returnFocus && focus && isAncestorOf(focus)) m_returnFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskSidePanel::hideEvent(QHideEvent* event) {
+    // Hidden before it goes (and not only with its page): the focus goes back now, before the hidden panel
+    // passes it on to the next control of the window.
+    if (!event->spontaneous() && isHidden()) giveFocusBack();
+    QWidget::hideEvent(event);
 }
 
 void DeskSidePanel::resizeEvent(QResizeEvent* event) {

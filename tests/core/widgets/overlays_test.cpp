@@ -328,6 +328,16 @@ TEST_F(OverlayTest, SidePanelTakesTheKeyboardClosesByButtonAndGivesTheFocusBack)
     EXPECT_EQ(focused(), second->closeButton());
     delete second;
     EXPECT_EQ(focused(), field);
+
+    // Hidden before it is deleted: the focus goes back at once, not to the window's next control.
+    auto* hidden = new DeskSidePanel(new QWidget, 480, page);
+    ASSERT_EQ(focused(), hidden->closeButton());
+    auto* later = new QLineEdit(page);  // after the panel in the window's Tab order
+    later->show();
+    hidden->hide();
+    EXPECT_EQ(focused(), field);
+    delete hidden;
+    EXPECT_EQ(focused(), field);
 }
 
 TEST_F(OverlayTest, OptionRowReportsSelectionAndGrowsItsCheck) {
