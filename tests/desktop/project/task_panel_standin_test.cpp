@@ -26,6 +26,8 @@
 #include "features/tasks/application/task_sections.h"
 #include "features/tasks/presentation/panel/comment_composer.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/presentation/panel/task_field_list.h"
+#include "features/tasks/presentation/panel/task_field_values.h"
 #include "features/tasks/presentation/panel/task_activity_view.h"
 #include "features/tasks/presentation/panel/task_panel_header.h"
 #include "features/tasks/presentation/panel/task_stepper.h"
@@ -359,6 +361,32 @@ TEST_F(TaskPanelStandinTest, TabWalksThePanelInReadingOrder) {
                 << "tab " << int(shown) << ": " << focus->metaObject()->className();
         }
     }
+}
+
+// A field changed by keys rebuilds the field list: the focus stays on the new row's control instead of
+// going nowhere with the old one.
+TEST_F(TaskPanelStandinTest, WatchingByKeysKeepsTheFocusOnTheRow) {
+    auto session = open(taskLocation(kSyncTask));
+    ASSERT_TRUE(loaded(*session));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    auto* fields = panelOf(*session)->findChild<TaskFieldList*>();
+    ASSERT_NE(fields, nullptr);
+    ASSERT_TRUE(settleFor(*session, [&] { return fields->row(TaskFieldRow::watchers) != nullptr; }, 10000));
+    QPointer<PanelFieldRow> before = fields->row(TaskFieldRow::watchers);
+    auto* link = before->findChild<PanelFieldLink*>();
+    ASSERT_NE(link, nullptr);
+    const QString watch = link->text();
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    ASSERT_TRUE(settleFor(*session, [&] { return fields->row(TaskFieldRow::watchers) != before; }, 10000));
+    session->settle();
+    PanelFieldRow* after = fields->row(TaskFieldRow::watchers);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(after->isAncestorOf(focus)) << focus->metaObject()->className();
+    ASSERT_NE(qobject_cast<PanelFieldLink*>(focus), nullptr);
+    EXPECT_NE(qobject_cast<PanelFieldLink*>(focus)->text(), watch);  // "Watch" became "Stop watching"
 }
 
 }  // namespace
