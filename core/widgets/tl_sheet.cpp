@@ -208,13 +208,32 @@ DeskSidePanel::DeskSidePanel(QWidget* child, int width, QWidget* page) : QWidget
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus)) {
         m_returnFocus = focus;
+        // A panel that takes the place of another (the next task) gives the focus back where the first
+        // one was opened from, not to the one going away.
+        for (QWidget* up = focus; up; up = up->parentWidget()) {
+            if (auto* other = qobject_cast<DeskSidePanel*>(up); other && other->parentWidget() == page) {
+                m_returnFocus = other->m_returnFocus;
+                break;
+            }
+        }
         m_close->setFocus(Qt::OtherFocusReason);
     }
 }
 
 DeskSidePanel::~DeskSidePanel() {
+    giveFocusBack();
+}
+
+void DeskSidePanel::giveFocusBack() {
     QWidget* focus = QApplication::focusWidget();
     if (m_returnFocus && focus && isAncestorOf(focus)) m_returnFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskSidePanel::hideEvent(QHideEvent* event) {
+    // Hidden before it goes (and not only with its page): the focus goes back now, before the hidden panel
+    // passes it on to the next control of the window.
+    if (!event->spontaneous() && isHidden()) giveFocusBack();
+    QWidget::hideEvent(event);
 }
 
 void DeskSidePanel::resizeEvent(QResizeEvent* event) {

@@ -108,7 +108,7 @@ private:
 // covers only its own strip and stays above whatever the page shows later (an error view included).
 // It takes the keyboard focus when it opens (onto its close button, unless the focus is already
 // inside); Escape inside it and the close button in its top-right corner emit `closeRequested`, and
-// the caller removes it. Removed with the focus inside, it hands the focus back.
+// the caller removes it. Removed or hidden with the focus inside, it hands the focus back.
 class DeskSidePanel : public QWidget {
     Q_OBJECT
 public:
@@ -125,11 +125,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void place();
+    void giveFocusBack();
     QWidget* m_child;
     int m_width;
     bool m_raising = false;

@@ -545,6 +545,7 @@ TaskTimeLog::TaskTimeLog(Container& container, TaskKey key, QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the timer, the form and the own entries
     scroll->setWidget(page);
     scroll->viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);

@@ -318,6 +318,26 @@ TEST_F(OverlayTest, SidePanelTakesTheKeyboardClosesByButtonAndGivesTheFocusBack)
     EXPECT_EQ(closes, 2);
     delete panel;
     EXPECT_EQ(focused(), field);
+
+    // A panel that replaces another while the focus is inside the first (stepping to the next task): closing
+    // the second gives the focus back to where the first was opened from.
+    auto* first = new DeskSidePanel(new QWidget, 480, page);
+    ASSERT_EQ(focused(), first->closeButton());
+    auto* second = new DeskSidePanel(new QWidget, 480, page);
+    delete first;
+    EXPECT_EQ(focused(), second->closeButton());
+    delete second;
+    EXPECT_EQ(focused(), field);
+
+    // Hidden before it is deleted: the focus goes back at once, not to the window's next control.
+    auto* hidden = new DeskSidePanel(new QWidget, 480, page);
+    ASSERT_EQ(focused(), hidden->closeButton());
+    auto* later = new QLineEdit(page);  // after the panel in the window's Tab order
+    later->show();
+    hidden->hide();
+    EXPECT_EQ(focused(), field);
+    delete hidden;
+    EXPECT_EQ(focused(), field);
 }
 
 TEST_F(OverlayTest, OptionRowReportsSelectionAndGrowsItsCheck) {

@@ -4,7 +4,9 @@
 // a sub-task, the activity tab and the status sheet are rendered in both themes and two languages.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 
@@ -24,6 +26,8 @@
 #include "features/tasks/application/task_sections.h"
 #include "features/tasks/presentation/panel/comment_composer.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/presentation/panel/task_field_list.h"
+#include "features/tasks/presentation/panel/task_field_values.h"
 #include "features/tasks/presentation/panel/task_activity_view.h"
 #include "features/tasks/presentation/panel/task_panel_header.h"
 #include "features/tasks/presentation/panel/task_stepper.h"
@@ -321,9 +325,11 @@ TEST_F(TaskPanelStandinTest, TabWalksThePanelInReadingOrder) {
     EXPECT_TRUE(panel->titleBlock()->isAncestorOf(focus)) << focus->metaObject()->className();
     panel->titleBlock()->title()->editor()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(tab(), panel->tabButtons().first());
+    // The body's scrolling itself is no stop (it has no name and no mark): the first control in it is.
     panel->tabButtons().last()->setFocus(Qt::TabFocusReason);
     focus = tab();
-    ASSERT_TRUE(panel->body()->isAncestorOf(focus) || focus == panel->body()) << focus->metaObject()->className();
+    ASSERT_TRUE(panel->body()->isAncestorOf(focus)) << focus->metaObject()->className();
+    EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr);
     auto* composer = panel->composerSlot()->findChild<CommentComposer*>();
     ASSERT_NE(composer, nullptr);
     auto* subtasks = panel->body()->findChild<SubtasksCard*>();
@@ -339,6 +345,48 @@ TEST_F(TaskPanelStandinTest, TabWalksThePanelInReadingOrder) {
     EXPECT_LT(steps, 300);
     EXPECT_TRUE(reachedSubtasks);
     EXPECT_FALSE(panel->isAncestorOf(tab()));  // the composer's field is the panel's last stop
+
+    // Every stop of every tab's body is named for assistive technology.
+    for (TaskPanelTab shown : {TaskPanelTab::info, TaskPanelTab::subtasks, TaskPanelTab::comments, TaskPanelTab::time,
+                               TaskPanelTab::activity}) {
+        panel->tabButtons().at(int(shown))->click();
+        session->settle();
+        panel->tabButtons().last()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 300; ++i) {
+            focus = tab();
+            if (!focus || !panel->isAncestorOf(focus)) break;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focus);
+            ASSERT_NE(face, nullptr);
+            EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
+                << "tab " << int(shown) << ": " << focus->metaObject()->className();
+        }
+    }
+}
+
+// A field changed by keys rebuilds the field list: the focus stays on the new row's control instead of
+// going nowhere with the old one.
+TEST_F(TaskPanelStandinTest, WatchingByKeysKeepsTheFocusOnTheRow) {
+    auto session = open(taskLocation(kSyncTask));
+    ASSERT_TRUE(loaded(*session));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    auto* fields = panelOf(*session)->findChild<TaskFieldList*>();
+    ASSERT_NE(fields, nullptr);
+    ASSERT_TRUE(settleFor(*session, [&] { return fields->row(TaskFieldRow::watchers) != nullptr; }, 10000));
+    QPointer<PanelFieldRow> before = fields->row(TaskFieldRow::watchers);
+    auto* link = before->findChild<PanelFieldLink*>();
+    ASSERT_NE(link, nullptr);
+    const QString watch = link->text();
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    ASSERT_TRUE(settleFor(*session, [&] { return fields->row(TaskFieldRow::watchers) != before; }, 10000));
+    session->settle();
+    PanelFieldRow* after = fields->row(TaskFieldRow::watchers);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(after->isAncestorOf(focus)) << focus->metaObject()->className();
+    ASSERT_NE(qobject_cast<PanelFieldLink*>(focus), nullptr);
+    EXPECT_NE(qobject_cast<PanelFieldLink*>(focus)->text(), watch);  // "Watch" became "Stop watching"
 }
 
 }  // namespace

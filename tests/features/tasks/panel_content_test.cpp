@@ -1,4 +1,5 @@
 // The files card and its pieces, the comment thread and the composer.
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -105,6 +106,18 @@ TEST_F(PanelContentTest, ThreadHeadingBubblesAndReveal) {
     EXPECT_TRUE(section->bubbles().isEmpty());
 }
 
+TEST_F(PanelContentTest, ALongLinkInACommentDoesNotWidenTheThread) {
+    commentsReply = QStringLiteral(R"({"done": true, "body": [{"id": "c1", "rawContent": "<p>See https://example.com/%1</p>",
+        "user_id": "u2", "member_name": "Ben Okafor"}]})").arg(QString(400, u'a')).toUtf8();
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, std::nullopt, window.get());
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    ASSERT_EQ(section->bubbles().size(), 1);
+    EXPECT_LT(section->minimumSizeHint().width(), 400);
+    EXPECT_LT(section->bubbles().first()->minimumSizeHint().width(), 400);
+}
+
 TEST_F(PanelContentTest, ComposerMentionsAndSending) {
     auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
     window->show();
@@ -142,8 +155,15 @@ TEST_F(PanelContentTest, ComposerMentionsAndSending) {
     settle();
     EXPECT_TRUE(composer->field()->text().endsWith('\n'));
 
+    // Sent by keys from the send button: the controls are disabled meanwhile, and the focus comes back to the
+    // field when the post ends, refused or not.
+    QApplication::setActiveWindow(window.get());
+    const auto sendByKeys = [&] {
+        composer->sendButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(composer->sendButton(), Qt::Key_Space);
+    };
     transport->on("POST", "/api/v1/task-comments", FakeReply::json(403, R"({"done": false, "message": "No"})"));
-    composer->sendButton()->click();
+    sendByKeys();
     EXPECT_TRUE(composer->isSending());
     EXPECT_FALSE(composer->sendButton()->isEnabled());
     EXPECT_FALSE(composer->attachButton()->isEnabled());
@@ -156,12 +176,14 @@ TEST_F(PanelContentTest, ComposerMentionsAndSending) {
     EXPECT_EQ(composer->mentions().size(), 3);
     EXPECT_EQ(JsonDocument::parse(*refused.first().body).root()["mentions"].rawJson(),
               R"([{"team_member_id":"m2","name":"Anna"}])");
+    EXPECT_EQ(QApplication::focusWidget(), edit);
 
     transport->on("POST", "/api/v1/task-comments", FakeReply::json(200, R"({"done": true, "body": {"id": "c9"}})"));
-    composer->sendButton()->click();
+    sendByKeys();
     for (int i = 0; i < 50 && composer->isSending(); ++i) settle(2);
     EXPECT_TRUE(composer->field()->text().isEmpty());
     EXPECT_TRUE(composer->mentions().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
 
     // Spaces only cannot be sent; a file alone can.
     composer->field()->setText("   ");

@@ -2,7 +2,9 @@
 // the activity sentences and the sub-task progress.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -148,6 +150,18 @@ TEST(EditableTitleTest, SavesOnlyARealChangeAndPutsTheTitleBackOtherwise) {
 
     typeAndLeave(title, QStringLiteral(" New plan "));
     EXPECT_EQ(saves.sent, QStringList{QStringLiteral("New plan")});
+
+    // Return leaves the field too, which saves; the focus goes on to the next control rather than nowhere.
+    auto* next = w.add(new QLineEdit);
+    QApplication::setActiveWindow(&w.window);
+    title->editor()->setFocus();
+    title->editor()->setPlainText(QStringLiteral("Return plan"));
+    QTest::keyClick(title->editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves.sent.last(), QStringLiteral("Return plan"));
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(title->text(), QStringLiteral("Return plan"));  // no line break typed
+    saves.sent.clear();
 
     // A refusal brings the current title back and says so.
     saves.refuse = true;

@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/panel/comment_composer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -271,12 +272,22 @@ void CommentComposer::sync() {
 
 void CommentComposer::send() {
     if (m_sending || (m_field->text().trimmed().isEmpty() && m_files.isEmpty())) return;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus && isAncestorOf(focus);
     m_sending = true;
     sync();
+    // The disabled controls pass the keyboard focus on; where it went is noted so that it comes back to the
+    // field afterwards, unless the person has moved it since.
+    QPointer<QWidget> movedTo = hadFocus ? QApplication::focusWidget() : nullptr;
     QPointer<CommentComposer> self(this);
+    const auto refocus = [self, hadFocus, movedTo] {
+        if (!hadFocus || !self->isVisible()) return;
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == movedTo || self->isAncestorOf(now)) self->m_field->editor()->setFocus(Qt::OtherFocusReason);
+    };
     runFor(this,
            m_container.notifier(commentsProvider(m_key)).post(m_field->text(), m_files, m_mentions),
-           [self] {
+           [self, refocus] {
                if (!self) return;
                self->m_sending = false;
                self->m_mentions.clear();
@@ -284,11 +295,13 @@ void CommentComposer::send() {
                self->m_field->setText(QString());
                self->rebuildFiles();
                self->sync();
+               refocus();
            },
-           [self](const AppException& error) {
+           [self, refocus](const AppException& error) {
                if (!self) return;
                self->m_sending = false;
                self->sync();
+               refocus();
                showErrorSnack(self, error.toExceptionPtr());  // the size refusal reads "too large"
            });
 }

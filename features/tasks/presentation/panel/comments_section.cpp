@@ -298,6 +298,8 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     if (m_comment->isDeleted || !commentPlainText(m_comment->rawContent).isEmpty()) {
         m_text = new QLabel(m_box);
         m_text->setWordWrap(true);
+        // A word longer than the bubble (a pasted link) is cut at its edge instead of widening the whole panel.
+        m_text->setMinimumWidth(1);
         QFont font = tlFont(14.5, 400);
         font.setItalic(m_comment->isDeleted);
         m_text->setFont(font);

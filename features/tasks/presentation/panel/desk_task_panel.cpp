@@ -176,6 +176,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the sections' controls, which it scrolls into view
         setWidget(content);
         // setWidget turns on the content's own fill; the panel's surface shows through instead.
         viewport()->setAutoFillBackground(false);

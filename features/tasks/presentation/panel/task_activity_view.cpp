@@ -153,6 +153,8 @@ QWidget* TaskActivityView::buildLines(const TaskActivity& activity, QWidget*) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list has nothing to press: its one stop is the list itself, which the arrow keys scroll.
+    scroll->setAccessibleName(l10n.deskHwActivity());
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 16);

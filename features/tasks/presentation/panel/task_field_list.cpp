@@ -1,8 +1,10 @@
 #include "features/tasks/presentation/panel/task_field_list.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/state/clock_provider.h"
@@ -184,8 +186,34 @@ PanelFieldRow* TaskFieldList::row(TaskFieldRow field) const {
     return nullptr;
 }
 
+namespace {
+
+// The controls of a row that Tab stops at, in the order they were made.
+QList<QWidget*> rowStops(QWidget* row) {
+    QList<QWidget*> stops;
+    for (QWidget* w : row->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            stops.append(w);
+    return stops;
+}
+
+}  // namespace
+
 void TaskFieldList::rebuild() {
     if (!m_watcher) return;
+    // A control with the focus goes with its row: its counterpart in the new row takes the focus, so a change
+    // made by keys (watching, a picked value) does not leave the keyboard nowhere.
+    std::optional<TaskFieldRow> focusedField;
+    qsizetype focusedStop = 0;
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+        for (const auto& [field, row] : std::as_const(m_rowsByField)) {
+            if (row && row->isAncestorOf(focus)) {
+                focusedField = field;
+                focusedStop = qMax<qsizetype>(0, rowStops(row).indexOf(focus));
+            }
+        }
+    }
     const AsyncValue<ProjectDetail> project = m_watcher->watch(projectDetailProvider(m_key.projectId));
     const ProjectDetail* loaded = project.valueOrNull();
     const bool software = isSoftwareProject(loaded);
@@ -212,6 +240,17 @@ void TaskFieldList::rebuild() {
         if (kept) keep.append(kept);
     m_grid->setRows(rows, keep);
     updateGeometry();
+    if (!focusedField) return;
+    PanelFieldRow* now = row(*focusedField);
+    const QList<QWidget*> stops = now ? rowStops(now) : QList<QWidget*>();
+    if (stops.isEmpty()) return;
+    // The new row shows once the layout has placed it; the focus follows then.
+    QPointer<QWidget> target = stops.at(qMin(focusedStop, stops.size() - 1));
+    QPointer<PanelFieldRow> shown = now;
+    QTimer::singleShot(0, this, [target, shown] {
+        QWidget* focus = QApplication::focusWidget();
+        if (target && shown && !(focus && shown->isAncestorOf(focus))) target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 PanelFieldRow* TaskFieldList::makeRow(TaskFieldRow field) {

@@ -91,7 +91,10 @@ bool EditableTitle::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                m_edit->clearFocus();  // Return only leaves the field; leaving saves
+                // Return only leaves the field (leaving saves). The focus moves on to the next control, as Tab
+                // would, so that the keyboard keeps its place in the window.
+                focusNextChild();
+                if (m_edit->hasFocus()) m_edit->clearFocus();  // nothing else to take it
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
