@@ -135,6 +135,12 @@ protected:
         const QList<HttpRequest> sent = transport->requestsTo(method, path);
         return sent.isEmpty() ? QByteArray() : sent.last().body.value_or(QByteArray());
     }
+    // A new task template dialog with two trees of tasks, shown over the window, which has the keyboard.
+    struct OpenDialog {
+        DeskTaskTemplateDialog* dialog;
+        QCoro::Task<std::optional<bool>> shown;
+    };
+    OpenDialog openTemplateDialogWithKeyboard();
     QWidget window;
 };
 
@@ -392,6 +398,17 @@ QList<TemplateTask> twoTrees() {
     return {task("Plan", 60, {task("Brief", 15, {task("Draft", 5)}), task("Review", 20)}), task("Ship", 30)};
 }
 
+TemplatesScreens::OpenDialog TemplatesScreens::openTemplateDialogWithKeyboard() {
+    signInTo(QStringLiteral("t1"));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* dialog = new DeskTaskTemplateDialog(scope(), std::nullopt, twoTrees());
+    auto shown = showDeskDialog<bool>(&window, dialog);
+    settle();
+    return {dialog, std::move(shown)};
+}
+
 TEST(TaskTemplateTree, ChosenTasksKeepTheirPlaceUnderAChosenParent) {
     const auto item = [](const char* id, const char* parent, double hours) {
         TaskItemFields f;
@@ -440,13 +457,7 @@ TEST_F(TemplatesScreens, TaskTemplateTreeFlagAndRemoval) {
 // By keyboard: Tab goes name, check box, the rows' remove buttons, Cancel, Save; removing a row by Space leaves
 // the focus on the remove button now in its place, and on the last one the focus goes back to the name.
 TEST_F(TemplatesScreens, TaskTemplateByKeyboard) {
-    signInTo(QStringLiteral("t1"));
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    auto* dialog = new DeskTaskTemplateDialog(scope(), std::nullopt, twoTrees());
-    auto shown = showDeskDialog<bool>(&window, dialog);
-    settle();
+    auto [dialog, shown] = openTemplateDialogWithKeyboard();
     QList<TlButton*> removes = dialog->removeButtons();
     ASSERT_EQ(removes.size(), 2);
     QWidget* name = dialog->findChild<QLineEdit*>();
@@ -476,13 +487,7 @@ TEST_F(TemplatesScreens, TaskTemplateByKeyboard) {
 // The dialog's Tab round visits only named controls and comes back to the name: no bare container (a scroll
 // area) holds the keyboard on the way.
 TEST_F(TemplatesScreens, TaskTemplateTabRoundHasOnlyNamedStops) {
-    signInTo(QStringLiteral("t1"));
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    auto* dialog = new DeskTaskTemplateDialog(scope(), std::nullopt, twoTrees());
-    auto shown = showDeskDialog<bool>(&window, dialog);
-    settle();
+    auto [dialog, shown] = openTemplateDialogWithKeyboard();
     QWidget* name = dialog->findChild<QLineEdit*>();
     name->setFocus(Qt::TabFocusReason);
     int stops = 0;
