@@ -116,6 +116,7 @@ void BM_RowMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(groups.constData());
     }
     state.counters["bytes_per_row"] = bytes / kTasks;
+    state.counters["field_bytes"] = double(sizeof(TaskItemFields));  // of the row's bytes, its fields'
 }
 
 // The reading of lists of 1,000 to 50,000 rows: its cost per row, that cost over the 1,000-row list's

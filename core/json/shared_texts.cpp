@@ -1,6 +1,5 @@
 #include "core/json/shared_texts.h"
 
-#include <QStringDecoder>
 #include <cstring>
 #include <utility>
 
@@ -43,6 +42,10 @@ std::uint32_t quickHash(std::string_view bytes) {
 }  // namespace
 
 QString SharedTexts::text(std::string_view utf8) {
+    return compactText(utf8).toString();
+}
+
+CompactText SharedTexts::compactText(std::string_view utf8) {
     const std::uint32_t hash = quickHash(utf8);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -51,8 +54,8 @@ QString SharedTexts::text(std::string_view utf8) {
             slot.data = utf8.data();
             slot.size = std::uint32_t(utf8.size());
             slot.hash = hash;
-            slot.text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-            QString made = slot.text;
+            slot.text = writer_.text(utf8, false);
+            CompactText made = slot.text;
             if (++used_ * 2 > slots_.size()) grow();
             return made;
         }
@@ -62,43 +65,8 @@ QString SharedTexts::text(std::string_view utf8) {
     }
 }
 
-namespace {
-
-// Characters in one block of packed texts (64 KiB): enough for some hundred rows; a text longer than a
-// sixteenth of it is made on its own, so a block is never mostly left empty.
-constexpr qsizetype kBlockChars = 32 * 1024;
-constexpr qsizetype kPackedMost = kBlockChars / 16;
-
-}  // namespace
-
-QString SharedTexts::packed(std::string_view utf8) {
-    const auto size = qsizetype(utf8.size());  // UTF-16 never takes more units than UTF-8 bytes
-    if (size == 0 || size > kPackedMost) return QString::fromUtf8(utf8.data(), size);
-    if (block_.isNull() || block_.capacity() - blockUsed_ < size + 1) {
-        block_ = QString();
-        block_.reserve(kBlockChars);
-        blockUsed_ = 0;
-    }
-    QStringPrivate& block = block_.data_ptr();
-    char16_t* const out = block.ptr + blockUsed_;
-    qsizetype length = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < size; ++i) high |= bytes[i];
-    if (high < 0x80) {
-        for (qsizetype i = 0; i < size; ++i) out[i] = bytes[i];
-        length = size;
-    } else {
-        // As fromUtf8 converts: a leading byte-order mark goes, bad bytes become U+FFFD.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(bytes, size));
-        length = qsizetype(reinterpret_cast<const char16_t*>(end) - out);
-    }
-    out[length] = u'\0';  // QString's characters always end in a terminator
-    blockUsed_ += length + 1;
-    // A text that shares the block: one more reference to it, pointing at its own characters.
-    block.d->ref();
-    return QString(QStringPrivate(block.d, out, length));
+CompactText SharedTexts::packed(std::string_view utf8) {
+    return writer_.text(utf8, true);
 }
 
 void SharedTexts::grow() {

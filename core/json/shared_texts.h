@@ -10,6 +10,7 @@
 // without one (nothing is shared then). The texts it hands out are ordinary QStrings: sharing is only an
 // implicit copy, so nothing read depends on the pool after it is gone.
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -17,8 +18,9 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <algorithm>
 #include <vector>
+
+#include "core/utils/compact_text.h"
 
 namespace tallowen {
 
@@ -30,6 +32,8 @@ public:
     // The text of these UTF-8 bytes, converted once per pool. The bytes must stay valid while the pool
     // lives (they are views into the reply's document).
     QString text(std::string_view utf8);
+    // The same text as a CompactText (the QString above shares its characters).
+    CompactText compactText(std::string_view utf8);
 
     // The record of that type made from these parts, made once per pool. Each part is the identity of a
     // shared text (`identity(text)`) or of a shared record; equal parts give the very same record.
@@ -53,11 +57,11 @@ public:
     static constexpr std::size_t kMaxParts = 8;
 
     // The text of these UTF-8 bytes for a value that is not expected to repeat (a task's id, name or
-    // description). It is not looked up, only converted into the pool's current block of characters: the
-    // block holds the texts of many rows one after another, each an ordinary QString that keeps the block
-    // alive (the block goes when its last text goes), so a row's texts cost no allocation of their own.
-    // Equal to QString::fromUtf8 of the same bytes.
-    QString packed(std::string_view utf8);
+    // description). It is not looked up, only written into the pool's current block: the block holds the
+    // texts of many rows one after another, each keeping the block alive (the block goes when its last text
+    // goes), so a row's texts cost no allocation of their own. A text of ASCII characters alone is kept as
+    // Latin-1, in half the bytes. Equal to QString::fromUtf8 of the same bytes.
+    CompactText packed(std::string_view utf8);
 
     // The identity of a text handed out by a pool: its character data (none: null).
     static const void* identity(const QString& text) { return text.constData(); }
@@ -83,7 +87,7 @@ private:
         const char* data = nullptr;
         std::uint32_t size = 0;
         std::uint32_t hash = 0;
-        QString text;
+        CompactText text;
     };
 
     // An open-addressing table with a hash of a few words of the bytes: the texts are short (ids, colours,
@@ -91,9 +95,8 @@ private:
     std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::size_t used_ = 0;
     std::unordered_map<Key, std::shared_ptr<const void>, KeyHash> records_;
-    // The block that packed texts go into, and the first unused character in it.
-    QString block_;
-    qsizetype blockUsed_ = 0;
+    // The blocks that the texts go into.
+    CompactTextWriter writer_;
 
     void grow();
 };

@@ -47,6 +47,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/utils/compact_text.h"
+#include "core/utils/optional_date_time.h"
+
 namespace tallowen {
 
 namespace record_detail {
@@ -122,6 +125,12 @@ QString fieldText(const T& v) {
 }
 template <class T>
 QString fieldText(const std::optional<T>& v) {
+    return v ? fieldText(*v) : QStringLiteral("null");
+}
+inline QString fieldText(const OptionalCompactText& v) {
+    return v ? *v : QStringLiteral("null");
+}
+inline QString fieldText(const OptionalDateTime& v) {
     return v ? fieldText(*v) : QStringLiteral("null");
 }
 template <class T>

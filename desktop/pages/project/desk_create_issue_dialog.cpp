@@ -211,7 +211,7 @@ void DeskCreateIssueDialog::rebuild() {
         for (const TaskItem& task : group->tasks) {
             if (task->parentTaskId && !task->parentTaskId->isEmpty()) continue;
             const QString key = task->taskKey.value_or(QString());
-            parents.append({key.isEmpty() ? task->name : key + u' ' + task->name, task->id});
+            parents.append({key.isEmpty() ? task->name.toString() : key + u' ' + task->name, task->id});
         }
     }
     m_parent->setChoices(parents, m_entries.parent);

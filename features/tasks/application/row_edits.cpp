@@ -8,8 +8,9 @@ namespace tallowen {
 namespace {
 
 // An edit of one field: set `value`; take back to the old value while the field still holds `value`.
-template <class V>
-RowEdit fieldEdit(const TaskItem& before, V TaskItemFields::*field, V value) {
+template <class V, class Given>
+RowEdit fieldEdit(const TaskItem& before, V TaskItemFields::*field, const Given& given) {
+    const V value = given;
     V old = (*before).*field;
     return RowEdit{
         [field, value](const TaskItem& row) { return row.copyWith([&](TaskItemFields& f) { f.*field = value; }); },

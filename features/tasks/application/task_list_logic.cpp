@@ -119,10 +119,10 @@ TaskSortKeys::TaskSortKeys(QList<TaskItem> rows) : rows_(std::move(rows)) {
     keys_.reserve(std::size_t(rows_.size()));
     names_.reserve(std::size_t(rows_.size()));
     for (const TaskItem& row : rows_) {
-        const std::optional<QDateTime>& due = row->endDate;
+        const OptionalDateTime& due = row->endDate;
         keys_.push_back({due && due->isValid() ? due->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
                          int(names_.size())});
-        names_.push_back(row->name.toCaseFolded());
+        names_.push_back(row->name.toString().toCaseFolded());
     }
 }
 

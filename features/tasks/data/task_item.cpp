@@ -256,14 +256,14 @@ RowKey rowKeyOf(std::string_view name, std::size_t& next) {
 using Type = JsonValue::Type;
 
 // The text of these bytes, shared while a SharedTextScope is open.
-QString sharedTextOf(std::string_view bytes) {
-    if (SharedTexts* pool = SharedTexts::current()) return pool->text(bytes);
+CompactText sharedTextOf(std::string_view bytes) {
+    if (SharedTexts* pool = SharedTexts::current()) return pool->compactText(bytes);
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 // The text of these bytes for a value of this row alone (an id, a name): packed beside the other rows'
 // while a SharedTextScope is open.
-QString textOf(std::string_view bytes) {
+CompactText textOf(std::string_view bytes) {
     if (SharedTexts* pool = SharedTexts::current()) return pool->packed(bytes);
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
@@ -273,7 +273,7 @@ QString textOf(std::string_view bytes) {
 // the reply's pool, and gives the very same text.
 class NeighbourTexts {
 public:
-    std::optional<QString> optionalText(RowKey key, const JsonFieldCursor& field) {
+    OptionalCompactText optionalText(RowKey key, const JsonFieldCursor& field) {
         if (field.type() != Type::String) return sharedOptionalText(field.value());
         const std::string_view bytes = field.string();
         Last& last = last_[std::size_t(key)];
@@ -286,7 +286,7 @@ public:
 private:
     struct Last {
         std::string_view bytes;  // a view into the document being read
-        std::optional<QString> text;
+        OptionalCompactText text;
     };
     std::array<Last, kRowKeyCount> last_;
 };
@@ -376,11 +376,11 @@ struct Neighbour {
 
 // The readers of single fields take the plain case straight from the document and hand anything else to
 // the value's own conversion, which reads it leniently or fails naming the field.
-QString text(const JsonFieldCursor& field) {
-    return field.type() == Type::String ? textOf(field.string()) : field.value().toString();
+CompactText text(const JsonFieldCursor& field) {
+    return field.type() == Type::String ? textOf(field.string()) : CompactText(field.value().toString());
 }
 
-std::optional<QString> optionalText(const JsonFieldCursor& field) {
+OptionalCompactText optionalText(const JsonFieldCursor& field) {
     if (field.type() == Type::String) return textOf(field.string());
     if (field.type() == Type::Null) return std::nullopt;
     return field.value().toOptionalString();
@@ -409,7 +409,7 @@ int count(const JsonFieldCursor& field) {
     return looseInt(field.value());
 }
 
-std::optional<QDateTime> dateTime(const JsonFieldCursor& field) {
+OptionalDateTime dateTime(const JsonFieldCursor& field) {
     if (field.type() == Type::Null) return std::nullopt;
     if (field.type() == Type::String) {
         if (auto value = parseIsoDateTime(field.string())) return value;
@@ -507,27 +507,37 @@ TaskItem TaskItem::fromJson(const JsonValue& json) {
 JsonObjectWriter TaskItem::toJson() const {
     const TaskItemFields& f = **this;
     JsonObjectWriter json;
-    json.set("id", f.id).set("name", f.name).setOptional("task_key", f.taskKey);
-    json.setOptional("originalStatusId", f.statusId).setOptional("statusColor", f.statusColor);
-    json.setOptional("originalPriorityId", f.priorityId).setOptional("priorityColor", f.priorityColor);
-    json.setOptional("parent_task_id", f.parentTaskId).set("parent_is_subtask", f.parentIsSubtask);
-    json.setOptional("dueDate", f.endDate).setOptional("startDate", f.startDate);
-    json.setOptional("completed_at", f.completedAt).set("progress", f.progress);
+    json.set("id", f.id.toString())
+        .set("name", f.name.toString())
+        .setOptional("task_key", std::optional<QString>(f.taskKey));
+    json.setOptional("originalStatusId", std::optional<QString>(f.statusId))
+        .setOptional("statusColor", std::optional<QString>(f.statusColor));
+    json.setOptional("originalPriorityId", std::optional<QString>(f.priorityId))
+        .setOptional("priorityColor", std::optional<QString>(f.priorityColor));
+    json.setOptional("parent_task_id", std::optional<QString>(f.parentTaskId))
+        .set("parent_is_subtask", f.parentIsSubtask);
+    json.setOptional("dueDate", std::optional<QDateTime>(f.endDate))
+        .setOptional("startDate", std::optional<QDateTime>(f.startDate));
+    json.setOptional("completed_at", std::optional<QDateTime>(f.completedAt)).set("progress", f.progress);
     json.set("assignees", f.assigneeIds).set("assignee_names", f.assignees).set("all_labels", f.labels);
     json.set("sub_tasks_count", f.subTasksCount).set("comments_count", f.commentsCount);
     json.set("attachments_count", f.attachmentsCount).set("has_dependencies", f.hasDependencies);
-    json.set("assignee_scope_readonly", f.isReadOnly).set("description", f.description);
-    json.setOptional("phase", f.phase).setOptional("due_time", f.dueTime);
+    json.set("assignee_scope_readonly", f.isReadOnly).set("description", f.description.toString());
+    json.setOptional("phase", std::optional<QString>(f.phase))
+        .setOptional("due_time", std::optional<QString>(f.dueTime));
     // The hours go back where the reader finds them.
     JsonObjectWriter tracking;
     tracking.set("estimated", f.estimatedHours).set("logged", f.loggedHours);
     json.setObject("timeTracking", std::move(tracking));
-    json.setOptional("createdAt", f.createdAt).setOptional("updatedAt", f.updatedAt);
-    json.setOptional("reporter", f.reporter).setOptional("story_points", f.storyPoints);
-    json.set("is_blocked", f.isBlocked).setOptional("issue_type", f.issueType);
-    json.setOptional("latest_comment", f.latestComment)
-        .setOptional("latest_comment_author", f.latestCommentAuthor);
-    json.setOptional("latest_comment_at", f.latestCommentAt).set("custom_column_values", f.customValues);
+    json.setOptional("createdAt", std::optional<QDateTime>(f.createdAt))
+        .setOptional("updatedAt", std::optional<QDateTime>(f.updatedAt));
+    json.setOptional("reporter", std::optional<QString>(f.reporter))
+        .setOptional("story_points", f.storyPoints);
+    json.set("is_blocked", f.isBlocked).setOptional("issue_type", std::optional<QString>(f.issueType));
+    json.setOptional("latest_comment", std::optional<QString>(f.latestComment))
+        .setOptional("latest_comment_author", std::optional<QString>(f.latestCommentAuthor));
+    json.setOptional("latest_comment_at", std::optional<QDateTime>(f.latestCommentAt))
+        .set("custom_column_values", f.customValues);
     return json;
 }
 

@@ -12,42 +12,44 @@
 namespace tallowen {
 
 struct TaskItemFields {
-    QString id;
-    QString name;
-    std::optional<QString> taskKey;
-    std::optional<QString> statusId;
-    std::optional<QString> statusColor;
-    std::optional<QString> priorityId;
-    std::optional<QString> priorityColor;
-    std::optional<QString> parentTaskId;  // none for a top-level task
-    bool parentIsSubtask = false;
-    std::optional<QDateTime> endDate;
-    std::optional<QDateTime> startDate;
-    std::optional<QDateTime> completedAt;
-    int progress = 0;             // per cent; 100 and above is complete
+    // Texts, then moments, lists, numbers and flags: a long list holds many rows, and this order leaves
+    // no padding between the fields.
+    CompactText id;
+    CompactText name;
+    OptionalCompactText taskKey;
+    OptionalCompactText statusId;
+    OptionalCompactText statusColor;
+    OptionalCompactText priorityId;
+    OptionalCompactText priorityColor;
+    OptionalCompactText parentTaskId;  // none for a top-level task
+    CompactText description;
+    OptionalCompactText phase;  // the phase's name
+    OptionalCompactText dueTime;
+    OptionalCompactText reporter;
+    OptionalCompactText issueType;
+    OptionalCompactText latestComment;
+    OptionalCompactText latestCommentAuthor;
+    OptionalDateTime endDate;
+    OptionalDateTime startDate;
+    OptionalDateTime completedAt;
+    OptionalDateTime createdAt;
+    OptionalDateTime updatedAt;
+    OptionalDateTime latestCommentAt;
     QList<QString> assigneeIds;   // team-member ids
     QList<TaskMember> assignees;  // as far as the reply lists them
     QList<TaskLabel> labels;
+    JsonMap customValues;  // by custom column key
+    double estimatedHours = 0;
+    double loggedHours = 0;
+    std::optional<double> storyPoints;
+    int progress = 0;  // per cent; 100 and above is complete
     int subTasksCount = 0;
     int commentsCount = 0;
     int attachmentsCount = 0;
+    bool parentIsSubtask = false;
     bool hasDependencies = false;
     bool isReadOnly = false;  // the signed-in user may see but not change the task
-    QString description;
-    std::optional<QString> phase;  // the phase's name
-    std::optional<QString> dueTime;
-    double estimatedHours = 0;
-    double loggedHours = 0;
-    std::optional<QDateTime> createdAt;
-    std::optional<QDateTime> updatedAt;
-    std::optional<QString> reporter;
-    std::optional<double> storyPoints;
     bool isBlocked = false;
-    std::optional<QString> issueType;
-    std::optional<QString> latestComment;
-    std::optional<QString> latestCommentAuthor;
-    std::optional<QDateTime> latestCommentAt;
-    JsonMap customValues;  // by custom column key
 
     bool operator==(const TaskItemFields&) const = default;
     template <class Visit>
