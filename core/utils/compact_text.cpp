@@ -50,6 +50,22 @@ const void* writeEntry(char* data, char* at, qsizetype size, bool utf8) {
 
 }  // namespace
 
+qsizetype fromUtf8(const char* bytes, qsizetype size, char16_t* out) noexcept {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    while (i < size && in[i] < 0x80) {
+        out[i] = in[i];
+        ++i;
+    }
+    if (i == size) return size;
+    // The rest is not the start of the text: a byte-order mark there is a character.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar* end =
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(in + i, size - i));
+    return qsizetype(reinterpret_cast<const char16_t*>(end) - out);
+}
+
 const char16_t* const kEmpty = kEmptyChars;
 const char16_t* const kNull = kNullChars;
 

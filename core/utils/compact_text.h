@@ -43,6 +43,11 @@ struct Header {
 };
 constexpr std::uint32_t kUtf8 = 0x8000'0000u;
 
+// UTF-8 texts up to this many bytes are read through a buffer on the stack.
+constexpr qsizetype kStackChars = 512;
+// Converts valid UTF-8 into `out` (room for `size` units, never too few); the units written.
+qsizetype fromUtf8(const char* bytes, qsizetype size, char16_t* out) noexcept;
+
 // The texts that need no block: the empty text and, for an optional text, a null QString held as a value.
 extern const char16_t* const kEmpty;
 extern const char16_t* const kNull;
@@ -117,31 +122,33 @@ public:
     }
     qsizetype length() const noexcept { return size(); }
 
-    // Visits the characters as a QStringView or a QUtf8StringView, without a copy.
+    // Visits the characters as a QStringView: a UTF-16 text's own, a UTF-8 text's converted on the stack
+    // (into a QString only when long), so that reading a text costs no allocation.
     template <class Visit>
     decltype(auto) visit(Visit&& visit) const {
         if (isBare()) return visit(QStringView());
         const compact_text_detail::Header h = header();
         const auto n = qsizetype(h.sizeAndKind & ~compact_text_detail::kUtf8);
-        if (h.sizeAndKind & compact_text_detail::kUtf8)
-            return visit(QUtf8StringView(static_cast<const char*>(p_), n));
-        return visit(QStringView(static_cast<const char16_t*>(p_), n));
+        if (!(h.sizeAndKind & compact_text_detail::kUtf8))
+            return visit(QStringView(static_cast<const char16_t*>(p_), n));
+        const char* bytes = static_cast<const char*>(p_);
+        if (n > compact_text_detail::kStackChars) return visit(QStringView(QString::fromUtf8(bytes, n)));
+        char16_t chars[compact_text_detail::kStackChars];
+        return visit(QStringView(chars, compact_text_detail::fromUtf8(bytes, n, chars)));
     }
 
     bool contains(QStringView part, Qt::CaseSensitivity cs = Qt::CaseSensitive) const {
-        if (isUtf8()) return toString().contains(part, cs);
-        return utf16().contains(part, cs);
+        return visit([&](QStringView view) { return view.contains(part, cs); });
     }
     bool startsWith(QStringView part, Qt::CaseSensitivity cs = Qt::CaseSensitive) const {
-        if (isUtf8()) return toString().startsWith(part, cs);
-        return utf16().startsWith(part, cs);
+        return visit([&](QStringView view) { return view.startsWith(part, cs); });
     }
     int compare(const CompactText& other, Qt::CaseSensitivity cs = Qt::CaseSensitive) const noexcept {
         return visit(
-            [&](auto x) { return other.visit([&](auto y) { return QtPrivate::compareStrings(x, y, cs); }); });
+            [&](QStringView x) { return other.visit([&](QStringView y) { return x.compare(y, cs); }); });
     }
     int compare(QStringView other, Qt::CaseSensitivity cs = Qt::CaseSensitive) const noexcept {
-        return visit([&](auto x) { return QtPrivate::compareStrings(x, other, cs); });
+        return visit([&](QStringView x) { return x.compare(other, cs); });
     }
     int compare(const QString& other, Qt::CaseSensitivity cs = Qt::CaseSensitive) const noexcept {
         return compare(QStringView(other), cs);
@@ -151,34 +158,57 @@ public:
     std::string toStdString() const { return toString().toStdString(); }
     QString trimmed() const { return toString().trimmed(); }
 
+    // Texts of one encoding compare by their bytes (a UTF-8 text is kept in its one exact form); texts of
+    // the two encodings, in place.
     friend bool operator==(const CompactText& a, const CompactText& b) noexcept {
-        return a.p_ == b.p_ || a.visit([&](auto x) {
-            return b.visit([&](auto y) { return QtPrivate::equalStrings(x, y); });
-        });
+        if (a.p_ == b.p_) return true;
+        if (a.isBare() || b.isBare()) return a.isEmpty() && b.isEmpty();
+        const compact_text_detail::Header x = a.header(), y = b.header();
+        if (x.sizeAndKind == y.sizeAndKind) {
+            const std::size_t units = x.sizeAndKind & ~compact_text_detail::kUtf8;
+            const std::size_t unit = (x.sizeAndKind & compact_text_detail::kUtf8) ? 1 : sizeof(char16_t);
+            return std::memcmp(a.p_, b.p_, units * unit) == 0;
+        }
+        if (!((x.sizeAndKind ^ y.sizeAndKind) & compact_text_detail::kUtf8)) return false;  // other lengths
+        // One UTF-8, one UTF-16: the UTF-8 one against the other's characters.
+        if (x.sizeAndKind & compact_text_detail::kUtf8)
+            return a == QStringView(static_cast<const char16_t*>(b.p_), qsizetype(y.sizeAndKind));
+        return b == QStringView(static_cast<const char16_t*>(a.p_), qsizetype(x.sizeAndKind));
     }
     friend bool operator==(const CompactText& a, QStringView b) noexcept {
-        return a.visit([&](auto x) { return QtPrivate::equalStrings(x, b); });
+        if (a.isBare()) return b.isEmpty();
+        const compact_text_detail::Header h = a.header();
+        const auto n = qsizetype(h.sizeAndKind & ~compact_text_detail::kUtf8);
+        if (!(h.sizeAndKind & compact_text_detail::kUtf8))
+            return QStringView(static_cast<const char16_t*>(a.p_), n) == b;
+        if (b.size() > n) return false;  // a character takes no more UTF-16 units than UTF-8 bytes
+        // Ids and keys are ASCII: compared unit by unit until the first other character.
+        const auto* bytes = static_cast<const unsigned char*>(a.p_);
+        qsizetype i = 0;
+        for (; i < n && i < b.size() && bytes[i] < 0x80; ++i) {
+            if (bytes[i] != b[i].unicode()) return false;
+        }
+        if (i == n) return i == b.size();
+        return QtPrivate::equalStrings(QUtf8StringView(bytes + i, n - i), b.sliced(i));
     }
     friend bool operator==(const CompactText& a, const QString& b) noexcept { return a == QStringView(b); }
     friend bool operator==(const CompactText& a, QLatin1StringView b) noexcept {
-        return a.visit([&](auto x) { return QtPrivate::equalStrings(x, b); });
+        return a.visit([&](QStringView x) { return x == b; });
     }
     friend bool operator==(const CompactText& a, const char16_t* b) noexcept { return a == QStringView(b); }
     friend bool operator==(const CompactText& a, const char* utf8) { return a == QString::fromUtf8(utf8); }
     friend std::strong_ordering operator<=>(const CompactText& a, const CompactText& b) noexcept {
-        const int c =
-            a.visit([&](auto x) { return b.visit([&](auto y) { return QtPrivate::compareStrings(x, y); }); });
-        return c <=> 0;
+        return a.compare(b) <=> 0;
     }
     friend std::strong_ordering operator<=>(const CompactText& a, QStringView b) noexcept {
-        return a.visit([&](auto x) { return QtPrivate::compareStrings(x, b); }) <=> 0;
+        return a.compare(b) <=> 0;
     }
     friend std::strong_ordering operator<=>(const CompactText& a, const QString& b) noexcept {
-        return a <=> QStringView(b);
+        return a.compare(QStringView(b)) <=> 0;
     }
+    // As the QString's hash.
     friend std::size_t qHash(const CompactText& text, std::size_t seed = 0) noexcept {
-        if (!text.isUtf8()) return qHash(text.utf16(), seed);
-        return qHash(text.toString(), seed);  // as the QString's hash
+        return text.visit([&](QStringView view) { return qHash(view, seed); });
     }
 
 private:
@@ -196,13 +226,6 @@ private:
         std::memcpy(&h, static_cast<const char*>(p_) - sizeof h, sizeof h);
         return h;
     }
-    // The characters of a text kept as UTF-16 (none for a bare one).
-    QStringView utf16() const noexcept {
-        if (isBare()) return QStringView();
-        return QStringView(static_cast<const char16_t*>(p_), qsizetype(header().sizeAndKind));
-    }
-    bool isUtf8() const noexcept { return !isBare() && (header().sizeAndKind & compact_text_detail::kUtf8); }
-
     const void* p_ = nullptr;
 };
 

@@ -28,6 +28,8 @@ const std::vector<TextCase>& textCases() {
         {"outside the basic plane", QByteArray("ship \xF0\x9F\x9A\x80 it")},
         {"a byte-order mark first", QByteArray("\xEF\xBB\xBFtext")},
         {"only a byte-order mark", QByteArray("\xEF\xBB\xBF")},
+        {"a byte-order mark inside", QByteArray("ab\xEF\xBB\xBF"
+                                                "c")},
         {"bad bytes", QByteArray("a\xFF\xFE"
                                  "b")},
         {"a surrogate written as UTF-8", QByteArray("a\xED\xA0\x80"

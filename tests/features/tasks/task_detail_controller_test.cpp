@@ -1,12 +1,14 @@
 // The task panel's record: loading, every realtime edit with what it sends and the state after the
 // service accepts or refuses it, overlapping edits, the REST edits, deletion and recurrence.
+#include "features/tasks/application/task_detail_controller.h"
+
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
 #include <functional>
 
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/quick_add.h"
-#include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "tests/features/tasks/fake_task_socket.h"
 #include "tests/support/async_wait.h"
@@ -72,6 +74,7 @@ protected:
     }
     void settle() {
         for (int i = 0; i < 8; ++i) {
+            QThreadPool::globalInstance()->waitForDone();  // a list read on the worker thread has finished
             QCoreApplication::processEvents();
             container->flush();
         }
