@@ -7,8 +7,8 @@
 //   ... record readers call record_json::sharedText(value) and SharedTexts::current()->record(...) ...
 //
 // The pool belongs to the thread and lives exactly as long as the outermost scope; readers work the same
-// without one (nothing is shared then). The texts it hands out are ordinary QStrings: sharing is only an
-// implicit copy, so nothing read depends on the pool after it is gone.
+// without one (nothing is shared then). The texts it hands out are QStrings or CompactTexts that hold their
+// own reference to the characters, so nothing read depends on the pool after it is gone.
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -59,8 +59,8 @@ public:
     // The text of these UTF-8 bytes for a value that is not expected to repeat (a task's id, name or
     // description). It is not looked up, only written into the pool's current block: the block holds the
     // texts of many rows one after another, each keeping the block alive (the block goes when its last text
-    // goes), so a row's texts cost no allocation of their own. A text of ASCII characters alone is kept as
-    // Latin-1, in half the bytes. Equal to QString::fromUtf8 of the same bytes.
+    // goes), so a row's texts cost no allocation of their own. Valid UTF-8 is kept as it is, in about half
+    // the bytes of UTF-16. Equal to QString::fromUtf8 of the same bytes.
     CompactText packed(std::string_view utf8);
 
     // The identity of a text handed out by a pool: its character data (none: null).

@@ -50,20 +50,38 @@ const void* writeEntry(char* data, char* at, qsizetype size, bool utf8) {
 
 }  // namespace
 
-qsizetype fromUtf8(const char* bytes, qsizetype size, char16_t* out) noexcept {
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+namespace {
+
+// Converts UTF-8 into `out` (room for `size` units, never too few) as QString::fromUtf8 does: bad bytes
+// become U+FFFD, and a byte-order mark goes when `atStart` says these bytes begin the text; the units
+// written.
+qsizetype decodeUtf8(const unsigned char* in, qsizetype size, char16_t* out, bool atStart) noexcept {
     qsizetype i = 0;
     while (i < size && in[i] < 0x80) {
         out[i] = in[i];
         ++i;
     }
     if (i == size) return size;
-    // The rest is not the start of the text: a byte-order mark there is a character.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    // Past the first character, a byte-order mark is a character like any other.
+    const auto flags = (atStart && i == 0)
+                           ? QStringDecoder::Flag::Stateless
+                           : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder decoder(QStringDecoder::Utf8, flags);
     const QChar* end =
         decoder.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(in + i, size - i));
     return qsizetype(reinterpret_cast<const char16_t*>(end) - out);
+}
+
+// Lets go of one reference to a block; the last frees it.
+void dropBlock(Block* block) noexcept {
+    if (!block->deref()) Block::deallocate(block);
+}
+
+}  // namespace
+
+qsizetype fromUtf8(const char* bytes, qsizetype size, char16_t* out) noexcept {
+    // A kept UTF-8 text has no leading byte-order mark: every character it starts with is its own.
+    return decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), size, out, false);
 }
 
 const char16_t* const kEmpty = kEmptyChars;
@@ -75,8 +93,7 @@ void retain(const void* text) noexcept {
 
 void release(const void* text) noexcept {
     if (isBare(text)) return;
-    Block* block = blockOf(text);
-    if (!block->deref()) Block::deallocate(block);
+    dropBlock(blockOf(text));
 }
 
 }  // namespace compact_text_detail
@@ -162,10 +179,7 @@ bool isValidUtf8(const unsigned char* s, std::size_t n) {
 }  // namespace
 
 CompactTextWriter::~CompactTextWriter() {
-    if (block_) {
-        auto* block = static_cast<QTypedArrayData<char16_t>*>(block_);
-        if (!block->deref()) QTypedArrayData<char16_t>::deallocate(block);
-    }
+    if (block_) dropBlock(static_cast<Block*>(block_));
 }
 
 CompactText CompactTextWriter::text(std::string_view utf8, bool keepUtf8) {
@@ -183,10 +197,7 @@ CompactText CompactTextWriter::text(std::string_view utf8, bool keepUtf8) {
     const std::size_t most = sizeof(Header) + (keepUtf8 ? size : (size + 1) * sizeof(char16_t));
     if (most > kWriterMost) return CompactText(QString::fromUtf8(utf8.data(), qsizetype(size)));
     if (!block_ || capacity_ - used_ < most) {
-        if (block_) {
-            auto* old = static_cast<QTypedArrayData<char16_t>*>(block_);
-            if (!old->deref()) QTypedArrayData<char16_t>::deallocate(old);
-        }
+        if (block_) dropBlock(static_cast<Block*>(block_));
         auto [block, data] = newBlock(kWriterBlockBytes);
         block_ = block;
         data_ = data;
@@ -202,23 +213,13 @@ CompactText CompactTextWriter::text(std::string_view utf8, bool keepUtf8) {
         written = sizeof(Header) + size;
     } else {
         auto* out = reinterpret_cast<char16_t*>(at + sizeof(Header));
-        qsizetype length;
-        if (ascii) {
-            for (std::size_t i = 0; i < size; ++i) out[i] = bytes[i];
-            length = qsizetype(size);
-        } else {
-            // As fromUtf8 converts: a leading byte-order mark goes, bad bytes become U+FFFD.
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QChar* end =
-                decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(bytes, qsizetype(size)));
-            length = qsizetype(reinterpret_cast<const char16_t*>(end) - out);
-        }
+        const qsizetype length = decodeUtf8(bytes, qsizetype(size), out, true);
         out[length] = u'\0';  // QString's characters always end in a terminator
         p = writeEntry(data_, at, length, false);
         written = sizeof(Header) + std::size_t(length + 1) * sizeof(char16_t);
     }
     used_ += (written + 1) & ~std::size_t(1);  // the next header and characters start at an even byte
-    static_cast<QTypedArrayData<char16_t>*>(block_)->ref();
+    static_cast<Block*>(block_)->ref();
     return CompactText(p, CompactText::Adopt{});
 }
 
