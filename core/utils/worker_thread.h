@@ -4,7 +4,11 @@
 // with the very exception the work threw.
 //
 //   const HttpResponse reply = co_await apiCall(client_, "GET", path);
-//   co_return co_await onWorkerThread<QList<TaskGroup>>([reply] { return readGroups(reply); });
+//   std::function<QList<TaskGroup>()> read = [reply] { return readGroups(reply); };
+//   co_return co_await onWorkerThread<QList<TaskGroup>>(std::move(read));
+//
+// Name the work before the await, as above: GCC 12 destroys a std::function made from a lambda inside a
+// co_await expression twice (the release build freed the captured reply twice).
 //
 // The work must own what it reads (capture by value): the caller may be gone by the time it runs, and
 // nothing else may touch what it reads meanwhile.

@@ -1,5 +1,7 @@
 #include "features/tasks/data/tasks_api.h"
 
+#include <functional>
+
 #include <type_traits>
 #include <vector>
 
@@ -89,11 +91,13 @@ QCoro::Task<QList<TaskGroup>> TasksApi::list(QString projectId, TaskQuery query)
     // A list of thousands of rows takes a while to read: the interface thread only waits for it. The worker
     // lets go of its share of the reply before it ends, so that the reply goes on this thread (a parsed
     // document leaves its storage to the thread that lets go of it last).
-    co_return co_await onWorkerThread<QList<TaskGroup>>([reply]() mutable {
-        const HttpResponse read = std::move(reply);
+    // Named before the await: GCC 12 destroys a std::function made from a lambda inside the co_await twice.
+    std::function<QList<TaskGroup>()> read = [reply]() mutable {
+        const HttpResponse kept = std::move(reply);
         const SharedTextScope shared;
-        return readEach<TaskGroup>(asJsonList(ApiEnvelope::bodyMap(read)["groups"]));
-    });
+        return readEach<TaskGroup>(asJsonList(ApiEnvelope::bodyMap(kept)["groups"]));
+    };
+    co_return co_await onWorkerThread<QList<TaskGroup>>(std::move(read));
 }
 
 QCoro::Task<QList<TaskItem>> TasksApi::subtaskRows(QString projectId, QString parentTaskId,
@@ -102,11 +106,12 @@ QCoro::Task<QList<TaskItem>> TasksApi::subtaskRows(QString projectId, QString pa
     params.push_back({QStringLiteral("parent_task"), parentTaskId});
     const HttpResponse reply = co_await apiCall(
         client_, "GET", QStringLiteral("/api/v1/tasks/list/v3/") + segment(projectId), std::move(params));
-    co_return co_await onWorkerThread<QList<TaskItem>>([reply]() mutable {
-        const HttpResponse read = std::move(reply);
+    std::function<QList<TaskItem>()> read = [reply]() mutable {  // named before the await, as above
+        const HttpResponse kept = std::move(reply);
         const SharedTextScope shared;
-        return readEach<TaskItem>(asJsonList(ApiEnvelope::bodyMap(read)["allTasks"]));
-    });
+        return readEach<TaskItem>(asJsonList(ApiEnvelope::bodyMap(kept)["allTasks"]));
+    };
+    co_return co_await onWorkerThread<QList<TaskItem>>(std::move(read));
 }
 
 QCoro::Task<QList<TaskRef>> TasksApi::search(QString projectId, QString searchQuery, QString taskId) const {

@@ -103,7 +103,9 @@ struct BranchOutcome {
 QCoro::Task<BranchOutcome> createOutcome(std::shared_ptr<GithubApi> api, QString taskId, QString base, QString name,
                                          QString repositoryId) {
     try {
-        co_return BranchOutcome{co_await api->createBranch(taskId, base, name, repositoryId)};
+        // Named before it goes into the outcome: GCC 12 destroys a value awaited inside an initializer twice.
+        GithubCreatedBranch created = co_await api->createBranch(taskId, base, name, repositoryId);
+        co_return BranchOutcome{std::move(created)};
     } catch (const GithubBranchException& error) {
         co_return BranchOutcome{std::nullopt, error.failure()};
     } catch (const CancelledException&) {
