@@ -121,8 +121,11 @@ void BM_RowMemory(benchmark::State& state) {
 
 // The reading of lists of 1,000 to 50,000 rows: its cost per row, that cost over the 1,000-row list's
 // ("per_row_vs_1k"), and over simdjson's bare parse of the same bytes ("x_simdjson", parsed in this line).
+// "parse_per_row_vs_1k" is the same growth for the bare parse alone: a reply of 50,000 rows (66 MB) no
+// longer fits the processor's caches, which makes every pass over it dearer per row, the parse's included.
 void BM_ReadPerRow(benchmark::State& state) {
     static double perRowAt1k = 0;
+    static double parsePerRowAt1k = 0;
     const int tasks = int(state.range(0));
     const QByteArray& bytes = replyOf(tasks);
     simdjson::dom::parser parser;
@@ -145,10 +148,12 @@ void BM_ReadPerRow(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double perRow = readNs / double(state.iterations()) / tasks;
-    if (tasks == 1000) perRowAt1k = perRow;
+    const double parsePerRow = parseNs / double(state.iterations()) / tasks;
+    if (tasks == 1000) perRowAt1k = perRow, parsePerRowAt1k = parsePerRow;
     state.counters["ns_per_row"] = perRow;
     state.counters["x_simdjson"] = readNs / parseNs;
     if (perRowAt1k > 0) state.counters["per_row_vs_1k"] = perRow / perRowAt1k;
+    if (parsePerRowAt1k > 0) state.counters["parse_per_row_vs_1k"] = parsePerRow / parsePerRowAt1k;
 }
 
 void BM_QJsonDocumentParse(benchmark::State& state) {

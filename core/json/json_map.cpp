@@ -205,7 +205,7 @@ void JsonMap::insert(const QString& key, const QVariant& value) {
     if (i < 0) {
         entries_.push_back({key, value});
     } else {
-        entries_[i].second = value;
+        entries_.edit()[i].second = value;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/utils/shared_list.h"
+
 namespace tallowen {
 
 // A JSON value that a record keeps without knowing its shape (a custom column's value, say), as a QVariant
@@ -54,7 +56,7 @@ public:
 private:
     qsizetype indexOf(const QString& key) const;
 
-    QList<Entry> entries_;
+    SharedList<Entry> entries_;  // one pointer: most rows of a long list hold no map or the same one
 };
 
 }  // namespace tallowen

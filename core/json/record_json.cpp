@@ -27,6 +27,13 @@ QList<QString> readTexts(const JsonValue& value) {
     });
 }
 
+SharedList<QString> readSharedTexts(const JsonValue& value) {
+    // Its own type name: the pool keeps these lists apart from readTexts' QLists.
+    return readSharedList<QString, SharedList<QString>>(value, "shared texts", [](const JsonValue& item) -> std::optional<QString> {
+        return sharedText(item);
+    });
+}
+
 QString sharedText(const JsonValue& value) {
     SharedTexts* pool = SharedTexts::current();
     return pool ? pool->text(value.toStringView()) : value.toString();

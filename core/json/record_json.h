@@ -31,6 +31,8 @@ std::optional<double> looseDouble(const JsonValue& value);
 // A list of texts: absent or null give an empty list; every element must be a text. The texts are shared
 // while a SharedTextScope is open.
 QList<QString> readTexts(const JsonValue& value);
+// The same as a SharedList, which rows that name the same texts then share whole.
+SharedList<QString> readSharedTexts(const JsonValue& value);
 
 // As JsonValue::toString, toOptionalString and toStringOr, for texts that repeat across the rows of a
 // reply: shared while a SharedTextScope is open (see shared_texts.h).
@@ -60,9 +62,9 @@ const void* sharedIdentity(const R& record) {
 
 // A list read item by item with `read` (which gives none for an item to leave out). While a
 // SharedTextScope is open, short lists of shared items are shared too: rows that name the same members or
-// labels hold the very same list.
-template <class T, class Read>
-QList<T> readSharedList(const JsonValue& value, const char* typeName, Read&& read) {
+// labels hold the very same list. `List` is QList<T> or SharedList<T>; a type name stands for one of them.
+template <class T, class List = QList<T>, class Read>
+List readSharedList(const JsonValue& value, const char* typeName, Read&& read) {
     const JsonArrayRange items = value.itemsOrEmpty();
     SharedTexts* pool = SharedTexts::current();
     if (!pool || items.size() > SharedTexts::kMaxParts) {
@@ -80,11 +82,11 @@ QList<T> readSharedList(const JsonValue& value, const char* typeName, Read&& rea
         made[count] = read(item);
         if (made[count]) parts[count] = sharedIdentity(*made[count]), ++count;
     }
-    return pool->record<QList<T>>(typeName, parts.data(), count, [&] {
+    return pool->record<List>(typeName, parts.data(), count, [&] {
         QList<T> out;
         out.reserve(qsizetype(count));
         for (std::size_t i = 0; i < count; ++i) out.push_back(std::move(*made[i]));
-        return out;
+        return List(std::move(out));
     });
 }
 
@@ -122,6 +124,14 @@ OrderedJson jsonOf(const QList<R>& records) {
     OrderedJson array = OrderedJson::array();
     for (const R& record : records) array.push_back(record.toJson().take());
     return array;
+}
+
+template <class R>
+requires requires(const R& r) {
+    r.toJson().take();
+}
+OrderedJson jsonOf(const SharedList<R>& records) {
+    return jsonOf(records.list());
 }
 
 template <class R>

@@ -45,7 +45,8 @@ QString SharedTexts::text(std::string_view utf8) {
     return compactText(utf8).toString();
 }
 
-CompactText SharedTexts::compactText(std::string_view utf8) {
+template <class Take>
+auto SharedTexts::withSlot(std::string_view utf8, Take&& take) {
     const std::uint32_t hash = quickHash(utf8);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -55,14 +56,25 @@ CompactText SharedTexts::compactText(std::string_view utf8) {
             slot.size = std::uint32_t(utf8.size());
             slot.hash = hash;
             slot.text = writer_.text(utf8, false);
-            CompactText made = slot.text;
+            auto made = take(slot);
             if (++used_ * 2 > slots_.size()) grow();
             return made;
         }
         if (slot.hash == hash && slot.size == utf8.size() && std::memcmp(slot.data, utf8.data(), utf8.size()) == 0) {
-            return slot.text;
+            return take(slot);
         }
     }
+}
+
+CompactText SharedTexts::compactText(std::string_view utf8) {
+    return withSlot(utf8, [](const Slot& slot) { return slot.text; });
+}
+
+OptionalInternedText SharedTexts::internedText(std::string_view utf8) {
+    return withSlot(utf8, [](Slot& slot) {
+        if (!slot.interned) slot.interned = OptionalInternedText(slot.text);
+        return slot.interned;
+    });
 }
 
 CompactText SharedTexts::packed(std::string_view utf8) {

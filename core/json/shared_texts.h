@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/utils/compact_text.h"
+#include "core/utils/interned_text.h"
 
 namespace tallowen {
 
@@ -34,6 +35,9 @@ public:
     QString text(std::string_view utf8);
     // The same text as a CompactText (the QString above shares its characters).
     CompactText compactText(std::string_view utf8);
+    // The same text as an entry of the process's table of repeated texts (interned_text.h), looked up
+    // there once per pool.
+    OptionalInternedText internedText(std::string_view utf8);
 
     // The record of that type made from these parts, made once per pool. Each part is the identity of a
     // shared text (`identity(text)`) or of a shared record; equal parts give the very same record.
@@ -88,6 +92,7 @@ private:
         std::uint32_t size = 0;
         std::uint32_t hash = 0;
         CompactText text;
+        OptionalInternedText interned;  // none until asked for
     };
 
     // An open-addressing table with a hash of a few words of the bytes: the texts are short (ids, colours,
@@ -99,6 +104,9 @@ private:
     CompactTextWriter writer_;
 
     void grow();
+    // Calls take(slot) with the slot of these bytes, made first when they are new; take's result.
+    template <class Take>
+    auto withSlot(std::string_view utf8, Take&& take);
 };
 
 // Opens this thread's pool for the reading of one reply, unless a scope is open already.

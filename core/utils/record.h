@@ -48,7 +48,10 @@
 #include <utility>
 
 #include "core/utils/compact_text.h"
+#include "core/utils/interned_text.h"
 #include "core/utils/optional_date_time.h"
+#include "core/utils/optional_number.h"
+#include "core/utils/shared_list.h"
 
 namespace tallowen {
 
@@ -97,6 +100,13 @@ std::size_t fieldHash(const QList<T>& list) {
     for (const T& item : list) seed = combine(seed, fieldHash(item));
     return seed;
 }
+template <class T>
+std::size_t fieldHash(const SharedList<T>& list) {
+    return fieldHash(list.list());
+}
+inline std::size_t fieldHash(const OptionalDouble& v) {
+    return fieldHash(std::optional<double>(v));
+}
 
 // Text of one field in a record's text form. Types of the area add their own `fieldText` overload beside
 // the type; anything with toString() is taken as it is.
@@ -133,12 +143,22 @@ inline QString fieldText(const OptionalCompactText& v) {
 inline QString fieldText(const OptionalDateTime& v) {
     return v ? fieldText(*v) : QStringLiteral("null");
 }
+inline QString fieldText(const OptionalInternedText& v) {
+    return v ? *v : QStringLiteral("null");
+}
+inline QString fieldText(const OptionalDouble& v) {
+    return v ? fieldText(*v) : QStringLiteral("null");
+}
 template <class T>
 QString fieldText(const QList<T>& list) {
     QStringList parts;
     parts.reserve(list.size());
     for (const T& item : list) parts.push_back(fieldText(item));
     return u'[' + parts.join(QStringLiteral(", ")) + u']';
+}
+template <class T>
+QString fieldText(const SharedList<T>& list) {
+    return fieldText(list.list());
 }
 
 // Asks the system to map this memory in huge pages: a long list's rows, touched for the first time as they

@@ -116,10 +116,11 @@ using RecentLabels = RecentRecords<TaskLabel, kLabelKeyCount>;
 // The members of "assignee_names": entries that are not maps, and the closing entry marked "end", are
 // left out. With a pool open the plain entries are read in one walk each, into the very records the
 // member's reader makes.
-QList<TaskMember> readAssignees(const JsonValue& value, RecentMembers& recent) {
+SharedList<TaskMember> readAssignees(const JsonValue& value, RecentMembers& recent) {
+    using List = SharedList<TaskMember>;
     SharedTexts* pool = SharedTexts::current();
-    if (!pool) return readSharedList<TaskMember>(value, "assignees", readAssigneeEntry);
-    return readSharedList<TaskMember>(value, "assignees", [pool, &recent](const JsonValue& item) -> std::optional<TaskMember> {
+    if (!pool) return readSharedList<TaskMember, List>(value, "assignees", readAssigneeEntry);
+    return readSharedList<TaskMember, List>(value, "assignees", [pool, &recent](const JsonValue& item) -> std::optional<TaskMember> {
         if (!item.isObject()) return std::nullopt;
         enum : std::size_t { memberId, id, name, avatarUrl, userId, email, end, keyCount };
         static_assert(std::size_t(keyCount) == kMemberKeyCount);
@@ -148,11 +149,12 @@ QList<TaskMember> readAssignees(const JsonValue& value, RecentMembers& recent) {
 }
 
 // The labels of "all_labels", read like readAssignees.
-QList<TaskLabel> readLabels(const JsonValue& value, RecentLabels& recent) {
+SharedList<TaskLabel> readLabels(const JsonValue& value, RecentLabels& recent) {
+    using List = SharedList<TaskLabel>;
     const auto byRecord = [](const JsonValue& item) { return std::optional(TaskLabel::fromJson(item)); };
     SharedTexts* pool = SharedTexts::current();
-    if (!pool) return readSharedList<TaskLabel>(value, "labels", byRecord);
-    return readSharedList<TaskLabel>(value, "labels", [pool, &byRecord, &recent](const JsonValue& item) {
+    if (!pool) return readSharedList<TaskLabel, List>(value, "labels", byRecord);
+    return readSharedList<TaskLabel, List>(value, "labels", [pool, &byRecord, &recent](const JsonValue& item) {
         enum : std::size_t { id, name, colorCode, color, keyCount };
         static_assert(std::size_t(keyCount) == kLabelKeyCount);
         static constexpr std::array<std::string_view, keyCount> kKeys = {"id", "name", "color_code", "color"};
@@ -255,9 +257,9 @@ RowKey rowKeyOf(std::string_view name, std::size_t& next) {
 
 using Type = JsonValue::Type;
 
-// The text of these bytes, shared while a SharedTextScope is open.
-CompactText sharedTextOf(std::string_view bytes) {
-    if (SharedTexts* pool = SharedTexts::current()) return pool->compactText(bytes);
+// The repeated text of these bytes, looked up once per reply while a SharedTextScope is open.
+OptionalInternedText repeatedTextOf(std::string_view bytes) {
+    if (SharedTexts* pool = SharedTexts::current()) return pool->internedText(bytes);
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -273,20 +275,20 @@ CompactText textOf(std::string_view bytes) {
 // the reply's pool, and gives the very same text.
 class NeighbourTexts {
 public:
-    OptionalCompactText optionalText(RowKey key, const JsonFieldCursor& field) {
+    OptionalInternedText optionalText(RowKey key, const JsonFieldCursor& field) {
         if (field.type() != Type::String) return sharedOptionalText(field.value());
         const std::string_view bytes = field.string();
         Last& last = last_[std::size_t(key)];
         if (last.text && sameBytes(last.bytes, bytes)) return last.text;
         last.bytes = bytes;
-        last.text = sharedTextOf(bytes);
+        last.text = repeatedTextOf(bytes);
         return last.text;
     }
 
 private:
     struct Last {
         std::string_view bytes;  // a view into the document being read
-        OptionalCompactText text;
+        OptionalInternedText text;
     };
     std::array<Last, kRowKeyCount> last_;
 };
@@ -441,7 +443,7 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::startDate: f.startDate = dateTime(field); break;
             case RowKey::completedAt: f.completedAt = dateTime(field); break;
             case RowKey::progress: f.progress = count(field); break;
-            case RowKey::assignees: f.assigneeIds = readTexts(field.value()); break;
+            case RowKey::assignees: f.assigneeIds = readSharedTexts(field.value()); break;
             case RowKey::assigneeNames: f.assignees = readAssignees(field.value(), neighbour.members); break;
             case RowKey::allLabels: f.labels = readLabels(field.value(), neighbour.labels); break;
             case RowKey::subTasksCount: f.subTasksCount = count(field); break;
@@ -456,7 +458,7 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
                 break;
             case RowKey::phase:
                 // A phase name, or none for an empty text or a value that is not a text.
-                if (field.type() == Type::String && !field.string().empty()) f.phase = sharedTextOf(field.string());
+                if (field.type() == Type::String && !field.string().empty()) f.phase = repeatedTextOf(field.string());
                 else f.phase = std::nullopt;
                 break;
             case RowKey::dueTime: f.dueTime = neighbour.texts.optionalText(key, field); break;
@@ -476,7 +478,8 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
                 if (field.type() == Type::Null) f.storyPoints = std::nullopt;
                 else if (field.type() == Type::Int64 || field.type() == Type::Double) {
                     const double points = field.number();
-                    f.storyPoints = std::isfinite(points) ? std::optional(points) : std::nullopt;
+                    if (std::isfinite(points)) f.storyPoints = points;
+                    else f.storyPoints = std::nullopt;
                 }
                 else f.storyPoints = looseDouble(field.value());
                 break;
@@ -519,7 +522,9 @@ JsonObjectWriter TaskItem::toJson() const {
     json.setOptional("dueDate", std::optional<QDateTime>(f.endDate))
         .setOptional("startDate", std::optional<QDateTime>(f.startDate));
     json.setOptional("completed_at", std::optional<QDateTime>(f.completedAt)).set("progress", f.progress);
-    json.set("assignees", f.assigneeIds).set("assignee_names", f.assignees).set("all_labels", f.labels);
+    json.set("assignees", f.assigneeIds.list())
+        .set("assignee_names", f.assignees.list())
+        .set("all_labels", f.labels.list());
     json.set("sub_tasks_count", f.subTasksCount).set("comments_count", f.commentsCount);
     json.set("attachments_count", f.attachmentsCount).set("has_dependencies", f.hasDependencies);
     json.set("assignee_scope_readonly", f.isReadOnly).set("description", f.description.toString());
@@ -532,7 +537,7 @@ JsonObjectWriter TaskItem::toJson() const {
     json.setOptional("createdAt", std::optional<QDateTime>(f.createdAt))
         .setOptional("updatedAt", std::optional<QDateTime>(f.updatedAt));
     json.setOptional("reporter", std::optional<QString>(f.reporter))
-        .setOptional("story_points", f.storyPoints);
+        .setOptional("story_points", std::optional<double>(f.storyPoints));
     json.set("is_blocked", f.isBlocked).setOptional("issue_type", std::optional<QString>(f.issueType));
     json.setOptional("latest_comment", std::optional<QString>(f.latestComment))
         .setOptional("latest_comment_author", std::optional<QString>(f.latestCommentAuthor));

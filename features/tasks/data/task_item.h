@@ -12,36 +12,36 @@
 namespace tallowen {
 
 struct TaskItemFields {
-    // Texts, then moments, lists, numbers and flags: a long list holds many rows, and this order leaves
-    // no padding between the fields.
+    // Texts of the row's own, then repeated texts (four bytes each), moments, lists, numbers and flags: a
+    // long list holds many rows, and this order leaves no padding between the fields.
     CompactText id;
     CompactText name;
     OptionalCompactText taskKey;
-    OptionalCompactText statusId;
-    OptionalCompactText statusColor;
-    OptionalCompactText priorityId;
-    OptionalCompactText priorityColor;
-    OptionalCompactText parentTaskId;  // none for a top-level task
     CompactText description;
-    OptionalCompactText phase;  // the phase's name
-    OptionalCompactText dueTime;
-    OptionalCompactText reporter;
-    OptionalCompactText issueType;
     OptionalCompactText latestComment;
-    OptionalCompactText latestCommentAuthor;
+    OptionalInternedText statusId;
+    OptionalInternedText statusColor;
+    OptionalInternedText priorityId;
+    OptionalInternedText priorityColor;
+    OptionalInternedText parentTaskId;  // none for a top-level task
+    OptionalInternedText phase;         // the phase's name
+    OptionalInternedText dueTime;
+    OptionalInternedText reporter;
+    OptionalInternedText issueType;
+    OptionalInternedText latestCommentAuthor;
     OptionalDateTime endDate;
     OptionalDateTime startDate;
     OptionalDateTime completedAt;
     OptionalDateTime createdAt;
     OptionalDateTime updatedAt;
     OptionalDateTime latestCommentAt;
-    QList<QString> assigneeIds;   // team-member ids
-    QList<TaskMember> assignees;  // as far as the reply lists them
-    QList<TaskLabel> labels;
+    SharedList<QString> assigneeIds;   // team-member ids
+    SharedList<TaskMember> assignees;  // as far as the reply lists them
+    SharedList<TaskLabel> labels;
     JsonMap customValues;  // by custom column key
     double estimatedHours = 0;
     double loggedHours = 0;
-    std::optional<double> storyPoints;
+    OptionalDouble storyPoints;
     int progress = 0;  // per cent; 100 and above is complete
     int subTasksCount = 0;
     int commentsCount = 0;

@@ -1,16 +1,29 @@
-// The compact field types of long lists' rows: texts kept in shared blocks (as UTF-16 or UTF-8) and
-// optional moments, which must behave exactly as the QString and std::optional fields they stand for.
+// The compact field types of long lists' rows: texts kept in shared blocks (as UTF-16 or UTF-8), repeated
+// texts as numbers of the table of texts, optional moments and numbers, and lists one pointer wide, which
+// must behave exactly as the QString, std::optional and QList fields they stand for.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <atomic>
+#include <cmath>
+#include <compare>
+#include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/json/json_map.h"
 #include "core/json/shared_texts.h"
 #include "core/utils/compact_text.h"
+#include "core/utils/interned_text.h"
 #include "core/utils/optional_date_time.h"
+#include "core/utils/optional_number.h"
+#include "core/utils/record.h"
+#include "core/utils/shared_list.h"
 
 namespace tallowen {
 namespace {
@@ -191,6 +204,159 @@ TEST(OptionalDateTime, ActsAsAnOptionalQDateTimeWithAnInvalidMomentForNone) {
     EXPECT_LE(sizeof(OptionalDateTime), sizeof(QDateTime));
     EXPECT_LE(sizeof(CompactText), sizeof(void*));
     EXPECT_LE(sizeof(OptionalCompactText), sizeof(void*));
+}
+
+// A repeated text is set, read, compared, ordered and hashed as std::optional<QString> and
+// OptionalCompactText are, while equal texts hold one entry of the table between them.
+TEST(OptionalInternedText, ActsAsAnOptionalQStringWithOneEntryPerText) {
+    using interned_text_detail::entriesInUse;
+    const std::size_t before = entriesInUse();
+    {
+        const std::optional<QString> cases[] = {std::nullopt, QString(), QStringLiteral(""), QStringLiteral("Bug"),
+                                                QString::fromUtf8("Grüße"), QStringLiteral("bug")};
+        for (const auto& expected : cases) {
+            SCOPED_TRACE(expected ? expected->toStdString() + (expected->isNull() ? "(null)" : "") : "none");
+            const OptionalInternedText text = expected;
+            EXPECT_EQ(text.has_value(), expected.has_value());
+            EXPECT_EQ(std::optional<QString>(text), expected);
+            EXPECT_EQ(text.value_or(QStringLiteral("-")), expected.value_or(QStringLiteral("-")));
+            EXPECT_EQ(text == std::nullopt, expected == std::nullopt);
+            EXPECT_EQ(qHash(text, 7), qHash(OptionalCompactText(expected), 7));
+            EXPECT_EQ(text == OptionalCompactText(expected), true);
+            EXPECT_EQ(std::optional<QString>(OptionalCompactText(text)), expected);
+            if (expected) {
+                EXPECT_EQ(*text, *expected);
+                EXPECT_EQ((*text).isNull(), expected->isNull());
+                EXPECT_EQ(text->size(), expected->size());
+                EXPECT_TRUE(text == *expected);
+            }
+            for (const auto& other : cases) {
+                const OptionalInternedText b = other;
+                EXPECT_EQ(text == b, expected == other);
+                EXPECT_EQ(text == other, expected == other);
+                EXPECT_EQ(text < b, expected < other);
+            }
+        }
+        // Texts made apart, from a QString, from UTF-8 and from a kept UTF-8 text, meet in one entry.
+        CompactTextWriter writer;
+        const OptionalInternedText a = QString::fromUtf8("Grüße"), b = "Grüße",
+                                   c = writer.text("Grüße", true), d = OptionalCompactText(writer.text("Grüße", false));
+        EXPECT_TRUE(a == b && b == c && c == d);
+        EXPECT_EQ(entriesInUse(), before + 1);
+        OptionalInternedText copy = a;
+        copy = std::nullopt;
+        EXPECT_EQ(copy, std::nullopt);
+        EXPECT_EQ(*a, QString::fromUtf8("Grüße"));
+    }
+    EXPECT_EQ(entriesInUse(), before);  // each entry went with its last holder
+    EXPECT_EQ(sizeof(OptionalInternedText), 4u);
+}
+
+// Threads that enter, copy and let go of the same texts at once leave the table as they found it, and each
+// reads its texts intact throughout.
+TEST(OptionalInternedText, ThreadsShareTheTableAndItsEntries) {
+    const std::size_t before = interned_text_detail::entriesInUse();
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&wrong, t] {
+            for (int round = 0; round < 2000; ++round) {
+                const QString name = QStringLiteral("status-%1").arg((round + t) % 7);
+                OptionalInternedText mine = name;
+                const OptionalInternedText copy = mine;
+                if (*copy != name) ++wrong;
+                mine = OptionalInternedText(QStringLiteral("status-%1").arg(round % 5));
+                if (!(mine == OptionalInternedText(QStringLiteral("status-%1").arg(round % 5)))) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(interned_text_detail::entriesInUse(), before);
+}
+
+TEST(OptionalInternedText, ThePoolEntersEachTextOnce) {
+    OptionalInternedText kept;
+    {
+        const SharedTextScope scope;
+        SharedTexts* pool = SharedTexts::current();
+        kept = pool->internedText("#e11d48");
+        EXPECT_EQ(pool->internedText("#e11d48"), kept);
+        EXPECT_EQ(pool->internedText("#e11d48"), OptionalInternedText(QStringLiteral("#e11d48")));
+        EXPECT_EQ(pool->internedText(""), OptionalInternedText(QStringLiteral("")));
+    }
+    EXPECT_EQ(*kept, QStringLiteral("#e11d48"));
+}
+
+TEST(OptionalDouble, ActsAsAnOptionalDoubleWithNaNForNone) {
+    const std::optional<double> cases[] = {std::nullopt, 0.0, -0.0, 3.5, -2.0};
+    for (const auto& a : cases) {
+        const OptionalDouble x = a;
+        EXPECT_EQ(x.has_value(), a.has_value());
+        EXPECT_EQ(std::optional<double>(x), a);
+        EXPECT_EQ(x.value_or(-1), a.value_or(-1));
+        EXPECT_EQ(record_detail::fieldHash(x), record_detail::fieldHash(a));
+        EXPECT_EQ(record_detail::fieldText(x), record_detail::fieldText(a));
+        for (const auto& b : cases) EXPECT_EQ(x == OptionalDouble(b), a == b);
+    }
+    EXPECT_FALSE(OptionalDouble(std::numeric_limits<double>::quiet_NaN()).has_value());
+    OptionalDouble points = 8;
+    EXPECT_EQ(points, 8.0);
+    points = std::nullopt;
+    EXPECT_EQ(points, std::nullopt);
+    EXPECT_EQ(sizeof(OptionalDouble), sizeof(double));
+}
+
+// A SharedList reads as the QList it holds, shares its items with its copies and copies them before a
+// change, so that no holder sees another's change.
+TEST(SharedList, ReadsAsAQListAndCopiesItsItemsBeforeAChange) {
+    const QStringList items = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    SharedList<QString> list = items;
+    const QList<QString>& plain = list;
+    EXPECT_EQ(plain, items);
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_EQ(list.first(), QStringLiteral("a"));
+    EXPECT_EQ(list.last(), QStringLiteral("c"));
+    EXPECT_TRUE(list.contains(QStringLiteral("b")));
+    EXPECT_EQ(list.indexOf(QStringLiteral("c")), 2);
+    QStringList walked;
+    for (const QString& item : list) walked << item;
+    EXPECT_EQ(walked, items);
+
+    SharedList<QString> copy = list;
+    EXPECT_TRUE(copy.isSharedWith(list));
+    copy.push_back(QStringLiteral("d"));
+    copy.removeAll(QStringLiteral("a"));
+    EXPECT_FALSE(copy.isSharedWith(list));
+    EXPECT_EQ(list.list(), items);  // the original is untouched
+    EXPECT_EQ(copy.list(), (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(copy.removeIf([](const QString& s) { return s == QStringLiteral("x"); }), 0);
+
+    SharedList<QString> empty;
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty, SharedList<QString>(QStringList()));
+    EXPECT_EQ(empty.list(), QStringList());
+    EXPECT_FALSE(empty == list);
+    EXPECT_TRUE(SharedList<QString>(items) == list);  // equal items, not shared
+    copy.clear();
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(record_detail::fieldHash(list), record_detail::fieldHash(items));
+    EXPECT_EQ(record_detail::fieldText(list), record_detail::fieldText(items));
+    EXPECT_EQ(sizeof(SharedList<QString>), sizeof(void*));
+}
+
+// A JSON map's copies share its entries until one of them changes.
+TEST(SharedList, AJsonMapsCopiesKeepTheirOwnEntries) {
+    JsonMap map{{QStringLiteral("cost"), 12.5}};
+    JsonMap copy = map;
+    copy.insert(QStringLiteral("cost"), 13.0);
+    copy.insert(QStringLiteral("owner"), QStringLiteral("ops"));
+    EXPECT_EQ(map.value(QStringLiteral("cost")).toDouble(), 12.5);
+    EXPECT_EQ(map.size(), 1);
+    EXPECT_EQ(copy.size(), 2);
+    EXPECT_TRUE(copy.remove(QStringLiteral("owner")));
+    EXPECT_FALSE(copy == map);
+    EXPECT_EQ(sizeof(JsonMap), sizeof(void*));
 }
 
 }  // namespace
