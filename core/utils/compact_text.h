@@ -104,8 +104,6 @@ public:
     operator QString() const { return toString(); }
 
     bool isNull() const noexcept { return !p_ || p_ == compact_text_detail::kNull; }
-    // Kept as UTF-16 in a block: it becomes a QString without a copy, and visit() views its own characters.
-    bool isUtf16() const noexcept { return !isBare() && !(header().sizeAndKind & compact_text_detail::kUtf8); }
     bool isEmpty() const noexcept {
         return isBare() || (header().sizeAndKind & ~compact_text_detail::kUtf8) == 0;
     }

@@ -84,8 +84,9 @@ private:
 
     std::mutex mutex_;
     std::array<std::atomic<Entry*>, kChunks> chunks_{};
-    // Texts as UTF-16 views of the entries' own characters. A UTF-8 CompactText would be viewed through a
-    // buffer on the stack, so only UTF-16 texts are entered (see intern below).
+    // Texts as views of the entries' own characters: each entry's text is a UTF-16 block of its own (not
+    // a share of the block it was read into, which a long-lived entry would keep alive with all its
+    // neighbours).
     std::unordered_map<QStringView, std::uint32_t, ViewHash> numbers_;
     std::uint32_t next_ = kFirstEntry;
     std::uint32_t firstFree_ = 0;
@@ -98,11 +99,6 @@ Table& table() {
     return *instance;
 }
 
-// A text kept as UTF-16 (the table views its characters), sharing the given text's block when it is one.
-CompactText utf16Of(const CompactText& text) {
-    return text.isUtf16() ? text : CompactText(text.toString());
-}
-
 }  // namespace
 
 const Entry& entry(std::uint32_t number) noexcept {
@@ -110,7 +106,7 @@ const Entry& entry(std::uint32_t number) noexcept {
 }
 
 std::uint32_t intern(const CompactText& text) {
-    return text.visit([&](QStringView view) { return table().intern(view, [&] { return utf16Of(text); }); });
+    return text.visit([&](QStringView view) { return table().intern(view, [&] { return CompactText(view); }); });
 }
 
 std::uint32_t intern(QStringView text) {
