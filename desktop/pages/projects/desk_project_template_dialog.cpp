@@ -178,8 +178,9 @@ TlIconButton* deleteButton(const QString& tooltip) {
 QCoro::Task<TemplateDefinition> loadDefinition(Container& container, ProjectTemplateDialogArgs args) {
     const auto api = container.read(projectTemplatesApiProvider);
     const bool copy = args.builtInId.has_value();
-    TemplateDefinition definition = co_await api->definition(copy ? *args.builtInId : args.libraryId.value_or(QString()),
-                                                             !copy);
+    // Named before the await: GCC 12 destroys a text made by a conditional inside a co_await twice.
+    QString id = copy ? *args.builtInId : args.libraryId.value_or(QString());
+    TemplateDefinition definition = co_await api->definition(std::move(id), !copy);
     if (copy) {
         const QString base = definition.name.trimmed().isEmpty() ? args.sourceName : definition.name;
         definition.name = allocateCopyName(base, args.existingNames);
@@ -194,7 +195,8 @@ QCoro::Task<> saveDefinition(Container& container, ProjectTemplateDialogArgs arg
     if (args.builtInId) {
         co_await api->copyFromTallowen(*args.builtInId, std::move(definition));
     } else {
-        co_await api->updateDefinition(args.libraryId.value_or(QString()), std::move(definition));
+        QString id = args.libraryId.value_or(QString());
+        co_await api->updateDefinition(std::move(id), std::move(definition));
     }
 }
 

@@ -193,8 +193,10 @@ QCoro::Task<> MyTeamActions::save(TeamMemberDetail detail, std::optional<QString
     // lower-case "admin" or the owner never sends another role.
     const bool roleChanged = role && role != teamRoleMatching(detail->roleName);
     if (jobTitle != detail->jobTitle || roleChanged || departmentChanged || practiceChanged) {
-        co_await api->update(detail->id, detail->email, jobTitle, roleChanged ? role : std::nullopt, departmentId,
-                             practiceId, departmentChanged, practiceChanged);
+        // Named before the await: GCC 12 destroys an optional made by a conditional inside a co_await twice.
+        const auto sentRole = roleChanged ? role : std::nullopt;
+        co_await api->update(detail->id, detail->email, jobTitle, sentRole, departmentId, practiceId,
+                             departmentChanged, practiceChanged);
     }
     if (managerId != detail->reportsToMemberId) co_await api->setTeamLead(detail->id, managerId);
 
