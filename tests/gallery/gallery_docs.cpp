@@ -88,7 +88,7 @@ void buildEditorMenus(QWidget* page) {
          .initialLines = QList<DocLine>{DocLine({.kind = DocBlockKind::heading2, .text = DocRichText(QStringLiteral("Plan"))}),
                                         DocLine({.text = DocRichText(text, styles)}),
                                         DocLine({.kind = DocBlockKind::bullet, .text = DocRichText(QStringLiteral("First step"))}),
-                                        DocLine({})}},
+                                        DocLine(DocLineFields{})}},
         page);
     description->setFixedSize(640, 600);
     column->addWidget(description);

@@ -27,12 +27,14 @@ QString filesPath(const QString& projectId, const char* operation) {
            QStringLiteral("/files/") + QLatin1String(operation);
 }
 
-}  // namespace
-
+// The lower-cased text after the name's last "."; empty without a ".". (Kept to this file: the team files
+// page has a function of the same name, and two of them in one program is one too many.)
 QString uploadExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
+
+}  // namespace
 
 std::optional<UploadProblem> uploadProblem(const QString& name, qint64 size) {
     const QString extension = uploadExtension(name);

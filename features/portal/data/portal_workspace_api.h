@@ -19,8 +19,6 @@ enum class UploadProblem { blockedType, empty, tooLarge };
 // The portal's general check of a file before upload: a blocked extension, an empty file, or one above
 // 262,144,000 bytes, tested in that order; none when the file may go.
 std::optional<UploadProblem> uploadProblem(const QString& name, qint64 size);
-// The lower-cased text after the name's last "."; empty without a ".".
-QString uploadExtension(const QString& name);
 
 // Lets the owner of an upload stop it: the transfer is aborted and the file is not confirmed.
 class UploadCancel {
