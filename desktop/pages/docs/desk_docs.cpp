@@ -648,8 +648,10 @@ QCoro::Task<> DeskDocs::runReload() {
                         DocAutosave::fingerprint(newer.summary.title, newer.content.value_or(QByteArray()));
     const std::optional<QString> project = projectOf(m_current->summary.id);
     if (edited && project) {
-        const bool keep = co_await showTlConfirm(this, l10n.docsKeepEdits(), l10n.docsKeepEditsTitle(),
-                                                 {.message = l10n.docsKeepEditsBody()});
+        // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        TlConfirmOptions options{.message = l10n.docsKeepEditsBody()};
+        const bool keep =
+            co_await showTlConfirm(this, l10n.docsKeepEdits(), l10n.docsKeepEditsTitle(), std::move(options));
         if (!self) co_return;
         if (keep) {
             try {
@@ -738,8 +740,10 @@ void DeskDocs::deletePage(const QString& id) { launch("docs", runDelete(id)); }
 QCoro::Task<> DeskDocs::runDelete(QString id) {
     QPointer<DeskDocs> self(this);
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool confirmed = co_await showTlConfirm(
-        this, l10n.delete_(), l10n.docsDeleteConfirm(), {.message = l10n.docsDeleteConfirmBody(), .destructive = true});
+    // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    TlConfirmOptions options{.message = l10n.docsDeleteConfirmBody(), .destructive = true};
+    const bool confirmed =
+        co_await showTlConfirm(this, l10n.delete_(), l10n.docsDeleteConfirm(), std::move(options));
     if (!self || !confirmed) co_return;
     try {
         const QList<QString> deleted = co_await m_api->remove(id);

@@ -92,9 +92,11 @@ QCoro::Task<> uploadInTurn(QPointer<DeskUploadDialog> dialog, std::shared_ptr<Te
     int count = 0;
     for (const PickedFile& file : files) {
         try {
-            co_await api->upload(projectId, file, [dialog, progress, file](double fraction) {
+            // Named before the await: GCC 12 destroys a std::function made from a lambda in a co_await twice.
+            BlobProgress onProgress = [dialog, progress, file](double fraction) {
                 if (dialog) progress(file, fraction);
-            });
+            };
+            co_await api->upload(projectId, file, std::move(onProgress));
         } catch (...) {
             if (dialog) failed(std::current_exception());
             co_return;

@@ -155,9 +155,11 @@ void DeleteAccountScreen::deleteAccount() {
 QCoro::Task<> confirmSignOut(QWidget* context, Container& container) {
     QPointer<QWidget> guard(context);
     const AppLocalizations& l10n = tlCatalogue(context);
-    const bool confirmed = co_await showTlConfirm(
-        context, l10n.signOut(), l10n.signOutConfirmTitle(),
-        TlConfirmOptions{.message = l10n.signOutConfirmBody(), .icon = TlIcon(0xe9ba), .destructive = true});
+    // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    TlConfirmOptions options{
+        .message = l10n.signOutConfirmBody(), .icon = TlIcon(0xe9ba), .destructive = true};
+    const bool confirmed =
+        co_await showTlConfirm(context, l10n.signOut(), l10n.signOutConfirmTitle(), std::move(options));
     if (!confirmed) co_return;
     co_await container.notifier(authControllerProvider).logout();
 }

@@ -94,7 +94,12 @@ QCoro::Task<DocFlush> DocAutosave::flush() {
     // Keeps this object alive until the attempt is over, whoever lets go of it meanwhile.
     const std::shared_ptr<DocAutosave> self = shared_from_this();
     timer_.cancel();
-    while (running_) co_await AttemptDone{running_};
+    while (running_) {
+        // A named awaiter: GCC 12 destroys a temporary built inside a co_await expression twice, which
+        // would drop a count of the running attempt that the awaiter does not own.
+        AttemptDone done{running_};
+        co_await done;
+    }
     const auto attempt = std::make_shared<Attempt>();
     running_ = attempt;
     DocFlush result = DocFlush::error;

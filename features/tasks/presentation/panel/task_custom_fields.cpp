@@ -276,7 +276,9 @@ void CustomValueEditor::pickDate() {
                            QString title) -> QCoro::Task<> {
         const std::optional<DateSheetResult> result = co_await showDateSheet(self, date, reference, title);
         if (!result || !self) co_return;
-        co_await self->m_container.notifier(taskDetailProvider(TaskDetailKey{self->m_key.projectId, self->m_key.taskId}))
+        // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        const TaskDetailKey key{self->m_key.projectId, self->m_key.taskId};
+        co_await self->m_container.notifier(taskDetailProvider(key))
             .setCustomValue(self->m_column->key, customDateWire(result->date));
     }(QPointer<CustomValueEditor>(this), current, now, m_column->name));
     Q_UNUSED(l10n);

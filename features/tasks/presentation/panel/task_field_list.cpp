@@ -499,8 +499,9 @@ void TaskFieldList::editEstimate() {
     runPanelWrite(this, [](QPointer<TaskFieldList> self, TaskFieldHooks hooks, std::chrono::minutes current) -> QCoro::Task<> {
         const std::optional<std::chrono::minutes> chosen = co_await hooks.showEstimateDialog(self, current);
         if (!chosen || !self || *chosen == current) co_return;
-        co_await self->m_container.notifier(taskDetailProvider(TaskDetailKey{self->m_key.projectId, self->m_key.taskId}))
-            .setEstimate(*chosen);
+        // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        const TaskDetailKey key{self->m_key.projectId, self->m_key.taskId};
+        co_await self->m_container.notifier(taskDetailProvider(key)).setEstimate(*chosen);
     }(QPointer<TaskFieldList>(this), m_hooks, m_task.estimate()));
 }
 
@@ -510,8 +511,9 @@ void TaskFieldList::editPhase() {
     runPanelWrite(this, [](QPointer<TaskFieldList> self, QList<PhaseOption> options, std::optional<QString> current) -> QCoro::Task<> {
         const std::optional<PhaseChoice> choice = co_await showPhaseSheet(self, options, current);
         if (!choice || !self || choice->id == current) co_return;
-        co_await self->m_container.notifier(taskDetailProvider(TaskDetailKey{self->m_key.projectId, self->m_key.taskId}))
-            .setPhase(choice->id);
+        // Named before the await, as above.
+        const TaskDetailKey key{self->m_key.projectId, self->m_key.taskId};
+        co_await self->m_container.notifier(taskDetailProvider(key)).setPhase(choice->id);
     }(QPointer<TaskFieldList>(this), listOr(phases), m_task->phaseId));
 }
 

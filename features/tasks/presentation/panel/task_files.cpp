@@ -367,9 +367,11 @@ void TaskFilesCard::removeAt(int index) {
     const TaskKey key = m_key;
     auto work = [](QPointer<TaskFilesCard> self, Container* container, TaskKey key, TaskAttachment file) -> QCoro::Task<> {
         const AppLocalizations& l10n = tlCatalogue(self);
-        const bool confirmed = co_await showTlConfirm(
-            self, l10n.delete_(), l10n.deleteFileTitle(),
-            {.message = l10n.deleteFileBody(file->name), .icon = TlIcons::deleteIcon, .destructive = true});
+        // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        TlConfirmOptions options{.message = l10n.deleteFileBody(file->name), .icon = TlIcons::deleteIcon,
+                                 .destructive = true};
+        const bool confirmed =
+            co_await showTlConfirm(self, l10n.delete_(), l10n.deleteFileTitle(), std::move(options));
         if (!confirmed || !self) co_return;
         co_await container->notifier(taskAttachmentsProvider(key)).remove(file);
         container->invalidate(*projectFilesProvider(key.projectId));
