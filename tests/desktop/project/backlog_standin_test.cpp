@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -296,9 +297,11 @@ TEST_F(BacklogStandinTest, PlanningDialogsWalkByKeyboardInReadingOrder) {
             EXPECT_TRUE(nextLine || (sameLine && b.x() > a.x()))
                 << accessibleName(stops.at(i - 1)).toStdString() << " then " << accessibleName(w).toStdString();
         }
+        // The dialog's controls go with it: asked about only while they still exist.
+        const QPointer<QWidget> firstStop = first;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(settleFor(*session, [&] { return topOverlay(*session) == nullptr ||
-                                                    !topOverlay(*session)->isAncestorOf(first); }, 5000));
+        EXPECT_TRUE(settleFor(*session, [&] { return topOverlay(*session) == nullptr || !firstStop ||
+                                                    !topOverlay(*session)->isAncestorOf(firstStop); }, 5000));
     }
 }
 
