@@ -28,8 +28,7 @@ QList<QString> readTexts(const JsonValue& value) {
 }
 
 SharedList<QString> readSharedTexts(const JsonValue& value) {
-    // Its own type name: the pool keeps these lists apart from readTexts' QLists.
-    return readSharedList<QString, SharedList<QString>>(value, "shared texts", [](const JsonValue& item) -> std::optional<QString> {
+    return readSharedList<QString, SharedList<QString>>(value, "texts", [](const JsonValue& item) -> std::optional<QString> {
         return sharedText(item);
     });
 }

@@ -62,7 +62,7 @@ const void* sharedIdentity(const R& record) {
 
 // A list read item by item with `read` (which gives none for an item to leave out). While a
 // SharedTextScope is open, short lists of shared items are shared too: rows that name the same members or
-// labels hold the very same list. `List` is QList<T> or SharedList<T>; a type name stands for one of them.
+// labels hold the very same list. `List` is QList<T> or SharedList<T>.
 template <class T, class List = QList<T>, class Read>
 List readSharedList(const JsonValue& value, const char* typeName, Read&& read) {
     const JsonArrayRange items = value.itemsOrEmpty();

@@ -93,7 +93,8 @@ void SharedTexts::grow() {
 }
 
 std::size_t SharedTexts::KeyHash::operator()(const Key& key) const noexcept {
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.type) * 0x9e3779b97f4a7c15ULL;
+    std::uint64_t h = (reinterpret_cast<std::uintptr_t>(key.type) ^ reinterpret_cast<std::uintptr_t>(key.kind)) *
+                      0x9e3779b97f4a7c15ULL;
     for (std::size_t i = 0; i < key.count; ++i) {
         h = (h ^ reinterpret_cast<std::uintptr_t>(key.parts[i])) * 0xbf58476d1ce4e5b9ULL;
         h ^= h >> 29;

@@ -40,7 +40,8 @@ public:
     OptionalInternedText internedText(std::string_view utf8);
 
     // The record of that type made from these parts, made once per pool. Each part is the identity of a
-    // shared text (`identity(text)`) or of a shared record; equal parts give the very same record.
+    // shared text (`identity(text)`) or of a shared record; equal parts give the very same record. Records
+    // of other C++ types never meet, whatever their type names.
     template <class R, class Make>
     R record(const char* typeName, std::initializer_list<const void*> parts, Make&& make) {
         return record<R>(typeName, parts.begin(), parts.size(), std::forward<Make>(make));
@@ -49,7 +50,7 @@ public:
     template <class R, class Make>
     R record(const char* typeName, const void* const* parts, std::size_t count, Make&& make) {
         if (count > kMaxParts) return make();
-        Key key{typeName, {}, std::uint8_t(count)};
+        Key key{&kKindOf<R>, typeName, {}, std::uint8_t(count)};
         std::copy(parts, parts + count, key.parts.begin());
         if (const auto found = records_.find(key); found != records_.end()) {
             return *static_cast<const R*>(found->second.get());
@@ -77,7 +78,13 @@ public:
 private:
     friend class SharedTextScope;
 
+    // One address per C++ type of record: the key of a QList<T> never finds a SharedList<T> made under the
+    // same type name.
+    template <class R>
+    static constexpr char kKindOf = 0;
+
     struct Key {
+        const void* kind;
         const char* type;
         std::array<const void*, kMaxParts> parts;
         std::uint8_t count;

@@ -288,6 +288,22 @@ TEST(OptionalInternedText, ThePoolEntersEachTextOnce) {
     EXPECT_EQ(*kept, QStringLiteral("#e11d48"));
 }
 
+// A list and a shared list made under one type name from the same parts are two records, each of its type.
+TEST(SharedList, ThePoolKeepsListsOfEachTypeApart) {
+    const SharedTextScope scope;
+    SharedTexts* pool = SharedTexts::current();
+    const QString id = pool->text("m-1");
+    const void* part = SharedTexts::identity(id);
+    const QList<QString> plain = pool->record<QList<QString>>("texts", {part}, [&] { return QList<QString>{id}; });
+    const SharedList<QString> shared =
+        pool->record<SharedList<QString>>("texts", {part}, [&] { return SharedList<QString>{id, id}; });
+    EXPECT_EQ(plain.size(), 1);
+    EXPECT_EQ(shared.size(), 2);
+    const SharedList<QString> again =
+        pool->record<SharedList<QString>>("texts", {part}, [] { return SharedList<QString>(); });
+    EXPECT_TRUE(again.isSharedWith(shared));
+}
+
 TEST(OptionalDouble, ActsAsAnOptionalDoubleWithNaNForNone) {
     const std::optional<double> cases[] = {std::nullopt, 0.0, -0.0, 3.5, -2.0};
     for (const auto& a : cases) {
