@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/json/json_fields.h"
@@ -199,12 +200,21 @@ enum class RowKey : unsigned char {
 };
 constexpr std::size_t kRowKeyCount = std::size_t(RowKey::customValues) + 1;
 
+// A key's bytes with room after them, so that the comparison with a key of the document reads whole words.
 struct KeyName {
+    KeyName(const char* text, RowKey rowKey) : key(rowKey) {
+        const std::size_t size = std::strlen(text);
+        Q_ASSERT(size < sizeof bytes);
+        std::memcpy(bytes, text, size);
+        name = std::string_view(bytes, size);
+    }
+    KeyName(const KeyName&) = delete;
+    char bytes[32] = {};
     std::string_view name;
     RowKey key;
 };
 
-constexpr KeyName kRowKeys[] = {
+const KeyName kRowKeys[] = {
     {"id", RowKey::id},
     {"name", RowKey::name},
     {"task_key", RowKey::taskKey},
@@ -245,9 +255,10 @@ constexpr KeyName kRowKeys[] = {
 // The key's entry: keys in the service's order are found at the next place after the previous one.
 RowKey rowKeyOf(std::string_view name, std::size_t& next) {
     constexpr std::size_t count = std::size(kRowKeys);
+    if (next < count && sameTexts(kRowKeys[next].name, name)) return kRowKeys[next++].key;
     for (std::size_t tried = 0; tried < count; ++tried) {
         const std::size_t i = (next + tried) % count;
-        if (sameBytes(kRowKeys[i].name, name)) {
+        if (sameTexts(kRowKeys[i].name, name)) {
             next = i + 1;
             return kRowKeys[i].key;
         }
@@ -279,7 +290,7 @@ public:
         if (field.type() != Type::String) return sharedOptionalText(field.value());
         const std::string_view bytes = field.string();
         Last& last = last_[std::size_t(key)];
-        if (last.text && sameBytes(last.bytes, bytes)) return last.text;
+        if (last.text && sameTexts(last.bytes, bytes)) return last.text;
         last.bytes = bytes;
         last.text = repeatedTextOf(bytes);
         return last.text;
@@ -293,87 +304,46 @@ private:
     std::array<Last, kRowKeyCount> last_;
 };
 
-// The custom values of the row read before. Neighbouring rows mostly hold the same values (often none at
-// all, or a column's default): a comparison of the fields with the neighbour's finds that without making the
-// map again, and the rows share one map. Only maps of plain values (texts, numbers, booleans, nulls) are
-// compared; any other value is read as it stands.
-class NeighbourCustomValues {
+// The values of one key read before, by their content. Rows mostly repeat a few lists of assignees, of
+// members and of labels, and a few custom values (often none at all, or a column's defaults): a comparison
+// with the value read before from the same content costs less than reading the value again, and the rows
+// share the very same list or map. What a value reads as depends on its content alone, so the one read
+// before is the one this value would read as. The places point into the document being read: keep this no
+// longer than it.
+template <class Value>
+class RepeatedValues {
 public:
-    JsonMap read(const JsonFieldCursor& field) {
-        const JsonValue value = field.value();
-        if (value.type() != Type::Object) return readJsonMap(value);
-        if (known_ && sameAsLast(value)) return map_;
-        JsonMap map = readJsonMap(value);
-        remember(value, map);
-        return map;
+    template <class Read>
+    Value read(const JsonFieldCursor& field, Read&& read) {
+        const std::uint64_t hash = field.valueHash();
+        const auto found = known_.find(hash);
+        if (found != known_.end() && field.sameValueAs(found->second.place)) return found->second.value;
+        Value value = read(field.value());
+        if (found == known_.end() && known_.size() < kMaxEntries) {
+            known_.emplace(hash, Entry{field.valuePlace(), value});
+        }
+        return value;
     }
 
 private:
-    // One field of the neighbour's map: its key and its value's bytes (views into the document being read).
-    struct Plain {
-        std::string_view key;
-        Type type = Type::Null;
-        std::string_view text;
-        std::uint64_t bits = 0;  // a number's or a boolean's bits
+    // Beyond this many distinct values a list's values hardly repeat: the rest are read as they come.
+    static constexpr std::size_t kMaxEntries = 256;
+    struct Entry {
+        std::size_t place;
+        Value value;
     };
-
-    // The plain form of the cursor's field; false for a value that is not plain.
-    static bool plainOf(const JsonFieldCursor& field, Plain& out) {
-        out.key = field.key();
-        out.type = field.type();
-        out.text = {};
-        out.bits = 0;
-        switch (field.type()) {
-            case Type::Null: return true;
-            case Type::Bool: out.bits = field.boolean() ? 1 : 0; return true;
-            case Type::Int64: out.bits = std::uint64_t(field.int64()); return true;
-            case Type::Double: {
-                const double number = field.number();
-                std::memcpy(&out.bits, &number, sizeof number);  // 0.0 and -0.0 stay apart
-                return true;
-            }
-            case Type::String: out.text = field.string(); return true;
-            default: return false;
-        }
-    }
-
-    bool sameAsLast(const JsonValue& value) const {
-        JsonFieldCursor field(value);
-        std::size_t i = 0;
-        Plain plain;
-        while (field.next()) {
-            if (i == last_.size() || !plainOf(field, plain)) return false;
-            const Plain& last = last_[i++];
-            if (plain.key != last.key || plain.type != last.type || plain.bits != last.bits || plain.text != last.text)
-                return false;
-        }
-        return i == last_.size();
-    }
-
-    void remember(const JsonValue& value, const JsonMap& map) {
-        known_ = false;
-        last_.clear();
-        JsonFieldCursor field(value);
-        Plain plain;
-        while (field.next()) {
-            if (!plainOf(field, plain)) return;
-            last_.push_back(plain);
-        }
-        map_ = map;
-        known_ = true;
-    }
-
-    std::vector<Plain> last_;
-    JsonMap map_;
-    bool known_ = false;
+    std::unordered_map<std::uint64_t, Entry> known_;
 };
 
 // The repeated values of the rows read before, by key.
 struct Neighbour {
     NeighbourTexts texts;
-    NeighbourCustomValues customValues;
-    RecentMembers members;
-    RecentLabels labels;
+    RepeatedValues<SharedList<QString>> assigneeIds;
+    RepeatedValues<SharedList<TaskMember>> assignees;
+    RepeatedValues<SharedList<TaskLabel>> labels;
+    RepeatedValues<JsonMap> customValues;
+    RecentMembers recentMembers;
+    RecentLabels recentLabels;
 };
 
 // The readers of single fields take the plain case straight from the document and hand anything else to
@@ -443,9 +413,15 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::startDate: f.startDate = dateTime(field); break;
             case RowKey::completedAt: f.completedAt = dateTime(field); break;
             case RowKey::progress: f.progress = count(field); break;
-            case RowKey::assignees: f.assigneeIds = readSharedTexts(field.value()); break;
-            case RowKey::assigneeNames: f.assignees = readAssignees(field.value(), neighbour.members); break;
-            case RowKey::allLabels: f.labels = readLabels(field.value(), neighbour.labels); break;
+            case RowKey::assignees: f.assigneeIds = neighbour.assigneeIds.read(field, readSharedTexts); break;
+            case RowKey::assigneeNames:
+                f.assignees = neighbour.assignees.read(
+                    field, [&](const JsonValue& value) { return readAssignees(value, neighbour.recentMembers); });
+                break;
+            case RowKey::allLabels:
+                f.labels = neighbour.labels.read(
+                    field, [&](const JsonValue& value) { return readLabels(value, neighbour.recentLabels); });
+                break;
             case RowKey::subTasksCount: f.subTasksCount = count(field); break;
             case RowKey::commentsCount: f.commentsCount = count(field); break;
             case RowKey::attachmentsCount: f.attachmentsCount = count(field); break;
@@ -488,7 +464,7 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::latestComment: f.latestComment = optionalText(field); break;
             case RowKey::latestCommentAuthor: f.latestCommentAuthor = neighbour.texts.optionalText(key, field); break;
             case RowKey::latestCommentAt: f.latestCommentAt = dateTime(field); break;
-            case RowKey::customValues: f.customValues = neighbour.customValues.read(field); break;
+            case RowKey::customValues: f.customValues = neighbour.customValues.read(field, readJsonMap); break;
         }
     }
     // A missing id or name fails the way a lookup does: "tasks[3].id: missing, expected a string".

@@ -413,6 +413,58 @@ TEST(JsonFieldCursor, WalksFieldsInOrderAndGivesTheFullValueWithItsPath) {
     EXPECT_EQ(errorOf([&] { JsonFieldCursor notAnObject(row["s"]); }), "rows[0].s: expected an object, got string");
 }
 
+// Two values of one document compare by their content: texts byte for byte (also where the bytes after
+// a short text differ), numbers by kind and bits, keys in their order, and the shape of nested lists and
+// maps. Equal values hash alike.
+TEST(JsonFieldCursor, ComparesValuesOfOneDocumentByTheirContent) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } table[] = {
+        {R"(["m-1","m-2"])", R"(["m-1","m-2"])", true},
+        {R"(["m-1","m-2"])", R"(["m-2","m-1"])", false},
+        {R"(["ab"])", R"(["a","b"])", false},
+        {R"("abcdefg")", R"("abcdefg")", true},
+        {R"("abcdefg")", R"("abcdefh")", false},
+        {R"("0123456789abcdef-x")", R"("0123456789abcdef-y")", false},
+        {R"("t\u00e9")", "\"t\xc3\xa9\"", true},
+        {R"("")", R"("")", true},
+        {"1", "1.0", false},
+        {"1", "1", true},
+        {"-0.0", "0.0", false},
+        {"18446744073709551615", "18446744073709551615", true},
+        {"null", "false", false},
+        {"true", "false", false},
+        {"{}", "[]", false},
+        {R"({"a":1,"b":2})", R"({"a":1,"b":2})", true},
+        {R"({"a":1,"b":2})", R"({"b":2,"a":1})", false},
+        {R"({"a":"x"})", R"({"b":"x"})", false},
+        {R"([[1],2])", R"([1,[2]])", false},
+        {R"([[1],[2,{"k":[null]}]])", R"([[1],[2,{"k":[null]}]])", true},
+        {R"([[],[1]])", R"([[1],[]])", false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.a) + " / " + row.b);
+        // Each value is followed by a text that differs, so the bytes after a short text differ too.
+        const JsonDocument doc = parse(std::string(R"({"rows":[{"v":)") + row.a + R"(,"z":"first"},{"v":)" + row.b +
+                                       R"(,"z":"second!"}]})");
+        JsonFieldCursor a(at(doc.root()["rows"], 0));
+        JsonFieldCursor b(at(doc.root()["rows"], 1));
+        ASSERT_TRUE(a.next() && b.next());
+        EXPECT_EQ(b.sameValueAs(a.valuePlace()), row.same);
+        EXPECT_EQ(a.sameValueAs(b.valuePlace()), row.same);
+        EXPECT_TRUE(a.sameValueAs(a.valuePlace()));
+        if (row.same) EXPECT_EQ(a.valueHash(), b.valueHash());
+        // The walk goes on past the value to the field after it, whatever the value held.
+        ASSERT_TRUE(a.next() && b.next());
+        EXPECT_EQ(a.string(), "first");
+        EXPECT_EQ(b.string(), "second!");
+        EXPECT_FALSE(a.next());
+        EXPECT_FALSE(a.next());
+    }
+}
+
 TEST(SharedTexts, PackedTextsAreWhatFromUtf8MakesAndOutliveThePool) {
     const struct {
         const char* what;

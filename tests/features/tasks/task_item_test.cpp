@@ -271,8 +271,9 @@ TEST(TaskGroupReading, RowsKeepTheirOwnTextsWhereTheyDifferFromTheirNeighbour) {
     EXPECT_EQ(error->path(), "tasks[1].statusColor");
 }
 
-// Custom values that repeat their neighbour's are shared; values that differ in any way (a number's kind or
-// sign, a key, the order of keys, a nested value) are each row's own, and a bad value still fails at its path.
+// Custom values that repeat an earlier row's are shared; values that differ in any way (a number's kind or
+// sign, a key, the order of keys, a nested value or its shape) are each row's own, and a bad value still fails
+// at its path.
 TEST(TaskGroupReading, RowsKeepTheirOwnCustomValuesWhereTheyDifferFromTheirNeighbour) {
     const JsonDocument doc = JsonDocument::parse(QByteArray(R"({"id": "g", "title": "T", "tasks": [
         {"id": "a", "name": "A", "custom_column_values": {"cost": 12.5, "owner": "ops"}},
@@ -289,7 +290,11 @@ TEST(TaskGroupReading, RowsKeepTheirOwnCustomValuesWhereTheyDifferFromTheirNeigh
         {"id": "l", "name": "L", "custom_column_values": {"owner": null}},
         {"id": "m", "name": "M", "custom_column_values": {}},
         {"id": "n", "name": "N", "custom_column_values": null},
-        {"id": "o", "name": "O", "custom_column_values": {"cost": 12.5, "owner": "ops"}}]})"));
+        {"id": "o", "name": "O", "custom_column_values": {"cost": 12.5, "owner": "ops"}},
+        {"id": "p", "name": "P", "custom_column_values": {"owner": [["m-1"], "m-2"]}},
+        {"id": "q", "name": "Q", "custom_column_values": {"owner": ["m-1", ["m-2"]]}},
+        {"id": "r", "name": "R", "custom_column_values": {"owner": ["m-1"]}},
+        {"id": "s", "name": "S", "custom_column_values": {"owner": "op"}}]})"));
     const auto kinds = [](const JsonMap& map) {
         QStringList out;
         for (const auto& [key, value] : map) out.push_back(key + u'=' + QString::number(value.typeId()));
@@ -359,7 +364,12 @@ TEST(TaskGroupReading, RowsKeepTheirOwnPeopleLabelsAndCounts) {
          "all_labels": [{"id": "l1", "name": "Bug", "name": "Feature", "color": "#333"}]},
         {"id": "e", "name": "E", "assignees": [], "comments_count": "-3", "assignee_names": [], "all_labels": []},
         {"id": "f", "name": "F", "comments_count": "99999999999999999999"},
-        {"id": "g", "name": "G", "comments_count": ""}]})"));
+        {"id": "g", "name": "G", "comments_count": ""},
+        {"id": "h", "name": "H", "assignees": ["m2"],
+         "assignee_names": [{"team_member_id": null, "id": "m2", "name": "Grace", "user_id": null},
+                            {"team_member_id": "m1", "name": "Ada", "avatar_url": "a.png", "user_id": "u1"}],
+         "all_labels": [{"id": "l1", "name": "Bug", "color_code": null, "color": "#222"},
+                        {"id": "l1", "name": "Bug"}]}]})"));
     const QList<JsonValue> rows = [&] {
         QList<JsonValue> out;
         for (const JsonValue row : doc.root()["tasks"].items()) out.push_back(row);
@@ -400,6 +410,9 @@ TEST(TaskGroupReading, RowsKeepTheirOwnPeopleLabelsAndCounts) {
         // Entries that repeat an earlier row's are the very same records.
         EXPECT_TRUE(group->tasks[1]->assignees[0].isSameAs(group->tasks[0]->assignees[0]));
         EXPECT_TRUE(group->tasks[1]->labels[0].isSameAs(group->tasks[0]->labels[0]));
+        EXPECT_TRUE(group->tasks[7]->assignees[0].isSameAs(group->tasks[2]->assignees[0]));
+        EXPECT_TRUE(group->tasks[7]->labels[1].isSameAs(group->tasks[2]->labels[1]));
+        EXPECT_EQ(names(group->tasks[7]), names(group->tasks[2]));
     }
 }
 
