@@ -389,6 +389,29 @@ OptionalDateTime dateTime(const JsonFieldCursor& field) {
     return field.value().toOptionalDateTime();
 }
 
+// The hours of a "timeTracking" map of numbers (or nulls), each key given once; false for anything else,
+// which the map's full reading takes (and converts, or fails naming the field).
+bool plainHours(const JsonValue& value, TaskItemFields& f) {
+    if (value.type() != Type::Object) return false;
+    JsonFieldCursor field(value);
+    bool estimated = false, logged = false;
+    while (field.next()) {
+        const bool isEstimated = field.key() == "estimated";
+        if (!isEstimated && field.key() != "logged") continue;
+        bool& seen = isEstimated ? estimated : logged;
+        if (seen) return false;
+        seen = true;
+        double hours = 0;
+        if (field.type() == Type::Int64 || field.type() == Type::UInt64 || field.type() == Type::Double) {
+            hours = field.number();
+        } else if (field.type() != Type::Null) {
+            return false;
+        }
+        (isEstimated ? f.estimatedHours : f.loggedHours) = hours;
+    }
+    return true;
+}
+
 // Fills f, which holds the fields' defaults, from the row's map.
 void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour) {
     requireMap(json);
@@ -440,7 +463,7 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::dueTime: f.dueTime = neighbour.texts.optionalText(key, field); break;
             case RowKey::timeTracking:
                 f.estimatedHours = f.loggedHours = 0;
-                if (field.type() != Type::Null) {
+                if (field.type() != Type::Null && !plainHours(field.value(), f)) {
                     const JsonValue value = field.value();
                     requireMap(value);
                     f.estimatedHours = value["estimated"].toDoubleOr(0);
