@@ -317,7 +317,12 @@ public:
     Value read(const JsonFieldCursor& field, Read&& read) {
         const std::uint64_t hash = field.valueHash();
         const auto found = known_.find(hash);
-        if (found != known_.end() && field.sameValueAs(found->second.place)) return found->second.value;
+        if (found != known_.end() && field.sameValueAs(found->second.place)) {
+            // The latest copy is the one the next comparison finds in the processor's caches: in a long
+            // reply the first may be megabytes back.
+            found->second.place = field.valuePlace();
+            return found->second.value;
+        }
         Value value = read(field.value());
         if (found == known_.end() && known_.size() < kMaxEntries) {
             known_.emplace(hash, Entry{field.valuePlace(), value});
