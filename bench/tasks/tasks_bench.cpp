@@ -4,7 +4,8 @@
 // grouping by status, sorting by due date (also 50,000 rows, plain and with keys made once per list),
 // filtering by a search text, a drag, and an optimistic edit that the service refuses (shown at once, then
 // taken back); and a hostile description of 1 MB read into lines.
-// Lines after the baseline report "x_simdjson", their time over the baseline's in the same run; the reading
+// Lines after the baseline report "x_simdjson", their time over the baseline's in the same run; the lines
+// that read the reply into records divide by a bare parse timed beside each reading instead. The reading
 // lines are timed in the thread's CPU time ("Time" column). Aims: reading within 3x of the bare parse, at
 // most 400 bytes per loaded row, a row at 50,000 no dearer than at 1,000 ("per_row_vs_1k" near 1), and
 // 50,000 rows sorted within a 16 ms frame.
@@ -93,10 +94,42 @@ void BM_SimdjsonParse(benchmark::State& state) {
     measure(state, true, [&] { return parser.parse(bytes.constData(), size_t(bytes.size())).error(); });
 }
 
+// Times readGroups(bytes) per iteration (the line's time) and simdjson's bare parse of the same bytes just
+// before it; gives the two totals in this thread's CPU time. Timed side by side, the ratio holds on a machine
+// whose speed changes from one stretch of a run to the next.
+struct ReadAndParse {
+    double readNs = 0;
+    double parseNs = 0;
+};
+ReadAndParse readBesideParse(benchmark::State& state, const QByteArray& bytes) {
+    simdjson::dom::parser parser;
+    (void)parser.parse(bytes.constData(), size_t(bytes.size()));  // grow the buffers before timing
+    (void)readGroups(bytes);                                      // warm this thread's parser
+    ReadAndParse total;
+    for (auto _ : state) {
+        double start = tallowen::bench::threadCpuNs();
+        benchmark::DoNotOptimize(parser.parse(bytes.constData(), size_t(bytes.size())).error());
+        total.parseNs += tallowen::bench::threadCpuNs() - start;
+        std::optional<QList<TaskGroup>> groups;
+        start = tallowen::bench::threadCpuNs();
+        groups.emplace(readGroups(bytes));
+        const double ns = tallowen::bench::threadCpuNs() - start;
+        total.readNs += ns;
+        state.SetIterationTime(ns / 1e9);
+        state.PauseTiming();
+        groups.reset();
+        tallowen::bench::settleAllocator();
+        state.ResumeTiming();
+    }
+    return total;
+}
+
+// The reply read into groups, over the bare parse timed beside it ("x_simdjson"; aim: 3).
 void BM_ReadTaskGroups(benchmark::State& state) {
-    (void)readGroups(reply());  // warm this thread's parser
-    measure(state, false, [] { return readGroups(reply()); });
+    const ReadAndParse total = readBesideParse(state, reply());
+    state.counters["x_simdjson"] = total.readNs / total.parseNs;
     state.counters["tasks"] = double(kTasks);
+    state.SetBytesProcessed(std::int64_t(state.iterations() * reply().size()));
 }
 
 // The heap in use: small blocks and the large ones the allocator maps on their own.
@@ -127,26 +160,7 @@ void BM_ReadPerRow(benchmark::State& state) {
     static double perRowAt1k = 0;
     static double parsePerRowAt1k = 0;
     const int tasks = int(state.range(0));
-    const QByteArray& bytes = replyOf(tasks);
-    simdjson::dom::parser parser;
-    (void)parser.parse(bytes.constData(), size_t(bytes.size()));
-    (void)readGroups(bytes);
-    double readNs = 0, parseNs = 0;
-    for (auto _ : state) {
-        double start = tallowen::bench::threadCpuNs();
-        benchmark::DoNotOptimize(parser.parse(bytes.constData(), size_t(bytes.size())).error());
-        parseNs += tallowen::bench::threadCpuNs() - start;
-        std::optional<QList<TaskGroup>> groups;
-        start = tallowen::bench::threadCpuNs();
-        groups.emplace(readGroups(bytes));
-        const double ns = tallowen::bench::threadCpuNs() - start;
-        readNs += ns;
-        state.SetIterationTime(ns / 1e9);
-        state.PauseTiming();
-        groups.reset();
-        tallowen::bench::settleAllocator();
-        state.ResumeTiming();
-    }
+    const auto [readNs, parseNs] = readBesideParse(state, replyOf(tasks));
     const double perRow = readNs / double(state.iterations()) / tasks;
     const double parsePerRow = parseNs / double(state.iterations()) / tasks;
     if (tasks == 1000) perRowAt1k = perRow, parsePerRowAt1k = parsePerRow;
