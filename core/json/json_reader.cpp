@@ -582,8 +582,8 @@ bool JsonFieldCursor::sameValueAs(std::size_t place) const noexcept {
 }
 
 JsonValue JsonFieldCursor::value() const {
-    const DocState* doc = Access::doc(object_);
-    return Access::make(Access::doc(object_), elementAt(&doc->document, at_ + 1), Access::selfNode(object_),
+    DocState* doc = Access::doc(object_);
+    return Access::make(doc, elementAt(&doc->document, at_ + 1), Access::selfNode(object_),
                         key_.data(), static_cast<std::uint32_t>(key_.size()), json_detail::kKey);
 }
 

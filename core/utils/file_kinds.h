@@ -19,4 +19,11 @@ bool isAudioFile(const QString& name);
 // Images, PDF documents, video and audio.
 bool canPreviewInApp(const QString& name);
 
+// Uploads (team files and the client portal) judge a name by the text after its last ".", in lower case:
+// empty without a "." or when the name ends with it.
+QString uploadExtension(const QString& name);
+// Programs and scripts, which no upload takes whatever their letter case (the extension as uploadExtension
+// gives it).
+bool isBlockedUploadExtension(const QString& extension);
+
 }  // namespace tallowen

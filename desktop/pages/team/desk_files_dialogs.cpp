@@ -17,6 +17,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
+#include "core/utils/file_kinds.h"
 #include "core/utils/file_picker.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
@@ -110,24 +111,12 @@ QCoro::Task<> uploadInTurn(QPointer<DeskUploadDialog> dialog, std::shared_ptr<Te
 
 }  // namespace
 
-const QStringList& blockedUploadExtensions() {
-    static const QStringList blocked = {"exe", "bat", "cmd", "com", "pif", "scr", "vbs", "js", "jar",
-                                        "app", "deb", "rpm", "dmg", "pkg", "sh", "ps1", "dll", "msi"};
-    return blocked;
-}
-
-QString uploadExtension(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0 || dot == name.size() - 1) return QString();
-    return name.mid(dot + 1).toLower();
-}
-
 UploadAdd addUploadFiles(QList<PickedFile> listed, const QList<PickedFile>& incoming) {
     UploadAdd out;
     for (const PickedFile& file : incoming) {
         const QString name = file.fileName();
         const QString extension = uploadExtension(name);
-        if (blockedUploadExtensions().contains(extension)) {
+        if (isBlockedUploadExtension(extension)) {
             out.refusal = UploadRefusal{true, extension};
             continue;
         }

@@ -28,10 +28,6 @@ class TlTextField;
 // The largest file taken, in megabytes and in bytes (a file of exactly this size is taken).
 inline constexpr int kUploadLimitMb = 250;
 inline constexpr qint64 kUploadLimitBytes = qint64(kUploadLimitMb) * 1024 * 1024;
-// Programs and scripts, refused whatever their letter case.
-const QStringList& blockedUploadExtensions();
-// The text after the name's last ".", in lower case; empty without a "." or when the name ends with it.
-QString uploadExtension(const QString& name);
 
 // Why the last refused file of a pick or drop was refused.
 struct UploadRefusal {

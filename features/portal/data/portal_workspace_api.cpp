@@ -5,13 +5,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <array>
 
 #include "core/json/record_json.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
+#include "core/utils/file_kinds.h"
 #include "core/utils/files.h"
 
 namespace tallowen {
@@ -19,28 +19,16 @@ namespace tallowen {
 namespace {
 
 constexpr qint64 kMostBytes = 262'144'000;
-constexpr std::array<const char*, 18> kBlocked{"exe", "bat", "cmd", "com", "pif", "scr", "vbs", "js", "jar",
-                                               "app", "deb", "rpm", "dmg", "pkg", "sh",  "ps1", "dll", "msi"};
 
 QString filesPath(const QString& projectId, const char* operation) {
     return QStringLiteral("/api/v1/clients/portal/v2/projects/") + encodePathSegment(projectId) +
            QStringLiteral("/files/") + QLatin1String(operation);
 }
 
-// The lower-cased text after the name's last "."; empty without a ".". (Kept to this file: the team files
-// page has a function of the same name, and two of them in one program is one too many.)
-QString uploadExtension(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-}
-
 }  // namespace
 
 std::optional<UploadProblem> uploadProblem(const QString& name, qint64 size) {
-    const QString extension = uploadExtension(name);
-    for (const char* blocked : kBlocked) {
-        if (extension == QLatin1String(blocked)) return UploadProblem::blockedType;
-    }
+    if (isBlockedUploadExtension(uploadExtension(name))) return UploadProblem::blockedType;
     if (size < 1) return UploadProblem::empty;
     if (size > kMostBytes) return UploadProblem::tooLarge;
     return std::nullopt;

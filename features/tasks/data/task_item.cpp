@@ -468,11 +468,13 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::dueTime: f.dueTime = neighbour.texts.optionalText(key, field); break;
             case RowKey::timeTracking:
                 f.estimatedHours = f.loggedHours = 0;
-                if (field.type() != Type::Null && !plainHours(field.value(), f)) {
+                if (field.type() != Type::Null) {
                     const JsonValue value = field.value();
-                    requireMap(value);
-                    f.estimatedHours = value["estimated"].toDoubleOr(0);
-                    f.loggedHours = value["logged"].toDoubleOr(0);
+                    if (!plainHours(value, f)) {
+                        requireMap(value);
+                        f.estimatedHours = value["estimated"].toDoubleOr(0);
+                        f.loggedHours = value["logged"].toDoubleOr(0);
+                    }
                 }
                 break;
             case RowKey::createdAt: f.createdAt = dateTime(field); break;

@@ -12,6 +12,7 @@
 
 #include "core/widgets/tl_label.h"
 #include "core/utils/dropped_files.h"
+#include "core/utils/file_kinds.h"
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_member_dialogs.h"
