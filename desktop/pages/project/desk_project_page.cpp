@@ -18,6 +18,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_scroll_row.h"
@@ -215,7 +216,9 @@ void DeskProjectPage::setRoute(const DeskRouteMatch& match) {
 }
 
 QList<QAbstractButton*> DeskProjectPage::tabButtons() const {
-    return m_tabRow->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    QList<QAbstractButton*> shown = m_tabRow->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    shown.removeIf([](const QAbstractButton* tab) { return tlIsDiscarded(tab); });
+    return shown;
 }
 
 void DeskProjectPage::go(const QString& location) {
@@ -375,7 +378,8 @@ void DeskProjectPage::buildTabs() {
         same = static_cast<ProjectTabButton*>(existing.at(i))->isCurrent() == (tabs.at(i) == current);
     if (same) return;
     const bool hadFocus = m_tabRow->isAncestorOf(QApplication::focusWidget());
-    qDeleteAll(existing);
+    // The tab chosen is still reporting its click here: the old tabs go later.
+    for (QAbstractButton* tab : existing) tlDiscard(tab);
     m_shownTabs = tabs;
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* row = static_cast<QHBoxLayout*>(m_tabRow->layout());

@@ -195,6 +195,44 @@ TEST_F(PanelContentTest, ComposerMentionsAndSending) {
     EXPECT_FALSE(composer->sendButton()->isEnabled());
 }
 
+TEST_F(PanelContentTest, AMentionIsPickedAndAFileRemovedWithTheMouse) {
+    // The suggestion clicked and the chip's remove button are taken away by their own click: the composer
+    // must not free them under the click (the address sanitizer reports it).
+    auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    window->show();
+    settle();
+    QPlainTextEdit* edit = composer->field()->editor();
+    edit->setFocus();
+    QTest::keyClicks(edit, "@an");
+    test::waitFor(container->future(projectMembersProvider(QStringLiteral("p1"))));
+    settle();
+    ASSERT_EQ(composer->suggestions(), (QStringList{"Ann", "Anna", "Dana"}));
+    QAbstractButton* anna = nullptr;
+    for (QAbstractButton* row : composer->findChildren<QAbstractButton*>())
+        if (row->isVisible() && row->text() == QStringLiteral("Anna")) anna = row;
+    ASSERT_NE(anna, nullptr);
+    QTest::mouseClick(anna, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(composer->field()->text(), QStringLiteral("@Anna "));
+    EXPECT_TRUE(composer->suggestions().isEmpty());
+    EXPECT_EQ(composer->mentions().size(), 1);
+
+    composer->addFiles({PickedFile{.path = "/tmp/x/a.txt", .knownLength = 1, .bytes = QByteArray("a")},
+                        PickedFile{.path = "/tmp/x/b.txt", .knownLength = 1, .bytes = QByteArray("b")}});
+    settle();
+    const auto removeButtons = [&] {
+        QList<TlIconButton*> shown;
+        for (TlIconButton* button : composer->findChildren<TlIconButton*>())
+            if (button->isVisible() && button->toolTip().contains(QStringLiteral("a.txt"))) shown.append(button);
+        return shown;
+    };
+    ASSERT_EQ(removeButtons().size(), 1);
+    QTest::mouseClick(removeButtons().first(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(removeButtons().isEmpty());
+    EXPECT_EQ(composer->files().size(), 1);
+}
+
 TEST_F(PanelContentTest, FilesCardForReadersAndEditors) {
     auto* reader = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, false, window.get());
     auto* editor = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, true, window.get());

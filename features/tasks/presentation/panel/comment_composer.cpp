@@ -18,6 +18,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -193,10 +194,8 @@ void CommentComposer::rebuildSuggestions() {
     for (const TaskMember& member : matches) names.append(member->name);
     if (names == m_shownSuggestions && m_suggestions->isVisible() == !names.isEmpty()) return;
     m_shownSuggestions = names;
-    while (QLayoutItem* item = m_suggestionRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A suggestion picked with the mouse is still reporting its click here.
+    tlClearLayout(m_suggestionRows);
     for (const TaskMember& member : matches) {
         auto* row = new SuggestionRow(member, m_suggestions);
         connect(row, &QAbstractButton::clicked, this, [this, name = member->name, id = member->teamMemberId] {
@@ -244,11 +243,8 @@ void CommentComposer::removeFileAt(int index) {
 }
 
 void CommentComposer::rebuildFiles() {
-    while (m_chips->count() > 1) {
-        QLayoutItem* item = m_chips->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    // A chip's remove button is still reporting its click here; the trailing stretch stays.
+    tlClearLayout(m_chips, 1);
     for (int i = 0; i < m_files.size(); ++i) {
         auto* chip = new FileChip(m_files[i].fileName(), m_chips->parentWidget());
         chip->remove->setEnabled(!m_sending);
