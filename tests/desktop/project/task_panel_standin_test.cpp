@@ -258,6 +258,36 @@ TEST_F(TaskPanelStandinTest, DeleteAsksThenDeletesClosesAndSaysSo) {
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/tasks/") + kSyncSubtask, "DELETE").size(), 2);
 }
 
+TEST_F(TaskPanelStandinTest, ADeleteAnsweredAfterThePageClosedTouchesNothingOfIt) {
+    // The delete is still on its way when the person goes Home: the project page and its panel are gone
+    // when the reply comes, and the close action of the page must not run on them.
+    auto session = open(taskLocation(kSyncSubtask));
+    ASSERT_TRUE(loaded(*session));
+    ASSERT_FALSE(standin->addFault(test::StandinFault{.method = "DELETE", .path = QStringLiteral("/api/v1/tasks/*"),
+                                                        .delayMs = 1500})
+                     .isEmpty());
+    panelOf(*session)->header()->confirmDelete();
+    session->settle();
+    TlOverlayHost* overlays = TlOverlayHost::find(session->window());
+    ASSERT_NE(overlays->top(), nullptr);
+    overlays->top()->close(QVariant(true));
+    const QString deletePath = QStringLiteral("/api/v1/tasks/") + kSyncSubtask;
+    ASSERT_TRUE(test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !standin->requests(deletePath, "DELETE").isEmpty();
+    }, 10000));
+    session->go(QStringLiteral("/home"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(session->window()->findChild<DeskProjectPage*>(), nullptr);
+    auto* host = session->window()->findChild<TlNoticeHost*>();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return host->hasNotice();
+    }, 10000));
+    EXPECT_EQ(host->noticeText(), QStringLiteral("Task deleted"));
+}
+
 TEST_F(TaskPanelStandinTest, StatesTabsAndTheComposerPlace) {
     // Nothing loaded and the read fails: the error with a retry, which loads it.
     test::StandinFault fault{.method = "GET", .path = QStringLiteral("/api/v1/tasks/info"), .status = 404};

@@ -274,6 +274,19 @@ DeskTaskPanel::DeskTaskPanel(Container& container, QString projectId, QString ta
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_taskId(std::move(taskId)),
       m_visibleTasks(std::move(visibleTasks)), m_onStep(std::move(onStep)), m_commentId(std::move(commentId)),
       m_onClose(std::move(onClose)), m_onOpenTask(std::move(onOpenTask)), m_tab(taskPanelFirstTab(m_commentId)) {
+    // The opener's actions reach parts whose work can end after the opener is gone: a delete answered after
+    // the page closed calls the close action then, and the header it came from may have been made anew
+    // meanwhile. The panel lives inside its opener, so each action runs only while the panel does.
+    const QPointer<DeskTaskPanel> self(this);
+    if (m_onClose) m_onClose = [self, close = std::move(m_onClose)] {
+        if (self) close();
+    };
+    if (m_onOpenTask) m_onOpenTask = [self, open = std::move(m_onOpenTask)](const QString& taskId) {
+        if (self) open(taskId);
+    };
+    if (m_onStep) m_onStep = [self, step = std::move(m_onStep)](const TaskKey& target) {
+        if (self) step(target);
+    };
     // The opener may hand the keyboard to the panel; it passes it on to the header once that exists.
     setFocusPolicy(Qt::ClickFocus);
     m_column = new QVBoxLayout(this);
