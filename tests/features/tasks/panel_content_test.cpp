@@ -8,6 +8,7 @@
 
 #include "core/theme/tl_tones.h"
 #include "core/json/json_reader.h"
+#include "core/widgets/tl_file_preview.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_area.h"
@@ -104,6 +105,30 @@ TEST_F(PanelContentTest, ThreadHeadingBubblesAndReveal) {
     settle();
     EXPECT_EQ(section->headingText(), QStringLiteral("Comments"));
     EXPECT_TRUE(section->bubbles().isEmpty());
+}
+
+TEST_F(PanelContentTest, AnAttachmentWhoseAddressCannotBeFetchedSaysSo) {
+    // The address is asked for, the reply comes late and refuses: the preview says the file is unavailable
+    // and the error shows, with nothing of the freed opener read on the way.
+    commentsReply = R"({"done": true, "body": [{"id": "c1", "rawContent": "<p>See</p>", "user_id": "u2",
+        "member_name": "Ben Okafor", "attachments": [{"id": "a1", "name": "plan.pdf", "size": "2 KB"}]}]})";
+    transport->on("GET", "/api/v1/task-comments/download", FakeReply::json(500, R"({"done": false, "message": "Gone"})"));
+    transport->hold("GET", "/api/v1/task-comments/download");
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, std::nullopt, window.get());
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    ASSERT_EQ(section->bubbles().size(), 1);
+    const QList<FileRow*> files = section->bubbles().first()->findChildren<FileRow*>();
+    ASSERT_EQ(files.size(), 1);
+    files.first()->click();
+    settle();
+    auto* preview = window->findChild<TlFilePreview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->stage(), TlFilePreview::Stage::resolving);
+    transport->release("GET", "/api/v1/task-comments/download");
+    for (int i = 0; i < 50 && preview->stage() == TlFilePreview::Stage::resolving; ++i) settle(2);
+    EXPECT_EQ(preview->stage(), TlFilePreview::Stage::unavailable);
 }
 
 TEST_F(PanelContentTest, ALongLinkInACommentDoesNotWidenTheThread) {
