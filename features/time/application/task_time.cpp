@@ -1,5 +1,6 @@
 #include "features/time/application/task_time.h"
 
+#include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/quick_add.h"
@@ -40,7 +41,10 @@ QCoro::Task<> TaskTimeController::add(std::optional<QString> description, std::c
     const auto hold = AsyncNotifier::edit();
     const auto api = container().read(timeApiProvider);
     co_await api->add(key_.taskId, key_.projectId, duration, start, description);
-    co_await reload();
+    // The time is logged from here on: a failed reload is a failed refresh (saving again would log it twice).
+    const bool reloaded =
+        co_await refreshAfterWrite("time", reload(), QStringLiteral("reloading the task's time after logging"));
+    if (!reloaded) syncLists();
 }
 
 QCoro::Task<> TaskTimeController::edit(TimeLog log, std::optional<QString> description,
@@ -48,7 +52,9 @@ QCoro::Task<> TaskTimeController::edit(TimeLog log, std::optional<QString> descr
     const auto hold = AsyncNotifier::edit();
     const auto api = container().read(timeApiProvider);
     co_await api->update(log->id, key_.taskId, key_.projectId, duration, start, description);
-    co_await reload();
+    const bool reloaded =
+        co_await refreshAfterWrite("time", reload(), QStringLiteral("reloading the task's time after an edit"));
+    if (!reloaded) syncLists();
 }
 
 QCoro::Task<> TaskTimeController::remove(TimeLog log) {

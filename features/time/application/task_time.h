@@ -24,7 +24,8 @@ public:
     QCoro::Task<TaskTimeLogs> build() override;
 
     // Each waits for the service, then loads the logs again and lets the project's task list and the home
-    // page's list reload. A failure reaches the caller and changes nothing.
+    // page's list reload. A refusal reaches the caller and changes nothing; once the service took the
+    // change, a failed reload of the logs is a failed refresh (the logs shown stay), not a failure.
     QCoro::Task<> add(std::optional<QString> description, std::chrono::microseconds duration, QDateTime start);
     QCoro::Task<> edit(TimeLog log, std::optional<QString> description, std::chrono::microseconds duration,
                        QDateTime start);
