@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 #include <QContextMenuEvent>
 #include <QPushButton>
@@ -706,6 +707,89 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     EXPECT_TRUE(kept.content->contains("Goals"));
 }
 
+TEST_F(DocsPagesStandin, LeavingWithTheBannerUpAsksWhetherToKeepCopyOrDiscardTheEdits) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString first = docs->current()->summary.id;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    const auto api = session->container().read(docsApiProvider);
+    const auto raiseConflict = [&](DeskDocs* page, const QString& typed) {
+        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
+        page->titleField()->setFocus();
+        page->titleField()->end(false);
+        QTest::keyClicks(page->titleField(), typed);
+        page->open(other);
+        session->settle();
+        ASSERT_TRUE(page->conflict());
+    };
+    const auto copies = [&](const QString& title) {
+        const QList<DocSummary> pages = test::waitFor(api->list(kDocsProject));
+        return int(std::count_if(pages.begin(), pages.end(), [&](const DocSummary& p) { return p.title == title; }));
+    };
+
+    // Another area: the way out is held and the person is asked; keeping on editing stays with the edits.
+    raiseConflict(docs, QStringLiteral(" mine"));
+    session->go(QStringLiteral("/home"));
+    session->settle();
+    EXPECT_EQ(docsOf(*session), docs);
+    ASSERT_NE(dialogButton(*session, "Keep editing"), nullptr);
+    ASSERT_NE(dialogButton(*session, "Discard"), nullptr);
+    ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-leave-light-en.png"))));
+    dialogButton(*session, "Keep editing")->click();
+    session->settle();
+    EXPECT_EQ(docsOf(*session), docs);
+    EXPECT_TRUE(docs->conflict());
+    EXPECT_EQ(docs->titleField()->text(), "Sync service design notes mine");
+
+    // Keeping them as a new page, then leaving: the copy holds the edits.
+    session->go(QStringLiteral("/home"));
+    session->settle();
+    ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
+    dialogButton(*session, "Keep as new page")->click();
+    ASSERT_TRUE(settleFor(*session, [&] { return docsOf(*session) == nullptr; }, 10000));
+    EXPECT_FALSE(session->router().location().contains(QStringLiteral("tab=docs")));
+    EXPECT_EQ(copies(QStringLiteral("Sync service design notes mine copy")), 1);
+
+    // Discarding them: the page is left and nothing is made.
+    session->go(QStringLiteral("/projects/%1?tab=docs&doc=%2").arg(kDocsProject, first));
+    session->settle();
+    DeskDocs* again = docsOf(*session);
+    ASSERT_NE(again, nullptr);
+    raiseConflict(again, QStringLiteral(" gone"));
+    session->go(QStringLiteral("/home"));
+    session->settle();
+    ASSERT_NE(dialogButton(*session, "Discard"), nullptr);
+    dialogButton(*session, "Discard")->click();
+    ASSERT_TRUE(settleFor(*session, [&] { return docsOf(*session) == nullptr; }, 10000));
+    EXPECT_EQ(copies(QStringLiteral("Sync service design notes gone copy")), 0);
+}
+
+TEST_F(DocsPagesStandin, KeysTypedWhileAnotherPageLoadsAreSavedBeforeItOpens) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString first = docs->current()->summary.id;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    // The other page comes back sooner than the typing pause ends: only the switch itself can save the keys.
+    ASSERT_FALSE(standin->addFault(test::StandinFault{.method = "GET", .path = QStringLiteral("/api/v1/project-documents/") + other,
+                                                        .delayMs = 700})
+                     .isEmpty());
+    docs->open(other);
+    // The other page is on its way; typing goes on in the page on screen.
+    const QString otherPath = QStringLiteral("/api/v1/project-documents/") + other;
+    for (int i = 0; i < 200 && standin->requests(otherPath, "GET").isEmpty(); ++i) QTest::qWait(5);
+    ASSERT_FALSE(standin->requests(otherPath, "GET").isEmpty());
+    ASSERT_NE(docs->currentId(), other);
+    docs->titleField()->setFocus();
+    docs->titleField()->end(false);
+    QTest::keyClicks(docs->titleField(), QStringLiteral(" late"));
+    ASSERT_TRUE(settleFor(*session, [&] { return docs->currentId() == other; }, 10000));
+    const auto api = session->container().read(docsApiProvider);
+    EXPECT_EQ(test::waitFor(api->get(first)).summary.title, "Sync service design notes late");
+}
+
 TEST_F(DocsPagesStandin, AWrittenTaskRefreshesTheOpenPagesTaskMentionsWithoutSaving) {
     auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
     DeskDocs* docs = docsOf(*session);
@@ -820,6 +904,14 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
         docs->search(QStringLiteral("sync"));
         tab->settle();
         EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-search-%1-%2.png").arg(theme, locale))));
+        // Leaving with the banner up asks first; the page is then left without its edits.
+        tab->go(QStringLiteral("/home"));
+        tab->settle();
+        TlOverlayRoute* leave = topOverlay(*tab);
+        ASSERT_NE(leave, nullptr);
+        EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-leave-%1-%2.png").arg(theme, locale))));
+        leave->close(QVariant(2));
+        ASSERT_TRUE(settleFor(*tab, [&] { return docsOf(*tab) == nullptr; }, 10000));
         tab.reset();
         auto team = start(QStringLiteral("/projects/docs"), theme, locale);
         ASSERT_NE(docsOf(*team), nullptr);
