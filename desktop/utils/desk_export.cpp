@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <coroutine>
 
+#include "core/theme/tl_motion.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
@@ -134,6 +135,8 @@ QByteArray deskCapturePng(const DeskBoundaryKey* key) {
     QWidget* boundary = key ? key->boundary() : nullptr;
     if (!boundary || !DeskBoundaryKey::isBoundary(boundary) || !boundary->isVisible() || boundary->size().isEmpty())
         return {};
+    // A chart that has just been made is still growing in: the picture shows it at rest.
+    TlMotion::settle(boundary);
     QByteArray png;
     {
         const qreal ratio = 2.0;
@@ -153,6 +156,7 @@ QByteArray deskCapturePagedPdf(const DeskBoundaryKey* key, const std::optional<Q
     QWidget* boundary = key ? key->boundary() : nullptr;
     if (!boundary || !DeskBoundaryKey::isBoundary(boundary) || !boundary->isVisible() || boundary->size().isEmpty())
         return {};
+    TlMotion::settle(boundary);
     const QPointer<QWidget> guard(boundary);
     return deskPagedPdf(logo, boundary->size(), 2.0,
                         [guard](QImage& strip, const QRect& source) {
