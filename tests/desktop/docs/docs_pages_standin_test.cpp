@@ -108,6 +108,18 @@ protected:
         send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
         if (drop) send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
     }
+    // Another user saves `first`; then the person types into it and asks for `other`: the save meets the
+    // newer version and the banner goes up.
+    void raiseConflict(ScreenSession& session, DeskDocs* docs, const QString& first, const QString& other,
+                       const QString& typed) {
+        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
+        docs->titleField()->setFocus();
+        docs->titleField()->end(false);
+        QTest::keyClicks(docs->titleField(), typed);
+        docs->open(other);
+        session.settle();
+        ASSERT_TRUE(docs->conflict());
+    }
     static QStringList topLevel(const QList<DocSummary>& pages) {
         QStringList titles;
         for (const DocTreeRow& row : docTree(pages))
@@ -655,15 +667,6 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     ASSERT_NE(docs, nullptr);
     const QString first = docs->current()->summary.id;
     const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
-    const auto raiseConflict = [&](const QString& typed) {
-        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
-        docs->titleField()->setFocus();
-        docs->titleField()->end(false);
-        QTest::keyClicks(docs->titleField(), typed);
-        docs->open(other);
-        session->settle();
-        ASSERT_TRUE(docs->conflict());
-    };
     const auto pressReload = [&] {
         TlButton* reload = nullptr;
         for (TlButton* button : docs->conflictBanner()->findChildren<TlButton*>())
@@ -675,7 +678,7 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     const auto editorText = [&] { return docs->contentEditor()->editor()->textEdit()->toPlainText(); };
 
     // Declining to keep the edits: the service's version replaces them and saving resumes.
-    raiseConflict(QStringLiteral(" mine"));
+    raiseConflict(*session, docs, first, other, QStringLiteral(" mine"));
     EXPECT_FALSE(editorText().contains("Edited elsewhere."));
     pressReload();
     ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
@@ -690,7 +693,7 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     EXPECT_TRUE(idTitled(docs->pages(), QStringLiteral("Sync service design notes mine copy")).isEmpty());
 
     // Keeping them: a new page beside it holds the local title and content; the newer version is shown.
-    raiseConflict(QStringLiteral(" kept"));
+    raiseConflict(*session, docs, first, other, QStringLiteral(" kept"));
     pressReload();
     ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
     dialogButton(*session, "Keep as new page")->click();
@@ -714,22 +717,13 @@ TEST_F(DocsPagesStandin, LeavingWithTheBannerUpAsksWhetherToKeepCopyOrDiscardThe
     const QString first = docs->current()->summary.id;
     const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
     const auto api = session->container().read(docsApiProvider);
-    const auto raiseConflict = [&](DeskDocs* page, const QString& typed) {
-        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
-        page->titleField()->setFocus();
-        page->titleField()->end(false);
-        QTest::keyClicks(page->titleField(), typed);
-        page->open(other);
-        session->settle();
-        ASSERT_TRUE(page->conflict());
-    };
     const auto copies = [&](const QString& title) {
         const QList<DocSummary> pages = test::waitFor(api->list(kDocsProject));
         return int(std::count_if(pages.begin(), pages.end(), [&](const DocSummary& p) { return p.title == title; }));
     };
 
     // Another area: the way out is held and the person is asked; keeping on editing stays with the edits.
-    raiseConflict(docs, QStringLiteral(" mine"));
+    raiseConflict(*session, docs, first, other, QStringLiteral(" mine"));
     session->go(QStringLiteral("/home"));
     session->settle();
     EXPECT_EQ(docsOf(*session), docs);
@@ -757,7 +751,7 @@ TEST_F(DocsPagesStandin, LeavingWithTheBannerUpAsksWhetherToKeepCopyOrDiscardThe
     session->settle();
     DeskDocs* again = docsOf(*session);
     ASSERT_NE(again, nullptr);
-    raiseConflict(again, QStringLiteral(" gone"));
+    raiseConflict(*session, again, first, other, QStringLiteral(" gone"));
     session->go(QStringLiteral("/home"));
     session->settle();
     ASSERT_NE(dialogButton(*session, "Discard"), nullptr);

@@ -107,6 +107,16 @@ protected:
         }, 5000));
         return page;
     }
+    // The phases section with its rows loaded.
+    DeskPhasesSection* openPhases() {
+        auto* section = new DeskPhasesSection(*container, QStringLiteral("p1"), true, content);
+        section->show();
+        EXPECT_TRUE(waitUntil([&] {
+            settle();
+            return section->findChild<QWidget*>(QStringLiteral("phase-b")) != nullptr;
+        }, 5000));
+        return section;
+    }
     static void retype(TlTextField* field, const QString& text) {
         field->lineEdit()->selectAll();
         QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
@@ -360,12 +370,7 @@ TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
 
 TEST_F(ProjectSettingsTest, PhaseMovesSendTheNewOrderOneAtATime) {
     transport->hold("PUT", QStringLiteral("/api/v1/task-phases/update-sort-order"));
-    auto* section = new DeskPhasesSection(*container, QStringLiteral("p1"), true, content);
-    section->show();
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return section->findChild<QWidget*>(QStringLiteral("phase-b")) != nullptr;
-    }, 5000));
+    DeskPhasesSection* section = openPhases();
     // Each row's controls tell assistive technology which phase they act on.
     auto* removeBuild = section->findChild<TlIconButton*>(QStringLiteral("phase-delete-b"));
     ASSERT_NE(removeBuild, nullptr);
@@ -397,12 +402,7 @@ TEST_F(ProjectSettingsTest, PhaseMovesSendTheNewOrderOneAtATime) {
 TEST_F(ProjectSettingsTest, APhaseMoveHoldsTheLockUntilTheOrderHasLoadedAgain) {
     // A second move is computed from the shown order: it waits until the list shows the first move, not only
     // until the service answered it.
-    auto* section = new DeskPhasesSection(*container, QStringLiteral("p1"), true, content);
-    section->show();
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return section->findChild<QWidget*>(QStringLiteral("phase-b")) != nullptr;
-    }, 5000));
+    DeskPhasesSection* section = openPhases();
     transport->hold("GET", QStringLiteral("/api/v1/task-phases"));
     section->move(1, -1);
     ASSERT_TRUE(waitUntil([&] {

@@ -68,6 +68,14 @@ protected:
     static TaskDetail detailOf(ScreenSession& session, const QString& taskId) {
         return session.container().read(taskDetailProvider(TaskDetailKey{kPanelProject, taskId})).value();
     }
+    // The header's delete, asked and confirmed.
+    static void confirmDeleteInPanel(ScreenSession& session) {
+        panelOf(session)->header()->confirmDelete();
+        session.settle();
+        TlOverlayHost* overlays = TlOverlayHost::find(session.window());
+        ASSERT_NE(overlays->top(), nullptr);
+        overlays->top()->close(QVariant(true));
+    }
 };
 
 TEST_F(TaskPanelStandinTest, EditsMadeInThePanelAreKeptWhenTheTaskOpensAgain) {
@@ -231,11 +239,7 @@ TEST_F(TaskPanelStandinTest, DeleteAsksThenDeletesClosesAndSaysSo) {
     ASSERT_FALSE(standin->addFault(test::StandinFault{.method = "DELETE", .path = QStringLiteral("/api/v1/tasks/*"),
                                                         .status = 403})
                      .isEmpty());
-    panelOf(*session)->header()->confirmDelete();
-    session->settle();
-    TlOverlayHost* overlays = TlOverlayHost::find(session->window());
-    ASSERT_NE(overlays->top(), nullptr);
-    overlays->top()->close(QVariant(true));
+    confirmDeleteInPanel(*session);
     TlNoticeHost* host = TlNoticeHost::of(panelOf(*session));
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
@@ -245,10 +249,7 @@ TEST_F(TaskPanelStandinTest, DeleteAsksThenDeletesClosesAndSaysSo) {
     host->dismiss();
 
     ASSERT_TRUE(standin->clearFaults());
-    panelOf(*session)->header()->confirmDelete();
-    session->settle();
-    ASSERT_NE(overlays->top(), nullptr);
-    overlays->top()->close(QVariant(true));
+    confirmDeleteInPanel(*session);
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
         return panelOf(*session) == nullptr && host->hasNotice();
@@ -266,11 +267,7 @@ TEST_F(TaskPanelStandinTest, ADeleteAnsweredAfterThePageClosedTouchesNothingOfIt
     ASSERT_FALSE(standin->addFault(test::StandinFault{.method = "DELETE", .path = QStringLiteral("/api/v1/tasks/*"),
                                                         .delayMs = 1500})
                      .isEmpty());
-    panelOf(*session)->header()->confirmDelete();
-    session->settle();
-    TlOverlayHost* overlays = TlOverlayHost::find(session->window());
-    ASSERT_NE(overlays->top(), nullptr);
-    overlays->top()->close(QVariant(true));
+    confirmDeleteInPanel(*session);
     const QString deletePath = QStringLiteral("/api/v1/tasks/") + kSyncSubtask;
     ASSERT_TRUE(test::waitUntil([&] {
         QCoreApplication::processEvents();
