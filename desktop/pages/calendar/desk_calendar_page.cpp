@@ -31,7 +31,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
-#include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_list/task_cells.h"
 #include "features/home/application/calendar_providers.h"
 #include "features/home/application/calendar_state.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"

@@ -40,7 +40,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
-#include "desktop/pages/project/desk_updates_thread.h"
+#include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/task_dialog_frame.h"
 #include "features/home/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"

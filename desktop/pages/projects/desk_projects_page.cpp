@@ -37,7 +37,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/calendar_providers.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_backlog.h"
+#include "desktop/pages/project/backlog/desk_backlog.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,10 +14,10 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/project/desk_create_issue_dialog.h"
-#include "desktop/pages/project/desk_epics_dialog.h"
-#include "desktop/pages/project/desk_task_list.h"
-#include "desktop/pages/project/sprint_actions.h"
+#include "desktop/pages/project/backlog/desk_create_issue_dialog.h"
+#include "desktop/pages/project/backlog/desk_epics_dialog.h"
+#include "desktop/pages/project/task_list/desk_task_list.h"
+#include "desktop/pages/project/backlog/sprint_actions.h"
 #include "features/projects/data/project_epics_api.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_query_controller.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_create_issue_dialog.h"
+#include "desktop/pages/project/backlog/desk_create_issue_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

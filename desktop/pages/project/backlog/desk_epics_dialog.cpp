@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_epics_dialog.h"
+#include "desktop/pages/project/backlog/desk_epics_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

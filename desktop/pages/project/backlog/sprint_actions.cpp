@@ -1,4 +1,4 @@
-#include "desktop/pages/project/sprint_actions.h"
+#include "desktop/pages/project/backlog/sprint_actions.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>

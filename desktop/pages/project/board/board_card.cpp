@@ -23,8 +23,8 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
-#include "desktop/pages/project/desk_board.h"
-#include "desktop/pages/project/task_table_columns.h"
+#include "desktop/pages/project/board/desk_board.h"
+#include "desktop/pages/project/task_list/task_table_columns.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

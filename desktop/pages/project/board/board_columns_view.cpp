@@ -23,8 +23,8 @@
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
-#include "desktop/pages/project/board_rules.h"
-#include "desktop/pages/project/desk_board.h"
+#include "desktop/pages/project/board/board_rules.h"
+#include "desktop/pages/project/board/desk_board.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

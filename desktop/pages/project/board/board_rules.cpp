@@ -1,4 +1,4 @@
-#include "desktop/pages/project/board_rules.h"
+#include "desktop/pages/project/board/board_rules.h"
 
 #include <QUrl>
 

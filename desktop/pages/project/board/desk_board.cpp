@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_board.h"
+#include "desktop/pages/project/board/desk_board.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,10 +32,10 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/board_rules.h"
-#include "desktop/pages/project/task_actions.h"
-#include "desktop/pages/project/task_cells.h"
-#include "desktop/pages/project/task_list_filters.h"
+#include "desktop/pages/project/board/board_rules.h"
+#include "desktop/pages/project/task_list/task_actions.h"
+#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/pages/project/task_list/task_list_filters.h"
 #include "features/tasks/application/board_columns.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/subtask_rows_controller.h"

@@ -25,7 +25,7 @@
 #include "features/tasks/data/task_options.h"
 #include "features/tasks/data/task_query.h"
 #include "core/widgets/tl_menu_chip.h"
-#include "desktop/pages/project/task_actions.h"
+#include "desktop/pages/project/task_list/task_actions.h"
 
 class QLineEdit;
 class QScrollArea;

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/import_task_template_dialog.h"
+#include "desktop/pages/project/header/import_task_template_dialog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

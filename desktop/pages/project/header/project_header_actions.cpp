@@ -1,4 +1,4 @@
-#include "desktop/pages/project/project_header_actions.h"
+#include "desktop/pages/project/header/project_header_actions.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,10 +15,10 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_nav.h"
-#include "desktop/pages/project/desk_create_issue_dialog.h"
-#include "desktop/pages/project/desk_project_members.h"
-#include "desktop/pages/project/import_task_template_dialog.h"
-#include "desktop/pages/project/save_as_template_dialog.h"
+#include "desktop/pages/project/backlog/desk_create_issue_dialog.h"
+#include "desktop/pages/project/members/desk_project_members.h"
+#include "desktop/pages/project/header/import_task_template_dialog.h"
+#include "desktop/pages/project/header/save_as_template_dialog.h"
 #include "desktop/pages/projects/import_tasks_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_actions.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/save_as_template_dialog.h"
+#include "desktop/pages/project/header/save_as_template_dialog.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_add_member_dialog.h"
+#include "desktop/pages/project/members/desk_add_member_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,7 +25,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/project/members/desk_project_members.h"
 #include "desktop/pages/project/task_dialog_frame.h"
 #include "features/project_members/application/project_members_controller.h"
 #include "features/tasks/application/project_updates.h"

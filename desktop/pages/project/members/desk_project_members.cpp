@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/project/members/desk_project_members.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

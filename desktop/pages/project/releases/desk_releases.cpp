@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_releases.h"
+#include "desktop/pages/project/releases/desk_releases.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_custom_reports.h"
+#include "desktop/pages/project/reports/desk_custom_reports.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_project_reports.h"
+#include "desktop/pages/project/reports/desk_project_reports.h"
 
 #include <QDate>
 #include <QFocusEvent>
@@ -29,7 +29,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/project/desk_custom_reports.h"
+#include "desktop/pages/project/reports/desk_custom_reports.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_custom_columns.h"
+#include "desktop/pages/project/settings/desk_custom_columns.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

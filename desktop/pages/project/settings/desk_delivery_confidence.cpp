@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_delivery_confidence.h"
+#include "desktop/pages/project/settings/desk_delivery_confidence.h"
 
 #include <QVBoxLayout>
 
@@ -11,7 +11,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

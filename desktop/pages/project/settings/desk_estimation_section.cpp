@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_estimation_section.h"
+#include "desktop/pages/project/settings/desk_estimation_section.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,7 +14,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/story_points.h"
 #include "features/tasks/data/tasks_api.h"

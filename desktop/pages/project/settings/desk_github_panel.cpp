@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_github_panel.h"
+#include "desktop/pages/project/settings/desk_github_panel.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -21,9 +21,9 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/project/desk_slack_project_dialog.h"
+#include "desktop/pages/project/settings/desk_slack_project_dialog.h"
 #include "desktop/pages/project/planning_form.h"
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/github/data/github_api.h"
 #include "features/projects/application/project_actions.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_phases_section.h"
+#include "desktop/pages/project/settings/desk_phases_section.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,7 +17,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/data/tasks_api.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_project_settings.h"
+#include "desktop/pages/project/settings/desk_project_settings.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,13 +30,13 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/desk_custom_columns.h"
-#include "desktop/pages/project/desk_delivery_confidence.h"
-#include "desktop/pages/project/desk_estimation_section.h"
-#include "desktop/pages/project/desk_github_panel.h"
-#include "desktop/pages/project/desk_phases_section.h"
-#include "desktop/pages/project/desk_task_export_section.h"
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/desk_custom_columns.h"
+#include "desktop/pages/project/settings/desk_delivery_confidence.h"
+#include "desktop/pages/project/settings/desk_estimation_section.h"
+#include "desktop/pages/project/settings/desk_github_panel.h"
+#include "desktop/pages/project/settings/desk_phases_section.h"
+#include "desktop/pages/project/settings/desk_task_export_section.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/project_members/application/project_members_controller.h"
 #include "features/projects/application/project_actions.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_slack_project_dialog.h"
+#include "desktop/pages/project/settings/desk_slack_project_dialog.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,7 +14,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/planning_form.h"
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_task_export_section.h"
+#include "desktop/pages/project/settings/desk_task_export_section.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/planning_form.h"
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/projects/data/project_delivery_api.h"
 #include "l10n/gen/app_localizations.h"

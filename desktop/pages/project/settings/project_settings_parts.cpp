@@ -1,4 +1,4 @@
-#include "desktop/pages/project/project_settings_parts.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>

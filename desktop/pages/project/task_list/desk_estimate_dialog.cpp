@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_estimate_dialog.h"
+#include "desktop/pages/project/task_list/desk_estimate_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -14,9 +14,9 @@
 #include <optional>
 
 #include "core/widgets/tl_menu_chip.h"
-#include "desktop/pages/project/task_actions.h"
-#include "desktop/pages/project/task_group_header.h"
-#include "desktop/pages/project/task_table_columns.h"
+#include "desktop/pages/project/task_list/task_actions.h"
+#include "desktop/pages/project/task_list/task_group_header.h"
+#include "desktop/pages/project/task_list/task_table_columns.h"
 #include "features/tasks/data/project_permissions.h"
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_query.h"

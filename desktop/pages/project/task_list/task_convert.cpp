@@ -1,4 +1,4 @@
-#include "desktop/pages/project/task_convert.h"
+#include "desktop/pages/project/task_list/task_convert.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

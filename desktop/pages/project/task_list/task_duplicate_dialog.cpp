@@ -1,4 +1,4 @@
-#include "desktop/pages/project/task_duplicate_dialog.h"
+#include "desktop/pages/project/task_list/task_duplicate_dialog.h"
 
 #include <QVBoxLayout>
 

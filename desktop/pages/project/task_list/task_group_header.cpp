@@ -1,4 +1,4 @@
-#include "desktop/pages/project/task_group_header.h"
+#include "desktop/pages/project/task_list/task_group_header.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,7 +16,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/sprint_actions.h"
+#include "desktop/pages/project/backlog/sprint_actions.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 

@@ -1,6 +1,6 @@
-#include "desktop/pages/project/task_list_filters.h"
+#include "desktop/pages/project/task_list/task_list_filters.h"
 
-#include "desktop/pages/project/desk_custom_columns.h"
+#include "desktop/pages/project/settings/desk_custom_columns.h"
 
 #include <QHBoxLayout>
 
@@ -19,8 +19,8 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/project/desk_custom_columns.h"
-#include "desktop/pages/project/task_table_columns.h"
+#include "desktop/pages/project/settings/desk_custom_columns.h"
+#include "desktop/pages/project/task_list/task_table_columns.h"
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_columns_controller.h"

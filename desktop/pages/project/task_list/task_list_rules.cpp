@@ -1,4 +1,4 @@
-#include "desktop/pages/project/task_list_rules.h"
+#include "desktop/pages/project/task_list/task_list_rules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/task_table_columns.h"
+#include "desktop/pages/project/task_list/task_table_columns.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +13,7 @@
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_paint.h"
-#include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_list/task_cells.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_updates_thread.h"
+#include "desktop/pages/project/updates/desk_updates_thread.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -42,9 +42,9 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/task_dialog_frame.h"
-#include "desktop/pages/project/update_composer.h"
-#include "desktop/pages/project/updates_list.h"
-#include "desktop/pages/project/updates_thread_rules.h"
+#include "desktop/pages/project/updates/update_composer.h"
+#include "desktop/pages/project/updates/updates_list.h"
+#include "desktop/pages/project/updates/updates_thread_rules.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/project_updates/application/project_updates_controller.h"
 #include "features/tasks/data/task_socket.h"

@@ -14,7 +14,7 @@
 #include <QString>
 #include <optional>
 
-#include "desktop/pages/project/desk_updates_thread.h"
+#include "desktop/pages/project/updates/desk_updates_thread.h"
 
 namespace tallowen {
 
