@@ -1,4 +1,4 @@
-#include "features/files/application/csv_import_rules.h"
+#include "features/imports/application/csv_import_rules.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/utils/csv_reader.h"
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 
 namespace tallowen {
 

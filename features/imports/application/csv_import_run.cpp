@@ -1,4 +1,4 @@
-#include "features/files/application/csv_import_run.h"
+#include "features/imports/application/csv_import_run.h"
 
 #include <QCoroFuture>
 #include <QFile>

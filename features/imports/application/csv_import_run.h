@@ -9,7 +9,7 @@
 
 #include "core/utils/csv_reader.h"
 #include "core/utils/picked_file.h"
-#include "features/files/application/csv_import_rules.h"
+#include "features/imports/application/csv_import_rules.h"
 
 namespace tallowen {
 

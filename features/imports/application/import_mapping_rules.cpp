@@ -1,6 +1,6 @@
-#include "features/files/application/import_mapping_rules.h"
+#include "features/imports/application/import_mapping_rules.h"
 
-#include "features/files/application/csv_import_rules.h"
+#include "features/imports/application/csv_import_rules.h"
 
 namespace tallowen {
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 
 namespace tallowen {
 

@@ -1,4 +1,4 @@
-#include "features/files/application/tool_import_run.h"
+#include "features/imports/application/tool_import_run.h"
 
 #include <QRegularExpression>
 
@@ -7,7 +7,7 @@
 #include "core/utils/errors.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/session_life.h"
-#include "features/files/application/csv_import_run.h"
+#include "features/imports/application/csv_import_run.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/data/projects_api.h"
 #include "features/teams/application/teams_controller.h"

@@ -17,7 +17,7 @@
 #include "core/json/json_map.h"
 #include "core/state/state.h"
 #include "core/utils/clock.h"
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 
 namespace tallowen {
 

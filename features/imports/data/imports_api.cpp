@@ -1,4 +1,4 @@
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 
 #include <QRegularExpression>
 
