@@ -42,7 +42,7 @@
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/task_dialog_frame.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
 #include "features/project_updates/application/project_updates_controller.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"

@@ -40,7 +40,7 @@
 #include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/projects/application/project_list_state.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"

@@ -1,4 +1,4 @@
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 
 #include "features/teams/application/teams_controller.h"
 

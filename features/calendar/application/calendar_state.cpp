@@ -1,4 +1,4 @@
-#include "features/home/application/calendar_state.h"
+#include "features/calendar/application/calendar_state.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/state/state.h"
-#include "features/home/data/calendar_task.h"
+#include "features/calendar/data/calendar_task.h"
 
 namespace tallowen {
 

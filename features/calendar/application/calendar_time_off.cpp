@@ -1,9 +1,9 @@
-#include "features/time/application/calendar_time_off.h"
+#include "features/calendar/application/calendar_time_off.h"
 
 #include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/home/application/calendar_state.h"
+#include "features/calendar/application/calendar_state.h"
 
 namespace tallowen {
 

@@ -1,4 +1,4 @@
-#include "features/home/data/calendar_task.h"
+#include "features/calendar/data/calendar_task.h"
 
 #include "core/json/record_json.h"
 
