@@ -1,4 +1,4 @@
-#include "desktop/utils/desk_money.h"
+#include "core/utils/money_texts.h"
 
 #include <QLocale>
 

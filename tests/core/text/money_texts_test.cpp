@@ -1,7 +1,7 @@
 // Money and hour texts in the locale's own symbols.
 #include <gtest/gtest.h>
 
-#include "desktop/utils/desk_money.h"
+#include "core/utils/money_texts.h"
 
 namespace tallowen {
 namespace {
