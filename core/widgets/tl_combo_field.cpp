@@ -530,6 +530,12 @@ void TlComboList::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void TlComboList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scroll = 0;
+    reveal();
+}
+
 void TlComboList::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     setAttribute(Qt::WA_NoMouseReplay, false);

@@ -139,6 +139,7 @@ void TlTabBar::setAccent(std::optional<QColor> accent) {
 void TlTabBar::rebuild() {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     auto* row = static_cast<QHBoxLayout*>(m_row->content()->layout());
+    setFocusProxy(nullptr);
     qDeleteAll(m_buttons);
     m_buttons.clear();
     while (QLayoutItem* item = row->takeAt(0)) delete item;
@@ -165,6 +166,7 @@ void TlTabBar::syncCurrent() {
         // Tab reaches the current tab (the first while none is); the arrows reach the others.
         const bool stop = at >= 0 ? i == at : i == 0;
         button->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        if (stop) setFocusProxy(button);  // focusing the row focuses its current tab
     }
     if (at >= 0) m_row->reveal(m_buttons.at(at));
 }

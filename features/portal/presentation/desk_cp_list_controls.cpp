@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -169,6 +170,7 @@ void DeskCpPillMenu::setPill(const QString& text, TlTone tone) {
     m_pill->setLabel(text);
     m_pill->setTone(tone);
     updateGeometry();
+    placePill();
 }
 
 void DeskCpPillMenu::setEntries(const QList<DeskCpPillChoice>& entries, std::function<void(int)> onChoose) {
@@ -210,9 +212,20 @@ QSize DeskCpPillMenu::sizeHint() const {
 
 void DeskCpPillMenu::resizeEvent(QResizeEvent* event) {
     TlButtonBase::resizeEvent(event);
-    m_pill->setGeometry(rect());
-    m_face->setGeometry(rect());
+    placePill();
+}
+
+void DeskCpPillMenu::placePill() {
+    // At its own width from the start of the place, in the middle of its height.
+    const QSize size = m_pill->sizeHint().boundedTo(this->size());
+    const QRect at(QPoint(0, (height() - size.height()) / 2), size);
+    m_pill->setGeometry(QStyle::visualRect(layoutDirection(), rect(), at));
+    m_face->setGeometry(m_pill->geometry());
     m_face->raise();
+}
+
+bool DeskCpPillMenu::hitButton(const QPoint& pos) const {
+    return m_pill->geometry().contains(pos);
 }
 
 // ---- multi chip ----

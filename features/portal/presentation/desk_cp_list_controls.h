@@ -146,9 +146,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}  // the pill and the face paint it
     void resizeEvent(QResizeEvent* event) override;
+    // Only the pill takes presses (a table cell may give the control more room).
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     class Face;
+    void placePill();
     TlPill* m_pill;
     Face* m_face;
     QString m_accessibleLabel;

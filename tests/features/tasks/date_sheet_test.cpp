@@ -282,9 +282,9 @@ TEST(DateSheet, OffersOnlyTheDaysWithinItsBounds) {
     EXPECT_FALSE(calendar->nextButton()->isEnabled());  // no month beyond the last day's
     EXPECT_TRUE(calendar->previousButton()->isEnabled());
     // Today is the last day: tomorrow and next week lie beyond it.
-    EXPECT_TRUE(sheet->presetChips().at(0)->isEnabled());
-    EXPECT_FALSE(sheet->presetChips().at(1)->isEnabled());
-    EXPECT_FALSE(sheet->presetChips().at(2)->isEnabled());
+    EXPECT_FALSE(sheet->presetChips().at(0)->isHidden());
+    EXPECT_TRUE(sheet->presetChips().at(1)->isHidden());
+    EXPECT_TRUE(sheet->presetChips().at(2)->isHidden());
     sheet->pick(at(2031, 1, 2));
     EXPECT_EQ(sheet->picked(), std::nullopt);
     // The keys stop at the last day.

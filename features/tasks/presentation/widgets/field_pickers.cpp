@@ -480,7 +480,7 @@ DateSheet::DateSheet(const QString& title, const std::optional<QDateTime>& curre
     for (const DatePreset& preset : datePresets(l10n, m_referenceDay)) {
         auto* chip = new TlChip(preset.label);
         const QDateTime date = preset.date;
-        chip->setEnabled(!m_bounds || m_bounds->contains(date.date()));
+        chip->setVisible(!m_bounds || m_bounds->contains(date.date()));  // a day outside is not offered
         connect(chip, &TlChip::clicked, this, [this, date] { pick(date); });
         wrap->addWidget(chip);
         m_chips.append(chip);
