@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -281,17 +281,7 @@ bool TlComboField::eventFilter(QObject* watched, QEvent* event) {
 
 void TlComboField::applyColors() {
     if (m_field) return;  // the text field colours its own line
-    const TlColors& c = TlTheme::of(this).colors();
-    QPalette pal = m_edit->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(g, QPalette::Base, Qt::transparent);
-        pal.setColor(g, QPalette::Window, Qt::transparent);
-        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? c.text3 : c.text);
-        pal.setColor(g, QPalette::PlaceholderText, c.text3);
-        pal.setColor(g, QPalette::Highlight, tlWithAlpha(c.primary, 0.25));
-        pal.setColor(g, QPalette::HighlightedText, c.text);
-    }
-    m_edit->setPalette(pal);
+    tlStyleEditor(m_edit, TlTheme::of(this).colors());
 }
 
 bool TlComboField::event(QEvent* event) {
@@ -357,25 +347,8 @@ QSize TlComboList::sizeHint() const {
 
 void TlComboList::place() {
     QWidget* box = m_field->textField() ? m_field->textField()->fieldBox() : static_cast<QWidget*>(m_field);
-    QSize size(qMax(box->width(), 160), sizeHint().height());
-    QPoint at = box->mapToGlobal(QPoint(0, box->height() + 4));
-    if (QScreen* screen = box->screen()) {
-        const QRect shown(box->window()->mapToGlobal(QPoint(0, 0)), box->window()->size());
-        const QRect area = screen->availableGeometry().united(shown);
-        const int top = box->mapToGlobal(QPoint(0, -4)).y();
-        const int below = area.bottom() - at.y();
-        const int above = top - area.top();
-        if (size.height() > below) {
-            if (size.height() <= above || above > below) {
-                size.setHeight(qMin(size.height(), above));
-                at.setY(top - size.height());
-            } else {
-                size.setHeight(below);
-            }
-        }
-        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - size.width())));
-    }
-    setGeometry(QRect(at, size));
+    const QSize size(qMax(box->width(), 160), sizeHint().height());
+    setGeometry(tlMenuGeometry(box, size));
     reveal();
 }
 

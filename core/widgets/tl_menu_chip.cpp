@@ -107,8 +107,7 @@ void TlMenu::revealCurrent() {
     else if (r.bottom() > last) scrollTo(m_scroll + r.bottom() - last);
 }
 
-void TlMenu::popUp(QWidget* anchor) {
-    QSize size = sizeHint();
+QRect tlMenuGeometry(const QWidget* anchor, QSize size) {
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
     if (QScreen* screen = anchor->screen()) {
         // Offscreen and in tests the screen may be smaller than the window: the window counts too.
@@ -128,7 +127,11 @@ void TlMenu::popUp(QWidget* anchor) {
         }
         at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - size.width())));
     }
-    setGeometry(QRect(at, size));
+    return QRect(at, size);
+}
+
+void TlMenu::popUp(QWidget* anchor) {
+    setGeometry(tlMenuGeometry(anchor, sizeHint()));
     revealCurrent();
     show();
     setFocus(Qt::PopupFocusReason);

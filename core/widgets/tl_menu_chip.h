@@ -44,6 +44,11 @@ struct DeskChoice {
     }
 };
 
+// Where a popup list of `size` goes beside `anchor` (global coordinates): under it, or above it when it
+// does not fit below and there is more room above; a list taller than the room gets the room's height
+// (and scrolls). Kept inside the screen and the anchor's window.
+QRect tlMenuGeometry(const QWidget* anchor, QSize size);
+
 // The popup list of a menu chip: keyboard (arrows, Home, End, Space, Return, Escape) and pointer.
 class TlMenu : public QWidget, public TlAccessibleControl, public TlAccessibleItems {
     Q_OBJECT

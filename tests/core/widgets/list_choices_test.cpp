@@ -8,6 +8,7 @@
 #include "core/storage/preferences.h"
 #include "core/widgets/desk_column_chooser.h"
 #include "core/widgets/tl_combo_field.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_text_field.h"
 #include "tests/core/widgets/kit_fixture.h"

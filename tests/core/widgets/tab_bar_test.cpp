@@ -32,14 +32,6 @@ protected:
         });
         return bar;
     }
-    static bool inView(TlScrollRow* row, QWidget* child) {
-        const QRect at(child->mapTo(row, QPoint()), child->size());
-        int left = 0;
-        int right = row->width();
-        if (row->backButton()->isVisible()) left = row->backButton()->geometry().right() + 1;
-        if (row->forwardButton()->isVisible()) right = row->forwardButton()->geometry().left();
-        return at.left() >= left && at.right() <= right;
-    }
     QList<int> reports;
 };
 
