@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_motion.h"
@@ -516,7 +517,10 @@ void DeskListFilter::rebuild() {
     }
     if (m_options.size() >= 2 && !m_selectAll.isEmpty()) {
         DeskChoice all{m_selectAll, false, {}};
-        if (count != m_options.size()) {
+        // Offered while an option is not chosen (chosen values no option offers do not stand for one).
+        const bool everyOption = std::all_of(m_options.begin(), m_options.end(),
+                                             [this](const DeskFilterOption& o) { return m_selected.contains(o.id); });
+        if (!everyOption) {
             all.onTap = [this] {
                 QStringList every;
                 for (const DeskFilterOption& o : std::as_const(m_options))

@@ -185,8 +185,8 @@ enum class DeskListOrder {
 // labelled with the title, and " · n" for n distinct chosen values (also values no option offers); it is
 // active while anything is chosen. Its menu toggles options and stays open; every toggle reports the
 // complete new list, and the caller passes it back with setSelected(). With bulk labels, a menu of two or
-// more options starts with "Select all" and "Clear" above a divider; without options it holds one
-// disabled entry, the empty label.
+// more options starts with "Select all" (disabled while every option is chosen) and "Clear" (disabled
+// while nothing is) above a divider; without options it holds one disabled entry, the empty label.
 class DeskListFilter : public DeskMenuChip {
     Q_OBJECT
 public:

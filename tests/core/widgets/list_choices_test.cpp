@@ -134,12 +134,15 @@ TEST_F(ListChoiceTest, ListFilterInOptionOrderWithBulkEntries) {
     QList<DeskChoice> entries = filter->children();
     ASSERT_EQ(entries.size(), 5);
     EXPECT_EQ(entries.at(0).label, "Select all");
-    EXPECT_FALSE(entries.at(0).isEnabled());  // as many chosen as there are options (one no longer offered)
+    // As many values chosen as there are options, but one is no longer offered: Website is still to choose.
+    EXPECT_TRUE(entries.at(0).isEnabled());
     EXPECT_TRUE(entries.at(1).isEnabled());
     EXPECT_TRUE(entries.at(2).divider);
     entries.at(3).onTap();  // tick Website: the options in their order, the unknown one dropped
     entries.at(1).onTap();
     EXPECT_EQ(reports, (QList<QStringList>{{"p1", "p2"}, {}}));
+    filter->setSelected({"p2", "p1"});
+    EXPECT_FALSE(filter->children().at(0).isEnabled());  // every option chosen
 
     filter->setSelected({});
     entries = filter->children();
