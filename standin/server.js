@@ -3,6 +3,31 @@
 // of stdout; everything else goes to stderr. See README.md in this folder.
 const { parseArgs, UsageError, USAGE } = require('./lib/args');
 const { createStandin } = require('./lib/app');
+const { startHub } = require('./lib/hub');
+
+// --hub: the stand-ins of a test run, one per test program (lib/hub.js).
+function serveHub(options) {
+    let stop = () => {};
+    const hub = startHub({
+        port: options.port,
+        owner: options.owner,
+        onOwnerGone: () => stop(),
+        onListening: (port) => {
+            process.stdout.write(`${port}\n`);
+            process.stderr.write(`[standin] hub on 127.0.0.1:${port}: a stand-in in test mode for each lease\n`);
+        },
+        onError: (error) => {
+            process.stderr.write(`[standin] cannot listen on 127.0.0.1:${options.port}: ${error.message}\n`);
+            process.exit(1);
+        },
+    });
+    stop = () => {
+        hub.stop();
+        setTimeout(() => process.exit(0), 2000).unref();
+    };
+    process.on('SIGTERM', stop);
+    process.on('SIGINT', stop);
+}
 
 function main() {
     let options;
@@ -15,6 +40,10 @@ function main() {
     }
     if (options.help) {
         process.stdout.write(`${USAGE}\n`);
+        return;
+    }
+    if (options.hub) {
+        serveHub(options);
         return;
     }
 
