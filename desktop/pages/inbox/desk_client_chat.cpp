@@ -33,6 +33,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -556,7 +557,7 @@ void DeskClientChat::refresh() { m_container.invalidate(*clientChatMessagesProvi
 bool DeskClientChat::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_composer->editor() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+        if (tlIsPlainReturn(key)) {
             send();
             return true;
         }

@@ -25,6 +25,7 @@
 #include "core/utils/external_url.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -698,7 +699,7 @@ public:
     bool dividerKey(QKeyEvent* event) {
         QTextCursor c = textCursor();
         const QTextBlock block = c.block();
-        if (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) {
+        if (tlIsPlainReturn(event)) {
             c.movePosition(QTextCursor::EndOfBlock);
             DocLineFields below;
             below.depth = fieldsOf(block).depth;
@@ -1849,6 +1850,7 @@ bool DocEditor::menuKey(QKeyEvent* event) {
         placeMenu();
         return true;
     case Qt::Key_Return:
+    case Qt::Key_Enter:
     case Qt::Key_Tab:
         if (count == 0) return false;
         chooseItem(m_open->index);
