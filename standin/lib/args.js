@@ -1,13 +1,13 @@
 'use strict';
 // Command-line flags of the stand-in.
 
-const USAGE = 'usage: node server.js [--port N] [--seed demo|test]';
+const USAGE = 'usage: node server.js [--port N] [--seed demo|test] [--reset]';
 const SEEDS = ['demo', 'test'];
 
 class UsageError extends Error {}
 
 function parseArgs(argv) {
-    const options = { port: 39217, seed: 'demo' };
+    const options = { port: 39217, seed: 'demo', reset: false };
     for (let i = 0; i < argv.length; i++) {
         const flag = argv[i];
         const split = flag.startsWith('--') && flag.includes('=');
@@ -31,6 +31,9 @@ function parseArgs(argv) {
                 options.seed = seed;
                 break;
             }
+            case '--reset':
+                options.reset = true;
+                break;
             case '--help':
             case '-h':
                 options.help = true;

@@ -36,6 +36,7 @@ module.exports = function register(app, ctx) {
     const { ok, refuse, handler, HttpError, store, ids, clock } = ctx;
     const avatars = new Map(); // user id -> { mime, bytes }
     ctx.onReset(() => avatars.clear());
+    ctx.keep('avatars', ctx.keep.map(avatars, ctx.keep.withBytes));
 
     store.addSeed('account', ({ data, ids: seedIds, clock: seedClock }) => {
         const created = seedClock.iso();
