@@ -20,6 +20,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/csv_writer.h"
 #include "core/utils/errors.h"
 #include "core/widgets/desk_chart_axes.h"
 #include "core/widgets/desk_doughnut.h"
@@ -59,17 +60,6 @@ TlLabel* crText(const QString& text, const TlTextStyle& style, TlColorRole role)
 
 TlTextStyle crStyle(qreal size, int weight = 400) {
     return TlTextStyle{size, weight, 1.3, 0, {}, false};
-}
-
-QString crCell(const QString& text, bool guard) {
-    QString cell = text;
-    if (guard && !cell.isEmpty()) {
-        const QChar first = cell.at(0);
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
-            cell.prepend(u'\'');
-    }
-    cell.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + cell + u'"';
 }
 
 QList<QColor> crPalette(const TlColors& c) {
@@ -458,15 +448,12 @@ QString crSlug(const QString& name) {
 
 QByteArray customReportCsv(const AppLocalizations& l10n, const CustomReport& report, const CustomReportData& data) {
     const CustomReportDefinition& d = report.definition;
-    QStringList lines;
-    lines.reserve(data.rows.size() + 1);
-    lines.append(crCell(crGroupName(l10n, d.group), true) + u',' +
-                 crCell(crMetricName(l10n, d.metric, d.source), true));
+    CsvWriter csv(
+        {.quoting = CsvOptions::Quoting::always, .lineEnd = CsvOptions::LineEnd::crlf, .byteOrderMark = true});
+    csv.addRow({crGroupName(l10n, d.group), crMetricName(l10n, d.metric, d.source)});
     for (const CustomReportRow& row : data.rows)
-        lines.append(crCell(crRowLabel(l10n, row, d.group), true) + u',' + crCell(crNum(row.value), false));
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += lines.join(QStringLiteral("\r\n")).toUtf8();
-    return bytes;
+        csv.addRow({crRowLabel(l10n, row, d.group), CsvCell::number(crNum(row.value))});
+    return csv.bytes();
 }
 
 bool mayDeleteCustomReport(const AuthUser& user, const CustomReport& report) {
