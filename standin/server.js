@@ -3,6 +3,7 @@
 // of stdout; everything else goes to stderr. See README.md in this folder.
 const { parseArgs, UsageError, USAGE } = require('./lib/args');
 const { createStandin } = require('./lib/app');
+const { demoDataFile } = require('./lib/persist');
 const { startHub } = require('./lib/hub');
 
 // --hub: the stand-ins of a test run, one per test program (lib/hub.js).
@@ -47,7 +48,13 @@ function main() {
         return;
     }
 
-    const ctx = createStandin({ mode: options.seed === 'test' ? 'test' : 'demo' });
+    // The demo keeps what a person did in a file of the user's own (one per port); tests keep nothing.
+    const demo = options.seed !== 'test';
+    const ctx = createStandin({
+        mode: demo ? 'demo' : 'test',
+        keepIn: demo ? demoDataFile(options.port) : null,
+        fromSeed: options.reset,
+    });
     const { server, io } = ctx;
 
     server.on('error', (error) => {
@@ -58,12 +65,16 @@ function main() {
         process.stdout.write(`${server.address().port}\n`);
         const address = `http://127.0.0.1:${server.address().port}`;
         process.stderr.write(`[standin] ${ctx.mode} mode on ${address} (control routes under /__standin/)\n`);
+        if (ctx.persistence) {
+            process.stderr.write(`[standin] what you do is kept in ${ctx.persistence.file}; --reset starts again from the seed\n`);
+        }
     });
 
     let stopping = false;
     const stop = () => {
         if (stopping) return;
         stopping = true;
+        ctx.saveNow();
         io.close();
         server.close(() => process.exit(0));
         if (server.closeAllConnections) server.closeAllConnections();

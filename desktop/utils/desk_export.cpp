@@ -119,7 +119,7 @@ QCoro::Task<void> deskExport(QWidget* context, DeskBuildAction build, QString ba
     const QPointer<QWidget> window = context ? context->window() : nullptr;
     try {
         const QByteArray bytes = co_await build();
-        if (bytes.isEmpty()) co_return;
+        if (bytes.isEmpty() && !flags.emptyIsFile) co_return;
         const DeskExportType type = deskExportType(flags);
         const bool saved =
             co_await deskSaveFile(window, bytes, deskExportFileName(baseName, day, type.extension), type.mimeType);

@@ -1,13 +1,13 @@
 'use strict';
 // Command-line flags of the stand-in.
 
-const USAGE = 'usage: node server.js [--port N] [--seed demo|test] | --hub [--port N] [--owner PID]';
+const USAGE = 'usage: node server.js [--port N] [--seed demo|test] [--reset] | --hub [--port N] [--owner PID]';
 const SEEDS = ['demo', 'test'];
 
 class UsageError extends Error {}
 
 function parseArgs(argv) {
-    const options = { port: 39217, seed: 'demo' };
+    const options = { port: 39217, seed: 'demo', reset: false };
     let seedGiven = false;
     let portGiven = false;
     for (let i = 0; i < argv.length; i++) {
@@ -44,6 +44,9 @@ function parseArgs(argv) {
                 options.owner = Number(text);
                 break;
             }
+            case '--reset':
+                options.reset = true;
+                break;
             case '--help':
             case '-h':
                 options.help = true;

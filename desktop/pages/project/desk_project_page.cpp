@@ -253,6 +253,9 @@ void DeskProjectPage::rebuild() {
             m_column->addWidget(error, 1);
         }
         m_frame->hide();
+        // A task opened while the detail loaded goes with the page: a project the person may not open shows
+        // none of its tasks.
+        dropPanel();
         return;
     }
     if (m_error) {
@@ -441,6 +444,13 @@ void DeskProjectPage::buildBody() {
     new TlEntrance(body, QPointF(0, 8), 0, 220);
 }
 
+void DeskProjectPage::dropPanel() {
+    if (m_panel) m_panel->deleteLater();
+    m_panel = nullptr;
+    m_taskPanel = nullptr;
+    m_panelKey.reset();
+}
+
 void DeskProjectPage::buildPanel() {
     const DeskProjectTab tab = m_nav.tab();
     const bool listed = tab == DeskProjectTab::taskList || tab == DeskProjectTab::board || tab == DeskProjectTab::backlog;
@@ -451,10 +461,7 @@ void DeskProjectPage::buildPanel() {
         m_panelTasks.clear();
     }
     if (!m_nav.inputs.taskId) {
-        if (m_panel) m_panel->deleteLater();
-        m_panel = nullptr;
-        m_taskPanel = nullptr;
-        m_panelKey.reset();
+        dropPanel();
         return;
     }
     QList<TaskKey> stepping;

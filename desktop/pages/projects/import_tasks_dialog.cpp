@@ -510,6 +510,7 @@ void ImportTasksDialog::takeFile(const CsvFileRead& read) {
     switch (read.outcome) {
     case CsvFileRead::Outcome::notCsv: m_error = l10n.deskImNotCsv(); break;
     case CsvFileRead::Outcome::tooLarge: m_error = l10n.deskImTooLarge(); break;
+    case CsvFileRead::Outcome::tooWide: m_error = l10n.deskImTooWide(); break;
     case CsvFileRead::Outcome::empty: m_error = l10n.deskImEmptyFile(); break;
     case CsvFileRead::Outcome::unreadable: m_error = l10n.deskImUnreadable(); break;
     case CsvFileRead::Outcome::ok:

@@ -827,7 +827,7 @@ void DeskTimeEntriesPage::exportCsv(bool everything) {
                            const CsvExport file = co_await api->exportCsv(query, everything);
                            co_return file.bytes;
                        },
-                       QStringLiteral("time-entries"), DeskExportFlags{.csv = true}));
+                       QStringLiteral("time-entries"), DeskExportFlags{.csv = true, .emptyIsFile = true}));
 }
 
 void DeskTimeEntriesPage::pickCustomRange() {

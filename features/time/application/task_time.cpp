@@ -5,6 +5,7 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/home/application/home_providers.h"
 #include "features/time/application/running_timers.h"
 #include "features/time/data/time_api.h"
 
@@ -90,10 +91,15 @@ QCoro::Task<> MyTimeEntry::log(QString taskId, QString projectId, std::chrono::m
     const Ref ref = ref_;
     const auto api = ref.read(timeApiProvider);
     co_await api->add(taskId, projectId, duration, start, description);
-    ref.invalidate(myTimeSummaryProvider);
-    ref.invalidate(myWeekProvider);
-    ref.invalidate(recentTimeLogsProvider);
+    refreshLoggedTime(ref.container());
     ref.invalidate(runningTimersProvider);
+}
+
+void refreshLoggedTime(Container& container) {
+    container.invalidate(myTimeSummaryProvider);
+    container.invalidate(myWeekProvider);
+    container.invalidate(recentTimeLogsProvider);
+    container.invalidateFamily(&focusTimeProvider);
 }
 
 const Provider<std::shared_ptr<MyTimeEntry>> myTimeEntryProvider(

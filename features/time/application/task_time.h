@@ -70,6 +70,10 @@ extern const FutureProvider<QList<WeekDayTime>> myWeekProvider;
 // At most 100, as the service gives them.
 extern const FutureProvider<QList<RecentTimeLog>> recentTimeLogsProvider;
 
+// The signed-in user logged time (an entry, a stopped timer): the figures that count it load again, the
+// user's summary, week and recent logs, and the Home's focus time.
+void refreshLoggedTime(Container& container);
+
 // The projects the user can log time on: the calendar's list of the team's projects, the same value.
 inline const FutureProvider<QList<TeamProjectLookup>>& loggableProjectsProvider = calendarProjectsProvider;
 

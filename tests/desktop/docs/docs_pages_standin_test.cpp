@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
 #include <algorithm>
 
@@ -31,6 +32,7 @@
 #include <QTextEdit>
 
 #include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_suggestion_menu.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
 #include "tests/render/standin_screen_test.h"
@@ -173,6 +175,48 @@ TEST_F(DocsPagesStandin, TheTabOpensTheFirstPageSavesBeforeSwitchingAndShowsACon
     EXPECT_TRUE(docs->conflictBanner()->isVisible());
     EXPECT_EQ(docs->saveLabel()->text(), "Needs reload");
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-conflict-light-en.png"))));
+}
+
+// A member picked from the editor's "@" list is the same person after the save and on opening the page again.
+TEST_F(DocsPagesStandin, AMemberPickedInTheEditorIsStillThatMemberOnReopening) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->current());
+    const QString first = docs->current()->summary.id;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    ASSERT_TRUE(docs->contentEditor()->editor());
+    DocEditor* editor = docs->contentEditor()->editor();
+    QTextEdit* text = editor->textEdit();
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" @Carla"));
+    ASSERT_TRUE(settleFor(*session, [&] {
+        return editor->suggestionMenu() && !editor->suggestionMenu()->items().isEmpty();
+    }, 10000));
+    const DocMenuItem carla = editor->suggestionMenu()->items().first();
+    EXPECT_EQ(carla.label, QStringLiteral("Carla Mendes"));
+    QTest::keyClick(text, Qt::Key_Return);
+    session->settle();
+    EXPECT_EQ(editor->mentionChips()->directory.members.value(carla.id).name, QStringLiteral("Carla Mendes"));
+    docs->open(other);  // leaving the page saves it
+    session->settle();
+    const auto api = session->container().read(docsApiProvider);
+    const DocPage saved = test::waitFor(api->get(first));
+    ASSERT_TRUE(saved.content);
+    EXPECT_TRUE(saved.content->contains(carla.id.toUtf8()));
+    ASSERT_TRUE(saved.mentions.members.contains(carla.id));
+    EXPECT_FALSE(saved.mentions.members.value(carla.id).unavailable);
+    EXPECT_EQ(saved.mentions.members.value(carla.id).name, QStringLiteral("Carla Mendes"));
+    // Opened again, the chip names her.
+    docs->open(first);
+    session->settle();
+    ASSERT_TRUE(docs->contentEditor()->editor());
+    EXPECT_EQ(docs->contentEditor()->editor()->mentionChips()->directory.members.value(carla.id).name,
+              QStringLiteral("Carla Mendes"));
+    EXPECT_FALSE(docs->contentEditor()->editor()->mentionChips()->directory.members.value(carla.id).unavailable);
 }
 
 TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {

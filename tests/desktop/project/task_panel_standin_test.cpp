@@ -4,6 +4,8 @@
 // a sub-task, the activity tab and the status sheet are rendered in both themes and two languages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QScrollArea>
@@ -18,6 +20,9 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
+#include "desktop/navigation/desk_router.h"
+#include "features/tasks/presentation/task_fields_screen.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_area.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "features/tasks/application/project_updates.h"
@@ -34,6 +39,9 @@
 #include "features/tasks/presentation/widgets/editable_title.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/subtasks_card.h"
+#include "features/time/application/running_timers.h"
+#include "features/time/presentation/timer_views.h"
+#include "core/widgets/tl_state_views.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 
@@ -143,6 +151,71 @@ TEST_F(TaskPanelStandinTest, EditsMadeInThePanelAreKeptWhenTheTaskOpensAgain) {
         auto* shown = panelOf(*session)->body()->findChild<SubtasksCard*>();
         return shown && shown->progressLabel()->text() == QStringLiteral("2 of 2 done");
     }, 10000));
+}
+
+TEST_F(TaskPanelStandinTest, AGuestMeetsNoAccessForATaskOfAProjectTheyMayNotOpen) {
+    // Eve, the guest, is a member of the data warehouse project only.
+    const QString task = QStringLiteral("/projects/") + kPanelProject + QStringLiteral("/tasks/") + kSyncTask;
+    for (const QString& location : {QStringLiteral("/t/") + kSyncTask, taskLocation(kSyncTask), task,
+                                    task + QStringLiteral("/time"), task + QStringLiteral("/fields")}) {
+        auto session = startScreen({.location = location, .user = QStringLiteral("guest")});
+        const auto noAccess = [&] {
+            for (TlErrorState* error : session->window()->findChildren<TlErrorState*>())
+                if (error->isVisible() && error->face() == ErrorFace::noAccess) return true;
+            return false;
+        };
+        EXPECT_TRUE(settleFor(*session, noAccess, 10000)) << location.toStdString();
+        for (DeskTaskPanel* panel : session->window()->findChildren<DeskTaskPanel*>())
+            EXPECT_FALSE(panel->isVisible()) << location.toStdString();
+    }
+}
+
+TEST_F(TaskPanelStandinTest, TheHeaderStartsAndStopsTheTasksTimer) {
+    auto session = open(taskLocation(kSyncTask));
+    ASSERT_TRUE(loaded(*session));
+    auto* chip = qobject_cast<TimerChip*>(panelOf(*session)->header()->timerChip());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_FALSE(chip->isRunning());
+    const auto runningOnTask = [&] {
+        const AsyncValue<QList<RunningTimer>> value = session->container().read(runningTimersProvider);
+        const QList<RunningTimer>* timers = value.valueOrNull();
+        return timers && std::any_of(timers->cbegin(), timers->cend(),
+                                     [](const RunningTimer& t) { return t->taskId == kSyncTask; });
+    };
+    chip->click();
+    session->settle();
+    // The seed left a timer running on another task: starting this one asks to switch.
+    if (TlOverlayRoute* ask = topOverlay(*session)) ask->close(QVariant(true));
+    ASSERT_TRUE(settleFor(*session, runningOnTask, 10000));
+    chip = qobject_cast<TimerChip*>(panelOf(*session)->header()->timerChip());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isRunning());
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-panel-timer-light-en.png"))));
+    chip->click();
+    EXPECT_TRUE(settleFor(*session, [&] { return !runningOnTask(); }, 10000));
+}
+
+TEST_F(TaskPanelStandinTest, MoreActionsOpenTheTasksAllFieldsPage) {
+    auto session = open(taskLocation(kSyncTask));
+    ASSERT_TRUE(loaded(*session));
+    TlIconButton* more = panelOf(*session)->header()->moreButton();
+    ASSERT_NE(more, nullptr);
+    more->click();
+    session->settle();
+    TlPopover* popover = TlPopover::openFor(more);
+    ASSERT_NE(popover, nullptr);
+    auto* menu = popover->findChild<TlPopoverMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->items().isEmpty());
+    EXPECT_EQ(menu->items().first()->label(), QStringLiteral("All fields"));
+    menu->items().first()->click();
+    TaskFieldsScreen* fields = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] { return (fields = session->window()->findChild<TaskFieldsScreen*>()) != nullptr; },
+                          10000));
+    EXPECT_TRUE(fields->isVisible());
+    EXPECT_EQ(session->container().read(deskRouterProvider)->location(),
+              QStringLiteral("/projects/") + kPanelProject + QStringLiteral("/tasks/") + kSyncTask + QStringLiteral("/fields"));
 }
 
 TEST_F(TaskPanelStandinTest, ARefusedEditComesBackWithANotice) {

@@ -86,6 +86,21 @@ TEST_F(ExportTest, FlagsPickTheTypeAndEmptyBytesSaveNothing) {
     EXPECT_FALSE(host->hasNotice() && !host->isLeaving());
 }
 
+TEST_F(ExportTest, AnEmptyReplyThatIsAFileIsSavedAsOne) {
+    // The time entries export of a period without entries: the service's file is empty, and saved so.
+    QFile old(dir.filePath("saved.bin"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    test::waitFor(deskExport(page, bytes({}), QStringLiteral("time-entries"), DeskExportFlags{.csv = true, .emptyIsFile = true}));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], std::pair(QStringLiteral("time-entries-2025-03-04.csv"), QStringLiteral("text/csv")));
+    QFile written(dir.filePath("saved.bin"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray());
+    EXPECT_EQ(notice(), "Export saved");
+}
+
 TEST_F(ExportTest, CancelIsSilentAndFailuresAreNotices) {
     answer.reset();
     test::waitFor(deskExport(page, bytes("x"), QStringLiteral("members-report")));

@@ -258,6 +258,38 @@ TEST_F(PanelContentTest, AMentionIsPickedAndAFileRemovedWithTheMouse) {
     EXPECT_EQ(composer->files().size(), 1);
 }
 
+// What was typed and not sent is the task's draft: a composer made again for the task shows it (a new panel,
+// a new sign-in), another task's does not, and a sent comment leaves it, also when its composer is gone by the
+// time the service answers.
+TEST_F(PanelContentTest, AnUnsentCommentStaysAsTheTasksDraft) {
+    auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    window->show();
+    settle();
+    composer->field()->editor()->setFocus();
+    QTest::keyClicks(composer->field()->editor(), QStringLiteral("Half a thought"));
+    settle();
+    delete composer;
+    composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    settle();
+    EXPECT_EQ(composer->field()->text(), QStringLiteral("Half a thought"));
+    EXPECT_TRUE(composer->sendButton()->isEnabled());
+    auto* other = new CommentComposer(*container, TaskKey{"p1", "t2"}, window.get());
+    EXPECT_TRUE(other->field()->text().isEmpty());
+    delete other;
+
+    transport->on("POST", "/api/v1/task-comments", FakeReply::json(200, R"({"done": true, "body": {"id": "c9"}})"));
+    transport->hold("POST", "/api/v1/task-comments");
+    composer->send();
+    settle();
+    ASSERT_EQ(transport->count("POST", "/api/v1/task-comments"), 1);
+    delete composer;  // the panel closes while the comment is on its way
+    transport->release("POST", "/api/v1/task-comments");
+    settle(40);
+    composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    settle();
+    EXPECT_TRUE(composer->field()->text().isEmpty());
+}
+
 TEST_F(PanelContentTest, FilesCardForReadersAndEditors) {
     auto* reader = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, false, window.get());
     auto* editor = new TaskFilesCard(*container, TaskKey{"p1", "t1"}, true, window.get());

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/network/app_exception_text.h"
+#include "core/state/composer_drafts.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_icon.h"
@@ -26,6 +27,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
+#include "features/auth/application/signed_in_user.h"
 #include "features/tasks/application/comments_controller.h"
 #include "features/tasks/application/comments_logic.h"
 #include "features/tasks/application/project_updates.h"
@@ -161,6 +163,9 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
     connect(m_field->editor(), &QPlainTextEdit::cursorPositionChanged, this, &CommentComposer::rebuildSuggestions);
     m_watcher = new StateWatcher(m_container, this, [this] { rebuildSuggestions(); });
     m_watcher->rebuild();
+    // What is typed stays as the task's draft until it is sent, across a new panel and a new sign-in.
+    if (const std::optional<AuthUser> user = signedInUser(m_container))
+        m_field->keepDraft({m_container.read(composerDraftsProvider), (*user)->id, QStringLiteral("comment:") + m_key.taskId});
     sync();
 }
 
@@ -281,8 +286,10 @@ void CommentComposer::send() {
         QWidget* now = QApplication::focusWidget();
         if (!now || now == movedTo || self->isAncestorOf(now)) self->m_field->editor()->setFocus(Qt::OtherFocusReason);
     };
+    const QString text = m_field->text();
     runFor(this,
-           m_container.notifier(commentsProvider(m_key)).post(m_field->text(), m_files, m_mentions),
+           sendThenForgetDraft(m_container.notifier(commentsProvider(m_key)).post(text, m_files, m_mentions),
+                               m_field->draftPlace(), text),
            [self, refocus] {
                if (!self) return;
                self->m_sending = false;

@@ -240,6 +240,8 @@ const TlTextStyle kBadgeStyle{11, 700, 1.2, 0, {}, true};
 
 const Provider<TaskPanelTimeTab> taskPanelTimeTabProvider([](Ref) { return TaskPanelTimeTab(); },
                                                           ProviderOptions{false, "taskPanelTimeTabProvider"});
+const Provider<TaskPanelTimerChip> taskPanelTimerChipProvider([](Ref) { return TaskPanelTimerChip(); },
+                                                              ProviderOptions{false, "taskPanelTimerChipProvider"});
 
 QSize TaskPanelTabButton::sizeHint() const {
     qreal width = tlTextWidth(kTabStyle, text()) + 24;
@@ -436,6 +438,7 @@ void DeskTaskPanel::buildFrame(const TaskDetail& detail) {
         const bool focusHere =
             hasFocus() || (m_header && m_header->isAncestorOf(QApplication::focusWidget()));
         auto* header = new TaskPanelHeader(m_container, task(), detail, m_canEdit, m_canDelete, m_onClose, stepper);
+        connect(header, &TaskPanelHeader::navigateRequested, this, &DeskTaskPanel::navigateRequested);
         if (m_header) {
             delete m_frameColumn->replaceWidget(m_header, header);
             m_header->deleteLater();
