@@ -241,6 +241,14 @@ TlNoticeHost* TlNoticeHost::of(const QWidget* widget) {
     return currentHost();
 }
 
+namespace {
+int leastDurationMs = 0;
+}  // namespace
+
+void TlNoticeHost::setLeastDuration(int ms) {
+    leastDurationMs = std::max(0, ms);
+}
+
 int TlNoticeHost::durationFor(const TlNoticeOptions& options) {
     if (!options.secondaryLabel.isEmpty()) return 8000;
     if (options.kind == TlNoticeKind::error || !options.actionLabel.isEmpty()) return 6000;
@@ -269,6 +277,7 @@ void TlNoticeHost::showContent(QWidget* content, const QString& spoken, int dura
 }
 
 void TlNoticeHost::present(Card* card, int durationMs) {
+    durationMs = std::max(durationMs, leastDurationMs);
     m_timer.cancel();
     if (m_notice) {
         m_notice->hide();

@@ -68,6 +68,10 @@ public:
 
     // The dismissal time of a notice, in milliseconds.
     static int durationFor(const TlNoticeOptions& options);
+    // The least time any notice stays, for sessions whose real time runs slow against what they show (a
+    // screen session on a busy machine, where a notice's 4 s pass while the service answers the next
+    // request); 0, the default, keeps each notice's own time.
+    static void setLeastDuration(int ms);
 
     // For tests and the gallery.
     bool hasNotice() const { return m_notice != nullptr; }

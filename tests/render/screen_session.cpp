@@ -29,6 +29,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/clock.h"
 #include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_clock.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/feature_links.h"
@@ -142,7 +143,12 @@ private:
     int pending_ = 0;
 };
 
-ScreenSession::ScreenSession(SessionOptions options) : options_(std::move(options)) {}
+ScreenSession::ScreenSession(SessionOptions options) : options_(std::move(options)) {
+    // Notices wait on real timers while the stand-in answers in real time too: on a busy machine (sanitizers,
+    // tests side by side) a notice's 4 s can pass before the step a test checks it after. A minute is longer
+    // than any step takes, and shorter than a session lasts.
+    TlNoticeHost::setLeastDuration(60000);
+}
 
 ScreenSession::~ScreenSession() {
     window_.reset();
