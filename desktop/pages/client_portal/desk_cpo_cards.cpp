@@ -32,7 +32,7 @@ namespace {
 
 constexpr TlIcon kBack{0xe5c4};     // arrow_back
 constexpr TlIcon kForward{0xe5c8};  // arrow_forward
-constexpr TlIcon kWidth{0xf8f5};    // width
+constexpr TlIcon kWidth{0xe8ec};    // view_column: the columns a card spans
 
 const QString kDot = QStringLiteral(" · ");
 
