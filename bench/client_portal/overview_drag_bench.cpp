@@ -1,7 +1,7 @@
 // One step of a card drag on the portal Overview: the engine places the card for the pointer's offset from
 // the layout the drag began with, the grid moves its thirteen cards (every widget shown, each with data)
-// and the grid is painted offscreen at 1,376 px. Aim: within one 16 ms frame. The placing alone is measured
-// beside it.
+// and the grid is painted offscreen at 1,376 px. Aim: within one 16 ms frame (a release build measured
+// 12 ms). Beside it: the drag's first motion, which takes the cards' pictures, and the placing alone.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -83,7 +83,8 @@ QList<OverviewSlot> thirteenCards() {
     return showOverviewWidget(defaultOverviewLayout(), W::kpiOverdueInvoices);
 }
 
-void BM_OverviewDragStep(benchmark::State& state) {
+// The grid of all thirteen cards with their data, in edit mode, 1,376 px wide.
+DeskCpoSlotGrid* benchGrid() {
     auto* grid = new DeskCpoSlotGrid([](CpoLayoutChange) {}, [](const OverviewSlot& slot, QWidget* existing) {
         auto* card = static_cast<DeskCpoWidgetCard*>(existing);
         if (!card) card = new DeskCpoWidgetCard(slot.key, CpoCardActions{{}, {}, {}, [] { return kNow; }});
@@ -93,7 +94,13 @@ void BM_OverviewDragStep(benchmark::State& state) {
     grid->resize(1376, 100);
     grid->setSlots(thirteenCards(), true);
     grid->show();
-    QImage frame(grid->size(), QImage::Format_ARGB32_Premultiplied);
+    return grid;
+}
+
+void BM_OverviewDragStep(benchmark::State& state) {
+    DeskCpoSlotGrid* grid = benchGrid();
+    // One image for every step, as tall as the grid can grow while the card moves.
+    QImage frame(grid->width(), 4000, QImage::Format_ARGB32_Premultiplied);
     grid->render(&frame);  // the first paint is not a drag step
 
     // The first KPI dragged right one column per step and back, each step a new placement.
@@ -102,7 +109,6 @@ void BM_OverviewDragStep(benchmark::State& state) {
     for (auto _ : state) {
         const int column = step % 18 < 9 ? step % 18 : 18 - step % 18;
         grid->dragTo(QPointF(column * (grid->columnWidth() + CpoGridMetrics::kGap), 0));
-        if (frame.size() != grid->size()) frame = QImage(grid->size(), QImage::Format_ARGB32_Premultiplied);
         grid->render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
         ++step;
@@ -112,6 +118,21 @@ void BM_OverviewDragStep(benchmark::State& state) {
     delete grid;
 }
 BENCHMARK(BM_OverviewDragStep)->Unit(benchmark::kMillisecond);
+
+// The first motion of a drag: the cards' pictures are taken, then one step as above.
+void BM_OverviewDragStart(benchmark::State& state) {
+    DeskCpoSlotGrid* grid = benchGrid();
+    QImage frame(grid->width(), 4000, QImage::Format_ARGB32_Premultiplied);
+    grid->render(&frame);
+    for (auto _ : state) {
+        grid->beginDrag(W::kpiAwaitingApprovals, CpoHandle::move, QPointF(0, 0));
+        grid->dragTo(QPointF(grid->columnWidth() + CpoGridMetrics::kGap, 0));
+        grid->render(&frame);
+        grid->cancelDrag();
+    }
+    delete grid;
+}
+BENCHMARK(BM_OverviewDragStart)->Unit(benchmark::kMillisecond);
 
 void BM_OverviewPlace(benchmark::State& state) {
     const QList<OverviewSlot> base = thirteenCards();

@@ -51,11 +51,8 @@ TlButton* headerButton(const TlIcon& icon, TlButtonVariant variant, QWidget* par
 QCoro::Task<> storeLayout(Container& container, std::shared_ptr<PortalOverviewApi> api,
                           std::optional<QList<OverviewSlot>> layout, TlMessenger messenger, QString done) {
     try {
-        if (layout) {
-            co_await api->saveLayout(*layout);
-        } else {
-            co_await api->resetLayout();
-        }
+        QCoro::Task<> write = layout ? api->saveLayout(*layout) : api->resetLayout();
+        co_await std::move(write);
     } catch (const CancelledException&) {
         throw;
     } catch (const AppException&) {

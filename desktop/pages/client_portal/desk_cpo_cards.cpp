@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
@@ -309,46 +311,55 @@ QString cpoEmptyText(const AppLocalizations& l10n, PortalWidget widget) {
 
 // ---- Rows ----
 
+namespace {
+
+constexpr qreal kRowPadLeft = 18;  // room for the unread dot
+constexpr qreal kRowPadRight = 8;
+constexpr qreal kRowPadY = 6;
+constexpr qreal kRowGap = 10;
+
+}  // namespace
+
 DeskCpoRow::DeskCpoRow(QWidget* parent) : TlButtonBase(0.99, parent) {
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(18, 6, 8, 6);
-    line->setSpacing(10);
-    QWidget* texts = column(this, 1);
-    m_title = new TlLabel(QString(), texts);
-    m_title->setFixedStyle(kRowTitle, &TlColors::text);
-    m_sub = new TlLabel(QString(), texts);
-    m_sub->setFixedStyle(kRowSub, &TlColors::text3);
-    texts->layout()->addWidget(m_title);
-    texts->layout()->addWidget(m_sub);
-    texts->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(texts, 1);
     m_chip = new TlTag(QString(), TlTone::gray, this);
     m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_muted = new TlLabel(QString(), this);
-    m_muted->setFixedStyle(kMuted, &TlColors::text3);
-    m_muted->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(m_chip, 0, Qt::AlignVCenter);
-    line->addWidget(m_muted, 0, Qt::AlignVCenter);
     m_chip->hide();
-    m_muted->hide();
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_row.location) emit open(*m_row.location);
     });
 }
 
+QSize DeskCpoRow::sizeHint() const {
+    qreal height = kRowTitle.lineHeight() + 2 * kRowPadY;
+    if (!m_row.subLine.isEmpty()) height += 1 + kRowSub.lineHeight();
+    return QSize(240, int(std::ceil(std::max<qreal>(height, m_chip->sizeHint().height() + 2 * kRowPadY))));
+}
+
+QSize DeskCpoRow::minimumSizeHint() const {
+    return QSize(80, sizeHint().height());
+}
+
+qreal DeskCpoRow::trailingWidth() const {
+    switch (m_row.trailing) {
+        case CpoRow::Trailing::none: return 0;
+        case CpoRow::Trailing::muted:
+            return m_row.trailingText.isEmpty() ? 0 : std::ceil(tlTextWidth(kMuted, m_row.trailingText)) + kRowGap;
+        case CpoRow::Trailing::chip:
+        case CpoRow::Trailing::dangerChip:
+            return m_chip->sizeHint().width() + kRowGap;
+    }
+    return 0;
+}
+
 void DeskCpoRow::setRow(const CpoRow& row) {
-    if (row == m_row && !m_title->text().isEmpty()) return;
+    if (row == m_row && !m_spoken.isEmpty()) return;
+    const bool resized = row.subLine.isEmpty() != m_row.subLine.isEmpty() || m_spoken.isEmpty();
     m_row = row;
-    m_title->setFixedStyle(row.unread ? kRowTitleUnread : kRowTitle, &TlColors::text);
-    m_title->setText(row.title);
-    m_sub->setText(row.subLine);
-    m_sub->setVisible(!row.subLine.isEmpty());
     const bool chip = row.trailing == CpoRow::Trailing::chip || row.trailing == CpoRow::Trailing::dangerChip;
     m_chip->setLabel(row.trailingText);
     m_chip->setTone(row.trailing == CpoRow::Trailing::dangerChip ? TlTone::red : TlTone::gray);
     m_chip->setVisible(chip);
-    m_muted->setText(row.trailingText);
-    m_muted->setVisible(row.trailing == CpoRow::Trailing::muted && !row.trailingText.isEmpty());
     setText(row.title);
     QStringList spoken{row.title};
     if (!row.subLine.isEmpty()) spoken.push_back(row.subLine);
@@ -357,18 +368,47 @@ void DeskCpoRow::setRow(const CpoRow& row) {
     // An item whose id cannot stand in a location opens nothing.
     setEnabled(row.location.has_value());
     setCursor(row.location ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (resized) updateGeometry();
+    placeChip();
     update();
+}
+
+void DeskCpoRow::placeChip() {
+    if (!m_chip->isVisibleTo(this)) return;
+    const QSize size = m_chip->sizeHint();
+    m_chip->setGeometry(int(width() - kRowPadRight - size.width()), (height() - size.height()) / 2, size.width(),
+                        size.height());
+}
+
+void DeskCpoRow::resizeEvent(QResizeEvent*) {
+    placeChip();
 }
 
 void DeskCpoRow::paintEvent(QPaintEvent*) {
     const TlColors& c = TlContext::tl(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), 8), inkState());
+    const QRectF box(rect());
+    tlPaintInk(p, this, tlRoundedPath(box, 8), inkState());
+    const qreal trailing = trailingWidth();
+    const qreal textWidth = std::max<qreal>(0, box.width() - kRowPadLeft - kRowPadRight - trailing);
+    const qreal titleHeight = kRowTitle.lineHeight();
+    const qreal subHeight = m_row.subLine.isEmpty() ? 0 : 1 + kRowSub.lineHeight();
+    const qreal top = (box.height() - titleHeight - subHeight) / 2;
     if (m_row.unread) {
         p.setPen(Qt::NoPen);
         p.setBrush(c.primary);
-        p.drawEllipse(QPointF(9, m_title->mapTo(this, QPoint(0, 0)).y() + m_title->height() / 2.0), 3, 3);
+        p.drawEllipse(QPointF(9, top + titleHeight / 2), 3, 3);
+    }
+    tlDrawTextLine(p, QRectF(kRowPadLeft, top, textWidth, titleHeight), m_row.unread ? kRowTitleUnread : kRowTitle,
+                   m_row.title, Qt::AlignLeft, c.text);
+    if (subHeight > 0) {
+        tlDrawTextLine(p, QRectF(kRowPadLeft, top + titleHeight + 1, textWidth, kRowSub.lineHeight()), kRowSub,
+                       m_row.subLine, Qt::AlignLeft, c.text3);
+    }
+    if (m_row.trailing == CpoRow::Trailing::muted && trailing > 0) {
+        tlDrawTextLine(p, QRectF(box.width() - kRowPadRight - (trailing - kRowGap), 0, trailing - kRowGap, box.height()),
+                       kMuted, m_row.trailingText, Qt::AlignRight, c.text3);
     }
 }
 

@@ -89,34 +89,38 @@ QString cpoEmptyText(const AppLocalizations& l10n, PortalWidget widget);
 
 // ---- Widgets ----
 
-// A row: an unread dot, the title (heavier when unread) and the sub-line, and a chip or a muted text at the
-// right; Return, Space or a click opens its location. A row without a location is inert.
+// A row: an unread dot, the title (heavier when unread) and the sub-line, each one line with an ellipsis,
+// and a chip (the kit's tag) or a muted text at the right; Return, Space or a click opens its location. A row
+// without a location is inert. The texts are painted by the row itself, so a card of rows stays cheap to
+// paint while it is dragged.
 class DeskCpoRow : public TlButtonBase {
     Q_OBJECT
 public:
     explicit DeskCpoRow(QWidget* parent = nullptr);
     void setRow(const CpoRow& row);
     const CpoRow& row() const { return m_row; }
-    TlLabel* titleLabel() const { return m_title; }
-    TlLabel* subLabel() const { return m_sub; }
+    // The chip, shown for the chip kinds of trailing text.
     TlTag* chip() const { return m_chip; }
-    TlLabel* mutedLabel() const { return m_muted; }
     // Title, sub-line and trailing text, as assistive technology reads the row.
     QString accessibleNameText() const override { return m_spoken; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void open(const QString& location);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeChip();
+    // The width the trailing chip or text takes, and the gap before it.
+    qreal trailingWidth() const;
+
     CpoRow m_row;
     QString m_spoken;
-    TlLabel* m_title;
-    TlLabel* m_sub;
     TlTag* m_chip;
-    TlLabel* m_muted;
 };
 
 // The rows in a scrolling list, 2 px apart; rows are kept and given new data in place.

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <cmath>
 
 #include "core/theme/tl_colors.h"
@@ -90,6 +91,10 @@ private:
 };
 
 // One widget's place: the card filling it and, in edit mode, the two handles over the card.
+//
+// While a drag moves the cards around, a box may show a picture of itself taken when the drag began in place
+// of its card and handles: the cards do not change during a drag, only their places, and a picture is moved
+// and painted far faster than a card of rows and charts. The handle that drives the drag stays live.
 class DeskCpoSlotGrid::Box : public QWidget {
 public:
     Box(DeskCpoSlotGrid* grid, PortalWidget widget) : QWidget(grid) {
@@ -101,6 +106,8 @@ public:
     CpoHandleView* m_resize;
 
     void setEditing(bool editing) {
+        m_editing = editing;
+        if (m_picture) return;
         m_move->setVisible(editing);
         m_resize->setVisible(editing);
         if (editing) {
@@ -108,13 +115,39 @@ public:
             m_resize->raise();
         }
     }
+    bool showsPicture() const { return m_picture.has_value(); }
+    // Shows a picture of the box instead of its card and handles, but for `live` (the dragging handle).
+    void showPicture(QWidget* live) {
+        if (m_picture || !card) return;
+        m_picture = grab();
+        card->hide();
+        for (QWidget* handle : {static_cast<QWidget*>(m_move), static_cast<QWidget*>(m_resize)})
+            if (handle != live) handle->hide();
+        update();
+    }
+    void showLive() {
+        if (!m_picture) return;
+        m_picture.reset();
+        if (card) card->show();
+        setEditing(m_editing);
+        update();
+    }
 
 protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!m_picture) return;
+        QPainter p(this);
+        p.drawPixmap(QPoint(0, 0), *m_picture);
+    }
     void resizeEvent(QResizeEvent*) override {
         if (card) card->setGeometry(rect());
         m_move->move(6, 6);
         m_resize->move(width() - 2 - m_resize->width(), height() - 2 - m_resize->height());
     }
+
+private:
+    std::optional<QPixmap> m_picture;
+    bool m_editing = false;
 };
 
 DeskCpoSlotGrid::DeskCpoSlotGrid(std::function<void(CpoLayoutChange)> edit, CardSync sync, QWidget* parent)
@@ -180,7 +213,7 @@ void DeskCpoSlotGrid::place() {
             if (card) {
                 card->setParent(b);
                 card->lower();
-                card->show();
+                card->setVisible(!b->showsPicture());
             }
         }
         b->setGeometry(CpoGridMetrics::slotRect(slot, column).toAlignedRect());
@@ -238,8 +271,27 @@ void DeskCpoSlotGrid::dragTo(const QPointF& globalPos) {
     }
     QList<OverviewSlot> next = placeOverviewWidget(m_base, *m_dragged, place);
     if (m_preview && *m_preview == next) return;
+    if (!m_preview) showPictures();
     m_preview = std::move(next);
     this->place();
+}
+
+void DeskCpoSlotGrid::showPictures() {
+    // Where the keyboard was, to give it back once the cards show again.
+    m_focusBeforeDrag = QApplication::focusWidget();
+    QWidget* live = handle(*m_dragged, m_handle);
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        // A card that changes size is drawn live; every other card only moves.
+        if (m_handle == CpoHandle::resize && it.key() == *m_dragged) continue;
+        it.value()->showPicture(live);
+    }
+}
+
+void DeskCpoSlotGrid::showCards() {
+    for (Box* b : std::as_const(m_boxes)) b->showLive();
+    if (m_focusBeforeDrag && m_focusBeforeDrag->isVisible() && QApplication::focusWidget() != m_focusBeforeDrag)
+        m_focusBeforeDrag->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeDrag = nullptr;
 }
 
 void DeskCpoSlotGrid::endDrag() {
@@ -248,6 +300,7 @@ void DeskCpoSlotGrid::endDrag() {
     const QList<OverviewSlot> base = m_base;
     m_dragged.reset();
     m_preview.reset();
+    showCards();
     if (result && *result != base && m_edit) {
         // Shown at once as placed; the page keeps it as its working layout and hands it back.
         const QList<OverviewSlot> placed = *result;
@@ -264,6 +317,7 @@ void DeskCpoSlotGrid::cancelDrag() {
     m_dragged.reset();
     const bool hadPreview = m_preview.has_value();
     m_preview.reset();
+    showCards();
     if (hadPreview) place();
 }
 

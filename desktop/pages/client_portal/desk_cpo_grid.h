@@ -74,6 +74,9 @@ private:
     class Box;
     void place();
     Box* boxOf(PortalWidget widget) const;
+    // During a drag the boxes show pictures of their cards, which only move; the cards come back after.
+    void showPictures();
+    void showCards();
 
     std::function<void(CpoLayoutChange)> m_edit;
     CardSync m_sync;
@@ -91,6 +94,7 @@ private:
     qreal m_startColumn = 0;
     std::optional<QList<OverviewSlot>> m_preview;
     QPointer<QWidget> m_watchedWindow;
+    QPointer<QWidget> m_focusBeforeDrag;
 };
 
 }  // namespace tallowen

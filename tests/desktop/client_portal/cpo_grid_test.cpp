@@ -138,6 +138,33 @@ TEST_F(CpoGridDrag, ACancelledDragHandsNothingOver) {
     EXPECT_TRUE(handed.isEmpty());
 }
 
+TEST_F(CpoGridDrag, WhileCardsMoveTheyShowAsPicturesAndComeBackAfter) {
+    QWidget* moved = grid->card(W::kpiAwaitingApprovals);
+    QWidget* other = grid->card(W::pendingApprovals);
+    other->setFocusPolicy(Qt::StrongFocus);
+    QApplication::setActiveWindow(grid.get());
+    other->setFocus();
+    grid->beginDrag(W::kpiAwaitingApprovals, CpoHandle::move, at(0, 0));
+    EXPECT_TRUE(other->isVisible()) << "a press alone changes nothing";
+    grid->dragTo(at(240, 0));
+    EXPECT_FALSE(moved->isVisible());
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_TRUE(grid->handle(W::kpiAwaitingApprovals, CpoHandle::move)->isVisible()) << "the dragging handle stays";
+    EXPECT_FALSE(grid->handle(W::pendingApprovals, CpoHandle::move)->isVisible());
+    grid->endDrag();
+    EXPECT_TRUE(moved->isVisible());
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_TRUE(grid->handle(W::pendingApprovals, CpoHandle::move)->isVisible());
+    if (QApplication::activeWindow() == grid.get()) EXPECT_TRUE(other->hasFocus());
+    // A resize keeps the resized card live.
+    grid->beginDrag(W::pendingApprovals, CpoHandle::resize, at(0, 0));
+    grid->dragTo(at(120, 60));
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_FALSE(grid->card(W::changeRequests)->isVisible());
+    grid->cancelDrag();
+    EXPECT_TRUE(grid->card(W::changeRequests)->isVisible());
+}
+
 TEST_F(CpoGridDrag, TheHandlesDriveTheDragWithThePointer) {
     QWidget* move = grid->handle(W::kpiAwaitingApprovals, CpoHandle::move);
     QTest::mousePress(move, Qt::LeftButton, {}, QPoint(9, 9));
