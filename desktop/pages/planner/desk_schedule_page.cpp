@@ -37,7 +37,7 @@
 #include "desktop/pages/planner/schedule_settings_dialog.h"
 #include "desktop/pages/planner/timeline_charts.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/home/data/home_api.h"
 #include "features/planner/application/planner_live_updates.h"
 #include "features/planner/application/planner_task_move.h"

@@ -42,7 +42,7 @@
 #include "desktop/pages/projects/import_source_dialog.h"
 #include "desktop/pages/projects/import_tasks_dialog.h"
 #include "desktop/pages/projects/template_pictures.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/application/template_providers.h"
 #include "features/projects/data/project_templates_api.h"

@@ -28,7 +28,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
-#include "features/files/application/import_mapping_rules.h"
+#include "features/imports/application/import_mapping_rules.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -36,7 +36,7 @@
 #include "desktop/pages/project/task_dialog_frame.h"
 #include "desktop/pages/projects/import_wizard_frame.h"
 #include "features/auth/application/social_sign_in.h"
-#include "features/files/application/tool_import_run.h"
+#include "features/imports/application/tool_import_run.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -28,7 +28,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/task_dialog_frame.h"
 #include "desktop/pages/projects/import_wizard_frame.h"
-#include "features/files/application/csv_import_run.h"
+#include "features/imports/application/csv_import_run.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
 #include "features/tasks/application/board_columns.h"

@@ -39,7 +39,7 @@
 #include "desktop/utils/desk_export.h"
 #include "desktop/utils/desk_refresh_on.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/time/application/time_entries_providers.h"
 #include "features/time/application/time_math.h"

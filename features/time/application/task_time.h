@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/state/state.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/tasks/data/task_key.h"
 #include "features/time/data/time_records.h"
 

@@ -18,7 +18,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/shell/desk_shell_sources.h"
-#include "features/home/application/calendar_state.h"
+#include "features/calendar/application/calendar_state.h"
 #include "features/todo/application/todo_controllers.h"
 #include "tests/render/standin_screen_test.h"
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "features/files/application/csv_import_rules.h"
-#include "features/files/application/csv_import_run.h"
+#include "features/imports/application/csv_import_rules.h"
+#include "features/imports/application/csv_import_run.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

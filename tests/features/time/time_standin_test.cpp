@@ -7,7 +7,7 @@
 
 #include "core/realtime/socket_providers.h"
 #include "core/utils/errors.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/time/application/running_timers.h"
 #include "features/time/application/task_time.h"
 #include "features/time/data/time_api.h"
