@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -412,22 +411,7 @@ void DeskCpoRow::paintEvent(QPaintEvent*) {
     }
 }
 
-DeskCpoList::DeskCpoList(QWidget* parent) : QWidget(parent) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_column = column(nullptr, 2);
-    m_column->setAutoFillBackground(false);
-    static_cast<QVBoxLayout*>(m_column->layout())->addStretch(1);
-    scroll->setWidget(m_column);
-    m_column->setAutoFillBackground(false);  // setWidget turns it on
-    outer->addWidget(scroll);
-}
+DeskCpoList::DeskCpoList(QWidget* parent) : QWidget(parent), m_column(cpoScrollingColumn(this, 2)) {}
 
 void DeskCpoList::setRows(const QList<CpoRow>& rows) {
     auto* layout = static_cast<QVBoxLayout*>(m_column->layout());

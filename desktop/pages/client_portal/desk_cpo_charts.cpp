@@ -149,24 +149,28 @@ void DeskCpoDoughnut::rebuildLegend() {
     }
 }
 
-DeskCpoBars::DeskCpoBars(const QList<CpoCount>& bars, QWidget* parent) : QWidget(parent) {
-    auto* outer = new QVBoxLayout(this);
+QWidget* cpoScrollingColumn(QWidget* owner, int spacing) {
+    auto* outer = new QVBoxLayout(owner);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea(owner);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
-    m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(m_column);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addStretch(1);
-    scroll->setWidget(m_column);
-    m_column->setAutoFillBackground(false);  // setWidget turns it on
+    auto* column = new QWidget;
+    auto* lines = new QVBoxLayout(column);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(spacing);
+    lines->addStretch(1);
+    scroll->setWidget(column);
+    column->setAutoFillBackground(false);  // setWidget turns it on
     outer->addWidget(scroll);
+    return column;
+}
+
+DeskCpoBars::DeskCpoBars(const QList<CpoCount>& bars, QWidget* parent)
+    : QWidget(parent), m_column(cpoScrollingColumn(this, 0)) {
     setBars(bars);
 }
 

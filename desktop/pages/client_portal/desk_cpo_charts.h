@@ -14,6 +14,10 @@ class TlCountUp;
 class TlLabel;
 class TlProgressBar;
 
+// Fills `owner` with a scrolling column (no frame, no sideways scrolling, transparent) whose children,
+// added before its closing stretch, stand `spacing` apart; gives the column.
+QWidget* cpoScrollingColumn(QWidget* owner, int spacing);
+
 // A segment of the ring or a bar: its label, count (not negative) and colour.
 struct CpoCount {
     QString label;
