@@ -50,6 +50,7 @@ const TlTextStyle kErrorText{13, 400, 1.35, 0, {}, false};
 constexpr int kCardPadding = 16;
 constexpr int kKpiPadding = 12;
 constexpr int kHandleRoom = 20;  // the grid's move handle stands in this gap in edit mode
+constexpr int kViewAllRow = 40;  // the height of "View all" (a text button), which sets the list cards' header
 
 QString dateText(const QDateTime& at, const QLocale& locale) {
     return formatSkeleton(at, "yMMMd", locale);
@@ -528,6 +529,11 @@ DeskCpoWidgetCard::DeskCpoWidgetCard(PortalWidget widget, CpoCardActions actions
         connect(m_viewAll, &QAbstractButton::clicked, this, [this, where = *location] {
             if (m_actions.go) m_actions.go(where);
         });
+    } else if (!isKpi(widget)) {
+        // A list card without "View all" keeps the header of its neighbours, so titles side by side align.
+        m_headerStrut = new QWidget(this);
+        m_headerStrut->setFixedSize(0, kViewAllRow);
+        header->addWidget(m_headerStrut);
     }
     m_column->addLayout(header);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -570,6 +576,7 @@ void DeskCpoWidgetCard::setState(const OverviewSlot& slot, const std::optional<O
         m_handleGap->setVisible(editing);
         m_editBar->setVisible(editing);
         if (m_viewAll) m_viewAll->setVisible(!editing);
+        if (m_headerStrut) m_headerStrut->setVisible(!editing);
         const bool clickable = opensOnClick();
         setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
         setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -224,6 +224,7 @@ private:
     bool m_editing = false;
     bool m_stateSet = false;
     QWidget* m_handleGap;
+    QWidget* m_headerStrut = nullptr;
     TlLabel* m_title;
     DeskCpoEditBar* m_editBar;
     TlTextButton* m_viewAll = nullptr;

@@ -13,6 +13,7 @@
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_swatch.h"
 
 namespace tallowen {
 
@@ -22,31 +23,6 @@ constexpr qreal kStroke = 22;
 const TlTextStyle kLegendStyle{12.5, 400, 1.3, 0, {}, false};
 const TlTextStyle kTotalStyle{22, 800, 1.2, 0, {}, true};
 const TlTextStyle kCountStyle{12.5, 700, 1.3, 0, {}, true};
-
-// A small square in a colour, the legend's key.
-class Swatch : public QWidget {
-public:
-    explicit Swatch(QColor color, QWidget* parent = nullptr) : QWidget(parent), m_color(std::move(color)) {
-        setFixedSize(10, 10);
-    }
-    void setColor(const QColor& color) {
-        if (color == m_color) return;
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawRoundedRect(QRectF(rect()), 3, 3);
-    }
-
-private:
-    QColor m_color;
-};
 
 }  // namespace
 
@@ -135,7 +111,7 @@ void DeskCpoDoughnut::rebuildLegend() {
         auto* lineRow = new QHBoxLayout(line);
         lineRow->setContentsMargins(0, 4, 0, 4);
         lineRow->setSpacing(8);
-        lineRow->addWidget(new Swatch(QColor(), line), 0, Qt::AlignVCenter);
+        lineRow->addWidget(new TlSwatch(QColor(), 10, 3, line), 0, Qt::AlignVCenter);
         auto* label = new TlLabel(QString(), line);
         label->setFixedStyle(kLegendStyle, &TlColors::text2);
         lineRow->addWidget(label);
@@ -145,7 +121,7 @@ void DeskCpoDoughnut::rebuildLegend() {
     for (qsizetype i = 0; i < m_segments.size(); ++i) {
         const CpoCount& segment = m_segments[i];
         m_legend[i]->setText(segment.label + QStringLiteral(" · ") + QString::number(segment.count));
-        static_cast<Swatch*>(m_legend[i]->parentWidget()->layout()->itemAt(0)->widget())->setColor(segment.color);
+        static_cast<TlSwatch*>(m_legend[i]->parentWidget()->layout()->itemAt(0)->widget())->setColor(segment.color);
     }
 }
 

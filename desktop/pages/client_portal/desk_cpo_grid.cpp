@@ -241,6 +241,9 @@ void DeskCpoSlotGrid::resizeEvent(QResizeEvent*) {
 
 void DeskCpoSlotGrid::beginDrag(PortalWidget widget, CpoHandle which, const QPointF& globalPos) {
     if (!m_editing) return;
+    // A press that comes while a drag runs means its release never came (a popup took the pointer): that
+    // drag ends without handing anything over.
+    cancelDrag();
     const auto it = std::find_if(m_layout.begin(), m_layout.end(), [&](const OverviewSlot& s) { return s.key == widget; });
     if (it == m_layout.end()) return;
     m_dragged = widget;

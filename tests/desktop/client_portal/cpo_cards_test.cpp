@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "core/widgets/tl_count_up.h"
@@ -240,6 +241,19 @@ TEST_F(CpoCard, RowsOpenTheirItemsInBothModesAndViewAllOnlyInViewMode) {
     EXPECT_TRUE(c->viewAllButton()->isVisible());
     c->viewAllButton()->click();
     EXPECT_EQ(opened.last(), "/client-portal/discussions");
+}
+
+TEST_F(CpoCard, ListTitlesStandAtOneHeightWithOrWithoutViewAll) {
+    const auto titleTop = [this](W widget, bool editing) {
+        DeskCpoWidgetCard* c = make(widget);
+        c->setState(slotOf(widget), OverviewWidgetResult{QList<OverviewAttentionItem>{}, std::nullopt}, false, editing);
+        QApplication::sendPostedEvents();
+        c->layout()->activate();
+        return c->titleLabel()->mapTo(c, QPoint(0, 0)).y() + c->titleLabel()->height() / 2;
+    };
+    // "Needs attention" has no "View all"; its neighbours do.
+    EXPECT_EQ(titleTop(W::needsAttention, false), titleTop(W::mentionsMe, false));
+    EXPECT_EQ(titleTop(W::needsAttention, true), titleTop(W::mentionsMe, true));
 }
 
 TEST_F(CpoCard, TheWidthMenuChecksTheCurrentWidthAndSetsAnother) {

@@ -130,6 +130,15 @@ TEST_F(CpoGridDrag, ACancelledDragHandsNothingOver) {
     grid->endDrag();
     grid->dragTo(at(-800, 0));
     EXPECT_TRUE(handed.isEmpty());
+    // A drag whose release never came (a popup took the pointer) ends without a hand-over at the next press,
+    // and the cards show again instead of their pictures.
+    grid->beginDrag(W::changeRequests, CpoHandle::move, at(0, 0));
+    grid->dragTo(at(-700, 0));
+    grid->beginDrag(W::pendingApprovals, CpoHandle::move, at(0, 0));
+    EXPECT_EQ(box->geometry(), before);
+    EXPECT_TRUE(grid->card(W::kpiAwaitingApprovals)->isVisibleTo(grid.get()));
+    grid->endDrag();
+    EXPECT_TRUE(handed.isEmpty());
     // A hidden grid ends its drag too.
     grid->beginDrag(W::changeRequests, CpoHandle::move, at(0, 0));
     grid->dragTo(at(-700, 0));
