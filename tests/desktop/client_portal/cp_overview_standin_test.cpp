@@ -358,7 +358,7 @@ TEST_F(CpOverviewPage, AFailedDataLoadShowsTheErrorsOwnWordsAboveTheGrid) {
     EXPECT_FALSE(page->errorBanner()->isVisible());
 }
 
-TEST_F(CpOverviewPage, CustomisedAndSavedByKeyboardAlone) {
+TEST_F(CpOverviewPage, CustomisedSavedAndResetByKeyboardAlone) {
     open();
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
@@ -381,6 +381,27 @@ TEST_F(CpOverviewPage, CustomisedAndSavedByKeyboardAlone) {
     QTest::keyClick(page->saveButton(), Qt::Key_Space);
     ASSERT_TRUE(test::waitUntil([&] { return !page->isEditing(); }, 5000));
     EXPECT_EQ(standin->requests(kLayoutPath, "PUT").size(), 1);
+
+    // Reset by keyboard: Customize, Reset, then the question's own Reset.
+    page->customizeButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->customizeButton(), Qt::Key_Return);
+    ASSERT_TRUE(page->isEditing());
+    page->resetButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->resetButton(), Qt::Key_Return);
+    TlOverlayRoute* route = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        TlOverlayHost* host = TlOverlayHost::find(page);
+        route = host ? host->top() : nullptr;
+        return route != nullptr;
+    }, 3000));
+    TlButton* confirm = nullptr;
+    for (TlButton* b : route->findChildren<TlButton*>())
+        if (b->text() == "Reset") confirm = b;
+    ASSERT_NE(confirm, nullptr);
+    confirm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return !page->isEditing() && !page->isResetting(); }, 5000));
+    EXPECT_EQ(standin->requests(kLayoutPath, "DELETE").size(), 1);
 }
 
 // ---- In the whole application ----
