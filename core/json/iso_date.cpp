@@ -30,9 +30,12 @@ constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
 std::optional<IsoDateTimeParts> parseIsoParts(std::string_view text, IsoSyntax syntax) {
     size_t pos = 0;
     const int year = digits(text, pos, 4);
-    if (year < 1 || pos >= text.size() || text[pos++] != '-') return std::nullopt;
+    if (year < 1 || pos >= text.size()) return std::nullopt;
+    // The basic form leaves out every hyphen and colon; the two forms are not mixed.
+    const bool compact = syntax.allowCompact && isDigit(text[pos]);
+    if (!compact && text[pos++] != '-') return std::nullopt;
     const int month = digits(text, pos, 2);
-    if (month < 0 || pos >= text.size() || text[pos++] != '-') return std::nullopt;
+    if (month < 0 || (!compact && (pos >= text.size() || text[pos++] != '-'))) return std::nullopt;
     const int day = digits(text, pos, 2);
     if (day < 0) return std::nullopt;
     IsoDateTimeParts parts;
@@ -47,13 +50,14 @@ std::optional<IsoDateTimeParts> parseIsoParts(std::string_view text, IsoSyntax s
     const char sep = text[pos++];
     if (!(sep == 'T' || sep == 't' || (sep == ' ' && syntax.allowSpaceSeparator))) return std::nullopt;
     const int hour = digits(text, pos, 2);
-    if (hour < 0 || pos >= text.size() || text[pos++] != ':') return std::nullopt;
+    if (hour < 0 || (!compact && (pos >= text.size() || text[pos++] != ':'))) return std::nullopt;
     const int minute = digits(text, pos, 2);
     if (minute < 0) return std::nullopt;
     int second = 0;
     int msec = 0;
-    if (pos < text.size() && text[pos] == ':') {
-        ++pos;
+    const bool hasSeconds = compact ? pos < text.size() && isDigit(text[pos]) : pos < text.size() && text[pos] == ':';
+    if (hasSeconds) {
+        if (!compact) ++pos;
         second = digits(text, pos, 2);
         if (second < 0) return std::nullopt;
         if (pos < text.size() && text[pos] == '.') {

@@ -12,6 +12,9 @@ namespace tallowen {
 //   date-time = date sep hh ":" mm [ ":" ss [ "." 1*DIGIT ] ] [ zone ]
 //   sep       = "T" | "t"  (and " " with allowSpaceSeparator)
 //   zone      = "Z" | "z" | ("+" | "-") hh [ [":"] mm ]
+// With allowCompact the basic form without hyphens and colons is read too, as a whole:
+//   date      = YYYYMMDD
+//   date-time = date sep hhmm [ ss [ "." 1*DIGIT ] ] [ zone ]
 // Every field is range-checked (no 30th of February, no hour 24, no leap second 60). Fractions of any length
 // are truncated to milliseconds. parseIsoDateTime also refuses a text whose offset carries the instant out
 // of the years 0001 to 9999 in UTC ("9999-12-31T23:00-23"), so everything it reads can be written back by
@@ -21,9 +24,10 @@ struct IsoSyntax {
     bool allowDateOnly = true;         // a date alone reads as local midnight of that day
     bool allowNoZone = true;           // a date-time without zone reads as local time
     bool allowSpaceSeparator = false;  // "2024-05-01 10:00:00"
+    bool allowCompact = false;         // "20240501", "20240501T103000Z"
 
     // An instant that names its zone: date and time with "Z" or an offset, nothing else.
-    static constexpr IsoSyntax zonedInstant() { return {false, false, false}; }
+    static constexpr IsoSyntax zonedInstant() { return {false, false, false, false}; }
 };
 
 // The pieces of a parsed text, before they become a QDateTime.

@@ -59,7 +59,7 @@ const icu::number::LocalizedNumberFormatter* currencyFormatter(const QLocale& lo
 
 }  // namespace
 
-QString localeMoney(double amount, const QString& currency, const QLocale& locale) {
+std::optional<QString> localeMoneyText(double amount, const QString& currency, const QLocale& locale) {
     const QString code = currency.toUpper();
     if (std::isfinite(amount) && isCurrencyCode(code)) {
         if (const auto* formatter = currencyFormatter(locale, code)) {
@@ -68,7 +68,12 @@ QString localeMoney(double amount, const QString& currency, const QLocale& local
             if (U_SUCCESS(status)) return fromIcu(text);
         }
     }
-    return code + u' ' + patternNumber(amount, QStringLiteral("#,##0.00"), locale);
+    return std::nullopt;
+}
+
+QString localeMoney(double amount, const QString& currency, const QLocale& locale) {
+    if (std::optional<QString> text = localeMoneyText(amount, currency, locale)) return *text;
+    return currency.toUpper() + u' ' + patternNumber(amount, QStringLiteral("#,##0.00"), locale);
 }
 
 const QList<PortalCurrency>& portalCurrencies() {

@@ -28,6 +28,9 @@ QString deskMoneyCompact(const QString& currency, const QString& localeTag, doub
 // "12.500,00 $" in German, "¥1,235" for JPY). A code that is no currency code (not three letters) gives the
 // code, a space and the amount with two decimals in the locale's marks ("EURO 12,500.00").
 QString localeMoney(double amount, const QString& currency, const QLocale& locale);
+// The same text, or none where `localeMoney` falls back: a code that is no currency code, an amount that is
+// not finite, or a locale the currency format cannot serve. For screens with a fallback of their own.
+std::optional<QString> localeMoneyText(double amount, const QString& currency, const QLocale& locale);
 
 // One currency of the portal's quotes and invoices.
 struct PortalCurrency {

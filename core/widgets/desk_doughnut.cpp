@@ -61,7 +61,7 @@ QList<DeskArc> DeskDonutPainter::arcs(const QSizeF& size) const {
     for (const DeskDonutSlice& slice : slices) {
         if (slice.count <= 0) continue;
         const qreal sweep = qreal(slice.count) / total * kTwoPi * p;
-        const qreal drawn = r > 0 ? qMax<qreal>(sweep - 3 / r, 0) : 0;
+        const qreal drawn = r > 0 ? qMax<qreal>(sweep - gap / r, 0) : 0;
         out.append(DeskArc{a, drawn, slice.color});
         a += sweep;
     }
@@ -91,7 +91,7 @@ void DeskDonutPainter::paint(QPainter& p, const QSizeF& size) const {
 
 bool DeskDonutPainter::shouldRepaint(const DeskDonutPainter& old) const {
     return total != old.total || trackColor != old.trackColor || slices.constData() != old.slices.constData() ||
-           strokeWidth != old.strokeWidth || progress != old.progress;
+           strokeWidth != old.strokeWidth || progress != old.progress || gap != old.gap;
 }
 
 DeskDonutView::DeskDonutView(const DeskDonutPainter& painter, qreal side, QWidget* parent)

@@ -37,13 +37,15 @@ struct DeskArc {
 
 // A ring of `strokeWidth` whose radius lets the stroke touch the shorter side: the full track, then
 // one arc per positive count, clockwise from 12 o'clock, each c / total of the ring times `progress`
-// and shortened by 3 px of arc so neighbours stand apart. A total below 1 shows only the track.
+// and shortened by `gap` px of arc so neighbours stand apart (0: the arcs close the ring). A total
+// below 1 shows only the track.
 struct DeskDonutPainter {
     QColor trackColor;
     QList<DeskDonutSlice> slices;
     int total = 0;
     qreal strokeWidth = 16;
     qreal progress = 1;  // clamped to 0..1
+    qreal gap = 3;
 
     void paint(QPainter& painter, const QSizeF& size) const;
     // The arcs paint() draws on a canvas of `size` (zero sweeps included).

@@ -1,6 +1,7 @@
 #include "desktop/navigation/desk_screen_map.h"
 
 #include "desktop/pages/calendar/desk_calendar_page.h"
+#include "desktop/pages/client_portal/desk_cp_overview_page.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/inbox/desk_inbox_page.h"
@@ -58,6 +59,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
          [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::task); }},
         {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
         {QStringLiteral("/planner/schedule"), [](Container& c) -> QWidget* { return new DeskSchedulePage(c); }},
+        {QStringLiteral("/client-portal/overview"), [](Container& c) -> QWidget* { return new DeskCpOverviewPage(c); }},
     };
     return screens;
 }

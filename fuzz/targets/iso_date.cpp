@@ -43,6 +43,9 @@ int iso_date(const std::uint8_t* data, std::size_t size) {
     IsoSyntax spaced;
     spaced.allowSpaceSeparator = true;
     readAndWriteBack(text, spaced);
+    IsoSyntax compact = spaced;
+    compact.allowCompact = true;
+    readAndWriteBack(text, compact);
 
     if (const auto date = parseIsoDate(text)) {
         FUZZ_CHECK(date->isValid());

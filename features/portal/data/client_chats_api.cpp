@@ -2,72 +2,26 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <cmath>
 
 #include "core/json/json_error.h"
 #include "core/json/json_writer.h"
-#include "core/json/record_json.h"
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
-#include "core/network/loose_json.h"
 #include "core/network/network_providers.h"
-#include "core/utils/text_utils.h"
+#include "features/portal/data/portal_readers.h"
 
 namespace tallowen {
-
-using record_json::textFormOf;
 
 namespace {
 
 const QString kChats = QStringLiteral("/api/v1/clients/portal/chats");
 const QString kClients = QStringLiteral("/api/v1/clients/portal/clients");
 
-// A text unchanged, any other value in its text form ("null" for null and absent values).
-QString textOf(const JsonValue& value) {
-    if (value.isString()) return value.toString();
-    if (value.isAbsent()) return QStringLiteral("null");
-    return textFormOf(value);
-}
-
-// The text form with the service's entities decoded; empty for null and absent values.
-QString decodedText(const JsonValue& value) {
-    if (value.isNullOrAbsent()) return QString();
-    return decodeHtmlEntities(textOf(value));
-}
-
 // The first of two keys that holds a value (null counts as none).
 JsonValue either(const JsonValue& item, const char* first, const char* second) {
     const JsonValue value = item[first];
     return value.isNullOrAbsent() ? item[second] : value;
-}
-
-// A number's nearest integer (halves away from zero); a text holding an integer literal (decimal, or
-// hexadecimal after "0x", white space around it allowed); 0 for anything else.
-int integerOf(const JsonValue& value) {
-    if (value.isNumber()) {
-        const double number = std::round(value.toDouble());
-        if (!std::isfinite(number) || std::fabs(number) > 2147483647.0) return 0;
-        return int(number);
-    }
-    if (value.isNullOrAbsent()) return 0;
-    QString text = textOf(value).trimmed();
-    bool negative = false;
-    if (text.startsWith(u'-') || text.startsWith(u'+')) {
-        negative = text.startsWith(u'-');
-        text = text.mid(1);
-    }
-    bool ok = false;
-    qint64 parsed = 0;
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) parsed = text.mid(2).toLongLong(&ok, 16);
-    else if (!text.isEmpty() && text.front().isDigit()) parsed = text.toLongLong(&ok, 10);
-    if (!ok || parsed > 2147483647) return 0;
-    return int(negative ? -parsed : parsed);
-}
-
-std::optional<QDateTime> dateOf(const JsonValue& value) {
-    if (value.isNullOrAbsent()) return std::nullopt;
-    return LooseDate::readText(textOf(value));
 }
 
 std::vector<JsonValue> listUnder(const JsonValue& body, const char* key) {
@@ -99,16 +53,16 @@ QList<ClientChat> ClientChatsApi::readChats(const JsonValue& body) {
         const JsonValue id = item["id"];
         if (id.isAbsent()) continue;
         ClientChat chat;
-        chat.id = textOf(id);
+        chat.id = portalId(id);
         if (chat.id.isEmpty()) continue;
         const JsonValue clientId = item["clientId"];
-        if (!clientId.isNullOrAbsent()) chat.clientId = textOf(clientId);
+        if (!clientId.isNullOrAbsent()) chat.clientId = portalId(clientId);
         else chat.clientId = clientIdOfChat(chat.id).value_or(QString());
-        chat.clientName = decodedText(either(item, "clientName", "title"));
+        chat.clientName = portalText(either(item, "clientName", "title"));
         const JsonValue last = item["lastMessage"];
-        if (!last.isNullOrAbsent()) chat.lastMessage = decodedText(last);
-        chat.lastAt = dateOf(either(item, "lastMessageAt", "lastMessageTime"));
-        chat.unreadCount = integerOf(item["unreadCount"]);
+        if (!last.isNullOrAbsent()) chat.lastMessage = portalText(last);
+        chat.lastAt = portalDate(either(item, "lastMessageAt", "lastMessageTime"));
+        chat.unreadCount = portalInt(item["unreadCount"]);
         chats.push_back(std::move(chat));
     }
     return chats;
@@ -118,15 +72,15 @@ QList<ClientChatMessage> ClientChatsApi::readMessages(const JsonValue& body) {
     QList<ClientChatMessage> messages;
     for (const JsonValue& item : listUnder(body, "messages")) {
         ClientChatMessage message;
-        message.id = textOf(item["id"]);
-        message.senderName = decodedText(either(item, "senderName", "sender_name"));
+        message.id = portalId(item["id"]);
+        message.senderName = portalText(either(item, "senderName", "sender_name"));
         const JsonValue fromClient = item["isFromClient"];
         const JsonValue senderType = item["senderType"];
         message.isFromClient = (fromClient.isBool() && fromClient.toBool()) ||
                                (senderType.isString() && senderType.toString() == QLatin1String("client"));
         const JsonValue text = either(item, "message", "content");
-        message.text = text.isNullOrAbsent() ? QString() : textOf(text);
-        message.at = dateOf(either(item, "createdAt", "created_at"));
+        message.text = portalOptionalRawText(text).value_or(QString());
+        message.at = portalDate(either(item, "createdAt", "created_at"));
         const JsonValue file = either(item, "fileUrl", "file_url");
         if (file.isString()) message.fileUrl = file.toString();
         else if (!file.isNullOrAbsent()) throw JsonError(file.path(), "expected a text or nothing");
@@ -138,7 +92,7 @@ QList<ClientChatMessage> ClientChatsApi::readMessages(const JsonValue& body) {
 QList<PortalRef> ClientChatsApi::readRefs(const JsonValue& bodyMap, const char* key) {
     QList<PortalRef> refs;
     if (!bodyMap.isObject()) return refs;
-    for (const JsonValue& item : asJsonList(bodyMap[key])) refs.push_back(PortalRef{textOf(item["id"]), decodedText(item["name"])});
+    for (const JsonValue& item : asJsonList(bodyMap[key])) refs.push_back(PortalRef{portalId(item["id"]), portalText(item["name"])});
     return refs;
 }
 
@@ -180,7 +134,7 @@ QCoro::Task<QString> ClientChatsApi::start(QString clientId, QString message, QS
     const HttpResponse reply = co_await apiCall(client_, "POST", kChats, query, body);
     const JsonValue map = ApiEnvelope::bodyMap(reply);
     const JsonValue chatId = map.isObject() ? map["chatId"] : JsonValue();
-    co_return chatId.isNullOrAbsent() ? QString() : textOf(chatId);
+    co_return chatId.isNullOrAbsent() ? QString() : portalId(chatId);
 }
 
 QCoro::Task<QList<PortalRef>> ClientChatsApi::clients() const {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/state/providers.h"
+#include "features/portal/data/portal_types.h"
 
 namespace tallowen {
 
@@ -39,13 +40,6 @@ struct ClientChatMessage {
     std::optional<QDateTime> at;
     std::optional<QString> fileUrl;
     friend bool operator==(const ClientChatMessage&, const ClientChatMessage&) = default;
-};
-
-// A client, or one of a client's projects.
-struct PortalRef {
-    QString id;
-    QString name;
-    friend bool operator==(const PortalRef&, const PortalRef&) = default;
 };
 
 // The key of a chat's messages.
@@ -81,6 +75,7 @@ public:
     // reply; readMessages throws JsonError when a message's file address is not a text.
     static QList<ClientChat> readChats(const JsonValue& body);
     static QList<ClientChatMessage> readMessages(const JsonValue& body);
+    // A client, or one of a client's projects: "id" and the decoded "name".
     static QList<PortalRef> readRefs(const JsonValue& bodyMap, const char* key);
     static QByteArray sendBody(const QString& content);
     static QByteArray startBody(const QString& clientId, const QString& message, const QString& subject);

@@ -137,6 +137,20 @@ TEST(IsoDate, DatesAndZonelessTimesReadAsLocalTime) {
     EXPECT_EQ(parseIsoDateTime(std::string_view("2024-05-01 10:20:30Z"), spaced),
               utc(2024, 5, 1, 10, 20, 30));
 
+    // The basic form, whole: no hyphens in the date, no colons in the time, never mixed.
+    IsoSyntax compact;
+    compact.allowCompact = true;
+    EXPECT_EQ(parseIsoDateTime(std::string_view("20240229"), compact),
+              QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::LocalTime));
+    EXPECT_EQ(parseIsoDateTime(std::string_view("20240501T102030.25Z"), compact), utc(2024, 5, 1, 10, 20, 30, 250));
+    EXPECT_EQ(parseIsoDateTime(std::string_view("20240501T1220+0200"), compact), utc(2024, 5, 1, 10, 20));
+    EXPECT_EQ(parseIsoDateTime(std::string_view("2024-05-01T10:20Z"), compact), utc(2024, 5, 1, 10, 20));
+    for (const char* text : {"20240230", "2024050", "20240501T10:20", "2024-0501", "202405-01", "20240501T1", "20240501T102"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseIsoDateTime(std::string_view(text), compact), std::nullopt);
+    }
+    EXPECT_EQ(parseIsoDateTime(std::string_view("20240501")), std::nullopt) << "only when asked for";
+
     const auto parts = parseIsoParts("2024-05-01T12:20:30+05:30");
     ASSERT_TRUE(parts.has_value());
     EXPECT_TRUE(parts->hasTime);

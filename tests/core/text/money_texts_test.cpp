@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "core/utils/number_texts.h"
@@ -71,6 +73,10 @@ TEST(Money, LocaleCurrencyFormat) {
         EXPECT_EQ(localeMoney(c.amount, c.currency, QLocale(c.language)), c.text)
             << c.amount << " " << c.currency << " " << c.language;
     }
+    // Without the fallback: none where localeMoney gives its own.
+    EXPECT_EQ(localeMoneyText(12500, "usd", QLocale("en")), QStringLiteral("$12,500.00"));
+    for (const char* code : {"euro", "", "€", "us"}) EXPECT_EQ(localeMoneyText(1, code, QLocale("en")), std::nullopt) << code;
+    EXPECT_EQ(localeMoneyText(std::numeric_limits<double>::quiet_NaN(), "usd", QLocale("en")), std::nullopt);
 }
 
 TEST(Money, PortalCurrencyTable) {

@@ -158,6 +158,12 @@ TEST(DonutPainter, ArcsSkipZeroCountsAndLeaveGaps) {
     EXPECT_NEAR(thin[1].start, -kPi / 2 + 2 * kPi / 1000, 1e-12);
     // Progress grows the arcs together; it is clamped to 0..1.
     EXPECT_NEAR((DeskDonutPainter{Qt::gray, {{1, Qt::red}}, 1, 16, 2}.arcs(size)[0].sweep), 2 * kPi - 3 / r, 1e-12);
+    // Without a gap the arcs close the ring: one count alone is a whole circle from 12 o'clock.
+    const QList<DeskArc> closed = DeskDonutPainter{Qt::gray, {{2, Qt::red}, {2, Qt::blue}}, 4, 22, 1, 0}.arcs(size);
+    EXPECT_NEAR(closed[0].sweep, kPi, 1e-12);
+    EXPECT_NEAR(closed[1].start + closed[1].sweep, -kPi / 2 + 2 * kPi, 1e-12);
+    EXPECT_NEAR((DeskDonutPainter{Qt::gray, {{0, Qt::red}, {5, Qt::blue}}, 5, 22, 1, 0}.arcs(size)[0].sweep), 2 * kPi, 1e-12);
+    EXPECT_TRUE((DeskDonutPainter{Qt::gray, {}, 4, 22, 1, 0}.shouldRepaint(DeskDonutPainter{Qt::gray, {}, 4, 22, 1, 3})));
 }
 
 TEST(Doughnut, HitTestWalksTheSegmentsClockwiseFromTwelve) {

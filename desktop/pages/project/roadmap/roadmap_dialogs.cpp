@@ -20,6 +20,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_swatch.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -239,7 +240,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 6, 4, 6);
         row->setSpacing(10);
-        auto* square = new RoadmapSquare(colorFromHex(status->colorCode.value_or(QString())));
+        auto* square = new TlSwatch(colorFromHex(status->colorCode.value_or(QString())), 12, 3);
         row->addWidget(square);
         auto* name = new TlLabel(status->name);
         name->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text);
@@ -261,24 +262,6 @@ public:
         row->addWidget(down);
         row->addWidget(edit);
     }
-
-private:
-    class RoadmapSquare : public QWidget {
-    public:
-        explicit RoadmapSquare(QColor color) : m_color(std::move(color)) { setFixedSize(12, 12); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(m_color);
-            p.drawRoundedRect(QRectF(rect()), 3, 3);
-        }
-
-    private:
-        QColor m_color;
-    };
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_swatch.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/insights/insights_parts.h"
@@ -39,27 +40,11 @@ QColor levelColor(const TlColors& c, double percent) {
 
 // One legend entry: a 10 px square and the label.
 QWidget* legendKey(const QColor& color, const QString& label) {
-    class Square : public QWidget {
-    public:
-        explicit Square(QColor color) : m_color(std::move(color)) { setFixedSize(10, 10); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(m_color);
-            p.drawRoundedRect(QRectF(rect()), 2, 2);
-        }
-
-    private:
-        QColor m_color;
-    };
     auto* key = new QWidget;
     auto* row = new QHBoxLayout(key);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    row->addWidget(new Square(color));
+    row->addWidget(new TlSwatch(color, 10, 2));
     auto* text = new TlLabel(label);
     text->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text2);
     row->addWidget(text);
