@@ -14,6 +14,7 @@
 #include "core/state/clock_provider.h"
 #include "features/auth/data/auth_user.h"
 #include "features/reporting/application/analytics_report_filters.h"
+#include "features/reporting/application/analytics_texts.h"
 #include "features/reporting/data/analytics_api.h"
 #include "features/reporting/data/reporting_api.h"
 #include "l10n/gen/app_localizations.h"
@@ -263,6 +264,37 @@ TEST(AnalyticsRecords, ChartRowsPreferTheSelectionThenTheLatest) {
     EXPECT_EQ(chartRows<Row>(rows, id, 3, {"1", "2", "3"}, at).size(), 26);  // all known projects: no cap
     EXPECT_EQ(chartRows<Row>(rows, id, 0, {"1", "2", "3"}, at).size(), 3);   // still loading: no "all"
     EXPECT_EQ(ids(chartRows<Row>(rows, id, 10, {"nothing"}, at)), ids(latest));
+}
+
+TEST(AnalyticsTexts, SignsFollowTheNumberAndHoursGroupPerLocale) {
+    const QLocale en(QStringLiteral("en_US"));
+    const QLocale de(QStringLiteral("de_DE"));
+    EXPECT_EQ(analyticsDays(en, "days", 0), "0 days");
+    EXPECT_EQ(analyticsDays(en, "days", 0.04), "+0 days");
+    EXPECT_EQ(analyticsDays(en, "days", 2.5), "+2.5 days");
+    EXPECT_EQ(analyticsDays(en, "days", -3), "-3 days");
+    EXPECT_EQ(analyticsHours(en, 0), "0h");
+    EXPECT_EQ(analyticsHours(en, 1234.56), "1,234.6h");
+    EXPECT_EQ(analyticsHours(de, 1234.56), "1.234,6h");
+    EXPECT_EQ(analyticsOne(en, 12.25), "12.3");
+    EXPECT_EQ(analyticsOne(en, 8), "8");
+    EXPECT_EQ(analyticsCount(en, 1234), "1,234");
+    EXPECT_EQ(analyticsDate(en, std::nullopt), "—");
+}
+
+TEST(AnalyticsTexts, SortedRowsAndTheLatestNote) {
+    const QList<int> rows = {3, 1, 2};
+    const QMap<QString, std::function<int(const int&)>> keys = {{"n", [](const int& v) { return v; }}};
+    const auto sorted = [&](std::optional<TlSort> sort) { return sortedRows<int, int>(rows, sort, keys); };
+    EXPECT_TRUE(sorted(std::nullopt).isSharedWith(rows));  // the very same list
+    EXPECT_TRUE(sorted(TlSort{"other", true}).isSharedWith(rows));
+    EXPECT_EQ(sorted(TlSort{"n", true}), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(sorted(TlSort{"n", false}), (QList<int>{3, 2, 1}));
+    const std::unique_ptr<AppLocalizations> catalogue = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    const AppLocalizations& en = *catalogue;
+    EXPECT_EQ(latestNote(en, 5, 5), std::nullopt);
+    EXPECT_EQ(latestNote(en, 25, 20),
+              "Showing the latest updated 20 projects in this graph. Select all projects to show every project.");
 }
 
 class AnalyticsServiceTest : public ::testing::Test {
