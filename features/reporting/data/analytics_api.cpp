@@ -301,12 +301,12 @@ const FutureProviderFamily<AnalyticsVelocity, AnalyticsFilters> velocityReportPr
     },
     ProviderOptions{.name = "velocityReportProvider"});
 
-const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> flowReportProvider(
+const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> cumulativeFlowReportProvider(
     [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsFlow> {
         const auto api = ref.watch(analyticsApiProvider);
         co_return co_await api->cumulativeFlow(std::move(filters));
     },
-    ProviderOptions{.name = "flowReportProvider"});
+    ProviderOptions{.name = "cumulativeFlowReportProvider"});
 
 const FutureProvider<QList<AnalyticsTemplate>> analyticsTemplatesProvider(
     [](Ref ref) -> QCoro::Task<QList<AnalyticsTemplate>> {

@@ -129,7 +129,7 @@ private:
 
 extern const Provider<std::shared_ptr<AnalyticsApi>> analyticsApiProvider;
 extern const FutureProviderFamily<AnalyticsVelocity, AnalyticsFilters> velocityReportProvider;
-extern const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> flowReportProvider;
+extern const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> cumulativeFlowReportProvider;
 // Every template the user sees, of all kinds. Invalidate it after any change of a template.
 extern const FutureProvider<QList<AnalyticsTemplate>> analyticsTemplatesProvider;
 
