@@ -94,7 +94,7 @@ AnalyticsCard::AnalyticsCard(QWidget* child, const QString& title, const std::op
 
 void AnalyticsCard::setChild(QWidget* child) {
     if (child == m_child) return;
-    m_column->replaceWidget(m_child, child);
+    delete m_column->replaceWidget(m_child, child);
     delete m_child;
     m_child = child;
 }

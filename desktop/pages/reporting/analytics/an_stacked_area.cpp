@@ -1,5 +1,6 @@
 #include "desktop/pages/reporting/analytics/an_stacked_area.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -77,6 +78,7 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     const qreal plotWidth = qMax<qreal>(1, width() - kPlotLeft);
     const QFont font = chartFont(10.5);
     p.setFont(font);
+    p.translate(0, kTopRoom);
 
     for (double tick : ticks(m_axis)) {
         const qreal y = yOf(tick);
@@ -88,9 +90,16 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     const qsizetype n = m_dates.size();
     const int step = labelStep(n);
     p.setPen(c.text3);
+    const QFontMetricsF metrics(font);
+    qreal lastEnd = -1e9;
     for (int i = 0; i < n; i += step) {
         const qreal x = kPlotLeft + xOf(i, n, plotWidth);
-        p.drawText(QRectF(x - 30, 282, 60, 16), Qt::AlignHCenter | Qt::AlignTop, m_dates[i]);
+        const QString text = metrics.elidedText(m_dates[i], Qt::ElideRight, 60);
+        const qreal half = metrics.horizontalAdvance(text) / 2;
+        // In a narrow chart a label that would run into the one before is left out.
+        if (x - half < lastEnd + 4) continue;
+        lastEnd = x + half;
+        p.drawText(QRectF(x - 30, 282, 60, 16), Qt::AlignHCenter | Qt::AlignTop, text);
     }
 
     // The areas, revealed from the left.

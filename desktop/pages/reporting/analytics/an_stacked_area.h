@@ -23,7 +23,9 @@ struct AnalyticsAreaSeries {
 class AnalyticsStackedArea : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 300;
+    // Room above the plot for the half of the top tick's label that stands over it.
+    static constexpr qreal kTopRoom = 8;
+    static constexpr int kHeight = 300 + int(kTopRoom);
     static constexpr qreal kPlotHeight = 278;
     static constexpr qreal kPlotLeft = 44;
 
