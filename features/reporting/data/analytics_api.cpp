@@ -23,11 +23,13 @@ const QString kTemplates = QStringLiteral("/api/v1/reporting/analytics/templates
 
 // A text as it is, a number by its digits; "null" for a missing or null value.
 QString idText(const JsonValue& value) {
+    if (value.isString()) return value.toString();
     if (value.isNullOrAbsent()) return QStringLiteral("null");
     return record_json::textFormOf(value);
 }
 
 QString text(const JsonValue& value) {
+    if (value.isString()) return value.toString();
     if (value.isNullOrAbsent()) return QString();
     return record_json::textFormOf(value);
 }
@@ -39,6 +41,7 @@ std::optional<QString> optionalText(const JsonValue& value) {
 }
 
 double number(const JsonValue& value) {
+    if (value.isNumber()) return value.toDouble();
     if (value.isNullOrAbsent()) return 0;
     return record_json::looseDouble(value).value_or(0);
 }
@@ -83,14 +86,11 @@ JsonValue subObject(const JsonValue& body, std::string_view key) {
     value.failExpected("an object or null");
 }
 
-// A list value that must be a list when present.
-std::vector<JsonValue> strictItems(const JsonValue& body, std::string_view key) {
+// A value that must be a list when present: the list, or an absent value read as empty.
+JsonValue strictList(const JsonValue& body, std::string_view key) {
     const JsonValue value = body.field(key);
-    if (value.isNullOrAbsent()) return {};
-    if (!value.isArray()) value.failExpected("a list or null");
-    std::vector<JsonValue> items;
-    for (const JsonValue& item : value.items()) items.push_back(item);
-    return items;
+    if (!value.isNullOrAbsent() && !value.isArray()) value.failExpected("a list or null");
+    return value;
 }
 
 template <class E>
@@ -155,11 +155,15 @@ AnalyticsFlow AnalyticsFlow::fromJson(const JsonValue& reply) {
     const JsonValue indicators = subObject(body, "indicators");
     const JsonValue meta = subObject(body, "meta");
     AnalyticsFlow out;
-    for (const JsonValue& date : strictItems(body, "dates")) out.dates.append(text(date));
+    const JsonValue dates = strictList(body, "dates");
+    if (dates.isArray()) out.dates.reserve(qsizetype(dates.size()));
+    for (const JsonValue& date : dates.itemsOrEmpty()) out.dates.append(text(date));
     for (const JsonValue& entry : asJsonList(body.field("series"))) {
         const QString id = idText(entry.field("status_id"));
+        const JsonValue list = strictList(entry, "values");
         QList<double> values;
-        for (const JsonValue& value : strictItems(entry, "values")) values.append(number(value));
+        if (list.isArray()) values.reserve(qsizetype(list.size()));
+        for (const JsonValue& value : list.itemsOrEmpty()) values.append(number(value));
         auto stored = out.counts.find(id);
         if (stored == out.counts.end()) {
             out.counts.insert(id, values);

@@ -164,8 +164,7 @@ TEST_F(AnalyticsStandin, WipLimitsTravelInTheRequestAndShowTheirBreach) {
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->isHidden());
     EXPECT_TRUE(banner->message().startsWith(QStringLiteral("1 ")));
-    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")})
-        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-flow-breach-%1-en.png").arg(theme))));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-flow-breach-light-en.png"))));
 
     // The same value sends nothing; 0 removes the limit.
     since = lastSeq();

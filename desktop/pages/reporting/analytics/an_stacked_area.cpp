@@ -94,12 +94,13 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     qreal lastEnd = -1e9;
     for (int i = 0; i < n; i += step) {
         const qreal x = kPlotLeft + xOf(i, n, plotWidth);
-        const QString text = metrics.elidedText(m_dates[i], Qt::ElideRight, 60);
+        const QString& text = m_dates[i];
         const qreal half = metrics.horizontalAdvance(text) / 2;
         // In a narrow chart a label that would run into the one before is left out.
         if (x - half < lastEnd + 4) continue;
         lastEnd = x + half;
-        p.drawText(QRectF(x - 30, 282, 60, 16), Qt::AlignHCenter | Qt::AlignTop, text);
+        p.drawText(QRectF(x - qMax<qreal>(30, half), 282, qMax<qreal>(60, 2 * half), 16), Qt::AlignHCenter | Qt::AlignTop,
+                   text);
     }
 
     // The areas, revealed from the left.
