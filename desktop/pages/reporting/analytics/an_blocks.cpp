@@ -33,15 +33,15 @@ TlLabel* anText(const QString& text, qreal size, int weight, TlColorRole role) {
     return label;
 }
 
-void paintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line) {
+}  // namespace
+
+void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line) {
     QPainter p(widget);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath path = tlRoundedPath(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius);
     p.fillPath(path, fill);
     if (line) p.strokePath(path, QPen(*line, 1));
 }
-
-}  // namespace
 
 QLocale analyticsLocale(const QObject* place) {
     if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
@@ -101,7 +101,7 @@ void AnalyticsCard::setChild(QWidget* child) {
 
 void AnalyticsCard::paintEvent(QPaintEvent*) {
     const TlColors& c = TlContext::tl(this);
-    paintBox(this, 14, c.surface, c.border);
+    analyticsPaintBox(this, 14, c.surface, c.border);
 }
 
 class AnalyticsKpiRow::Tile : public QWidget {
@@ -152,7 +152,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const TlColors& c = TlContext::tl(this);
-        paintBox(this, 12, c.surface, c.border);
+        analyticsPaintBox(this, 12, c.surface, c.border);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_dot && event->type() == QEvent::Paint) {
@@ -232,7 +232,7 @@ QString AnalyticsBanner::message() const {
 
 void AnalyticsBanner::paintEvent(QPaintEvent*) {
     const TlColors& c = TlContext::tl(this);
-    paintBox(this, 10, m_warning ? c.amberSoft : c.primarySoft, std::nullopt);
+    analyticsPaintBox(this, 10, m_warning ? c.amberSoft : c.primarySoft, std::nullopt);
 }
 
 AnalyticsScroll::AnalyticsScroll(const QList<QWidget*>& children, QWidget* parent) : QWidget(parent) {

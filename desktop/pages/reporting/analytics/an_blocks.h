@@ -25,6 +25,9 @@ class TlCountUp;
 class TlGlyph;
 class TlLabel;
 
+// Fills `widget` as a box with rounded corners, with a 1 px line round it when `line` is given.
+void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line);
+
 // The locale of the catalogue above `place` (en_US without one).
 QLocale analyticsLocale(const QObject* place);
 

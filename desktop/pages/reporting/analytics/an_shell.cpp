@@ -23,6 +23,7 @@
 #include "desktop/utils/desk_export.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_list_state.h"
+#include "features/reporting/application/analytics_report_filters.h"
 #include "features/reporting/application/analytics_sources.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -335,6 +336,20 @@ void DeskAnalyticsShell::exportPicture(DeskExportFlags flags) {
 void DeskAnalyticsShell::openSaveDialog() {
     if (!m_filters.hasSelection()) return;
     showAnalyticsSaveTemplateDialog(this, m_container, m_report, m_filters);
+}
+
+StateWatcher* analyticsPlacePage(QWidget* page, Container& container, DeskAnalyticsShell* shell,
+                                 AnalyticsReportFilters* state, std::function<void()> rebuild) {
+    QObject::connect(shell, &DeskAnalyticsShell::changed, state, &AnalyticsReportFilters::setFilters);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(shell);
+    auto* watcher = new StateWatcher(container, page, std::move(rebuild));
+    QObject::connect(state, &AnalyticsReportFilters::changed, watcher, &StateWatcher::rebuild);
+    watcher->rebuild();
+    if (!state->openedTemplate())
+        state->applyDefaultTemplate(container.read(analyticsApiProvider)->templates(analyticsKind(state->report())));
+    return watcher;
 }
 
 }  // namespace tallowen

@@ -20,6 +20,7 @@ class QStackedLayout;
 
 namespace tallowen {
 
+class AnalyticsReportFilters;
 class AppLocalizations;
 class Container;
 class DeskBoundaryKey;
@@ -143,5 +144,11 @@ private:
     QPointer<TlEmptyState> m_selection;
     int m_selectionKind = -1;
 };
+
+// Puts the frame into `page`: edits in the filter row go to `state`, every change of the filters or of a
+// watched value runs `rebuild` through the returned watcher (run once now), and a page opened without a
+// template asks for the user's default template of its report.
+StateWatcher* analyticsPlacePage(QWidget* page, Container& container, DeskAnalyticsShell* shell,
+                                 AnalyticsReportFilters* state, std::function<void()> rebuild);
 
 }  // namespace tallowen

@@ -2,14 +2,13 @@
 // The report table of the velocity, flow and time-in-status reports: the kit's table without sorting,
 // selection, dragging rows or opening them, in a box as high as its rows (at most 14 show, more scroll
 // inside it), and "Showing n rows" under it. Columns can be resized and moved.
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_label.h"
-#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/reporting/analytics/an_blocks.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -28,11 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const TlColors& c = TlContext::tl(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath path = tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12);
-        p.fillPath(path, c.surface);
-        p.strokePath(path, QPen(c.border, 1));
+        analyticsPaintBox(this, 12, c.surface, c.border);
     }
 };
 

@@ -345,7 +345,6 @@ private:
 DeskAnFlowPage::DeskAnFlowPage(Container& container, std::optional<AnalyticsTemplate> opened, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::make_shared<DeskBoundaryKey>()) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool plain = !opened.has_value();
     m_state = new AnalyticsReportFilters(AnalyticsReport::cumulativeFlow, container.read(currentUserProvider),
                                          std::move(opened), this);
     m_body = analyticsBody<AnalyticsFlow>([this](const AnalyticsFlow& flow, QWidget* shown) { return content(flow, shown); });
@@ -355,16 +354,7 @@ DeskAnFlowPage::DeskAnFlowPage(Container& container, std::optional<AnalyticsTemp
     options.openedTemplate = m_state->openedTemplate();
     m_shell = new DeskAnalyticsShell(container, AnalyticsReport::cumulativeFlow, l10n.anCumulativeFlow(), m_key,
                                      m_body, options);
-    connect(m_shell, &DeskAnalyticsShell::changed, m_state, &AnalyticsReportFilters::setFilters);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_shell);
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    connect(m_state, &AnalyticsReportFilters::changed, m_watcher, &StateWatcher::rebuild);
-    m_watcher->rebuild();
-    if (plain)
-        m_state->applyDefaultTemplate(
-            container.read(analyticsApiProvider)->templates(analyticsKind(AnalyticsReport::cumulativeFlow)));
+    m_watcher = analyticsPlacePage(this, container, m_shell, m_state, [this] { rebuild(); });
 }
 
 DeskAnFlowPage::~DeskAnFlowPage() = default;

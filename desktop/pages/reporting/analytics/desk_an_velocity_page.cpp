@@ -190,7 +190,6 @@ QByteArray velocityCsv(const AnalyticsVelocity& velocity) {
 DeskAnVelocityPage::DeskAnVelocityPage(Container& container, std::optional<AnalyticsTemplate> opened, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::make_shared<DeskBoundaryKey>()) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool plain = !opened.has_value();
     m_state = new AnalyticsReportFilters(AnalyticsReport::velocity, container.read(currentUserProvider),
                                          std::move(opened), this);
     m_body = analyticsBody<AnalyticsVelocity>(
@@ -201,14 +200,7 @@ DeskAnVelocityPage::DeskAnVelocityPage(Container& container, std::optional<Analy
     options.requireProjects = true;
     options.openedTemplate = m_state->openedTemplate();
     m_shell = new DeskAnalyticsShell(container, AnalyticsReport::velocity, l10n.anVelocity(), m_key, m_body, options);
-    connect(m_shell, &DeskAnalyticsShell::changed, m_state, &AnalyticsReportFilters::setFilters);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_shell);
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    connect(m_state, &AnalyticsReportFilters::changed, m_watcher, &StateWatcher::rebuild);
-    m_watcher->rebuild();
-    if (plain) m_state->applyDefaultTemplate(container.read(analyticsApiProvider)->templates(analyticsKind(AnalyticsReport::velocity)));
+    m_watcher = analyticsPlacePage(this, container, m_shell, m_state, [this] { rebuild(); });
 }
 
 DeskAnVelocityPage::~DeskAnVelocityPage() = default;
