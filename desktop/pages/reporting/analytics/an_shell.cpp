@@ -338,18 +338,17 @@ void DeskAnalyticsShell::openSaveDialog() {
     showAnalyticsSaveTemplateDialog(this, m_container, m_report, m_filters);
 }
 
-StateWatcher* analyticsPlacePage(QWidget* page, Container& container, DeskAnalyticsShell* shell,
-                                 AnalyticsReportFilters* state, std::function<void()> rebuild) {
+void analyticsPlacePage(QWidget* page, Container& container, DeskAnalyticsShell* shell,
+                        AnalyticsReportFilters* state, StateWatcher*& watcher, std::function<void()> rebuild) {
     QObject::connect(shell, &DeskAnalyticsShell::changed, state, &AnalyticsReportFilters::setFilters);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(shell);
-    auto* watcher = new StateWatcher(container, page, std::move(rebuild));
+    watcher = new StateWatcher(container, page, std::move(rebuild));
     QObject::connect(state, &AnalyticsReportFilters::changed, watcher, &StateWatcher::rebuild);
     watcher->rebuild();
     if (!state->openedTemplate())
         state->applyDefaultTemplate(container.read(analyticsApiProvider)->templates(analyticsKind(state->report())));
-    return watcher;
 }
 
 }  // namespace tallowen

@@ -146,9 +146,9 @@ private:
 };
 
 // Puts the frame into `page`: edits in the filter row go to `state`, every change of the filters or of a
-// watched value runs `rebuild` through the returned watcher (run once now), and a page opened without a
+// watched value runs `rebuild` through `watcher` (made here, then run once), and a page opened without a
 // template asks for the user's default template of its report.
-StateWatcher* analyticsPlacePage(QWidget* page, Container& container, DeskAnalyticsShell* shell,
-                                 AnalyticsReportFilters* state, std::function<void()> rebuild);
+void analyticsPlacePage(QWidget* page, Container& container, DeskAnalyticsShell* shell,
+                        AnalyticsReportFilters* state, StateWatcher*& watcher, std::function<void()> rebuild);
 
 }  // namespace tallowen

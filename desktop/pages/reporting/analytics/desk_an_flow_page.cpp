@@ -354,7 +354,7 @@ DeskAnFlowPage::DeskAnFlowPage(Container& container, std::optional<AnalyticsTemp
     options.openedTemplate = m_state->openedTemplate();
     m_shell = new DeskAnalyticsShell(container, AnalyticsReport::cumulativeFlow, l10n.anCumulativeFlow(), m_key,
                                      m_body, options);
-    m_watcher = analyticsPlacePage(this, container, m_shell, m_state, [this] { rebuild(); });
+    analyticsPlacePage(this, container, m_shell, m_state, m_watcher, [this] { rebuild(); });
 }
 
 DeskAnFlowPage::~DeskAnFlowPage() = default;

@@ -99,7 +99,7 @@ private:
     AnalyticsReportFilters* m_state;
     AsyncValueView<AnalyticsFlow>* m_body;
     DeskAnalyticsShell* m_shell;
-    StateWatcher* m_watcher;
+    StateWatcher* m_watcher = nullptr;
     QStringList m_order;
     QSet<QString> m_hidden;
     std::optional<AnalyticsFlow> m_shown;

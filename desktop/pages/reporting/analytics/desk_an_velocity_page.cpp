@@ -200,7 +200,7 @@ DeskAnVelocityPage::DeskAnVelocityPage(Container& container, std::optional<Analy
     options.requireProjects = true;
     options.openedTemplate = m_state->openedTemplate();
     m_shell = new DeskAnalyticsShell(container, AnalyticsReport::velocity, l10n.anVelocity(), m_key, m_body, options);
-    m_watcher = analyticsPlacePage(this, container, m_shell, m_state, [this] { rebuild(); });
+    analyticsPlacePage(this, container, m_shell, m_state, m_watcher, [this] { rebuild(); });
 }
 
 DeskAnVelocityPage::~DeskAnVelocityPage() = default;

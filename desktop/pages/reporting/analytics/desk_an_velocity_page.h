@@ -43,7 +43,7 @@ private:
     AnalyticsReportFilters* m_state;
     AsyncValueView<AnalyticsVelocity>* m_body;
     DeskAnalyticsShell* m_shell;
-    StateWatcher* m_watcher;
+    StateWatcher* m_watcher = nullptr;
 };
 
 }  // namespace tallowen
