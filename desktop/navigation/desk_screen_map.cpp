@@ -12,6 +12,8 @@
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/desk_recurring_page.h"
 #include "desktop/pages/projects/desk_templates_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
@@ -60,6 +62,9 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
         {QStringLiteral("/planner/schedule"), [](Container& c) -> QWidget* { return new DeskSchedulePage(c); }},
         {QStringLiteral("/client-portal/overview"), [](Container& c) -> QWidget* { return new DeskCpOverviewPage(c); }},
+        {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
+        {QStringLiteral("/reporting/analytics/cumulative-flow"),
+         [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},
     };
     return screens;
 }

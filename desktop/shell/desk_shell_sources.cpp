@@ -13,6 +13,7 @@
 #include "features/inbox/application/notifications_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
+#include "features/reporting/data/analytics_api.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/teams/presentation/invite_team_sheet.h"
 #include "core/utils/async.h"
@@ -24,9 +25,6 @@
 namespace tallowen {
 
 using L = AppLocalizations;
-
-// The saved reports belong to an area still to be built; it replaces its line here with a watch of its own
-// value.
 
 // The signed-in user's running timers as the time area has them (the last known list over a reload); none
 // before the first load.
@@ -61,8 +59,17 @@ const ProviderFamily<std::optional<DeskOpenProject>, QString> deskOpenProjectPro
     },
     ProviderOptions{true, "deskOpenProjectProvider"});
 
-const Provider<QList<DeskSavedReport>> deskSavedReportsProvider([](Ref) { return QList<DeskSavedReport>(); },
-                                                               ProviderOptions{true, "deskSavedReportsProvider"});
+// The saved analytics templates, in the service's order; empty while they load or after a failure.
+const Provider<QList<DeskSavedReport>> deskSavedReportsProvider(
+    [](Ref ref) {
+        QList<DeskSavedReport> reports;
+        const AsyncValue<QList<AnalyticsTemplate>> templates = ref.watch(analyticsTemplatesProvider);
+        if (const QList<AnalyticsTemplate>* list = templates.valueOrNull(); list && !templates.hasError()) {
+            for (const AnalyticsTemplate& t : *list) reports.append({t.id, t.name});
+        }
+        return reports;
+    },
+    ProviderOptions{true, "deskSavedReportsProvider"});
 
 DeskOpeners::Open deskNotYetOpener(DeskLabel label) {
     return [label](QWidget* context, Container&) {

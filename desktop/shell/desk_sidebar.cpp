@@ -12,6 +12,7 @@
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/routes.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
@@ -300,9 +301,12 @@ void DeskSidebar::rebuild() {
             auto* h = heading(l10n.deskCustomReports(), dense);
             h->setParent(m_content);
             m_list->addWidget(h);
-            for (const DeskSavedReport& report : saved)
-                addItem(TlIcons::bookmarkBorder, report.name, kSavedReportPrefix + report.id,
-                        kSavedReportPrefix + report.id, 0);
+            for (const DeskSavedReport& report : saved) {
+                // An id that cannot stand as one segment of a location is not offered.
+                if (!Routes::isSafeId(report.id)) continue;
+                const QString location = kSavedReportPrefix + Routes::segment(report.id);
+                addItem(TlIcons::bookmarkBorder, report.name, location, location, 0);
+            }
         }
         if (group.label) {
             auto* h = heading(deskLabel(l10n, group.label), dense);

@@ -7,6 +7,7 @@
 
 #include "core/state/providers.h"
 #include "features/reporting/data/report_team.h"
+#include "features/reporting/data/report_team_project.h"
 
 namespace tallowen {
 
@@ -19,6 +20,8 @@ public:
 
     // GET /api/v1/reporting/overview/teams?archived=true|false; the body's list, in the service's order.
     QCoro::Task<QList<ReportTeam>> teams(bool archived) const;
+    // GET /api/v1/reporting/overview/projects/<team id>; the team's projects in the service's order.
+    QCoro::Task<QList<ReportTeamProject>> teamProjects(QString teamId) const;
 
 private:
     std::shared_ptr<HttpClient> client_;

@@ -1,0 +1,172 @@
+#pragma once
+// The REST client of the analytics reports: the report series, the service's exports and the saved report
+// templates, with the records the replies are read into and the observable values the report pages watch.
+//
+//   const AsyncValue<AnalyticsVelocity> report = watcher->watch(velocityReportProvider(filters));
+//
+// Replies are read leniently: numbers may come as numeric texts (unreadable ones are 0), ids in their text
+// form, flags only from the JSON boolean true. A sub-object of the wrong type fails the whole read.
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/json/json_map.h"
+#include "core/network/http_types.h"
+#include "core/state/family.h"
+#include "core/state/providers.h"
+#include "features/reporting/data/analytics_filters.h"
+
+namespace tallowen {
+
+class Clock;
+class HttpClient;
+class JsonValue;
+
+enum class VelocityBucket { sprint, phase, mixed };
+enum class StatusCategory { todo, doing, done, other };
+
+struct AnalyticsVelocitySprint {
+    std::optional<double> accuracy;
+    double committed = 0;
+    double completed = 0;
+    std::optional<QDateTime> completedAt;
+    QString id;
+    QString name;
+    bool operator==(const AnalyticsVelocitySprint&) const = default;
+};
+
+struct AnalyticsVelocity {
+    QList<std::optional<double>> average;  // one per series row
+    double avgVelocity = 0;
+    VelocityBucket bucket = VelocityBucket::sprint;
+    std::optional<double> commitmentPct;
+    int count = 0;
+    bool hasEnough = true;
+    std::optional<QDateTime> lastUpdated;
+    std::optional<double> lastVelocity;
+    QList<AnalyticsVelocitySprint> series;
+    bool operator==(const AnalyticsVelocity&) const = default;
+
+    static AnalyticsVelocity fromJson(const JsonValue& body);
+};
+
+struct AnalyticsFlowStatus {
+    StatusCategory category = StatusCategory::other;
+    std::optional<QString> color;
+    QString id;
+    QString name;
+    int sortOrder = 0;
+    bool operator==(const AnalyticsFlowStatus&) const = default;
+};
+
+struct AnalyticsFlow {
+    QSet<QString> breachedNow;  // over their limit on the last date
+    QHash<QString, QList<double>> counts;
+    int currentWip = 0;
+    std::optional<double> cycleDays;
+    QList<QString> dates;
+    std::optional<QDateTime> lastUpdated;
+    std::optional<double> leadDays;
+    bool rolledUpByCategory = false;
+    QList<AnalyticsFlowStatus> statuses;  // by sortOrder
+    double throughput = 0;
+    bool operator==(const AnalyticsFlow&) const = default;
+
+    static AnalyticsFlow fromJson(const JsonValue& body);
+};
+
+// A saved report template: a named filter set of one report kind.
+struct AnalyticsTemplate {
+    JsonMap filters;  // "filters_json"
+    QString id;
+    bool isDefault = false;
+    bool isShared = false;
+    QString kind;
+    QString name;
+    QString ownerId;
+    std::optional<QString> ownerName;
+    std::optional<QDateTime> updatedAt;
+    bool operator==(const AnalyticsTemplate&) const = default;
+
+    static AnalyticsTemplate fromJson(const JsonValue& json);
+};
+
+// Stateless but for the clock that dates the request bodies.
+class AnalyticsApi {
+public:
+    AnalyticsApi(std::shared_ptr<HttpClient> client, Clock& clock) : client_(std::move(client)), clock_(&clock) {}
+
+    QCoro::Task<AnalyticsVelocity> velocity(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsFlow> cumulativeFlow(AnalyticsFilters filters) const;
+
+    // POST of the report's CSV export with the series body; the file's bytes (empty without a body).
+    QCoro::Task<QByteArray> exportCsv(AnalyticsReport report, AnalyticsFilters filters) const;
+    // POST of the velocity Excel export with the series body and the chart picture as "chart_image".
+    QCoro::Task<QByteArray> exportVelocityExcel(AnalyticsFilters filters, QByteArray png) const;
+
+    // GET of the templates of one kind ("all" for every kind), in the service's order.
+    QCoro::Task<QList<AnalyticsTemplate>> templates(QString kind = QStringLiteral("all")) const;
+    QCoro::Task<AnalyticsTemplate> saveTemplate(AnalyticsReport report, QString name, AnalyticsFilters filters,
+                                                bool isShared, bool isDefault) const;
+    QCoro::Task<> renameTemplate(QString id, QString name) const;
+    QCoro::Task<> deleteTemplate(QString id) const;
+    QCoro::Task<> shareTemplate(QString id, bool shared) const;
+    QCoro::Task<> setDefaultTemplate(QString id) const;
+
+private:
+    QCoro::Task<HttpResponse> series(AnalyticsReport report, AnalyticsFilters filters) const;
+
+    std::shared_ptr<HttpClient> client_;
+    Clock* clock_;
+};
+
+extern const Provider<std::shared_ptr<AnalyticsApi>> analyticsApiProvider;
+extern const FutureProviderFamily<AnalyticsVelocity, AnalyticsFilters> velocityReportProvider;
+extern const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> cumulativeFlowReportProvider;
+// Every template the user sees, of all kinds. Invalidate it after any change of a template.
+extern const FutureProvider<QList<AnalyticsTemplate>> analyticsTemplatesProvider;
+
+// The rows newest first by `updatedAt` (whole milliseconds; a row without a time sorts last), at most
+// `limit` of them.
+template <class Row>
+QList<Row> latestUpdated(const QList<Row>& rows, const std::function<std::optional<QDateTime>(const Row&)>& updatedAt,
+                         qsizetype limit = 20) {
+    QList<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const std::optional<QDateTime> at = updatedAt(rows[i]);
+        keys.append({at && at->isValid() ? at->toMSecsSinceEpoch() : 0, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<Row> out;
+    for (qsizetype i = 0; i < keys.size() && i < limit; ++i) out.append(rows[keys[i].second]);
+    return out;
+}
+
+// The rows a chart shows: every row of the selected projects (all of them once every known project is
+// selected), newest first; without a selection, or when it matches no row, the 20 most recently updated.
+template <class Row>
+QList<Row> chartRows(const QList<Row>& rows, const std::function<QString(const Row&)>& idOf, int knownProjects,
+                     const QList<QString>& selected,
+                     const std::function<std::optional<QDateTime>(const Row&)>& updatedAt) {
+    const QList<Row> all = latestUpdated<Row>(rows, updatedAt, rows.size());
+    if (!selected.isEmpty()) {
+        if (knownProjects > 0 && selected.size() >= knownProjects) return all;
+        const QSet<QString> wanted(selected.cbegin(), selected.cend());
+        QList<Row> kept;
+        for (const Row& row : all) {
+            if (wanted.contains(idOf(row))) kept.append(row);
+        }
+        if (!kept.isEmpty()) return kept;
+    }
+    return all.mid(0, 20);
+}
+
+}  // namespace tallowen

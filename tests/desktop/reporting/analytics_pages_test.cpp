@@ -1,0 +1,101 @@
+// The analytics pages' rules without a service: the velocity CSV, the flow legend's order and limits, the
+// stacked area's geometry, and the template name check.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "desktop/pages/reporting/analytics/an_save_template.h"
+#include "desktop/pages/reporting/analytics/an_stacked_area.h"
+#include "desktop/pages/reporting/analytics/an_table.h"
+#include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+namespace {
+
+TEST(VelocityCsv, GuardsQuotesAndWritesNumbersWithADecimal) {
+    AnalyticsVelocity v;
+    v.series = {
+        {.accuracy = 87.5, .committed = 8, .completed = 7, .id = "1", .name = "Sprint 1"},
+        {.accuracy = std::nullopt, .committed = 12.5, .completed = 0, .id = "2", .name = "=Cost, \"Q1\""},
+        {.accuracy = 100, .committed = 3, .completed = 3, .id = "3", .name = "Review\rPlanning"},
+        {.accuracy = 50, .committed = 2, .completed = 1, .id = "4", .name = "-1 day"},
+    };
+    EXPECT_EQ(velocityCsv(v),
+              QByteArray("Sprint,Committed,Completed,Commitment %\n"
+                         "Sprint 1,8.0,7.0,87.5\n"
+                         "\"'=Cost, \"\"Q1\"\"\",12.5,0.0,\n"
+                         // A carriage return alone would break the row in a spreadsheet: quoted too.
+                         "\"Review\rPlanning\",3.0,3.0,100.0\n"
+                         "'-1 day,2.0,1.0,50.0"));
+    EXPECT_EQ(velocityCsv(AnalyticsVelocity()), QByteArray("Sprint,Committed,Completed,Commitment %"));
+}
+
+TEST(FlowLegend, OrderFollowsTheStoredOrderAndDropsLandInTheirGap) {
+    const auto status = [](const char* id) { return AnalyticsFlowStatus{.id = id}; };
+    EXPECT_EQ(flowStatusOrder({}, {status("a"), status("b"), status("c")}), (QStringList{"a", "b", "c"}));
+    // Kept ids keep their place, gone ones drop out, new ones come last.
+    EXPECT_EQ(flowStatusOrder({"c", "x", "a"}, {status("a"), status("b"), status("c")}), (QStringList{"c", "a", "b"}));
+    const QStringList order = {"a", "b", "c", "d"};
+    EXPECT_EQ(flowMoved(order, 0, 3), (QStringList{"b", "c", "a", "d"}));  // after the third: third place
+    EXPECT_EQ(flowMoved(order, 3, 0), (QStringList{"d", "a", "b", "c"}));
+    EXPECT_EQ(flowMoved(order, 1, 1), order);
+    EXPECT_EQ(flowMoved(order, 2, 4), (QStringList{"a", "b", "d", "c"}));
+
+    struct Case {
+        const char* text;
+        std::optional<int> limit;
+    };
+    for (const Case& c : {Case{"5", 5}, Case{" 12 ", 12}, Case{"0", std::nullopt}, Case{"", std::nullopt},
+                          Case{"x", std::nullopt}})
+        EXPECT_EQ(flowLimitOf(c.text), c.limit) << c.text;
+}
+
+TEST(FlowLegend, AFieldShowsALimitSetElsewhereUnlessItIsBeingTyped) {
+    AnalyticsStatusLegendRow row("s1");
+    std::optional<std::optional<int>> sent;
+    row.onLimit = [&](std::optional<int> limit) { sent = limit; };
+    row.setStatus("Doing", Qt::blue, true, false, 5);
+    EXPECT_EQ(row.limitField()->text(), "5");
+    row.limitField()->setText("5");
+    row.commit();
+    EXPECT_FALSE(sent.has_value());  // the limit in force: nothing to send
+    row.limitField()->setText("0");
+    row.commit();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(*sent, std::nullopt);
+    // Cleared from outside (the frame's Clear): the field follows.
+    row.setStatus("Doing", Qt::blue, true, false, std::nullopt);
+    EXPECT_EQ(row.limitField()->text(), "");
+}
+
+TEST(StackedArea, GeometryOfAxisLabelsAndPositions) {
+    EXPECT_EQ(AnalyticsStackedArea::labelStep(30), 3);
+    EXPECT_EQ(AnalyticsStackedArea::labelStep(1), 1);
+    EXPECT_EQ(AnalyticsStackedArea::labelStep(0), 1);
+    EXPECT_EQ(AnalyticsStackedArea::labelStep(31), 4);
+    EXPECT_EQ(AnalyticsStackedArea::xOf(0, 1, 200), 100);  // a single date in the middle
+    EXPECT_EQ(AnalyticsStackedArea::xOf(2, 3, 200), 200);
+    EXPECT_EQ(AnalyticsStackedArea::totals({{Qt::red, "a", {1, 2, 3}}, {Qt::blue, "b", {10}}}, 3),
+              (QList<double>{11, 2, 3}));
+    EXPECT_EQ(AnalyticsStackedArea::ticks({.top = 20, .bottom = 0, .step = 5}), (QList<double>{0, 5, 10, 15, 20}));
+    const AnalyticsStackedArea chart({"d1", "d2"}, {{Qt::red, "To do", {1, 2.6}}, {Qt::blue, "Done", {}}});
+    EXPECT_EQ(chart.accessibleText(), "To do 3, Done 0");
+}
+
+TEST(AnalyticsTable, HeightHoldsOneToFourteenRows) {
+    EXPECT_EQ(analyticsTableHeight(0), 42 + 46);
+    EXPECT_EQ(analyticsTableHeight(3), 3 * 42 + 46);
+    EXPECT_EQ(analyticsTableHeight(15), 14 * 42 + 46);
+}
+
+TEST(SaveTemplate, NamesMustHoldTextAndAtMostSixtyCharacters) {
+    const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(AnalyticsSaveTemplateDialog::check(*en, "   "), "Enter a template name");
+    EXPECT_EQ(AnalyticsSaveTemplateDialog::check(*en, QString(61, 'a')), "Name must be at most 60 characters");
+    EXPECT_EQ(AnalyticsSaveTemplateDialog::check(*en, "  " + QString(60, 'a') + "  "), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tallowen
