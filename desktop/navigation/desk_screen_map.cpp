@@ -18,6 +18,7 @@
 #include "desktop/pages/settings/desk_set_misc_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
+#include "desktop/pages/finance/desk_fin_overview_page.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_my_team_page.h"
@@ -58,6 +59,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
          [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::task); }},
         {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
         {QStringLiteral("/planner/schedule"), [](Container& c) -> QWidget* { return new DeskSchedulePage(c); }},
+        {QStringLiteral("/finance/overview"), [](Container& c) -> QWidget* { return new DeskFinOverviewPage(c); }},
     };
     return screens;
 }
