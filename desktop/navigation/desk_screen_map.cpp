@@ -19,6 +19,7 @@
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
 #include "desktop/pages/finance/desk_fin_overview_page.h"
+#include "desktop/pages/finance/desk_fin_pages.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_my_team_page.h"
@@ -60,6 +61,12 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
         {QStringLiteral("/planner/schedule"), [](Container& c) -> QWidget* { return new DeskSchedulePage(c); }},
         {QStringLiteral("/finance/overview"), [](Container& c) -> QWidget* { return new DeskFinOverviewPage(c); }},
+        {QStringLiteral("/finance/profitability"), [](Container& c) -> QWidget* { return new DeskFinProfitPage(c); }},
+        {QStringLiteral("/finance/budgets"), [](Container& c) -> QWidget* { return new DeskFinBudgetsPage(c); }},
+        {QStringLiteral("/finance/forecasts"), [](Container& c) -> QWidget* { return new DeskFinForecastPage(c); }},
+        {QStringLiteral("/finance/invoices"), [](Container& c) -> QWidget* { return new DeskFinInvoicesPage(c); }},
+        {QStringLiteral("/finance/billable-time"), [](Container& c) -> QWidget* { return new DeskFinBillablePage(c); }},
+        {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
     };
     return screens;
 }

@@ -45,6 +45,9 @@ module.exports = function register(app, ctx) {
         return client ? client.name : null;
     };
     const round2 = (n) => Math.round(n * 100) / 100;
+    const memberName = (m) => m.name || (store.find('users', m.user_id) || {}).name || '';
+    const teamMembers = (user) => store.collection('team_members')
+        .filter((m) => m.team_id === user.active_team_id && m.active && !m.pending_invitation);
 
     // The figures of the i-th finance project.
     const figures = (i) => {
@@ -221,7 +224,7 @@ module.exports = function register(app, ctx) {
         const count = days <= 7 ? 12 : 24 + seed;
         const projects = teamProjects(user);
         const tasks = store.collection('tasks').filter((t) => projects.some((p) => p.id === t.project_id));
-        const members = store.collection('team_members').filter((m) => m.team_id === user.active_team_id && m.active);
+        const members = teamMembers(user);
         const entries = Array.from({ length: count }, (_, i) => {
             const task = tasks[(i * 7 + seed) % Math.max(1, tasks.length)];
             const project = task ? projects.find((p) => p.id === task.project_id) : projects[0];
@@ -238,7 +241,7 @@ module.exports = function register(app, ctx) {
                 project_id: project ? project.id : '', project_name: project ? project.name : '',
                 project_color: project ? project.color_code || COLORS[0] : null,
                 currency: i % 3 === 1 ? 'usd' : 'EUR',
-                member_name: member ? member.name : PEOPLE[i % PEOPLE.length],
+                member_name: member ? memberName(member) : PEOPLE[i % PEOPLE.length],
                 avatar_url: null, color_code: member ? member.color_code || null : null,
             };
         });
@@ -260,14 +263,14 @@ module.exports = function register(app, ctx) {
     app.get(`${BASE}/utilization`, signedIn((req, res, user) => {
         const [start, end] = periodOf(req.query);
         const weeks = Math.max(1, Math.round((end - start) / (7 * 86400000)));
-        const own = store.collection('team_members').filter((m) => m.team_id === user.active_team_id && m.active);
+        const own = teamMembers(user);
         const capacity = 40 * weeks;
         const members = PEOPLE.map((name, i) => {
             const member = own[i];
             const pct = [72, 85.5, 65.4, 65.5, 140, 30, 91, -5, 50, 88][i % 10];
             const total = round2((capacity * pct) / 100);
             return {
-                team_member_id: member ? member.id : `tm-extra-${i + 1}`, member_name: member ? member.name : name,
+                team_member_id: member ? member.id : `tm-extra-${i + 1}`, member_name: member ? memberName(member) : name,
                 avatar_url: null, color_code: member ? member.color_code || null : COLORS[i % 8],
                 role_name: member ? member.role_name || null : ROLES[i % ROLES.length],
                 billable_hours: round2(total * 0.7), total_hours: total, utilization_pct: pct,

@@ -114,16 +114,10 @@ private:
 
 DeskFinOverviewPage::DeskFinOverviewPage(Container& container, QWidget* parent)
     : DeskFinFrame(container, true, 8, parent) {
-    const AppLocalizations& l10n = tlCatalogue(this);
     m_export = new DeskFinExportButton(false);
     connect(m_export, &QAbstractButton::clicked, this, [this] { exportPortfolio(); });
-    auto* header = new DeskFinHeader(l10n.deskOverview(), l10n.deskFoSubtitle(), {m_export});
-    tlBindTexts(header, [header](const AppLocalizations& t) {
-        header->titleLabel()->setText(t.deskOverview());
-        if (header->subtitleLabel()) header->subtitleLabel()->setText(t.deskFoSubtitle());
-    });
-    setHeader(header);
-    tlBindTexts(this, [this](const AppLocalizations&) { watcher()->rebuild(); });
+    setHeader(deskFinPageHeader(this, &AppLocalizations::deskOverview, &AppLocalizations::deskFoSubtitle, {m_export}));
+    start();
 }
 
 void DeskFinOverviewPage::setQuery(const QString& query) {
@@ -151,6 +145,8 @@ void DeskFinOverviewPage::exportPortfolio() {
 
 QWidget* DeskFinOverviewPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
+    m_attentionIds.clear();
+    m_attentionUsed.clear();
     auto* content = new QWidget;
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(24, 4, 24, 24);

@@ -15,12 +15,16 @@
 #include "core/utils/number_texts.h"
 #include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/desk_project_tab.h"
 #include "features/finance/data/finance_api.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
@@ -99,7 +103,59 @@ public:
     DeskAlertPill* m_pill = nullptr;
 };
 
+class NoteBar : public QWidget {
+public:
+    explicit NoteBar(const QString& text) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(10);
+        row->addWidget(new TlGlyph(TlIcon{0xe88e}, 18, &TlColors::primaryText), 0, Qt::AlignTop);
+        auto* label = new TlLabel(text);
+        label->setFixedStyle(TlTextStyle{13, 500, 1.35}, &TlColors::primaryText);
+        label->setWrapping(true);
+        row->addWidget(label, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(TlTheme::of(this).colors().primarySoft);
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+};
+
+class TableBox : public QWidget {
+public:
+    TableBox(QWidget* table, QWidget* pager) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(1, 1, 1, 8);
+        column->setSpacing(6);
+        column->addWidget(table, 1);
+        column->addWidget(pager);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(c.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+};
+
 }  // namespace
+
+QWidget* deskFinNote(const QString& text) {
+    return new NoteBar(text);
+}
+
+QWidget* deskFinTableBox(QWidget* table, QWidget* pager) {
+    return new TableBox(table, pager);
+}
 
 DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent)
     : QWidget(parent), m_container(container), m_skeletonRows(skeletonRows), m_scrolls(scrolls) {
@@ -132,6 +188,14 @@ DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows,
     m_column->addWidget(m_stack, 1);
     m_form = QStringLiteral("loading");
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+}
+
+void DeskFinFrame::start() {
+    tlBindTexts(this, [this](const AppLocalizations&) {
+        delete m_content;
+        m_content = nullptr;
+        m_watcher->rebuild();
+    });
 }
 
 void DeskFinFrame::setHeader(DeskFinHeader* header) {
@@ -169,6 +233,18 @@ void DeskFinFrame::showError(const std::exception_ptr& error, std::function<void
 void DeskFinFrame::showLoading() {
     m_stack->setCurrentIndex(0);
     m_form = QStringLiteral("loading");
+}
+
+DeskFinHeader* deskFinPageHeader(const QWidget* context, DeskFinText title, DeskFinText subtitle,
+                                 const QList<QWidget*>& actions) {
+    const AppLocalizations& l10n = tlCatalogue(context);
+    auto* header = new DeskFinHeader((l10n.*title)(), (l10n.*subtitle)(), actions);
+    if (header->subtitleLabel()) header->subtitleLabel()->setWrapping(true, 2);
+    tlBindTexts(header, [header, title, subtitle](const AppLocalizations& t) {
+        header->titleLabel()->setText((t.*title)());
+        if (header->subtitleLabel()) header->subtitleLabel()->setText((t.*subtitle)());
+    });
+    return header;
 }
 
 std::optional<QString> deskFinKnownBase(StateWatcher* watcher) {

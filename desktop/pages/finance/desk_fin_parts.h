@@ -55,7 +55,9 @@ public:
     }
 
 protected:
-    // Builds the content widget (called once, at the first data) and updates it.
+    // Starts watching (the end of the page's constructor). A change of language builds the content again.
+    void start();
+    // Builds the content widget (at the first data, and again after a change of language).
     virtual QWidget* buildContent() = 0;
     virtual void rebuild() = 0;
     bool event(QEvent* event) override;
@@ -78,6 +80,11 @@ private:
     QString m_form;
 };
 
+// A page header whose title and subtitle follow the language.
+using DeskFinText = QString (AppLocalizations::*)() const;
+DeskFinHeader* deskFinPageHeader(const QWidget* context, DeskFinText title, DeskFinText subtitle,
+                                 const QList<QWidget*>& actions = {});
+
 // The team's base currency once it is known: none while it loads or when its read failed, so totals are
 // never labelled with a code that is not the team's.
 std::optional<QString> deskFinKnownBase(StateWatcher* watcher);
@@ -92,6 +99,11 @@ QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QStrin
 QString deskFinPercentText(double percent, const QString& localeTag);
 // Green up to 65, amber from 66 to 85, red above.
 QColor deskFinBarColor(const TlColors& colors, int percent);
+
+// The information line above a report: an icon and the text in the primary text colour on its soft fill.
+QWidget* deskFinNote(const QString& text);
+// A card (surface, border, radius 14) holding a table that takes the free height, and the pager under it.
+QWidget* deskFinTableBox(QWidget* table, QWidget* pager);
 
 // A row of key-figure cards of equal width, 12 apart.
 QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards);
