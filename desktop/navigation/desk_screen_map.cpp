@@ -21,6 +21,7 @@
 #include "desktop/pages/finance/desk_fin_overview_page.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
+#include "desktop/pages/settings/desk_set_rate_card_page.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 
@@ -67,6 +68,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/finance/invoices"), [](Container& c) -> QWidget* { return new DeskFinInvoicesPage(c); }},
         {QStringLiteral("/finance/billable-time"), [](Container& c) -> QWidget* { return new DeskFinBillablePage(c); }},
         {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
+        {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},
     };
     return screens;
 }

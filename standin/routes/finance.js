@@ -11,10 +11,13 @@
 // show three past and three projected months; 60 invoices; time logs per period (the week, the month and the
 // month before differ); 23 members in the utilization report (the team's own members and made-up ones).
 //
+// Rate-card templates under "/api/v1/ratecard" (list with search and pages, one template, create, update,
+// delete): the demo team has three, two of them with job titles; one template's currency is upper-case
+// "EUR" and one has no creation date.
+//
 // Control routes:
 //   POST /__standin/finance/fail-rates {"on": true|false}   the rates read answers 500 while on
-
-const { HttpError } = require('../lib/envelope');
+//   POST /__standin/finance/job-titles {"count": n}         gives the demo team n job titles (at most 120)
 
 const BASE = '/api/v1/finance-overview';
 const CURRENCIES = ['EUR', 'USD', 'GBP'];
@@ -27,8 +30,32 @@ const PEOPLE = ['Ada Lovelace', 'Ben Okafor', 'Carla Méndez', 'Dritan Hoxha', '
 const ROLES = ['Designer', 'Developer', 'Project manager', '', 'Consultant', null];
 
 module.exports = function register(app, ctx) {
-    const { ok, store, clock } = ctx;
+    const { ok, store, clock, ids, HttpError } = ctx;
     const { signedIn } = ctx.sessions;
+
+    store.addSeed('finance', ({ data, ids: seedIds }) => {
+        const team = seedIds.stable('team', 1);
+        const title = (n) => seedIds.stable('job_title', n);
+        data.rate_cards = [
+            { id: seedIds.stable('rate_card', 1), team_id: team, name: 'Agency standard', currency: 'usd',
+                created_at: '2025-11-03T10:00:00.000Z',
+                roles: [{ job_title_id: title(1), rate: 95, man_day_rate: 720 }, { job_title_id: title(2), rate: 50, man_day_rate: 0 }] },
+            { id: seedIds.stable('rate_card', 2), team_id: team, name: 'Europe &amp; partners', currency: 'EUR',
+                created_at: '2025-12-01T08:30:00.000Z', roles: [{ job_title_id: title(3), rate: '80.5', man_day_rate: '600' }] },
+            { id: seedIds.stable('rate_card', 3), team_id: team, name: 'Internal', currency: 'gbp', created_at: null, roles: [] },
+        ];
+    });
+
+    ctx.control.post('/finance/job-titles', (req, res) => {
+        const count = Math.min(120, Math.max(0, Number(req.body && req.body.count) || 0));
+        const team = ids.stable('team', 1);
+        const titles = store.collection('job_titles');
+        const own = titles.filter((t) => t.team_id === team);
+        for (let n = own.length + 1; n <= count; n += 1) {
+            titles.push({ id: ids.stable('job_title', n), team_id: team, name: `Job title ${String(n).padStart(3, '0')}` });
+        }
+        return ok(res, { count: titles.filter((t) => t.team_id === team).length });
+    });
 
     ctx.onReset(() => {
         ctx.financeRatesDown = false;
@@ -287,5 +314,67 @@ module.exports = function register(app, ctx) {
             },
             members,
         });
+    }));
+
+    // Rate-card templates of the active team.
+    const templatesOf = (user) => store.collection('rate_cards').filter((t) => t.team_id === user.active_team_id);
+    const templateOf = (user, id) => {
+        const template = templatesOf(user).find((t) => t.id === id);
+        if (!template) throw new HttpError(404, 'Rate card not found');
+        return template;
+    };
+    const titleName = (id) => (store.find('job_titles', id) || {}).name || '';
+    const readTemplate = (body) => {
+        const input = body && typeof body === 'object' ? body : {};
+        const name = typeof input.name === 'string' ? input.name.trim() : '';
+        if (!name) throw new HttpError(400, 'A rate card needs a name');
+        return { name, currency: typeof input.currency === 'string' && input.currency ? input.currency : 'usd' };
+    };
+
+    app.get('/api/v1/ratecard', signedIn((req, res, user) => {
+        const search = String(req.query.search || '').trim().toLowerCase();
+        const index = Math.max(1, parseInt(req.query.index, 10) || 1);
+        const size = Math.min(100, Math.max(1, parseInt(req.query.size, 10) || 10));
+        const found = templatesOf(user)
+            .filter((t) => !search || t.name.toLowerCase().includes(search))
+            .sort((a, b) => a.name.localeCompare(b.name));
+        return ok(res, {
+            total: found.length,
+            data: found.slice((index - 1) * size, index * size)
+                .map((t) => ({ id: t.id, name: t.name, currency: t.currency, created_at: t.created_at })),
+        });
+    }));
+
+    app.get('/api/v1/ratecard/:id', signedIn((req, res, user) => {
+        const t = templateOf(user, req.params.id);
+        return ok(res, {
+            id: t.id, name: t.name, currency: t.currency,
+            jobRolesList: t.roles.map((r) => ({ ...r, jobtitle: titleName(r.job_title_id) })),
+        });
+    }));
+
+    app.post('/api/v1/ratecard', signedIn((req, res, user) => {
+        const { name, currency } = readTemplate(req.body);
+        const template = { id: ids.next(), team_id: user.active_team_id, name, currency, created_at: clock.iso(), roles: [] };
+        store.collection('rate_cards').push(template);
+        return ok(res, { id: template.id, name, currency });
+    }));
+
+    app.put('/api/v1/ratecard/:id', signedIn((req, res, user) => {
+        const template = templateOf(user, req.params.id);
+        const { name, currency } = readTemplate(req.body);
+        const roles = Array.isArray(req.body.jobRolesList) ? req.body.jobRolesList : [];
+        template.name = name;
+        template.currency = currency;
+        template.roles = roles.filter((r) => r && typeof r === 'object').map((r) => ({
+            job_title_id: String(r.job_title_id), rate: Number(r.rate) || 0, man_day_rate: Number(r.man_day_rate) || 0,
+        }));
+        return ok(res, null);
+    }));
+
+    app.delete('/api/v1/ratecard/:id', signedIn((req, res, user) => {
+        const template = templateOf(user, req.params.id);
+        store.remove('rate_cards', template.id);
+        return ok(res, null);
     }));
 };

@@ -11,6 +11,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/finance/application/finance_overview.h"
 #include "features/finance/data/finance_api.h"
 #include "features/finance/presentation/desk_alert_style.h"
@@ -48,7 +49,7 @@ QWidget* DeskFinBudgetsPage::buildContent() {
         m_paging = {1, size};
         watcher()->rebuild();
     });
-    column->addWidget(deskFinTableBox(m_table, m_pager), 1);
+    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
 

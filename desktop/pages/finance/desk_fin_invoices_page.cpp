@@ -13,6 +13,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/finance/data/finance_api.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -87,7 +88,7 @@ QWidget* DeskFinInvoicesPage::buildContent() {
         m_paging = {1, size};
         watcher()->rebuild();
     });
-    column->addWidget(deskFinTableBox(m_table, m_pager), 1);
+    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
 

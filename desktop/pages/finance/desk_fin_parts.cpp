@@ -126,35 +126,10 @@ protected:
     }
 };
 
-class TableBox : public QWidget {
-public:
-    TableBox(QWidget* table, QWidget* pager) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(1, 1, 1, 8);
-        column->setSpacing(6);
-        column->addWidget(table, 1);
-        column->addWidget(pager);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(c.border, 1));
-        p.setBrush(c.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
-
 }  // namespace
 
 QWidget* deskFinNote(const QString& text) {
     return new NoteBar(text);
-}
-
-QWidget* deskFinTableBox(QWidget* table, QWidget* pager) {
-    return new TableBox(table, pager);
 }
 
 DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent)

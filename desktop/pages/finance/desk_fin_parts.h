@@ -102,8 +102,6 @@ QColor deskFinBarColor(const TlColors& colors, int percent);
 
 // The information line above a report: an icon and the text in the primary text colour on its soft fill.
 QWidget* deskFinNote(const QString& text);
-// A card (surface, border, radius 14) holding a table that takes the free height, and the pager under it.
-QWidget* deskFinTableBox(QWidget* table, QWidget* pager);
 
 // A row of key-figure cards of equal width, 12 apart.
 QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards);

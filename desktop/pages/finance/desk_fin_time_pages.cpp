@@ -17,6 +17,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/finance/application/finance_overview.h"
 #include "features/finance/data/finance_api.h"
 #include "features/finance/presentation/desk_fin_range_menu.h"
@@ -109,7 +110,7 @@ QWidget* DeskFinBillablePage::buildContent() {
     m_table->setEmptyView(new TlEmptyState(l10n.deskFbtEmpty(), {.icon = kClock, .compact = true}));
     m_pager = new DeskPager(m_paging.page, m_paging.pageSize, 0, {10, 20, 50, 100});
     connectPager(m_pager, this, m_paging, watcher());
-    column->addWidget(deskFinTableBox(m_table, m_pager), 1);
+    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
 
@@ -218,7 +219,7 @@ QWidget* DeskFinUtilPage::buildContent() {
     m_table->setEmptyView(new TlEmptyState(l10n.deskFuEmpty(), {.icon = kGauge, .compact = true}));
     m_pager = new DeskPager(m_paging.page, m_paging.pageSize, 0, {10, 20, 50, 100});
     connectPager(m_pager, this, m_paging, watcher());
-    column->addWidget(deskFinTableBox(m_table, m_pager), 1);
+    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
 
