@@ -19,10 +19,10 @@ const QList<FinancePortfolioRow>& portfolio() {
                                             .clientName = i % 3 ? std::optional<QString>(QStringLiteral("Client %1").arg(i % 40))
                                                                 : std::nullopt,
                                             .budget = budget,
-                                            .fixedCost = 100 + i,
-                                            .timeBasedCost = 200 + 2 * i,
+                                            .fixedCost = 100.0 + i,
+                                            .timeBasedCost = 200.0 + 2 * i,
                                             .actualCost = budget * ((i * 37) % 120) / 100.0,
-                                            .estimatedHours = 10 + i % 50,
+                                            .estimatedHours = 10.0 + i % 50,
                                             .currency = currencies[i % 3]}));
         }
         return out;
