@@ -163,6 +163,8 @@ private:
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
         scroll->setWidget(content);
         scroll->setMinimumHeight(260);
 
