@@ -98,7 +98,9 @@ void DeskFinInvoicesPage::rebuild() {
     const AsyncValue<FinanceInvoices> value = watcher()->watch(financeInvoicesProvider(key));
     const FinanceInvoices* data = showValue(value, [this, key] { container().invalidate(*financeInvoicesProvider(key)); });
     if (!data) {
-        for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
+        // The figures wait for the data (the content is made again after a change of language).
+        if (content())
+            for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
         return;
     }
     const AppLocalizations& l10n = tlCatalogue(this);

@@ -121,7 +121,9 @@ void DeskFinBillablePage::rebuild() {
     const FinanceBillableTime* data =
         showValue(value, [this, key] { container().invalidate(*financeBillableTimeProvider(key)); });
     if (!data) {
-        for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
+        // The figures wait for the data (the content is made again after a change of language).
+        if (content())
+            for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
         return;
     }
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -229,7 +231,9 @@ void DeskFinUtilPage::rebuild() {
     const FinanceTeamUtilization* data =
         showValue(value, [this, range] { container().invalidate(*financeUtilizationProvider(range)); });
     if (!data) {
-        for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
+        // The figures wait for the data (the content is made again after a change of language).
+        if (content())
+            for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
         return;
     }
     const AppLocalizations& l10n = tlCatalogue(this);
