@@ -21,7 +21,10 @@
 #include "desktop/pages/settings/desk_set_misc_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
+#include "desktop/pages/finance/desk_fin_overview_page.h"
+#include "desktop/pages/finance/desk_fin_pages.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
+#include "desktop/pages/settings/desk_set_rate_card_page.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 
@@ -65,6 +68,14 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
         {QStringLiteral("/reporting/analytics/cumulative-flow"),
          [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},
+        {QStringLiteral("/finance/overview"), [](Container& c) -> QWidget* { return new DeskFinOverviewPage(c); }},
+        {QStringLiteral("/finance/profitability"), [](Container& c) -> QWidget* { return new DeskFinProfitPage(c); }},
+        {QStringLiteral("/finance/budgets"), [](Container& c) -> QWidget* { return new DeskFinBudgetsPage(c); }},
+        {QStringLiteral("/finance/forecasts"), [](Container& c) -> QWidget* { return new DeskFinForecastPage(c); }},
+        {QStringLiteral("/finance/invoices"), [](Container& c) -> QWidget* { return new DeskFinInvoicesPage(c); }},
+        {QStringLiteral("/finance/billable-time"), [](Container& c) -> QWidget* { return new DeskFinBillablePage(c); }},
+        {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
+        {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},
     };
     return screens;
 }

@@ -1,0 +1,109 @@
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/money_texts.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/finance/desk_fin_pages.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+#include "features/finance/application/finance_overview.h"
+#include "features/finance/data/finance_api.h"
+#include "features/finance/presentation/desk_alert_style.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+constexpr TlIcon kPieChart{0xe6c4};
+}  // namespace
+
+DeskFinBudgetsPage::DeskFinBudgetsPage(Container& container, QWidget* parent)
+    : DeskFinFrame(container, false, 8, parent) {
+    setHeader(deskFinPageHeader(this, &AppLocalizations::deskBudgets, &AppLocalizations::deskFbSubtitle));
+    start();
+}
+
+QWidget* DeskFinBudgetsPage::buildContent() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 4, 24, 16);
+    m_table = new TlDataTable<FinanceBudgetRow>;
+    m_table->setRowHeight(48);
+    m_table->setRowKey([](const FinanceBudgetRow& row) { return row->id; });
+    m_table->setAccessibleName(l10n.deskBudgets());
+    m_table->onOpen([this](const FinanceBudgetRow& row) { deskFinOpenProject(this->container(), row->id); });
+    m_table->setEmptyView(new TlEmptyState(l10n.deskFpEmpty(), {.icon = kPieChart, .compact = true}));
+    m_pager = new DeskPager(1, m_paging.pageSize, 0, {10, 20, 50, 100});
+    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
+        m_paging.page = page;
+        watcher()->rebuild();
+    });
+    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) {
+        m_paging = {1, size};
+        watcher()->rebuild();
+    });
+    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
+    return content;
+}
+
+void DeskFinBudgetsPage::rebuild() {
+    const AsyncValue<QList<FinanceBudgetRow>> value = watcher()->watch(financeBudgetsProvider);
+    const QList<FinanceBudgetRow>* rows = showValue(value, [this] { container().invalidate(financeBudgetsProvider); });
+    if (!rows) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString tag = l10n.localeName();
+    const TlColors& c = TlTheme::of(this).colors();
+    const QPointer<QWidget> context(this);
+    const auto money = [tag](const FinanceBudgetRow& r, double amount) { return deskMoney(r->currency, tag, amount); };
+    QList<TlColumn<FinanceBudgetRow>> columns;
+    columns.append({.key = "name", .label = l10n.project(),
+                    .cell = [](const FinanceBudgetRow& r, QWidget* reuse) { return deskFinNameCell(reuse, r->color, r->name); },
+                    .width = 250, .resizable = true});
+    columns.append({.key = "budget", .label = l10n.deskFbColBudget(),
+                    .cell = [money, none = l10n.deskFoNoBudget()](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
+                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), 13, 400, &TlColors::text, true);
+                        return deskFinTextCell(reuse, none, 12, 400, &TlColors::text3, true);
+                    },
+                    .width = 140, .numeric = true, .resizable = true});
+    columns.append({.key = "spent", .label = l10n.deskFbColSpent(),
+                    .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, money(r, r->spent), 13, 700,
+                                               r->burn >= 86 ? &TlColors::redText : &TlColors::text, true);
+                    },
+                    .width = 140, .numeric = true, .resizable = true});
+    columns.append({.key = "remaining", .label = l10n.deskFbColRemaining(),
+                    .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, money(r, r->remaining), 13, 700,
+                                               r->remaining >= 0 ? &TlColors::greenText : &TlColors::redText, true);
+                    },
+                    .width = 140, .numeric = true, .resizable = true});
+    columns.append({.key = "burn", .label = l10n.deskFbColBurn(),
+                    .cell = [c](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
+                        if (!(r->budget > 0)) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3);
+                        return deskFinBarCell(reuse, r->burn, deskFinBarColor(c, r->burn), 38);
+                    },
+                    .width = 190, .resizable = true});
+    columns.append({.key = "etc", .label = l10n.deskFbColEtc(),
+                    .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, money(r, r->etc), 13, 400, &TlColors::text3, true);
+                    },
+                    .width = 130, .numeric = true, .resizable = true, .tooltip = l10n.deskFbEtcTip()});
+    columns.append({.key = "alert", .label = l10n.deskFbColAlert(),
+                    .cell = [context](const FinanceBudgetRow& r, QWidget* reuse) {
+                        const DeskAlertStyle style = deskAlertStyle(context, r->alert);
+                        return deskFinPillCell(reuse, style.label, style.color, style.background);
+                    },
+                    .width = 120, .resizable = true});
+    m_table->setColumns(columns);
+    m_table->setRows(financeSlice(*rows, m_paging.page, m_paging.pageSize));
+    m_pager->setValues(m_paging.page, m_paging.pageSize, rows->size());
+}
+
+}  // namespace tallowen

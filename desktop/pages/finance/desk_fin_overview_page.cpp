@@ -1,0 +1,434 @@
+#include "desktop/pages/finance/desk_fin_overview_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/money_texts.h"
+#include "core/utils/number_texts.h"
+#include "core/widgets/desk_doughnut.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_count_up.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/utils/desk_export.h"
+#include "features/finance/application/finance_overview.h"
+#include "features/finance/data/finance_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kPayments{0xef63};
+constexpr TlIcon kSearchOff{0xea76};
+
+TlLabel* label(const QString& text, qreal size, int weight, TlColorRole role) {
+    auto* l = new TlLabel(text);
+    l->setFixedStyle(TlTextStyle{size, weight, 1.3}, role);
+    return l;
+}
+
+// Green up to 80, amber from 81 to 100, red above.
+QColor usedColor(const TlColors& c, int used) {
+    if (used > 100) return c.redText;
+    if (used > 80) return c.amberText;
+    return c.greenText;
+}
+
+// "+ ", "− " or nothing by the sign, then the absolute value's text.
+QString signedText(double value, const std::function<QString(double)>& money) {
+    const QString sign = value > 0 ? QStringLiteral("+ ") : value < 0 ? QStringLiteral("\u2212 ") : QString();
+    return sign + money(std::abs(value));
+}
+
+// One project of the attention card: a button-like row that opens the project.
+class AttentionRow : public QWidget {
+public:
+    AttentionRow(const AppLocalizations& l10n, const TlColors& c, const FinancePortfolioRow& row, int used,
+                 std::function<void()> open)
+        : m_open(std::move(open)) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 6, 8, 6);
+        column->setSpacing(4);
+        column->addWidget(deskFinNameCell(nullptr, row->color, row->name, 8, true));
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(label(l10n.deskFoOfBudgetSpent(used), 12, 400, &TlColors::text3), 1);
+        const bool over = row->actualCost > row->budget;
+        line->addWidget(new DeskAlertPill(over ? l10n.deskFoOverBudget() : l10n.deskFoWatch(),
+                                          over ? c.redText : c.amberText, over ? c.redSoft : c.amberSoft));
+        column->addLayout(line);
+        setAccessibleName(row->name + QStringLiteral(", ") + l10n.deskFoOfBudgetSpent(used));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8);
+        if (underMouse()) p.fillPath(shape, TlTheme::of(this).colors().muted);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_open();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+            m_open();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+}  // namespace
+
+DeskFinOverviewPage::DeskFinOverviewPage(Container& container, QWidget* parent)
+    : DeskFinFrame(container, true, 8, parent) {
+    m_export = new DeskFinExportButton(false);
+    connect(m_export, &QAbstractButton::clicked, this, [this] { exportPortfolio(); });
+    setHeader(deskFinPageHeader(this, &AppLocalizations::deskOverview, &AppLocalizations::deskFoSubtitle, {m_export}));
+    start();
+}
+
+void DeskFinOverviewPage::setQuery(const QString& query) {
+    m_query = query;
+    m_page = 1;
+    watcher()->rebuild();
+}
+
+void DeskFinOverviewPage::setPage(int page) {
+    m_page = page;
+    watcher()->rebuild();
+}
+
+void DeskFinOverviewPage::setPageSize(int size) {
+    m_pageSize = size;
+    m_page = 1;
+    watcher()->rebuild();
+}
+
+void DeskFinOverviewPage::exportPortfolio() {
+    const auto api = container().read(financeApiProvider);
+    runFor(this, deskExport(this, [api]() { return api->exportPortfolio(); }, QStringLiteral("finance-overview")),
+           [] {});
+}
+
+QWidget* DeskFinOverviewPage::buildContent() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_attentionIds.clear();
+    m_attentionUsed.clear();
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(24, 4, 24, 24);
+    outer->setSpacing(0);
+    m_empty = new TlEmptyState(l10n.deskFoEmptyTitle(), {.message = l10n.deskFoEmptyBody(), .icon = kPayments});
+    outer->addWidget(m_empty);
+    m_body = new QWidget;
+    outer->addWidget(m_body);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    const QColor text = TlTheme::of(this).colors().text;
+    m_figures = {new DeskKpiCard(l10n.deskFoKpiBudget(), QStringLiteral("—"), text),
+                 new DeskKpiCard(l10n.deskFoKpiActual(), QStringLiteral("—"), text),
+                 new DeskKpiCard(l10n.deskFoKpiVariance(), QStringLiteral("—"), text),
+                 new DeskKpiCard(l10n.deskFoKpiUtilization(), QStringLiteral("—"), text),
+                 new DeskKpiCard(l10n.deskFoKpiHours(), QStringLiteral("—"), text)};
+    column->addWidget(deskFinKpiRow(m_figures));
+    m_rates = label(QString(), 12, 400, &TlColors::text3);
+    m_rates->setWrapping(true, 2);
+    column->addWidget(m_rates);
+
+    auto* sides = new QHBoxLayout;
+    sides->setSpacing(16);
+    column->addLayout(sides);
+
+    // The table card.
+    auto* tableBox = new QWidget;
+    auto* tableColumn = new QVBoxLayout(tableBox);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(8);
+    m_table = new TlDataTable<FinancePortfolioRow>;
+    m_table->setRowHeight(48);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setRowKey([](const FinancePortfolioRow& row) { return row->id; });
+    m_table->setAccessibleName(l10n.deskFoTableTitle());
+    m_table->onOpen([this](const FinancePortfolioRow& row) { deskFinOpenProject(container(), row->id); });
+    m_table->setEmptyView(new TlEmptyState(l10n.deskFoEmptyTitle(), {.icon = kSearchOff, .compact = true}));
+    tableColumn->addWidget(m_table);
+    m_pager = new DeskPager(1, m_pageSize, 0, {10, 20, 50, 100});
+    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
+    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    tableColumn->addWidget(m_pager);
+    m_search = new DeskSearchField(l10n.deskFoSearch(), m_query, 220);
+    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setQuery(text); });
+    auto* tableCard = new DeskFinCard(l10n.deskFoTableTitle(), tableBox, m_search);
+    sides->addWidget(tableCard, 1, Qt::AlignTop);
+
+    // The side column: attention, then the budget status.
+    auto* side = new QWidget;
+    side->setFixedWidth(290);
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(16);
+    auto* attention = new QWidget;
+    auto* attentionColumn = new QVBoxLayout(attention);
+    attentionColumn->setContentsMargins(0, 0, 0, 0);
+    attentionColumn->setSpacing(0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_attentionList = new QWidget;
+    m_attentionRows = new QVBoxLayout(m_attentionList);
+    m_attentionRows->setContentsMargins(0, 0, 0, 0);
+    m_attentionRows->setSpacing(2);
+    scroll->setWidget(m_attentionList);
+    attentionColumn->addWidget(scroll);
+    m_attentionEmpty = label(l10n.deskFoAttentionEmpty(), 13, 400, &TlColors::text3);
+    m_attentionEmpty->setWrapping(true);
+    attentionColumn->addWidget(m_attentionEmpty);
+    sideColumn->addWidget(new DeskFinCard(l10n.deskFoAttentionTitle(), attention));
+
+    auto* status = new QWidget;
+    auto* statusColumn = new QVBoxLayout(status);
+    statusColumn->setContentsMargins(0, 0, 0, 0);
+    statusColumn->setSpacing(8);
+    auto* ringBox = new QWidget;
+    auto* ringGrid = new QGridLayout(ringBox);
+    ringGrid->setContentsMargins(0, 0, 0, 0);
+    m_ring = new DeskDonutView(DeskDonutPainter{}, 148);
+    ringGrid->addWidget(m_ring, 0, 0, Qt::AlignCenter);
+    auto* centre = new QWidget;
+    centre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* centreColumn = new QVBoxLayout(centre);
+    centreColumn->setContentsMargins(0, 0, 0, 0);
+    centreColumn->setSpacing(0);
+    m_ringTotal = label(QStringLiteral("0"), 22, 800, &TlColors::text);
+    m_ringTotal->setAlignment(Qt::AlignCenter);
+    auto* totalCaption = label(l10n.deskTrTotal(), 11, 400, &TlColors::text3);
+    totalCaption->setAlignment(Qt::AlignCenter);
+    centreColumn->addWidget(m_ringTotal);
+    centreColumn->addWidget(totalCaption);
+    ringGrid->addWidget(centre, 0, 0, Qt::AlignCenter);
+    statusColumn->addWidget(ringBox);
+    const QList<std::pair<QString, TlColorRole>> buckets = {{l10n.deskFoDistOnTrack(), &TlColors::green},
+                                                            {l10n.deskFoDistWatch(), &TlColors::amber},
+                                                            {l10n.deskFoDistOver(), &TlColors::red}};
+    m_bucketLabels.clear();
+    for (const auto& [name, tone] : buckets) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        auto* dot = new TlLabel(QStringLiteral("●"));
+        dot->setFixedStyle(TlTextStyle{9, 400, 1.0}, tone);
+        line->addWidget(dot, 0, Qt::AlignVCenter);
+        auto* bucketName = label(name, 12.5, 400, &TlColors::text);
+        bucketName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(bucketName, 1);
+        auto* count = label(QString(), 12.5, 400, &TlColors::text3);
+        line->addWidget(count);
+        m_bucketLabels.append(count);
+        statusColumn->addLayout(line);
+    }
+    m_breakdown = label(QString(), 12, 400, &TlColors::text3);
+    m_breakdown->setWrapping(true);
+    statusColumn->addWidget(m_breakdown);
+    sideColumn->addWidget(new DeskFinCard(l10n.deskFoDistTitle(), status));
+    sideColumn->addStretch(1);
+    sides->addWidget(side, 0, Qt::AlignTop);
+    outer->addStretch(1);
+    return content;
+}
+
+void DeskFinOverviewPage::rebuild() {
+    const AsyncValue<QList<FinancePortfolioRow>> portfolio = watcher()->watch(financePortfolioProvider);
+    const AsyncValue<QString> baseValue = watcher()->watch(financeBaseCurrencyProvider);
+    const QString* known = baseValue.valueOrNull();
+    // The rates are asked for once the base is settled: the team's code, or "USD" when its read failed.
+    std::optional<QString> base;
+    AsyncValue<FinanceRates> ratesValue = AsyncValue<FinanceRates>::loading();
+    if (known || baseValue.hasError()) {
+        base = known ? *known : QStringLiteral("USD");
+        ratesValue = watcher()->watch(financeRatesProvider(*base));
+    }
+    const FinanceRates* rates = ratesValue.valueOrNull();
+    const bool ratesFailed = ratesValue.hasError();
+    const QList<FinancePortfolioRow>* rows =
+        showValue(portfolio, [this] { container().invalidate(financePortfolioProvider); });
+    m_export->setEnabled(rows && !rows->isEmpty());
+    if (!rows) return;
+    m_empty->setVisible(rows->isEmpty());
+    m_body->setVisible(!rows->isEmpty());
+    showRows(*rows, base, rates, ratesFailed);
+}
+
+void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const std::optional<QString>& base,
+                                   const FinanceRates* rates, bool ratesFailed) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString tag = l10n.localeName();
+    const QLocale locale(tag);
+    const TlColors& c = TlTheme::of(this).colors();
+    const FinanceOverviewTotals totals = financeOverviewTotals(rows, base.value_or(QStringLiteral("USD")), rates);
+    const auto compact = [&](double amount) { return deskFinBaseMoneyCompact(base, tag, amount); };
+    const QString dash = QStringLiteral("—");
+
+    // Figures.
+    m_figures[0]->setValue(totals.budget ? compact(*totals.budget) : dash);
+    m_figures[1]->setValue(totals.actual ? compact(*totals.actual) : dash);
+    m_figures[2]->setValue(totals.variance ? signedText(*totals.variance, compact) : dash);
+    const double variance = totals.variance.value_or(0);
+    m_figures[2]->valueLabel()->setColorOverride(variance > 0 ? c.greenText : variance < 0 ? c.redText : c.text2);
+    m_figures[3]->setValue(totals.used ? QString::number(*totals.used) + u'%' : dash);
+    m_figures[3]->valueLabel()->setColorOverride(totals.used ? usedColor(c, *totals.used) : c.text2);
+    m_figures[4]->setValue(patternNumber(std::round(totals.estimatedHours), QStringLiteral("#,##0"), locale) + u'h');
+    for (int i : {0, 1, 4}) m_figures[i]->valueLabel()->setColorOverride(c.text);
+
+    // The rates line.
+    if (ratesFailed) {
+        m_rates->setText(l10n.deskFoRatesDown());
+        m_rates->setFixedStyle(TlTextStyle{12, 500, 1.3}, &TlColors::redText);
+    } else {
+        QString updated;
+        if (rates && rates->fetchedAt) updated = l10n.deskFoConvertedTime(formatSkeleton(*rates->fetchedAt, "jm", locale));
+        m_rates->setText(base ? l10n.deskFoConverted(*base, updated) : QString());
+        m_rates->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    }
+
+    // The table.
+    const QList<FinancePortfolioRow> found = financeSearch(rows, m_query);
+    m_page = financeShownPage(m_page, m_pageSize, found.size());
+    const QList<FinancePortfolioRow> shown = financeSlice(found, m_page, m_pageSize);
+    const auto money = [tag](const FinancePortfolioRow& r, double amount) { return deskMoney(r->currency, tag, amount); };
+    QList<TlColumn<FinancePortfolioRow>> columns;
+    columns.append({.key = "name", .label = l10n.project(),
+                    .cell = [](const FinancePortfolioRow& r, QWidget* reuse) {
+                        return deskFinNameCell(reuse, r->color, r->name);
+                    },
+                    .width = 210, .resizable = true});
+    columns.append({.key = "client", .label = l10n.deskColClient(),
+                    .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), 13, 400, &TlColors::text2);
+                    },
+                    .width = 130, .resizable = true});
+    columns.append({.key = "budget", .label = l10n.deskFoColBudget(),
+                    .cell = [money, none = l10n.deskFoNoBudget()](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
+                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), 13, 400, &TlColors::text, true);
+                        return deskFinTextCell(reuse, none, 12, 400, &TlColors::text3, true);
+                    },
+                    .width = 140, .numeric = true, .resizable = true});
+    columns.append({.key = "actual", .label = l10n.deskFoColActual(),
+                    .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, money(r, r->actualCost), 13, 700, &TlColors::text, true);
+                    },
+                    .width = 130, .numeric = true, .resizable = true});
+    columns.append({.key = "variance", .label = l10n.deskFoColVariance(),
+                    .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
+                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3, true);
+                        const double v = r->budget - r->actualCost;
+                        const TlColorRole tone = v > 0 ? &TlColors::greenText : v < 0 ? &TlColors::redText : &TlColors::text2;
+                        return deskFinTextCell(reuse, signedText(v, [&](double a) { return money(r, a); }), 13, 700, tone, true);
+                    },
+                    .width = 130, .numeric = true, .resizable = true});
+    columns.append({.key = "used", .label = l10n.deskFoKpiUtilization(),
+                    .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
+                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3, true);
+                        const int used = financeUtilization(r->actualCost, r->budget);
+                        const TlColorRole tone = used > 100 ? &TlColors::redText : used > 80 ? &TlColors::amberText : &TlColors::greenText;
+                        return deskFinTextCell(reuse, QString::number(used) + u'%', 13, 600, tone, true);
+                    },
+                    .width = 120, .numeric = true, .resizable = true});
+    columns.append({.key = "hours", .label = l10n.deskFoColHours(),
+                    .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, QString::number(qint64(std::round(r->estimatedHours))) + u'h', 13, 400,
+                                               &TlColors::text, true);
+                    },
+                    .width = 100, .numeric = true, .resizable = true});
+    m_table->setColumns(columns);
+    m_table->setRows(shown);
+    // As high as its rows (and room for the sideways scroll bar): the page scrolls, not the table.
+    m_table->setFixedHeight((shown.isEmpty() ? 164 : int(shown.size()) * 48 + 44) +
+                            m_table->horizontalScrollBar()->sizeHint().height());
+    m_pager->setValues(m_page, m_pageSize, found.size());
+
+    showAttention(rows);
+
+    // Budget status.
+    m_bucketCounts = {totals.onTrack, totals.watch, totals.over};
+    DeskDonutPainter ring;
+    ring.trackColor = c.muted;
+    ring.slices = {{totals.onTrack, c.green}, {totals.watch, c.amber}, {totals.over, c.red}};
+    ring.total = int(rows.size());
+    ring.progress = m_ring->painter().progress;
+    m_ring->setPainter(ring);
+    m_ringTotal->setText(QString::number(rows.size()));
+    for (int i = 0; i < 3; ++i) m_bucketLabels[i]->setText(l10n.deskFoDistProjects(m_bucketCounts[i]));
+    const QString fixed = totals.fixedCost ? compact(*totals.fixedCost) : dash;
+    const QString timeBased = totals.timeBasedCost ? compact(*totals.timeBasedCost) : dash;
+    m_breakdown->setText(l10n.deskFoDistBreakdown(fixed, timeBased));
+}
+
+void DeskFinOverviewPage::showAttention(const QList<FinancePortfolioRow>& rows) {
+    const QList<FinancePortfolioRow> attention = financeAttention(rows);
+    QStringList ids;
+    QList<int> used;
+    for (const FinancePortfolioRow& row : attention) {
+        ids.append(row->id);
+        used.append(financeUtilization(row->actualCost, row->budget));
+    }
+    m_attentionEmpty->setVisible(attention.isEmpty());
+    m_attentionList->parentWidget()->parentWidget()->setVisible(!attention.isEmpty());
+    // The rows are made again only when the list changed, so a focused row keeps its focus.
+    if (ids == m_attentionIds && used == m_attentionUsed) return;
+    m_attentionIds = ids;
+    m_attentionUsed = used;
+    while (QLayoutItem* item = m_attentionRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TlColors& colors = TlTheme::of(this).colors();
+    for (qsizetype i = 0; i < attention.size(); ++i) {
+        const QString id = attention[i]->id;
+        m_attentionRows->addWidget(new AttentionRow(l10n, colors, attention[i], used[i],
+                                                    [this, id] { deskFinOpenProject(container(), id); }));
+    }
+    m_attentionRows->addStretch(1);
+    // As high as the rows (new rows count as hidden until the layout shows them), at most 260.
+    int height = 0;
+    for (int i = 0; i < m_attentionRows->count(); ++i)
+        if (QWidget* row = m_attentionRows->itemAt(i)->widget()) height += row->sizeHint().height() + 2;
+    m_attentionList->parentWidget()->parentWidget()->setFixedHeight(std::min(260, height));
+}
+
+}  // namespace tallowen

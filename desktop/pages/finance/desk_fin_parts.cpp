@@ -1,0 +1,347 @@
+#include "desktop/pages/finance/desk_fin_parts.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/money_texts.h"
+#include "core/utils/number_texts.h"
+#include "core/utils/routes.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/project/desk_project_tab.h"
+#include "features/finance/data/finance_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+class Dot : public QWidget {
+public:
+    explicit Dot(int side) { setFixedSize(side, side); }
+    void setColor(const std::optional<QString>& hex) {
+        m_hex = hex;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_hex ? colorFromHex(*m_hex, c.primary) : c.primary);
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    std::optional<QString> m_hex;
+};
+
+class NameCell : public QWidget {
+public:
+    NameCell(int dot, bool semiBold) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        m_dot = new Dot(dot);
+        m_name = new TlLabel;
+        m_name->setFixedStyle(TlTextStyle{13, semiBold ? 600 : 400, 1.3}, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(m_dot, 0, Qt::AlignVCenter);
+        row->addWidget(m_name, 1);
+    }
+    Dot* m_dot;
+    TlLabel* m_name;
+};
+
+class BarCell : public QWidget {
+public:
+    explicit BarCell(int textWidth) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        m_bar = new TlProgressBar(0, 6);
+        m_text = new TlLabel;
+        m_text->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, true}, &TlColors::text2);
+        m_text->setFixedWidth(textWidth);
+        row->addWidget(m_bar, 1, Qt::AlignVCenter);
+        row->addWidget(m_text, 0, Qt::AlignVCenter);
+    }
+    TlProgressBar* m_bar;
+    TlLabel* m_text;
+};
+
+class PillCell : public QWidget {
+public:
+    PillCell() {
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->addStretch(1);
+    }
+    void setPill(const QString& text, const QColor& color, const QColor& background) {
+        if (m_pill && m_pill->text() == text && m_pill->color() == color && m_pill->background() == background) return;
+        delete m_pill;
+        m_pill = new DeskAlertPill(text, color, background);
+        m_row->insertWidget(0, m_pill, 0, Qt::AlignVCenter);
+    }
+    QHBoxLayout* m_row;
+    DeskAlertPill* m_pill = nullptr;
+};
+
+class NoteBar : public QWidget {
+public:
+    explicit NoteBar(const QString& text) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(10);
+        row->addWidget(new TlGlyph(TlIcon{0xe88e}, 18, &TlColors::primaryText), 0, Qt::AlignTop);
+        auto* label = new TlLabel(text);
+        label->setFixedStyle(TlTextStyle{13, 500, 1.35}, &TlColors::primaryText);
+        label->setWrapping(true);
+        row->addWidget(label, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(TlTheme::of(this).colors().primarySoft);
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+};
+
+}  // namespace
+
+QWidget* deskFinNote(const QString& text) {
+    return new NoteBar(text);
+}
+
+DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent)
+    : QWidget(parent), m_container(container), m_skeletonRows(skeletonRows), m_scrolls(scrolls) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_stack = new QStackedWidget;
+    m_loading = new QWidget;
+    auto* loading = new QVBoxLayout(m_loading);
+    loading->setContentsMargins(24, 8, 24, 16);
+    loading->addWidget(new TlSkeletonList(skeletonRows));
+    loading->addStretch(1);
+    m_errorHolder = new QWidget;
+    auto* error = new QVBoxLayout(m_errorHolder);
+    error->setContentsMargins(24, 8, 24, 16);
+    m_contentHolder = new QWidget;
+    auto* holder = new QVBoxLayout(m_contentHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_errorHolder);
+    if (m_scrolls) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(m_contentHolder);
+        m_stack->addWidget(scroll);
+    } else {
+        m_stack->addWidget(m_contentHolder);
+    }
+    m_column->addWidget(m_stack, 1);
+    m_form = QStringLiteral("loading");
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+}
+
+void DeskFinFrame::start() {
+    tlBindTexts(this, [this](const AppLocalizations&) {
+        delete m_content;
+        m_content = nullptr;
+        m_watcher->rebuild();
+    });
+}
+
+void DeskFinFrame::setHeader(DeskFinHeader* header) {
+    m_column->insertWidget(0, header);
+}
+
+bool DeskFinFrame::event(QEvent* event) {
+    // Colours given as values (figure tones, pills) follow a change of theme.
+    if (event->type() == TlThemeChangeEvent::eventType()) m_watcher->rebuild();
+    return QWidget::event(event);
+}
+
+void DeskFinFrame::showContent() {
+    if (!m_content) {
+        m_content = buildContent();
+        m_contentHolder->layout()->addWidget(m_content);
+    }
+    m_stack->setCurrentIndex(2);
+    m_form = QStringLiteral("content");
+}
+
+void DeskFinFrame::showError(const std::exception_ptr& error, std::function<void()> retry) {
+    QLayout* layout = m_errorHolder->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* view = new TlErrorState(error, true);
+    connect(view, &TlErrorState::retry, this, std::move(retry));
+    layout->addWidget(view);
+    m_stack->setCurrentIndex(1);
+    m_form = QStringLiteral("error");
+}
+
+void DeskFinFrame::showLoading() {
+    m_stack->setCurrentIndex(0);
+    m_form = QStringLiteral("loading");
+}
+
+DeskFinHeader* deskFinPageHeader(const QWidget* context, DeskFinText title, DeskFinText subtitle,
+                                 const QList<QWidget*>& actions) {
+    const AppLocalizations& l10n = tlCatalogue(context);
+    auto* header = new DeskFinHeader((l10n.*title)(), (l10n.*subtitle)(), actions);
+    if (header->subtitleLabel()) header->subtitleLabel()->setWrapping(true, 2);
+    tlBindTexts(header, [header, title, subtitle](const AppLocalizations& t) {
+        header->titleLabel()->setText((t.*title)());
+        if (header->subtitleLabel()) header->subtitleLabel()->setText((t.*subtitle)());
+    });
+    return header;
+}
+
+std::optional<QString> deskFinKnownBase(StateWatcher* watcher) {
+    const AsyncValue<QString> base = watcher->watch(financeBaseCurrencyProvider);
+    if (const QString* code = base.valueOrNull()) return *code;
+    return std::nullopt;
+}
+
+QString deskFinRatesBase(const std::optional<QString>& known) {
+    return known.value_or(QStringLiteral("USD"));
+}
+
+QString deskFinBaseMoney(const std::optional<QString>& base, const QString& localeTag, double amount) {
+    if (base) return deskMoney(*base, localeTag, amount);
+    return patternNumber(amount, QStringLiteral("#,##0"), QLocale(localeTag));
+}
+
+QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QString& localeTag, double amount) {
+    if (base) return deskMoneyCompact(*base, localeTag, amount);
+    return compactNumber(amount, QLocale(localeTag));
+}
+
+QString deskFinPercentText(double percent, const QString& localeTag) {
+    const QLocale locale(localeTag);
+    if (percent == std::floor(percent)) return patternNumber(percent, QStringLiteral("0"), locale);
+    return patternNumber(percent, QStringLiteral("0.0"), locale);
+}
+
+QColor deskFinBarColor(const TlColors& colors, int percent) {
+    if (percent > 85) return colors.red;
+    if (percent > 65) return colors.amber;
+    return colors.green;
+}
+
+namespace {
+
+// The figure cards in one row where each gets a readable width, else in two rows.
+class KpiRow : public QWidget {
+public:
+    static constexpr int kMinCard = 180;
+    static constexpr int kGap = 12;
+
+    explicit KpiRow(const QList<DeskKpiCard*>& cards) : m_cards(cards) {
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setSpacing(kGap);
+        arrange(width());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        arrange(width());
+    }
+
+private:
+    void arrange(int width) {
+        const int n = int(m_cards.size());
+        const bool fits = n * kMinCard + (n - 1) * kGap <= width;
+        const int columns = fits || n < 4 ? n : (n + 1) / 2;
+        if (columns == m_columns) return;
+        m_columns = columns;
+        for (DeskKpiCard* card : m_cards) m_grid->removeWidget(card);
+        for (int c = 0; c < n; ++c) m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+        for (int i = 0; i < n; ++i) m_grid->addWidget(m_cards[i], i / columns, i % columns);
+    }
+
+    QGridLayout* m_grid;
+    QList<DeskKpiCard*> m_cards;
+    int m_columns = 0;
+};
+
+}  // namespace
+
+QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards) {
+    return new KpiRow(cards);
+}
+
+QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot,
+                         bool semiBold) {
+    auto* cell = dynamic_cast<NameCell*>(reuse);
+    if (!cell) cell = new NameCell(dot, semiBold);
+    cell->m_dot->setColor(color);
+    cell->m_name->setText(name);
+    return cell;
+}
+
+TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, qreal size, int weight, TlColorRole color, bool right) {
+    auto* label = dynamic_cast<TlLabel*>(reuse);
+    if (!label) {
+        label = new TlLabel;
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, right}, color);
+    label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    label->setText(text);
+    return label;
+}
+
+QWidget* deskFinBarCell(QWidget* reuse, int percent, const QColor& color, int textWidth) {
+    auto* cell = dynamic_cast<BarCell*>(reuse);
+    if (!cell) cell = new BarCell(textWidth);
+    cell->m_bar->setValue(std::clamp(percent / 100.0, 0.0, 1.0));
+    cell->m_bar->setColor(color);
+    cell->m_text->setText(QString::number(percent) + u'%');
+    return cell;
+}
+
+QWidget* deskFinPillCell(QWidget* reuse, const QString& text, const QColor& color, const QColor& background) {
+    auto* cell = dynamic_cast<PillCell*>(reuse);
+    if (!cell) cell = new PillCell;
+    cell->setPill(text, color, background);
+    return cell;
+}
+
+QString deskFinProjectLocation(const QString& projectId) {
+    return deskProjectLocation(projectId, DeskProjectTab::finance);
+}
+
+void deskFinOpenProject(Container& container, const QString& projectId) {
+    if (!Routes::isSafeId(projectId)) return;
+    container.read(deskRouterProvider)->go(deskFinProjectLocation(projectId));
+}
+
+}  // namespace tallowen

@@ -1,0 +1,125 @@
+#pragma once
+// The pieces the team finance pages share: the page frame (header over a body that shows the loading
+// rows, the error with its retry, or the content, and keeps an earlier value on screen while a reload
+// runs or after it failed), the money texts in the team's currency, and the table cells.
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "core/state/async_value.h"
+#include "core/theme/tl_colors.h"
+
+class QVBoxLayout;
+class QStackedWidget;
+
+namespace tallowen {
+
+class AppLocalizations;
+class Container;
+class DeskFinHeader;
+class DeskKpiCard;
+class StateWatcher;
+class TlLabel;
+
+// The frame of a finance page. The page builds its content once and updates it in place on every
+// rebuild; `showValue` picks the form.
+class DeskFinFrame : public QWidget {
+    Q_OBJECT
+public:
+    // `scrolls`: the content scrolls under the header; else it fills the height (a table page).
+    DeskFinFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent = nullptr);
+
+    Container& container() const { return m_container; }
+    StateWatcher* watcher() const { return m_watcher; }
+    // The header goes above the body (once).
+    void setHeader(DeskFinHeader* header);
+    QWidget* content() const { return m_content; }
+    // Which of loading, error and content is shown: "loading", "error" or "content".
+    QString form() const { return m_form; }
+
+    // Data (also an earlier value while reloading or after a failed reload) shows the content, a failure
+    // without data the error view whose retry runs `retry`, else the loading rows.
+    template <class T>
+    const T* showValue(const AsyncValue<T>& value, std::function<void()> retry) {
+        if (const T* data = value.valueOrNull()) {
+            showContent();
+            return data;
+        }
+        if (value.hasError()) showError(value.error(), std::move(retry));
+        else showLoading();
+        return nullptr;
+    }
+
+protected:
+    // Starts watching (the end of the page's constructor). A change of language builds the content again.
+    void start();
+    // Builds the content widget (at the first data, and again after a change of language).
+    virtual QWidget* buildContent() = 0;
+    virtual void rebuild() = 0;
+    bool event(QEvent* event) override;
+
+private:
+    void showContent();
+    void showError(const std::exception_ptr& error, std::function<void()> retry);
+    void showLoading();
+
+    Container& m_container;
+    StateWatcher* m_watcher;
+    QVBoxLayout* m_column;
+    QStackedWidget* m_stack;
+    QWidget* m_loading;
+    QWidget* m_errorHolder;
+    QWidget* m_content = nullptr;
+    QWidget* m_contentHolder;
+    int m_skeletonRows;
+    bool m_scrolls;
+    QString m_form;
+};
+
+// A page header whose title and subtitle follow the language.
+using DeskFinText = QString (AppLocalizations::*)() const;
+DeskFinHeader* deskFinPageHeader(const QWidget* context, DeskFinText title, DeskFinText subtitle,
+                                 const QList<QWidget*>& actions = {});
+
+// The team's base currency once it is known: none while it loads or when its read failed, so totals are
+// never labelled with a code that is not the team's.
+std::optional<QString> deskFinKnownBase(StateWatcher* watcher);
+// The base currency the rates are read against: the known one, else "USD".
+QString deskFinRatesBase(const std::optional<QString>& known);
+// Money in the base currency: its code, a space and the amount ("#,##0"); without a known code the amount
+// alone.
+QString deskFinBaseMoney(const std::optional<QString>& base, const QString& localeTag, double amount);
+QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QString& localeTag, double amount);
+
+// A percent as a whole number when it is one, else rounded to one decimal ("12", "12.3", "-4.5").
+QString deskFinPercentText(double percent, const QString& localeTag);
+// Green up to 65, amber from 66 to 85, red above.
+QColor deskFinBarColor(const TlColors& colors, int percent);
+
+// The information line above a report: an icon and the text in the primary text colour on its soft fill.
+QWidget* deskFinNote(const QString& text);
+
+// A row of key-figure cards of equal width, 12 apart.
+QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards);
+
+// Cells. Each takes the widget it built before for another row, or null.
+QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot = 10,
+                         bool semiBold = true);
+// A text cell: one line with an ellipsis, in the given style; right-aligned for numbers.
+TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, qreal size, int weight, TlColorRole color,
+                         bool right = false);
+// A 6-px progress bar filled to percent / 100 (clamped), then "n%" in a box of `textWidth`.
+QWidget* deskFinBarCell(QWidget* reuse, int percent, const QColor& color, int textWidth = 40);
+// A pill at the start of the cell.
+QWidget* deskFinPillCell(QWidget* reuse, const QString& text, const QColor& color, const QColor& background);
+
+// The location of a project's Finance tab.
+QString deskFinProjectLocation(const QString& projectId);
+// Goes there through the router, for ids that are safe in a path.
+void deskFinOpenProject(Container& container, const QString& projectId);
+
+}  // namespace tallowen

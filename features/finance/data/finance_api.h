@@ -1,0 +1,101 @@
+#pragma once
+// The REST client of the finance area and the values the team finance pages watch. The service computes
+// every figure; the client reads, converts amounts into the team's base currency and formats.
+//
+// The base currency and its rates are read once for the whole client: `financeBaseCurrencyProvider` and
+// `financeRatesProvider`. Anything that saves them (the organisation's configuration) invalidates those two.
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+
+#include "core/network/http_types.h"
+#include "core/state/state.h"
+#include "features/finance/data/finance_levels.h"
+#include "features/finance/data/finance_records.h"
+
+namespace tallowen {
+
+class HttpClient;
+
+// The first and last instant (local wall-clock time, last one at .999) of the period around `now`: the
+// week from Monday, the calendar month, or the month before it.
+std::pair<QDateTime, QDateTime> financeRangeBounds(FinanceRange range, const QDateTime& now);
+// "start" and "end": the bounds as UTC instants with milliseconds and "Z".
+HttpQuery financeRangeParams(FinanceRange range, const QDateTime& now);
+
+// `amount` in `currency` as an amount in `base`: divided by the currency's rate, or unchanged without
+// rates, for the base itself, and for a currency whose rate is missing, zero or negative.
+double financeConvert(double amount, const QString& currency, const QString& base, const FinanceRates* rates);
+// The share of the budget spent in whole percent, halves away from zero; 0 for a budget not above 0.
+int financeUtilization(double actual, double budget);
+
+// Stateless: every operation is one request through the shared HTTP client.
+class FinanceApi {
+public:
+    explicit FinanceApi(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+    // The one number reader of the finance replies (see `financeNumber`).
+    static double _d(const JsonValue& value) { return financeNumber(value); }
+
+    // GET /api/v1/settings/configuration: "base_currency" upper-cased, else "USD".
+    QCoro::Task<QString> baseCurrency() const;
+    // GET /api/v1/settings/currency-rates?base=<code>.
+    QCoro::Task<FinanceRates> rates(QString base) const;
+    // GET /api/v1/finance-overview/portfolio: the body's "projects".
+    QCoro::Task<QList<FinancePortfolioRow>> portfolio() const;
+    // GET /api/v1/finance-overview/export: the spreadsheet's bytes (empty without a body).
+    QCoro::Task<QByteArray> exportPortfolio() const;
+    // GET /api/v1/finance-overview/profitability.
+    QCoro::Task<FinanceProfitability> profitability() const;
+    // GET /api/v1/finance-overview/budgets: the body's "projects".
+    QCoro::Task<QList<FinanceBudgetRow>> budgets() const;
+    // GET /api/v1/finance-overview/forecasts.
+    QCoro::Task<FinanceForecast> forecasts() const;
+    // GET /api/v1/finance-overview/invoices?page=&page_size=.
+    QCoro::Task<FinanceInvoices> invoices(int page, int pageSize) const;
+    // GET /api/v1/finance-overview/billable-time?page=&page_size=&start=&end= for the period around `now`.
+    QCoro::Task<FinanceBillableTime> billableTime(FinanceRange range, int page, int pageSize, QDateTime now) const;
+    // GET /api/v1/finance-overview/utilization?start=&end= for the period around `now`.
+    QCoro::Task<FinanceTeamUtilization> utilization(FinanceRange range, QDateTime now) const;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+// A page of a server-paged list.
+struct FinancePageKey {
+    int page = 1;
+    int pageSize = 10;
+    bool operator==(const FinancePageKey&) const = default;
+    friend size_t qHash(const FinancePageKey& key, size_t seed = 0) { return qHashMulti(seed, key.page, key.pageSize); }
+};
+
+// A page of a period's list.
+struct FinanceRangePageKey {
+    FinanceRange range = FinanceRange::week;
+    int page = 1;
+    int pageSize = 10;
+    bool operator==(const FinanceRangePageKey&) const = default;
+    friend size_t qHash(const FinanceRangePageKey& key, size_t seed = 0) {
+        return qHashMulti(seed, int(key.range), key.page, key.pageSize);
+    }
+};
+
+// Kept once created.
+extern const Provider<std::shared_ptr<FinanceApi>> financeApiProvider;
+// Each disposed when nothing watches it.
+extern const FutureProvider<QString> financeBaseCurrencyProvider;
+extern const FutureProviderFamily<FinanceRates, QString> financeRatesProvider;
+extern const FutureProvider<QList<FinancePortfolioRow>> financePortfolioProvider;
+extern const FutureProvider<FinanceProfitability> financeProfitabilityProvider;
+extern const FutureProvider<QList<FinanceBudgetRow>> financeBudgetsProvider;
+extern const FutureProvider<FinanceForecast> financeForecastsProvider;
+extern const FutureProviderFamily<FinanceInvoices, FinancePageKey> financeInvoicesProvider;
+extern const FutureProviderFamily<FinanceBillableTime, FinanceRangePageKey> financeBillableTimeProvider;
+extern const FutureProviderFamily<FinanceTeamUtilization, FinanceRange> financeUtilizationProvider;
+
+}  // namespace tallowen

@@ -1,0 +1,105 @@
+// The finance pages over a scripted service: totals in the team's currency only once it is known, the
+// overview's figures and buckets, and the texts and tones of their cells.
+#include <gtest/gtest.h>
+
+#include "core/theme/tl_colors.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
+#include "desktop/pages/finance/desk_fin_overview_page.h"
+#include "desktop/pages/finance/desk_fin_pages.h"
+#include "tests/features/auth/auth_screen_fixture.h"
+
+namespace tallowen::test {
+namespace {
+
+const QByteArray kPortfolio = R"({"done": true, "body": {"projects": [
+    {"id": "p1", "name": "Euro site", "currency": "EUR", "budget": 100, "actual_cost": 40, "fixed_cost": 10,
+     "time_based_cost": 30, "estimated_hours": 10},
+    {"id": "p2", "name": "Dollar app", "currency": "USD", "budget": 100, "actual_cost": 100.4, "fixed_cost": 50,
+     "time_based_cost": 50.4, "estimated_hours": 5.5},
+    {"id": "p3", "name": "No budget", "currency": "USD", "budget": 0, "actual_cost": 20}]}})";
+
+class FinancePagesTest : public AuthScreenTest {
+protected:
+    void SetUp() override {
+        AuthScreenTest::SetUp();
+        window->resize(1400, 900);
+        transport->on("GET", "/api/v1/settings/configuration",
+                      FakeReply::json(200, R"({"done": true, "body": {"base_currency": "usd"}})"));
+        transport->on("GET", "/api/v1/settings/currency-rates",
+                      FakeReply::json(200, R"({"done": true, "body": {"rates": {"EUR": 0.5}}})"));
+        transport->on("GET", "/api/v1/finance-overview/portfolio", FakeReply::json(200, kPortfolio));
+    }
+    // Lets the replies in and the page rebuild.
+    static void settle() { spinUntil([] { return false; }, 150); }
+    static QStringList values(const QList<DeskKpiCard*>& cards) {
+        QStringList texts;
+        for (DeskKpiCard* card : cards) texts.append(card->value());
+        return texts;
+    }
+};
+
+TEST_F(FinancePagesTest, OverviewConvertsTotalsAndBucketsEachProjectOnce) {
+    auto* page = place(new DeskFinOverviewPage(*container));
+    spinUntil([page] { return !page->figures().isEmpty() && page->figures()[0]->value() != "—"; }, 3000);
+    ASSERT_EQ(page->form(), "content");
+    // 100 EUR at 0.5 is 200 USD: budget 200 + 100, actual 80 + 100.4 + 20, 67 % of it spent.
+    EXPECT_EQ(values(page->figures()),
+              (QStringList{"USD 300", "USD 200", "+ USD 100", "67%", "16h"}));
+    EXPECT_EQ(page->bucketCounts(), (QList<int>{2, 0, 1}));  // 100.4 on 100 is over only
+    EXPECT_EQ(page->attentionIds(), (QStringList{"p2"}));
+    EXPECT_EQ(page->breakdownLine()->text(), "Actual cost: USD 70 fixed · USD 110 time-based");
+    EXPECT_TRUE(page->exportButton()->isEnabled());
+
+    // A search narrows the table only, and goes back to page 1.
+    page->setQuery(QStringLiteral("dollar"));
+    EXPECT_EQ(page->table()->rowCount(), 1);
+    EXPECT_EQ(page->bucketCounts(), (QList<int>{2, 0, 1}));
+}
+
+TEST_F(FinancePagesTest, WithoutRatesNoMoneyFigureAndNoShareSpent) {
+    transport->on("GET", "/api/v1/settings/currency-rates",
+                  FakeReply::json(500, R"({"done": false, "message": "down"})"));
+    auto* page = place(new DeskFinOverviewPage(*container));
+    const QString down = QStringLiteral("Exchange rates are unavailable, so totals are not converted.");
+    spinUntil([page, down] { return page->ratesLine() && page->ratesLine()->text() == down; }, 5000);
+    ASSERT_EQ(page->form(), "content");
+    EXPECT_EQ(values(page->figures()), (QStringList{"—", "—", "—", "—", "16h"}));
+    EXPECT_EQ(page->ratesLine()->text(), "Exchange rates are unavailable, so totals are not converted.");
+    EXPECT_EQ(page->breakdownLine()->text(), "Actual cost: — fixed · — time-based");
+}
+
+TEST_F(FinancePagesTest, TotalsInTheTeamCurrencyAreLabelledOnlyOnceItIsKnown) {
+    transport->on("GET", "/api/v1/settings/configuration", FakeReply::json(500, R"({"done": false, "message": "x"})"));
+    transport->on("GET", "/api/v1/finance-overview/invoices", FakeReply::json(200, R"({"done": true, "body":
+        {"summary": {"total_invoiced": "1200", "total_paid": 200, "total_outstanding": 1000}, "total": 1,
+         "invoices": [{"id": "i1", "amount": 1200, "currency": "eur", "payment_status": "overdue"}]}})"));
+    auto* page = place(new DeskFinInvoicesPage(*container));
+    spinUntil([page] { return page->form() == "content"; }, 3000);
+    settle();
+    ASSERT_EQ(page->form(), "content");
+    EXPECT_EQ(values(page->figures()), (QStringList{"1,200", "200", "1,000"}));
+    ASSERT_EQ(page->table()->rowCount(), 1);
+}
+
+TEST(FinanceCellTexts, ChangesBarsAndPercents) {
+    const std::pair<double, const char*> changes[] = {{12, "+12"}, {12.5, "+12.5"}, {-3, "-3"}, {0, "0"}, {1234.5, "+1234.5"}};
+    for (const auto& [change, text] : changes) EXPECT_EQ(deskFinChangeText(change, "en"), text) << change;
+    EXPECT_EQ(deskFinChangeText(12.5, "de"), "+12,5");
+
+    const TlColors& colors = TlColors::light();
+    EXPECT_EQ(deskFinBarColor(colors, 65), colors.green);
+    EXPECT_EQ(deskFinBarColor(colors, 66), colors.amber);  // 65.5 read as 66
+    EXPECT_EQ(deskFinBarColor(colors, 85), colors.amber);
+    EXPECT_EQ(deskFinBarColor(colors, 86), colors.red);  // 85.5 read as 86
+
+    EXPECT_EQ(deskFinPercentText(12, "en"), "12");
+    EXPECT_EQ(deskFinPercentText(12.345, "en"), "12.3");
+    EXPECT_EQ(deskFinPercentText(-4.56, "en"), "-4.6");
+    EXPECT_EQ(deskFinBaseMoney(std::nullopt, "en", 1500), "1,500");
+    EXPECT_EQ(deskFinBaseMoney(QStringLiteral("eur"), "de", 1500), "EUR 1.500");
+}
+
+}  // namespace
+}  // namespace tallowen::test
