@@ -32,8 +32,8 @@ const FutureProviderFamily<MemberOverview, MemberReportKey> memberOverviewProvid
     },
     ProviderOptions{true, "memberOverviewProvider"});
 
-const FutureProviderFamily<QList<MemberTaskRow>, MemberTasksKey> memberPeriodTasksProvider(
-    [](Ref ref, MemberTasksKey key) -> QCoro::Task<QList<MemberTaskRow>> {
+const FutureProviderFamily<QList<MemberTaskRow>, MemberPeriodTasksKey> memberPeriodTasksProvider(
+    [](Ref ref, MemberPeriodTasksKey key) -> QCoro::Task<QList<MemberTaskRow>> {
         const auto api = ref.watch(reportingApiProvider);
         co_return co_await api->memberPeriodTasks(key.member.teamMemberId, key.member.period, key.projectId);
     },

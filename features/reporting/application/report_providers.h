@@ -17,7 +17,7 @@ extern const FutureProviderFamily<ProjectsReportResult, ProjectsReportQuery> pro
 extern const FutureProviderFamily<QList<ProjectsReportGroup>, ProjectGroupsKey> projectGroupsProvider;
 
 extern const FutureProviderFamily<MemberOverview, MemberReportKey> memberOverviewProvider;
-extern const FutureProviderFamily<QList<MemberTaskRow>, MemberTasksKey> memberPeriodTasksProvider;
+extern const FutureProviderFamily<QList<MemberTaskRow>, MemberPeriodTasksKey> memberPeriodTasksProvider;
 extern const FutureProviderFamily<QList<MemberActivityDay>, MemberReportKey> memberActivitiesProvider;
 extern const FutureProviderFamily<QList<MemberTimeLogDay>, MemberTimeLogsKey> memberTimeLogsProvider;
 // The member's projects (whatever the period), by member id.

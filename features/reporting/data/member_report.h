@@ -6,6 +6,7 @@
 
 #include "core/utils/record.h"
 #include "features/reporting/data/members_report.h"
+#include "features/reporting/data/projects_report.h"
 
 namespace tallowen {
 
@@ -214,12 +215,12 @@ QList<MemberTimeLogDay> memberTimeLogDays(const std::vector<JsonValue>& groups);
 
 // The keys of the tasks and time-log values: a member in a period with the project chosen, and with the
 // two billable flags.
-struct MemberTasksKey {
+struct MemberPeriodTasksKey {
     MemberReportKey member;
     std::optional<QString> projectId;
 
-    bool operator==(const MemberTasksKey&) const = default;
-    friend size_t qHash(const MemberTasksKey& key, size_t seed = 0) {
+    bool operator==(const MemberPeriodTasksKey&) const = default;
+    friend size_t qHash(const MemberPeriodTasksKey& key, size_t seed = 0) {
         return qHashMulti(seed, key.member, key.projectId.value_or(QString()), key.projectId.has_value());
     }
 };
