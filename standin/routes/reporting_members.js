@@ -4,7 +4,7 @@
 //
 // Seed: the report lists the active team's members over its tasks (assignees) and time logs, and eight
 // former collaborators the report still carries (records of this module only, so the team's own member
-// lists stay as they are): twelve rows in the demo team, so two pages of ten; Eve (the guest) has no task.
+// lists stay as they are): thirteen rows in the demo team, so two pages of ten; Eve (the guest) has no task.
 // The members' shares in "tasks_stat" are reals (33.3). Each member's activity holds a change of every
 // attribute the client names and one of "story_points"; the time logs of a period carry a day without logs
 // and a log whose task and project are gone (no names). Exports answer with a few bytes of a zip

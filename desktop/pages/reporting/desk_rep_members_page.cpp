@@ -116,8 +116,6 @@ DeskRepMembersPage::DeskRepMembersPage(Container& container, QWidget* parent)
     m_pager = new DeskPager(1, 10, 0, {10, 20, 50});
     boxColumn->addWidget(m_pager);
     auto* card = new DeskAntCard(std::nullopt, box, QMargins(0, 0, 0, 0));
-    auto* areaColumn = new QVBoxLayout(m_area);
-    areaColumn->setContentsMargins(0, 0, 0, 0);
     m_stack = new TlStateLayout(m_area, card);
     column->addWidget(m_area, 1);
 

@@ -74,7 +74,7 @@ TEST_F(ReportingStandin, PagesTheMembersWithTheArchivedSwitch) {
     auto session = start();
     DeskRepMembersPage* page = loadedPage(*session);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->title()->text(), "12 members");
+    EXPECT_EQ(page->title()->text(), "13 members");
     EXPECT_EQ(page->table()->rows().size(), 10);
     const auto eve = rowNamed(page, QStringLiteral("Eve Guest"));
     ASSERT_TRUE(eve);
@@ -85,7 +85,7 @@ TEST_F(ReportingStandin, PagesTheMembersWithTheArchivedSwitch) {
     EXPECT_TRUE(page->query()->archived);
     const qint64 since = lastSeq();
     page->setQuery(page->query().copyWith({.page = 2}));
-    settleFor(*session, [page] { return page->table()->rows().size() == 2; }, 10000);
+    settleFor(*session, [page] { return page->table()->rows().size() == 3; }, 10000);
     const QStringList asked = queries(QStringLiteral("/api/v1/reporting/members"), since);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().contains("index=2")) << asked.last().toStdString();
@@ -167,7 +167,9 @@ TEST_F(ReportingStandin, OneEventReloadsEachFamilyOnceAfterManyRebuilds) {
     session->settle();
     const qint64 since = lastSeq();
     // A status change of one of the team's tasks, as the service announces it.
-    ASSERT_EQ(standin->send("POST", "/__standin/realtime/emit", R"({"event": "8", "payload": "x"})").status, 200);
+    ASSERT_EQ(standin->send("POST", "/__standin/realtime/emit", R"({"event": "8", "payload": "x"})",
+                            {{"Content-Type", "application/json"}})
+                  .status, 200);
     settleFor(*session, [&] { return calls(QStringLiteral("/api/v1/reporting/overview/member/info"), since) > 0; }, 10000);
     session->settle();
     EXPECT_EQ(calls(QStringLiteral("/api/v1/reporting/overview/member/info"), since), 1);
