@@ -93,6 +93,7 @@ module.exports = function register(app, ctx) {
     const hours = (seconds) => {
         const h = Math.floor(seconds / 3600);
         const m = Math.round((seconds % 3600) / 60);
+        if (!h) return `${m}m`;
         return m ? `${h}h ${m}m` : `${h}h`;
     };
 

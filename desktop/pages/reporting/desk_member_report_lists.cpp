@@ -205,13 +205,16 @@ void ReportDayList::fill() {
     auto* column = static_cast<QVBoxLayout*>(m_column->layout());
     // Cards are made until they reach a screen below what is in view.
     const int wanted = verticalScrollBar()->value() + 2 * std::max(viewport()->height(), 200);
+    const auto tall = [column](const QWidget* card) {
+        return std::max({card->sizeHint().height(), card->minimumHeight(), 1}) + column->spacing();
+    };
     int bottom = 0;
-    for (QWidget* card : m_cards) bottom += card->sizeHint().height() + column->spacing();
+    for (QWidget* card : m_cards) bottom += tall(card);
     while (int(m_cards.size()) < m_count && bottom < wanted) {
         QWidget* card = m_make(int(m_cards.size()));
         column->insertWidget(int(m_cards.size()), card);
         m_cards.append(card);
-        bottom += card->sizeHint().height() + column->spacing();
+        bottom += tall(card);
     }
 }
 

@@ -76,7 +76,9 @@ MemberOverviewTab::MemberOverviewTab(Container& container, const MemberReportKey
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
     auto* pairs = new QVBoxLayout(m_content);
     pairs->setContentsMargins(0, 0, 4, 8);
     pairs->setSpacing(16);

@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
+#include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
-#include "core/widgets/desk_report_cards.h"
 #include "core/widgets/desk_task_bar.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
@@ -47,6 +48,22 @@ TlLabel* oneLine(const QString& text, const TlTextStyle& style, TlColorRole role
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
+
+// The bordered, rounded box round the table and its pager; it takes the page's height.
+class TableBox : public QWidget {
+public:
+    TableBox() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(c.border, 1));
+        painter.setBrush(c.surface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
 
 QWidget* memberCell(const MembersReportRow& row) {
     auto* holder = new QWidget;
@@ -103,9 +120,9 @@ DeskRepMembersPage::DeskRepMembersPage(Container& container, QWidget* parent)
     column->addLayout(filters);
 
     m_area = new QWidget;
-    auto* box = new QWidget;
+    auto* box = new TableBox;
     auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(0, 0, 0, 8);
+    boxColumn->setContentsMargins(1, 1, 1, 8);
     boxColumn->setSpacing(4);
     m_table = new TlDataTable<MembersReportRow>;
     m_table->setRowHeight(52);
@@ -115,8 +132,7 @@ DeskRepMembersPage::DeskRepMembersPage(Container& container, QWidget* parent)
     boxColumn->addWidget(m_table, 1);
     m_pager = new DeskPager(1, 10, 0, {10, 20, 50});
     boxColumn->addWidget(m_pager);
-    auto* card = new DeskAntCard(std::nullopt, box, QMargins(0, 0, 0, 0));
-    m_stack = new TlStateLayout(m_area, card);
+    m_stack = new TlStateLayout(m_area, box);
     column->addWidget(m_area, 1);
 
     connect(m_search, &DeskSearchField::changed, this,

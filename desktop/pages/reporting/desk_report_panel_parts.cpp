@@ -1,6 +1,7 @@
 #include "desktop/pages/reporting/desk_report_panel_parts.h"
 
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,11 +146,16 @@ ReportDonutBox::ReportDonutBox(const QString& title, int total, const QList<Repo
     const QString all = l10n.all() + QStringLiteral(" (") + QString::number(total) + u')';
     m_legend.append(all);
     entries->addWidget(lineText(all, TlTextStyle{14, 500, 1.3, 0, {}, false}, &TlColors::text));
+    // The legend is as wide as its longest entry, so no entry is cut while the box has room.
+    const QFontMetrics metrics(TlTextStyle{14, 400, 1.3, 0, {}, false}.font());
+    int widest = metrics.horizontalAdvance(all);
     for (int i = 0; i < slices.size(); ++i) {
         const QString text = parts[i].label + QStringLiteral(" (") + QString::number(slices[i]->count) + u')';
         m_legend.append(text);
         entries->addWidget(new DeskChartLegendItem(parts[i].color, text));
+        widest = std::max(widest, metrics.horizontalAdvance(text) + 14);
     }
+    legend->setMinimumWidth(widest + 8);
     wrap->addWidget(legend);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
