@@ -218,6 +218,44 @@ void ReportDayList::fill() {
     }
 }
 
+QWidget* memberTimeLogCard(QWidget* owner, const MemberTimeLogDay& day, const MemberOpenTask& openTask) {
+    const AppLocalizations& l10n = tlCatalogue(owner);
+    QList<QWidget*> entries;
+    for (const MemberTimeLogEntry& entry : day.items) {
+        auto* line = new ReportEntryLine({partText(l10n.deskRmdLogged(entry->time, entry->taskName.value_or(kDashes),
+                                                                      entry->projectName.value_or(kDashes))),
+                                          keyTag(entry->taskKey)});
+        const QString projectId = entry->projectId;
+        const QString taskId = entry->taskId;
+        QObject::connect(line, &QAbstractButton::clicked, owner, [openTask, projectId, taskId] { openTask(projectId, taskId); });
+        entries.append(line);
+    }
+    return dayCard(owner, day.day, entries);
+}
+
+QWidget* memberActivityCard(QWidget* owner, const MemberActivityDay& day, const MemberOpenTask& openTask) {
+    const AppLocalizations& l10n = tlCatalogue(owner);
+    QList<QWidget*> entries;
+    for (const MemberActivityEntry& entry : day.items) {
+        auto* arrow = new TlGlyph(icon::arrowForward, 16, &TlColors::text3, 0);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* line = new ReportEntryLine({
+            partText(l10n.deskRmdChanged(memberAttributeLabel(l10n, entry->attribute))),
+            valuePill(l10n, entry->from),
+            arrow,
+            valuePill(l10n, entry->to),
+            partText(l10n.deskRmdOnTask(entry->taskName.value_or(kDashes), entry->projectName.value_or(kDashes)),
+                     &TlColors::text2),
+            keyTag(entry->taskKey),
+        });
+        const QString projectId = entry->projectId;
+        const QString taskId = entry->taskId;
+        QObject::connect(line, &QAbstractButton::clicked, owner, [openTask, projectId, taskId] { openTask(projectId, taskId); });
+        entries.append(line);
+    }
+    return dayCard(owner, day.day, entries);
+}
+
 MemberTasksTab::MemberTasksTab(Container& container, const MemberReportKey& key, MemberTaskFilter filter,
                                std::function<void(MemberTaskFilter)> onFilter, MemberOpenTask openTask,
                                QWidget* parent)
@@ -390,22 +428,8 @@ void MemberTimeLogsTab::rebuild() {
         return;
     }
     const QList<MemberTimeLogDay> shown = *m_shown;
-    m_days->setCards(int(shown.size()), [this, shown](int index) {
-        const AppLocalizations& l10n = tlCatalogue(this);
-        const MemberTimeLogDay& day = shown[index];
-        QList<QWidget*> entries;
-        for (const MemberTimeLogEntry& entry : day.items) {
-            auto* line = new ReportEntryLine(
-                {partText(l10n.deskRmdLogged(entry->time, entry->taskName.value_or(kDashes),
-                                             entry->projectName.value_or(kDashes))),
-                 keyTag(entry->taskKey)});
-            const QString projectId = entry->projectId;
-            const QString taskId = entry->taskId;
-            connect(line, &QAbstractButton::clicked, this, [this, projectId, taskId] { m_openTask(projectId, taskId); });
-            entries.append(line);
-        }
-        return dayCard(this, day.day, entries);
-    });
+    m_days->setCards(int(shown.size()),
+                     [this, shown](int index) { return memberTimeLogCard(this, shown[index], m_openTask); });
     m_stack->showMain();
 }
 
@@ -445,29 +469,8 @@ void MemberActivityTab::rebuild() {
         return;
     }
     const QList<MemberActivityDay> shown = *m_shown;
-    m_days->setCards(int(shown.size()), [this, shown](int index) {
-        const AppLocalizations& l10n = tlCatalogue(this);
-        const MemberActivityDay& day = shown[index];
-        QList<QWidget*> entries;
-        for (const MemberActivityEntry& entry : day.items) {
-            auto* arrow = new TlGlyph(icon::arrowForward, 16, &TlColors::text3, 0);
-            arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto* line = new ReportEntryLine({
-                partText(l10n.deskRmdChanged(memberAttributeLabel(l10n, entry->attribute))),
-                valuePill(l10n, entry->from),
-                arrow,
-                valuePill(l10n, entry->to),
-                partText(l10n.deskRmdOnTask(entry->taskName.value_or(kDashes), entry->projectName.value_or(kDashes)),
-                         &TlColors::text2),
-                keyTag(entry->taskKey),
-            });
-            const QString projectId = entry->projectId;
-            const QString taskId = entry->taskId;
-            connect(line, &QAbstractButton::clicked, this, [this, projectId, taskId] { m_openTask(projectId, taskId); });
-            entries.append(line);
-        }
-        return dayCard(this, day.day, entries);
-    });
+    m_days->setCards(int(shown.size()),
+                     [this, shown](int index) { return memberActivityCard(this, shown[index], m_openTask); });
     m_stack->showMain();
 }
 

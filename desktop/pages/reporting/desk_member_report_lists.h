@@ -30,6 +30,10 @@ bool memberTaskMatches(const MemberTaskRow& row, const QString& search, MemberTa
 // The label of an activity's attribute ("status" is "Status", "story_points" is "story points").
 QString memberAttributeLabel(const class AppLocalizations& l10n, const QString& attribute);
 
+// The day cards of the time-log and activity tabs; a click on an entry opens its task.
+QWidget* memberTimeLogCard(QWidget* owner, const MemberTimeLogDay& day, const MemberOpenTask& openTask);
+QWidget* memberActivityCard(QWidget* owner, const MemberActivityDay& day, const MemberOpenTask& openTask);
+
 // One clickable entry of a day card: its parts wrap; Return and Space open it.
 class ReportEntryLine : public TlButtonBase {
     Q_OBJECT
