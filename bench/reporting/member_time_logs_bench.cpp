@@ -39,16 +39,23 @@ const QByteArray& reply() {
     return bytes;
 }
 
+// The tab's list with the reply read into it, laid out.
+ReportDayList* shownList() {
+    auto* list = new ReportDayList(g_window);
+    list->setGeometry(0, 0, 820, 700);
+    list->show();
+    const JsonDocument doc = JsonDocument::parse(reply());
+    const QList<MemberTimeLogDay> days = memberTimeLogDays(ApiEnvelope::bodyList(doc.root()));
+    list->setCards(int(days.size()), [list, days](int index) {
+        return memberTimeLogCard(list, days[index], [](const QString&, const QString&) {});
+    });
+    list->widget()->layout()->activate();
+    return list;
+}
+
 void TimeLogsFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
-        auto* list = new ReportDayList(g_window);
-        list->setGeometry(0, 0, 820, 700);
-        list->show();
-        const JsonDocument doc = JsonDocument::parse(reply());
-        const QList<MemberTimeLogDay> days = memberTimeLogDays(ApiEnvelope::bodyList(doc.root()));
-        list->setCards(int(days.size()),
-                       [list, days](int index) { return memberTimeLogCard(list, days[index], [](const QString&, const QString&) {}); });
-        list->widget()->layout()->activate();
+        ReportDayList* list = shownList();
         list->viewport()->repaint();
         state.counters["cards"] = list->madeCount();
         state.PauseTiming();
@@ -59,14 +66,7 @@ void TimeLogsFirstPaint(benchmark::State& state) {
 BENCHMARK(TimeLogsFirstPaint)->Unit(benchmark::kMillisecond);
 
 void TimeLogsScrollStep(benchmark::State& state) {
-    auto* list = new ReportDayList(g_window);
-    list->setGeometry(0, 0, 820, 700);
-    list->show();
-    const JsonDocument doc = JsonDocument::parse(reply());
-    const QList<MemberTimeLogDay> days = memberTimeLogDays(ApiEnvelope::bodyList(doc.root()));
-    list->setCards(int(days.size()),
-                   [list, days](int index) { return memberTimeLogCard(list, days[index], [](const QString&, const QString&) {}); });
-    list->widget()->layout()->activate();
+    ReportDayList* list = shownList();
     QScrollBar* bar = list->verticalScrollBar();
     for (auto _ : state) {
         int next = bar->value() + list->viewport()->height() / 2;

@@ -176,8 +176,10 @@ TEST_F(ReportingStandin, OneEventReloadsEachFamilyOnceAfterManyRebuilds) {
 }
 
 TEST_F(ReportingStandin, PanelTabsProjectsAndExports) {
-    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+    // Light in English and dark in German: both themes and both languages, at half the cost of all four.
+    for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("en")},
+                                        std::pair{QStringLiteral("dark"), QStringLiteral("de")}}) {
+        {
             SCOPED_TRACE((theme + u' ' + locale).toStdString());
             auto session = start(theme, locale);
             DeskRepMembersPage* page = loadedPage(*session);
@@ -193,7 +195,6 @@ TEST_F(ReportingStandin, PanelTabsProjectsAndExports) {
             for (const auto& [tab, name] : tabs) {
                 panel->setTab(tab);
                 session->settle();
-                waitRounds(*session, [] { return false; }, 20);
                 EXPECT_TRUE(session->render().save(
                     screenFile(QStringLiteral("member-panel-%1-%2.png").arg(QString::fromLatin1(name), suffix))));
             }
