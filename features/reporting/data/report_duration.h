@@ -1,6 +1,8 @@
 #pragma once
 // The period presets of the team and time reports.
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace tallowen {
 
@@ -13,5 +15,15 @@ inline constexpr ReportDuration kReportDurations[] = {ReportDuration::yesterday,
 
 // The value's name, as declared ("lastWeek"), for records' text forms.
 QString fieldText(ReportDuration duration);
+
+// The duration the service is sent: "YESTERDAY", "LAST_WEEK", ... A custom period is never sent as such:
+// it goes as "LAST_WEEK" with its explicit range.
+QString durationWire(ReportDuration duration);
+
+// The days of a preset ending on `day` (the day before, twice, for `yesterday`), as "from,to" in
+// "yyyy-MM-dd"; earlier days are counted on the calendar (a year back from 29 February is 1 March). A
+// custom period gives `from` and `to` when both are set, else none.
+std::optional<QString> durationRange(ReportDuration duration, QDate day, const std::optional<QString>& from = {},
+                                     const std::optional<QString>& to = {});
 
 }  // namespace tallowen

@@ -1,16 +1,20 @@
 #include "features/reporting/data/report_team.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/json/record_json.h"
 #include "core/network/api_envelope.h"
+#include "core/network/loose_json.h"
 
 namespace tallowen {
 
 using namespace record_json;
 
 int reportCount(const JsonValue& value) {
-    bool ok = false;
-    const int n = textFormOf(value).toInt(&ok, 10);
-    return ok ? n : 0;
+    // Counts come as 7, "7", 7.0 or "7.0"; a real is rounded, so a figure sent as one is never lost.
+    const qint64 n = LooseInt::read(value);
+    return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 ReportPerson ReportPerson::fromJson(const JsonValue& json) {

@@ -57,8 +57,8 @@ public:
     static ReportTeam fromJson(const JsonValue& json);
 };
 
-// A count of the team reports: the value's text form read as a decimal whole number; anything else (a
-// missing value, a fraction such as "2.5", other text) gives 0.
+// A count of the team reports: a whole number as itself, a real (or the text of one) rounded half away
+// from zero, a text of a whole number read; anything else (a missing value, other text) gives 0.
 int reportCount(const JsonValue& value);
 
 }  // namespace tallowen

@@ -1,30 +1,92 @@
 #pragma once
-// The REST client of the team reports. Only the calls other parts already use are here; the report
-// pages add theirs beside them.
+// The REST client of the team reports: the report reads, the member panel's calls and the spreadsheet
+// exports of the service.
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <memory>
+#include <optional>
 
 #include "core/state/providers.h"
+#include "features/reporting/data/member_report.h"
+#include "features/reporting/data/members_report.h"
+#include "features/reporting/data/projects_report.h"
 #include "features/reporting/data/report_team.h"
 #include "features/reporting/data/report_team_project.h"
 
 namespace tallowen {
 
+class Clock;
 class HttpClient;
 
-// Stateless: every operation is one request through the shared HTTP client.
+// Stateless: every operation is one request through the shared HTTP client. Periods are taken as of the
+// clock's local day when the request is built.
 class ReportingApi {
 public:
-    explicit ReportingApi(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    explicit ReportingApi(std::shared_ptr<HttpClient> client);
+    ReportingApi(std::shared_ptr<HttpClient> client, Clock& clock) : client_(std::move(client)), clock_(&clock) {}
 
     // GET /api/v1/reporting/overview/teams?archived=true|false; the body's list, in the service's order.
     QCoro::Task<QList<ReportTeam>> teams(bool archived) const;
     // GET /api/v1/reporting/overview/projects/<team id>; the team's projects in the service's order.
     QCoro::Task<QList<ReportTeamProject>> teamProjects(QString teamId) const;
 
+    // GET /api/v1/reporting/members with the query's parameters.
+    QCoro::Task<MembersReportResult> members(MembersReportQuery query) const;
+
+    // GET /api/v1/reporting/projects with the query's parameters.
+    QCoro::Task<ProjectsReportResult> projects(ProjectsReportQuery query) const;
+    // GET /api/v1/reporting/projects/grouped with the query's parameters and "group_by".
+    QCoro::Task<QList<ProjectsReportGroup>> groupedProjects(ProjectsReportQuery query, ProjectsGroupBy groupBy) const;
+
+    // The member panel. The period of a key is its members query as of today.
+    QCoro::Task<MemberOverview> memberOverview(QString memberId, MembersReportQuery period) const;
+    // GET /api/v1/reporting/overview/member/tasks/<member>: "project" (when given), "archived", "duration"
+    // and "date_range" (when given), "only_single_member" true (when asked for).
+    QCoro::Task<QList<MemberTaskRow>> memberTasks(QString memberId, bool archived, std::optional<QString> projectId,
+                                                  std::optional<QString> duration = std::nullopt,
+                                                  std::optional<QString> dateRange = std::nullopt,
+                                                  bool onlySingleMember = false) const;
+    // memberTasks with the period's switch, duration and range, for this member alone.
+    QCoro::Task<QList<MemberTaskRow>> memberPeriodTasks(QString memberId, MembersReportQuery period,
+                                                        std::optional<QString> projectId) const;
+    QCoro::Task<QList<MemberActivityDay>> memberActivities(QString memberId, MembersReportQuery period,
+                                                           std::optional<QString> teamId) const;
+    QCoro::Task<QList<MemberTimeLogDay>> memberTimeLogs(QString memberId, MembersReportQuery period, bool billable,
+                                                        bool nonBillable, std::optional<QString> teamId) const;
+    // The member's projects, whatever the period and the archived switch.
+    QCoro::Task<QList<ProjectsReportRow>> memberProjects(QString memberId) const;
+
+    // The body of the member's activity and time-log reads: "team_member_id", "team_id" (null without a
+    // team), "duration", "date_range" (the two days, or an empty list), "archived"; the time logs add
+    // "billable": {"billable", "nonBillable"}.
+    struct Billable {
+        bool billable = true;
+        bool nonBillable = true;
+    };
+    QByteArray memberBody(const QString& memberId, const std::optional<QString>& teamId,
+                          const MembersReportQuery& period, std::optional<Billable> billable = std::nullopt) const;
+
+    // The exports: the service's spreadsheet bytes, empty when it sent none; a refusal fails the call.
+    QCoro::Task<QByteArray> exportMembers(MembersReportQuery query, std::optional<QString> teamName) const;
+    QCoro::Task<QByteArray> exportProjects(std::optional<QString> teamName) const;
+    QCoro::Task<QByteArray> exportMemberTasks(QString memberId, QString memberName, MembersReportQuery period,
+                                              std::optional<QString> teamName) const;
+    QCoro::Task<QByteArray> exportMemberActivityLogs(QString memberId, QString memberName, MembersReportQuery period,
+                                                     std::optional<QString> teamId,
+                                                     std::optional<QString> teamName) const;
+    QCoro::Task<QByteArray> exportMemberTimeLogs(QString memberId, QString memberName, MembersReportQuery period,
+                                                 std::optional<QString> teamId, std::optional<QString> teamName) const;
+
 private:
+    QDate today() const;
+    QCoro::Task<QByteArray> exportBytes(QString path, HttpQuery query) const;
+    QCoro::Task<QByteArray> memberLogExport(QString kind, QString memberId, QString memberName,
+                                            MembersReportQuery period, std::optional<QString> teamId,
+                                            std::optional<QString> teamName) const;
+
     std::shared_ptr<HttpClient> client_;
+    Clock* clock_;
 };
 
 // The one ReportingApi, over the shared HTTP client; kept while the application runs.

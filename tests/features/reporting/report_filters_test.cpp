@@ -98,9 +98,9 @@ TEST_F(ReportFiltersTest, TeamsAreReadLeniently) {
     EXPECT_EQ(transport->requestsTo("GET", "/api/v1/reporting/overview/teams").last().url.query(), "archived=true");
 }
 
-TEST_F(ReportFiltersTest, CountsReadOnlyWholeNumbers) {
+TEST_F(ReportFiltersTest, CountsKeepWholeNumbersAndRoundReals) {
     const std::pair<const char*, int> cases[] = {{"7", 7},     {"\"7\"", 7}, {"null", 0},
-                                                 {"\"7.0\"", 0}, {"7.5", 0},   {"\"x\"", 0}};
+                                                 {"\"7.0\"", 7}, {"7.5", 8},   {"\"x\"", 0}};
     for (const auto& [json, count] : cases) {
         teamsReply = QByteArray(R"({"done": true, "body": [{"id": "t", "projects_count": )") + json + "}]}";
         container->invalidate(reportTeamsProvider);

@@ -1,0 +1,64 @@
+#include "features/reporting/application/report_providers.h"
+
+#include "features/reporting/data/reporting_api.h"
+
+namespace tallowen {
+
+const FutureProviderFamily<MembersReportResult, MembersReportQuery> membersReportProvider(
+    [](Ref ref, MembersReportQuery query) -> QCoro::Task<MembersReportResult> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->members(query);
+    },
+    ProviderOptions{true, "membersReportProvider"});
+
+const FutureProviderFamily<ProjectsReportResult, ProjectsReportQuery> projectsReportProvider(
+    [](Ref ref, ProjectsReportQuery query) -> QCoro::Task<ProjectsReportResult> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->projects(query);
+    },
+    ProviderOptions{true, "projectsReportProvider"});
+
+const FutureProviderFamily<QList<ProjectsReportGroup>, ProjectGroupsKey> projectGroupsProvider(
+    [](Ref ref, ProjectGroupsKey key) -> QCoro::Task<QList<ProjectsReportGroup>> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->groupedProjects(key.query, key.groupBy);
+    },
+    ProviderOptions{true, "projectGroupsProvider"});
+
+const FutureProviderFamily<MemberOverview, MemberReportKey> memberOverviewProvider(
+    [](Ref ref, MemberReportKey key) -> QCoro::Task<MemberOverview> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->memberOverview(key.teamMemberId, key.period);
+    },
+    ProviderOptions{true, "memberOverviewProvider"});
+
+const FutureProviderFamily<QList<MemberTaskRow>, MemberPeriodTasksKey> memberPeriodTasksProvider(
+    [](Ref ref, MemberPeriodTasksKey key) -> QCoro::Task<QList<MemberTaskRow>> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->memberPeriodTasks(key.member.teamMemberId, key.member.period, key.projectId);
+    },
+    ProviderOptions{true, "memberPeriodTasksProvider"});
+
+const FutureProviderFamily<QList<MemberActivityDay>, MemberReportKey> memberActivitiesProvider(
+    [](Ref ref, MemberReportKey key) -> QCoro::Task<QList<MemberActivityDay>> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->memberActivities(key.teamMemberId, key.period, key.teamId);
+    },
+    ProviderOptions{true, "memberActivitiesProvider"});
+
+const FutureProviderFamily<QList<MemberTimeLogDay>, MemberTimeLogsKey> memberTimeLogsProvider(
+    [](Ref ref, MemberTimeLogsKey key) -> QCoro::Task<QList<MemberTimeLogDay>> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->memberTimeLogs(key.member.teamMemberId, key.member.period, key.billable,
+                                               key.nonBillable, key.member.teamId);
+    },
+    ProviderOptions{true, "memberTimeLogsProvider"});
+
+const FutureProviderFamily<QList<ProjectsReportRow>, QString> memberProjectsProvider(
+    [](Ref ref, QString memberId) -> QCoro::Task<QList<ProjectsReportRow>> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->memberProjects(memberId);
+    },
+    ProviderOptions{true, "memberProjectsProvider"});
+
+}  // namespace tallowen
