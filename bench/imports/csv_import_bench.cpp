@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 
-#include "features/files/application/csv_import_rules.h"
-#include "features/files/application/csv_import_run.h"
+#include "features/imports/application/csv_import_rules.h"
+#include "features/imports/application/csv_import_run.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "desktop/pages/project/desk_custom_reports.h"
-#include "desktop/pages/project/desk_project_reports.h"
+#include "desktop/pages/project/reports/desk_custom_reports.h"
+#include "desktop/pages/project/reports/desk_project_reports.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #include "core/network/api_envelope.h"
 
+#include <optional>
+
+#include "core/json/json_error.h"
 #include "core/network/http_types.h"
 #include "core/utils/errors.h"
 
@@ -56,6 +59,24 @@ std::vector<JsonValue> ApiEnvelope::bodyList(const JsonValue& decoded) {
 
 std::vector<JsonValue> ApiEnvelope::bodyList(const HttpResponse& response) {
     return bodyList(response.body());
+}
+
+QByteArray exportReplyBytes(const QByteArray& bytes) {
+    // A spreadsheet, a PDF or a CSV never starts with "{"; only a map can be a refusal.
+    const QByteArray trimmed = bytes.trimmed();
+    if (!trimmed.startsWith('{')) return bytes;
+    std::optional<JsonDocument> document;
+    try {
+        document.emplace(JsonDocument::parse(trimmed));
+    } catch (const JsonError&) {
+        return bytes;  // not JSON after all: the bytes are the file
+    }
+    if (ApiEnvelope::isRefusal(document->root())) ApiEnvelope::body(document->root());
+    return bytes;
+}
+
+QByteArray exportReplyBytes(const HttpResponse& response) {
+    return exportReplyBytes(response.bytes());
 }
 
 std::vector<JsonValue> asJsonList(const JsonValue& value) {

@@ -6,6 +6,7 @@
 //
 // The values returned are views into the reply (or into a shared empty value): keep the reply alive
 // while reading them.
+#include <QByteArray>
 #include <vector>
 
 #include "core/json/json_reader.h"
@@ -29,6 +30,13 @@ struct ApiEnvelope {
     static std::vector<JsonValue> bodyList(const JsonValue& decoded);
     static std::vector<JsonValue> bodyList(const HttpResponse& response);
 };
+
+// The bytes of a file the service sends (an export, a download), as they are; unless they are the envelope
+// of a refusal ({"done": false, ...}), which throws the RequestException of `ApiEnvelope::body` (the server
+// message and code), so a refusal is never saved as the file. Only bytes that read as a JSON map are looked
+// into; anything else is the file.
+QByteArray exportReplyBytes(const QByteArray& bytes);
+QByteArray exportReplyBytes(const HttpResponse& response);
 
 // Any value read as a list of maps: a map whose "data" is a list gives that list; anything else that is not a
 // list gives an empty list; elements that are not maps are dropped.

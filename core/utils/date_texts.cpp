@@ -8,15 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "core/utils/icu_text.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
 namespace {
-
-QString toQString(const icu::UnicodeString& text) {
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
 
 // Building a pattern generator costs far more than formatting, so each (locale, skeleton) formatter
 // is made once per thread. Formatters work in GMT over the local wall time (see formatSkeleton), so
@@ -64,7 +61,7 @@ QString formatWall(const QDate& date, const QTime& time, const char* skeleton, c
     if (!format) return QLocale(locale).toString(wall, QLocale::ShortFormat);
     icu::UnicodeString text;
     format->format(static_cast<UDate>(wall.toMSecsSinceEpoch()), text);
-    return toQString(text);
+    return fromIcu(text);
 }
 
 }  // namespace

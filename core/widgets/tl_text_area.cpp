@@ -9,6 +9,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_text_field.h"
 
 namespace tallowen {
 
@@ -50,6 +51,14 @@ TlTextArea::TlTextArea(const QString& hint, int minLines, int maxLines, QWidget*
     applyColors();
 }
 
+void TlTextArea::keepDraft(DraftPlace place) {
+    if (!place.drafts || m_draft.drafts) return;
+    m_draft = std::move(place);
+    if (text().isEmpty()) setText(m_draft.drafts->text(m_draft.userId, m_draft.place));
+    connect(this, &TlTextArea::edited, this,
+            [this](const QString& text) { m_draft.drafts->setText(m_draft.userId, m_draft.place, text); });
+}
+
 QString TlTextArea::text() const {
     return m_edit->toPlainText();
 }
@@ -81,17 +90,7 @@ QSize TlTextArea::minimumSizeHint() const {
 }
 
 void TlTextArea::applyColors() {
-    const TlColors& c = TlTheme::of(this).colors();
-    QPalette pal = m_edit->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(g, QPalette::Base, Qt::transparent);
-        pal.setColor(g, QPalette::Window, Qt::transparent);
-        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? c.text3 : c.text);
-        pal.setColor(g, QPalette::PlaceholderText, c.text3);
-        pal.setColor(g, QPalette::Highlight, tlWithAlpha(c.primary, 0.25));
-        pal.setColor(g, QPalette::HighlightedText, c.text);
-    }
-    m_edit->setPalette(pal);
+    tlStyleEditor(m_edit, TlTheme::of(this).colors());
 }
 
 void TlTextArea::showEvent(QShowEvent* event) {

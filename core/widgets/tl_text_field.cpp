@@ -24,20 +24,6 @@ namespace {
 
 constexpr int kFocusMs = 240;
 
-// Colours of a frameless line edit that sits on a kit fill.
-void styleEdit(QLineEdit* edit, const TlColors& c) {
-    QPalette pal = edit->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(g, QPalette::Base, Qt::transparent);
-        pal.setColor(g, QPalette::Window, Qt::transparent);
-        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? c.text3 : c.text);
-        pal.setColor(g, QPalette::PlaceholderText, c.text3);
-        pal.setColor(g, QPalette::Highlight, tlWithAlpha(c.primary, 0.25));
-        pal.setColor(g, QPalette::HighlightedText, c.text);
-    }
-    edit->setPalette(pal);
-}
-
 QLineEdit* makeEdit() {
     auto* edit = new QLineEdit;
     edit->setFrame(false);
@@ -48,6 +34,19 @@ QLineEdit* makeEdit() {
 }
 
 }  // namespace
+
+void tlStyleEditor(QWidget* editor, const TlColors& c) {
+    QPalette pal = editor->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, Qt::transparent);
+        pal.setColor(g, QPalette::Window, Qt::transparent);
+        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? c.text3 : c.text);
+        pal.setColor(g, QPalette::PlaceholderText, c.text3);
+        pal.setColor(g, QPalette::Highlight, tlWithAlpha(c.primary, 0.25));
+        pal.setColor(g, QPalette::HighlightedText, c.text);
+    }
+    editor->setPalette(pal);
+}
 
 // The rounded field: `surface2`, `surface` while focused, a primary (or red on error) border.
 class TlTextField::Box : public QWidget {
@@ -232,7 +231,7 @@ void TlTextField::setLabelTrailing(QWidget* widget) {
 
 void TlTextField::applyColors() {
     const TlColors& c = TlTheme::of(this).colors();
-    styleEdit(m_edit, c);
+    tlStyleEditor(m_edit, c);
     if (m_toggle) m_toggle->update();
 }
 
@@ -354,7 +353,7 @@ qreal TlSearchField::focusFraction() const {
 }
 
 void TlSearchField::applyColors() {
-    styleEdit(m_edit, TlTheme::of(this).colors());
+    tlStyleEditor(m_edit, TlTheme::of(this).colors());
 }
 
 void TlSearchField::updateRing() {

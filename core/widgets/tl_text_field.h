@@ -9,6 +9,11 @@ namespace tallowen {
 class TlIconButton;
 class TlLabel;
 class TlTween;
+struct TlColors;
+
+// Colours of a frameless editor (a line or text edit) that sits on a kit fill: transparent ground, the
+// palette's text and hint colours, a soft primary selection.
+void tlStyleEditor(QWidget* editor, const TlColors& colors);
 
 // What Return does in a field besides emitting `submitted`: `next` also moves the focus on.
 enum class TlInputAction { none, next, done, search, send };

@@ -6,7 +6,7 @@
 #include "desktop/pages/auth/desk_auth_routes.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
-#include "desktop/pages/project/desk_project_settings.h"
+#include "desktop/pages/project/settings/desk_project_settings.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/roadmap/roadmap_dialogs.h"
 #include "desktop/shell/desk_shell.h"

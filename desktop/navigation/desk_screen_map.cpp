@@ -24,7 +24,7 @@
 
 namespace tallowen {
 
-const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
+const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
     // One entry per place whose screen is built, in the order the screens arrive.
     static const QHash<QString, DeskPlaceScreen> screens = {
         {QStringLiteral("/projects/all-projects"), [](Container& c) -> QWidget* { return new DeskProjectsPage(c); }},
@@ -63,7 +63,7 @@ const QHash<QString, DeskPlaceScreen>& deskInterimScreens() {
 }
 
 QWidget* deskScreenFor(Container& container, const DeskPlace& place) {
-    const auto& screens = deskInterimScreens();
+    const auto& screens = deskBuiltScreens();
     const auto it = screens.constFind(place.area->location(*place.page));
     if (it != screens.constEnd()) return (*it)(container);
     return new ComingSoonPage(container, *place.area, *place.page);

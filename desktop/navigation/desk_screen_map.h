@@ -19,7 +19,7 @@ class Container;
 using DeskPlaceScreen = std::function<QWidget*(Container& container)>;
 
 // Location ("/" + area id + "/" + page id) to the builder of its screen; built once, on first use.
-const QHash<QString, DeskPlaceScreen>& deskInterimScreens();
+const QHash<QString, DeskPlaceScreen>& deskBuiltScreens();
 
 // A new screen for the place: its entry's, else the coming-soon page of the area and page.
 QWidget* deskScreenFor(Container& container, const DeskPlace& place);

@@ -8,7 +8,7 @@
 
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
-#include "features/home/data/calendar_task.h"
+#include "features/calendar/data/calendar_task.h"
 #include "features/home/data/home_task.h"
 #include "fuzz/fuzz_target.h"
 

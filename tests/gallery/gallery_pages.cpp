@@ -1,6 +1,9 @@
 #include "tests/gallery/gallery_pages.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -457,6 +460,35 @@ void buildMotion(QWidget* page) {
 
 }  // namespace
 
+// A control shown with its focus mark: made in a window of its own that has the focus from the
+// keyboard, and pictured.
+QLabel* focused(QWidget* page, const std::function<QWidget*()>& make, QWidget* focusTarget) {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* theme = new TlTheme(&window);
+    theme->setReduceMotion(true);
+    theme->setMode(TlTheme::of(page).isDark() ? TlThemeMode::dark : TlThemeMode::light);
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(12, 12, 12, 12);
+    QWidget* control = make();
+    layout->addWidget(control);
+    window.adjustSize();
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(&window, &tab);  // the keyboard was used last
+    (focusTarget ? focusTarget : control)->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QImage image(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(TlTheme::of(&window).colors().background);
+    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto* label = new QLabel;
+    label->setPixmap(QPixmap::fromImage(image));
+    return label;
+}
+
 QVBoxLayout* pageColumn(QWidget* page) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(28, 24, 28, 28);
@@ -504,6 +536,7 @@ const QList<Page>& pages() {
         all += homeCompactPages();
         all += taskContentPages();
         all += docsPages();
+        all += listPages();
         return all;
     }();
     return list;

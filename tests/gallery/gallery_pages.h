@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QWidget;
 class QVBoxLayout;
 
@@ -24,6 +25,9 @@ QVBoxLayout* pageColumn(QWidget* page);
 // A wrapping caption over a sample, and a titled cell of a page's grid.
 TlLabel* wrappedCaption(const QString& text);
 QWidget* titledCell(const QString& title, QWidget* content);
+// A control shown with its focus mark: made in a window of its own that has the focus from the keyboard
+// (on `focusTarget` when given), and pictured.
+QLabel* focused(QWidget* page, const std::function<QWidget*()>& make, QWidget* focusTarget = nullptr);
 
 // The pages of each part of the kit (gallery_*.cpp).
 QList<Page> overlayPages();
@@ -40,5 +44,6 @@ QList<Page> homeAssignedPages();
 QList<Page> homeCompactPages();
 QList<Page> taskContentPages();
 QList<Page> docsPages();
+QList<Page> listPages();
 
 }  // namespace tallowen::gallery

@@ -220,34 +220,6 @@ void buildPageBuilder(QWidget* page) {
     page->setFixedWidth(820);
 }
 
-// A control shown with its focus mark: made in a window of its own that has the focus from the
-// keyboard, and pictured.
-QLabel* focused(QWidget* page, const std::function<QWidget*()>& make, QWidget* focusTarget = nullptr) {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    auto* theme = new TlTheme(&window);
-    theme->setReduceMotion(true);
-    theme->setMode(TlTheme::of(page).isDark() ? TlThemeMode::dark : TlThemeMode::light);
-    auto* layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(12, 12, 12, 12);
-    QWidget* control = make();
-    layout->addWidget(control);
-    window.adjustSize();
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(&window, &tab);  // the keyboard was used last
-    (focusTarget ? focusTarget : control)->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    QImage image(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(TlTheme::of(&window).colors().background);
-    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    auto* label = new QLabel;
-    label->setPixmap(QPixmap::fromImage(image));
-    return label;
-}
 
 void buildFocus(QWidget* page) {
     auto* column = pageColumn(page);

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "features/home/data/calendar_task.h"
+#include "features/calendar/data/calendar_task.h"
 
 namespace tallowen {
 

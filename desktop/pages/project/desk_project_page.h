@@ -10,7 +10,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "desktop/navigation/desk_route_page.h"
 #include "desktop/pages/project/desk_project_tab.h"
-#include "desktop/pages/project/project_header_actions.h"
+#include "desktop/pages/project/header/project_header_actions.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/data/task_item.h"
 
@@ -70,6 +70,7 @@ private:
     void buildBody();
     void orderTabStops();
     void buildPanel();
+    void dropPanel();
     void go(const QString& location);
 
     Container& m_container;

@@ -23,6 +23,7 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
@@ -43,7 +44,7 @@
 #include "desktop/pages/projects/import_source_dialog.h"
 #include "desktop/pages/projects/import_tasks_dialog.h"
 #include "desktop/pages/projects/template_pictures.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/application/template_providers.h"
 #include "features/projects/data/project_templates_api.h"
@@ -539,10 +540,8 @@ void DeskNewProjectDialog::rebuildForm() {
     m_customiseRow->setValue(m_customise);
 
     auto* wrap = static_cast<TlWrapLayout*>(m_swatches->layout());
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A swatch picked with the mouse is still reporting its click here.
+    tlClearLayout(wrap);
     for (const QString& hex : newProjectSwatches())
         wrap->addWidget(new SwatchButton(hex, hex == m_colour, [this, hex] { setColour(hex); }));
 

@@ -24,7 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_field_logic.h"
 #include "l10n/gen/app_localizations.h"

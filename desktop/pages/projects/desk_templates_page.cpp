@@ -39,7 +39,7 @@
 #include "desktop/pages/projects/desk_project_template_dialog.h"
 #include "desktop/pages/projects/desk_task_template_dialog.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/application/template_providers.h"
 #include "features/projects/data/project_templates_api.h"

@@ -24,7 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/task_dialog_frame.h"
-#include "features/files/application/csv_import_rules.h"
+#include "features/imports/application/csv_import_rules.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

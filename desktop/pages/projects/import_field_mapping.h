@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/files/application/import_mapping_rules.h"
+#include "features/imports/application/import_mapping_rules.h"
 
 class QScrollArea;
 class QVBoxLayout;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 
 class QVBoxLayout;
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/files/application/csv_import_rules.h"
+#include "features/imports/application/csv_import_rules.h"
 
 class QVBoxLayout;
 

@@ -34,7 +34,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "features/files/data/team_files_api.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

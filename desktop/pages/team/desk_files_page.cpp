@@ -41,7 +41,7 @@
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/files/data/team_files_api.h"
-#include "features/home/application/calendar_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

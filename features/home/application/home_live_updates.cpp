@@ -9,7 +9,7 @@
 #include "core/state/app_lifecycle.h"
 #include "core/state/clock_provider.h"
 #include "core/utils/debouncer.h"
-#include "features/home/application/calendar_state.h"
+#include "features/calendar/application/calendar_state.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/application/my_tasks_state.h"

@@ -14,7 +14,7 @@
 
 #include "core/state/providers.h"
 #include "core/utils/record.h"
-#include "features/home/data/calendar_task.h"
+#include "features/calendar/data/calendar_task.h"
 #include "features/home/data/home_task.h"
 #include "features/home/data/home_widget_id.h"
 #include "features/home/data/my_tasks_query.h"

@@ -16,11 +16,21 @@ QString memberPath(const QString& memberId) {
     return kMembers + u'/' + encodePathSegment(memberId);
 }
 
+// Every department, practice or job title: the service answers pages of 100 with the total, so pages are
+// read in turn until the total is reached or a page comes back short.
 QCoro::Task<QList<NamedItem>> namedItems(std::shared_ptr<HttpClient> client, QString path) {
-    const HttpQuery query = {{QStringLiteral("index"), QStringLiteral("1")},
-                             {QStringLiteral("size"), QStringLiteral("100")}};
-    const HttpResponse reply = co_await apiCall(std::move(client), "GET", std::move(path), query);
-    co_return readEach<NamedItem>(asJsonList(ApiEnvelope::bodyMap(reply)["data"]));
+    constexpr int kPageSize = 100;
+    QList<NamedItem> items;
+    for (int index = 1;; ++index) {
+        const HttpQuery query = {{QStringLiteral("index"), QString::number(index)},
+                                 {QStringLiteral("size"), QString::number(kPageSize)}};
+        const HttpResponse reply = co_await apiCall(client, "GET", path, query);
+        const JsonValue body = ApiEnvelope::bodyMap(reply);
+        const QList<NamedItem> page = readEach<NamedItem>(asJsonList(body["data"]));
+        items.append(page);
+        if (page.size() < kPageSize || items.size() >= record_json::looseInt(body["total"])) break;
+    }
+    co_return items;
 }
 
 }  // namespace

@@ -28,19 +28,6 @@ QString textOrEmpty(const JsonValue& value) {
     return value.isNullOrAbsent() ? QString() : textFormOf(value);
 }
 
-// A refusal in the envelope of an export: the CSV is never a JSON map, so a map whose "done" is false is
-// the service saying no.
-void refuseEnvelope(const QByteArray& bytes) {
-    const QByteArray trimmed = bytes.trimmed();
-    if (!trimmed.startsWith('{')) return;
-    try {
-        const JsonDocument document = JsonDocument::parse(trimmed);
-        ApiEnvelope::body(document.root());
-    } catch (const JsonError&) {
-        // Not JSON after all: the bytes are the export.
-    }
-}
-
 }  // namespace
 
 const Provider<std::shared_ptr<TimeEntriesApi>> timeEntriesApiProvider(
@@ -139,9 +126,8 @@ QCoro::Task<CsvExport> TimeEntriesApi::exportCsv(TimeEntriesQuery query, bool wh
     const HttpResponse reply =
         co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/export-csv"),
                          query.exportParams(wholeReport), std::nullopt, std::move(options));
-    refuseEnvelope(reply.bytes());
     CsvExport result;
-    result.bytes = reply.bytes();
+    result.bytes = exportReplyBytes(reply);
     const QString fallback =
         Files::datedFileName(QStringLiteral("time-entries"), today, QStringLiteral("csv"));
     const std::optional<QByteArray> disposition = reply.header("content-disposition");

@@ -173,6 +173,42 @@ TEST(ApiEnvelope, RefusalRaisesRequestException) {
     EXPECT_EQ(ApiEnvelope::body(notFalse.root()).toInt(), 3);
 }
 
+TEST(ApiEnvelope, ExportBytesAreTheFileUnlessTheyRefuse) {
+    const char* files[] = {
+        "Date,Member\n2026-03-05,Ann\n",
+        "PK\x03\x04 a spreadsheet",
+        "",
+        "{not json",
+        R"({"done": true, "body": {"rows": []}})",  // an export that is JSON itself
+        R"({"done": "false"})",
+        R"([{"done": false}])",
+    };
+    for (const char* file : files) {
+        EXPECT_EQ(exportReplyBytes(QByteArray(file)), QByteArray(file)) << file;
+    }
+    const struct {
+        const char* bytes;
+        std::optional<QString> message;
+        std::optional<QString> code;
+    } refusals[] = {
+        {R"({"done": false, "message": "Not allowed"})", QStringLiteral("Not allowed"), {}},
+        {"  \n{\"done\": false, \"body\": {\"error_code\": \"LIMIT\"}}\n", {}, QStringLiteral("LIMIT")},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.bytes);
+        try {
+            exportReplyBytes(QByteArray(refusal.bytes));
+            ADD_FAILURE() << "saved as a file";
+        } catch (const RequestException& e) {
+            EXPECT_EQ(e.message(), refusal.message);
+            EXPECT_EQ(e.code(), refusal.code);
+        }
+    }
+    HttpRequest request;
+    const HttpResponse refused(request, 200, {}, R"({"done": false, "message": "No"})", ResponseType::Bytes);
+    EXPECT_THROW(exportReplyBytes(refused), RequestException);
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TEST(ErrorTexts, TitleAndMessageOfEveryKind) {

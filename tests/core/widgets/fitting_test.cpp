@@ -17,15 +17,6 @@ protected:
         KitTest::SetUp();
         theme->setReduceMotion(true);
     }
-    // Whether `child` lies wholly inside the row's visible part, clear of the chevrons.
-    static bool inView(TlScrollRow* row, QWidget* child) {
-        const QRect at(child->mapTo(row, QPoint()), child->size());
-        int left = 0;
-        int right = row->width();
-        if (row->backButton()->isVisible()) left = row->backButton()->geometry().right() + 1;
-        if (row->forwardButton()->isVisible()) right = row->forwardButton()->geometry().left();
-        return at.left() >= left && at.right() <= right;
-    }
 };
 
 TEST_F(FittingTest, ScrollRowKeepsTheChosenAndTheFocusedControlInView) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_scroll_row.h"
 
 namespace tallowen::test {
 
@@ -100,6 +102,15 @@ protected:
     static void click(QWidget* w) {
         press(w);
         release(w);
+    }
+    // Whether `child` lies wholly inside the row's visible part, clear of the chevrons.
+    static bool inView(TlScrollRow* row, QWidget* child) {
+        const QRect at(child->mapTo(row, QPoint()), child->size());
+        int left = 0;
+        int right = row->width();
+        if (row->backButton()->isVisible()) left = row->backButton()->geometry().right() + 1;
+        if (row->forwardButton()->isVisible()) right = row->forwardButton()->geometry().left();
+        return at.left() >= left && at.right() <= right;
     }
 
     std::unique_ptr<QWidget> window;

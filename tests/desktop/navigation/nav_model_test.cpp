@@ -177,11 +177,11 @@ TEST(DeskScreenMap, PlacesWithoutScreenShowComingSoon) {
     // No entry names a location outside the model.
     QSet<QString> locations;
     for (const DeskPlace& place : deskPlaces()) locations.insert(place.area->location(*place.page));
-    for (auto it = deskInterimScreens().cbegin(); it != deskInterimScreens().cend(); ++it) {
+    for (auto it = deskBuiltScreens().cbegin(); it != deskBuiltScreens().cend(); ++it) {
         EXPECT_TRUE(locations.contains(it.key())) << it.key().toStdString();
     }
-    EXPECT_FALSE(deskInterimScreens().contains(QStringLiteral("/team-lead-reports/export")));
-    EXPECT_FALSE(deskInterimScreens().contains(QStringLiteral("/client-portal/preview")));
+    EXPECT_FALSE(deskBuiltScreens().contains(QStringLiteral("/team-lead-reports/export")));
+    EXPECT_FALSE(deskBuiltScreens().contains(QStringLiteral("/client-portal/preview")));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/desk_board.h"
-#include "desktop/pages/project/task_table_columns.h"
+#include "desktop/pages/project/board/desk_board.h"
+#include "desktop/pages/project/task_list/task_table_columns.h"
 
 using namespace tallowen;
 

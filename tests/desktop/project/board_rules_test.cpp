@@ -2,7 +2,7 @@
 // dragged card lands over a column's laid-out cards, what a drop does, and the copied link.
 #include <gtest/gtest.h>
 
-#include "desktop/pages/project/board_rules.h"
+#include "desktop/pages/project/board/board_rules.h"
 #include "features/tasks/application/task_list_controller.h"
 
 using namespace tallowen;

@@ -22,7 +22,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/focus_marks.h"
 #include "core/widgets/tl_state_views.h"
-#include "desktop/pages/project/desk_board.h"
+#include "desktop/pages/project/board/desk_board.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "tests/render/standin_screen_test.h"

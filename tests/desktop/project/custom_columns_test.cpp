@@ -18,7 +18,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_field.h"
-#include "desktop/pages/project/desk_custom_columns.h"
+#include "desktop/pages/project/settings/desk_custom_columns.h"
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/data/task_socket.h"
 #include "tests/features/tasks/fake_task_socket.h"

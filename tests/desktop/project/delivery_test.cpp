@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "desktop/pages/project/desk_custom_reports.h"
-#include "desktop/pages/project/desk_project_reports.h"
-#include "desktop/pages/project/desk_releases.h"
+#include "desktop/pages/project/reports/desk_custom_reports.h"
+#include "desktop/pages/project/reports/desk_project_reports.h"
+#include "desktop/pages/project/releases/desk_releases.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

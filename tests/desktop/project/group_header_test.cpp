@@ -4,7 +4,7 @@
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
-#include "desktop/pages/project/task_group_header.h"
+#include "desktop/pages/project/task_list/task_group_header.h"
 #include "l10n/gen/app_localizations.h"
 
 using namespace tallowen;

@@ -6,9 +6,9 @@
 
 #include "core/json/json_reader.h"
 #include "core/state/state.h"
-#include "desktop/pages/project/import_task_template_dialog.h"
-#include "desktop/pages/project/project_header_actions.h"
-#include "desktop/pages/project/save_as_template_dialog.h"
+#include "desktop/pages/project/header/import_task_template_dialog.h"
+#include "desktop/pages/project/header/project_header_actions.h"
+#include "desktop/pages/project/header/save_as_template_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_subscription.h"
 #include "features/tasks/data/task_socket.h"

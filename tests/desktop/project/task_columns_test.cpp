@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include "desktop/pages/project/desk_task_list.h"
-#include "desktop/pages/project/task_cells.h"
-#include "desktop/pages/project/task_table_columns.h"
+#include "desktop/pages/project/task_list/desk_task_list.h"
+#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/pages/project/task_list/task_table_columns.h"
 #include "l10n/gen/app_localizations.h"
 
 using namespace tallowen;

@@ -3,7 +3,7 @@
 
 #include "core/state/state.h"
 #include "core/widgets/tl_menu_chip.h"
-#include "desktop/pages/project/task_list_filters.h"
+#include "desktop/pages/project/task_list/task_list_filters.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "l10n/gen/app_localizations.h"
 

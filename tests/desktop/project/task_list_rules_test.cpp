@@ -2,7 +2,7 @@
 // the empty view, and the backlog's groups.
 #include <gtest/gtest.h>
 
-#include "desktop/pages/project/task_list_rules.h"
+#include "desktop/pages/project/task_list/task_list_rules.h"
 
 using namespace tallowen;
 

@@ -18,7 +18,7 @@
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/import_field_mapping.h"
 #include "desktop/pages/projects/import_tasks_dialog.h"
-#include "features/files/application/csv_import_run.h"
+#include "features/imports/application/csv_import_run.h"
 #include "features/tasks/application/board_columns.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/tasks_api.h"

@@ -20,7 +20,7 @@
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
-#include "desktop/pages/project/desk_project_members.h"
+#include "desktop/pages/project/members/desk_project_members.h"
 #include "core/utils/dropped_files.h"
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "desktop/pages/team/desk_files_page.h"

@@ -6,7 +6,7 @@
 #include "core/json/json_error.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
-#include "features/home/data/calendar_task.h"
+#include "features/calendar/data/calendar_task.h"
 #include "features/home/data/home_task.h"
 #include "features/home/data/my_tasks_query.h"
 #include "tests/support/scoped_time_zone.h"

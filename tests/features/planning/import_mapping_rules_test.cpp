@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "features/files/application/import_mapping_rules.h"
+#include "features/imports/application/import_mapping_rules.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -8,7 +8,7 @@
 #include "core/network/network_providers.h"
 #include "core/storage/response_cache.h"
 #include "core/utils/errors.h"
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 #include "features/files/data/team_files_api.h"
 #include "features/github/data/github_api.h"
 #include "features/planner/data/planner_api.h"

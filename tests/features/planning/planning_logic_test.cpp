@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "core/utils/errors.h"
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 #include "features/files/data/team_files.h"
 #include "features/github/data/github_records.h"
 #include "features/planner/data/planner_records.h"

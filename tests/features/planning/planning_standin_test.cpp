@@ -9,7 +9,7 @@
 
 #include "core/utils/errors.h"
 #include "core/utils/picked_file.h"
-#include "features/files/data/imports_api.h"
+#include "features/imports/data/imports_api.h"
 #include "features/files/data/team_files_api.h"
 #include "features/github/data/github_api.h"
 #include "features/planner/data/planner_api.h"

@@ -9,7 +9,7 @@
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/utils/errors.h"
-#include "features/files/application/tool_import_run.h"
+#include "features/imports/application/tool_import_run.h"
 #include "tests/support/fake_clock.h"
 
 namespace tallowen {

@@ -270,5 +270,50 @@ TEST(DateSheet, ClearSaveAndDismissCloseWithTheirResults) {
     EXPECT_EQ(test::waitFor(std::move(dismissed)), std::nullopt);
 }
 
+// Bounds of a due date: 1 January of last year to 1 January five years ahead.
+TEST(DateSheet, OffersOnlyTheDaysWithinItsBounds) {
+    DateSheetWindow w;
+    const DateSheetBounds bounds{QDate(2025, 1, 1), QDate(2031, 1, 1)};
+    auto* sheet = w.add(new DateSheet(QStringLiteral("Due date"), std::nullopt, at(2031, 1, 1, 9), bounds));
+    TlMonthCalendar* calendar = sheet->calendar();
+    EXPECT_EQ(calendar->month(), QDate(2031, 1, 1));
+    EXPECT_TRUE(calendar->dayCell(1)->isEnabled());
+    EXPECT_FALSE(calendar->dayCell(2)->isEnabled());
+    EXPECT_FALSE(calendar->nextButton()->isEnabled());  // no month beyond the last day's
+    EXPECT_TRUE(calendar->previousButton()->isEnabled());
+    // Today is the last day: tomorrow and next week lie beyond it.
+    EXPECT_FALSE(sheet->presetChips().at(0)->isHidden());
+    EXPECT_TRUE(sheet->presetChips().at(1)->isHidden());
+    EXPECT_TRUE(sheet->presetChips().at(2)->isHidden());
+    sheet->pick(at(2031, 1, 2));
+    EXPECT_EQ(sheet->picked(), std::nullopt);
+    // The keys stop at the last day.
+    QTest::keyClick(calendar->tabDay(), Qt::Key_Right);
+    EXPECT_EQ(calendar->tabDay()->day().date(), QDate(2031, 1, 1));
+    EXPECT_EQ(calendar->month(), QDate(2031, 1, 1));
+}
+
+// A stored date before the first day opens the first day's month, and stays the sheet's date (Save keeps
+// it) until another day is picked.
+TEST(DateSheet, AStoredDateOutsideTheBoundsOpensTheNearestMonthAndStays) {
+    DateSheetWindow w;
+    const DateSheetBounds bounds{QDate(2025, 1, 1), QDate(2031, 1, 1)};
+    auto* sheet = w.add(new DateSheet(QStringLiteral("Due date"), at(2023, 6, 10), at(2026, 5, 4, 9), bounds));
+    EXPECT_EQ(sheet->calendar()->month(), QDate(2025, 1, 1));
+    EXPECT_EQ(sheet->picked(), at(2023, 6, 10));
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    EXPECT_FALSE(sheet->calendar()->previousButton()->isEnabled());
+    EXPECT_EQ(sheet->calendar()->tabDay()->day().date(), QDate(2025, 1, 1));
+    DateSheetResult result;
+    QObject::connect(sheet, &DateSheet::finished, [&](const DateSheetResult& r) { result = r; });
+    sheet->saveButton()->click();
+    EXPECT_EQ(result, (DateSheetResult{at(2023, 6, 10)}));
+
+    auto* later = w.add(new DateSheet(QStringLiteral("Due date"), at(2040, 2, 3), at(2026, 5, 4, 9), bounds));
+    EXPECT_EQ(later->calendar()->month(), QDate(2031, 1, 1));
+    later->calendar()->dayCell(1)->click();
+    EXPECT_EQ(later->picked(), at(2031, 1, 1));
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <functional>
 
 #include "core/utils/errors.h"
@@ -130,6 +131,54 @@ TEST_F(TeamsApiTest, RefusalsFailAndRepliesReadInOrder) {
         "data": [{"id": 4, "name": "Ops"}, {"id": "d2", "name": null}]}})"));
     EXPECT_EQ(test::waitFor(members->departments()),
               (QList<NamedItem>{NamedItem({.id = "4", .name = "Ops"}), NamedItem({.id = "d2", .name = ""})}));
+}
+
+TEST_F(TeamsApiTest, OrganisationListsAreReadPageByPage) {
+    // A service that pages by "index" and "size", with the total, over `count` items; "total" left out
+    // when negative.
+    const auto serve = [this](const QString& path, int count, bool withTotal) {
+        transport->on("GET", path, [count, withTotal](const HttpRequest& request) {
+            const QUrlQuery query(request.url);
+            const int index = query.queryItemValue(QStringLiteral("index")).toInt();
+            const int size = query.queryItemValue(QStringLiteral("size")).toInt();
+            QStringList rows;
+            for (int i = (index - 1) * size; i < std::min(count, index * size); ++i)
+                rows << QStringLiteral(R"({"id": "i%1", "name": "Item %1"})").arg(i + 1);
+            const QString total = withTotal ? QStringLiteral(R"(, "total": "%1")").arg(count) : QString();
+            return FakeReply::json(
+                200, QStringLiteral(R"({"done": true, "body": {"data": [%1]%2}})").arg(rows.join(u','), total).toUtf8());
+        });
+    };
+    const struct {
+        const char* path;
+        std::function<QCoro::Task<QList<NamedItem>>()> call;
+        int count;
+        bool withTotal;
+        int pages;
+        int read;
+    } cases[] = {
+        {"/api/v1/practices", [&] { return members->practices(); }, 130, true, 2, 130},
+        {"/api/v1/job-titles", [&] { return members->jobTitles(); }, 120, true, 2, 120},
+        {"/api/v1/departments", [&] { return members->departments(); }, 250, true, 3, 250},
+        {"/api/v1/departments", [&] { return members->departments(); }, 100, true, 1, 100},
+        {"/api/v1/departments", [&] { return members->departments(); }, 0, true, 1, 0},
+        // Without a total there is nothing to say more pages exist.
+        {"/api/v1/job-titles", [&] { return members->jobTitles(); }, 130, false, 1, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 of %2").arg(QString::fromUtf8(c.path)).arg(c.count).toStdString());
+        serve(QString::fromUtf8(c.path), c.count, c.withTotal);
+        transport->clearRequests();
+        const QList<NamedItem> items = test::waitFor(c.call());
+        ASSERT_EQ(items.size(), c.read);
+        if (c.read > 0) EXPECT_EQ(items.last(), NamedItem({.id = QStringLiteral("i%1").arg(c.read),
+                                                            .name = QStringLiteral("Item %1").arg(c.read)}));
+        const QList<HttpRequest> sent = transport->requestsTo("GET", QString::fromUtf8(c.path));
+        ASSERT_EQ(sent.size(), c.pages);
+        for (int i = 0; i < c.pages; ++i) {
+            EXPECT_EQ(sent[i].url.query(), QStringLiteral("index=%1&size=100").arg(i + 1));
+        }
+    }
 }
 
 TEST_F(TeamsApiTest, InviteCountsTheCreatedRowsOrTheAddresses) {

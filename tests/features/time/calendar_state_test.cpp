@@ -6,8 +6,8 @@
 
 #include "core/state/clock_provider.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/home/application/calendar_state.h"
-#include "features/time/application/calendar_time_off.h"
+#include "features/calendar/application/calendar_state.h"
+#include "features/calendar/application/calendar_time_off.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"

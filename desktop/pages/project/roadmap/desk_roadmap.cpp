@@ -32,7 +32,7 @@
 #include "desktop/pages/planner/timeline_rules.h"
 #include "desktop/pages/project/roadmap/roadmap_dialogs.h"
 #include "desktop/pages/project/roadmap/roadmap_rows.h"
-#include "desktop/pages/project/task_cells.h"
+#include "desktop/pages/project/task_list/task_cells.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/task_socket.h"
 #include "features/tasks/data/tasks_api.h"

@@ -166,6 +166,7 @@ QString TlCalendarDay::accessibleNameText() const {
 
 TlCalendarDay::Look TlCalendarDay::lookFor(CalendarDayFlags flags) const {
     const TlColors& c = TlContext::tl(this);
+    if (!isEnabled()) return Look{QColor(Qt::transparent), QColor(Qt::transparent), tlWithAlpha(c.text3, 0.45), 400};
     if (flags.selected) return Look{c.primary, QColor(Qt::transparent), QColor(Qt::white), 600};
     if (flags.today) return Look{QColor(Qt::transparent), c.primary, c.primaryText, 600};
     if (flags.past) return Look{QColor(Qt::transparent), QColor(Qt::transparent), c.text3, 500};
@@ -251,6 +252,17 @@ void TlMonthCalendar::setMonth(const QDate& month) {
     rebuildDays();
 }
 
+void TlMonthCalendar::setBounds(const std::optional<DateSheetBounds>& bounds) {
+    if (bounds == m_bounds) return;
+    m_bounds = bounds;
+    rebuildDays();
+}
+
+void TlMonthCalendar::syncPaging() {
+    m_previous->setEnabled(!m_bounds || pagedMonth(m_month, -1) >= firstOfMonth(m_bounds->first));
+    m_next->setEnabled(!m_bounds || pagedMonth(m_month, 1) <= m_bounds->last);
+}
+
 void TlMonthCalendar::setSelected(const std::optional<QDateTime>& selected) {
     m_selected = selected;
     for (TlCalendarDay* cell : std::as_const(m_days)) cell->setFlags(calendarDayFlags(cell->day(), m_reference, m_selected));
@@ -285,6 +297,7 @@ void TlMonthCalendar::rebuildDays() {
     for (int d = 1; d <= count; ++d) {
         const QDateTime day(QDate(m_month.year(), m_month.month(), d), QTime(0, 0));
         auto* cell = new TlCalendarDay(day, calendarDayFlags(day, m_reference, m_selected), this);
+        cell->setEnabled(!m_bounds || m_bounds->contains(day.date()));
         connect(cell, &TlCalendarDay::clicked, this, [this, cell] {
             m_focus = cell->day().date();
             if (m_onPick) m_onPick(cell->day());
@@ -293,6 +306,7 @@ void TlMonthCalendar::rebuildDays() {
         m_days.append(cell);
     }
     refreshTexts();
+    syncPaging();
     placeCells();
     updateTabStop();
     if (hadFocus) {
@@ -307,21 +321,30 @@ void TlMonthCalendar::refreshTexts() {
 }
 
 TlCalendarDay* TlMonthCalendar::tabDay() const {
-    const auto inMonth = [this](const QDate& d) { return d.year() == m_month.year() && d.month() == m_month.month(); };
+    const auto inMonth = [this](const QDate& d) {
+        return d.year() == m_month.year() && d.month() == m_month.month() && (!m_bounds || m_bounds->contains(d));
+    };
     if (m_focus && inMonth(*m_focus)) return dayCell(m_focus->day());
     if (m_selected && inMonth(m_selected->toLocalTime().date())) return dayCell(m_selected->toLocalTime().date().day());
     const QDate today = m_reference.toLocalTime().date();
     if (inMonth(today)) return dayCell(today.day());
+    if (m_bounds && !m_bounds->contains(m_month)) {
+        // The first day offered, in a month the bounds begin in.
+        const QDate first = m_bounds->clamped(m_month);
+        if (inMonth(first)) return dayCell(first.day());
+    }
     return dayCell(1);
 }
 
 void TlMonthCalendar::updateTabStop() {
     TlCalendarDay* stop = tabDay();
-    for (TlCalendarDay* cell : std::as_const(m_days)) cell->setFocusPolicy(cell == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    for (TlCalendarDay* cell : std::as_const(m_days))
+        cell->setFocusPolicy(cell == stop && cell->isEnabled() ? Qt::StrongFocus : Qt::ClickFocus);
     if (stop) QWidget::setTabOrder(m_next, stop);
 }
 
-void TlMonthCalendar::focusDay(const QDate& day) {
+void TlMonthCalendar::focusDay(const QDate& wanted) {
+    const QDate day = m_bounds ? m_bounds->clamped(wanted) : wanted;
     m_focus = day;
     if (firstOfMonth(day) != m_month) {
         if (m_onMonth) m_onMonth(firstOfMonth(day));
@@ -435,12 +458,15 @@ void TlMonthCalendar::paintEvent(QPaintEvent*) {
 // ---- sheet ----
 
 DateSheet::DateSheet(const QString& title, const std::optional<QDateTime>& current, const QDateTime& reference,
-                     QWidget* parent)
+                     std::optional<DateSheetBounds> bounds, QWidget* parent)
     : QWidget(parent),
       m_current(current ? std::optional<QDateTime>(current->toLocalTime()) : std::nullopt),
       m_referenceDay(localDay(reference)),
-      m_picked(current ? std::optional<QDateTime>(localDay(*current)) : std::nullopt),
-      m_month(firstOfMonth((m_picked ? *m_picked : m_referenceDay).date())) {
+      m_bounds(bounds),
+      m_picked(current ? std::optional<QDateTime>(localDay(*current)) : std::nullopt) {
+    // A date outside the bounds opens the nearer month within them; it stays picked until another is.
+    const QDate opening = (m_picked ? *m_picked : m_referenceDay).date();
+    m_month = firstOfMonth(m_bounds ? m_bounds->clamped(opening) : opening);
     const AppLocalizations& l10n = tlCatalogue(parent);
 
     auto* content = new QWidget;
@@ -454,6 +480,7 @@ DateSheet::DateSheet(const QString& title, const std::optional<QDateTime>& curre
     for (const DatePreset& preset : datePresets(l10n, m_referenceDay)) {
         auto* chip = new TlChip(preset.label);
         const QDateTime date = preset.date;
+        chip->setVisible(!m_bounds || m_bounds->contains(date.date()));  // a day outside is not offered
         connect(chip, &TlChip::clicked, this, [this, date] { pick(date); });
         wrap->addWidget(chip);
         m_chips.append(chip);
@@ -467,6 +494,7 @@ DateSheet::DateSheet(const QString& title, const std::optional<QDateTime>& curre
             m_calendar->setMonth(month);
         },
         [this](const QDateTime& day) { pick(day); });
+    m_calendar->setBounds(m_bounds);
     column->addWidget(m_calendar);
     auto* scroll = new DateSheetScroll;
     scroll->setWidget(content);
@@ -512,6 +540,7 @@ int DateSheet::heightForWidth(int width) const {
 }
 
 void DateSheet::pick(const QDateTime& day) {
+    if (m_bounds && !m_bounds->contains(day.toLocalTime().date())) return;
     m_picked = day;
     m_month = firstOfMonth(day.toLocalTime().date());
     m_calendar->setMonth(m_month);
@@ -533,8 +562,9 @@ void DateSheet::finish(const DateSheetResult& result) {
 }
 
 QCoro::Task<std::optional<DateSheetResult>> showDateSheet(QWidget* context, std::optional<QDateTime> current,
-                                                          QDateTime reference, QString title) {
-    return showTlSheet<DateSheetResult>(context, new DateSheet(title, current, reference));
+                                                          QDateTime reference, QString title,
+                                                          std::optional<DateSheetBounds> bounds) {
+    return showTlSheet<DateSheetResult>(context, new DateSheet(title, current, reference, bounds));
 }
 
 // ---- the status sheet ----

@@ -41,6 +41,17 @@ struct DateSheetResult {
     bool operator==(const DateSheetResult&) const = default;
 };
 
+// The first and the last day a sheet offers (both offered). A stored date outside them opens the nearer
+// month within them and stays the sheet's date until another day is picked.
+struct DateSheetBounds {
+    QDate first;
+    QDate last;
+    bool contains(const QDate& day) const { return day >= first && day <= last; }
+    // The day itself, or the nearer bound.
+    QDate clamped(const QDate& day) const { return day < first ? first : day > last ? last : day; }
+    bool operator==(const DateSheetBounds&) const = default;
+};
+
 // ---- calendar arithmetic ----
 
 // Local midnight of the calendar day on which `moment` falls (in local time).
@@ -127,6 +138,10 @@ public:
     QDate month() const { return m_month; }
     void setMonth(const QDate& month);
     void setSelected(const std::optional<QDateTime>& selected);
+    // Days outside the bounds are shown disabled and cannot be picked or reached by the keys; the month
+    // buttons stop at the bounds' months.
+    void setBounds(const std::optional<DateSheetBounds>& bounds);
+    const std::optional<DateSheetBounds>& bounds() const { return m_bounds; }
     int leadingBlanks() const { return m_leading; }
     const QList<TlCalendarDay*>& days() const { return m_days; }
     TlCalendarDay* dayCell(int dayOfMonth) const;
@@ -165,9 +180,12 @@ private:
     qreal cellWidth(int width) const;
     qreal gridLeft(int width) const;
 
+    void syncPaging();
+
     QDate m_month;
     QDateTime m_reference;
     std::optional<QDateTime> m_selected;
+    std::optional<DateSheetBounds> m_bounds;
     std::function<void(const QDate&)> m_onMonth;
     std::function<void(const QDateTime&)> m_onPick;
     int m_leading = 0;
@@ -187,13 +205,15 @@ class DateSheet : public QWidget {
     Q_OBJECT
 public:
     DateSheet(const QString& title, const std::optional<QDateTime>& current, const QDateTime& reference,
-              QWidget* parent = nullptr);
+              std::optional<DateSheetBounds> bounds = std::nullopt, QWidget* parent = nullptr);
 
     const std::optional<QDateTime>& picked() const { return m_picked; }
     QDate month() const { return m_month; }
     QDateTime referenceDay() const { return m_referenceDay; }
-    // Picks a day (a preset or a day of the calendar); the sheet stays open.
+    // Picks a day (a preset or a day of the calendar); the sheet stays open. A day outside the bounds is
+    // refused.
     void pick(const QDateTime& day);
+    const std::optional<DateSheetBounds>& bounds() const { return m_bounds; }
 
     TlMonthCalendar* calendar() const { return m_calendar; }
     const QList<TlChip*>& presetChips() const { return m_chips; }
@@ -217,6 +237,7 @@ private:
 
     std::optional<QDateTime> m_current;
     QDateTime m_referenceDay;
+    std::optional<DateSheetBounds> m_bounds;
     std::optional<QDateTime> m_picked;
     QDate m_month;
     QList<QDateTime> m_presetDates;
@@ -227,10 +248,12 @@ private:
 };
 
 // Opens the date sheet over the context's window (a bottom sheet in a narrow window, else a centred dialog).
-// `current` is the date the field holds now (shown on its local day), `reference` the caller's current time.
-// Completes with nothing when dismissed, else with the result.
+// `current` is the date the field holds now (shown on its local day), `reference` the caller's current time;
+// with `bounds` only the days between them are offered. Completes with nothing when dismissed, else with the
+// result.
 QCoro::Task<std::optional<DateSheetResult>> showDateSheet(QWidget* context, std::optional<QDateTime> current,
-                                                          QDateTime reference, QString title);
+                                                          QDateTime reference, QString title,
+                                                          std::optional<DateSheetBounds> bounds = std::nullopt);
 
 // ---- the status sheet ----
 

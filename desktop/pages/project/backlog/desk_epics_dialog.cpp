@@ -1,0 +1,516 @@
+#include "desktop/pages/project/backlog/desk_epics_dialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/state/container.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "desktop/pages/project/planning_form.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/projects/data/story_points.h"
+#include "features/tasks/application/project_updates.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kEpicFilterIcon{0xe152};
+constexpr TlIcon kEpicArchiveIcon{0xe149};
+constexpr TlIcon kEpicRestoreIcon{0xe169};
+constexpr int kEpicNameLimit = 100;
+constexpr int kEpicDescriptionLimit = 1000;
+
+TlLabel* epicMuted(const QString& text) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    return label;
+}
+
+// The epic's name: bold, one line; an active epic's is pressed (click, Return, Space) to pick it.
+class EpicNameLabel : public TlLabel {
+public:
+    EpicNameLabel(const QString& text, std::function<void()> press) : TlLabel(text), m_press(std::move(press)) {
+        setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, m_press ? &TlColors::text : &TlColors::text3);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(40);
+        if (m_press) {
+            setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::StrongFocus);
+            setAccessibleName(text);
+            tlSetAccessibleRole(this, QAccessible::Link);
+        }
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (m_press && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) return m_press();
+        TlLabel::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (m_press && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space))
+            return m_press();
+        TlLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        TlLabel::paintEvent(event);
+        if (!hasFocus() || !m_press) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 4));
+    }
+
+private:
+    std::function<void()> m_press;
+};
+
+// A colour square of the epic form: 28 by 28, rounded, a 2 px ring in the text colour when chosen.
+class EpicColourSquare : public QWidget, public TlAccessibleControl {
+public:
+    EpicColourSquare(QString colour, int position, std::function<void()> choose)
+        : m_colour(std::move(colour)), m_choose(std::move(choose)) {
+        setFixedSize(28, 28);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        m_position = position;
+        setAccessibleName(tlCatalogue(this).epcEpicColorOption(QString::number(position)));
+    }
+    void setChosen(bool chosen) {
+        m_chosen = chosen;
+        update();
+    }
+    bool isChosen() const { return m_chosen; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+    QString accessibleNameText() const override { return tlCatalogue(this).epcEpicColorOption(QString::number(m_position)); }
+    void accessibleState(QAccessible::State& state) const override {
+        state.checkable = true;
+        state.checked = m_chosen;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.fillPath(tlRoundedPath(r, 7), colorFromHex(m_colour));
+        if (m_chosen) {
+            p.setPen(QPen(c.text, 2));
+            p.drawPath(tlRoundedPath(r, 7));
+        }
+        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 8));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_choose();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) return m_choose();
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        update();
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        update();
+        QWidget::focusOutEvent(event);
+    }
+
+private:
+    QString m_colour;
+    std::function<void()> m_choose;
+    int m_position = 1;
+    bool m_chosen = false;
+};
+
+}  // namespace
+
+QString epicFigures(const AppLocalizations& l10n, const ProjectEpic& epic) {
+    if (epic.totalPoints > 0) return l10n.epcEpicPointsDone(formatPoints(epic.donePoints), formatPoints(epic.totalPoints));
+    return l10n.epcEpicDoneCount(QString::number(epic.doneIssueCount), QString::number(epic.issueCount));
+}
+
+QList<std::pair<QString, std::optional<QString>>> epicOwnerChoices(const AppLocalizations& l10n,
+                                                                 const QList<TaskMember>& members,
+                                                                 const std::optional<QString>& owner,
+                                                                 const QString& ownerName) {
+    QList<std::pair<QString, std::optional<QString>>> choices{{l10n.epcEpicNoOwner(), std::nullopt}};
+    bool listed = false;
+    for (const TaskMember& member : members) {
+        choices.append({member->name, member->teamMemberId});
+        listed = listed || (owner && member->teamMemberId == *owner);
+    }
+    if (owner && !listed) choices.insert(1, {ownerName.isEmpty() ? *owner : ownerName, owner});
+    return choices;
+}
+
+// ---- the epics dialog ----
+
+DeskEpicsDialog::DeskEpicsDialog(Container& container, QString projectId, bool mayManage, QWidget* parent)
+    : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_mayManage(mayManage) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    content->setFixedHeight(440);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addStretch(1);
+    if (m_mayManage) {
+        m_create = new TlButton(l10n.epcCreateEpicTitle(), TlButtonVariant::primary);
+        m_create->setCompact(true);
+        m_create->setLeadingIcon(TlIcons::add);
+        connect(m_create, &TlButton::clicked, this, [this] { edit(std::nullopt); });
+        top->addWidget(m_create);
+    }
+    column->addLayout(top);
+    auto* view = new AsyncValueView<QList<ProjectEpic>>(
+        [this](const QList<ProjectEpic>& epics, QWidget*) { return buildList(epics); });
+    view->setRetryEnabled(true);
+    connect(view, &AsyncValueViewBase::retryRequested, this,
+            [this] { m_container.invalidate(*projectEpicsProvider(m_projectId)); });
+    m_view = view;
+    m_list = nullptr;
+    column->addWidget(view, 1);
+
+    auto* close = new TlButton(l10n.deskClose(), TlButtonVariant::outline);
+    close->setCompact(true);
+    connect(close, &TlButton::clicked, this, [this] { planningClose(this, QVariant()); });
+    auto* frame = new TaskDialogFrame(l10n.epcEpicsTitle(), content, {close}, 520);
+    m_frame = frame;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+DeskEpicsDialog::~DeskEpicsDialog() = default;
+
+void DeskEpicsDialog::rebuild() {
+    const AsyncValue<QList<ProjectEpic>> epics = m_watcher->watch(projectEpicsProvider(m_projectId));
+    int active = 0;
+    if (epics.hasValue())
+        for (const ProjectEpic& e : epics.value()) active += e.isArchived ? 0 : 1;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    // The title row: "Epics  ·  n active".
+    static_cast<TaskDialogFrame*>(m_frame)->setTitle(l10n.epcEpicsTitle() + QStringLiteral("  ·  ") +
+                                                     l10n.epcEpicsActiveCount(active));
+    static_cast<AsyncValueView<QList<ProjectEpic>>*>(m_view)->setValue(epics);
+}
+
+QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the epics' controls
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(8);
+    auto* about = new TlLabel(l10n.epcEpicsDescription());
+    about->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
+    about->setWrapping(true);
+    column->addWidget(about);
+    QList<ProjectEpic> active, archived;
+    for (const ProjectEpic& e : epics) (e.isArchived ? archived : active).append(e);
+    if (active.isEmpty()) {
+        auto* title = new TlLabel(l10n.epcEpicsEmptyTitle());
+        title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+        column->addWidget(title);
+        auto* hint = new TlLabel(l10n.epcEpicsEmptyHint());
+        hint->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
+        hint->setWrapping(true);
+        column->addWidget(hint);
+    }
+    for (const ProjectEpic& e : std::as_const(active)) column->addWidget(buildRow(e));
+    if (!archived.isEmpty()) {
+        column->addSpacing(6);
+        auto* heading = new TlLabel(l10n.epcEpicsArchivedSection());
+        heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+        tlSetAccessibleRole(heading, QAccessible::Heading);
+        column->addWidget(heading);
+        for (const ProjectEpic& e : std::as_const(archived)) column->addWidget(buildRow(e));
+    }
+    column->addStretch(1);
+    scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog's surface shows
+    m_list = body;
+    return scroll;
+}
+
+QWidget* DeskEpicsDialog::buildRow(const ProjectEpic& epic) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 6, 0, 8);
+    column->setSpacing(4);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(8);
+    auto* square = new QWidget;
+    square->setFixedSize(10, 10);
+    square->setAutoFillBackground(true);
+    QPalette palette = square->palette();
+    palette.setColor(QPalette::Window, colorFromHex(epic.colorCode));
+    square->setPalette(palette);
+    first->addWidget(square);
+    const QString id = epic.id;
+    QPointer<DeskEpicsDialog> self(this);
+    std::function<void()> pick;
+    if (!epic.isArchived) {
+        pick = [self, id] {
+            if (self) planningClose(self, id);
+        };
+    }
+    first->addWidget(new EpicNameLabel(epic.name, pick), 1);
+    if (!epic.isArchived) {
+        auto* filter = new TlIconButton(kEpicFilterIcon, l10n.epcFilterBacklogByEpic(), 28);
+        connect(filter, &TlIconButton::clicked, this, pick);
+        first->addWidget(filter);
+    }
+    if (m_mayManage) {
+        auto* editButton = new TlIconButton(TlIcons::edit, l10n.epcEditEpicTitle(), 28);
+        connect(editButton, &TlIconButton::clicked, this, [this, epic] { edit(epic); });
+        first->addWidget(editButton);
+        if (m_archiving == epic.id) {
+            auto* spinner = new TlSpinner(16);
+            spinner->setFixedSize(28, 28);
+            spinner->setEnabled(false);
+            first->addWidget(spinner);
+        } else {
+            auto* archive = new TlIconButton(epic.isArchived ? kEpicRestoreIcon : kEpicArchiveIcon,
+                                             epic.isArchived ? l10n.epcRestoreEpic() : l10n.epcArchiveEpic(), 28);
+            connect(archive, &TlIconButton::clicked, this, [this, epic] { toggleArchive(epic); });
+            first->addWidget(archive);
+        }
+    }
+    column->addLayout(first);
+    auto* second = new QWidget;
+    auto* wrap = new TlWrapLayout(second, 10, 4);
+    wrap->setContentsMargins(18, 0, 0, 0);
+    wrap->addWidget(epicMuted(l10n.epcEpicWorkItems(epic.issueCount)));
+    auto* bar = new TlProgressBar(epic.percent() / 100.0, 6);
+    bar->setFixedSize(120, 6);
+    bar->setColor(colorFromHex(epic.colorCode));
+    bar->setAccessibleName(l10n.epcEpicPercentComplete(QString::number(epic.percent())));
+    auto* barBox = new QWidget;
+    auto* barRow = new QVBoxLayout(barBox);
+    barRow->setContentsMargins(0, 5, 0, 0);
+    barRow->addWidget(bar);
+    wrap->addWidget(barBox);
+    wrap->addWidget(epicMuted(epicFigures(l10n, epic)));
+    wrap->addWidget(epicMuted(epic.ownerName && !epic.ownerName->isEmpty() ? *epic.ownerName : l10n.epcEpicNoOwner()));
+    column->addWidget(second);
+    if (epic.description && !epic.description->trimmed().isEmpty()) {
+        TlLabel* description = epicMuted(*epic.description);
+        description->setWrapping(true, 2);
+        description->setContentsMargins(18, 0, 0, 0);
+        column->addWidget(description);
+    }
+    column->addSpacing(4);
+    column->addWidget(new TlDivider);  // painted in the window's theme, which the dialog may not have yet
+    return row;
+}
+
+void DeskEpicsDialog::toggleArchive(const ProjectEpic& epic) {
+    if (m_archiving) return;
+    m_archiving = epic.id;
+    m_watcher->rebuild();
+    static_cast<AsyncValueView<QList<ProjectEpic>>*>(m_view)->setValue(m_container.read(projectEpicsProvider(m_projectId)));
+    EpicDraft draft{epic.name, epic.description, epic.colorCode, epic.ownerId, !epic.isArchived};
+    const bool wasArchived = epic.isArchived;
+    const TlMessenger messenger = TlMessenger::of(this);
+    const auto l10n = tlCatalogueHandle(this);
+    QPointer<DeskEpicsDialog> self(this);
+    Container& container = m_container;
+    const QString projectId = m_projectId;
+    launch("epics", [](QPointer<DeskEpicsDialog> dialog, Container& c, QString project, QString epicId, EpicDraft change,
+                       bool restored, TlMessenger notices, std::shared_ptr<const AppLocalizations> texts) -> QCoro::Task<> {
+        bool ok = true;
+        try {
+            const auto api = c.read(projectEpicsApiProvider);
+            co_await api->update(project, epicId, change);
+        } catch (const CancelledException&) {
+            throw;
+        } catch (...) {
+            ok = false;
+        }
+        if (ok) {
+            c.invalidate(*projectEpicsProvider(project));
+            notices.success(restored ? texts->epcEpicRestored() : texts->epcEpicArchived());
+        } else {
+            notices.show(texts->epcEpicUpdateError(), TlNoticeOptions{.kind = TlNoticeKind::error});
+        }
+        if (dialog) {
+            dialog->m_archiving.reset();
+            static_cast<AsyncValueView<QList<ProjectEpic>>*>(dialog->m_view)
+                ->setValue(c.read(projectEpicsProvider(project)));
+        }
+    }(self, container, projectId, epic.id, draft, wasArchived, messenger, l10n));
+}
+
+void DeskEpicsDialog::edit(const std::optional<ProjectEpic>& epic) {
+    launch("epics", showDeskDialog<bool>(this, new EpicFormDialog(m_container, m_projectId, epic)));
+}
+
+QCoro::Task<> showEpicsDialog(QWidget* context, Container& container, bool mayManage,
+                              std::function<void(const QString&)> pick, QString projectId) {
+    const std::optional<QString> picked =
+        co_await showDeskDialog<QString>(context, new DeskEpicsDialog(container, std::move(projectId), mayManage));
+    // The dialog has closed by now; the pick filters what lies below it.
+    if (picked && pick) pick(*picked);
+}
+
+// ---- the epic form ----
+
+EpicFormDialog::EpicFormDialog(Container& container, QString projectId, std::optional<ProjectEpic> epic, QWidget* parent)
+    : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_epic(std::move(epic)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AuthUser user = container.read(currentUserProvider);
+    if (m_epic) {
+        m_colour = m_epic->colorCode;
+        m_ownerId = m_epic->ownerId;
+        m_ownerName = m_epic->ownerName.value_or(QString());
+    } else {
+        m_colour = epicColours().first();
+        m_ownerId = user->teamMemberId;
+        m_ownerName = user->name;
+    }
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    m_name = new TlTextField(QString());
+    m_name->setHint(l10n.epcEpicNamePlaceholder());
+    m_name->setText(m_epic ? m_epic->name : QString());
+    m_name->lineEdit()->setMaxLength(kEpicNameLimit);
+    m_name->lineEdit()->setAccessibleName(l10n.epcEpicName());
+    m_name->setAutofocus(true);
+    connect(m_name, &TlTextField::submitted, this, [this] { save(); });
+    column->addWidget(planningLabelled(l10n.epcEpicName(), m_name));
+    m_description = new TlTextArea(l10n.epcEpicDescriptionPlaceholder(), 3, 4);
+    m_description->setText(m_epic ? m_epic->description.value_or(QString()) : QString());
+    m_description->setAccessibleName(l10n.epcEpicDescription());
+    planningLimitText(m_description, [] { return kEpicDescriptionLimit; });
+    column->addWidget(planningLabelled(l10n.epcEpicDescription(), m_description));
+    m_owner = new PlanningChoiceBox(l10n.epcEpicOwner());
+    connect(m_owner, &PlanningChoiceBox::chosen, this, [this](const std::optional<QString>& id) { m_ownerId = id; });
+    column->addWidget(planningLabelled(l10n.epcEpicOwner(), m_owner));
+    auto* swatches = new QWidget;
+    auto* swatchRow = new QHBoxLayout(swatches);
+    swatchRow->setContentsMargins(0, 0, 0, 0);
+    swatchRow->setSpacing(10);
+    const QList<QString> colours = epicColours();
+    for (int i = 0; i < colours.size(); ++i) {
+        const QString colour = colours.at(i);
+        auto* square = new EpicColourSquare(colour, i + 1, [this, colour] { setColour(colour); });
+        m_colours.append(square);
+        swatchRow->addWidget(square);
+    }
+    swatchRow->addStretch(1);
+    column->addWidget(planningLabelled(l10n.epcEpicColor(), swatches));
+    m_errorLine = planningErrorLine();
+    column->addWidget(m_errorLine);
+
+    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
+    m_cancel->setCompact(true);
+    connect(m_cancel, &TlButton::clicked, this, [this] { planningClose(this, QVariant()); });
+    m_save = new TlButton(m_epic ? l10n.epcSaveEpic() : l10n.epcCreateEpicTitle(), TlButtonVariant::primary);
+    m_save->setCompact(true);
+    connect(m_save, &TlButton::clicked, this, [this] { save(); });
+    auto* frame = new TaskDialogFrame(m_epic ? l10n.epcEditEpicTitle() : l10n.epcCreateEpicTitle(), content,
+                                      {m_cancel, m_save}, 392);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    setColour(m_colour);
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+EpicFormDialog::~EpicFormDialog() = default;
+
+void EpicFormDialog::rebuild() {
+    const AsyncValue<QList<TaskMember>> members = m_watcher->watch(projectMembersProvider(m_projectId));
+    QList<PlanningChoice> choices;
+    for (const auto& [label, id] :
+         epicOwnerChoices(tlCatalogue(this), members.hasValue() ? members.value() : QList<TaskMember>(), m_ownerId, m_ownerName))
+        choices.append({label, id});
+    m_owner->setChoices(choices, m_ownerId);
+}
+
+void EpicFormDialog::setColour(const QString& colour) {
+    m_colour = colour;
+    const QList<QString> colours = epicColours();
+    for (int i = 0; i < m_colours.size(); ++i)
+        static_cast<EpicColourSquare*>(m_colours.at(i))->setChosen(colours.at(i).compare(colour, Qt::CaseInsensitive) == 0);
+}
+
+void EpicFormDialog::save() {
+    if (m_saving) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty()) {
+        m_error = l10n.epcEpicNameRequired();
+        setPlanningError(m_errorLine, m_error);
+        return;
+    }
+    m_saving = true;
+    m_error.reset();
+    setPlanningError(m_errorLine, m_error);
+    m_save->setLoading(true);
+    m_cancel->setEnabled(false);
+    m_owner->setEnabled(false);
+    const EpicDraft draft{name, m_description->text(), m_colour, m_ownerId, m_epic ? m_epic->isArchived : false};
+    const auto api = m_container.read(projectEpicsApiProvider);
+    const bool creating = !m_epic;
+    auto task = creating ? api->create(m_projectId, draft) : api->update(m_projectId, m_epic->id, draft);
+    // The list's refresh and the notice follow the write, also when the dialog was dismissed meanwhile.
+    Container* container = &m_container;
+    const QString projectId = m_projectId;
+    const TlMessenger messenger = TlMessenger::of(this);
+    const QString done = creating ? l10n.epcEpicCreated() : l10n.epcEpicUpdated();
+    const auto announce = [container, projectId, messenger, done] {
+        container->invalidate(*projectEpicsProvider(projectId));
+        messenger.success(done);
+    };
+    runFor(this, followedBy(std::move(task), announce), [this] { planningClose(this, true); },
+           [this, creating](const AppException&) {
+               const AppLocalizations& texts = tlCatalogue(this);
+               m_error = creating ? texts.epcEpicCreateError() : texts.epcEpicUpdateError();
+               setPlanningError(m_errorLine, m_error);
+               m_saving = false;
+               m_save->setLoading(false);
+               m_cancel->setEnabled(true);
+               m_owner->setEnabled(true);
+           });
+}
+
+}  // namespace tallowen

@@ -1,0 +1,695 @@
+// The board's card and its add field.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <array>
+#include <cmath>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/theme/tl_tones.h"
+#include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_text_binding.h"
+#include "desktop/pages/project/board/desk_board.h"
+#include "desktop/pages/project/task_list/task_table_columns.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kSubtaskIcon{0xe5da};     // subdirectory arrow right
+constexpr TlIcon kPersonAddIcon{0xe7fe};
+constexpr TlIcon kTwoBarsIcon{0xe25d};     // drag handle: two horizontal bars
+constexpr TlIcon kDoubleUpIcon{0xeacf};    // double arrow up
+constexpr TlIcon kExclamationIcon{0xe645};  // priority high
+
+constexpr int kPad = 12;
+constexpr int kTagHeight = 20;
+constexpr int kFooterHeight = 24;
+constexpr int kSubLine = 24;
+constexpr int kRing = 20;
+
+TlTextStyle cardStyle(qreal size, int weight, qreal height = 1.3) {
+    return TlTextStyle{size, weight, height, 0, {}, false};
+}
+
+TlIcon priorityIcon(int value) {
+    if (value <= 0) return TlIcons::remove;
+    if (value == 1) return kTwoBarsIcon;
+    if (value == 2) return kDoubleUpIcon;
+    return kExclamationIcon;
+}
+
+bool cardIsDark(const TlColors& c) {
+    return c.background.lightness() < 128;
+}
+
+// The name in at most three lines of `width`, the last one elided when the name needs more.
+QStringList nameLines(const QString& name, const QFont& font, qreal width) {
+    QStringList lines;
+    // Most names fit on one line: no layout is needed for them.
+    if (!name.contains(u'\n') && QFontMetricsF(font).horizontalAdvance(name) <= width) return {name};
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        ++count;
+        if (count == 3) {
+            const QString rest = name.mid(line.textStart());
+            lines.append(QFontMetricsF(font).elidedText(rest.simplified(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(name.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines.append(QString());
+    return lines;
+}
+
+}  // namespace
+
+struct BoardCardTopItem {
+    QString text;
+    std::optional<QColor> color;
+    bool key = false;
+    QRectF rect;
+};
+
+struct BoardCardLayout {
+    QList<BoardCardTopItem> top;
+    qreal topHeight = 0;
+    QRectF title;  // the title block (priority icon and name)
+    QStringList lines;
+    qreal lineHeight = 0;
+    std::optional<QRectF> ringRect;
+    qreal footerTop = 0;
+    QRectF dueChip;
+    QRectF subChip;
+    QRectF commentBox;
+    QRectF assigneeChip;
+    qreal dividerTop = -1;
+    QList<std::pair<QString, QRectF>> subLines;  // sub-task id, line
+    QRectF retry;
+    qreal height = 0;
+};
+
+// ---- heights from the record ----
+
+// The advances of one style's characters, each asked of the font once.
+class BoardCardEstimate::Advances {
+public:
+    explicit Advances(const TlTextStyle& style) : m_metrics(style.font()), m_lineHeight(style.lineHeight()) {
+        m_ascii.fill(-1);
+    }
+    qreal lineHeight() const { return m_lineHeight; }
+    qreal width(const QString& text) {
+        qreal w = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) w += next(text, i);
+        return w;
+    }
+    // The lines `text` wraps to at `width` (at word boundaries, a word longer than a line anywhere; a line
+    // break starts a line), counted up to `most`.
+    int lines(const QString& text, qreal width, int most) {
+        int count = 1;
+        qreal x = 0;
+        for (qsizetype i = 0; i < text.size() && count < most;) {
+            const QChar c = text.at(i);
+            if (c == u'\n') {
+                ++count;
+                x = 0;
+                ++i;
+                continue;
+            }
+            if (c.isSpace()) {
+                x += next(text, i);
+                ++i;
+                continue;
+            }
+            qreal word = 0;
+            for (; i < text.size() && !text.at(i).isSpace(); ++i) word += next(text, i);
+            if (x > 0 && x + word > width) {
+                ++count;
+                x = 0;
+            }
+            for (; word > width && count < most; word -= width) ++count;
+            x += word;
+        }
+        return std::min(count, most);
+    }
+
+private:
+    // The advance of the character at `i`; a surrogate pair moves `i` onto its second half.
+    qreal next(const QString& text, qsizetype& i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < m_ascii.size()) {
+            qreal& known = m_ascii[unit];
+            if (known < 0) known = m_metrics.horizontalAdvance(QChar(unit));
+            return known;
+        }
+        char32_t code = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        const auto found = m_other.constFind(code);
+        if (found != m_other.constEnd()) return *found;
+        const qreal advance = m_metrics.horizontalAdvance(QString::fromUcs4(&code, 1));
+        m_other.insert(code, advance);
+        return advance;
+    }
+
+    QFontMetricsF m_metrics;
+    qreal m_lineHeight;
+    std::array<qreal, 128> m_ascii;
+    QHash<char32_t, qreal> m_other;
+};
+
+BoardCardEstimate::BoardCardEstimate()
+    : m_key(std::make_unique<Advances>(cardStyle(11, 700))),
+      m_label(std::make_unique<Advances>(cardStyle(11.5, 600))),
+      m_name(std::make_unique<Advances>(cardStyle(13.5, 600, 1.35))) {}
+
+BoardCardEstimate::~BoardCardEstimate() = default;
+
+// `measure`: only the height is wanted (no texts of the footer are formatted). With `estimate` the texts'
+// widths come from it rather than from the fonts (measure only).
+static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out,
+                       bool measure = false, BoardCardEstimate* estimate = nullptr);
+
+int BoardCard::heightFor(const BoardCardInputs& inputs, int width, const AppLocalizations& l10n) {
+    BoardCardLayout layout;
+    layOutCard(inputs, width, l10n, layout, true);
+    return int(std::ceil(layout.height));
+}
+
+int BoardCardEstimate::heightFor(const BoardCardInputs& inputs, int width, const AppLocalizations& l10n) {
+    BoardCardLayout layout;
+    layOutCard(inputs, width, l10n, layout, true, this);
+    return int(std::ceil(layout.height));
+}
+
+BoardCardLayout BoardCard::layout() const {
+    BoardCardLayout out;
+    layOutCard(m_in, width(), tlCatalogue(this), out);
+    return out;
+}
+
+static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out, bool measure,
+                       BoardCardEstimate* estimate) {
+    const TaskItem& row = in.row;
+    const qreal inner = width - 2 * kPad;
+    const bool ring = row->progress > 0;
+    const qreal blockWidth = inner - (ring ? kRing + 6 : 0);
+    qreal y = kPad;
+    // Key and the first three labels, wrapping.
+    if ((row->taskKey && !row->taskKey->isEmpty()) || !row->labels.isEmpty()) {
+        qreal x = 0;
+        qreal lineTop = 0;
+        const auto place = [&](BoardCardTopItem item, qreal w) {
+            w = qMin(w, blockWidth);
+            if (x > 0 && x + w > blockWidth) {
+                x = 0;
+                lineTop += kTagHeight + 4;
+            }
+            item.rect = QRectF(kPad + x, y + lineTop, w, kTagHeight);
+            x += w + 4;
+            out.top.append(item);
+        };
+        if (row->taskKey && !row->taskKey->isEmpty()) {
+            const qreal w = estimate ? estimate->key().width(*row->taskKey) : tlTextWidth(cardStyle(11, 700), *row->taskKey);
+            place(BoardCardTopItem{*row->taskKey, std::nullopt, true, {}}, w);
+        }
+        for (int i = 0; i < row->labels.size() && i < 3; ++i) {
+            const TaskLabel& label = row->labels.at(i);
+            const qreal w = estimate ? estimate->label().width(label->name) : tlTextWidth(cardStyle(11.5, 600), label->name);
+            place(BoardCardTopItem{label->name, label->colorCode ? std::optional<QColor>(colorFromHex(*label->colorCode)) : std::nullopt,
+                          false, {}},
+                  w + 14);
+        }
+        out.topHeight = lineTop + kTagHeight;
+        y += out.topHeight + 6;
+    }
+    // The title: the priority's icon, then the name in at most three lines.
+    const bool hasPriority = in.priority.has_value();
+    const qreal nameLeft = hasPriority ? 14 + 6 : 0;
+    const qreal nameWidth = qMax<qreal>(20, blockWidth - nameLeft);
+    if (estimate) {
+        // Only their number counts.
+        out.lineHeight = estimate->name().lineHeight();
+        out.lines = QStringList(estimate->name().lines(row->name, nameWidth, 3), QString());
+    } else {
+        const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
+        out.lineHeight = nameStyle.lineHeight();
+        out.lines = nameLines(row->name, nameStyle.font(), nameWidth);
+    }
+    const qreal titleHeight = qMax<qreal>(out.lines.size() * out.lineHeight, hasPriority ? 14 : 0);
+    out.title = QRectF(kPad, y, blockWidth, titleHeight);
+    y += titleHeight;
+    if (ring) {
+        out.ringRect = QRectF(width - kPad - kRing, kPad, kRing, kRing);
+        y = qMax(y, kPad + qreal(kRing));
+    }
+    y += 8;
+    // The footer.
+    out.footerTop = y;
+    if (measure) {
+        y += kFooterHeight;
+        if (in.expanded && row->subTasksCount > 0) {
+            y += 6 + 1 + 4;
+            y += in.subtasks.hasValue() ? kSubLine * qreal(in.subtasks.value().size()) : kSubLine;
+        }
+        out.height = y + kPad;
+        return;
+    }
+    const QString due = row->endDate ? dueLabel(l10n, *row->endDate, in.now, in.locale).text : l10n.deskNoDate();
+    qreal x = kPad;
+    out.dueChip = QRectF(x - 4, y, tlTextWidth(cardStyle(12, 600), due) + 8, kFooterHeight);
+    x = out.dueChip.right() + 4;
+    if (row->subTasksCount > 0) {
+        const QString count = QString::number(row->subTasksCount);
+        out.subChip = QRectF(x, y, 4 + 14 + 2 + tlTextWidth(cardStyle(12, 400), count) + 4, kFooterHeight);
+        x = out.subChip.right();
+    }
+    if (row->commentsCount > 0) {
+        const QString count = QString::number(row->commentsCount);
+        out.commentBox = QRectF(x + 6, y, 13 + 3 + tlTextWidth(cardStyle(12, 400), count), kFooterHeight);
+    }
+    const bool stack = !row->assignees.isEmpty() || !in.changeAssignees;
+    qreal assigneeWidth = 16 + 8;
+    if (stack) {
+        const int shown = int(qMin<qsizetype>(row->assignees.size(), 3));
+        const int rest = int(row->assignees.size()) - shown + row.hiddenAssignees();
+        const int circles = shown + (rest > 0 ? 1 : 0);
+        assigneeWidth = circles > 0 ? 22 + (circles - 1) * 16 + 8 : 8;
+    }
+    out.assigneeChip = QRectF(width - kPad + 4 - assigneeWidth, y, assigneeWidth, kFooterHeight);
+    y += kFooterHeight;
+    // Sub-tasks below a divider while expanded.
+    if (in.expanded && row->subTasksCount > 0) {
+        y += 6;
+        out.dividerTop = y;
+        y += 1 + 4;
+        if (in.subtasks.hasValue()) {
+            for (const TaskItem& sub : in.subtasks.value()) {
+                out.subLines.append({sub->id, QRectF(kPad - 4, y, inner + 8, kSubLine)});
+                y += kSubLine;
+            }
+        } else if (in.subtasks.hasError()) {
+            out.retry = QRectF(kPad - 4, y, inner + 8, kSubLine);
+            y += kSubLine;
+        } else {
+            y += kSubLine;  // the spinner
+        }
+    }
+    out.height = y + kPad;
+}
+
+// ---- card ----
+
+BoardCard::BoardCard(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    tlSetAccessibleRole(this, QAccessible::Button);
+}
+
+void BoardCard::setInputs(BoardCardInputs inputs) {
+    m_in = std::move(inputs);
+    setAccessibleName(tlCatalogue(this).openTask(m_in.row->name));
+    update();
+}
+
+QStringList BoardCard::shownLabels() const {
+    QStringList out;
+    for (const BoardCardTopItem& item : layout().top)
+        if (!item.key) out.append(item.text);
+    return out;
+}
+
+bool BoardCard::showsTopLine() const {
+    return !layout().top.isEmpty();
+}
+
+std::optional<QColor> BoardCard::priorityColor() const {
+    if (!m_in.priority) return std::nullopt;
+    return taskPriorityColor((*m_in.priority)->value);
+}
+
+std::optional<std::pair<double, QColor>> BoardCard::ring() const {
+    if (m_in.row->progress <= 0) return std::nullopt;
+    const TlColors& c = TlContext::tl(this);
+    return std::pair<double, QColor>{qMin(1.0, m_in.row->progress / 100.0), m_in.row->progress >= 100 ? c.green : c.primary};
+}
+
+QString BoardCard::dueText() const {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    return m_in.row->endDate ? dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale).text : l10n.deskNoDate();
+}
+
+bool BoardCard::showsAddAssignee() const {
+    return m_in.row->assignees.isEmpty() && bool(m_in.changeAssignees);
+}
+
+QString BoardCard::subtaskState() const {
+    if (!m_in.expanded || m_in.row->subTasksCount <= 0) return QString();
+    if (m_in.subtasks.hasValue()) return QString::number(m_in.subtasks.value().size());
+    return m_in.subtasks.hasError() ? QStringLiteral("error") : QStringLiteral("spinner");
+}
+
+QList<std::pair<QString, QRectF>> BoardCard::spots() const {
+    const BoardCardLayout l = layout();
+    QList<std::pair<QString, QRectF>> out;
+    if (m_in.pickDue) out.append({QStringLiteral("due"), l.dueChip});
+    if (m_in.row->subTasksCount > 0) out.append({QStringLiteral("subtasks"), l.subChip});
+    if (m_in.changeAssignees) out.append({QStringLiteral("assignees"), l.assigneeChip});
+    if (!l.retry.isNull()) out.append({QStringLiteral("retry"), l.retry});
+    for (const auto& [id, rect] : l.subLines) out.append({QStringLiteral("sub:") + id, rect});
+    return out;
+}
+
+void BoardCard::clickAt(const QPointF& pos) {
+    for (const auto& [name, rect] : spots()) {
+        if (!rect.contains(pos)) continue;
+        if (name == QLatin1String("due")) {
+            if (m_in.pickDue) m_in.pickDue();
+        } else if (name == QLatin1String("subtasks")) {
+            if (m_in.toggle) m_in.toggle();
+        } else if (name == QLatin1String("assignees")) {
+            if (m_in.changeAssignees) m_in.changeAssignees();
+        } else if (name == QLatin1String("retry")) {
+            if (m_in.retrySubtasks) m_in.retrySubtasks();
+        } else if (m_in.open && m_in.subtasks.hasValue()) {
+            const QString id = name.mid(4);
+            for (const TaskItem& sub : m_in.subtasks.value())
+                if (sub->id == id) m_in.open(sub);
+        }
+        return;
+    }
+    if (m_in.open) m_in.open(m_in.row);
+}
+
+void BoardCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlColors& c = TlContext::tl(this);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const BoardCardLayout l = layout();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape = tlRoundedPath(box, 10);
+    p.fillPath(shape, c.surface);
+    p.setPen(QPen(c.border, 1));
+    p.drawPath(shape);
+    const bool dark = cardIsDark(c);
+
+    for (const BoardCardTopItem& item : l.top) {
+        if (item.key) {
+            tlDrawTextLine(p, item.rect, cardStyle(11, 700), item.text, Qt::AlignLeft, c.text3);
+            continue;
+        }
+        const TlPillColors colors = tlPillColors(c, dark, TlTone::gray, item.color);
+        p.fillPath(tlRoundedPath(item.rect, 6), colors.background);
+        tlDrawTextLine(p, item.rect.adjusted(7, 0, -7, 0), cardStyle(11.5, 600), item.text, Qt::AlignLeft, colors.foreground);
+    }
+    // Title.
+    qreal nameLeft = l.title.left();
+    if (m_in.priority) {
+        const QColor color = taskPriorityColor((*m_in.priority)->value);
+        priorityIcon((*m_in.priority)->value).paint(p, QRectF(l.title.left(), l.title.top() + (l.lineHeight - 14) / 2, 14, 14), 14, color);
+        nameLeft += 20;
+    }
+    const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
+    for (int i = 0; i < l.lines.size(); ++i)
+        tlDrawTextLine(p, QRectF(nameLeft, l.title.top() + i * l.lineHeight, l.title.right() - nameLeft, l.lineHeight), nameStyle,
+                       l.lines.at(i), Qt::AlignLeft, c.text);
+    // Progress ring.
+    if (l.ringRect) {
+        const auto [fill, color] = *ring();
+        const QRectF r = l.ringRect->adjusted(1.25, 1.25, -1.25, -1.25);
+        p.setPen(QPen(tlWithAlpha(c.text3, 0.28), 2.5));  // the track shows on light and dark cards
+        p.drawEllipse(r);
+        p.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(r, 90 * 16, -int(360 * 16 * fill));
+    }
+    // Footer.
+    const auto chipInk = [&](const QRectF& r) {
+        if (underMouse() && r.contains(mapFromGlobal(QCursor::pos()))) p.fillPath(tlRoundedPath(r, 6), tlWithAlpha(c.muted, 0.6));
+    };
+    if (m_in.pickDue) chipInk(l.dueChip);
+    QColor dueColor = c.text3;
+    if (m_in.row->endDate) dueColor = tlToneColors(c, dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale).tone).foreground;
+    tlDrawTextLine(p, l.dueChip.adjusted(4, 0, 0, 0), cardStyle(12, 600), dueText(), Qt::AlignLeft, dueColor);
+    if (m_in.row->subTasksCount > 0) {
+        chipInk(l.subChip);
+        kSubtaskIcon.paint(p, QRectF(l.subChip.left() + 4, l.subChip.center().y() - 7, 14, 14), 14, c.text3);
+        tlDrawTextLine(p, l.subChip.adjusted(4 + 14 + 2, 0, 0, 0), cardStyle(12, 400), QString::number(m_in.row->subTasksCount),
+                       Qt::AlignLeft, c.text3);
+    }
+    if (m_in.row->commentsCount > 0) {
+        TlIcons::chatBubbleOutline.paint(p, QRectF(l.commentBox.left(), l.commentBox.center().y() - 6.5, 13, 13), 13, c.text3);
+        tlDrawTextLine(p, l.commentBox.adjusted(16, 0, 0, 0), cardStyle(12, 400), QString::number(m_in.row->commentsCount),
+                       Qt::AlignLeft, c.text3);
+    }
+    if (m_in.changeAssignees) chipInk(l.assigneeChip);
+    if (showsAddAssignee()) {
+        kPersonAddIcon.paint(p, QRectF(l.assigneeChip.center().x() - 8, l.assigneeChip.center().y() - 8, 16, 16), 16, c.text3);
+    } else {
+        const QList<TaskMember>& people = m_in.row->assignees;
+        const int shown = int(qMin<qsizetype>(people.size(), 3));
+        const int rest = int(people.size()) - shown + m_in.row.hiddenAssignees();
+        qreal x = l.assigneeChip.left() + 4;
+        const qreal top = l.assigneeChip.center().y() - 11;
+        for (int i = 0; i < shown; ++i) {
+            const QRectF circle(x, top, 22, 22);
+            p.setPen(Qt::NoPen);
+            p.setBrush(c.surface);
+            p.drawEllipse(circle.adjusted(-1.5, -1.5, 1.5, 1.5));
+            tlPaintAvatar(p, circle, people.at(i)->name, TlAvatar::colorFor(people.at(i)->name), QImage());
+            x += 16;
+        }
+        if (rest > 0) {
+            const QRectF circle(x, top, 22, 22);
+            p.setPen(Qt::NoPen);
+            p.setBrush(c.surface2);
+            p.drawEllipse(circle);
+            tlDrawTextLine(p, circle, cardStyle(10, 700), QStringLiteral("+%1").arg(rest), Qt::AlignHCenter, c.text2);
+        }
+        p.setBrush(Qt::NoBrush);
+    }
+    // Sub-tasks.
+    if (l.dividerTop >= 0) {
+        p.fillRect(QRectF(kPad, l.dividerTop, width() - 2 * kPad, 1), c.border);
+        if (m_in.subtasks.hasValue()) {
+            const QList<TaskItem>& subs = m_in.subtasks.value();
+            for (int i = 0; i < subs.size() && i < l.subLines.size(); ++i) {
+                const QRectF r = l.subLines.at(i).second;
+                chipInk(r);
+                kSubtaskIcon.paint(p, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.text3);
+                qreal right = r.right() - 4;
+                if (subs.at(i)->endDate) {
+                    const QString due = dueLabel(l10n, *subs.at(i)->endDate, m_in.now, m_in.locale).text;
+                    const qreal w = tlTextWidth(cardStyle(11.5, 400), due);
+                    tlDrawTextLine(p, QRectF(right - w, r.top(), w, r.height()), cardStyle(11.5, 400), due, Qt::AlignRight, c.text3);
+                    right -= w + 6;
+                }
+                tlDrawTextLine(p, QRectF(r.left() + 24, r.top(), right - r.left() - 24, r.height()), cardStyle(12.5, 400),
+                               subs.at(i)->name, Qt::AlignLeft, c.text);
+            }
+        } else if (m_in.subtasks.hasError()) {
+            const QRectF r = l.retry;
+            chipInk(r);
+            TlIcons::errorOutline.paint(p, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.redText);
+            tlDrawTextLine(p, r.adjusted(24, 0, -4, 0), cardStyle(12, 500),
+                           l10n.deskSubtasksLoadFailed() + QStringLiteral(" · ") + l10n.tryAgain(), Qt::AlignLeft, c.redText);
+        } else {
+            // A small still ring: the list shows the rows once they are loaded.
+            const QRectF r(width() / 2.0 - 8, l.dividerTop + 5 + (kSubLine - 16) / 2.0, 16, 16);
+            p.setPen(QPen(c.muted, 2));
+            p.drawEllipse(r.adjusted(1, 1, -1, -1));
+            p.setPen(QPen(c.primary, 2, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(r.adjusted(1, 1, -1, -1), 90 * 16, -90 * 16);
+        }
+    }
+    if (hasFocus() && tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
+}
+
+bool BoardCard::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const BoardCardLayout l = layout();
+        QString tip;
+        if (m_in.pickDue && l.dueChip.contains(help->pos())) tip = l10n.deskChangeDueDate();
+        else if (m_in.row->subTasksCount > 0 && l.subChip.contains(help->pos()))
+            tip = m_in.expanded ? l10n.deskHideSubtasks() : l10n.deskShowSubtasks();
+        else if (m_in.changeAssignees && l.assigneeChip.contains(help->pos())) tip = l10n.deskChangeAssignees();
+        else if (l.ringRect && l.ringRect->contains(help->pos())) tip = l10n.deskTaskProgress(m_in.row->progress);
+        else if (m_in.priority && QRectF(l.title.topLeft(), QSizeF(14, l.lineHeight)).contains(help->pos()))
+            tip = (*m_in.priority)->name;
+        if (tip.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverLeave) update();
+    return QWidget::event(event);
+}
+
+void BoardCard::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        if (m_in.openMenu) m_in.openMenu(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) m_press = event->position().toPoint();
+    m_dragging = false;
+    event->accept();
+}
+
+void BoardCard::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_press || !(event->buttons() & Qt::LeftButton) || m_dragging || !m_in.draggable) return;
+    if ((event->position().toPoint() - *m_press).manhattanLength() < QApplication::startDragDistance()) return;
+    m_dragging = true;
+    const QPoint press = *m_press;
+    m_press.reset();
+    if (startDrag) startDrag(this, press);
+}
+
+void BoardCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_press) return;
+    m_press.reset();
+    if (m_dragging) return;
+    clickAt(event->position());
+}
+
+void BoardCard::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (m_in.open) m_in.open(m_in.row);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (stepFocus) stepFocus(this, event->key() == Qt::Key_Up ? -1 : 1);
+            return;
+        case Qt::Key_Menu:
+            if (m_in.openMenu) m_in.openMenu(mapToGlobal(QPoint(24, height() / 2)));
+            return;
+        case Qt::Key_F10:
+            if (event->modifiers() & Qt::ShiftModifier) {
+                if (m_in.openMenu) m_in.openMenu(mapToGlobal(QPoint(24, height() / 2)));
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BoardCard::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void BoardCard::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+// ---- add field ----
+
+BoardAddTask::BoardAddTask(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_opener = new TlButton(QString(), TlButtonVariant::ghost);
+    m_opener->setCompact(true);
+    m_opener->setMinimumButtonHeight(32);
+    m_opener->setLeadingIcon(TlIcons::add);
+    m_opener->setForeground(TlContext::tl(this).text3);
+    m_field = new QLineEdit;
+    m_field->setTextMargins(6, 0, 6, 0);
+    m_field->setMinimumHeight(34);
+    m_field->installEventFilter(this);
+    m_field->hide();
+    layout->addWidget(m_opener, 0, Qt::AlignLeft);
+    layout->addWidget(m_field, 1);
+    connect(m_opener, &TlButton::clicked, this, [this] {
+        if (start) start();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        m_opener->setText(l10n.deskAddTask());
+        m_field->setPlaceholderText(l10n.deskAddTaskHint());
+        m_field->setAccessibleName(l10n.deskAddTask());
+    });
+}
+
+BoardAddTask::~BoardAddTask() {
+    if (m_adding) qApp->removeEventFilter(this);
+}
+
+void BoardAddTask::setAdding(bool adding) {
+    if (m_adding == adding) return;
+    m_adding = adding;
+    m_opener->setVisible(!adding);
+    m_field->setVisible(adding);
+    if (adding) {
+        qApp->installEventFilter(this);  // a press outside the field with nothing typed cancels
+        QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+    } else {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool BoardAddTask::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_field && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (cancel) cancel();
+        return true;
+    }
+    if (m_adding && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target != m_field && !m_field->isAncestorOf(target) && target->window() == window() &&
+            m_field->text().trimmed().isEmpty() && !m_running) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_adding && cancel) cancel();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardAddTask::send() {
+    const QString name = m_field->text().trimmed();
+    if (name.isEmpty() || m_running || !submit) return;
+    m_running = true;
+    m_field->setEnabled(false);
+    QPointer<BoardAddTask> self(this);
+    submit(name, [self](bool ok) {
+        if (!self) return;
+        self->m_running = false;
+        self->m_field->setEnabled(true);
+        if (ok) self->m_field->clear();
+        self->m_field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+}  // namespace tallowen

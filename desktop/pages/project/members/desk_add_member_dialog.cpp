@@ -1,0 +1,261 @@
+#include "desktop/pages/project/members/desk_add_member_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/validators.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/project/members/desk_project_members.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "features/project_members/application/project_members_controller.h"
+#include "features/tasks/application/project_updates.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kGroupsIcon{0xf233};
+constexpr int kContentWidth = 476;  // 520 less the inner space on both sides
+
+}  // namespace
+
+DeskAddMemberDialog::DeskAddMemberDialog(Container& container, QString projectId, QWidget* parent)
+    : QWidget(parent), m_container(container), m_projectId(std::move(projectId)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* inviteRow = new QHBoxLayout;
+    inviteRow->setSpacing(8);
+    m_email = new TlTextField(QString());
+    m_email->setInputHints(Qt::ImhEmailCharactersOnly);
+    connect(m_email, &TlTextField::submitted, this, [this] { invite(); });
+    inviteRow->addWidget(m_email, 1);
+    m_invite = new TlButton(QString(), TlButtonVariant::primary);
+    m_invite->setMinimumButtonHeight(40);
+    m_invite->setCompact(true);
+    connect(m_invite, &TlButton::clicked, this, [this] { invite(); });
+    inviteRow->addWidget(m_invite, 0, Qt::AlignVCenter);
+    column->addLayout(inviteRow);
+
+    m_search = new DeskSearchField(QString(), QString(), kContentWidth);
+    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setQuery(text); });
+    column->addWidget(m_search);
+
+    auto* area = new QWidget;
+    area->setFixedHeight(280);
+    m_stack = new QStackedLayout(area);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // Tab stops at the rows' buttons, not at a nameless list
+    m_list = new QWidget;
+    m_list->setAutoFillBackground(false);
+    m_rows = new QVBoxLayout(m_list);
+    m_rows->setContentsMargins(0, 0, 4, 0);
+    m_rows->setSpacing(2);
+    m_scroll->setWidget(m_list);
+    m_stack->addWidget(m_scroll);
+    column->addWidget(area, 1);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        m_email->setHint(l10n.inviteByEmailHint());
+        m_email->lineEdit()->setPlaceholderText(l10n.inviteByEmailHint());
+        m_email->lineEdit()->setAccessibleName(l10n.inviteByEmailHint());
+        m_invite->setText(l10n.inviteAction());
+        m_search->setHint(l10n.searchMembers());
+        m_watcher->rebuild();
+    });
+}
+
+DeskAddMemberDialog::~DeskAddMemberDialog() = default;
+
+void DeskAddMemberDialog::setQuery(const QString& text) {
+    const QString query = text.trimmed().toLower();
+    if (query == m_query) return;
+    m_query = query;
+    m_watcher->rebuild();
+}
+
+void DeskAddMemberDialog::showView(QWidget* view) {
+    if (m_stateView) m_stateView->deleteLater();
+    m_stateView = view;
+    if (!view) {
+        m_stack->setCurrentWidget(m_scroll);
+        return;
+    }
+    m_stack->addWidget(view);
+    m_stack->setCurrentWidget(view);
+}
+
+void DeskAddMemberDialog::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_invite->setLoading(m_inviting);
+    const AsyncValue<QList<TaskMember>> candidates = m_watcher->watch(projectMembersProvider(m_projectId));
+    const AsyncValue<QList<ProjectMember>> current = m_watcher->watch(projectMemberListProvider(m_projectId));
+    if (!candidates.hasValue()) {
+        if (candidates.hasError()) {
+            auto* error = new TlErrorState(candidates.error(), true);
+            connect(error, &TlErrorState::retry, this,
+                    [this] { m_container.invalidate(*projectMembersProvider(m_projectId)); });
+            showView(error);
+        } else {
+            showView(new TlSkeletonList(5));
+        }
+        return;
+    }
+    QSet<QString> inProject;
+    if (current.hasValue()) {
+        for (const ProjectMember& member : current.value()) inProject.insert(member->teamMemberId);
+    }
+    QList<TaskMember> shown;
+    for (const TaskMember& candidate : candidates.value()) {
+        const QString id = candidate->teamMemberId;
+        if (inProject.contains(id) && !m_added.contains(id)) continue;
+        if (!candidate->name.toLower().contains(m_query)) continue;
+        shown.push_back(candidate);
+    }
+    if (shown.isEmpty() && m_query.isEmpty()) {
+        showView(new TlEmptyState(l10n.everyoneAdded(), {.icon = kGroupsIcon, .compact = true}));
+        return;
+    }
+    // The rows are few (a team's members): they are made anew.
+    QWidget* focused = m_list->focusWidget();
+    const QString focusedId = focused ? focused->property("memberId").toString() : QString();
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (const TaskMember& candidate : shown) {
+        const QString id = candidate->teamMemberId;
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(4, 4, 4, 4);
+        line->setSpacing(10);
+        auto* avatar = new TlAvatar(candidate->name, 30);
+        if (candidate->avatarUrl) avatar->setImageUrl(*candidate->avatarUrl);
+        line->addWidget(avatar);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* name = new TlLabel(candidate->name);
+        name->setFixedStyle(TlTextStyle{13.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(name);
+        if (candidate->email && !candidate->email->isEmpty()) {
+            auto* email = new TlLabel(*candidate->email);
+            email->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            texts->addWidget(email);
+        }
+        line->addLayout(texts, 1);
+        if (m_added.contains(id)) {
+            auto* pill = new TlPill(QStringLiteral("✓ ") + l10n.added(), TlTone::green);
+            line->addWidget(pill);
+        } else {
+            auto* addButton = new TlButton(l10n.add(), TlButtonVariant::secondary);
+            addButton->setCompact(true);
+            addButton->setMinimumButtonHeight(32);
+            addButton->setLoading(m_adding.contains(id));
+            addButton->setProperty("memberId", id);
+            addButton->setSemanticLabel(l10n.add() + u' ' + candidate->name);
+            connect(addButton, &TlButton::clicked, this, [this, id] { add(id); });
+            line->addWidget(addButton);
+            if (id == focusedId) addButton->setFocus(Qt::OtherFocusReason);
+        }
+        m_rows->addWidget(row);
+    }
+    m_rows->addStretch(1);
+    // The rows are made after the dialog's own buttons: their Add buttons go right after the search.
+    const QList<QWidget*> searchStops = tlTabStops(m_search);
+    tlChainTabStops(searchStops.isEmpty() ? nullptr : searchStops.last(), {m_list});
+    showView(nullptr);
+}
+
+void DeskAddMemberDialog::add(const QString& teamMemberId) {
+    if (m_adding.contains(teamMemberId)) return;
+    m_adding.insert(teamMemberId);
+    m_watcher->rebuild();
+    auto& controller = m_container.notifier(projectMemberListProvider(m_projectId));
+    runFor(this, controller.add(teamMemberId),
+           [this, teamMemberId] {
+               m_adding.remove(teamMemberId);
+               m_added.insert(teamMemberId);
+               m_watcher->rebuild();
+           },
+           [this, teamMemberId](const AppException& error) {
+               m_adding.remove(teamMemberId);
+               m_watcher->rebuild();
+               TlMessenger::of(this).error(error);
+           });
+}
+
+void DeskAddMemberDialog::invite() {
+    if (m_inviting) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString email = m_email->text().trimmed();
+    if (const std::optional<QString> problem = Validators::email(l10n, email)) {
+        TlMessenger::of(this).show(*problem, {.kind = TlNoticeKind::error});
+        return;
+    }
+    m_inviting = true;
+    m_invite->setLoading(true);
+    auto& controller = m_container.notifier(projectMemberListProvider(m_projectId));
+    runFor(this, controller.invite(email),
+           [this, email] {
+               m_inviting = false;
+               m_invite->setLoading(false);
+               m_email->setText(QString());
+               TlMessenger::of(this).success(tlCatalogue(this).inviteSentTo(email));
+           },
+           [this](const AppException& error) {
+               m_inviting = false;
+               m_invite->setLoading(false);
+               TlMessenger::of(this).error(error);
+           });
+}
+
+QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container, QString projectId) {
+    const AppLocalizations& l10n = tlCatalogue(context);
+    auto* content = new DeskAddMemberDialog(container, projectId);
+    auto* done = new TlButton(l10n.done(), TlButtonVariant::primary);
+    done->setMinimumButtonHeight(36);
+    done->setCompact(true);
+    auto* frame = new TaskDialogFrame(l10n.addMemberAction(), content, {done}, kContentWidth);
+    QObject::connect(done, &TlButton::clicked, frame, [frame] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(frame)) route->close(QVariant());
+    });
+    const std::optional<bool> closed = co_await showDeskDialog<bool>(context, frame);
+    Q_UNUSED(closed);
+    container.invalidateFamily(&projectMembersPageProvider);
+    container.invalidate(*projectMemberListProvider(projectId));
+    container.invalidate(*projectMembersProvider(projectId));
+}
+
+}  // namespace tallowen

@@ -1,0 +1,844 @@
+#include "desktop/pages/project/settings/desk_project_settings.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/utils/async.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/routes.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/project/settings/desk_custom_columns.h"
+#include "desktop/pages/project/settings/desk_delivery_confidence.h"
+#include "desktop/pages/project/settings/desk_estimation_section.h"
+#include "desktop/pages/project/settings/desk_github_panel.h"
+#include "desktop/pages/project/settings/desk_phases_section.h"
+#include "desktop/pages/project/settings/desk_task_export_section.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
+#include "desktop/utils/desk_texts.h"
+#include "features/project_members/application/project_members_controller.h"
+#include "features/projects/application/project_actions.h"
+#include "features/projects/application/project_list_state.h"
+#include "features/projects/presentation/delete_project_dialog.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+QList<DeskPsSection> deskPsSections(bool software) {
+    using S = DeskPsSection;
+    QList<S> list{S::general, S::advanced, S::privacy};
+    list.append(software ? S::estimation : S::phases);
+    list.append({S::statuses, S::customColumns, S::integrations, S::taskExport, S::danger});
+    return list;
+}
+
+int deskPsClampNumber(const QString& text, int maximum) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty()) return 0;
+    bool ok = false;
+    const qlonglong value = digits.toLongLong(&ok);
+    // More digits than a number holds are past every maximum.
+    if (!ok) return maximum;
+    return int(std::clamp<qlonglong>(value, 0, maximum));
+}
+
+bool deskPsDatesInOrder(const ProjectForm& form) {
+    return !(form->startDate && form->endDate && *form->endDate < *form->startDate);
+}
+
+QString deskPsManagerName(const ProjectForm& form, const QList<ProjectMember>& members, const JsonMap& raw,
+                          const QString& noManager) {
+    if (!form->managerId) return noManager;
+    for (const ProjectMember& member : members)
+        if (member->teamMemberId == *form->managerId && !member->name.isEmpty()) return member->name;
+    const QVariant manager = raw.value(QStringLiteral("project_manager"));
+    if (manager.typeId() != QMetaType::QVariantMap) return QString();
+    const QVariant name = manager.toMap().value(QStringLiteral("name"));
+    return isJsonNull(name) ? QString() : name.toString();
+}
+
+bool deskPsFinanceAccessSaved(const JsonMap& raw) {
+    const QVariant manager = raw.value(QStringLiteral("project_manager"));
+    if (manager.typeId() != QMetaType::QVariantMap) return true;
+    const QVariant access = manager.toMap().value(QStringLiteral("finance_access"));
+    if (access.typeId() == QMetaType::Bool) return access.toBool();
+    return true;
+}
+
+QStringList deskPsColorChoices(const QString& loadedColor) {
+    QStringList list{QStringLiteral("#3B7AD4"), QStringLiteral("#9877CA"), QStringLiteral("#EE87C5"),
+                     QStringLiteral("#75C9C0"), QStringLiteral("#75C997"), QStringLiteral("#CBBC78"),
+                     QStringLiteral("#FF9C3C"), QStringLiteral("#F37070"), QStringLiteral("#767676")};
+    if (!list.contains(loadedColor)) list.append(loadedColor);
+    return list;
+}
+
+namespace {
+
+QString sectionLabel(const AppLocalizations& l10n, DeskPsSection section) {
+    switch (section) {
+    case DeskPsSection::general: return l10n.deskPsGeneral();
+    case DeskPsSection::advanced: return l10n.deskPsAdvanced();
+    case DeskPsSection::privacy: return l10n.deskPsPrivacy();
+    case DeskPsSection::estimation: return l10n.psEstimationTitle();
+    case DeskPsSection::phases: return l10n.deskTemplatePhasesTitle();
+    case DeskPsSection::statuses: return l10n.deskTemplateStatusesTitle();
+    case DeskPsSection::customColumns: return l10n.pdCustomColumnsSectionTitle();
+    case DeskPsSection::integrations: return l10n.deskIntegrations();
+    case DeskPsSection::taskExport: return l10n.ptxTaskExportTab();
+    case DeskPsSection::danger: return l10n.deskPsDanger();
+    }
+    return {};
+}
+
+TlIcon sectionIcon(DeskPsSection section) {
+    switch (section) {
+    case DeskPsSection::general: return psicon::tune;
+    case DeskPsSection::advanced: return psicon::advanced;
+    case DeskPsSection::privacy: return psicon::lock;
+    case DeskPsSection::estimation: return psicon::ruler;
+    case DeskPsSection::phases: return psicon::flag;
+    case DeskPsSection::statuses: return psicon::columns;
+    case DeskPsSection::customColumns: return psicon::table;
+    case DeskPsSection::integrations: return psicon::puzzle;
+    case DeskPsSection::taskExport: return psicon::download;
+    case DeskPsSection::danger: return psicon::warning;
+    }
+    return {};
+}
+
+QString decimalText(int value) {
+    return QString::number(value);
+}
+
+QWidget* wrapRow(const QList<QWidget*>& items) {
+    auto* row = new QWidget;
+    auto* wrap = new TlWrapLayout(row, 16, 14);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* item : items) wrap->addWidget(item);
+    return row;
+}
+
+TlSwitchRow* switchRow(const QString& title, const QString& hint, bool value, bool enabled,
+                       std::function<void(bool)> change) {
+    auto* row = new TlSwitchRow(title, hint);
+    row->setValue(value);
+    row->setInteractive(enabled);
+    row->setEnabled(enabled);
+    if (enabled) QObject::connect(row, &TlSwitchRow::changed, row, [change](bool on) { change(on); });
+    return row;
+}
+
+// The field whose text only digits may change; each change reports the number held to 0..maximum, and a
+// number past the maximum is written back as the maximum, so the field always shows what Save sends.
+TlTextField* numberField(const QString& label, int maximum, std::function<void(int)> change) {
+    auto* field = new TlTextField(QString());
+    field->setAccessibleName(label);
+    field->setFixedWidth(150);
+    field->setInputHints(Qt::ImhDigitsOnly);
+    field->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field->lineEdit()));
+    QObject::connect(field, &TlTextField::edited, field, [field, maximum, change](const QString& text) {
+        const int value = deskPsClampNumber(text, maximum);
+        if (!text.trimmed().isEmpty() && text.trimmed() != QString::number(value)) field->setText(QString::number(value));
+        change(value);
+    });
+    return field;
+}
+
+}  // namespace
+
+// ---- page ----
+
+DeskProjectSettings::DeskProjectSettings(Container& container, QString projectId, DeskStatusesListBuilder statuses,
+                                         QWidget* parent)
+    : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_statuses(std::move(statuses)) {
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    deskBindTexts(this, [this](const AppLocalizations&) {
+        if (m_body) {
+            m_contentKey.clear();
+            refreshHeader();
+            rebuildNav();
+            rebuildContent();
+        }
+    });
+    QPointer<DeskProjectSettings> self(this);
+    container.read(deskRouterProvider)->setLeaveGuard(this, [self](std::function<void()> proceed) {
+        return !self || self->askBeforeLeaving(std::move(proceed));
+    });
+    m_watcher->rebuild();
+}
+
+DeskProjectSettings::~DeskProjectSettings() {
+    m_container.read(deskRouterProvider)->clearLeaveGuard(this);
+}
+
+bool DeskProjectSettings::isDirty() const {
+    return m_loaded && !(m_form == m_initial);
+}
+
+void DeskProjectSettings::rebuild() {
+    const AsyncValue<JsonMap> raw = m_watcher->watch(rawProjectProvider(m_projectId));
+    const ProjectPermissions permissions = m_watcher->watch(projectPermissionsProvider(m_projectId));
+    const AsyncValue<ProjectDetail> detail = m_watcher->watch(projectDetailProvider(m_projectId));
+    m_canManage = permissions->canManageSettings;
+    m_canDelete = permissions->canDelete;
+    m_canAssignPm = permissions->canAssignPm;
+    m_software = detail.hasValue() && detail.value()->projectType == QStringLiteral("software");
+    if (raw.hasValue()) {
+        showLoaded(raw.value());
+        return;
+    }
+    if (m_state) m_state->deleteLater();
+    if (raw.hasError()) {
+        auto* error = new TlErrorState(raw.error(), true);
+        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*rawProjectProvider(m_projectId)); });
+        m_state = error;
+    } else {
+        m_state = new TlSkeletonList(6);
+    }
+    m_outer->addWidget(m_state);
+}
+
+void DeskProjectSettings::showLoaded(const JsonMap& raw) {
+    m_raw = raw;
+    if (m_state) {
+        m_state->deleteLater();
+        m_state = nullptr;
+    }
+    if (!m_loaded) {
+        m_loaded = true;
+        m_initial = ProjectForm::fromRaw(raw);
+        m_form = m_initial;
+        m_name = new TlTextField(QString());
+        m_key = new TlTextField(QString());
+        m_client = new TlTextField(QString());
+        m_notes = new TlTextArea(QString(), 3, 6);
+        m_name->setObjectName(QStringLiteral("ps-name"));
+        m_key->setObjectName(QStringLiteral("ps-key"));
+        m_key->setFixedWidth(130);
+        m_key->lineEdit()->setMaxLength(5);
+        m_key->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), m_key->lineEdit()));
+        m_manDays = numberField(QString(), 100000, [this](int value) {
+            setForm(m_form.copyWith([value](ProjectFormFields& f) { f.manDays = value; }));
+        });
+        m_hours = numberField(QString(), 24, [this](int value) {
+            setForm(m_form.copyWith([value](ProjectFormFields& f) { f.hoursPerDay = value; }));
+        });
+        connect(m_name, &TlTextField::edited, this, [this](const QString& text) {
+            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.name = text; }));
+        });
+        connect(m_key, &TlTextField::edited, this, [this](const QString& text) {
+            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.key = text; }));
+        });
+        connect(m_client, &TlTextField::edited, this, [this](const QString& text) {
+            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.clientName = text; }));
+        });
+        connect(m_notes, &TlTextArea::edited, this, [this](const QString& text) {
+            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.notes = text; }));
+        });
+        reset();
+
+        m_body = new QWidget;
+        auto* column = new QVBoxLayout(m_body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget;
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(20, 14, 20, 10);
+        row->setSpacing(12);
+        m_back = new TlButton(QString(), TlButtonVariant::secondary);
+        m_back->setCompact(true);
+        m_back->setMinimumButtonHeight(32);
+        m_back->setLeadingIcon(psicon::back);
+        connect(m_back, &TlButton::clicked, this, &DeskProjectSettings::back);
+        m_title = new TlLabel;
+        m_title->setFixedStyle(TlTextStyle{20, 800, 1.3, 0, {}, false}, &TlColors::text);
+        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        tlSetAccessibleRole(m_title, QAccessible::Heading);
+        m_unsaved = psMuted(QString());
+        m_unsaved->setWrapping(false);
+        m_reset = new TlButton(QString(), TlButtonVariant::secondary);
+        m_reset->setCompact(true);
+        m_reset->setMinimumButtonHeight(32);
+        connect(m_reset, &TlButton::clicked, this, &DeskProjectSettings::reset);
+        m_save = new TlButton(QString(), TlButtonVariant::primary);
+        m_save->setCompact(true);
+        m_save->setMinimumButtonHeight(32);
+        connect(m_save, &TlButton::clicked, this, &DeskProjectSettings::save);
+        row->addWidget(m_back);
+        row->addWidget(m_title, 1);
+        row->addWidget(m_unsaved);
+        row->addWidget(m_reset);
+        row->addWidget(m_save);
+        column->addWidget(header);
+        column->addWidget(new TlDivider);
+
+        auto* lower = new QHBoxLayout;
+        lower->setSpacing(0);
+        m_nav = new QWidget;
+        m_nav->setFixedWidth(210);
+        m_navLayout = new QVBoxLayout(m_nav);
+        m_navLayout->setContentsMargins(14, 14, 14, 14);
+        m_navLayout->setSpacing(4);
+        lower->addWidget(m_nav);
+        auto* line = new TlDivider;
+        line->setFixedWidth(1);
+        line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        lower->addWidget(line);
+        m_scroll = new QScrollArea;
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        lower->addWidget(m_scroll, 1);
+        column->addLayout(lower, 1);
+        m_outer->addWidget(m_body);
+    }
+    refreshHeader();
+    rebuildNav();
+    rebuildContent();
+}
+
+void DeskProjectSettings::refreshHeader() {
+    if (!m_body) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_back->setText(l10n.deskPsBack());
+    m_title->setText(l10n.deskSettings() + QStringLiteral(" · ") + m_initial->name);
+    m_unsaved->setText(l10n.unsavedChanges());
+    m_unsaved->setVisible(isDirty());
+    m_reset->setText(l10n.deskCpoReset());
+    m_reset->setEnabled(isDirty() && !m_saving);
+    m_save->setText(l10n.save());
+    m_save->setEnabled(isDirty() && m_canManage && !m_saving);
+    m_save->setLoading(m_saving);
+}
+
+void DeskProjectSettings::rebuildNav() {
+    if (!m_navLayout) return;
+    const bool navFocused = m_nav->isAncestorOf(focusWidget());
+    while (QLayoutItem* item = m_navLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QWidget* selected = nullptr;
+    for (DeskPsSection section : deskPsSections(m_software)) {
+        auto* item = new PsNavItem(sectionLabel(l10n, section), sectionIcon(section), section == m_section,
+                                   section == DeskPsSection::danger, [this, section] { selectSection(section); });
+        if (section == m_section) selected = item;
+        m_navLayout->addWidget(item);
+    }
+    m_navLayout->addStretch(1);
+    if (navFocused && selected) selected->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskProjectSettings::selectSection(DeskPsSection section) {
+    if (section == m_section) return;
+    m_section = section;
+    rebuildNav();
+    rebuildContent();
+}
+
+void DeskProjectSettings::keyPressEvent(QKeyEvent* event) {
+    // Up and down move through the sections while the navigation has the focus.
+    if (m_nav && m_nav->isAncestorOf(focusWidget()) && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        const QList<DeskPsSection> list = deskPsSections(m_software);
+        qsizetype at = list.indexOf(m_section);
+        if (at < 0) at = 0;
+        at = qBound<qsizetype>(0, at + (event->key() == Qt::Key_Down ? 1 : -1), list.size() - 1);
+        selectSection(list.at(at));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DeskProjectSettings::rebuildContent() {
+    if (!m_scroll) return;
+    DeskPsSection shown = m_section;
+    if (shown == DeskPsSection::estimation && !m_software) shown = DeskPsSection::general;
+    // The self-saving sections keep their own state: they are made anew only when another section is
+    // chosen or the rights change; the form sections follow every change of the form.
+    const bool formSection = shown == DeskPsSection::general || shown == DeskPsSection::advanced ||
+                             shown == DeskPsSection::privacy || shown == DeskPsSection::danger;
+    const QString key = QString::number(int(shown)) + (m_canManage ? u'm' : u'-') + (m_canDelete ? u'd' : u'-');
+    if (!formSection && key == m_contentKey && m_content) return;
+    m_contentKey = key;
+
+    QString focusName;
+    if (QWidget* focus = focusWidget(); focus && m_content && m_content->isAncestorOf(focus)) {
+        for (QWidget* w = focus; w && w != m_content; w = w->parentWidget())
+            if (!w->objectName().isEmpty()) {
+                focusName = w->objectName();
+                break;
+            }
+    }
+    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
+    // The form's text fields outlive the content that holds them.
+    for (QWidget* kept : QList<QWidget*>{m_name, m_key, m_client, m_notes, m_manDays, m_hours})
+        if (kept) kept->setParent(this), kept->hide();
+
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* page = new QWidget;
+    page->setMaximumWidth(760);
+    TlPageBuilder builder(page);
+    builder.column()->setContentsMargins(20, 20, 20, 20);
+    builder.column()->setSpacing(0);
+    if (!m_canManage) {
+        builder.add(psText(l10n.deskPsNoView(), 13, 400, &TlColors::text3));
+        builder.column()->addSpacing(12);
+    }
+    switch (shown) {
+    case DeskPsSection::general: builder.add(general()); break;
+    case DeskPsSection::advanced: builder.add(advanced()); break;
+    case DeskPsSection::privacy: builder.add(privacy()); break;
+    case DeskPsSection::danger: builder.add(danger()); break;
+    case DeskPsSection::estimation: builder.add(new DeskEstimationSection(m_container, m_projectId, m_canManage)); break;
+    case DeskPsSection::phases: builder.add(new DeskPhasesSection(m_container, m_projectId, m_canManage)); break;
+    case DeskPsSection::statuses: {
+        builder.add(psText(l10n.ppsStatusesHint(), 12.5, 400, &TlColors::text3));
+        builder.column()->addSpacing(12);
+        if (m_statuses) builder.add(m_statuses(m_container, m_projectId, m_canManage));
+        break;
+    }
+    case DeskPsSection::customColumns:
+        builder.add(new DeskCustomColumnsSection(m_container, m_projectId, m_canManage));
+        break;
+    case DeskPsSection::integrations:
+        builder.add(new DeskProjectIntegrationsSection(m_container, m_projectId, m_canManage));
+        break;
+    case DeskPsSection::taskExport: builder.add(new DeskTaskExportSection(m_container, m_projectId)); break;
+    }
+    builder.stretch();
+    auto* holder = new QWidget;
+    auto* holderRow = new QHBoxLayout(holder);
+    holderRow->setContentsMargins(0, 0, 0, 0);
+    holderRow->addWidget(page, 1);
+    holderRow->addStretch(0);
+    QWidget* old = m_scroll->takeWidget();
+    m_scroll->setWidget(holder);
+    m_content = holder;
+    if (old) old->deleteLater();
+    if (m_scroll->verticalScrollBar()) m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!focusName.isEmpty())
+        if (auto* again = holder->findChild<QWidget*>(focusName)) again->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskProjectSettings::setForm(const ProjectForm& form) {
+    if (form == m_form) return;
+    const bool texts = form->name != m_form->name || form->key != m_form->key || form->clientName != m_form->clientName ||
+                       form->notes != m_form->notes || form->manDays != m_form->manDays ||
+                       form->hoursPerDay != m_form->hoursPerDay;
+    ProjectForm before = m_form;
+    m_form = form;
+    // A change typed into a text field updates only what follows it, so the field keeps its focus.
+    const bool onlyTexts = texts && before.copyWith([&](ProjectFormFields& f) {
+        f.name = form->name, f.key = form->key, f.clientName = form->clientName, f.notes = form->notes;
+        f.manDays = form->manDays, f.hoursPerDay = form->hoursPerDay;
+    }) == form;
+    refreshHeader();
+    if (onlyTexts) {
+        textsChanged();
+    } else {
+        rebuildContent();
+    }
+}
+
+void DeskProjectSettings::textsChanged() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (m_keyHint) {
+        const QString key = m_form->key.toUpper();
+        m_keyHint->setText(l10n.projectKeyHint(key.isEmpty() ? QStringLiteral("MA") : key));
+    }
+    if (m_estimate) m_estimate->setText(l10n.estimateTotal(m_form->manDays * m_form->hoursPerDay));
+    if (auto* icon = qobject_cast<TlProjectIcon*>(m_icon.data())) icon->setName(m_form->name);
+}
+
+void DeskProjectSettings::reset() {
+    m_name->setText(m_initial->name);
+    m_key->setText(m_initial->key);
+    m_client->setText(m_initial->clientName);
+    m_notes->setText(m_initial->notes);
+    m_manDays->setText(decimalText(m_initial->manDays));
+    m_hours->setText(decimalText(m_initial->hoursPerDay));
+    if (m_body) {
+        m_form = m_initial;
+        refreshHeader();
+        rebuildContent();
+    }
+}
+
+void DeskProjectSettings::save() {
+    if (m_saving || !m_loaded) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TlMessenger messenger = TlMessenger::of(this);
+    if (!m_form.isValid()) {
+        messenger.show(l10n.projectFormIncomplete(), TlNoticeOptions{.kind = TlNoticeKind::error});
+        return;
+    }
+    if (!deskPsDatesInOrder(m_form)) {
+        messenger.show(l10n.deskPsDateOrder(), TlNoticeOptions{.kind = TlNoticeKind::error});
+        return;
+    }
+    m_saving = true;
+    refreshHeader();
+    const ProjectForm sent = m_form;
+    auto actions = m_container.read(projectActionsProvider(m_projectId));
+    auto l10nHandle = tlCatalogueHandle(this);
+    runFor(
+        this, actions->save(sent, m_raw),
+        [this, sent, messenger, l10nHandle] {
+            m_initial = sent;
+            m_saving = false;
+            refreshHeader();
+            rebuildContent();
+            messenger.success(l10nHandle->projectSaved());
+        },
+        [this, messenger](const AppException& error) {
+            m_saving = false;
+            refreshHeader();
+            messenger.error(error);
+        });
+}
+
+bool DeskProjectSettings::askBeforeLeaving(std::function<void()> proceed) {
+    if (!isDirty()) return true;
+    if (m_asking) return false;
+    m_asking = true;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    runFor(this,
+           showTlConfirm(this, l10n.discard(), l10n.discardChangesTitle(),
+                         {.message = l10n.discardProjectChangesBody(), .destructive = true}),
+           [this, proceed](bool yes) {
+               m_asking = false;
+               if (yes) proceed();
+           });
+    return false;
+}
+
+void DeskProjectSettings::back() {
+    QPointer<DeskProjectSettings> self(this);
+    const QString target = Routes::project(m_projectId);
+    Container* container = &m_container;
+    // Leaving replaces the location with the project's; the guard asks first while there are changes.
+    container->read(deskRouterProvider)->go(target);
+    Q_UNUSED(self);
+}
+
+void DeskProjectSettings::pickDate(bool start) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const std::optional<QDate> current = start ? m_form->startDate : m_form->endDate;
+    std::optional<QDateTime> at;
+    if (current) at = QDateTime(*current, QTime(0, 0));
+    const QDateTime now = m_container.read(clockProvider)->now();
+    runFor(this, showDateSheet(this, at, now, start ? l10n.fieldStartDate() : l10n.deskPsEndDate()),
+           [this, start](const std::optional<DateSheetResult>& result) {
+               if (!result) return;
+               std::optional<QDate> day;
+               if (result->date) day = result->date->toLocalTime().date();
+               setForm(m_form.copyWith([start, day](ProjectFormFields& f) { (start ? f.startDate : f.endDate) = day; }));
+           });
+}
+
+QWidget* DeskProjectSettings::general() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool edit = m_canManage;
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    const AsyncValue<QList<ProjectStatus>> statuses = m_watcher->watch(projectStatusesProvider);
+    const AsyncValue<QList<ProjectHealthOption>> healths = m_watcher->watch(projectHealthsProvider);
+    const AsyncValue<QList<ProjectLookup>> categories = m_watcher->watch(projectCategoriesProvider);
+    const AsyncValue<QList<ProjectLookup>> priorities = m_watcher->watch(projectPrioritiesProvider);
+    const auto members = m_watcher->watch(projectMemberListProvider(m_projectId));
+    const QList<ProjectMember> memberList = members.hasValue() ? members.value() : QList<ProjectMember>();
+
+    // Basic details.
+    auto* basic = new PsCard(l10n.deskPsBasic());
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* icon = new TlProjectIcon(m_form->name, colorFromHex(m_form->colorCode), 44);
+        m_icon = icon;
+        row->addWidget(icon, 0, Qt::AlignBottom);
+        m_name->setEnabled(edit);
+        m_key->setEnabled(edit);
+        m_name->show();
+        m_key->show();
+        row->addWidget(psField(l10n.projectName(), m_name), 1, Qt::AlignBottom);
+        row->addWidget(psField(l10n.projectKey(), m_key), 0, Qt::AlignBottom);
+        basic->body()->addLayout(row);
+        const QString key = m_form->key.toUpper();
+        m_keyHint = psMuted(l10n.projectKeyHint(key.isEmpty() ? QStringLiteral("MA") : key), 12);
+        basic->body()->addWidget(m_keyHint);
+        basic->body()->addSpacing(14);
+
+        auto* swatches = new QWidget;
+        auto* wrap = new TlWrapLayout(swatches, 10, 10);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        int index = 0;
+        for (const QString& code : deskPsColorChoices(m_initial->colorCode)) {
+            const bool selected = code.compare(m_form->colorCode, Qt::CaseInsensitive) == 0;
+            std::function<void()> tap;
+            if (edit) tap = [this, code] { setForm(m_form.copyWith([code](ProjectFormFields& f) { f.colorCode = code; })); };
+            auto* swatch = new ProjectColorSwatch(colorFromHex(code), selected, tap);
+            swatch->setObjectName(QStringLiteral("ps-colour-%1").arg(index++));
+            wrap->addWidget(swatch);
+        }
+        basic->body()->addWidget(psField(l10n.colour(), swatches));
+
+        auto pickOf = [&](const QString& name, const QString& text, QList<DeskChoice> choices) {
+            auto* pick = new PsPick(text, std::move(choices), edit);
+            pick->setObjectName(name);
+            return pick;
+        };
+        QList<DeskChoice> statusChoices;
+        QString statusText = l10n.notSet();
+        for (const ProjectStatus& s : statuses.hasValue() ? statuses.value() : QList<ProjectStatus>()) {
+            const bool on = m_form->statusId == s->id;
+            if (on) statusText = s->name;
+            const QString id = s->id;
+            statusChoices.append({s->name, on, [this, id] { setForm(m_form.copyWith([id](ProjectFormFields& f) { f.statusId = id; })); }});
+        }
+        QList<DeskChoice> healthChoices;
+        QString healthText = l10n.notSet();
+        for (const ProjectHealthOption& h : healths.hasValue() ? healths.value() : QList<ProjectHealthOption>()) {
+            const bool on = m_form->healthId == h->id;
+            if (on) healthText = h->name;
+            const QString id = h->id;
+            healthChoices.append({h->name, on, [this, id] { setForm(m_form.copyWith([id](ProjectFormFields& f) { f.healthId = id; })); }});
+        }
+        auto lookupChoices = [&](const AsyncValue<QList<ProjectLookup>>& list, std::optional<QString> ProjectFormFields::*field,
+                                 QString& text) {
+            QList<DeskChoice> choices;
+            text = l10n.none();
+            choices.append({l10n.none(), !((*m_form).*field), [this, field] {
+                                setForm(m_form.copyWith([field](ProjectFormFields& f) { f.*field = std::nullopt; }));
+                            }});
+            for (const ProjectLookup& item : list.hasValue() ? list.value() : QList<ProjectLookup>()) {
+                const bool on = (*m_form).*field == item->id;
+                if (on) text = item->name;
+                const QString id = item->id;
+                choices.append({item->name, on, [this, id, field] {
+                                    setForm(m_form.copyWith([id, field](ProjectFormFields& f) { f.*field = id; }));
+                                }});
+            }
+            return choices;
+        };
+        QString categoryText, priorityText;
+        QList<DeskChoice> categoryChoices = lookupChoices(categories, &ProjectFormFields::categoryId, categoryText);
+        QList<DeskChoice> priorityChoices = lookupChoices(priorities, &ProjectFormFields::priorityId, priorityText);
+        basic->body()->addWidget(wrapRow({psField(l10n.status(), pickOf(QStringLiteral("ps-status"), statusText, statusChoices)),
+                                          psField(l10n.health(), pickOf(QStringLiteral("ps-health"), healthText, healthChoices)),
+                                          psField(l10n.deskColCategory(), pickOf(QStringLiteral("ps-category"), categoryText, categoryChoices)),
+                                          psField(l10n.priority(), pickOf(QStringLiteral("ps-priority"), priorityText, priorityChoices))}));
+        basic->body()->addSpacing(14);
+        m_notes->setHint(l10n.projectNotesHint());
+        m_notes->setEnabled(edit);
+        m_notes->show();
+        basic->body()->addWidget(psField(l10n.deskCptNotes(), m_notes));
+    }
+    column->addWidget(basic);
+
+    // Client and manager.
+    auto* client = new PsCard(l10n.deskPsClientManager());
+    {
+        m_client->setHint(l10n.clientHint());
+        m_client->setEnabled(edit);
+        m_client->show();
+        client->body()->addWidget(psField(l10n.anBtColClient(), m_client));
+        QList<DeskChoice> managers;
+        managers.append({l10n.noProjectManager(), !m_form->managerId, [this] {
+                             setForm(m_form.copyWith([](ProjectFormFields& f) { f.managerId = std::nullopt; }));
+                         }});
+        for (const ProjectMember& member : memberList) {
+            const QString id = member->teamMemberId;
+            managers.append({member->name, m_form->managerId == id, [this, id] {
+                                 setForm(m_form.copyWith([id](ProjectFormFields& f) { f.managerId = id; }));
+                             }});
+        }
+        auto* manager = new PsPick(deskPsManagerName(m_form, memberList, m_raw, l10n.noProjectManager()), managers,
+                                   edit && m_canAssignPm);
+        manager->setObjectName(QStringLiteral("ps-manager"));
+        client->body()->addWidget(psField(l10n.projectManager(), manager));
+        if (m_canAssignPm && m_form->managerId) {
+            const bool access = m_form->financeAccess.value_or(deskPsFinanceAccessSaved(m_raw));
+            auto* finance = switchRow(l10n.pdcFinanceAccessLabel(), l10n.pdcFinanceAccessHelp(), access, edit, [this](bool on) {
+                setForm(m_form.copyWith([on](ProjectFormFields& f) { f.financeAccess = on; }));
+            });
+            finance->setObjectName(QStringLiteral("finance-access"));
+            client->body()->addWidget(finance);
+        }
+    }
+    column->addWidget(client);
+
+    // Timeline and estimates.
+    auto* timeline = new PsCard(l10n.deskPsTimeline());
+    {
+        const QLocale locale = psLocale(this);
+        auto dateText = [&](const std::optional<QDate>& day) {
+            return day ? formatSkeleton(QDateTime(*day, QTime(12, 0)), "yMMMd", locale) : l10n.notSet();
+        };
+        std::function<void()> pickStart, pickEnd;
+        if (edit) {
+            pickStart = [this] { pickDate(true); };
+            pickEnd = [this] { pickDate(false); };
+        }
+        auto* start = psDateButton(dateText(m_form->startDate), pickStart);
+        start->setObjectName(QStringLiteral("ps-start"));
+        auto* end = psDateButton(dateText(m_form->endDate), pickEnd);
+        end->setObjectName(QStringLiteral("ps-end"));
+        const std::optional<int> days = m_form.workingDays();
+        auto* daysText = psText(days ? QString::number(*days) : l10n.notSet(), 14, 600);
+        daysText->setMinimumHeight(40);
+        timeline->body()->addWidget(wrapRow({psField(l10n.fieldStartDate(), start), psField(l10n.deskPsEndDate(), end),
+                                             psField(l10n.deskPsWorkingDays(), daysText)}));
+        if (!deskPsDatesInOrder(m_form)) {
+            timeline->body()->addSpacing(8);
+            timeline->body()->addWidget(psText(l10n.deskPsDateOrder(), 12.5, 400, &TlColors::redText));
+        }
+        timeline->body()->addSpacing(14);
+        m_manDays->setEnabled(edit);
+        m_hours->setEnabled(edit);
+        m_manDays->show();
+        m_hours->show();
+        timeline->body()->addWidget(wrapRow({psField(l10n.manDays(), m_manDays), psField(l10n.lptHoursPerDay(), m_hours)}));
+        timeline->body()->addSpacing(8);
+        m_estimate = psMuted(l10n.estimateTotal(m_form->manDays * m_form->hoursPerDay));
+        timeline->body()->addWidget(m_estimate);
+    }
+    column->addWidget(timeline);
+    column->addSpacing(4);
+    column->addWidget(new DeskDeliveryConfidence(m_container, m_projectId, edit));
+    return section;
+}
+
+QWidget* DeskProjectSettings::advanced() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool edit = m_canManage;
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* progress = new PsCard(l10n.deskPsProgress());
+    progress->body()->addWidget(psMuted(l10n.deskPsProgressBody()));
+    progress->body()->addSpacing(6);
+    const struct {
+        ProjectProgress value;
+        QString title;
+        QString hint;
+    } choices[] = {{ProjectProgress::tasks, l10n.deskPsProgressTasks(), l10n.deskPsProgressTasksHint()},
+                   {ProjectProgress::manual, l10n.kindManual(), l10n.deskPsProgressManualHint()},
+                   {ProjectProgress::weighted, l10n.deskPsProgressWeighted(), l10n.deskPsProgressWeightedHint()},
+                   {ProjectProgress::time, l10n.deskColTime(), l10n.deskPsProgressTimeHint()}};
+    for (const auto& choice : choices) {
+        auto* row = new TlOptionRow(nullptr, choice.title, choice.hint, m_form->progress == choice.value);
+        row->setObjectName(QStringLiteral("ps-progress-%1").arg(int(choice.value)));
+        row->setEnabled(edit);
+        const ProjectProgress value = choice.value;
+        if (edit)
+            connect(row, &TlOptionRow::clicked, this, [this, value] {
+                setForm(m_form.copyWith([value](ProjectFormFields& f) { f.progress = value; }));
+            });
+        progress->body()->addWidget(row);
+    }
+    column->addWidget(progress);
+
+    auto* tasks = new PsCard(l10n.deskInsSegTasks());
+    tasks->body()->addWidget(switchRow(l10n.deskPsAutoAssign(), l10n.deskPsAutoAssignHint(), m_form->autoAssignTaskCreator, edit,
+                                       [this](bool on) {
+                                           setForm(m_form.copyWith([on](ProjectFormFields& f) { f.autoAssignTaskCreator = on; }));
+                                       }));
+    tasks->body()->addWidget(switchRow(l10n.deskPsPhaseAssignees(), l10n.deskPsPhaseAssigneesHint(), m_form->phaseAssigneesEnabled,
+                                       edit, [this](bool on) {
+                                           setForm(m_form.copyWith([on](ProjectFormFields& f) { f.phaseAssigneesEnabled = on; }));
+                                       }));
+    column->addWidget(tasks);
+
+    auto* access = new PsCard(l10n.deskPsAccess());
+    access->body()->addWidget(switchRow(l10n.deskPsRestrictCreation(), l10n.deskPsRestrictCreationHint(),
+                                        m_form->restrictTaskCreation, edit, [this](bool on) {
+                                            setForm(m_form.copyWith([on](ProjectFormFields& f) { f.restrictTaskCreation = on; }));
+                                        }));
+    column->addWidget(access);
+    return section;
+}
+
+QWidget* DeskProjectSettings::privacy() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* card = new PsCard(l10n.deskPsPrivacy());
+    card->body()->addWidget(psMuted(l10n.deskPsPrivacyBody()));
+    card->body()->addSpacing(6);
+    card->body()->addWidget(switchRow(l10n.deskPsRestrictVisibility(), l10n.deskPsRestrictVisibilityHint(),
+                                      m_form->restrictTasksToAssignee, m_canManage, [this](bool on) {
+                                          setForm(m_form.copyWith([on](ProjectFormFields& f) { f.restrictTasksToAssignee = on; }));
+                                      }));
+    return card;
+}
+
+QWidget* DeskProjectSettings::danger() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* card = new PsCard(l10n.deskPsDanger(), true);
+    card->body()->addWidget(psMuted(l10n.deskPsDangerBody()));
+    card->body()->addSpacing(12);
+    auto* row = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(psText(l10n.deskPsDeleteTitle(), 14, 700));
+    texts->addWidget(psMuted(m_canDelete ? l10n.deskPsDeleteBody() : l10n.deskPsNoDelete()));
+    row->addLayout(texts, 1);
+    if (m_canDelete) {
+        row->addSpacing(16);
+        auto* remove = new TlButton(l10n.deleteProject(), TlButtonVariant::danger);
+        remove->setCompact(true);
+        remove->setMinimumButtonHeight(32);
+        remove->setObjectName(QStringLiteral("ps-delete"));
+        connect(remove, &TlButton::clicked, this, [this] {
+            Container* container = &m_container;
+            QPointer<DeskProjectSettings> self(this);
+            auto navigate = [container, self](const QString& location) {
+                // The project is gone: nothing is left to keep, so the page lets go before leaving.
+                if (self) container->read(deskRouterProvider)->clearLeaveGuard(self);
+                container->read(deskRouterProvider)->go(location);
+            };
+            runFor(this, confirmDeleteProject(this, m_container, m_projectId, m_initial->name, navigate), [] {});
+        });
+        row->addWidget(remove, 0, Qt::AlignVCenter);
+    }
+    card->body()->addLayout(row);
+    return card;
+}
+
+}  // namespace tallowen

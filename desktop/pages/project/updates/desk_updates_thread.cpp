@@ -1,0 +1,424 @@
+#include "desktop/pages/project/updates/desk_updates_thread.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/date_texts.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_keys.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/pages/project/updates/update_composer.h"
+#include "desktop/pages/project/updates/updates_list.h"
+#include "desktop/pages/project/updates/updates_thread_rules.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/project_updates/application/project_updates_controller.h"
+#include "features/tasks/data/task_socket.h"
+#include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
+
+namespace tallowen {
+
+namespace {
+
+namespace icon {
+constexpr TlIcon addReaction{0xe7f2}, reply{0xe15e}, pin{0xf10d}, pinOutline{0xe6aa}, addTask{0xf23a},
+    copy{0xe14d}, forum{0xe0bf};
+}  // namespace icon
+
+const QStringList kReactionSet = {QStringLiteral("👍"), QStringLiteral("❤️"), QStringLiteral("😂"),
+                                  QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("🙏"),
+                                  QStringLiteral("🎉"), QStringLiteral("🔥")};
+
+QLocale threadLocale(const QObject* place) {
+    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// The edit history of one update.
+class HistoryView : public QWidget {
+public:
+    HistoryView(Container& container, ProjectUpdate update) : m_container(container), m_update(std::move(update)) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        setMinimumHeight(160);
+        m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+        m_watcher->rebuild();
+    }
+
+private:
+    void rebuild() {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const AsyncValue<QList<UpdateEdit>> edits = m_watcher->watch(updateHistoryProvider(m_update->id));
+        QLayout* column = layout();
+        while (QLayoutItem* item = column->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        if (!edits.hasValue()) {
+            if (edits.hasError()) {
+                auto* error = new TlErrorState(edits.error(), true);
+                QObject::connect(error, &TlErrorState::retry, this,
+                                 [this] { m_container.invalidate(*updateHistoryProvider(m_update->id)); });
+                column->addWidget(error);
+            } else {
+                column->addWidget(new TlSpinner);
+            }
+            return;
+        }
+        const QLocale locale = threadLocale(this);
+        for (const UpdateEdit& edit : edits.value()) {
+            QStringList meta;
+            if (edit->editedByName) meta << *edit->editedByName;
+            if (edit->editedAt) {
+                const QDateTime at = edit->editedAt->toLocalTime();
+                meta << formatSkeleton(at, "yMMMd", locale) + u' ' + formatSkeleton(at, "Hm", locale);
+            }
+            auto* head = new TlLabel(meta.join(QStringLiteral(" · ")));
+            head->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            column->addWidget(head);
+            auto* before = new TlLabel(updateText(edit->previousContent, m_update->mentions));
+            before->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+            QFont struck = before->font();
+            struck.setStrikeOut(true);
+            before->setFont(struck);
+            before->setWordWrap(true);
+            column->addWidget(before);
+            auto* after = new TlLabel(updateText(edit->newContent, m_update->mentions));
+            after->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text);
+            after->setWordWrap(true);
+            column->addWidget(after);
+        }
+        static_cast<QVBoxLayout*>(column)->addStretch(1);
+        Q_UNUSED(l10n);
+    }
+
+    Container& m_container;
+    ProjectUpdate m_update;
+    StateWatcher* m_watcher = nullptr;
+};
+
+// The inline editor of one message: Escape cancels, Enter saves, Shift+Enter breaks the line.
+class EditField : public QWidget {
+public:
+    EditField(const QString& text, std::function<void(const QString&)> save, std::function<void()> cancel)
+        : m_save(std::move(save)), m_cancel(std::move(cancel)) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        m_text = new TlTextArea(QString(), 1, 8);
+        m_text->setText(text);
+        m_text->editor()->installEventFilter(this);
+        column->addWidget(m_text);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        const AppLocalizations& l10n = tlCatalogue(this);
+        auto* cancelButton = new TlButton(l10n.cancel(), TlButtonVariant::ghost);
+        cancelButton->setCompact(true);
+        cancelButton->setMinimumButtonHeight(32);
+        QObject::connect(cancelButton, &TlButton::clicked, this, [this] { m_cancel(); });
+        auto* saveButton = new TlButton(l10n.save(), TlButtonVariant::primary);
+        saveButton->setCompact(true);
+        saveButton->setMinimumButtonHeight(32);
+        QObject::connect(saveButton, &TlButton::clicked, this, [this] { this->save(); });
+        buttons->addWidget(cancelButton);
+        buttons->addWidget(saveButton);
+        column->addLayout(buttons);
+        setFixedWidth(440);
+    }
+    void focusText() {
+        m_text->editor()->setFocus(Qt::OtherFocusReason);
+        m_text->editor()->moveCursor(QTextCursor::End);
+    }
+    TlTextArea* textArea() const { return m_text; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_text->editor() && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                m_cancel();
+                return true;
+            }
+            if (tlIsPlainReturn(key)) {
+                save();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void save() {
+        const QString text = m_text->text();
+        if (text.trimmed().isEmpty()) return;
+        m_save(text);
+    }
+
+    TlTextArea* m_text = nullptr;
+    std::function<void(const QString&)> m_save;
+    std::function<void()> m_cancel;
+};
+
+}  // namespace
+
+DeskUpdatesThread::DeskUpdatesThread(Container& container, QString projectId,
+                                     std::function<void(const QString&)> openTask, QWidget* parent)
+    : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_openTask(std::move(openTask)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* area = new QWidget;
+    m_stack = new QStackedLayout(area);
+    m_list = new UpdatesList(this);
+    m_stack->addWidget(m_list);
+    column->addWidget(area, 1);
+    m_composer = new UpdateComposer(container, m_projectId, [this] {
+        m_reply.reset();
+        m_composer->setReplyTarget(std::nullopt);
+    }, [this] {
+        m_reply.reset();
+        m_composer->setReplyTarget(std::nullopt);
+    });
+    column->addWidget(m_composer);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
+}
+
+DeskUpdatesThread::~DeskUpdatesThread() = default;
+
+void DeskUpdatesThread::showView(QWidget* view) {
+    if (m_stateView) m_stateView->deleteLater();
+    m_stateView = view;
+    if (!view) {
+        m_stack->setCurrentWidget(m_list);
+        return;
+    }
+    m_stack->addWidget(view);
+    m_stack->setCurrentWidget(view);
+}
+
+void DeskUpdatesThread::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AuthUser user = m_watcher->watch(currentUserProvider);
+    m_userId = user->id;
+    const AsyncValue<QList<ProjectUpdate>> value = m_watcher->watch(projectUpdatesProvider(m_projectId));
+    if (!value.hasValue()) {
+        if (value.hasError()) {
+            auto* error = new TlErrorState(value.error(), true);
+            connect(error, &TlErrorState::retry, this,
+                    [this] { m_container.invalidate(*projectUpdatesProvider(m_projectId)); });
+            showView(error);
+        } else {
+            showView(new TlSkeletonList(5));
+        }
+        return;
+    }
+    const QList<ProjectUpdate>& updates = value.value();
+    if (updates.isEmpty()) {
+        showView(new TlEmptyState(l10n.deskNoUpdatesTitle(),
+                                  {.message = l10n.deskNoUpdatesBody(), .icon = icon::forum, .compact = true}));
+        return;
+    }
+    const QDateTime now = m_container.read(clockProvider)->now();
+    const QLocale locale = threadLocale(this);
+    QList<ThreadRow> rows;
+    rows.reserve(updates.size());
+    const ProjectUpdate* older = nullptr;
+    for (const ProjectUpdate& update : updates) {
+        ThreadRow row{update};
+        row.dayLine = threadNeedsDayLine(older, update);
+        row.compact = threadIsCompact(older, update, row.dayLine);
+        row.mine = update->userId && *update->userId == m_userId;
+        if (update->createdAt) {
+            const QDateTime at = update->createdAt->toLocalTime();
+            if (row.dayLine) row.dayLabel = threadDayLabel(l10n, at, now, locale);
+            row.time = formatSkeleton(at, "Hm", locale);
+        }
+        row.text = update.text();
+        rows.push_back(std::move(row));
+        older = &update;
+    }
+    m_rows = std::move(rows);
+    const bool atBottom = !m_scrolledOnce || m_list->isAtBottom();
+    m_list->setRows(m_rows, m_userId, m_editing);
+    showView(nullptr);
+    if (atBottom) m_list->scrollToBottomLater();
+    m_scrolledOnce = true;
+    openEditor();
+}
+
+void DeskUpdatesThread::openEditor() {
+    if (!m_editing) return;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const ThreadRow& row = m_rows.at(i);
+        if (row.update->id != *m_editing) continue;
+        const ProjectUpdate update = row.update;
+        auto* editor = new EditField(row.text, [this, update](const QString& text) { saveEdit(update, text); },
+                                     [this] { cancelEditing(); });
+        m_list->setEditor(int(i), editor);
+        editor->focusText();
+        return;
+    }
+}
+
+void DeskUpdatesThread::run(QCoro::Task<> action) {
+    runFor(this, std::move(action), [] {}, [this](const AppException& error) { TlMessenger::of(this).error(error); });
+}
+
+void DeskUpdatesThread::reply(const ProjectUpdate& update) {
+    m_reply = update;
+    m_composer->setReplyTarget(update);
+}
+
+void DeskUpdatesThread::react(const ProjectUpdate& update, const QString& emoji) {
+    run(m_container.notifier(projectUpdatesProvider(m_projectId)).toggleReaction(update, emoji));
+}
+
+void DeskUpdatesThread::togglePin(const ProjectUpdate& update) {
+    run(m_container.notifier(projectUpdatesProvider(m_projectId)).togglePin(update));
+}
+
+void DeskUpdatesThread::startEditing(const ProjectUpdate& update) {
+    m_editing = update->id;
+    m_list->setRows(m_rows, m_userId, m_editing);
+    openEditor();
+}
+
+void DeskUpdatesThread::cancelEditing() {
+    m_editing.reset();
+    m_list->setRows(m_rows, m_userId, m_editing);
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskUpdatesThread::saveEdit(const ProjectUpdate& update, const QString& text) {
+    cancelEditing();
+    run(m_container.notifier(projectUpdatesProvider(m_projectId)).edit(update, text));
+}
+
+void DeskUpdatesThread::remove(const ProjectUpdate& update) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto ask = showTlConfirm(this, l10n.delete_(), l10n.deskDeleteUpdateTitle(),
+                             {.message = l10n.deskDeleteUpdateBody(), .icon = TlIcons::deleteIcon, .destructive = true});
+    runFor(this, std::move(ask), [this, update](bool confirmed) {
+        if (confirmed) run(m_container.notifier(projectUpdatesProvider(m_projectId)).remove(update));
+    });
+}
+
+void DeskUpdatesThread::makeTask(const ProjectUpdate& update) {
+    const QString name = threadTaskName(update.text());
+    if (name.isEmpty()) {
+        TlMessenger::of(this).show(tlCatalogue(this).deskUpdateNoText());
+        return;
+    }
+    const AuthUser user = m_container.read(currentUserProvider);
+    const auto socket = m_container.read(taskSocketProvider);
+    NewTask task{.name = name, .projectId = m_projectId, .reporterId = user->id, .teamId = user->teamId.value_or(QString())};
+    runFor(this, socket->create(task),
+           [this](const QString& taskId) {
+               TlMessenger::of(this).show(tlCatalogue(this).deskUpdateTaskCreated());
+               if (m_openTask) m_openTask(taskId);
+           },
+           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+}
+
+void DeskUpdatesThread::copy(const ProjectUpdate& update) {
+    QApplication::clipboard()->setText(update.text());
+    TlMessenger::of(this).show(tlCatalogue(this).copied());
+}
+
+void DeskUpdatesThread::showHistory(const ProjectUpdate& update) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* view = new HistoryView(m_container, update);
+    auto* close = new TlButton(l10n.deskClose(), TlButtonVariant::ghost);
+    close->setCompact(true);
+    auto* frame = new TaskDialogFrame(l10n.deskEditHistory(), view, {close}, 436);
+    frame->setMaximumHeight(560);
+    connect(close, &TlButton::clicked, frame, [frame] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(frame)) route->close(QVariant());
+    });
+    runFor(this, showDeskDialog<bool>(this, frame), [](const std::optional<bool>&) {});
+}
+
+TlPopover* DeskUpdatesThread::openMenu(const ProjectUpdate& update, QWidget* anchor) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool mine = update->userId && *update->userId == m_userId;
+    auto* menu = new TlPopoverMenu(200);
+    // Reply and the reactions are here too, so that the keyboard reaches them from the message.
+    menu->addItem(icon::reply, l10n.iccReply(), [this, update] { reply(update); });
+    menu->addSubmenu(icon::addReaction, l10n.deskReact(), [this, update]() -> QWidget* {
+        auto* reactions = new TlPopoverMenu(160);
+        for (const QString& emoji : kReactionSet)
+            reactions->addItem(TlIcon{}, emoji, [this, update, emoji] { react(update, emoji); });
+        return reactions;
+    });
+    menu->addDivider();
+    if (update->pinnedAt) menu->addItem(icon::pinOutline, l10n.deskUnpinMessage(), [this, update] { togglePin(update); });
+    else menu->addItem(icon::pin, l10n.deskPinMessage(), [this, update] { togglePin(update); });
+    menu->addItem(icon::addTask, l10n.deskConvertToTask(), [this, update] { makeTask(update); });
+    menu->addItem(icon::copy, l10n.copyText(), [this, update] { copy(update); });
+    if (mine) {
+        menu->addDivider();
+        menu->addItem(TlIcons::edit, l10n.edit(), [this, update] { startEditing(update); });
+        menu->addItem(TlIcons::deleteIcon, l10n.delete_(), [this, update] { remove(update); }, &TlColors::red);
+    }
+    return TlPopover::toggle(anchor, menu);
+}
+
+TlPopover* DeskUpdatesThread::openReactions(const ProjectUpdate& update, QWidget* anchor) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(6, 4, 6, 4);
+    line->setSpacing(2);
+    for (const QString& emoji : kReactionSet) {
+        auto* button = new TlButton(emoji, TlButtonVariant::ghost);
+        button->setCompact(true);
+        button->setToolTip(emoji);
+        button->setAccessibleName(emoji);
+        QFont font = button->font();
+        font.setPointSizeF(18);
+        button->setFont(font);
+        // The row stays open after a pick.
+        connect(button, &TlButton::clicked, this, [this, update, emoji] { react(update, emoji); });
+        line->addWidget(button);
+    }
+    return TlPopover::toggle(anchor, row);
+}
+
+}  // namespace tallowen

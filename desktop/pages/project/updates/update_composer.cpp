@@ -1,0 +1,326 @@
+#include "desktop/pages/project/updates/update_composer.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "core/state/composer_drafts.h"
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "features/auth/application/signed_in_user.h"
+#include "features/project_updates/application/project_updates_controller.h"
+#include "features/tasks/application/comments_logic.h"
+#include "features/tasks/presentation/panel/task_files.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+namespace icon {
+constexpr TlIcon attach{0xe226}, reply{0xe15e};
+}  // namespace icon
+
+// The rounded box the composer draws around its parts.
+class ComposerBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlContext::tl(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(c.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+};
+
+// One dense suggestion row: avatar, name and e-mail.
+class SuggestionRow : public TlButtonBase {
+public:
+    SuggestionRow(const UpdatePerson& person, QWidget* parent = nullptr) : TlButtonBase(1, parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 4, 10, 4);
+        row->setSpacing(8);
+        auto* avatar = new TlAvatar(person.name, 26);
+        if (person.avatarUrl) avatar->setImageUrl(*person.avatarUrl);
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(avatar);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* name = new TlLabel(person.name);
+        name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(name);
+        if (person.email) {
+            auto* email = new TlLabel(*person.email);
+            email->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            email->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(email);
+        }
+        row->addLayout(texts, 1);
+        setText(person.name);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!underMouse()) return;
+        QPainter p(this);
+        p.fillRect(rect(), TlContext::tl(this).surface2);
+    }
+};
+
+}  // namespace
+
+UpdateComposer::UpdateComposer(Container& container, QString projectId, std::function<void()> cancelReply,
+                               std::function<void()> afterPost, QWidget* parent)
+    : QWidget(parent),
+      m_container(container),
+      m_projectId(std::move(projectId)),
+      m_cancelReply(std::move(cancelReply)),
+      m_afterPost(std::move(afterPost)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 8, 16, 12);
+    auto* box = new ComposerBox;
+    outer->addWidget(box);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+
+    m_suggestionBox = new QWidget;
+    auto* suggestionColumn = new QVBoxLayout(m_suggestionBox);
+    suggestionColumn->setContentsMargins(0, 4, 0, 0);
+    suggestionColumn->setSpacing(0);
+    auto* rows = new QWidget;
+    m_suggestionRows = new QVBoxLayout(rows);
+    m_suggestionRows->setContentsMargins(0, 0, 0, 4);
+    m_suggestionRows->setSpacing(0);
+    suggestionColumn->addWidget(rows);
+    suggestionColumn->addWidget(new TlDivider);
+    m_suggestionBox->hide();
+    column->addWidget(m_suggestionBox);
+
+    m_replyBanner = new QWidget;
+    auto* banner = new QHBoxLayout(m_replyBanner);
+    banner->setContentsMargins(12, 6, 6, 0);
+    banner->setSpacing(6);
+    auto* replyIcon = new TlIconButton(icon::reply, QString(), 20);
+    replyIcon->setEnabled(false);
+    replyIcon->setFocusPolicy(Qt::NoFocus);
+    banner->addWidget(replyIcon);
+    m_replyLabel = new TlLabel;
+    m_replyLabel->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_replyLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    banner->addWidget(m_replyLabel, 1);
+    m_replyClose = new TlIconButton(TlIcons::close, QString(), 24);
+    m_replyClose->setIconSize(16);
+    connect(m_replyClose, &TlIconButton::clicked, this, [this] {
+        if (m_cancelReply) m_cancelReply();
+    });
+    banner->addWidget(m_replyClose);
+    m_replyBanner->hide();
+    column->addWidget(m_replyBanner);
+
+    m_fileBox = new QWidget;
+    new TlWrapLayout(m_fileBox, 6, 6);
+    m_fileBox->layout()->setContentsMargins(12, 8, 12, 0);
+    m_fileBox->hide();
+    column->addWidget(m_fileBox);
+
+    auto* input = new QHBoxLayout;
+    input->setContentsMargins(6, 4, 6, 6);
+    input->setSpacing(6);
+    m_attach = new TlIconButton(icon::attach, QString(), 34);
+    connect(m_attach, &TlIconButton::clicked, this, [this] {
+        runFor(this, pickFiles(this, m_container), [this](QList<PickedFile> picked) { addFiles(picked); });
+    });
+    input->addWidget(m_attach, 0, Qt::AlignBottom);
+    m_text = new TlTextArea(QString(), 1, 6);
+    m_text->editor()->installEventFilter(this);
+    connect(m_text->editor(), &QPlainTextEdit::textChanged, this, [this] { m_watcher->rebuild(); });
+    connect(m_text->editor(), &QPlainTextEdit::cursorPositionChanged, this, [this] { m_watcher->rebuild(); });
+    input->addWidget(m_text, 1);
+    m_send = new TlButton(QString(), TlButtonVariant::primary);
+    m_send->setCompact(true);
+    m_send->setMinimumButtonHeight(34);
+    connect(m_send, &TlButton::clicked, this, [this] { send(); });
+    input->addWidget(m_send, 0, Qt::AlignBottom);
+    column->addLayout(input);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    // What is typed stays as the project's draft until it is posted, across a new page and a new sign-in.
+    if (const std::optional<AuthUser> user = signedInUser(m_container))
+        m_text->keepDraft({m_container.read(composerDraftsProvider), (*user)->id, QStringLiteral("update:") + m_projectId});
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        m_text->setHint(l10n.deskUpdateHint());
+        m_attach->setToolTip(l10n.deskAttachFile());
+        m_attach->setAccessibleName(l10n.deskAttachFile());
+        m_replyClose->setToolTip(l10n.deskCancelReply());
+        m_replyClose->setAccessibleName(l10n.deskCancelReply());
+        m_send->setText(l10n.iccSend());
+        rebuildFiles();
+        m_watcher->rebuild();
+    });
+}
+
+UpdateComposer::~UpdateComposer() = default;
+
+std::optional<QString> UpdateComposer::mentionQuery() const {
+    const QTextCursor cursor = m_text->editor()->textCursor();
+    const std::optional<QString> query = mentionQueryAt(m_text->text(), cursor.position());
+    if (!query) return std::nullopt;
+    return query->toLower();
+}
+
+void UpdateComposer::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_suggestions.clear();
+    if (const std::optional<QString> query = mentionQuery()) {
+        const AsyncValue<QList<UpdatePerson>> people = m_watcher->watch(updateMentionPeopleProvider(m_projectId));
+        if (people.hasValue()) {
+            for (const UpdatePerson& person : people.value()) {
+                if (!person.name.toLower().contains(*query)) continue;
+                m_suggestions.push_back(person);
+                if (m_suggestions.size() == 6) break;
+            }
+        }
+    }
+    while (QLayoutItem* item = m_suggestionRows->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    for (const UpdatePerson& person : m_suggestions) {
+        auto* row = new SuggestionRow(person);
+        connect(row, &TlButtonBase::clicked, this, [this, person] { mention(person); });
+        m_suggestionRows->addWidget(row);
+    }
+    m_suggestionBox->setVisible(!m_suggestions.isEmpty());
+
+    m_replyBanner->setVisible(m_reply.has_value());
+    if (m_reply) m_replyLabel->setText(l10n.deskReplyingTo((*m_reply)->createdBy));
+    m_send->setEnabled(canSend());
+    m_send->setLoading(m_sending);
+}
+
+void UpdateComposer::rebuildFiles() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QLayout* wrap = m_fileBox->layout();
+    while (QLayoutItem* item = wrap->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        const QString name = m_files.at(i).fileName();
+        auto* chip = new QWidget;
+        auto* row = new QHBoxLayout(chip);
+        row->setContentsMargins(10, 2, 2, 2);
+        row->setSpacing(2);
+        auto* label = new TlLabel(name);
+        label->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        label->setMaximumWidth(220);
+        row->addWidget(label);
+        auto* remove = new TlIconButton(TlIcons::close, l10n.removeWidgetNamed(name), 22);
+        remove->setIconSize(14);
+        remove->setAccessibleName(l10n.removeWidgetNamed(name));
+        connect(remove, &TlIconButton::clicked, this, [this, i] {
+            if (i < m_files.size()) m_files.removeAt(i);
+            rebuildFiles();
+        });
+        row->addWidget(remove);
+        wrap->addWidget(chip);
+    }
+    m_fileBox->setVisible(!m_files.isEmpty());
+}
+
+void UpdateComposer::setReplyTarget(const std::optional<ProjectUpdate>& target) {
+    const bool another = target && (!m_reply || (*m_reply)->id != (*target)->id);
+    m_reply = target;
+    m_watcher->rebuild();
+    if (another) m_text->editor()->setFocus(Qt::OtherFocusReason);
+}
+
+void UpdateComposer::addFiles(const QList<PickedFile>& files) {
+    if (files.isEmpty()) return;
+    m_files.append(files);
+    rebuildFiles();
+}
+
+bool UpdateComposer::canSend() const {
+    return !m_sending && !m_text->text().trimmed().isEmpty();
+}
+
+void UpdateComposer::send() {
+    if (!canSend()) return;
+    m_sending = true;
+    m_watcher->rebuild();
+    auto& controller = m_container.notifier(projectUpdatesProvider(m_projectId));
+    const std::optional<QString> replyId = m_reply ? std::optional<QString>((*m_reply)->id) : std::nullopt;
+    const QString text = m_text->text();
+    runFor(this, sendThenForgetDraft(controller.post(text, m_files, m_mentioned, replyId), m_text->draftPlace(), text),
+           [this] {
+               m_sending = false;
+               m_text->setText(QString());
+               m_mentioned.clear();
+               m_files.clear();
+               rebuildFiles();
+               m_watcher->rebuild();
+               if (m_afterPost) m_afterPost();
+           },
+           [this](const AppException& error) {
+               m_sending = false;
+               m_watcher->rebuild();
+               TlMessenger::of(this).error(error);
+           });
+}
+
+void UpdateComposer::mention(const UpdatePerson& person) {
+    QPlainTextEdit* editor = m_text->editor();
+    QTextCursor cursor = editor->textCursor();
+    const QString text = editor->toPlainText();
+    const int caret = cursor.position();
+    const qsizetype at = caret > 0 ? text.lastIndexOf(u'@', caret - 1) : -1;
+    if (at < 0) return;
+    cursor.setPosition(int(at));
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    cursor.insertText(u'@' + person.name + u' ');
+    editor->setTextCursor(cursor);
+    m_mentioned.push_back(person);
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool UpdateComposer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text->editor() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && key->modifiers() == Qt::NoModifier) {
+            if (!m_suggestions.isEmpty()) mention(m_suggestions.first());
+            else send();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,618 @@
+#include "features/docs/presentation/doc_text_edit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <cmath>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_keys.h"
+#include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_format_bubble.h"
+#include "features/docs/presentation/doc_text_format.h"
+
+namespace tallowen {
+
+using namespace doc_text;
+
+DocTextEdit::DocTextEdit(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(4);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateGeometry(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { lockKeptLines(); });
+    connect(this, &QTextEdit::selectionChanged, this, [this] { lockKeptLines(); });
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (!textCursor().hasSelection()) hideBubble();
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideBubble(); });
+}
+
+void DocTextEdit::hideBubble() {
+    bubbleMode = false;
+    if (bubble) bubble->hide();
+}
+
+void DocTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    if (dragging && textCursor().hasSelection()) showBubble();
+    dragging = false;
+}
+
+void DocTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    hideBubble();
+    QTextEdit::mouseDoubleClickEvent(event);
+    // Once the word is selected.
+    if (event->button() == Qt::LeftButton) QTimer::singleShot(0, this, [this] { showBubble(); });
+}
+
+void DocTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click shows the standard text menu; the menu key shows the bubble while it is in use.
+    if (event->reason() != QContextMenuEvent::Mouse && bubbleMode && textCursor().hasSelection()) {
+        showBubble();
+        return;
+    }
+    hideBubble();
+    QTextEdit::contextMenuEvent(event);
+}
+
+void DocTextEdit::lockKeptLines() {
+    const bool lock = locked || touchesKeptLine(textCursor());
+    if (lock == isReadOnly()) return;
+    setReadOnly(lock);
+    if (lock) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QSize DocTextEdit::sizeHint() const {
+    const int text = int(std::ceil(document()->size().height())) + frameWidth() * 2 + 2;
+    return {QTextEdit::sizeHint().width(), std::clamp(text, 96, 420)};
+}
+
+bool DocTextEdit::opensTaskAt(int position, QString* id) const {
+    if (!chips || position < 0 || position >= document()->characterCount() - 1) return false;
+    if (document()->characterAt(position) != QChar::ObjectReplacementCharacter) return false;
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position < fragment.position() || position >= fragment.position() + fragment.length()) continue;
+        if (!chips->opensTask(fragment.charFormat())) return false;
+        if (id) *id = fragment.charFormat().stringProperty(kCharMentionId);
+        return true;
+    }
+    return false;
+}
+
+std::optional<QString> DocTextEdit::taskChipAt(const QPointF& pos) const {
+    const QPointF at = pos + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int hit = document()->documentLayout()->hitTest(at, Qt::FuzzyHit);
+    for (int position : {hit - 1, hit}) {
+        QString id;
+        if (!opensTaskAt(position, &id)) continue;
+        const QTextBlock block = document()->findBlock(position);
+        const QTextLayout* layout = block.layout();
+        const QRectF box = document()->documentLayout()->blockBoundingRect(block);
+        const QTextLine line = layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
+        if (!line.isValid()) continue;
+        const qreal left = box.left() + line.cursorToX(position - block.position());
+        const qreal right = box.left() + line.cursorToX(position - block.position() + 1);
+        const qreal top = box.top() + line.y();
+        if (at.x() >= left && at.x() <= right && at.y() >= top && at.y() <= top + line.height()) return id;
+    }
+    return std::nullopt;
+}
+
+bool DocTextEdit::event(QEvent* event) {
+    // Ctrl+K belongs to the link dialog while the text has focus, ahead of the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_K && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    // Tab picks from an open suggestion menu, and otherwise indents: it never moves the focus out of an
+    // editable text.
+    if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent*>(event))) return true;
+    return QTextEdit::event(event);
+}
+
+void DocTextEdit::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    // The window going to the background keeps the menu; the focus moving elsewhere closes it.
+    if (editor && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        editor->closeMenu();
+        hideBubble();
+    }
+}
+
+void DocTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (editor && editor->menuKey(event)) return;
+    if (event->key() == Qt::Key_Escape && bubbleShown()) {
+        hideBubble();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_K && mods == Qt::ControlModifier) {
+        if (editor) editor->editLink();
+        return;
+    }
+    // Joining a line onto a kept one, or a kept one onto it, would change the kept line as well.
+    const QTextCursor caret = textCursor();
+    if (!caret.hasSelection() &&
+        ((event->key() == Qt::Key_Backspace && caret.atBlockStart() && isKeptLine(caret.block().previous())) ||
+         (event->key() == Qt::Key_Delete && caret.atBlockEnd() && isKeptLine(caret.block().next())))) {
+        event->accept();
+        return;
+    }
+    const DocBlockKind kind = kindOf(caret.block().blockFormat());
+    if (kind == DocBlockKind::divider && !caret.hasSelection() && dividerKey(event)) {
+        afterEdit(false);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (mods & (Qt::ControlModifier | Qt::MetaModifier)) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        QString task;
+        if (mods == Qt::NoModifier && !caret.hasSelection() && opensTaskAt(caret.position(), &task) && editor &&
+            editor->m_options.onOpenTask) {
+            editor->m_options.onOpenTask(task);
+            return;
+        }
+        if (kind == DocBlockKind::code) {
+            codeEnter();
+        } else if (mods & Qt::ShiftModifier) {
+            // A line break inside the block.
+            QTextCursor c = textCursor();
+            c.insertText(QString(QChar::LineSeparator));
+            setTextCursor(c);
+        } else {
+            newLine();
+        }
+        afterEdit(false);
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !caret.hasSelection() && caret.atBlockStart() && mods == Qt::NoModifier) {
+        backspaceAtStart();
+        afterEdit(false);
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && !caret.hasSelection() && caret.atBlockEnd() && mods == Qt::NoModifier) {
+        deleteAtEnd();
+        afterEdit(false);
+        return;
+    }
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (typing) dropMentionFromTyping();
+    QTextEdit::keyPressEvent(event);
+    if (typing) afterEdit(true);
+}
+
+void DocTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) dropMentionFromTyping();
+    QTextEdit::inputMethodEvent(event);
+    if (!event->commitString().isEmpty()) afterEdit(true);
+}
+
+bool DocTextEdit::tabKey(QKeyEvent* event) {
+    if (isReadOnly() || (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (editor && editor->isMenuOpen() && event->key() == Qt::Key_Tab && editor->menuKey(event)) return true;
+    const bool out = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    QTextCursor caret = textCursor();
+    if (!out && kindOf(caret.block().blockFormat()) == DocBlockKind::code) {
+        caret.insertText(QStringLiteral("  "));
+        setTextCursor(caret);
+    } else {
+        indent(caret.block(), out ? -1 : 1);
+    }
+    afterEdit(false);
+    return true;
+}
+
+bool DocTextEdit::indent(const QTextBlock& block, int delta) {
+    if (!block.isValid() || isKeptLine(block)) return false;
+    const int depth = fieldsOf(block).depth;
+    if (depth + delta < 0 || depth + delta > kMaxDepth) return false;
+    if (delta > 0) {
+        QTextBlock above = block.previous();
+        while (above.isValid() && fieldsOf(above).depth > depth) above = above.previous();
+        if (!above.isValid() || fieldsOf(above).depth != depth || !canNest(kindOf(above.blockFormat()))) return false;
+    }
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextBlock b = block; b.isValid() && (b == block || fieldsOf(b).depth > depth); b = b.next()) {
+        DocLineFields fields = fieldsOf(b);
+        fields.depth += delta;
+        setLineFields(b, fields);
+    }
+    edit.endEditBlock();
+    return true;
+}
+
+bool DocTextEdit::dividerKey(QKeyEvent* event) {
+    QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    if (tlIsPlainReturn(event)) {
+        c.movePosition(QTextCursor::EndOfBlock);
+        DocLineFields below;
+        below.depth = fieldsOf(block).depth;
+        c.insertBlock(blockFormatFor(below, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+        setTextCursor(c);
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        const bool backwards = event->key() == Qt::Key_Backspace && block.previous().isValid();
+        const QTextBlock other = backwards ? block.previous() : block.next();
+        if (!other.isValid()) return true;  // the only line stays
+        const int target = backwards ? other.position() + other.length() - 1 : block.position();
+        removeBlock(block);
+        QTextCursor at(document());
+        at.setPosition(std::min(target, document()->characterCount() - 1));
+        setTextCursor(at);
+        return true;
+    }
+    return !event->text().isEmpty() && event->text().at(0).isPrint();
+}
+
+void DocTextEdit::dropMentionFromTyping() {
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) return;
+    const QTextCharFormat format = c.charFormat();
+    if (format.hasProperty(kCharMentionId) || format.objectType() != QTextFormat::NoObject) {
+        c.setCharFormat(withoutMention(format));
+        setTextCursor(c);
+    }
+}
+
+void DocTextEdit::afterEdit(bool typed) {
+    if (!editor) return;
+    if (typed) editor->applyShortcut();
+    editor->updateMenu();
+}
+
+void DocTextEdit::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton) {
+        viewport()->setCursor(taskChipAt(event->position()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
+}
+
+void DocTextEdit::codeEnter() {
+    QTextCursor c = textCursor();
+    const QString text = c.block().text();
+    if (!c.hasSelection() && c.atBlockEnd() && text.endsWith(QChar::LineSeparator)) {
+        c.beginEditBlock();
+        c.deletePreviousChar();
+        DocLineFields fields;
+        fields.depth = fieldsOf(c.block()).depth;
+        c.insertBlock(blockFormatFor(fields, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+        c.endEditBlock();
+        setTextCursor(c);
+        return;
+    }
+    c.insertText(QString(QChar::LineSeparator));
+    setTextCursor(c);
+}
+
+void DocTextEdit::setLineFields(QTextBlock block, const DocLineFields& fields) {
+    QTextCursor at(block);
+    at.setBlockFormat(blockFormatFor(fields, look));
+}
+
+void DocTextEdit::removeBlock(QTextBlock block) {
+    QTextCursor c(block);
+    if (block.next().isValid()) {
+        c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    } else if (block.previous().isValid()) {
+        c.setPosition(block.previous().position() + block.previous().length() - 1);
+        c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    }
+    c.removeSelectedText();
+}
+
+void DocTextEdit::plainForCode(QTextBlock block) {
+    const DocMentions mentions = chips ? chips->directory : DocMentions();
+    QString text;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const DocCharStyle style = styleOf(fragment.charFormat());
+        if (!style.mentionId) {
+            text += fragment.text();
+            continue;
+        }
+        for (int k = 0; k < fragment.length(); ++k) text += mentionText(style, mentions);
+    }
+    QTextCursor c(block);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(text, charFormatFor(DocCharStyle(), DocBlockKind::code, look));
+}
+
+void DocTextEdit::backspaceAtStart() {
+    const QTextBlock block = textCursor().block();
+    DocLineFields fields = fieldsOf(block);
+    const QTextBlock previous = block.previous();
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    switch (fields.kind) {
+    case DocBlockKind::code:
+        if (block.text().isEmpty() && editor) editor->turnLine(block, DocBlockKind::paragraph);
+        break;
+    case DocBlockKind::paragraph:
+        if (fields.depth > 0) {
+            indent(block, -1);
+        } else if (!previous.isValid()) {
+            // The first line: nothing to join.
+        } else if (kindOf(previous.blockFormat()) == DocBlockKind::divider) {
+            removeBlock(previous);
+        } else {
+            if (kindOf(previous.blockFormat()) == DocBlockKind::code) plainForCode(block);
+            QTextCursor join(document());
+            join.setPosition(block.position());
+            join.deletePreviousChar();
+            c.setPosition(join.position());
+        }
+        break;
+    default:
+        if (editor) editor->turnLine(block, DocBlockKind::paragraph);
+        break;
+    }
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+void DocTextEdit::deleteAtEnd() {
+    const QTextBlock block = textCursor().block();
+    const QTextBlock next = block.next();
+    if (!next.isValid()) return;  // the last line: nothing to join
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    if (kindOf(next.blockFormat()) == DocBlockKind::divider) {
+        QTextCursor range(document());
+        range.setPosition(next.position() - 1);
+        range.setPosition(next.position() + next.length() - 1, QTextCursor::KeepAnchor);
+        range.removeSelectedText();
+    } else {
+        const bool code = kindOf(block.blockFormat()) == DocBlockKind::code ||
+                          kindOf(next.blockFormat()) == DocBlockKind::code;
+        if (code) plainForCode(next);
+        if (code && kindOf(block.blockFormat()) != DocBlockKind::code) plainForCode(block);
+        QTextCursor join(document());
+        join.setPosition(block.position() + block.length() - 1);
+        join.deleteChar();
+    }
+    c.endEditBlock();
+    c.setPosition(block.position() + block.length() - 1);
+    setTextCursor(c);
+}
+
+void DocTextEdit::insertFromMimeData(const QMimeData* source) {
+    // Pasted text arrives plain; each of its lines becomes a line of the caret's kind.
+    if (!source || !source->hasText() || isReadOnly() || touchesKeptLine(textCursor())) return;
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    // Mentions only come from the menus: a pasted object character is dropped.
+    text.remove(QChar::ObjectReplacementCharacter);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    const QStringList parts = text.split(u'\n');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) splitBlock(cursor);
+        cursor.insertText(parts[i], withoutMention(cursor.charFormat()));
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+QMimeData* DocTextEdit::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    const QTextCursor selection = textCursor();
+    const DocMentions mentions = chips ? chips->directory : DocMentions();
+    const int from = selection.selectionStart();
+    const int to = selection.selectionEnd();
+    QString text;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        if (b.position() > from) text += u'\n';
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            if (start >= end) continue;
+            const DocCharStyle style = styleOf(fragment.charFormat());
+            if (style.mentionId) {
+                for (int k = start; k < end; ++k) text += mentionText(style, mentions);
+            } else {
+                text += fragment.text().mid(start - fragment.position(), end - start);
+            }
+        }
+    }
+    text.replace(QChar::LineSeparator, u'\n');
+    data->setText(text);
+    return data;
+}
+
+void DocTextEdit::mousePressEvent(QMouseEvent* event) {
+    hideBubble();
+    dragging = event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton) {
+        if (const std::optional<QString> task = taskChipAt(event->position());
+            task && editor && editor->m_options.onOpenTask) {
+            editor->m_options.onOpenTask(*task);
+            return;
+        }
+    }
+    // A click on a tick box's marker ticks it.
+    const QTextBlock block = markerBlockAt(event->position());
+    if (block.isValid() && kindOf(block.blockFormat()) == DocBlockKind::check) {
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setProperty(kLineChecked, !format.boolProperty(kLineChecked));
+        cursor.setBlockFormat(format);
+        return;
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void DocTextEdit::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    const TlColors& colors = TlTheme::of(this).colors();
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const qreal margin = document()->documentMargin();
+    QList<int> counters;
+    p.setFont(tlFont(13.5, 400));
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        const DocBlockKind kind = kindOf(format);
+        const int depth = std::max(0, format.intProperty(kLineDepth));
+        if (counters.size() > depth + 1) counters.resize(depth + 1);
+        if (counters.size() < depth + 1) counters.resize(depth + 1, 0);
+        int number = 0;
+        if (kind == DocBlockKind::numbered) {
+            number = ++counters[depth];
+        } else {
+            counters[depth] = 0;
+        }
+        if (!docIsListKind(kind) && kind != DocBlockKind::quote && kind != DocBlockKind::callout) continue;
+        const QRectF box = document()->documentLayout()->blockBoundingRect(block).translated(offset);
+        if (box.bottom() < 0 || box.top() > viewport()->height()) continue;
+        const qreal x = margin + depth * kIndentPerDepth;
+        if (!docIsListKind(kind)) {
+            p.fillRect(QRectF(x, box.top() + format.topMargin(), kQuoteBar,
+                              box.height() - format.topMargin() - format.bottomMargin()),
+                       colors.border);
+            continue;
+        }
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0) continue;
+        const QTextLine first = layout->lineAt(0);
+        const qreal baseline = box.top() + first.y() + first.ascent();
+        DocLineFields fields;
+        fields.kind = kind;
+        fields.checked = format.boolProperty(kLineChecked);
+        p.setPen(colors.text2);
+        p.drawText(QPointF(x, baseline), descriptionMarker(DocLine(fields), number));
+    }
+}
+
+QTextBlock DocTextEdit::markerBlockAt(const QPointF& pos) const {
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF at = pos + offset;
+    const qreal margin = document()->documentMargin();
+    const QTextBlock block = document()->findBlock(document()->documentLayout()->hitTest(at, Qt::FuzzyHit));
+    if (!block.isValid() || !docIsListKind(kindOf(block.blockFormat()))) return {};
+    const qreal x = margin + std::max(0, block.blockFormat().intProperty(kLineDepth)) * kIndentPerDepth;
+    if (at.x() < x || at.x() > x + kMarkerColumn) return {};
+    return block;
+}
+
+void DocTextEdit::newLine() {
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const DocBlockKind kind = kindOf(block.blockFormat());
+    // Enter on an empty list item moves it out one level, then makes it a paragraph; on an empty quote or
+    // callout it makes a paragraph at once.
+    if (block.text().isEmpty() && !cursor.hasSelection() &&
+        (docIsListKind(kind) || kind == DocBlockKind::quote || kind == DocBlockKind::callout)) {
+        DocLineFields fields = fieldsOf(block);
+        if (docIsListKind(kind) && fields.depth > 0) {
+            indent(block, -1);
+            return;
+        }
+        fields.kind = DocBlockKind::paragraph;
+        cursor.setBlockFormat(blockFormatFor(fields, look));
+        cursor.setBlockCharFormat(charFormatFor(DocCharStyle(), fields.kind, look));
+        setTextCursor(cursor);
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    splitBlock(cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void DocTextEdit::splitBlock(QTextCursor& cursor) {
+    DocLineFields fields = fieldsOf(cursor.block());
+    fields.id = newDocId();
+    fields.checked = false;
+    fields.start.reset();
+    fields.language.reset();
+    fields.keptBlock.reset();
+    fields.keptContent.reset();
+    const bool tailEmpty = cursor.atBlockEnd();
+    if (fields.kind == DocBlockKind::divider || (!docIsListKind(fields.kind) && tailEmpty)) {
+        fields.kind = DocBlockKind::paragraph;
+    }
+    QTextCharFormat typing = withoutMention(cursor.charFormat());
+    if (fields.kind != kindOf(cursor.block().blockFormat())) {
+        typing = charFormatFor(styleOf(typing), fields.kind, look);
+    }
+    cursor.insertBlock(blockFormatFor(fields, look), typing);
+}
+
+void DocTextEdit::showBubble() {
+    const QTextCursor cursor = textCursor();
+    const DocBlockKind kind = kindOf(cursor.block().blockFormat());
+    if (!editor || isReadOnly() || !isVisible() || !cursor.hasSelection() || kind == DocBlockKind::code ||
+        kind == DocBlockKind::divider) {
+        return;
+    }
+    QWidget* host = docPopupHost(this);
+    if (!bubble || bubble->parentWidget() != host) {
+        delete bubble;
+        bubble = new DocFormatBubble(host);
+        bubble->onMark = [this](DocMark mark) {
+            hideBubble();
+            editor->toggleMark(mark);
+            setFocus(Qt::OtherFocusReason);
+        };
+        bubble->onLink = [this] {
+            hideBubble();
+            editor->editLink();
+        };
+    }
+    // The marks every selected character has.
+    int marks = ~0;
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (std::max(from, fragment.position()) >= std::min(to, fragment.position() + fragment.length())) continue;
+            marks &= styleOf(fragment.charFormat()).marks;
+        }
+    }
+    bubble->setState(marks == ~0 ? 0 : marks, linkAround(cursor).has_value());
+    QTextCursor start(document());
+    start.setPosition(from);
+    QTextCursor end(document());
+    end.setPosition(to);
+    const QRect selected = cursorRect(start).united(cursorRect(end));
+    bubbleMode = true;
+    bubble->place(QRect(viewport()->mapTo(host, selected.topLeft()), selected.size()));
+    bubble->show();
+    bubble->raise();
+}
+
+}  // namespace tallowen
