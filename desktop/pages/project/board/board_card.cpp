@@ -128,20 +128,14 @@ public:
         for (qsizetype i = 0; i < text.size(); ++i) w += next(text, i);
         return w;
     }
-    // The lines `text` wraps to at `width` (at word boundaries, a word longer than a line anywhere; a line
-    // break starts a line), counted up to `most`.
+    // The lines `text` wraps to at `width` (at word boundaries, a word longer than a line anywhere), counted
+    // up to `most`.
     int lines(const QString& text, qreal width, int most) {
         int count = 1;
         qreal x = 0;
         for (qsizetype i = 0; i < text.size() && count < most;) {
-            const QChar c = text.at(i);
-            if (c == u'\n') {
-                ++count;
-                x = 0;
-                ++i;
-                continue;
-            }
-            if (c.isSpace()) {
+            // A line break is a space to the card's layout, as to this count.
+            if (text.at(i).isSpace()) {
                 x += next(text, i);
                 ++i;
                 continue;
