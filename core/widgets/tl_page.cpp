@@ -174,11 +174,18 @@ void TlLazyCardGrid::place() {
     }
     m_made = kept;
     // In reading order among the canvas' children, for whoever lists the Tab stops, and in the Tab chain.
+    // A card's own controls (a preview button) follow it: the next card comes after the last of them.
+    const auto lastOf = [](QWidget* card) {
+        QWidget* last = card;
+        for (QWidget* next = card->nextInFocusChain(); next != card && card->isAncestorOf(next); next = next->nextInFocusChain())
+            last = next;
+        return last;
+    };
     QWidget* previous = m_before ? m_before.data() : this;
     for (QWidget* card : std::as_const(m_made)) {
         card->raise();
         QWidget::setTabOrder(previous, card);
-        previous = card;
+        previous = lastOf(card);
     }
     if (m_after && previous != this) QWidget::setTabOrder(previous, m_after);
 }
