@@ -20,6 +20,7 @@
 #include "core/theme/tl_theme.h"
 #include "features/home/presentation/summary_painters.h"
 #include "features/home/presentation/summary_widget.h"
+#include "bench/support/idle_time.h"
 #include "tests/support/leak_check.h"
 
 namespace tallowen {
@@ -103,17 +104,8 @@ void FocusLineFrame(benchmark::State& state) {
 }
 BENCHMARK(FocusLineFrame)->Unit(benchmark::kMicrosecond);
 
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-void runEventLoopFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using bench::processCpuSeconds;
+using bench::runEventLoopFor;
 
 class PaintCount final : public QObject {
 public:

@@ -32,6 +32,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "tests/render/screen_session.h"
+#include "bench/support/idle_time.h"
 #include "tests/support/leak_check.h"
 
 namespace {
@@ -44,18 +45,8 @@ const QString kDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96
 // The demo project's second task, whose timer Ada left running.
 const QString kTimedTask = QStringLiteral("97e78f9b-0006-44d1-a132-2c128d1dc610");
 
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// Lets the event loop wait for events, as a program left alone does.
-void runEventLoopFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using bench::processCpuSeconds;
+using bench::runEventLoopFor;
 
 // The class of an object as the program names it (also classes without a meta-object of their own), worked
 // out once per class so that counting costs the idle process next to nothing.

@@ -37,7 +37,7 @@ public:
     int requests = 0;
 
 protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& /*request*/, QIODevice* data) override {
         ++requests;
         return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl(QStringLiteral("data:,"))), data);
     }
