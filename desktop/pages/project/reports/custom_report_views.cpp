@@ -193,6 +193,8 @@ protected:
         const TlColors& c = TlContext::tl(this);
         QPainter p(this);
         const qreal column = columnWidth();
+        // A column narrower than the cut-off mark would show only a sliver of it: nothing is drawn there.
+        if (column < tlTextWidth(crStyle(11), QStringLiteral("\u2026"))) return;
         const int first = std::max(0, int((event->rect().left() - kLeft) / column));
         const int last = std::min(int(m_labels.size()) - 1, int((event->rect().right() - kLeft) / column));
         for (int i = first; i <= last; ++i)
