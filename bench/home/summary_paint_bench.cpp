@@ -1,13 +1,26 @@
 // The time one frame of each summary hero takes to paint at 360 x 186 logical pixels and a device pixel
-// ratio of 2, offscreen, as the card's loop advances: the aim is well under a millisecond each.
+// ratio of 2, offscreen, as the card's loop advances, once one round of the loop has been drawn (the heroes
+// keep pictures of what they draw): the aim is under a millisecond each.
+//
+// Then the card of each animated style left open for 2 s in a window of its own, its loop running in real
+// time: `cpu_pct` is the processor time of the whole process over that time and `paints_per_s` the paint
+// events it received, with the window active, inactive (another window active) and minimised. Aims: the
+// active window's share of a core a small fraction of what its frames would cost at 60 per second, and no
+// work at all while the window is inactive or minimised.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
+#include <ctime>
 
 #include "core/theme/tl_theme.h"
 #include "features/home/presentation/summary_painters.h"
+#include "features/home/presentation/summary_widget.h"
+#include "bench/support/idle_time.h"
 #include "tests/support/leak_check.h"
 
 namespace tallowen {
@@ -30,6 +43,12 @@ SummaryHeroColors benchColors() {
 template <class Paint>
 void frames(benchmark::State& state, Paint paint) {
     QImage image = frameImage();
+    // One round first, every fourth frame of it.
+    for (int warm = 0; warm < 2880; warm += 4) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, SummaryMotionValues{warm / 2880.0, 1, 0.5, true});
+    }
     int frame = 0;
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -84,6 +103,75 @@ void FocusLineFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(FocusLineFrame)->Unit(benchmark::kMicrosecond);
+
+using bench::processCpuSeconds;
+using bench::runEventLoopFor;
+
+class PaintCount final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+enum class WindowState { active, inactive, minimised };
+
+// Arguments: the style and the window's state.
+void LoopCost(benchmark::State& state) {
+    const auto style = SummaryStyle(state.range(0));
+    const auto shown = WindowState(state.range(1));
+    QWidget window;
+    new TlTheme(&window);
+    window.resize(420, 460);
+    SummaryInputs in;
+    in.style = style;
+    in.tasksLabel = in.completedLabel = in.focusLabel = in.overdueLabel = QStringLiteral("Label");
+    in.billableLabel = in.nonBillableLabel = QStringLiteral("Label");
+    in.tasks = 21;
+    in.completed = 14;
+    in.overdue = 3;
+    in.billable = 12 * 3600;
+    in.nonBillable = 3 * 3600;
+    auto* card = new SummaryPulseCard(nullptr, in, [](SummaryStyle) {}, [](int) {}, nullptr, &window);
+    card->setGeometry(10, 10, 400, 440);
+    window.show();
+    window.activateWindow();
+    QWidget other;
+    other.resize(200, 200);
+    if (shown == WindowState::inactive) {
+        other.show();
+        other.activateWindow();
+    } else if (shown == WindowState::minimised) {
+        window.showMinimized();
+    }
+    // The entrance runs to its end first.
+    runEventLoopFor(1800);
+    PaintCount count;
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        qApp->installEventFilter(&count);
+        const double before = processCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        runEventLoopFor(2000);
+        wall = double(clock.nsecsElapsed()) / 1e9;
+        cpu = processCpuSeconds() - before;
+        qApp->removeEventFilter(&count);
+        state.SetIterationTime(wall);
+    }
+    state.counters["cpu_pct"] = 100.0 * cpu / wall;
+    state.counters["paints_per_s"] = count.paints / wall;
+    state.counters["window_active"] = window.isActiveWindow() ? 1 : 0;
+}
+BENCHMARK(LoopCost)
+    ->ArgNames({"style", "window"})
+    ->ArgsProduct({{int(SummaryStyle::tiles), int(SummaryStyle::orbit), int(SummaryStyle::dial)},
+                   {int(WindowState::active), int(WindowState::inactive), int(WindowState::minimised)}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallowen

@@ -1,7 +1,16 @@
 // The delivery tabs' heavy cases: the CSV of a custom report of 10,000 rows built in memory (aim: under
-// 200 ms), the burndown of 365 days painted (aim: one 16 ms frame), and the bar view of 10,000 rows
-// scrolled from top to end, each step painted (aim: one frame a step, with no widget per row).
+// 200 ms), the burndown of 365 days painted (aim: one 16 ms frame), the bar view of 10,000 rows
+// scrolled from top to end, each step painted (aim: one frame a step, with no widget per row), and the
+// line and donut views opened over 100 and 10,000 rows: built, laid out and painted once. Their counters:
+//   open_ms         the median open
+//   over_100_ms     the 10,000-row open less the 100-row open of the same view (aim: within one 16 ms frame)
+//   widgets         the widgets the open view holds (aim: as many for 10,000 rows as for 100)
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
@@ -76,6 +85,53 @@ void BM_BarViewScrolled(benchmark::State& state) {
     state.counters["widgets"] = double(widgets);
 }
 BENCHMARK(BM_BarViewScrolled)->Unit(benchmark::kMillisecond);
+
+// One open of a view: made, shown, laid out and painted, as a report's tab shows it.
+double openViewMs(const CustomReportData& data, CustomReportVisual visual, qsizetype* widgets) {
+    CustomReportDefinition definition;
+    QImage frame(700, 280, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    timer.start();
+    auto view = std::make_unique<CustomReportVisualView>(data, definition, visual);
+    view->resize(frame.size());
+    view->show();
+    QApplication::processEvents();
+    view->render(&frame);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    *widgets = view->findChildren<QWidget*>().size();
+    return ms;
+}
+
+// Arguments: the view (line or donut) and the rows. The 100-row line of a view runs before its
+// 10,000-row line, which is set against it.
+void BM_ReportViewOpen(benchmark::State& state) {
+    static std::map<int, double> hundred;  // by view, the 100-row open's median
+    const auto visual = CustomReportVisual(state.range(0));
+    const int rows = int(state.range(1));
+    const CustomReportData data = benchRows(rows);
+    std::vector<double> opens;
+    qsizetype widgets = 0;
+    for (auto _ : state) {
+        const double ms = openViewMs(data, visual, &widgets);
+        opens.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    std::sort(opens.begin(), opens.end());
+    const double median = opens.at(opens.size() / 2);
+    state.counters["open_ms"] = median;
+    state.counters["widgets"] = double(widgets);
+    if (rows == 100) hundred[int(visual)] = median;
+    else if (hundred.count(int(visual))) state.counters["over_100_ms"] = median - hundred[int(visual)];
+}
+BENCHMARK(BM_ReportViewOpen)
+    ->ArgNames({"view", "rows"})
+    ->Args({int(CustomReportVisual::line), 100})
+    ->Args({int(CustomReportVisual::line), 10000})
+    ->Args({int(CustomReportVisual::donut), 100})
+    ->Args({int(CustomReportVisual::donut), 10000})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,9 +9,12 @@
 //  - "rss_mib_over_window": the resident memory of a fresh process with the page open, minus that of a
 //    fresh process showing only a minimal window ("--probe=window"), medians of both.
 //  - Scrolling the list to its end must keep the number of row widgets as it was.
-//  - The board: its cold open beside the list's ("x_list", in the same run) with its memory; warm opens;
+//  - The board: its cold open beside the list's ("x_list", in the same run; aim: at most 1.5) with its memory; warm opens;
 //    scrolling a column of 2,500 cards to its end keeps the number of card widgets (what fits in view); one pointer step of a
 //    card dragged over that column ("pointer_step_us", median), which should stay under a tenth of a frame.
+//    "max_frame_ms": the longest the interface thread was busy at a stretch while the board opened, from its
+//    making to 1.5 s after its first frame (the longest call into the event loop; aim: under 50 ms); the
+//    list's warm open gives its own beside it (the reading of the reply is one such stretch for both).
 //
 // "--runs=N" sets the number of reads, fresh processes and warm opens (5 each by default; CI runs one).
 #include <benchmark/benchmark.h>
@@ -108,15 +111,25 @@ public:
 
         QElapsedTimer timer;
         timer.start();
+        QElapsedTimer stretch;
+        stretch.start();
         m_list = new DeskTaskList(*m_container, kProject, {}, false, &window);
         m_list->resize(window.size());
         m_list->show();
+        m_longest = stretch.nsecsElapsed();
+        const auto turn = [this, &stretch] {
+            stretch.restart();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            m_longest = std::max(m_longest, stretch.nsecsElapsed());
+        };
         TlDataTableBase* table = m_list->table();
-        while (table->rowCount() == 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (table->rowCount() == 0 && timer.elapsed() < 60000) turn();
         m_laidOut = double(timer.nsecsElapsed()) / 1e9;
-        while (table->arrival() <= 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (table->arrival() <= 0 && timer.elapsed() < 60000) turn();
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+        stretch.restart();
         window.render(&frame);
+        m_longest = std::max(m_longest, stretch.nsecsElapsed());
         m_seconds = double(timer.nsecsElapsed()) / 1e9;
         m_shown = table->rowCount() > 0 && table->arrival() > 0;
     }
@@ -132,6 +145,8 @@ public:
     // Until the rows were laid out, still unseen.
     double laidOut() const { return m_laidOut; }
     bool shown() const { return m_shown; }
+    // The longest stretch of the open without a return to the event loop (the reply's reading among them).
+    double longestFrameMs() const { return double(m_longest) / 1e6; }
 
 private:
     std::unique_ptr<Container> m_container;
@@ -140,6 +155,7 @@ private:
     double m_seconds = 0;
     double m_laidOut = 0;
     bool m_shown = false;
+    qint64 m_longest = 0;
 };
 
 // One open of the board, as OpenPage does for the list; the user may edit, so cards can be dragged.
@@ -161,14 +177,28 @@ public:
 
         QElapsedTimer timer;
         timer.start();
+        QElapsedTimer stretch;
+        stretch.start();
         m_board = new DeskBoard(*m_container, kProject, {}, &window);
         m_board->resize(window.size());
         m_board->show();
-        while (m_board->cardWidgetCount() == 0 && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_longest = stretch.nsecsElapsed();
+        const auto turn = [this, &stretch] {
+            stretch.restart();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            m_longest = std::max(m_longest, stretch.nsecsElapsed());
+        };
+        while (m_board->cardWidgetCount() == 0 && timer.elapsed() < 60000) turn();
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+        stretch.restart();
         window.render(&frame);
+        m_longest = std::max(m_longest, stretch.nsecsElapsed());
         m_seconds = double(timer.nsecsElapsed()) / 1e9;
         m_shown = m_board->cardWidgetCount() > 0;
+        // What the open leaves for later turns counts as part of it.
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 1500) turn();
     }
     ~OpenBoard() {
         delete m_board;
@@ -180,6 +210,8 @@ public:
     DeskBoard* board() const { return m_board; }
     double seconds() const { return m_seconds; }
     bool shown() const { return m_shown; }
+    // The longest stretch of the open without a return to the event loop.
+    double longestFrameMs() const { return double(m_longest) / 1e6; }
 
 private:
     std::unique_ptr<Container> m_container;
@@ -187,21 +219,24 @@ private:
     DeskBoard* m_board = nullptr;
     double m_seconds = 0;
     bool m_shown = false;
+    qint64 m_longest = 0;
 };
 
 std::shared_ptr<Preferences> benchPreferences(const QTemporaryDir& dir) {
     return Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")));
 }
 
-// This program started again as a probe; its one output line is "<resident MiB> <open seconds>".
-bool runProbe(const char* what, double& mib, double& seconds) {
+// This program started again as a probe; its one output line is "<resident MiB> <open seconds> <longest
+// frame ms>".
+bool runProbe(const char* what, double& mib, double& seconds, double* longestMs = nullptr) {
     QProcess probe;
     probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe=") + QLatin1String(what)});
     if (!probe.waitForFinished(240000) || probe.exitCode() != 0) return false;
     const QList<QByteArray> parts = probe.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 2) return false;
+    if (parts.size() != 3) return false;
     mib = parts[0].toDouble();
     seconds = parts[1].toDouble();
+    if (longestMs) *longestMs = parts[2].toDouble();
     return true;
 }
 
@@ -210,6 +245,7 @@ int probeMain(const char* what) {
     const auto window = makeWindow();
     double seconds = 0;
     double mib = 0;
+    double longest = 0;
     if (std::strcmp(what, "page") == 0) {
         QTemporaryDir dir;
         const OpenPage page(*window, benchPreferences(dir));
@@ -221,13 +257,14 @@ int probeMain(const char* what) {
         const OpenBoard board(*window, benchPreferences(dir));
         if (!board.shown()) return 2;
         seconds = board.seconds();
+        longest = board.longestFrameMs();
         mib = residentMib();
     } else {
         QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
         window->render(&frame);
         mib = residentMib();
     }
-    std::printf("%.3f %.6f\n", mib, seconds);
+    std::printf("%.3f %.6f %.3f\n", mib, seconds, longest);
     return 0;
 }
 
@@ -278,16 +315,17 @@ void BM_OpenTaskListCold(benchmark::State& state) {
 
 // The board's first open in fresh processes, beside the list's of this run, and its memory.
 void BM_OpenBoardCold(benchmark::State& state) {
-    std::vector<double> opens, boardMib, windowMib;
+    std::vector<double> opens, boardMib, windowMib, frames;
     for (auto _ : state) {
-        double mib = 0, seconds = 0;
-        if (!runProbe("board", mib, seconds)) {
+        double mib = 0, seconds = 0, longest = 0;
+        if (!runProbe("board", mib, seconds, &longest)) {
             state.SkipWithError("the board probe failed");
             return;
         }
         state.SetIterationTime(seconds);
         opens.push_back(seconds);
         boardMib.push_back(mib);
+        frames.push_back(longest);
         state.PauseTiming();
         if (!runProbe("window", mib, seconds)) {
             state.SkipWithError("the window probe failed");
@@ -299,6 +337,7 @@ void BM_OpenBoardCold(benchmark::State& state) {
     state.counters["median_ms"] = median(opens) * 1e3;
     if (listColdMedian > 0) state.counters["x_list"] = median(opens) / listColdMedian;
     state.counters["rss_mib_over_window"] = median(boardMib) - median(windowMib);
+    state.counters["max_frame_ms"] = *std::max_element(frames.begin(), frames.end());
 }
 
 // The largest column of a board.
@@ -319,11 +358,13 @@ void BM_OpenBoardWarm(benchmark::State& state) {
     const auto preferences = benchPreferences(dir);
     { const OpenBoard first(*window, preferences); }
     std::vector<double> opens, steps;
+    double longest = 0;
     int cardsAtTop = 0, cardsAtEnd = 0, columnCards = 0;
     for (auto _ : state) {
         const OpenBoard open(*window, preferences);
         state.SetIterationTime(open.seconds());
         opens.push_back(open.seconds());
+        longest = std::max(longest, open.longestFrameMs());
         if (!open.shown()) state.SkipWithError("the board never showed its cards");
         if (int(opens.size()) < runs) continue;
 
@@ -382,6 +423,7 @@ void BM_OpenBoardWarm(benchmark::State& state) {
     state.counters["card_widgets_top"] = cardsAtTop;
     state.counters["card_widgets_end"] = cardsAtEnd;
     state.counters["pointer_step_us"] = median(steps);
+    state.counters["max_frame_ms"] = longest;
     // Cards differ in height, so the count in view varies a little; it must not grow with the column.
     if (cardsAtEnd > cardsAtTop * 3 / 2 + 2) state.SkipWithError("scrolling made card widgets");
 }
@@ -394,12 +436,14 @@ void BM_OpenTaskListWarm(benchmark::State& state) {
     const auto preferences = benchPreferences(dir);
     { const OpenPage first(*window, preferences); }
     std::vector<double> opens, laidOut;
+    double longest = 0;
     int widgetsAtTop = 0, widgetsAtEnd = 0;
     for (auto _ : state) {
         const OpenPage page(*window, preferences);
         state.SetIterationTime(page.seconds());
         opens.push_back(page.seconds());
         laidOut.push_back(page.laidOut());
+        longest = std::max(longest, page.longestFrameMs());
         if (!page.shown()) state.SkipWithError("the list never showed its rows");
         if (int(opens.size()) < runs) continue;
 
@@ -422,6 +466,7 @@ void BM_OpenTaskListWarm(benchmark::State& state) {
     if (readMedian > 0) state.counters["x_read"] = median(opens) / readMedian;
     state.counters["row_widgets_top"] = widgetsAtTop;
     state.counters["row_widgets_end"] = widgetsAtEnd;
+    state.counters["max_frame_ms"] = longest;
     if (widgetsAtEnd > widgetsAtTop + 2) state.SkipWithError("scrolling made row widgets");
 }
 

@@ -2,7 +2,9 @@
 // mentions, reactions and files, and a description of about 100 KB.
 //   CommentsTabFirstPaint   the comments section built from the loaded thread inside a 560 by 800 scroll
 //                           view, laid out and painted once (the time to the painted comments tab)
-//   CommentsScrollFrame     one viewport scrolled and painted (a frame while scrolling; max_ms is the longest)
+//   CommentsScrollFrame     one page step scrolled and the viewport repainted as the window does (a frame while
+//                           scrolling; max_ms is the longest)
+//   CommentsScrollRender    the same step rendered into an image (which walks every widget of the thread)
 //   DescriptionFirstPaint   the 100 KB description read from HTML, laid out and painted collapsed
 // Aims: under 200 ms to the painted tab, under 16 ms a frame.
 #include <benchmark/benchmark.h>
@@ -101,14 +103,22 @@ void CommentsTabFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(CommentsTabFirstPaint)->Unit(benchmark::kMillisecond);
 
-void CommentsScrollFrame(benchmark::State& state) {
+// A frame as the window shows it: the viewport repainted through the window's backing store, which paints
+// the widgets in view.
+void repaintOnScreen(QWidget* widget) {
+    widget->repaint();
+}
+
+// Page steps through the thread, each frame painted by `frame`.
+template <class Frame>
+void scrollFrames(benchmark::State& state, Frame paintFrame) {
     QScrollArea* tab = commentsTab(benchScope());
     QScrollBar* bar = tab->verticalScrollBar();
     // Settled first: the bubbles still being made after the first paint, and the layout they leave
     // pending, are not scrolling frames.
     for (int i = 0; i < 80; ++i) {
         QCoreApplication::processEvents();
-        paint(tab->viewport());
+        paintFrame(tab->viewport());
     }
     qint64 longest = 0;
     for (auto _ : state) {
@@ -118,13 +128,23 @@ void CommentsScrollFrame(benchmark::State& state) {
         if (next > bar->maximum()) next = 0;
         bar->setValue(next);
         QCoreApplication::processEvents();
-        paint(tab->viewport());
+        paintFrame(tab->viewport());
         longest = std::max(longest, frame.nsecsElapsed());
     }
     state.counters["max_ms"] = double(longest) / 1e6;
     delete tab;
 }
+
+void CommentsScrollFrame(benchmark::State& state) {
+    scrollFrames(state, repaintOnScreen);
+}
 BENCHMARK(CommentsScrollFrame)->Unit(benchmark::kMillisecond);
+
+// The same frames rendered into an image, which visits every widget of the thread on each frame.
+void CommentsScrollRender(benchmark::State& state) {
+    scrollFrames(state, paint);
+}
+BENCHMARK(CommentsScrollRender)->Unit(benchmark::kMillisecond);
 
 void DescriptionFirstPaint(benchmark::State& state) {
     QString html;

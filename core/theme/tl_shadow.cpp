@@ -131,27 +131,45 @@ void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogi
         return;
     }
 
-    // Nine slices: the shape is 2k - 2*margin + 1 pixels square, so its blurred image is 2k + 1
-    // pixels wide with a one-pixel middle row and column that can be stretched.
-    const int shapeSide = 2 * k - 2 * margin + 1;
-    const QString key = cacheKey("nine", QSizeF(shapeSide, shapeSide), r, sigma, color, dpr);
-    QPixmap pm;
-    if (!QPixmapCache::find(key, &pm)) {
-        pm = renderShadow(QSizeF(shapeSide, shapeSide), r, sigma, margin, color, dpr);
-        QPixmapCache::insert(key, pm);
+    // Nine slices, none of them stretched (a stretched slice is drawn pixel by pixel through the scaler): two
+    // strips of the blurred shape, one wide and one tall, whose middles are kLength pixels long, give the
+    // corners and the edges, which are blitted from them at their own size, a strip's length at a time. The
+    // middle lies a whole blur away from every edge and holds the shadow's colour alone: a fill.
+    constexpr int kLength = 512;
+    const int inner = 2 * k - 2 * margin;  // the shape's size beside a strip's middle
+    const QString wideKey = cacheKey("wide", QSizeF(inner + kLength, inner + 1), r, sigma, color, dpr);
+    const QString tallKey = cacheKey("tall", QSizeF(inner + 1, inner + kLength), r, sigma, color, dpr);
+    QPixmap wide, tall;
+    if (!QPixmapCache::find(wideKey, &wide)) {
+        wide = renderShadow(QSizeF(inner + kLength, inner + 1), r, sigma, margin, color, dpr);
+        QPixmapCache::insert(wideKey, wide);
     }
-    const qreal kl = k / dpr;  // corner slice in logical pixels
-    const qreal sx[4] = {0, qreal(k), qreal(k + 1), qreal(2 * k + 1)};
-    const qreal tx[4] = {target.left(), target.left() + kl, target.right() - kl, target.right()};
-    const qreal ty[4] = {target.top(), target.top() + kl, target.bottom() - kl, target.bottom()};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const QRectF src(sx[col], sx[row], sx[col + 1] - sx[col], sx[row + 1] - sx[row]);
-            const QRectF dst(QPointF(tx[col], ty[row]), QPointF(tx[col + 1], ty[row + 1]));
-            if (dst.width() <= 0 || dst.height() <= 0) continue;
-            p.drawPixmap(dst, pm, src);
-        }
+    if (!QPixmapCache::find(tallKey, &tall)) {
+        tall = renderShadow(QSizeF(inner + 1, inner + kLength), r, sigma, margin, color, dpr);
+        QPixmapCache::insert(tallKey, tall);
     }
+    // In device pixels from the target's corner.
+    const int w = qMax(2 * k, int(std::lround(target.width() * dpr)));
+    const int h = qMax(2 * k, int(std::lround(target.height() * dpr)));
+    const auto blit = [&](const QPixmap& from, int x, int y, const QRect& source) {
+        p.drawPixmap(target.topLeft() + QPointF(x, y) / dpr, from, source);
+    };
+    blit(wide, 0, 0, QRect(0, 0, k, k));
+    blit(wide, w - k, 0, QRect(k + kLength, 0, k, k));
+    blit(wide, 0, h - k, QRect(0, k + 1, k, k));
+    blit(wide, w - k, h - k, QRect(k + kLength, k + 1, k, k));
+    for (int x = k; x < w - k; x += kLength) {
+        const int length = qMin(kLength, w - k - x);
+        blit(wide, x, 0, QRect(k, 0, length, k));
+        blit(wide, x, h - k, QRect(k, k + 1, length, k));
+    }
+    for (int y = k; y < h - k; y += kLength) {
+        const int length = qMin(kLength, h - k - y);
+        blit(tall, 0, y, QRect(0, k, k, length));
+        blit(tall, w - k, y, QRect(k + 1, k, k, length));
+    }
+    if (w > 2 * k && h > 2 * k)
+        p.fillRect(QRectF(target.topLeft() + QPointF(k, k) / dpr, QSizeF(w - 2 * k, h - 2 * k) / dpr), color);
 }
 
 }  // namespace

@@ -13,26 +13,27 @@ namespace tallowen {
 
 namespace {
 
-struct Families {
-    QString ui;
-    QString tabular;
-};
+// The interface face is Inter, a system font (setup installs it; without it fontconfig picks the nearest
+// face); the clocks' face, Inter with tabular figures, is bundled. Registering the bundled faces makes Qt read
+// the system's fonts and every glyph of four files: tens of milliseconds that the first frame (the splash,
+// pictures only) need not wait for. They are registered when a tabular face is first asked for, and by the
+// theme right after its window's first frame.
+const QString& uiFamily() {
+    static const QString family = QStringLiteral("Inter");
+    return family;
+}
 
-const Families& families() {
-    static const Families f = [] {
+const QString& tabularFamily() {
+    static const QString family = [] {
         initTabularFontResources();
-        Families r;
         for (const char* face : {"Regular", "Medium", "SemiBold", "Bold"}) {
             QFontDatabase::addApplicationFont(
                 QStringLiteral(":/tallowen/fonts/InterTabular-%1.otf").arg(QLatin1String(face)));
         }
-        const QStringList known = QFontDatabase::families();
-        if (known.contains(QStringLiteral("Inter"))) r.ui = QStringLiteral("Inter");
-        if (known.contains(QStringLiteral("Inter Tabular"))) r.tabular = QStringLiteral("Inter Tabular");
-        if (r.tabular.isEmpty()) r.tabular = r.ui;
-        return r;
+        const QString tabular = QStringLiteral("Inter Tabular");
+        return QFontDatabase::hasFamily(tabular) ? tabular : uiFamily();
     }();
-    return f;
+    return family;
 }
 
 TlTextStyle style(qreal size, int weight, qreal height, qreal spacing, const QColor& color) {
@@ -48,13 +49,13 @@ TlTextStyle style(qreal size, int weight, qreal height, qreal spacing, const QCo
 }  // namespace
 
 void tlEnsureFonts() {
-    (void)families();
+    (void)tabularFamily();
 }
 QString tlFontFamily() {
-    return families().ui;
+    return uiFamily();
 }
 QString tlTabularFontFamily() {
-    return families().tabular;
+    return tabularFamily();
 }
 
 namespace {

@@ -70,11 +70,13 @@ struct TlTextTheme {
     static TlTextTheme from(const TlColors& colors);
 };
 
-// The interface font ("Inter", from the fonts-inter package) and its tabular twin ("Inter Tabular",
-// generated at build time and embedded). Both fall back to the platform's default font when missing.
+// The interface font ("Inter", from the fonts-inter package; fontconfig's nearest face when missing) and its
+// tabular twin ("Inter Tabular", generated at build time and embedded; the interface font when it cannot be
+// loaded). The first call of tlTabularFontFamily registers the embedded fonts.
 QString tlFontFamily();
 QString tlTabularFontFamily();
-// Registers the embedded fonts once; called by the theme, harmless to call again.
+// Registers the embedded fonts once; the theme calls it right after its window's first frame (which it need
+// not wait for), harmless to call again.
 void tlEnsureFonts();
 
 // A font of `px` logical pixels and CSS `weight` in the interface font (or the tabular one).

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -57,6 +58,25 @@ void installWindowPaletteFilter() {
     QCoreApplication::instance()->installEventFilter(filter);
 }
 
+// Registers the embedded fonts once the root's first frame is painted: what that frame needs of fonts (the
+// splash draws pictures) does not wait for them.
+class FontsAfterFirstFrame final : public QObject {
+public:
+    explicit FontsAfterFirstFrame(QWidget* root) : QObject(root) { root->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Once the frame is done.
+            QTimer::singleShot(0, this, [this] {
+                tlEnsureFonts();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 TlThemeChangeEvent::TlThemeChangeEvent() : QEvent(eventType()) {}
@@ -67,12 +87,11 @@ QEvent::Type TlThemeChangeEvent::eventType() {
 }
 
 TlTheme::TlTheme() : QObject(QCoreApplication::instance()) {
-    tlEnsureFonts();
     setColors(TlColors::light());
 }
 
 TlTheme::TlTheme(QWidget* root) : QObject(root), m_root(root) {
-    tlEnsureFonts();
+    if (root) new FontsAfterFirstFrame(root);
     setColors(TlColors::light());
     if (root) {
         TlScopeRegistry<TlTheme>::add(root, this);

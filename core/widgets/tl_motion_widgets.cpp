@@ -1,11 +1,15 @@
 #include "core/widgets/tl_motion_widgets.h"
 
 #include <QEvent>
+#include <QPointer>
+#include <QRegion>
+#include <cmath>
 #include <QPainter>
 #include <QVariantAnimation>
 
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_layer.h"
 
 namespace tallowen {
@@ -173,11 +177,63 @@ void TlStateSwitcher::resizeEvent(QResizeEvent* event) {
         if (!w->isWindow()) place(w);
 }
 
-TlLiveDot::TlLiveDot(qreal size, QWidget* parent)
-    : QWidget(parent), m_size(size), m_controller(tlProgressAnimation(this, TlDurations::liveDot)) {
+namespace {
+
+constexpr qreal kGlowReach = 8;   // the widest the glow grows beyond the dot
+constexpr qreal kGlowSteps = 32;  // per cycle: a soft pulse needs no more
+const QColor kLiveGreen(0x32, 0xD5, 0x83);
+
+}  // namespace
+
+class TlLiveDot::Glow : public QWidget {
+public:
+    Glow(TlLiveDot* dot, QWidget* parent) : QWidget(parent), m_dot(dot) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setObjectName(QStringLiteral("tl-live-glow"));
+    }
+    // Opaque inside the glow's round when the colour beneath is known.
+    void setBackdrop(const QColor& color) {
+        m_backdrop = color;
+        setAttribute(Qt::WA_OpaquePaintEvent, color.isValid());
+        applyMask();
+        update();
+    }
+    void applyMask() {
+        if (m_backdrop.isValid()) setMask(QRegion(rect(), QRegion::Ellipse));
+        else clearMask();
+    }
+    qreal step = 0;
+
+protected:
+    void resizeEvent(QResizeEvent*) override { applyMask(); }
+    void paintEvent(QPaintEvent*) override {
+        if (!m_dot) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
+        const qreal opacity = TlLiveDot::glowOpacity(step);
+        if (opacity <= 0) return;
+        QColor color = kLiveGreen;
+        color.setAlphaF(float(opacity));
+        const qreal radius = m_dot->m_size / 2 + TlLiveDot::glowSpread(step);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QRectF(rect()).center(), radius, radius);
+    }
+
+private:
+    QPointer<TlLiveDot> m_dot;
+    QColor m_backdrop;
+};
+
+TlLiveDot::TlLiveDot(qreal size, QWidget* parent) : QWidget(parent), m_size(size) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_controller->setLoopCount(-1);
-    connect(m_controller, &QVariantAnimation::valueChanged, this, [this] { updateGlow(); });
+}
+
+TlLiveDot::~TlLiveDot() {
+    delete m_glow.data();
 }
 
 QSize TlLiveDot::sizeHint() const {
@@ -191,47 +247,92 @@ qreal TlLiveDot::glowOpacity(qreal cycle) {
     return (1 - qBound(0.0, cycle / 0.7, 1.0)) * 0.6;
 }
 qreal TlLiveDot::cycle() const {
-    return m_controller->currentValue().toReal();
+    if (!isPulsing()) return m_from;
+    const qreal run = qreal(tlClock(this).elapsedMs() - m_since) / TlDurations::liveDot;
+    return run + m_from - std::floor(run + m_from);
 }
 bool TlLiveDot::isPulsing() const {
-    return m_controller->state() == QAbstractAnimation::Running;
+    return m_tick.isActive();
+}
+
+QWidget* TlLiveDot::glow() const {
+    return m_glow;
+}
+
+void TlLiveDot::setBackdrop(const QColor& color) {
+    if (color == m_backdrop) return;
+    m_backdrop = color;
+    if (m_glow) m_glow->setBackdrop(color);
 }
 
 void TlLiveDot::sync() {
     if (TlMotion::isReduced(this) || !isVisible()) {
-        if (m_controller->state() == QAbstractAnimation::Running) m_controller->pause();
-    } else if (m_controller->state() == QAbstractAnimation::Paused) {
-        m_controller->resume();
-    } else if (m_controller->state() == QAbstractAnimation::Stopped) {
-        m_controller->start();
+        // Stands where it was.
+        if (isPulsing()) {
+            m_from = cycle();
+            m_tick = {};
+        }
+    } else if (!isPulsing()) {
+        Clock& clock = tlClock(this);
+        m_since = clock.elapsedMs();
+        m_tick = clock.repeating(qint64(TlDurations::liveDot / kGlowSteps), [this] { updateGlow(); });
     }
     updateGlow();
 }
 
 void TlLiveDot::updateGlow() {
-    // The glow moves in steps of 1/32 of the cycle (50 ms): a soft pulse needs no more, and each step
-    // repaints what lies under the glow. Between steps the layer sees the same shadows and does nothing.
-    constexpr qreal kSteps = 32;
-    const qreal t = std::floor(cycle() * kSteps) / kSteps;
-    TlShadowList glow;
-    if (glowOpacity(t) > 0)
-        glow.append(TlShadow{QColor(0x32, 0xD5, 0x83, int(255 * glowOpacity(t))), {0, 0}, 0, glowSpread(t)});
-    TlLayer::of(this)->setShadows(glow, m_size / 2, QRectF(0, 0, m_size, m_size));
+    // The glow moves in steps of 1/32 of the cycle (50 ms); between steps, and while it has faded, there is
+    // nothing to paint.
+    const qreal step = std::floor(cycle() * kGlowSteps) / kGlowSteps;
+    if (!m_glow) return;
+    const bool seen = glowOpacity(step) > 0 || glowOpacity(m_glow->step) > 0;
+    m_glow->step = step;
+    if (step != m_shownStep && seen) m_glow->update();
+    m_shownStep = step;
+}
+
+void TlLiveDot::followGlow() {
+    QWidget* parent = parentWidget();
+    if (!parent || isWindow()) {
+        delete m_glow.data();
+        return;
+    }
+    if (!m_glow) {
+        m_glow = new Glow(this, parent);
+        m_glow->setBackdrop(m_backdrop);
+        m_glow->step = std::floor(cycle() * kGlowSteps) / kGlowSteps;
+    } else if (m_glow->parentWidget() != parent) {
+        m_glow->setParent(parent);
+    }
+    const int reach = int(std::ceil(kGlowReach));
+    m_glow->setGeometry(geometry().adjusted(-reach, -reach, reach, reach));
+    m_glow->stackUnder(this);
+    m_glow->setVisible(!isHidden());
 }
 
 void TlLiveDot::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x32, 0xD5, 0x83));
+    p.setBrush(kLiveGreen);
     p.drawEllipse(QRectF(0, 0, m_size, m_size));
 }
 
 bool TlLiveDot::event(QEvent* e) {
     const bool r = QWidget::event(e);
-    if (e->type() == QEvent::Show || e->type() == QEvent::Hide ||
-        e->type() == TlThemeChangeEvent::eventType())
-        sync();
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+            followGlow();
+            break;
+        default:
+            break;
+    }
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == TlThemeChangeEvent::eventType()) sync();
     return r;
 }
 

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/utils/clock.h"
+
 class QVariantAnimation;
 
 namespace tallowen {
@@ -95,11 +97,19 @@ private:
 };
 
 // The pulsing green dot that marks something live (a running timer): every 1.6 s a glow swells to
-// 8 pixels and fades during the first 70% of the cycle. It stands still with reduced motion.
+// 8 pixels around it and fades during the first 70% of the cycle. It stands still with reduced motion.
+//
+// The glow steps 32 times a cycle, on a timer of the window's clock (tlClock) at that rate, not on every
+// frame of the animation driver: a dot that runs for hours wakes the program 20 times a second, no more.
+// It is a sibling just below the dot, as large as the glow grows. Told
+// the colour beneath (a flat fill of the parent there), it paints that colour inside its round and is
+// opaque, so a step repaints the glow's own pixels and nothing under it; without, it is painted over the
+// parent, which then repaints beneath it. Its parent must leave it room.
 class TlLiveDot : public QWidget {
     Q_OBJECT
 public:
     explicit TlLiveDot(qreal size = 8, QWidget* parent = nullptr);
+    ~TlLiveDot() override;
 
     QSize sizeHint() const override;
     // The glow of a cycle position (0..1): its spread and opacity.
@@ -107,17 +117,29 @@ public:
     static qreal glowOpacity(qreal cycle);
     qreal cycle() const;
     bool isPulsing() const;
+    // The colour under the dot and its glow; an invalid colour: not known.
+    void setBackdrop(const QColor& color);
+    QColor backdrop() const { return m_backdrop; }
+    // The glow's widget (in the parent), while the dot has a parent.
+    QWidget* glow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    class Glow;
     void sync();
     void updateGlow();
+    void followGlow();
 
     qreal m_size;
-    QVariantAnimation* m_controller;
+    TimerHandle m_tick;
+    qint64 m_since = 0;   // the clock's reading when the cycle was at m_from
+    qreal m_from = 0;     // the cycle where it stands still or started from
+    QColor m_backdrop;
+    QPointer<Glow> m_glow;
+    qreal m_shownStep = -1;  // the glow's step painted last
 };
 
 }  // namespace tallowen

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
@@ -90,6 +91,103 @@ bool TlCardGrid::event(QEvent* event) {
         place(width(), true);
     }
     return QWidget::event(event);
+}
+
+TlLazyCardGrid::TlLazyCardGrid(int minCardWidth, std::function<int(int)> rowHeight, QWidget* parent)
+    : QScrollArea(parent), m_minWidth(qMax(1, minCardWidth)), m_rowHeight(std::move(rowHeight)) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to its cards
+    m_canvas = new QWidget;
+    setWidget(m_canvas);
+    m_canvas->setAutoFillBackground(false);  // setWidget turns it on
+    viewport()->setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+}
+
+void TlLazyCardGrid::setCards(int count, std::function<QWidget*(int)> make) {
+    for (QWidget* card : std::as_const(m_made)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_made.clear();
+    m_count = qMax(0, count);
+    m_make = std::move(make);
+    layOut();
+}
+
+int TlLazyCardGrid::columns() const {
+    const int gap = metricsOf(this).gridGap;
+    return qMax(1, (viewport()->width() + gap) / (m_minWidth + gap));
+}
+
+QList<QWidget*> TlLazyCardGrid::cards() const {
+    return m_made.values();
+}
+
+void TlLazyCardGrid::setTabNeighbours(QWidget* before, QWidget* after) {
+    m_before = before;
+    m_after = after;
+    place();
+}
+
+void TlLazyCardGrid::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    layOut();
+}
+
+void TlLazyCardGrid::layOut() {
+    const int gap = metricsOf(this).gridGap;
+    const int cols = columns();
+    const int cardWidth = qMax(1, (viewport()->width() - (cols - 1) * gap) / cols);
+    const int rows = (m_count + cols - 1) / cols;
+    const int height = rows > 0 ? rows * m_rowHeight(cardWidth) + (rows - 1) * gap : 0;
+    m_canvas->resize(viewport()->width(), height);
+    place();
+}
+
+void TlLazyCardGrid::place() {
+    const int gap = metricsOf(this).gridGap;
+    const int cols = columns();
+    const int cardWidth = qMax(1, (viewport()->width() - (cols - 1) * gap) / cols);
+    const int rowHeight = m_rowHeight(cardWidth);
+    const int step = rowHeight + gap;
+    const int top = verticalScrollBar()->value();
+    const int firstRow = qMax(0, top / qMax(1, step) - 1);
+    const int lastRow = (top + viewport()->height()) / qMax(1, step) + 1;
+    QMap<int, QWidget*> kept;
+    for (int i = firstRow * cols; i < qMin(m_count, (lastRow + 1) * cols); ++i) {
+        QWidget* card = m_made.take(i);
+        if (!card && m_make) {
+            card = m_make(i);
+            card->setParent(m_canvas);
+            card->show();
+        }
+        if (!card) continue;
+        card->setGeometry((i % cols) * (cardWidth + gap), (i / cols) * step, cardWidth, rowHeight);
+        kept.insert(i, card);
+    }
+    for (QWidget* card : std::as_const(m_made)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_made = kept;
+    // In reading order among the canvas' children, for whoever lists the Tab stops, and in the Tab chain.
+    // A card's own controls (a preview button) follow it: the next card comes after the last of them.
+    const auto lastOf = [](QWidget* card) {
+        QWidget* last = card;
+        for (QWidget* next = card->nextInFocusChain(); next != card && card->isAncestorOf(next); next = next->nextInFocusChain())
+            last = next;
+        return last;
+    };
+    QWidget* previous = m_before ? m_before.data() : this;
+    for (QWidget* card : std::as_const(m_made)) {
+        card->raise();
+        QWidget::setTabOrder(previous, card);
+        previous = lastOf(card);
+    }
+    if (m_after && previous != this) QWidget::setTabOrder(previous, m_after);
 }
 
 TlFormField::TlFormField(const QString& label, QWidget* control, QWidget* parent)

@@ -12,7 +12,11 @@
 //   grid->addCard(new ProjectCard(...));
 //   page.stretch();
 #include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
+#include <functional>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -54,6 +58,43 @@ private:
     int place(int width, bool apply) const;
     int m_minWidth;
     QList<QWidget*> m_cards;
+};
+
+// A grid of cards of one height in a scroll area of its own, made only for the rows in view and one row
+// on either side, so a grid of many hundred cards costs what a screenful does: its columns are
+// TlCardGrid's, and `rowHeight` gives the rows' height for a column's width. Tab goes through the made
+// cards in reading order, between `setTabNeighbours`' two widgets; a card reached by Tab scrolls into view,
+// and the rows beyond it are made as it does.
+//
+//   auto* grid = new TlLazyCardGrid(170, [](int w) { return qRound(w / 0.95); });
+//   grid->setCards(int(items.size()), [items](int i) { return new ItemCard(items.at(i)); });
+class TlLazyCardGrid : public QScrollArea {
+    Q_OBJECT
+public:
+    TlLazyCardGrid(int minCardWidth, std::function<int(int columnWidth)> rowHeight, QWidget* parent = nullptr);
+    // The cards there are and how to make the one at an index; every made card is dropped.
+    void setCards(int count, std::function<QWidget*(int index)> make);
+    int count() const { return m_count; }
+    int columns() const;
+    // The cards made now, in reading order.
+    QList<QWidget*> cards() const;
+    void setTabNeighbours(QWidget* before, QWidget* after);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+    void place();
+
+    int m_minWidth;
+    std::function<int(int)> m_rowHeight;
+    std::function<QWidget*(int)> m_make;
+    int m_count = 0;
+    QWidget* m_canvas;
+    QMap<int, QWidget*> m_made;
+    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_after;
 };
 
 // A labelled form control with its error line under it. The error is also the control's accessible

@@ -54,13 +54,24 @@ qreal tlTextWidth(const TlTextStyle& style, const QString& text) {
     return QFontMetricsF(style.font()).horizontalAdvance(text);
 }
 
-void tlPaintInk(QPainter& p, const QWidget* widget, const QPainterPath& shape, const TlInkState& state) {
+namespace {
+
+QColor inkOverlay(const QWidget* widget, const TlInkState& state) {
     const TlInkTheme& ink = TlTheme::of(widget).components().ink;
-    QColor overlay;
-    if (state.pressed)
-        overlay = ink.splash;
-    else if (state.hovered)
-        overlay = ink.hover;
+    if (state.pressed) return ink.splash;
+    if (state.hovered) return ink.hover;
+    return {};
+}
+
+}  // namespace
+
+QColor tlUnderInk(const QWidget* widget, const QColor& fill, const TlInkState& state) {
+    const QColor overlay = inkOverlay(widget, state);
+    return overlay.isValid() ? tlOver(overlay, fill) : fill;
+}
+
+void tlPaintInk(QPainter& p, const QWidget* widget, const QPainterPath& shape, const TlInkState& state) {
+    const QColor overlay = inkOverlay(widget, state);
     if (overlay.isValid()) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);

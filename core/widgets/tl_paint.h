@@ -40,6 +40,9 @@ struct TlInkState {
     bool keyboardFocus = false;
 };
 void tlPaintInk(QPainter& painter, const QWidget* widget, const QPainterPath& shape, const TlInkState& state);
+// What a control's flat `fill` shows once tlPaintInk has painted `state` over it (the focus mark aside): the
+// colour a child standing on that fill paints as its backdrop.
+QColor tlUnderInk(const QWidget* widget, const QColor& fill, const TlInkState& state);
 
 // The focus mark of every kit control: a 2-pixel `primary` ring along the inside of `shape` with a
 // 1.5-pixel `surface` gap inside it, so it stands out (3:1 or more) against the page, against the

@@ -70,23 +70,35 @@ void DeskRouter::scheduleRefresh() {
 
 void DeskRouter::refresh() {
     if (!match_.location.isEmpty()) navigate(match_.location, false);
+    emit refreshed();
 }
 
-void DeskRouter::navigate(QString location, bool force) {
-    if (location.isEmpty()) location = QStringLiteral("/");
+std::optional<DeskRouteMatch> DeskRouter::afterIntro() const {
+    if (match_.location.isEmpty() || container_.read(splashIntroDoneProvider)) return std::nullopt;
+    const QString location = redirected(match_.location, false, false);
+    if (location == match_.location) return std::nullopt;
+    return deskMatchRoute(table_, location);
+}
+
+QString DeskRouter::redirected(QString location, bool introPending, bool hold) const {
     const auto auth = container_.read(authControllerProvider);
-    const bool introPending = !container_.read(splashIntroDoneProvider);
     for (int hops = 0;; ++hops) {
         const DeskRedirect redirect = deskRouteRedirect(auth, introPending, location);
-        if (redirect.heldLink) container_.notifier(pendingLinkProvider).set(*redirect.heldLink);
+        if (hold && redirect.heldLink) container_.notifier(pendingLinkProvider).set(*redirect.heldLink);
         if (!redirect.location || *redirect.location == location) break;
         if (hops == kRedirectLimit) {
             // A loop of redirects: stay where the last one pointed, which shows whatever matches there.
-            logLine(log_area::ui, QStringLiteral("too many redirects for %1").arg(location));
+            if (hold) logLine(log_area::ui, QStringLiteral("too many redirects for %1").arg(location));
             break;
         }
         location = *redirect.location;
     }
+    return location;
+}
+
+void DeskRouter::navigate(QString location, bool force) {
+    if (location.isEmpty()) location = QStringLiteral("/");
+    location = redirected(location, !container_.read(splashIntroDoneProvider), true);
     if (!force && location == match_.location) return;
     match_ = deskMatchRoute(table_, location);
     emit changed();

@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/state/providers.h"
 #include "desktop/navigation/desk_route.h"
@@ -58,6 +59,9 @@ public:
     Container& container() const { return container_; }
     // Changes of the sign-in state and of the splash intro seen so far.
     int refreshCount() const { return refreshCount_; }
+    // Where the current location leads once the splash intro has ended, while it plays and that is another
+    // location (the first area of a signed-in person, say); nothing otherwise. Nothing is changed by asking.
+    std::optional<DeskRouteMatch> afterIntro() const;
 
     // Counts a change and runs the redirect for the current location on the next turn of the event loop
     // (one run for a burst of changes).
@@ -68,9 +72,14 @@ public:
 signals:
     // A new location is shown (also a new query of the same path).
     void changed();
+    // The redirect ran again for the current location (after a change of the sign-in state or of the
+    // intro), whether or not the location changed.
+    void refreshed();
 
 private:
     void navigate(QString location, bool force);
+    // The location `location` ends at after the redirects; a held link is kept only when `hold`.
+    QString redirected(QString location, bool introPending, bool hold) const;
 
     Container& container_;
     DeskRouteTable table_;

@@ -14,10 +14,47 @@ DeskRouterView::DeskRouterView(Container& container, std::shared_ptr<DeskRouter>
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(m_router.get(), &DeskRouter::changed, this, &DeskRouterView::apply);
+    connect(m_router.get(), &DeskRouter::refreshed, this, &DeskRouterView::schedulePrepare);
     if (!m_router->location().isEmpty()) apply();
 }
 
-DeskRouterView::~DeskRouterView() = default;
+DeskRouterView::~DeskRouterView() {
+    delete m_preparedPage.data();
+    delete m_preparedFrame.data();
+}
+
+void DeskRouterView::schedulePrepare() {
+    if (m_prepareQueued || m_frame || m_preparedFrame) return;
+    m_prepareQueued = true;
+    // On a turn of its own: the splash's frame goes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_prepareQueued = false;
+            prepare();
+        },
+        Qt::QueuedConnection);
+}
+
+void DeskRouterView::prepare() {
+    if (m_frame || m_preparedFrame) return;
+    const std::optional<DeskRouteMatch> next = m_router->afterIntro();
+    if (!next || !next->inShell || !next->route || !next->route->build) return;
+    const DeskRouteTable& table = m_router->table();
+    m_preparedFrame = table.frame(m_container);
+    m_preparedFrame->hide();
+    m_preparedFrame->setParent(this);
+    m_preparedPage = new DeskRoutePage(next->route->build(*next, m_container), next->route->kind, next->pageKey());
+    m_preparedFrame->placePage(next->path, m_preparedPage);
+    // Shown beside the view, outside what it shows: laid out and ready, and painted only when the intro ends.
+    m_preparedFrame->setGeometry(QRect(QPoint(width(), 0), size()));
+    m_preparedFrame->show();
+}
+
+void DeskRouterView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_preparedFrame) m_preparedFrame->setGeometry(QRect(QPoint(width(), 0), size()));
+}
 
 void DeskRouterView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -61,6 +98,7 @@ void DeskRouterView::setTop(QWidget* top) {
     }
     m_top = top;
     layout()->addWidget(top);
+    top->setGeometry(rect());
     top->show();
 }
 
@@ -73,12 +111,24 @@ void DeskRouterView::apply() {
         if (auto* aware = dynamic_cast<DeskRouteAware*>(m_page->screen())) aware->setRoute(match);
     }
     DeskRoutePage* page = m_page;
-    if (!samePage || !dynamic_cast<DeskRouteAware*>(m_page->screen())) {
+    // What the end of the intro was prepared for is taken; anything else made ahead goes.
+    const bool prepared = match.inShell && !m_frame && m_preparedFrame && m_preparedPage && m_preparedPage->key() == key;
+    if (prepared) {
+        page = m_preparedPage;
+    } else if (!samePage || !dynamic_cast<DeskRouteAware*>(m_page->screen())) {
         const DeskScreenBuilder& build = match.route ? match.route->build : table.notFound;
         QWidget* screen = build ? build(match, m_container) : new QWidget;
         const DeskPageKind kind = match.route ? match.route->kind : DeskPageKind::page;
         page = new DeskRoutePage(screen, kind, key);
     }
+    if (match.inShell && !m_frame && m_preparedFrame) {
+        m_frame = m_preparedFrame;
+        setTop(m_frame);
+    }
+    if (!prepared) delete m_preparedPage.data();
+    if (m_preparedFrame != m_frame) delete m_preparedFrame.data();
+    m_preparedFrame = nullptr;
+    m_preparedPage = nullptr;
     if (match.inShell) {
         if (!m_frame) {
             m_frame = table.frame(m_container);

@@ -14,6 +14,9 @@ public:
     // A new location (path without query) or a new page, or both. The frame deletes the page it showed
     // before when `page` is another one.
     virtual void showPage(const QString& path, QWidget* page) = 0;
+    // As showPage, before the location is shown (a frame made ahead while the splash intro plays): nothing
+    // is recorded as visited. showPage with the same path and page then only records the visit.
+    virtual void placePage(const QString& path, QWidget* page) { showPage(path, page); }
 };
 
 }  // namespace tallowen

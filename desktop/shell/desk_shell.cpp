@@ -139,6 +139,10 @@ void DeskShell::showPage(const QString& path, QWidget* page) {
     // page as it was.
     const QString location = m_container.read(deskRouterProvider)->location();
     m_container.read(deskHistoryProvider)->visit(location.isEmpty() ? path : location);
+    placePage(path, page);
+}
+
+void DeskShell::placePage(const QString& path, QWidget* page) {
     if (path != m_path) {
         m_path = path;
         m_place = deskPlaceOf(path);

@@ -50,6 +50,7 @@ public:
     ~DeskShell() override;
 
     void showPage(const QString& path, QWidget* page) override;
+    void placePage(const QString& path, QWidget* page) override;
 
     QString path() const { return m_path; }
     QWidget* page() const { return m_page; }

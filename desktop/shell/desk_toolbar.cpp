@@ -88,7 +88,9 @@ private:
     DeskKey* m_key;
 };
 
-// The running-timer pill: a live dot, the main timer's clock and "+n" for the others.
+// The running-timer pill: a live dot, the main timer's clock and "+n" for the others. The dot's glow and the
+// clock are opaque on the pill's colour, so the glow's steps and the clock's tick each second repaint their
+// own pixels and nothing of the toolbar beneath.
 class TimerPill : public TlButtonBase {
 public:
     TimerPill(Clock& clock, QWidget* parent) : TlButtonBase(1.0, parent), m_clock(clock) {
@@ -97,9 +99,11 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_dot = new TlLiveDot(8, this);
         m_dot->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_face = new Face(this);
     }
     void setTimers(const QList<DeskRunningTimer>& timers) {
         m_timers = timers;
+        placeFace();
         updateGeometry();
         update();
     }
@@ -113,12 +117,18 @@ protected:
     void showEvent(QShowEvent*) override {
         m_tick = m_clock.repeating(1000, [this] {
             // A timer past 99 hours gains a digit: the pill widens with it.
-            if (clockDigits() != m_shownDigits) updateGeometry();
-            update();
+            if (clockDigits() != m_shownDigits) {
+                updateGeometry();
+                update();
+            }
+            m_face->update();
         });
     }
     void hideEvent(QHideEvent*) override { m_tick = {}; }
-    void resizeEvent(QResizeEvent*) override { m_dot->setGeometry(12, (height() - 8) / 2, 8, 8); }
+    void resizeEvent(QResizeEvent*) override {
+        m_dot->setGeometry(12, (height() - 8) / 2, 8, 8);
+        placeFace();
+    }
     void paintEvent(QPaintEvent*) override {
         const TlColors& c = TlTheme::of(this).colors();
         QPainter p(this);
@@ -126,15 +136,51 @@ protected:
         const QPainterPath shape = tlRoundedPath(QRectF(rect()), height() / 2.0);
         p.fillPath(shape, c.ink);
         tlPaintInk(p, this, shape, inkState());
+        // The dot's glow and the clock paint what lies under them: the pill's colour with its ink.
+        const QColor under = tlUnderInk(this, c.ink, inkState());
+        m_dot->setBackdrop(under);
+        m_face->setBackdrop(under);
         if (m_timers.isEmpty()) return;
-        const qreal clockAt = clockWidth();
-        tlDrawTextLine(p, QRectF(28, 0, clockAt + 1, height()), clockStyle().withColor(Qt::white), clock());
-        if (m_timers.size() > 1)
+        if (m_timers.size() > 1) {
+            const qreal clockAt = clockWidth();
             tlDrawTextLine(p, QRectF(28 + clockAt + 6, 0, width() - (28 + clockAt + 6), height()),
                            moreStyle().withColor(QColor(255, 255, 255, 178)), more());
+        }
     }
 
 private:
+    // The clock's digits on a patch of the pill's colour.
+    class Face : public QWidget {
+    public:
+        explicit Face(TimerPill* pill) : QWidget(pill), m_pill(pill) {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        }
+        void setBackdrop(const QColor& color) {
+            if (color == m_backdrop) return;
+            m_backdrop = color;
+            update();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.fillRect(rect(), m_backdrop);
+            tlDrawTextLine(p, QRectF(rect()), clockStyle().withColor(Qt::white), m_pill->clock());
+        }
+
+    private:
+        TimerPill* m_pill;
+        QColor m_backdrop;
+    };
+
+    // As high as a line of the clock, inside the pill's rounded ends.
+    void placeFace() {
+        const int line = 18;
+        const QRect place(28, (height() - line) / 2, int(std::ceil(clockWidth())) + 1, line);
+        if (m_face->geometry() != place) m_face->setGeometry(place);
+        m_face->setVisible(!m_timers.isEmpty());
+    }
     static TlTextStyle clockStyle() { return TlTextStyle{13, 700, 1.3, 0, {}, true}; }
     static TlTextStyle moreStyle() { return TlTextStyle{12, 700, 1.3, 0, {}, false}; }
     QString more() const { return QStringLiteral("+") + QString::number(m_timers.size() - 1); }
@@ -151,6 +197,7 @@ private:
 
     Clock& m_clock;
     TlLiveDot* m_dot;
+    Face* m_face;
     mutable qsizetype m_shownDigits = 8;
     QList<DeskRunningTimer> m_timers;
     TimerHandle m_tick;

@@ -87,8 +87,8 @@ std::optional<QDateTime> fixedStandinNow(const QUrl& standin) {
 // timer the seed started 25 minutes ago reads 00:25:00 in every run), real timers for everything that waits.
 class ServiceClock final : public Clock {
 public:
-    explicit ServiceClock(QDateTime now) : now_(std::move(now)) {}
-    QDateTime now() const override { return now_; }
+    ServiceClock(QDateTime now, bool runs) : now_(std::move(now)), runs_(runs), start_(Clock::system().elapsedMs()) {}
+    QDateTime now() const override { return runs_ ? now_.addMSecs(Clock::system().elapsedMs() - start_) : now_; }
     qint64 elapsedMs() const override { return Clock::system().elapsedMs(); }
     TimerHandle singleShot(qint64 ms, std::function<void()> callback) override {
         return Clock::system().singleShot(ms, std::move(callback));
@@ -99,6 +99,8 @@ public:
 
 private:
     QDateTime now_;
+    bool runs_;
+    qint64 start_;
 };
 
 // Whether a running animation of the application's windows comes to an end. One that loops for ever (a spinner,
@@ -205,7 +207,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     boot.overrides.push_back(httpConfigProvider.overrideWithValue(config));
     boot.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(s.transport_)));
     if (const std::optional<QDateTime> now = fixedStandinNow(options.standin)) {
-        s.serviceClock_ = std::make_unique<ServiceClock>(*now);
+        s.serviceClock_ = std::make_unique<ServiceClock>(*now, options.clockRuns);
         boot.overrides.push_back(clockProvider.overrideWithValue(s.serviceClock_.get()));
     }
     addFeatureLinks(boot.overrides);

@@ -49,6 +49,9 @@ struct SessionOptions {
     // Shown like a window on a screen (the platform's backing store paints it as it changes), not only
     // painted on request: for measuring what an idle window paints.
     bool shownOnScreen = false;
+    // The scope's clock goes on from the stand-in's fixed moment in real time (running timers tick), rather
+    // than standing at it.
+    bool clockRuns = false;
 };
 
 class ScreenSession {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -556,6 +557,10 @@ void DeskNewProjectDialog::rebuildForm() {
 void DeskNewProjectDialog::rebuildChooser() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QLayout* layout = m_chooserBody->layout();
+    // The grid made anew stands where the old one was scrolled to.
+    int scrolled = 0;
+    if (QLayoutItem* item = layout->itemAt(0))
+        if (auto* grid = qobject_cast<TlLazyCardGrid*>(item->widget())) scrolled = grid->verticalScrollBar()->value();
     while (QLayoutItem* item = layout->takeAt(0)) {
         // Hidden at once: until it is deleted it would still show under the new content.
         if (QWidget* w = item->widget()) {
@@ -599,28 +604,27 @@ void DeskNewProjectDialog::rebuildChooser() {
         layout->addWidget(empty);
         return;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to its cards, which it scrolls into view
-    auto* grid = new TlCardGrid(170);
-    if (!m_library && !searching)
-        grid->addCard(new TemplateCard(l10n.deskBlankProject(), l10n.deskBlankProjectDesc(), m_colour, std::nullopt, true,
-                                       !m_selection, [this] { select(std::nullopt); }, {}, nullptr));
+    // Cards are made as they come into view (and their pictures asked for then): a long list of templates
+    // costs what a screenful does.
+    auto* grid = new TlLazyCardGrid(170, [](int width) { return std::max(160, qRound(width / 0.95)); });
+    const bool blank = !m_library && !searching;
     const bool library = m_library;
     const std::shared_ptr<TlImageCache> pictures = m_container.read(templatePicturesProvider);
-    for (const ProjectTemplate& t : passed) {
+    grid->setCards(int(passed.size()) + (blank ? 1 : 0), [this, blank, library, passed, pictures](int index) -> QWidget* {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        if (blank && index == 0)
+            return new TemplateCard(l10n.deskBlankProject(), l10n.deskBlankProjectDesc(), m_colour, std::nullopt, true,
+                                    !m_selection, [this] { select(std::nullopt); }, {}, nullptr);
+        const ProjectTemplate& t = passed.at(index - (blank ? 1 : 0));
         const QString subtitle = l10n.deskTaskCount(t->taskCount) + QStringLiteral(" · ") + l10n.deskTemplatePhases(t->phaseCount);
         const bool selected = m_selection && m_selection->project->id == t->id;
-        grid->addCard(new TemplateCard(t->name, subtitle, t->colorCode.value_or(QStringLiteral("#3b7ad4")), t->imageUrl, false,
-                                       selected, [this, t, library] { select(Selection{t, library}); },
-                                       [this, t, library] { preview(t, library); }, pictures));
-    }
-    scroll->setWidget(grid);
-    grid->setAutoFillBackground(false);
-    layout->addWidget(scroll);
+        return new TemplateCard(t->name, subtitle, t->colorCode.value_or(QStringLiteral("#3b7ad4")), t->imageUrl, false,
+                                selected, [this, t, library] { select(Selection{t, library}); },
+                                [this, t, library] { preview(t, library); }, pictures);
+    });
+    layout->addWidget(grid);
+    grid->setTabNeighbours(m_search, m_cancel);
+    grid->verticalScrollBar()->setValue(scrolled);
 }
 
 void DeskNewProjectDialog::setBusy(bool busy) {

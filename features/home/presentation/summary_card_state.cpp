@@ -135,9 +135,37 @@ SummaryMotion::SummaryMotion(QWidget* card, SummaryStyle style, int completed)
 }
 
 bool SummaryMotion::eventFilter(QObject* watched, QEvent* event) {
-    // A card that is not on screen does no work: its loop pauses while it is hidden.
-    if (watched == m_card && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) syncLoop();
+    // A card that is not seen does no work: its loop pauses while it is hidden, while its window is minimised
+    // and while another window is active.
+    if (watched == m_card) {
+        switch (event->type()) {
+        case QEvent::Show:
+            watchWindow();
+            syncLoop();
+            break;
+        case QEvent::Hide:
+            syncLoop();
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            m_inactive = event->type() == QEvent::WindowDeactivate;
+            syncLoop();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+        syncLoop();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void SummaryMotion::watchWindow() {
+    QWidget* window = m_card->window();
+    if (window == m_window || window == m_card) return;
+    if (m_window) m_window->removeEventFilter(this);
+    m_window = window;
+    window->installEventFilter(this);
 }
 
 bool SummaryMotion::reduced() const {
@@ -156,12 +184,18 @@ void SummaryMotion::dependenciesChanged() {
 }
 
 void SummaryMotion::syncLoop() {
-    const bool wanted = m_style != SummaryStyle::classic && !reduced() && m_card->isVisible();
-    const bool running = m_loop->state() == QAbstractAnimation::Running;
-    if (wanted && !running) {
+    const bool loops = m_style != SummaryStyle::classic && !reduced();
+    const bool seen = m_card->isVisible() && !m_inactive && !(m_card->window()->windowState() & Qt::WindowMinimized);
+    const QAbstractAnimation::State state = m_loop->state();
+    if (!loops) {
+        if (state != QAbstractAnimation::Stopped) m_loop->stop();
+    } else if (!seen) {
+        // Goes on where it stood once seen again.
+        if (state == QAbstractAnimation::Running) m_loop->pause();
+    } else if (state == QAbstractAnimation::Paused) {
+        m_loop->resume();
+    } else if (state == QAbstractAnimation::Stopped) {
         m_loop->start();
-    } else if (!wanted && running) {
-        m_loop->stop();
     }
 }
 

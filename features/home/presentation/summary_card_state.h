@@ -51,7 +51,8 @@ public:
     void dependenciesChanged();
     // New inputs of the card.
     void update(SummaryStyle style, int completed);
-    // Loop while the style is not classic, motion is not reduced and the card is on screen.
+    // Loop while the style is not classic, motion is not reduced and the card is seen: shown, in a window
+    // neither minimised nor left for another one.
     void syncLoop();
     void replayIntro();
     void playBurst();
@@ -71,7 +72,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchWindow();
+
     QWidget* m_card;
+    QPointer<QWidget> m_window;  // the card's window, watched for being minimised
+    bool m_inactive = false;     // another window became active
     SummaryStyle m_style;
     int m_completed;
     QVariantAnimation* m_loop;

@@ -1,5 +1,6 @@
 #include "features/home/presentation/summary_painters.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,7 +8,9 @@
 #include <QRadialGradient>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_motion.h"
@@ -62,13 +65,125 @@ void fillCircle(QPainter& p, const QPointF& centre, qreal radius, const QColor& 
     p.drawEllipse(centre, radius, radius);
 }
 
-// One ring of the orbit, already in the rotated frame centred on the card's centre.
-void paintRing(QPainter& p, bool front, const QColor& color, const QColor& foreground, int count, qreal direction,
-               qreal phase, qreal radius, qreal loop) {
+// ---- cached layers
+//
+// The heroes repaint on every tick of a loop, so what they draw is drawn once into images and blitted: the
+// parts that stand still after the entrance as one layer, each moving disc and tile as a small picture of
+// its size and colour, moved and faded by the painter. Pictures are kept by what they show and the pixel
+// ratio, in one cache of a few megabytes.
+
+// What a picture shows: its kind and the values it is drawn from (colours as their RGBA, lengths in 1/1024
+// pixel); cheap to make and compare, as a frame looks up a few hundred.
+enum class Picture : quint8 { disc, orbitStill, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
+                              tileFill, tileLate, tileGhost };
+
+struct PictureKey {
+    Picture kind;
+    std::array<qint64, 7> values{};
+    friend bool operator==(const PictureKey&, const PictureKey&) = default;
+};
+
+size_t qHash(const PictureKey& key, size_t seed = 0) {
+    return qHashRange(key.values.begin(), key.values.end(), ::qHash(int(key.kind), seed));
+}
+
+qint64 fixed(qreal value) {
+    return qRound64(value * 1024);
+}
+
+qint64 rgba(const QColor& color) {
+    return qint64(color.rgba());
+}
+
+QCache<PictureKey, QImage>& pictures() {
+    static QCache<PictureKey, QImage> cache(8 * 1024 * 1024);
+    return cache;
+}
+
+qreal deviceRatio(const QPainter& p) {
+    return p.device() ? p.device()->devicePixelRatioF() : 1;
+}
+
+// The picture under `key`, made by `draw` on a transparent image of `size` (logical pixels) at `dpr`.
+template <class Draw>
+const QImage& picture(const PictureKey& key, QSizeF size, qreal dpr, Draw draw) {
+    if (const QImage* known = pictures().object(key)) return *known;
+    auto* image = new QImage(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr))),
+                             QImage::Format_ARGB32_Premultiplied);
+    image->setDevicePixelRatio(dpr);
+    image->fill(Qt::transparent);
+    {
+        QPainter ip(image);
+        ip.setRenderHint(QPainter::Antialiasing);
+        draw(ip);
+    }
+    const qsizetype cost = std::max<qsizetype>(1, image->sizeInBytes());
+    if (cost > pictures().maxCost()) {
+        // Larger than the whole cache: kept for this frame only.
+        static QImage once;
+        once = std::move(*image);
+        delete image;
+        return once;
+    }
+    pictures().insert(key, image, cost);
+    return *image;
+}
+
+// A disc of `radius` in `color`, blitted at `centre` with `opacity`: the disc is drawn once per radius (to a
+// quarter pixel), colour, pixel ratio and placement within a device pixel (to a half), so a blit at the
+// nearest device pixel shows what drawing it there would.
+void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& color, qreal opacity) {
+    if (radius <= 0 || opacity <= 0) return;
+    const qreal dpr = deviceRatio(p);
+    const qreal r = std::round(radius * 4) / 4;
+    const qreal pad = std::ceil(r) + 1;
+    // The picture's corner at a whole device pixel; the disc's centre moved within it by half pixels.
+    const auto place = [dpr](qreal logical, int& half) {
+        const qreal device = logical * dpr;
+        qreal whole = std::floor(device);
+        half = int(std::round((device - whole) * 2));
+        if (half == 2) {
+            whole += 1;
+            half = 0;
+        }
+        return whole / dpr;
+    };
+    int hx = 0, hy = 0;
+    const QPointF corner(place(centre.x() - pad, hx), place(centre.y() - pad, hy));
+    const PictureKey key{Picture::disc, {rgba(color), fixed(r), fixed(dpr), hx, hy}};
+    const QImage& disc = picture(key, QSizeF(2 * pad + 1, 2 * pad + 1), dpr, [&](QPainter& ip) {
+        ip.setPen(Qt::NoPen);
+        ip.setBrush(color);
+        ip.drawEllipse(QPointF(pad + hx / (2 * dpr), pad + hy / (2 * dpr)), r, r);
+    });
+    const qreal before = p.opacity();
+    p.setOpacity(before * std::min<qreal>(1, opacity));
+    p.drawImage(corner, disc);
+    p.setOpacity(before);
+}
+
+// A thin ring as a pen of `width` strokes it, laid as rings one device pixel wide side by side: the raster
+// engine draws those several times faster than a wide stroke, and at the light opacities of the orbit's
+// pulse and burst the eye sees the same ring.
+void paintThinRing(QPainter& p, const QPointF& centre, qreal radius, qreal width, const QColor& color) {
+    const qreal dpr = deviceRatio(p);
+    const int passes = std::max(1, int(std::round(width * dpr)));
+    QPen pen(color, 0);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    for (int k = 0; k < passes; ++k) {
+        const qreal r = radius + (k - (passes - 1) / 2.0) / dpr;
+        if (r > 0) p.drawEllipse(centre, r, r);
+    }
+}
+
+// One ring's arc (the upper half for the back layer, the lower for the front), in the rotated frame
+// centred on the card's centre.
+void paintRingArc(QPainter& p, bool front, const QColor& foreground, qreal radius) {
     if (radius <= 0) return;
     const QRectF ellipse(-radius, -0.3 * radius, 2 * radius, 0.6 * radius);
-    QPen orbitPen(withOpacity(foreground, front ? 0.2 : 0.09), 1);
-    p.setPen(orbitPen);
+    p.setPen(QPen(withOpacity(foreground, front ? 0.2 : 0.09), 1));
     p.setBrush(Qt::NoBrush);
     // Qt counts angles counter-clockwise in sixteenths of a degree: the lower half runs clockwise from
     // 3 o'clock, the upper half clockwise from 9 o'clock.
@@ -77,6 +192,13 @@ void paintRing(QPainter& p, bool front, const QColor& color, const QColor& foreg
     } else {
         p.drawArc(ellipse, 180 * 16, -180 * 16);
     }
+}
+
+// The dots of one ring with their trails and glows, on the layer their side of the ring belongs to. `frame`
+// maps the rotated ring frame to the card.
+void paintRingDots(QPainter& p, const QTransform& frame, bool front, const QColor& color, int count, qreal direction,
+                   qreal phase, qreal radius, qreal loop) {
+    if (radius <= 0) return;
     const int k = summaryRingDotCount(count);
     const qreal sign = direction < 0 ? -1 : 1;
     for (int i = 0; i < k; ++i) {
@@ -85,12 +207,11 @@ void paintRing(QPainter& p, bool front, const QColor& color, const QColor& foreg
         if ((s >= 0) != front) continue;
         const qreal depth = (0.5 * s + 0.5) * 0.55 + 0.45;
         const qreal size = (0.5 * s + 0.5) * 2.2 + 2.6;
-        const auto at = [radius](qreal x) { return QPointF(radius * std::cos(x), 0.3 * radius * std::sin(x)); };
+        const auto at = [&](qreal x) { return frame.map(QPointF(radius * std::cos(x), 0.3 * radius * std::sin(x))); };
         for (int j = 4; j >= 1; --j)
-            fillCircle(p, at(theta - sign * 0.055 * j), (1 - 0.16 * j) * size,
-                       withOpacity(color, (0.26 - 0.05 * j) * depth));
-        fillCircle(p, at(theta), 2.4 * size, withOpacity(color, 0.16 * depth));
-        fillCircle(p, at(theta), size, withOpacity(color, depth));
+            blitDisc(p, at(theta - sign * 0.055 * j), (1 - 0.16 * j) * size, color, (0.26 - 0.05 * j) * depth);
+        blitDisc(p, at(theta), 2.4 * size, color, 0.16 * depth);
+        blitDisc(p, at(theta), size, color, depth);
     }
 }
 
@@ -289,43 +410,68 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
     const qreal t = ease(easeOutBack(), m.intro);
     const qreal radius = std::min(0.46 * w, 1.25 * h);
     const QColor light = tlLerpColor(colors.accent, Qt::white, 0.4);
+    const qreal dpr = deviceRatio(p);
+    const qreal inner = 0.62 * radius * t;
+    const qreal outer = radius * t;
+    const qreal sweep = kTau * std::clamp(doneFraction, 0.0, 1.0) * m.intro;
+    // The rings' frame: centred on the card, turned a little.
+    QTransform frame;
+    frame.translate(c.x(), c.y());
+    frame.rotate(-0.16 * 180 / kPi);
+    // What stands still once the entrance is over: the glow (back) or the track and the progress arc (front),
+    // and the rings' halves; drawn once into a picture of the part of the card they cover.
+    const QRectF glowBox(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
+    const auto still = [&](QPainter& q) {
+        if (front) {
+            q.setBrush(Qt::NoBrush);
+            q.setPen(QPen(withOpacity(colors.foreground, 0.1), 2, Qt::SolidLine, Qt::RoundCap));
+            q.drawEllipse(c, 46, 46);
+            if (sweep > 0) {
+                q.setPen(QPen(tlLerpColor(colors.accent, Qt::white, 0.55), 3, Qt::SolidLine, Qt::RoundCap));
+                // From the top, clockwise on screen: Qt counts angles counter-clockwise.
+                q.drawArc(QRectF(c.x() - 46, c.y() - 46, 92, 92), 90 * 16, -int(std::round(sweep * 180 / kPi * 16)));
+            }
+        } else if (radius > 0) {
+            q.drawImage(glowBox, orbitGlow(radius, colors, dpr));
+        }
+        q.save();
+        q.setTransform(frame, true);
+        paintRingArc(q, front, colors.foreground, inner);
+        paintRingArc(q, front, colors.foreground, outer);
+        q.restore();
+    };
     if (!front) {
         for (int i = 0; i < 28; ++i) {
             const qreal x = frac(std::sin(78.233 * i) * 43758.5453) * w;
             const qreal y = frac(std::sin(12.9898 * i) * 24634.6345) * h;
             const qreal s = std::sin(m.loop * kTau * (i % 5 + 6) + i);
-            fillCircle(p, QPointF(x, y), 0.6 + 0.4 * (i % 3), withOpacity(colors.foreground, (0.5 * s + 0.5) * 0.3 + 0.08));
-        }
-        if (radius > 0) {
-            const QImage& glow = orbitGlow(radius, colors, p.device() ? p.device()->devicePixelRatioF() : 1);
-            p.drawImage(QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius), glow);
-        }
-        const qreal pulse = frac(12 * m.loop);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(withOpacity(light, (1 - pulse) * 0.22), 1.5));
-        p.drawEllipse(c, 38 + 46 * pulse, 38 + 46 * pulse);
-        if (m.burstRunning) {
-            const qreal r = 38 + ease(easeOutCubic(), m.burst) * radius;
-            p.setPen(QPen(withOpacity(light, (1 - m.burst) * 0.7), 2.5));
-            p.drawEllipse(c, r, r);
-        }
-    } else {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(withOpacity(colors.foreground, 0.1), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawEllipse(c, 46, 46);
-        const qreal sweep = kTau * std::clamp(doneFraction, 0.0, 1.0) * m.intro;
-        if (sweep > 0) {
-            p.setPen(QPen(tlLerpColor(colors.accent, Qt::white, 0.55), 3, Qt::SolidLine, Qt::RoundCap));
-            // From the top, clockwise on screen: Qt counts angles counter-clockwise.
-            p.drawArc(QRectF(c.x() - 46, c.y() - 46, 92, 92), 90 * 16, -int(std::round(sweep * 180 / kPi * 16)));
+            blitDisc(p, QPointF(x, y), 0.6 + 0.4 * (i % 3), colors.foreground, (0.5 * s + 0.5) * 0.3 + 0.08);
         }
     }
-    p.save();
-    p.translate(c);
-    p.rotate(-0.16 * 180 / kPi);
-    paintRing(p, front, colors.foreground, colors.foreground, open, 2, 0.6, 0.62 * radius * t, m.loop);
-    paintRing(p, front, colors.overdue, colors.foreground, overdue, -1, 2.4, radius * t, m.loop);
-    p.restore();
+    if (m.intro >= 1) {
+        const QRectF rings = frame.mapRect(QRectF(-outer, -0.3 * outer, 2 * outer, 0.6 * outer));
+        QRectF box = (front ? QRectF(c.x() - 48, c.y() - 48, 96, 96) : glowBox).united(rings).adjusted(-2, -2, 2, 2);
+        box &= QRectF(QPointF(0, 0), size);
+        // At a whole device pixel, so the blit puts every line where drawing would.
+        box.setTopLeft(QPointF(std::floor(box.left() * dpr) / dpr, std::floor(box.top() * dpr) / dpr));
+        const PictureKey key{Picture::orbitStill, {front, fixed(w) * 65536 + fixed(h), rgba(colors.foreground),
+                                                   rgba(colors.accent) * 4096 + fixed(colors.glowOpacity), fixed(sweep),
+                                                   fixed(radius), fixed(dpr)}};
+        p.drawImage(box.topLeft(), picture(key, box.size(), dpr, [&](QPainter& q) {
+            q.translate(-box.topLeft());
+            still(q);
+        }));
+    } else {
+        still(p);
+    }
+    if (!front) {
+        const qreal pulse = frac(12 * m.loop);
+        paintThinRing(p, c, 38 + 46 * pulse, 1.5, withOpacity(light, (1 - pulse) * 0.22));
+        if (m.burstRunning)
+            paintThinRing(p, c, 38 + ease(easeOutCubic(), m.burst) * radius, 2.5, withOpacity(light, (1 - m.burst) * 0.7));
+    }
+    paintRingDots(p, frame, front, colors.foreground, open, 2, 0.6, inner, m.loop);
+    paintRingDots(p, frame, front, colors.overdue, overdue, -1, 2.4, outer, m.loop);
 }
 
 // ---- dial
@@ -383,24 +529,56 @@ void SummaryDialView::paintDial(QPainter& p, const QSizeF& size) const {
     const qreal b = m.burstRunning ? std::sin(kPi * m.burst) : 0;
     const QColor light = tlLerpColor(m_colors.accent, Qt::white, 0.55);
     const int lit = summaryDialLitTicks(f);
+    const qreal dpr = deviceRatio(p);
+    const auto tick = [&](int i, QPointF& from, QPointF& to) {
+        const qreal h = 0.86 * kPi + 1.28 * kPi * i / 47;
+        const qreal length = (i < lit ? 15 : 9) + (i % 6 == 0 ? 4 : 0) + 4 * b;
+        const QPointF dir(std::cos(h), std::sin(h));
+        from = centre + dir * (c - length);
+        to = centre + dir * c;
+    };
     QPen pen;
     pen.setCapStyle(Qt::RoundCap);
-    for (int i = 0; i < kDialTicks; ++i) {
-        const qreal h = 0.86 * kPi + 1.28 * kPi * i / 47;
-        const bool isLit = i < lit;
-        const bool major = i % 6 == 0;
-        const qreal length = (isLit ? 15 : 9) + (major ? 4 : 0) + 4 * b;
-        const QPointF dir(std::cos(h), std::sin(h));
-        if (isLit) {
-            const qreal w = std::sin(0.55 * i - kTau * 14 * m.loop);
-            pen.setColor(withOpacity(tlLerpColor(m_colors.accent, light, i / 48.0), std::max(0.5 * w + 0.5, b) * 0.28 + 0.72));
-            pen.setWidthF(3.2);
-        } else {
-            pen.setColor(withOpacity(m_colors.foreground, major ? 0.22 : 0.12));
-            pen.setWidthF(2);
+    // The unlit ticks stand still between bursts: one picture of them all.
+    const PictureKey key{Picture::dialUnlit, {fixed(size.width()), fixed(size.height()), lit, fixed(b), rgba(m_colors.foreground),
+                                              fixed(dpr)}};
+    QRectF box = QRectF(centre - QPointF(c + 3, c + 3), QSizeF(2 * c + 6, 2 * c + 6)) & QRectF(QPointF(0, 0), size);
+    box.setTopLeft(QPointF(std::floor(box.left() * dpr) / dpr, std::floor(box.top() * dpr) / dpr));
+    p.drawImage(box.topLeft(), picture(key, box.size(), dpr, [&](QPainter& ip) {
+        ip.translate(-box.topLeft());
+        QPen unlit = pen;
+        unlit.setWidthF(2);
+        for (int i = lit; i < kDialTicks; ++i) {
+            QPointF from, to;
+            tick(i, from, to);
+            unlit.setColor(withOpacity(m_colors.foreground, i % 6 == 0 ? 0.22 : 0.12));
+            ip.setPen(unlit);
+            ip.drawLine(from, to);
         }
-        p.setPen(pen);
-        p.drawLine(centre + dir * (c - length), centre + dir * c);
+    }));
+    // Each lit tick shimmers on its own: a picture of it at full strength, blitted at its opacity.
+    for (int i = 0; i < lit; ++i) {
+        QPointF from, to;
+        tick(i, from, to);
+        const qreal w = std::sin(0.55 * i - kTau * 14 * m.loop);
+        const qreal opacity = std::max(0.5 * w + 0.5, b) * 0.28 + 0.72;
+        const QColor color = tlLerpColor(m_colors.accent, light, i / 48.0);
+        // The picture's corner at a whole device pixel, so the blit puts the line where drawing would.
+        const QRectF bounds = QRectF(from, to).normalized().adjusted(-3, -3, 3, 3);
+        const QPointF corner(std::floor(bounds.left() * dpr) / dpr, std::floor(bounds.top() * dpr) / dpr);
+        const PictureKey tickKey{Picture::dialTick, {rgba(color), fixed(from.x()), fixed(from.y()), fixed(to.x()), fixed(to.y()),
+                                                     fixed(dpr)}};
+        const QImage& image = picture(tickKey, bounds.size() + QSizeF(1, 1), dpr, [&](QPainter& ip) {
+            QPen shown = pen;
+            shown.setWidthF(3.2);
+            shown.setColor(color);
+            ip.setPen(shown);
+            ip.drawLine(from - corner, to - corner);
+        });
+        const qreal before = p.opacity();
+        p.setOpacity(before * opacity);
+        p.drawImage(corner, image);
+        p.setOpacity(before);
     }
     if (f > 0) {
         const qreal angle = 0.86 * kPi + 1.28 * kPi * f;
@@ -410,7 +588,7 @@ void SummaryDialView::paintDial(QPainter& p, const QSizeF& size) const {
         const qreal scale = radius / kGlowRadius;
         const QSizeF drawn(image.width() * scale, image.height() * scale);
         p.drawImage(QRectF(knob - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
-        fillCircle(p, knob, 4.5, Qt::white);
+        blitDisc(p, knob, 4.5, Qt::white, 1);
     }
 }
 
@@ -457,73 +635,160 @@ void SummaryTilesView::paintEvent(QPaintEvent*) {
     paintTiles(p, tiles, columns(), summaryBumpIndex(m_completed, int(tiles.size())), m_colors, motion());
 }
 
+namespace {
+
+// The parts of a tile of side 24 g around `centre` at entrance e (the check is drawn as far as e has come).
+// A tile at rest (g and e 1) is drawn from pictures of these parts; one entering or bumping, directly.
+QPainterPath tileShape(const QPointF& centre, qreal g) {
+    const qreal side = 24 * g;
+    const QRectF box(centre.x() - side / 2, centre.y() - side / 2, side, side);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 7 * g, 7 * g);
+    return shape;
+}
+
+void paintDoneFill(QPainter& p, const QPointF& centre, qreal g, const SummaryHeroColors& colors) {
+    const QPainterPath shape = tileShape(centre, g);
+    const QRectF box = shape.boundingRect();
+    QLinearGradient fill(box.topLeft(), box.bottomRight());
+    fill.setColorAt(0, tlLerpColor(colors.accent, Qt::white, 0.32));
+    fill.setColorAt(1, colors.accent);
+    p.setPen(Qt::NoPen);
+    p.fillPath(shape, fill);
+}
+
+void paintCheck(QPainter& p, const QPointF& centre, qreal g, qreal e) {
+    const QPointF a = centre + QPointF(-5 * g, 0.5 * g);
+    const QPointF b = centre + QPointF(-1.5 * g, 4 * g);
+    const QPointF c = centre + QPointF(5.5 * g, -3.5 * g);
+    const qreal first = QLineF(a, b).length();
+    const qreal total = first + QLineF(b, c).length();
+    const qreal drawn = ease(easeOutPlain(), e) * total;
+    QPainterPath check(a);
+    if (drawn <= first) {
+        check.lineTo(a + (b - a) * (first > 0 ? drawn / first : 0));
+    } else {
+        check.lineTo(b);
+        const qreal rest = total - first;
+        check.lineTo(b + (c - b) * (rest > 0 ? (drawn - first) / rest : 0));
+    }
+    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(check);
+}
+
+void paintOutline(QPainter& p, const QPointF& centre, qreal g, const QColor& color) {
+    const QRectF box = tileShape(centre, g).boundingRect();
+    const qreal radius = 7 * g;
+    p.setPen(QPen(color, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+}
+
+void paintHalo(QPainter& p, const QPointF& centre, qreal g, qreal q, const QColor& color) {
+    const QRectF box = tileShape(centre, g).boundingRect();
+    const qreal radius = 7 * g;
+    QPainterPath halo;
+    halo.addRoundedRect(box.adjusted(-2.5 * q, -2.5 * q, 2.5 * q, 2.5 * q), radius + 2.5 * q, radius + 2.5 * q);
+    p.setPen(Qt::NoPen);
+    p.fillPath(halo, color);
+}
+
+// A part of a tile at rest, drawn once into a picture 32 pixels square around the tile's centre (room for
+// the halo) and blitted at the tile's place with `opacity`.
+template <class Draw>
+void blitTilePart(QPainter& p, const QPointF& centre, Picture kind, std::initializer_list<qint64> values, qreal opacity,
+                  Draw draw) {
+    if (opacity <= 0) return;
+    const qreal dpr = deviceRatio(p);
+    constexpr qreal kHalf = 16;
+    PictureKey key{kind, {fixed(dpr)}};
+    std::copy(values.begin(), values.end(), key.values.begin() + 1);
+    const QImage& part = picture(key, QSizeF(2 * kHalf, 2 * kHalf), dpr,
+                                 [&](QPainter& ip) { draw(ip, QPointF(kHalf, kHalf)); });
+    const qreal before = p.opacity();
+    p.setOpacity(before * std::min<qreal>(1, opacity));
+    p.drawImage(centre - QPointF(kHalf, kHalf), part);
+    p.setOpacity(before);
+}
+
+}  // namespace
+
 void SummaryTilesView::paintTiles(QPainter& p, const QList<SummaryTileKind>& tiles, int columns, int bump,
                                   const SummaryHeroColors& colors, const SummaryMotionValues& m) {
     const int n = int(tiles.size());
     const int rows = (n + columns - 1) / std::max(1, columns);
     const qreal shine = frac(12 * m.loop);
     const qreal latePulse = 0.5 * std::sin(kTau * 16 * m.loop) + 0.5;
-    const QColor doneTop = tlLerpColor(colors.accent, Qt::white, 0.32);
+    // The halo's pulse in 32 steps: a picture each.
+    const qreal stepped = std::round(latePulse * 32) / 32;
+    const qint64 accent = rgba(colors.accent);
+    const qint64 foreground = rgba(colors.foreground);
+    const qint64 overdue = rgba(colors.overdue);
     for (int i = 0; i < n; ++i) {
         const qreal e = summaryTileEntrance(m.intro, i, n);
         if (e <= 0) continue;
         const int column = i % columns;
         const int row = i / columns;
         const QPointF centre(31 * column + 12, 31 * row + 12);
-        qreal g = ease(easeOutBack(), e);
-        if (i == bump && m.burstRunning) g += 0.35 * std::sin(kPi * m.burst);
-        const qreal side = 24 * g;
-        const QRectF box(centre.x() - side / 2, centre.y() - side / 2, side, side);
-        const qreal radius = 7 * g;
-        QPainterPath shape;
-        shape.addRoundedRect(box, radius, radius);
-        p.setPen(Qt::NoPen);
-        switch (tiles.at(i)) {
-        case SummaryTileKind::done: {
-            QLinearGradient fill(box.topLeft(), box.bottomRight());
-            fill.setColorAt(0, doneTop);
-            fill.setColorAt(1, colors.accent);
-            p.fillPath(shape, fill);
-            const qreal v = std::abs(qreal(column + row) / (columns + rows) - (1.6 * shine - 0.3));
-            const qreal glint = 1 - v / 0.14;
-            if (glint > 0) p.fillPath(shape, withOpacity(Qt::white, glint * 0.38));
-            const QPointF a = centre + QPointF(-5 * g, 0.5 * g);
-            const QPointF b = centre + QPointF(-1.5 * g, 4 * g);
-            const QPointF c = centre + QPointF(5.5 * g, -3.5 * g);
-            const qreal first = QLineF(a, b).length();
-            const qreal total = first + QLineF(b, c).length();
-            const qreal drawn = ease(easeOutPlain(), e) * total;
-            QPainterPath check(a);
-            if (drawn <= first) {
-                check.lineTo(a + (b - a) * (first > 0 ? drawn / first : 0));
-            } else {
-                check.lineTo(b);
-                const qreal rest = total - first;
-                check.lineTo(b + (c - b) * (rest > 0 ? (drawn - first) / rest : 0));
+        const SummaryTileKind kind = tiles.at(i);
+        const qreal v = std::abs(qreal(column + row) / (columns + rows) - (1.6 * shine - 0.3));
+        const qreal glint = 1 - v / 0.14;
+        const bool bumping = i == bump && m.burstRunning;
+        if (e >= 1 && !bumping) {
+            switch (kind) {
+            case SummaryTileKind::done:
+                blitTilePart(p, centre, Picture::tileDone, {accent}, 1,
+                             [&](QPainter& ip, const QPointF& at) { paintDoneFill(ip, at, 1, colors); });
+                blitTilePart(p, centre, Picture::tileShape, {}, glint * 0.38, [](QPainter& ip, const QPointF& at) {
+                    ip.fillPath(tileShape(at, 1), Qt::white);
+                });
+                blitTilePart(p, centre, Picture::tileCheck, {}, 1,
+                             [](QPainter& ip, const QPointF& at) { paintCheck(ip, at, 1, 1); });
+                break;
+            case SummaryTileKind::open:
+                blitTilePart(p, centre, Picture::tileOpen, {foreground}, 1, [&](QPainter& ip, const QPointF& at) {
+                    ip.fillPath(tileShape(at, 1), withOpacity(colors.foreground, 0.07));
+                    paintOutline(ip, at, 1, withOpacity(colors.foreground, 0.3));
+                });
+                break;
+            case SummaryTileKind::late:
+                blitTilePart(p, centre, Picture::tileHalo, {overdue, fixed(stepped)}, 1,
+                             [&](QPainter& ip, const QPointF& at) {
+                                 paintHalo(ip, at, 1, stepped, withOpacity(colors.overdue, 0.16 * stepped));
+                             });
+                blitTilePart(p, centre, Picture::tileFill, {overdue}, 0.14 * latePulse + 0.2,
+                             [&](QPainter& ip, const QPointF& at) { ip.fillPath(tileShape(at, 1), colors.overdue); });
+                blitTilePart(p, centre, Picture::tileLate, {overdue}, 1,
+                             [&](QPainter& ip, const QPointF& at) { paintOutline(ip, at, 1, colors.overdue); });
+                break;
+            case SummaryTileKind::ghost:
+                blitTilePart(p, centre, Picture::tileGhost, {foreground}, 1, [&](QPainter& ip, const QPointF& at) {
+                    ip.fillPath(tileShape(at, 1), withOpacity(colors.foreground, 0.06));
+                });
+                break;
             }
-            p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(check);
-            break;
+            continue;
         }
-        case SummaryTileKind::open: {
+        qreal g = ease(easeOutBack(), e);
+        if (bumping) g += 0.35 * std::sin(kPi * m.burst);
+        const QPainterPath shape = tileShape(centre, g);
+        p.setPen(Qt::NoPen);
+        switch (kind) {
+        case SummaryTileKind::done:
+            paintDoneFill(p, centre, g, colors);
+            if (glint > 0) p.fillPath(shape, withOpacity(Qt::white, glint * 0.38));
+            paintCheck(p, centre, g, e);
+            break;
+        case SummaryTileKind::open:
             p.fillPath(shape, withOpacity(colors.foreground, 0.07 * e));
-            p.setPen(QPen(withOpacity(colors.foreground, 0.3 * e), 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+            paintOutline(p, centre, g, withOpacity(colors.foreground, 0.3 * e));
             break;
-        }
-        case SummaryTileKind::late: {
-            const qreal q = latePulse;
-            QPainterPath halo;
-            halo.addRoundedRect(box.adjusted(-2.5 * q, -2.5 * q, 2.5 * q, 2.5 * q), radius + 2.5 * q, radius + 2.5 * q);
-            p.fillPath(halo, withOpacity(colors.overdue, 0.16 * q * e));
-            p.fillPath(shape, withOpacity(colors.overdue, (0.14 * q + 0.2) * e));
-            p.setPen(QPen(withOpacity(colors.overdue, e), 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+        case SummaryTileKind::late:
+            paintHalo(p, centre, g, latePulse, withOpacity(colors.overdue, 0.16 * latePulse * e));
+            p.fillPath(shape, withOpacity(colors.overdue, (0.14 * latePulse + 0.2) * e));
+            paintOutline(p, centre, g, withOpacity(colors.overdue, e));
             break;
-        }
         case SummaryTileKind::ghost:
             p.fillPath(shape, withOpacity(colors.foreground, 0.06 * e));
             break;

@@ -3,9 +3,11 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cmath>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state_watcher.h"
@@ -16,6 +18,7 @@
 #include "core/widgets/tl_bar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
@@ -49,41 +52,61 @@ TlLabel* timerLabel(const TlTextStyle& style, const QColor& color = {}) {
     return label;
 }
 
-// The red dot of a running chip: its opacity swings between 35% and 100%, 900 ms each way, while shown;
-// it stands at full opacity when motion is reduced.
+// The red dot of a running chip: its opacity swings between 35% and 100%, 900 ms each way in 20 steps, while
+// shown, on a timer of the window's clock at the step rate; it stands at full opacity when motion is reduced.
+// On a known backdrop (the chip's colour) it paints that too and is opaque, so a step repaints the dot alone.
 class PulseDot : public QWidget {
 public:
-    explicit PulseDot(QWidget* parent = nullptr) : QWidget(parent), m_anim(new QVariantAnimation(this)) {
+    explicit PulseDot(QWidget* parent = nullptr) : QWidget(parent) {
         setFixedSize(8, 8);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_anim->setStartValue(1.0);
-        m_anim->setEndValue(0.35);
-        m_anim->setDuration(900);
-        connect(m_anim, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        connect(m_anim, &QVariantAnimation::finished, this, [this] {
-            m_anim->setDirection(m_anim->direction() == QAbstractAnimation::Forward ? QAbstractAnimation::Backward
-                                                                                    : QAbstractAnimation::Forward);
-            if (isVisible()) m_anim->start();
-        });
+    }
+    void setBackdrop(const QColor& color) {
+        if (color == m_backdrop) return;
+        m_backdrop = color;
+        setAttribute(Qt::WA_OpaquePaintEvent, color.isValid());
+        update();
     }
 
 protected:
     void showEvent(QShowEvent*) override {
-        if (!TlTheme::of(this).reduceMotion()) m_anim->start();
+        if (TlTheme::of(this).reduceMotion()) return;
+        Clock& clock = tlClock(this);
+        m_since = clock.elapsedMs();
+        m_tick = clock.repeating(kSweepMs / kSteps, [this] { step(); });
     }
-    void hideEvent(QHideEvent*) override { m_anim->stop(); }
+    void hideEvent(QHideEvent*) override {
+        m_tick = {};
+        m_shown = 1;
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool still = TlTheme::of(this).reduceMotion() || m_anim->state() != QAbstractAnimation::Running;
-        p.setOpacity(still ? 1.0 : m_anim->currentValue().toDouble());
+        const bool still = TlTheme::of(this).reduceMotion() || !m_tick.isActive();
+        p.setOpacity(still ? 1.0 : m_shown);
         p.setPen(Qt::NoPen);
         p.setBrush(kPulseRed);
         p.drawEllipse(QRectF(rect()));
     }
 
 private:
-    QVariantAnimation* m_anim;
+    static constexpr int kSweepMs = 900;
+    static constexpr int kSteps = 20;
+    void step() {
+        // Down from full to 35% and back up, each way one sweep.
+        const qreal t = std::fmod(qreal(tlClock(this).elapsedMs() - m_since) / kSweepMs, 2.0);
+        const qreal swing = t < 1 ? t : 2 - t;
+        const qreal shown = std::round((1.0 - 0.65 * swing) * kSteps) / kSteps;
+        if (shown == m_shown) return;
+        m_shown = shown;
+        update();
+    }
+
+    TimerHandle m_tick;
+    qint64 m_since = 0;
+    qreal m_shown = 1;
+    QColor m_backdrop;
 };
 
 std::optional<RunningTimer> runningFor(const QList<RunningTimer>& timers, const QString& taskId) {
@@ -175,6 +198,13 @@ void TimerClock::setColor(const QColor& color) {
     update();
 }
 
+void TimerClock::setBackdrop(const QColor& color) {
+    if (color == m_backdrop) return;
+    m_backdrop = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid());
+    update();
+}
+
 QString TimerClock::text() const {
     return TimeMath::clock(m_timer.elapsed(m_container.read(clockProvider)->now()));
 }
@@ -208,6 +238,7 @@ void TimerClock::paintEvent(QPaintEvent*) {
     ++m_paints;
     const QString shown = text();
     QPainter p(this);
+    if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QFont font = m_style.font();
     p.setFont(font);
@@ -332,22 +363,35 @@ void TimerChip::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = tlRoundedPath(box, box.height() / 2);
+    const QColor fill = mix(c.surface, c.primary);
     p.setPen(QPen(mix(c.border, c.primary), 1));
-    p.setBrush(mix(c.surface, c.primary));
+    p.setBrush(fill);
     p.drawPath(shape);
     tlPaintInk(p, this, shape, inkState());
+    // The dot and the clock tick on the chip's colour.
+    const QColor under = tlUnderInk(this, fill, inkState());
+    static_cast<PulseDot*>(m_dot)->setBackdrop(under);
+    m_clock->setBackdrop(under);
 }
 
 // --- RunningTimerHero --------------------------------------------------------------------------------------
 
 namespace {
 
-// The hero's card: a tap elsewhere than its buttons opens the subject's task.
+// The hero's card: a tap elsewhere than its buttons opens the subject's task. Its live dot stands on the card's
+// flat colour.
 class HeroCard : public TlHeroCard {
 public:
     using TlHeroCard::TlHeroCard;
     QString label;
+    QPointer<TlLiveDot> dot;
     QString accessibleNameText() const override { return label; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        TlHeroCard::paintEvent(event);
+        if (dot) dot->setBackdrop(tlUnderInk(this, TlTheme::of(this).colors().ink, inkState()));
+    }
 };
 
 // The project's name on the hero: white at 12%, fully rounded.
@@ -390,6 +434,7 @@ RunningTimerHero::RunningTimerHero(Container& container, TimerGo go, QWidget* pa
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* dot = new TlLiveDot(8);
+    card->dot = dot;
     header->addWidget(dot, 0, Qt::AlignVCenter);
     m_header = timerLabel(TlTextStyle{13, 600, 1.3, 0, {}, false}, tlWithAlpha(kWhite, 0.7));
     header->addWidget(m_header, 0, Qt::AlignVCenter);
@@ -470,8 +515,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 12, 10, 12);
         row->setSpacing(14);
-        row->addWidget(new TimerClock(container, timer, TlTextStyle{15, 800, 1.3, 0, {}, true}), 0,
-                       Qt::AlignVCenter);
+        m_clock = new TimerClock(container, timer, TlTextStyle{15, 800, 1.3, 0, {}, true});
+        row->addWidget(m_clock, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = timerLabel(TlTextStyle{15, 600, 1.3, 0, {}, false});
@@ -497,10 +542,13 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), 0), inkState());
+        // The clock ticks on the list card's surface.
+        m_clock->setBackdrop(tlUnderInk(this, TlTheme::of(this).colors().surface, inkState()));
     }
 
 private:
     RunningTimer m_timer;
+    TimerClock* m_clock;
     TlIconButton* m_stop;
 };
 

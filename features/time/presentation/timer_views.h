@@ -52,6 +52,9 @@ public:
     void setTimer(const RunningTimer& timer);
     // A colour of its own (the white of dark cards); invalid follows the style's, else the text colour.
     void setColor(const QColor& color);
+    // The flat colour beneath the clock, when known: the clock then paints it and is opaque, so its tick
+    // repaints the digits alone, not what lies under them. Invalid: painted over the parent.
+    void setBackdrop(const QColor& color);
     QString text() const;
     bool isTicking() const { return m_tick.active(); }
     int paintCount() const { return m_paints; }
@@ -69,6 +72,7 @@ private:
     RunningTimer m_timer;
     TlTextStyle m_style;
     QColor m_color;
+    QColor m_backdrop;
     Subscription m_tick;
     int m_paints = 0;
 };

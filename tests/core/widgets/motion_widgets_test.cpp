@@ -4,10 +4,12 @@
 
 #include "core/theme/tl_motion.h"
 #include "core/widgets/tl_chart_motion.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_motion_widgets.h"
 #include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/fake_clock.h"
 
 namespace tallowen {
 namespace {
@@ -128,18 +130,33 @@ TEST(LiveDot, GlowSwellsThenRestsForTheLastThirtyPercent) {
     }
 }
 
+// The dot runs on the window's clock, in steps of 50 ms; its glow paints on its parent's colour when told it.
 TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
-    test::FakeAnimationDriver driver;
+    test::FakeClock clock;
+    tlSetClock(window.get(), &clock);
     auto* dot = add(new TlLiveDot(8));
     show();
     EXPECT_TRUE(dot->isPulsing());
-    driver.advanceBy(400);
+    clock.advance(400);
     EXPECT_NEAR(dot->cycle(), 0.25, 0.02);
+    ASSERT_NE(dot->glow(), nullptr);
+    EXPECT_EQ(dot->glow()->geometry(), dot->geometry().adjusted(-8, -8, 8, 8));
+    EXPECT_FALSE(dot->glow()->testAttribute(Qt::WA_OpaquePaintEvent));
+    dot->setBackdrop(QColor(20, 20, 20));
+    EXPECT_TRUE(dot->glow()->testAttribute(Qt::WA_OpaquePaintEvent));
+    // Hidden, the glow goes with it; it stands still where it was.
+    dot->hide();
+    EXPECT_FALSE(dot->isPulsing());
+    EXPECT_FALSE(dot->glow()->isVisible());
+    dot->show();
+    EXPECT_TRUE(dot->isPulsing());
     theme->setReduceMotion(true);
     EXPECT_FALSE(dot->isPulsing());
     const qreal still = dot->cycle();
-    driver.advanceBy(400);
+    clock.advance(400);
     EXPECT_DOUBLE_EQ(dot->cycle(), still);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    window.reset();  // before the clock it runs on
 }
 
 TEST_F(MotionWidgetTest, ChartGrowRevealsAndChartValueFollows) {

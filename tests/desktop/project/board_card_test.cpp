@@ -2,6 +2,10 @@
 // the due chip, the assignee chip with and without the edit right, and an expanded card's sub-tasks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_texts.h"
@@ -138,4 +142,95 @@ TEST(BoardCard, ExpandedCardShowsItsSubtasks) {
     for (const auto& [name, rect] : card.spots()) card.clickAt(rect.center());
     EXPECT_EQ(toggled, 1);
     EXPECT_EQ(opened, (QStringList{"s1", "s2"}));
+}
+
+// A column lays thousands of cards out from heights estimated from their rows; what the estimate gives is what
+// the card measures for names on one line, wrapped names, names cut after three lines, long words, line
+// breaks, a top line that wraps, the priority's icon and the progress ring.
+TEST(BoardCard, EstimatedHeightIsTheMeasuredOne) {
+    const QString longName = QStringLiteral("Prepare the quarterly migration plan for every regional warehouse and "
+                                            "review it with the finance and the operations teams before the board meets");
+    const QList<std::function<void(TaskItemFields&)>> rows = {
+        [](TaskItemFields&) {},
+        [](TaskItemFields& f) { f.name = QStringLiteral("Review the onboarding checklist with the new design team"); },
+        [&](TaskItemFields& f) { f.name = longName; },
+        [](TaskItemFields& f) { f.name = QStringLiteral("Supercalifragilisticexpialidocious_and_then_some_more_letters"); },
+        [](TaskItemFields& f) { f.name = QStringLiteral("First line\nsecond line"); },
+        [](TaskItemFields& f) { f.name = QStringLiteral("Grüße 📝 ëndërr release"); },
+        [](TaskItemFields& f) {
+            f.taskKey = QStringLiteral("TLW-10234");
+            for (const char* name : {"Backend", "Needs design", "Customer request"}) {
+                TaskLabelFields l;
+                l.id = QString::fromLatin1(name);
+                l.name = QString::fromLatin1(name);
+                f.labels.append(TaskLabel(l));
+            }
+        },
+        [](TaskItemFields& f) { f.progress = 40; },
+    };
+    BoardCard card;
+    BoardCardEstimate estimate;
+    const AppLocalizations& l10n = tlCatalogue(&card);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        for (const bool priority : {false, true}) {
+            BoardCardInputs in = cardInputs(cardRow(rows.at(i)));
+            if (priority) in.priority = cardPriority(2);
+            EXPECT_EQ(estimate.heightFor(in, BoardCard::kWidth, l10n), BoardCard::heightFor(in, BoardCard::kWidth, l10n))
+                << "row " << i << (priority ? " with a priority" : "");
+        }
+    }
+}
+
+// Scrolling a long column: every card that has a widget has the height it measures, and the widgets stay as
+// many as a screenful needs.
+TEST(BoardCard, ColumnMeasuresTheCardsInViewAndMakesNoMoreWidgets) {
+    QWidget window;
+    new TlTheme(&window);
+    window.resize(BoardColumnView::kWidth, 700);
+    auto* column = new BoardColumnView(&window);
+    column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 2000; ++i) {
+        tasks.append(cardRow([i](TaskItemFields& f) {
+            f.id = QStringLiteral("t%1").arg(i);
+            f.name = i % 3 ? QStringLiteral("Task %1").arg(i)
+                           : QStringLiteral("Task %1 with a name long enough to wrap onto a second line of the card").arg(i);
+            if (i % 4 == 0) f.taskKey = QStringLiteral("TLW-%1").arg(i);
+        }));
+    }
+    BoardColumnInputs in;
+    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
+    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
+    column->setInputs(in);
+    window.show();
+    QApplication::processEvents();
+    BoardCardList* list = column->list();
+    const AppLocalizations& l10n = tlCatalogue(list);
+    const auto checkMade = [&](int at) {
+        for (BoardCard* card : list->cards()) {
+            if (!card->isVisible()) continue;
+            const int position = int(list->cardIds().indexOf(card->taskId()));
+            ASSERT_GE(position, 0);
+            BoardCardInputs measured;
+            measured.row = card->inputs().row;
+            EXPECT_EQ(qRound(list->cardBoxes().at(position).height()), BoardCard::heightFor(measured, BoardCard::kWidth, l10n))
+                << card->taskId().toStdString() << " at " << at;
+            EXPECT_EQ(card->geometry(), list->cardBoxes().at(position).toRect());
+        }
+    };
+    checkMade(0);
+    const qsizetype atTop = list->cards().size();
+    QScrollBar* bar = column->scrollArea()->verticalScrollBar();
+    for (int y = 0; y <= bar->maximum(); y += bar->pageStep()) {
+        bar->setValue(y);
+        QApplication::processEvents();
+        if (y % (bar->pageStep() * 40) == 0) checkMade(y);
+    }
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    checkMade(bar->maximum());
+    EXPECT_LE(list->cards().size(), atTop + 2);
+    // The boxes follow one another with the gap between them.
+    const QList<QRectF>& boxes = list->cardBoxes();
+    for (qsizetype i = 1; i < boxes.size(); ++i) ASSERT_EQ(boxes.at(i).top(), boxes.at(i - 1).bottom() + 8) << i;
 }

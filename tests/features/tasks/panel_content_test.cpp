@@ -1,6 +1,7 @@
 // The files card and its pieces, the comment thread and the composer.
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +142,39 @@ TEST_F(PanelContentTest, ALongLinkInACommentDoesNotWidenTheThread) {
     ASSERT_EQ(section->bubbles().size(), 1);
     EXPECT_LT(section->minimumSizeHint().width(), 400);
     EXPECT_LT(section->bubbles().first()->minimumSizeHint().width(), 400);
+}
+
+// A bubble's rich texts keep their height per width (a long thread lays every bubble out on each change), and
+// the height follows a new text or font at once.
+TEST_F(PanelContentTest, BubbleTextHeightsFollowWidthTextAndFont) {
+    commentsReply = R"({"done": true, "body": [{"id": "c1", "user_id": "u2", "member_name": "Ben Okafor",
+        "rawContent": "<p>A comment long enough to wrap over several lines when the panel is narrow, and then some more words.</p>"}]})";
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, std::nullopt, window.get());
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    ASSERT_EQ(section->bubbles().size(), 1);
+    const QList<QLabel*> labels = section->bubbles().first()->findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    const auto expected = [](const QLabel* label, int width) {
+        QLabel plain;
+        plain.setTextFormat(label->textFormat());
+        plain.setWordWrap(label->wordWrap());
+        plain.setFont(label->font());
+        plain.setText(label->text());
+        return plain.heightForWidth(width);
+    };
+    for (QLabel* label : labels) {
+        for (const int width : {120, 320, 120, 520, 320}) EXPECT_EQ(label->heightForWidth(width), expected(label, width)) << width;
+        const int narrow = label->heightForWidth(120);
+        label->setText(label->text() + QStringLiteral(" And a second sentence that makes the text longer still."));
+        EXPECT_EQ(label->heightForWidth(120), expected(label, 120));
+        EXPECT_GT(label->heightForWidth(120), narrow);
+        QFont larger = label->font();
+        larger.setPixelSize(30);
+        label->setFont(larger);
+        EXPECT_EQ(label->heightForWidth(120), expected(label, 120));
+    }
 }
 
 TEST_F(PanelContentTest, ComposerMentionsAndSending) {

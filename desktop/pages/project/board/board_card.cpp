@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
+#include <array>
 #include <cmath>
 
 #include "core/theme/tl_colors.h"
@@ -113,13 +114,90 @@ struct BoardCardLayout {
     qreal height = 0;
 };
 
-// `measure`: only the height is wanted (no texts of the footer are formatted).
+// ---- heights from the record ----
+
+// The advances of one style's characters, each asked of the font once.
+class BoardCardEstimate::Advances {
+public:
+    explicit Advances(const TlTextStyle& style) : m_metrics(style.font()), m_lineHeight(style.lineHeight()) {
+        m_ascii.fill(-1);
+    }
+    qreal lineHeight() const { return m_lineHeight; }
+    qreal width(const QString& text) {
+        qreal w = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) w += next(text, i);
+        return w;
+    }
+    // The lines `text` wraps to at `width` (at word boundaries, a word longer than a line anywhere), counted
+    // up to `most`.
+    int lines(const QString& text, qreal width, int most) {
+        int count = 1;
+        qreal x = 0;
+        for (qsizetype i = 0; i < text.size() && count < most;) {
+            // A line break is a space to the card's layout, as to this count.
+            if (text.at(i).isSpace()) {
+                x += next(text, i);
+                ++i;
+                continue;
+            }
+            qreal word = 0;
+            for (; i < text.size() && !text.at(i).isSpace(); ++i) word += next(text, i);
+            if (x > 0 && x + word > width) {
+                ++count;
+                x = 0;
+            }
+            for (; word > width && count < most; word -= width) ++count;
+            x += word;
+        }
+        return std::min(count, most);
+    }
+
+private:
+    // The advance of the character at `i`; a surrogate pair moves `i` onto its second half.
+    qreal next(const QString& text, qsizetype& i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < m_ascii.size()) {
+            qreal& known = m_ascii[unit];
+            if (known < 0) known = m_metrics.horizontalAdvance(QChar(unit));
+            return known;
+        }
+        char32_t code = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        const auto found = m_other.constFind(code);
+        if (found != m_other.constEnd()) return *found;
+        const qreal advance = m_metrics.horizontalAdvance(QString::fromUcs4(&code, 1));
+        m_other.insert(code, advance);
+        return advance;
+    }
+
+    QFontMetricsF m_metrics;
+    qreal m_lineHeight;
+    std::array<qreal, 128> m_ascii;
+    QHash<char32_t, qreal> m_other;
+};
+
+BoardCardEstimate::BoardCardEstimate()
+    : m_key(std::make_unique<Advances>(cardStyle(11, 700))),
+      m_label(std::make_unique<Advances>(cardStyle(11.5, 600))),
+      m_name(std::make_unique<Advances>(cardStyle(13.5, 600, 1.35))) {}
+
+BoardCardEstimate::~BoardCardEstimate() = default;
+
+// `measure`: only the height is wanted (no texts of the footer are formatted). With `estimate` the texts'
+// widths come from it rather than from the fonts (measure only).
 static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out,
-                       bool measure = false);
+                       bool measure = false, BoardCardEstimate* estimate = nullptr);
 
 int BoardCard::heightFor(const BoardCardInputs& inputs, int width, const AppLocalizations& l10n) {
     BoardCardLayout layout;
     layOutCard(inputs, width, l10n, layout, true);
+    return int(std::ceil(layout.height));
+}
+
+int BoardCardEstimate::heightFor(const BoardCardInputs& inputs, int width, const AppLocalizations& l10n) {
+    BoardCardLayout layout;
+    layOutCard(inputs, width, l10n, layout, true, this);
     return int(std::ceil(layout.height));
 }
 
@@ -129,7 +207,8 @@ BoardCardLayout BoardCard::layout() const {
     return out;
 }
 
-static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out, bool measure) {
+static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out, bool measure,
+                       BoardCardEstimate* estimate) {
     const TaskItem& row = in.row;
     const qreal inner = width - 2 * kPad;
     const bool ring = row->progress > 0;
@@ -149,23 +228,33 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
             x += w + 4;
             out.top.append(item);
         };
-        if (row->taskKey && !row->taskKey->isEmpty())
-            place(BoardCardTopItem{*row->taskKey, std::nullopt, true, {}}, tlTextWidth(cardStyle(11, 700), *row->taskKey));
+        if (row->taskKey && !row->taskKey->isEmpty()) {
+            const qreal w = estimate ? estimate->key().width(*row->taskKey) : tlTextWidth(cardStyle(11, 700), *row->taskKey);
+            place(BoardCardTopItem{*row->taskKey, std::nullopt, true, {}}, w);
+        }
         for (int i = 0; i < row->labels.size() && i < 3; ++i) {
             const TaskLabel& label = row->labels.at(i);
+            const qreal w = estimate ? estimate->label().width(label->name) : tlTextWidth(cardStyle(11.5, 600), label->name);
             place(BoardCardTopItem{label->name, label->colorCode ? std::optional<QColor>(colorFromHex(*label->colorCode)) : std::nullopt,
                           false, {}},
-                  tlTextWidth(cardStyle(11.5, 600), label->name) + 14);
+                  w + 14);
         }
         out.topHeight = lineTop + kTagHeight;
         y += out.topHeight + 6;
     }
     // The title: the priority's icon, then the name in at most three lines.
-    const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
-    out.lineHeight = nameStyle.lineHeight();
     const bool hasPriority = in.priority.has_value();
     const qreal nameLeft = hasPriority ? 14 + 6 : 0;
-    out.lines = nameLines(row->name, nameStyle.font(), qMax<qreal>(20, blockWidth - nameLeft));
+    const qreal nameWidth = qMax<qreal>(20, blockWidth - nameLeft);
+    if (estimate) {
+        // Only their number counts.
+        out.lineHeight = estimate->name().lineHeight();
+        out.lines = QStringList(estimate->name().lines(row->name, nameWidth, 3), QString());
+    } else {
+        const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
+        out.lineHeight = nameStyle.lineHeight();
+        out.lines = nameLines(row->name, nameStyle.font(), nameWidth);
+    }
     const qreal titleHeight = qMax<qreal>(out.lines.size() * out.lineHeight, hasPriority ? 14 : 0);
     out.title = QRectF(kPad, y, blockWidth, titleHeight);
     y += titleHeight;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -88,8 +89,10 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
         m_rows.append(row);
         m_ids.append(row->id);
     }
-    // Heights: measured once per row value and expanded state.
+    // Heights: estimated from the row (the cards about to be shown are measured), once per row value and
+    // expanded state; an expanded card is measured, as its sub-task lines decide its height.
     const AppLocalizations& l10n = tlCatalogue(this);
+    std::optional<BoardCardEstimate> estimate;
     m_heights.clear();
     m_heights.reserve(m_rows.size());
     QHash<QString, Measured> kept;
@@ -108,15 +111,15 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
             kept.insert(row->id, *it);
             continue;
         }
-        if (!card) {
-            // What decides a collapsed card's height: its row and whether the priority's icon shows.
-            card = BoardCardInputs{};
-            card->row = row;
-            if (row->priorityId && m_in.priorityIds.contains(*row->priorityId)) card->priority = PriorityOption();
+        int height = 0;
+        if (card) {
+            height = BoardCard::heightFor(*card, BoardCard::kWidth, l10n);
+        } else {
+            if (!estimate) estimate.emplace();
+            height = estimate->heightFor(measuredInputs(row), BoardCard::kWidth, l10n);
         }
-        const int height = BoardCard::heightFor(*card, BoardCard::kWidth, l10n);
         m_heights.append(height);
-        kept.insert(row->id, Measured{row, expanded, subs, height});
+        kept.insert(row->id, Measured{row, expanded, subs, height, bool(card)});
     }
     m_measured = std::move(kept);
 
@@ -171,7 +174,20 @@ qreal BoardCardList::dropLineHeight(int p) const {
     return h;
 }
 
+BoardCardInputs BoardCardList::measuredInputs(const TaskItem& row) const {
+    BoardCardInputs card;
+    card.row = row;
+    if (row->priorityId && m_in.priorityIds.contains(*row->priorityId)) card.priority = PriorityOption();
+    return card;
+}
+
 void BoardCardList::relayout() {
+    layOutBoxes();
+    materialise();
+    update();
+}
+
+void BoardCardList::layOutBoxes() {
     qreal y = kSide;
     m_boxes.clear();
     m_lineTops.clear();
@@ -199,11 +215,9 @@ void BoardCardList::relayout() {
         m_height = height;
         setFixedHeight(height);
     }
-    materialise();
-    update();
 }
 
-void BoardCardList::materialise() {
+std::pair<int, int> BoardCardList::madeSpan() const {
     // The part in view and a margin on both sides; at either end the margin goes to the other side, so the
     // number of cards made stays the same wherever the column is scrolled.
     int top = m_scroll->verticalScrollBar()->value() - kMargin;
@@ -215,19 +229,58 @@ void BoardCardList::materialise() {
         top -= bottom - m_height;
         bottom = m_height;
     }
+    return {top, bottom};
+}
+
+void BoardCardList::measureMadeSpan() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    // A measure that differs moves the cards below it, which may bring other estimated cards into the span.
+    for (int pass = 0; pass < 4; ++pass) {
+        const auto [top, bottom] = madeSpan();
+        const int scrolled = bar->value();
+        const auto first = std::lower_bound(m_boxes.cbegin(), m_boxes.cend(), qreal(top),
+                                            [](const QRectF& box, qreal y) { return box.bottom() < y; });
+        bool changed = false;
+        int above = 0;  // the growth of the cards above the view's top
+        for (auto it = first; it != m_boxes.cend() && it->top() <= bottom; ++it) {
+            const int i = int(it - m_boxes.cbegin());
+            Measured& known = m_measured[m_ids.at(i)];
+            if (known.exact) continue;
+            known.exact = true;
+            known.height = BoardCard::heightFor(measuredInputs(m_rows.at(i)), BoardCard::kWidth, l10n);
+            if (known.height == m_heights.at(i)) continue;
+            if (it->top() < scrolled) above += known.height - m_heights.at(i);
+            m_heights[i] = known.height;
+            changed = true;
+        }
+        if (!changed) return;
+        layOutBoxes();
+        if (above != 0) bar->setValue(scrolled + above);
+    }
+}
+
+void BoardCardList::materialise() {
+    // Setting the scroll value while measuring comes back here.
+    if (m_materialising) return;
+    const QScopedValueRollback guard(m_materialising, true);
+    measureMadeSpan();
+    const auto [top, bottom] = madeSpan();
     // The first card in view, found by halving (the boxes are in order).
     const auto first = std::lower_bound(m_boxes.begin(), m_boxes.end(), qreal(top),
                                         [](const QRectF& box, qreal y) { return box.bottom() < y; });
     QSet<QString> wanted;
     for (auto it = first; it != m_boxes.end() && it->top() <= bottom; ++it) wanted.insert(m_ids.at(int(it - m_boxes.begin())));
     // Cards out of view go back to the pool (a focused one stays, so the keyboard keeps its place).
+    m_mostShown = std::max(m_mostShown, int(wanted.size()));
     for (auto it = m_live.begin(); it != m_live.end();) {
         BoardCard* card = it.value();
         if (!card || (!wanted.contains(it.key()) && !card->hasFocus())) {
             if (card) {
                 card->hide();
-                // A few spare cards are kept for the next scroll; more would only grow with the column.
-                if (m_pool.size() < 6) m_pool.append(card);
+                // Spare cards are kept for the next scroll up to the most ever shown at once: more would
+                // only grow with the column.
+                if (m_live.size() - 1 + m_pool.size() < m_mostShown) m_pool.append(card);
                 else card->deleteLater();
             }
             it = m_live.erase(it);

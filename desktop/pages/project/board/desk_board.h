@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/state/async_value.h"
@@ -119,6 +120,31 @@ private:
     bool m_dragging = false;
 };
 
+// Card heights from their rows alone, so that a column of thousands of cards is laid out at once: the
+// texts' widths come from the advances of their characters, each asked of the font once, without shaping.
+// Kerning and ligatures are left out, so a height may differ a little from BoardCard::heightFor, which a
+// card measures before it is shown. One estimate serves many cards (it keeps what it has looked up).
+class BoardCardEstimate {
+public:
+    BoardCardEstimate();
+    ~BoardCardEstimate();
+    BoardCardEstimate(const BoardCardEstimate&) = delete;
+    BoardCardEstimate& operator=(const BoardCardEstimate&) = delete;
+
+    int heightFor(const BoardCardInputs& inputs, int width, const AppLocalizations& l10n);
+
+    // The advances of the styles of the key, the labels and the name.
+    class Advances;
+    Advances& key() { return *m_key; }
+    Advances& label() { return *m_label; }
+    Advances& name() { return *m_name; }
+
+private:
+    std::unique_ptr<Advances> m_key;
+    std::unique_ptr<Advances> m_label;
+    std::unique_ptr<Advances> m_name;
+};
+
 // The add field at a column's foot: "Add task" until opened, then a field that creates a task on Return,
 // stays open for the next one and keeps the text when the creation failed.
 class BoardAddTask : public QWidget {
@@ -209,7 +235,16 @@ protected:
 private:
     void applyDrop(std::optional<int> previousDrop);
     void relayout();
+    // The boxes of every card, the list's height and the add field's place, from the heights.
+    void layOutBoxes();
     void materialise();
+    // The part of the list that has card widgets: the view and a margin on either side.
+    std::pair<int, int> madeSpan() const;
+    // Replaces the estimated heights of the cards in `madeSpan` by their measure, keeping what the view shows
+    // in place.
+    void measureMadeSpan();
+    // What a collapsed card's height depends on: its row and whether the priority's icon shows.
+    BoardCardInputs measuredInputs(const TaskItem& row) const;
     BoardColumnInputs m_in;
     QScrollArea* m_scroll;
     BoardAddTask* m_add;
@@ -227,8 +262,12 @@ private:
         bool expanded;
         int subtasks;  // -1 loading, -2 failed, else the count of lines
         int height;
+        bool exact;  // measured, not estimated from the row
     };
     QHash<QString, Measured> m_measured;
+    // The most card widgets shown at once: spare ones are kept up to that number, so scrolling makes none.
+    int m_mostShown = 0;
+    bool m_materialising = false;
     std::optional<int> m_shownDrop;
     std::optional<int> m_leavingDrop;
     TlTween* m_lineIn;

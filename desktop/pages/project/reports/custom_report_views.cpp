@@ -27,21 +27,25 @@ QList<QColor> crPalette(const TlColors& c) {
     return {c.primary, c.green, c.amber, c.red, c.violet, c.primaryText, c.greenText, c.amberText};
 }
 
-// The horizontal bars or the table of a report, painted: only the lines in view cost anything, so a
-// report of many thousand rows scrolls as lightly as one of ten.
+// The horizontal bars, the table or the donut's legend of a report, painted: only the lines in view cost
+// anything, so a report of many thousand rows opens and scrolls as lightly as one of ten.
+enum class CustomLines { bars, table, legend };
+
 class CustomLinesView : public QWidget {
 public:
-    CustomLinesView(QList<CustomReportItem> items, QStringList values, double maximum, bool table, QString groupHead,
-                    QString metricHead)
+    CustomLinesView(QList<CustomReportItem> items, QStringList values, double maximum, CustomLines kind,
+                    QString groupHead = {}, QString metricHead = {})
         : m_items(std::move(items)),
           m_values(std::move(values)),
           m_max(maximum),
-          m_table(table),
+          m_table(kind == CustomLines::table),
+          m_legend(kind == CustomLines::legend),
           m_groupHead(std::move(groupHead)),
           m_metricHead(std::move(metricHead)) {
-        m_lineHeight = table ? 34 : 32;
+        // A legend line: a line of text and the gap below it.
+        m_lineHeight = m_table ? 34 : m_legend ? 23 : 32;
         setFixedHeight(int(lines() * m_lineHeight));
-        if (!table) {
+        if (kind == CustomLines::bars) {
             m_in = new TlChartIn(this);
             connect(m_in, &TlChartIn::progressed, this, [this] { update(); });
         }
@@ -51,7 +55,7 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::ToolTip && !m_table) {
+        if (event->type() == QEvent::ToolTip && !m_table && !m_legend) {
             auto* help = static_cast<QHelpEvent*>(event);
             const int index = int(help->pos().y() / m_lineHeight);
             if (index >= 0 && index < m_items.size())
@@ -70,6 +74,19 @@ protected:
         const qreal w = width();
         for (int line = first; line <= last; ++line) {
             const QRectF r(0, line * m_lineHeight, w, m_lineHeight);
+            if (m_legend) {
+                // The dot, the label and the value as wide as it needs, on a line of text at the top.
+                const QRectF text(r.left(), r.top(), w, m_lineHeight - 6);
+                p.setPen(Qt::NoPen);
+                p.setBrush(m_items.at(line).color);
+                p.drawEllipse(QRectF(0, text.center().y() - 5, 10, 10));
+                const qreal valueWidth = std::min(tlTextWidth(crStyle(12.5), m_values.at(line)), std::max<qreal>(0, w - 18));
+                tlDrawTextLine(p, QRectF(w - valueWidth, text.top(), valueWidth, text.height()), crStyle(12.5),
+                               m_values.at(line), Qt::AlignRight, c.text2);
+                tlDrawTextLine(p, QRectF(18, text.top(), std::max<qreal>(0, w - valueWidth - 8 - 18), text.height()),
+                               crStyle(12.5), m_items.at(line).label, Qt::AlignLeft, c.text);
+                continue;
+            }
             if (m_table) {
                 p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), c.border);
                 if (line == 0) {
@@ -101,6 +118,7 @@ private:
     QStringList m_values;
     double m_max;
     bool m_table;
+    bool m_legend;
     QString m_groupHead;
     QString m_metricHead;
     qreal m_lineHeight = 32;
@@ -147,22 +165,53 @@ private:
     TlChartIn* m_in;
 };
 
-// The coloured dot of a legend line.
-class CrDot : public QWidget {
+// The line chart's labels under it, one per point in a column of its own, painted (elided to the column)
+// rather than made: a chart of thousands of points costs what one of ten does. Each column's tooltip reads
+// "label: value".
+class CustomLineLabels : public QWidget {
 public:
-    explicit CrDot(const QColor& color) : m_color(color) { setFixedSize(10, 10); }
+    static constexpr int kLeft = 56;  // where the plot starts
+
+    CustomLineLabels(QStringList labels, QStringList values) : m_labels(std::move(labels)), m_values(std::move(values)) {
+        setFixedHeight(int(std::ceil(crStyle(11).lineHeight())));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int index = columnAt(help->pos().x());
+            if (index >= 0) QToolTip::showText(help->globalPos(), m_labels.at(index) + QStringLiteral(": ") + m_values.at(index), this);
+            else QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        if (m_labels.isEmpty()) return;
+        const TlColors& c = TlContext::tl(this);
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
+        const qreal column = columnWidth();
+        // A column narrower than the cut-off mark would show only a sliver of it: nothing is drawn there.
+        if (column < tlTextWidth(crStyle(11), QStringLiteral("\u2026"))) return;
+        const int first = std::max(0, int((event->rect().left() - kLeft) / column));
+        const int last = std::min(int(m_labels.size()) - 1, int((event->rect().right() - kLeft) / column));
+        for (int i = first; i <= last; ++i)
+            tlDrawTextLine(p, QRectF(kLeft + i * column, 0, column, height()), crStyle(11), m_labels.at(i), Qt::AlignHCenter,
+                           c.text3);
     }
 
 private:
-    QColor m_color;
+    qreal columnWidth() const { return std::max<qreal>(1e-6, qreal(width() - kLeft) / std::max<qsizetype>(1, m_labels.size())); }
+    int columnAt(int x) const {
+        if (x < kLeft || m_labels.isEmpty()) return -1;
+        const int index = int((x - kLeft) / columnWidth());
+        return index < m_labels.size() ? index : -1;
+    }
+
+    QStringList m_labels;
+    QStringList m_values;
 };
 
 QScrollArea* crScroll(QWidget* content) {
@@ -218,8 +267,8 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
     }
     setAccessibleName(metric);
     if (visual == CustomReportVisual::table || visual == CustomReportVisual::bar) {
-        const bool table = visual == CustomReportVisual::table;
-        auto* lines = new CustomLinesView(items, values, maximum, table, crGroupName(l10n, definition.group), metric);
+        const CustomLines kind = visual == CustomReportVisual::table ? CustomLines::table : CustomLines::bars;
+        auto* lines = new CustomLinesView(items, values, maximum, kind, crGroupName(l10n, definition.group), metric);
         lines->setAccessibleName(metric);
         layout->addWidget(crScroll(lines));
         return;
@@ -239,22 +288,14 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
         auto* donut = new DeskDonutView(painter, 200);
         donut->setAccessibleName(metric);
         row->addWidget(donut, 0, Qt::AlignVCenter);
-        auto* legend = new QWidget;
-        auto* entries = new QVBoxLayout(legend);
+        auto* legend = new CustomLinesView(items, values, maximum, CustomLines::legend);
+        legend->setAccessibleName(metric);
+        auto* holder = new QWidget;
+        auto* entries = new QVBoxLayout(holder);
         entries->setContentsMargins(0, 0, 0, 0);
-        entries->setSpacing(6);
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            auto* line = new QHBoxLayout;
-            line->setSpacing(8);
-            line->addWidget(new CrDot(items.at(i).color));
-            line->addWidget(crText(items.at(i).label, crStyle(12.5), &TlColors::text), 1);
-            auto* value = crText(values.at(i), crStyle(12.5), &TlColors::text2);
-            value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-            line->addWidget(value);
-            entries->addLayout(line);
-        }
+        entries->addWidget(legend);
         entries->addStretch(1);
-        row->addWidget(crScroll(legend), 1);
+        row->addWidget(crScroll(holder), 1);
         layout->addLayout(row);
         return;
     }
@@ -266,16 +307,10 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
     canvas->setAccessibleName(metric);
     layout->addWidget(canvas, 1);
     layout->addSpacing(6);
-    auto* labels = new QHBoxLayout;
-    labels->setContentsMargins(56, 0, 0, 0);
-    labels->setSpacing(0);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        auto* label = crText(items.at(i).label, crStyle(11), &TlColors::text3);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setToolTip(items.at(i).label + QStringLiteral(": ") + values.at(i));
-        labels->addWidget(label, 1);
-    }
-    layout->addLayout(labels);
+    QStringList labels;
+    labels.reserve(items.size());
+    for (const CustomReportItem& item : items) labels.append(item.label);
+    layout->addWidget(new CustomLineLabels(labels, values));
 }
 
 }  // namespace tallowen

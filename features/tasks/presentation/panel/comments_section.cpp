@@ -150,6 +150,36 @@ private:
     bool m_selected;
 };
 
+// A comment's rich text: its height at a width is laid out once and kept (for the last few widths, while the
+// text and font stay). A thread lays out every bubble whenever it grows or the panel's width changes, and a
+// rich label lays its whole text out twice for each height it is asked; with a thousand comments that would
+// cost a frame many times over.
+class CommentLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override {
+        if (text() != m_text || font() != m_font) {
+            m_count = 0;
+            m_text = text();
+            m_font = font();
+        }
+        for (int i = 0; i < m_count; ++i)
+            if (m_known[i].first == width) return m_known[i].second;
+        const int height = QLabel::heightForWidth(width);
+        m_known[m_next] = {width, height};
+        m_next = (m_next + 1) % int(std::size(m_known));
+        m_count = std::min(m_count + 1, int(std::size(m_known)));
+        return height;
+    }
+
+private:
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable std::pair<int, int> m_known[3];
+    mutable int m_count = 0;
+    mutable int m_next = 0;
+};
+
 // The speech-bubble box of a comment: nearly square at the top left, round elsewhere, with the kit's
 // small shadow; focusable so that the menu key opens the comment's actions.
 class BubbleBox : public QWidget {
@@ -283,13 +313,13 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     inside->setContentsMargins(16, 10, 16, 14);
     inside->setSpacing(6);
     // Header (the author in bold, the age, "edited") and the text with its mentions: rich text, selectable.
-    m_header = new QLabel(m_box);
+    m_header = new CommentLabel(m_box);
     m_header->setTextFormat(Qt::RichText);
     m_header->setWordWrap(true);
     m_header->setFont(tlFont(12.5, 400));
     inside->addWidget(m_header);
     if (m_comment->isDeleted || !commentPlainText(m_comment->rawContent).isEmpty()) {
-        m_text = new QLabel(m_box);
+        m_text = new CommentLabel(m_box);
         m_text->setWordWrap(true);
         // A word longer than the bubble (a pasted link) is cut at its edge instead of widening the whole panel.
         m_text->setMinimumWidth(1);
