@@ -42,6 +42,27 @@ QWidget* stopBefore(QWidget* from, const QSet<QWidget*>& fresh) {
 
 }  // namespace
 
+TlKeyedPart tlShownPart(const QString& key, std::function<QWidget*()> build) {
+    return {key,
+            [] {
+                auto* holder = new QWidget;
+                auto* layout = new QVBoxLayout(holder);
+                layout->setContentsMargins(0, 0, 0, 0);
+                return holder;
+            },
+            [build = std::move(build)](QWidget* holder) {
+                QLayout* layout = holder->layout();
+                while (QLayoutItem* item = layout->takeAt(0)) {
+                    if (QWidget* old = item->widget()) {
+                        old->hide();
+                        old->deleteLater();
+                    }
+                    delete item;
+                }
+                layout->addWidget(build());
+            }};
+}
+
 TlKeyedChildren::TlKeyedChildren(QLayout* layout, int first, Qt::Alignment alignment)
     : QObject(layout->parentWidget()), m_layout(layout), m_first(first), m_alignment(alignment) {}
 

@@ -50,6 +50,10 @@ struct TlKeyedPart {
     std::function<void(QWidget*)> update = {};
 };
 
+// A part that holds no input (figures, a read-only table): kept under its key, its content made again from
+// `build` on every pass.
+TlKeyedPart tlShownPart(const QString& key, std::function<QWidget*()> build);
+
 class TlKeyedChildren : public QObject {
     Q_OBJECT
 public:
