@@ -90,16 +90,21 @@ QWidget* psField(const QString& label, QWidget* control) {
 // ---- drop-down ----
 
 PsPick::PsPick(const QString& text, QList<DeskChoice> choices, bool enabled, QWidget* parent)
-    : TlButton(QString(), TlButtonVariant::outline, parent), m_choices(std::move(choices)) {
+    : TlButton(QString(), TlButtonVariant::outline, parent) {
     setMinimumButtonHeight(40);
     setTrailingIcon(psicon::expand);
+    setMinimumWidth(170);
+    setValue(text, std::move(choices), enabled);
+    connect(this, &TlButton::clicked, this, &PsPick::toggleMenu);
+}
+
+void PsPick::setValue(const QString& text, QList<DeskChoice> choices, bool enabled) {
+    m_choices = std::move(choices);
     // The text shows on one line up to 200 wide, cut with an ellipsis.
     setText(fontMetrics().elidedText(text, Qt::ElideRight, 200));
     setSemanticLabel(text);
     setToolTip(text);
-    setMinimumWidth(170);
     setEnabled(enabled);
-    connect(this, &TlButton::clicked, this, &PsPick::toggleMenu);
 }
 
 void PsPick::toggleMenu() {
@@ -140,6 +145,16 @@ ProjectColorSwatch::ProjectColorSwatch(const QColor& color, bool selected, std::
     setCursor(m_tap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setEnabled(bool(m_tap));
     setAccessibleName(color.name(QColor::HexRgb).toUpper());
+}
+
+void ProjectColorSwatch::setSelected(bool selected) {
+    if (selected == m_selected) return;
+    m_selected = selected;
+    update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    tlNotifyAccessible(&event);
 }
 
 void ProjectColorSwatch::accessibleState(QAccessible::State& state) const {
@@ -246,6 +261,19 @@ PsNavItem::PsNavItem(const QString& label, const TlIcon& icon, bool selected, bo
     setAccessibleName(label);
     tlSetAccessibleRole(this, QAccessible::PageTab);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PsNavItem::setSelected(bool selected) {
+    if (selected == m_selected) return;
+    m_selected = selected;
+    update();
+}
+
+void PsNavItem::setLabel(const QString& label) {
+    if (label == m_label) return;
+    m_label = label;
+    setAccessibleName(label);
+    update();
 }
 
 QSize PsNavItem::sizeHint() const {

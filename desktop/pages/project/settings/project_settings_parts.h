@@ -78,6 +78,8 @@ class PsPick : public TlButton {
 public:
     PsPick(const QString& text, QList<DeskChoice> choices, bool enabled, QWidget* parent = nullptr);
     void setChoices(QList<DeskChoice> choices) { m_choices = std::move(choices); }
+    // Shows another value: its text and the choices the next press opens (an open menu stays as it is).
+    void setValue(const QString& text, QList<DeskChoice> choices, bool enabled);
     TlMenu* menu() const { return m_menu; }
     void toggleMenu();
 
@@ -97,6 +99,7 @@ class ProjectColorSwatch : public QWidget, public TlAccessibleControl {
 public:
     ProjectColorSwatch(const QColor& color, bool selected, std::function<void()> tap, QWidget* parent = nullptr);
     bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
     QSize sizeHint() const override { return QSize(42, 42); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
@@ -145,6 +148,8 @@ public:
     PsNavItem(const QString& label, const TlIcon& icon, bool selected, bool danger, std::function<void()> tap,
               QWidget* parent = nullptr);
     bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    void setLabel(const QString& label);
     QSize sizeHint() const override;
 
 protected:
