@@ -284,7 +284,8 @@ void DeskUpdatesThread::rebuild() {
 }
 
 void DeskUpdatesThread::openEditor() {
-    if (!m_editing) return;
+    // An editor already open keeps what was typed into it.
+    if (!m_editing || m_list->hasEditor()) return;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const ThreadRow& row = m_rows.at(i);
         if (row.update->id != *m_editing) continue;
