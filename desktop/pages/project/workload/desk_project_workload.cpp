@@ -130,9 +130,9 @@ TlTone pillTone(ProjectWlLevel level) {
 }
 
 // One of a member's tasks under the member's row: it opens the task.
-class WorkloadTaskLine : public InsightsActionRow {
+class ProjectWlTaskLine : public InsightsActionRow {
 public:
-    WorkloadTaskLine(const QString& memberId, const WorkloadTask& task, std::function<void(const QString&)> open)
+    ProjectWlTaskLine(const QString& memberId, const WorkloadTask& task, std::function<void(const QString&)> open)
         : InsightsActionRow([open, id = task.id] { open(id); }, false) {
         setObjectName(QStringLiteral("task:") + memberId + u':' + task.id);
         auto* parts = new QHBoxLayout(this);
@@ -169,11 +169,11 @@ private:
 
 // One member of the workload table: the row (kept while the member is shown, with the focus) and, while
 // open, the member's tasks under it.
-class WorkloadMemberEntry : public QWidget {
+class ProjectWlMemberEntry : public QWidget {
 public:
     static constexpr int kColumns = 5;
 
-    WorkloadMemberEntry(DeskProjectWorkload* page, const WorkloadMember& m, bool grow) : m_page(page), m_id(m.id) {
+    ProjectWlMemberEntry(DeskProjectWorkload* page, const WorkloadMember& m, bool grow) : m_page(page), m_id(m.id) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -229,10 +229,10 @@ public:
         lines->setSpacing(2);
         m_noTasks = text(QString(), 12.5, 400, &TlColors::text3);
         lines->addWidget(m_noTasks);
-        m_tasks = new TlKeyedList<WorkloadTask, WorkloadTaskLine>(
+        m_tasks = new TlKeyedList<WorkloadTask, ProjectWlTaskLine>(
             lines, [](const WorkloadTask& t) { return t.id; },
-            [this](const WorkloadTask& t) { return new WorkloadTaskLine(m_id, t, m_page->m_openTask); },
-            [this](WorkloadTaskLine* line, const WorkloadTask& t) {
+            [this](const WorkloadTask& t) { return new ProjectWlTaskLine(m_id, t, m_page->m_openTask); },
+            [this](ProjectWlTaskLine* line, const WorkloadTask& t) {
                 line->setTask(t, t.loggedHours > 0 ? tlCatalogue(m_page).deskPwLoggedOn(deskWorkloadHours(m_page, t.loggedHours))
                                                    : QString());
             },
@@ -284,13 +284,13 @@ private:
     TlPill* m_pill;
     QWidget* m_under;
     TlLabel* m_noTasks;
-    TlKeyedList<WorkloadTask, WorkloadTaskLine>* m_tasks;
+    TlKeyedList<WorkloadTask, ProjectWlTaskLine>* m_tasks;
 };
 
 // The table of one period: the header row and one entry per shown member.
-class WorkloadTable : public InsightsBox {
+class ProjectWlTable : public InsightsBox {
 public:
-    explicit WorkloadTable(DeskProjectWorkload* page) {
+    explicit ProjectWlTable(DeskProjectWorkload* page) {
         const AppLocalizations& l10n = tlCatalogue(page);
         auto* list = new QVBoxLayout(this);
         list->setContentsMargins(1, 4, 1, 4);
@@ -303,10 +303,10 @@ public:
         list->addWidget(m_header);
         for (int i = 0; i < m_header->layout()->count(); ++i)
             if (QWidget* w = m_header->layout()->itemAt(i)->widget()) m_headings.push_back(w);
-        m_entries = new TlKeyedList<WorkloadMember, WorkloadMemberEntry>(
+        m_entries = new TlKeyedList<WorkloadMember, ProjectWlMemberEntry>(
             list, [](const WorkloadMember& m) { return m.id; },
-            [page](const WorkloadMember& m) { return new WorkloadMemberEntry(page, m, page->firstShow(m.id)); },
-            [page](WorkloadMemberEntry* entry, const WorkloadMember& m) {
+            [page](const WorkloadMember& m) { return new ProjectWlMemberEntry(page, m, page->firstShow(m.id)); },
+            [page](ProjectWlMemberEntry* entry, const WorkloadMember& m) {
                 entry->setMember(m, page->expanded().contains(m.id));
             },
             1);
@@ -317,30 +317,30 @@ public:
         // Each column but the member's is at least as wide as its heading and its widest cell, so the figures,
         // the bar, the percent and the level pill keep their text on a narrow window (the member's name gives
         // way instead); the heading and every row get the same minimums, so the columns stay in line.
-        constexpr int kColumns = WorkloadMemberEntry::kColumns;
+        constexpr int kColumns = ProjectWlMemberEntry::kColumns;
         std::array<int, kColumns> least{};
-        QList<WorkloadMemberEntry*> entries;
-        for (QWidget* w : m_entries->widgets()) entries.append(static_cast<WorkloadMemberEntry*>(w));
+        QList<ProjectWlMemberEntry*> entries;
+        for (QWidget* w : m_entries->widgets()) entries.append(static_cast<ProjectWlMemberEntry*>(w));
         for (int i = 1; i < kColumns; ++i) {
             if (i < m_headings.size()) {
                 m_headings[i]->setMinimumWidth(0);
                 least[i] = m_headings[i]->sizeHint().width();
             }
-            for (WorkloadMemberEntry* entry : std::as_const(entries)) {
+            for (ProjectWlMemberEntry* entry : std::as_const(entries)) {
                 entry->cells()[i]->setMinimumWidth(0);
                 least[i] = std::max(least[i], entry->cells()[i]->sizeHint().width());
             }
         }
         for (int i = 1; i < kColumns; ++i) {
             if (i < m_headings.size()) m_headings[i]->setMinimumWidth(least[i]);
-            for (WorkloadMemberEntry* entry : std::as_const(entries)) entry->cells()[i]->setMinimumWidth(least[i]);
+            for (ProjectWlMemberEntry* entry : std::as_const(entries)) entry->cells()[i]->setMinimumWidth(least[i]);
         }
     }
 
 private:
     QWidget* m_header;
     QList<QWidget*> m_headings;
-    TlKeyedList<WorkloadMember, WorkloadMemberEntry>* m_entries;
+    TlKeyedList<WorkloadMember, ProjectWlMemberEntry>* m_entries;
 };
 
 QString deskWorkloadHours(const QObject* place, double hours) {
@@ -610,8 +610,8 @@ void DeskProjectWorkload::rebuild() {
     TlKeyedPart view;
     switch (m_view) {
         case ProjectWlView::table:
-            view = {QStringLiteral("table:") + viewKey, [this] { return new WorkloadTable(this); },
-                    [&shown](QWidget* table) { static_cast<WorkloadTable*>(table)->setMembers(shown); }};
+            view = {QStringLiteral("table:") + viewKey, [this] { return new ProjectWlTable(this); },
+                    [&shown](QWidget* table) { static_cast<ProjectWlTable*>(table)->setMembers(shown); }};
             break;
         case ProjectWlView::chart:
             view = {QStringLiteral("chart:") + viewKey, [] { return new DeskWorkloadChart({}); },

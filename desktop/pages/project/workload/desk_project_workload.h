@@ -47,8 +47,8 @@ public:
     WorkloadQuery query() const;
 
 private:
-    friend class WorkloadMemberEntry;
-    friend class WorkloadTable;
+    friend class ProjectWlMemberEntry;
+    friend class ProjectWlTable;
     void buildToolbar();
     void rebuild();
     void pickCustom();
