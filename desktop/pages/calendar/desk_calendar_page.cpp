@@ -46,11 +46,6 @@ namespace {
 
 constexpr TlIcon kBeachAccess{0xeb3e};
 
-QLocale calendarLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // What the grids and day cells share: the visible tasks by local day, the time off, and what a click does.
 struct CalendarScope {
     QHash<QDate, QList<CalendarTask>> byDay;
@@ -172,7 +167,7 @@ public:
         : m_day(day), m_today(today), m_outside(outside), m_scope(scope), m_week(weekLayout),
           m_tasks(scope.on(day)), m_off(scope.offOn(day)) {
         setObjectName(QStringLiteral("day:") + day.toString(Qt::ISODate));
-        setAccessibleName(formatDateSkeleton(day, "yMMMMEEEEd", calendarLocale(this)));
+        setAccessibleName(formatDateSkeleton(day, "yMMMMEEEEd", tlLocale(this)));
         tlSetAccessibleRole(this, QAccessible::Button);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
@@ -338,7 +333,7 @@ public:
         setObjectName(QStringLiteral("month:") + first.toString(Qt::ISODate));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(formatDateSkeleton(first, "yMMMM", calendarLocale(this)));
+        setAccessibleName(formatDateSkeleton(first, "yMMMM", tlLocale(this)));
         tlSetAccessibleRole(this, QAccessible::Button);
     }
     bool hasHeightForWidth() const override { return true; }
@@ -363,7 +358,7 @@ protected:
         p.setFont(font);
         p.setPen(c.text);
         p.drawText(QRectF(12, 12, width() - 24, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                   formatDateSkeleton(m_first, "MMMM", calendarLocale(this)));
+                   formatDateSkeleton(m_first, "MMMM", tlLocale(this)));
         const qreal cw = (width() - 24) / 7.0;
         const qreal ch = cw / 1.3;
         const qreal top = 12 + 24 + 8;
@@ -599,7 +594,7 @@ void DeskCalendarPage::setBody(QWidget* body) {
 void DeskCalendarPage::rebuild() {
     if (!m_title) rebuildToolbar();
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = calendarLocale(this);
+    const QLocale locale = tlLocale(this);
     const CalendarState state = m_watcher->watch(calendarStateProvider);
     const AsyncValue<QList<CalendarTask>> tasks = m_watcher->watch(visibleCalendarTasksProvider);
     const AsyncValue<QList<TimeOffEntry>> timeOff = m_watcher->watch(calendarTimeOffProvider);

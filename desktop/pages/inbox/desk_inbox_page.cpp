@@ -65,11 +65,6 @@ constexpr int kConversationMinWidth = 320;
 constexpr int kPinnedRoomWidth = 16 + kListWidth + 12 + kConversationMinWidth + 12 + kPinnedWidth + 16;
 constexpr int kRowHeight = 64;
 
-QLocale inboxLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // A panel of the page: the surface with a 1 px border and corners of 12 px.
 class InboxPanel final : public QWidget {
 public:
@@ -620,7 +615,7 @@ void DeskInboxPage::rebuild() {
                                                                           .compact = true}));
         } else {
             const QDateTime now = m_container.read(clockProvider)->now();
-            const QLocale locale = inboxLocale(this);
+            const QLocale locale = tlLocale(this);
             auto texts = tlCatalogueHandle(this);
             m_list->setRows(rows, m_tab == InboxTab::all, selectedId,
                             [texts, now, locale](const std::optional<QDateTime>& at) {

@@ -71,13 +71,6 @@ QString groupLabel(const AppLocalizations& l10n, DueGroup group) {
 }
 
 // The dot of a priority by its value: low green, medium amber, high red, critical dark red.
-QColor priorityDot(int value) {
-    if (value <= 0) return QColor(0xFF75C997u);
-    if (value == 1) return QColor(0xFFFBC84Cu);
-    if (value == 2) return QColor(0xFFF37070u);
-    return QColor(0xFF8B1A1Au);
-}
-
 QSet<QString> myTasksSetOf(const TextSet& values) {
     const QList<QString> list = values.toList();
     return QSet<QString>(list.begin(), list.end());
@@ -285,7 +278,7 @@ void DeskMyTasksPage::rebuildFilters() {
     QList<DeskFilterOption> priorities;
     const AsyncValue<QList<PriorityOption>> loadedPriorities = m_watcher->watch(taskPrioritiesProvider);
     if (loadedPriorities.hasValue())
-        for (const PriorityOption& p : loadedPriorities.value()) priorities.append({priorityDot(p->value), p->id, p->name});
+        for (const PriorityOption& p : loadedPriorities.value()) priorities.append({taskPriorityColor(p->value), p->id, p->name});
     m_priorities->setTitle(l10n.priority());
     m_priorities->setOptions(priorities);
     m_priorities->setSelected(myTasksSetOf(query.priorityIds));

@@ -75,15 +75,8 @@ QHBoxLayout* flexRow(QWidget* owner) {
 
 }  // namespace
 
-InsightsBox::InsightsBox(TlColorRole fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
-
-void InsightsBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const TlColors& c = TlContext::tl(this);
-    p.setPen(QPen(c.border, 1));
-    p.setBrush(c.*m_fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+InsightsBox::InsightsBox(TlColorRole fill, QWidget* parent) : TlOutlineBox(12, parent) {
+    setFill(fill);
 }
 
 InsightsActionRow::InsightsActionRow(std::function<void()> activate, bool ruled, QWidget* parent)
@@ -317,11 +310,6 @@ QWidget* insightsStatusCell(const InsightTask& task) {
     row->addWidget(new StatusPill(*task.statusName, colorFromHex(task.statusColor.value_or(QString()))));
     row->addStretch(1);
     return box;
-}
-
-QLocale insightsLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QString insightsDateText(const std::optional<QDateTime>& date, const QLocale& locale) {

@@ -9,6 +9,7 @@
 
 #include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_outline_box.h"
 #include "features/insights/data/insights_api.h"
 
 namespace tallowen {
@@ -42,15 +43,9 @@ private:
 
 // A box in a fill colour (the surface by default) with a 1 px border and 12 px corners: the frame of the
 // insights and workload cards, tables and panels.
-class InsightsBox : public QWidget {
+class InsightsBox : public TlOutlineBox {
 public:
     explicit InsightsBox(TlColorRole fill = &TlColors::surface, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TlColorRole m_fill;
 };
 
 // A table row or list line. Given an action it takes focus and runs the action on a click, Return, Enter or
@@ -97,6 +92,5 @@ QWidget* insightsTextCell(const QString& text);
 QWidget* insightsStatusCell(const InsightTask& task);
 // "–" or the date in the locale's yMMMd form.
 QString insightsDateText(const std::optional<QDateTime>& date, const QLocale& locale);
-QLocale insightsLocale(const QObject* place);
 
 }  // namespace tallowen

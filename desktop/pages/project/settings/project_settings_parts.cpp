@@ -16,6 +16,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
 #include "l10n/localization_scope.h"
 
 namespace tallowen {
@@ -31,14 +32,10 @@ TlLabel* psMuted(const QString& text, qreal size) {
     return psText(text, size, 400, &TlColors::text3);
 }
 
-QLocale psLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // ---- card ----
 
-PsCard::PsCard(const QString& title, bool danger, QWidget* parent) : QWidget(parent), m_danger(danger) {
+PsCard::PsCard(const QString& title, bool danger, QWidget* parent) : TlOutlineBox(14, parent) {
+    if (danger) setBorder(&TlColors::red);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(0);
@@ -50,15 +47,6 @@ PsCard::PsCard(const QString& title, bool danger, QWidget* parent) : QWidget(par
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
     column->addLayout(m_body);
-}
-
-void PsCard::paintEvent(QPaintEvent*) {
-    const TlColors& c = TlTheme::of(this).colors();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_danger ? c.red : c.border, 1));
-    p.setBrush(c.surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
 QWidget* psField(const QString& label, QWidget* control) {
@@ -200,19 +188,10 @@ void ProjectColorSwatch::keyPressEvent(QKeyEvent* event) {
 
 // ---- box and notice ----
 
-PsBox::PsBox(QWidget* child, int padding, QWidget* parent) : QWidget(parent) {
+PsBox::PsBox(QWidget* child, int padding, QWidget* parent) : TlOutlineBox(10, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->addWidget(child);
-}
-
-void PsBox::paintEvent(QPaintEvent*) {
-    const TlColors& c = TlTheme::of(this).colors();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(c.border, 1));
-    p.setBrush(c.surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
 namespace {

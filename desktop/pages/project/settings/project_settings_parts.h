@@ -15,6 +15,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_outline_box.h"
 
 class QVBoxLayout;
 
@@ -48,22 +49,16 @@ constexpr TlIcon expand{0xe5cf};
 TlLabel* psMuted(const QString& text, qreal size = 12.5);
 // Text of `size` points and `weight` in the given colour role (text when none).
 TlLabel* psText(const QString& text, qreal size, int weight, QColor TlColors::* color = nullptr);
-// The locale of the interface language around `place`.
-QLocale psLocale(const QObject* place);
 
 // A card on the surface colour with a 1-pixel border (red in the danger style), radius 14, inner space 18
 // and its title as a heading; children go into body().
-class PsCard : public QWidget {
+class PsCard : public TlOutlineBox {
     Q_OBJECT
 public:
     PsCard(const QString& title, bool danger = false, QWidget* parent = nullptr);
     QVBoxLayout* body() const { return m_body; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    bool m_danger;
     QVBoxLayout* m_body;
 };
 
@@ -117,13 +112,10 @@ private:
 };
 
 // A child inside a 1-pixel border of the border colour, radius 10, on the surface colour.
-class PsBox : public QWidget {
+class PsBox : public TlOutlineBox {
     Q_OBJECT
 public:
     explicit PsBox(QWidget* child, int padding = 12, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 // A box in the tone's soft colour: icon, optional title, text and an optional button at the end.

@@ -64,11 +64,6 @@ const QStringList kReactionSet = {QStringLiteral("👍"), QStringLiteral("❤️
                                   QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("🙏"),
                                   QStringLiteral("🎉"), QStringLiteral("🔥")};
 
-QLocale threadLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // The edit history of one update.
 class HistoryView : public QWidget {
 public:
@@ -100,7 +95,7 @@ private:
             }
             return;
         }
-        const QLocale locale = threadLocale(this);
+        const QLocale locale = tlLocale(this);
         for (const UpdateEdit& edit : edits.value()) {
             QStringList meta;
             if (edit->editedByName) meta << *edit->editedByName;
@@ -256,7 +251,7 @@ void DeskUpdatesThread::rebuild() {
         return;
     }
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QLocale locale = threadLocale(this);
+    const QLocale locale = tlLocale(this);
     QList<ThreadRow> rows;
     rows.reserve(updates.size());
     const ProjectUpdate* older = nullptr;
