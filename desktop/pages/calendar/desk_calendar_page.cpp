@@ -32,6 +32,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
 #include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/calendar_state.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
@@ -688,17 +689,18 @@ void DeskCalendarPage::openTaskPanel(const CalendarTask& task) {
     m_openTask = task;
     if (same && m_panel) return;
     if (m_panel) m_panel->deleteLater();
-    auto* panel = new DeskTaskPanel(
-        m_container, task->projectId, task->id, {}, {}, std::nullopt, [this] { closeTaskPanel(); },
-        [this](const QString& taskId) {
-            if (!m_openTask) return;
-            openTaskPanel(m_openTask->copyWith([&](CalendarTaskFields& f) { f.id = taskId; }));
-        });
-    m_panel = new DeskSidePanel(panel, 600, this);
-    m_panel->closeButton()->hide();
-    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTaskPanel(); });
-    m_panel->show();
-    panel->setFocus(Qt::OtherFocusReason);
+    m_panel = showDeskTaskSide(this, m_container,
+                               {.task = {task->projectId, task->id},
+                                .open =
+                                    [this](const TaskKey& next) {
+                                        if (!m_openTask) return;
+                                        openTaskPanel(m_openTask->copyWith([&](CalendarTaskFields& f) {
+                                            f.id = next.taskId;
+                                            f.projectId = next.projectId;
+                                        }));
+                                    },
+                                .close = [this] { closeTaskPanel(); }})
+                  .side;
 }
 
 void DeskCalendarPage::closeTaskPanel() {

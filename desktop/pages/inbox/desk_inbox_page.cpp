@@ -42,6 +42,7 @@
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
 #include "features/project_updates/application/project_updates_controller.h"
@@ -796,24 +797,12 @@ void DeskInboxPage::showTaskPanel() {
     if (!m_task) return;
     if (m_sidePanel) m_sidePanel->deleteLater();
     const auto [projectId, taskId] = *m_task;
-    QPointer<DeskInboxPage> self = this;
-    auto* panel = new DeskTaskPanel(
-        m_container, projectId, taskId, {}, [](const TaskKey&) {}, std::nullopt,
-        [self] {
-            if (self) self->closeTask();
-        },
-        [self, projectId = projectId](const QString& next) {
-            if (self) self->openTask(projectId, next);
-        });
-    connect(panel, &DeskTaskPanel::navigateRequested, this,
-            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
-    auto* side = new DeskSidePanel(panel, 600, this);
-    m_sidePanel = side;
-    side->closeButton()->hide();  // the task panel's header has its own close button
-    connect(side, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
-    side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    // No neighbouring tasks: the panel offers no previous and next.
+    m_sidePanel = showDeskTaskSide(this, m_container,
+                                   {.task = {projectId, taskId},
+                                    .open = [this](const TaskKey& next) { openTask(next.projectId, next.taskId); },
+                                    .close = [this] { closeTask(); }})
+                      .side;
 }
 
 }  // namespace tallowen

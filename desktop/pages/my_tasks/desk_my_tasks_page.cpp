@@ -32,6 +32,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/home/application/my_tasks_state.h"
 #include "features/home/presentation/home_task_cells.h"
 #include "features/tasks/application/project_updates.h"
@@ -436,34 +437,23 @@ void DeskMyTasksPage::showPanel() {
     QList<TaskKey> stepping;
     for (const HomeTask& t : shownRows()) stepping.append({t->projectId, t->id});
     if (m_panel) m_panel->deleteLater();
-    QPointer<DeskMyTasksPage> self = this;
-    auto* panel = new DeskTaskPanel(
-        m_container, task->projectId, task->id, stepping,
-        [self](const TaskKey& key) {
-            if (!self || !self->m_selected) return;
-            for (const HomeTask& t : self->shownRows())
-                if (t->id == key.taskId) return self->openTask(t);
-            self->openTask(self->m_selected->copyWith([&](HomeTaskFields& f) {
-                f.id = key.taskId;
-                f.projectId = key.projectId;
-            }));
-        },
-        std::nullopt, [self] {
-            if (self) self->closeTask();
-        },
-        [self](const QString& taskId) {
-            if (self && self->m_selected)
-                self->openTask(self->m_selected->copyWith([&](HomeTaskFields& f) { f.id = taskId; }));
-        });
-    connect(panel, &DeskTaskPanel::navigateRequested, this,
-            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
-    m_taskPanel = panel;
-    m_panel = new DeskSidePanel(panel, 600, this);
-    m_panel->closeButton()->hide();  // the task panel's header has its own close button
-    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
-    m_panel->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_panel->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    const DeskTaskSide side = showDeskTaskSide(
+        this, m_container,
+        {.task = {task->projectId, task->id},
+         .steps = stepping,
+         .open =
+             [this](const TaskKey& key) {
+                 if (!m_selected) return;
+                 for (const HomeTask& t : shownRows())
+                     if (t->id == key.taskId) return openTask(t);
+                 openTask(m_selected->copyWith([&](HomeTaskFields& f) {
+                     f.id = key.taskId;
+                     f.projectId = key.projectId;
+                 }));
+             },
+         .close = [this] { closeTask(); }});
+    m_taskPanel = side.panel;
+    m_panel = side.side;
 }
 
 QWidget* DeskMyTasksPage::stateView() const {
