@@ -85,15 +85,12 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         // The whole row toggles the member's task list when there are tasks.
-        m_row = new InsightsActionRow(member.tasks != 0 ? std::move(toggle) : std::function<void()>(), true);
-        m_row->setObjectName(QStringLiteral("member:") + member.id);
-        auto* cells = new QHBoxLayout(m_row);
-        cells->setContentsMargins(12, 10, 12, 10);
-        cells->setSpacing(12);
-        auto* nameCell = new QWidget;
-        auto* nameRow = new QHBoxLayout(nameCell);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(6);
+        const InsightsMemberRow parts =
+            insightsMemberRow(member.id, member.tasks != 0 ? std::move(toggle) : std::function<void()>(), 6);
+        m_row = parts.row;
+        QHBoxLayout* cells = parts.cells;
+        QWidget* nameCell = parts.nameCell;
+        QHBoxLayout* nameRow = parts.name;
         m_chevron = new TlGlyph(TlIcons::chevronRight, 18, &TlColors::text3);
         QSizePolicy keep = m_chevron->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
@@ -110,7 +107,6 @@ public:
         m_name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameRow->addWidget(m_name, 1);
-        nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cells->addWidget(nameCell, 3);
         for (int i = 0; i < 5; ++i) {
             auto* cell = static_cast<TlLabel*>(insightsTextCell(QString()));

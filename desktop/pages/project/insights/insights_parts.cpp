@@ -79,6 +79,20 @@ InsightsBox::InsightsBox(TlColorRole fill, QWidget* parent) : TlOutlineBox(12, p
     setFill(fill);
 }
 
+InsightsMemberRow insightsMemberRow(const QString& memberId, std::function<void()> toggle, int nameSpacing) {
+    auto* row = new InsightsActionRow(std::move(toggle), true);
+    row->setObjectName(QStringLiteral("member:") + memberId);
+    auto* cells = new QHBoxLayout(row);
+    cells->setContentsMargins(12, 10, 12, 10);
+    cells->setSpacing(12);
+    auto* nameCell = new QWidget;
+    auto* name = new QHBoxLayout(nameCell);
+    name->setContentsMargins(0, 0, 0, 0);
+    name->setSpacing(nameSpacing);
+    nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return {row, cells, nameCell, name};
+}
+
 InsightsActionRow::InsightsActionRow(std::function<void()> activate, bool ruled, QWidget* parent)
     : QWidget(parent), m_activate(std::move(activate)), m_ruled(ruled) {
     if (m_activate) {

@@ -12,6 +12,8 @@
 #include "core/widgets/tl_outline_box.h"
 #include "features/insights/data/insights_api.h"
 
+class QHBoxLayout;
+
 namespace tallowen {
 
 class Clock;
@@ -65,6 +67,16 @@ private:
     std::function<void()> m_activate;
     bool m_ruled;
 };
+
+// A member's row of the insights and workload tables, named "member:<id>": the row (which runs `toggle`), its
+// cells' line, and the name cell (leading the line) with its own line whose parts are `nameSpacing` apart.
+struct InsightsMemberRow {
+    InsightsActionRow* row;
+    QHBoxLayout* cells;
+    QWidget* nameCell;
+    QHBoxLayout* name;
+};
+InsightsMemberRow insightsMemberRow(const QString& memberId, std::function<void()> toggle, int nameSpacing);
 
 // A bordered card: label, value (optionally coloured), optional sub-text; the tooltip over the whole.
 QWidget* insightsStat(const QString& label, const QString& value, const QString& tooltip = {},

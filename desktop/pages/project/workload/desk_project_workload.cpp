@@ -177,15 +177,11 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        m_row = new InsightsActionRow([page, id = m.id] { page->toggleMember(id); }, true);
-        m_row->setObjectName(QStringLiteral("member:") + m.id);
-        auto* cells = new QHBoxLayout(m_row);
-        cells->setContentsMargins(12, 10, 12, 10);
-        cells->setSpacing(12);
-        auto* nameCell = new QWidget;
-        auto* nameRow = new QHBoxLayout(nameCell);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(8);
+        const InsightsMemberRow parts = insightsMemberRow(m.id, [page, id = m.id] { page->toggleMember(id); }, 8);
+        m_row = parts.row;
+        QHBoxLayout* cells = parts.cells;
+        QWidget* nameCell = parts.nameCell;
+        QHBoxLayout* nameRow = parts.name;
         m_chevron = new TlGlyph(TlIcons::chevronRight, 18, &TlColors::text3);
         nameRow->addWidget(m_chevron);
         m_avatar = new TlAvatar(m.name, 28);
@@ -194,7 +190,6 @@ public:
         m_name = text(QString(), 13, 600, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameRow->addWidget(m_name, 1);
-        nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cells->addWidget(nameCell, 4);
         m_cells[0] = nameCell;
         for (int i = 1; i < 4; ++i) {
