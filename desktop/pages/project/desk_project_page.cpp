@@ -48,7 +48,6 @@
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/header/project_header_actions.h"
 #include "desktop/widgets/desk_icon_tile.h"
-#include "desktop/utils/desk_task_side.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/data/project_detail.h"
@@ -470,15 +469,10 @@ void DeskProjectPage::buildPanel() {
     if (m_panel) m_panel->deleteLater();
     m_panelKey = key;
     // A new task, or a new comment to reveal, makes a new panel: it starts again on its first tab.
-    // The list holds this project's tasks: a step or a sub-task opens in it.
-    const DeskTaskSide side =
-        showDeskTaskSide(this, m_container,
-                         {.task = {m_nav.inputs.projectId, *m_nav.inputs.taskId},
-                          .steps = stepping,
-                          .commentId = m_nav.inputs.commentId,
-                          .open = [this](const TaskKey& key) { openTask(key.taskId); },
-                          .close = [this] { closeTask(); }});
-    DeskTaskPanel* panel = side.panel;
+    auto* panel = new DeskTaskPanel(
+        m_container, m_nav.inputs.projectId, *m_nav.inputs.taskId, stepping, {}, m_nav.inputs.commentId,
+        [this] { closeTask(); }, [this](const QString& taskId) { openTask(taskId); });
+    connect(panel, &DeskTaskPanel::navigateRequested, this, [this](const QString& location) { go(location); });
     TaskFieldHooks hooks;
     hooks.showEstimateDialog = [](QWidget* context, std::chrono::minutes current) {
         return showEstimateDialog(context, current);
@@ -488,7 +482,13 @@ void DeskProjectPage::buildPanel() {
     };
     panel->setFieldHooks(std::move(hooks));
     m_taskPanel = panel;
-    m_panel = side.side;
+    m_panel = new DeskSidePanel(panel, 600, this);
+    // The task panel's header carries its own close button in the same corner.
+    m_panel->closeButton()->hide();
+    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
+    m_panel->show();
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_panel->isAncestorOf(focus))
+        panel->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tallowen
