@@ -3,10 +3,12 @@
 #include <unicode/decimfmt.h>
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "core/utils/icu_text.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
@@ -40,6 +42,20 @@ QString patternNumber(double value, const QString& pattern, const QLocale& local
     icu::UnicodeString text;
     format.format(value, text);
     return fromIcu(text);
+}
+
+QString oneDecimalNumber(double value) {
+    if (!std::isfinite(value)) return QStringLiteral("0");
+    const double tenths = std::round(value * 10);  // std::round rounds halves away from zero
+    if (tenths == 0) return QStringLiteral("0");
+    return QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
+}
+
+QString daySpanText(const AppLocalizations& l10n, std::optional<double> days) {
+    if (!days) return QStringLiteral("–");
+    if (*days >= 1) return l10n.deskSrDays(oneDecimalNumber(*days));
+    const double hours = std::clamp(std::round(*days * 24), 0.0, 24.0);
+    return l10n.deskSrHours(QString::number(hours, 'f', 0));
 }
 
 }  // namespace tallowen

@@ -1,8 +1,11 @@
 #pragma once
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 namespace tallowen {
+
+class AppLocalizations;
 
 // Number texts in the user's language, through ICU. `locale` is the catalogue's locale (its language
 // decides the symbols and the compact forms).
@@ -14,5 +17,13 @@ QString compactNumber(double value, const QLocale& locale);
 // The value formatted with an ICU decimal pattern ("#,##0", "#,##0.#") and the locale's grouping and
 // decimal symbols. Halves round away from zero.
 QString patternNumber(double value, const QString& pattern, const QLocale& locale);
+
+// At most one decimal, written with a point ("12.3", "12"); halves round away from zero. Zero, not a number
+// and endless give "0" (the service sends neither of the last two).
+QString oneDecimalNumber(double value);
+
+// A span of days as the reports show it: "–" without one, "{days}d" from one day on (one decimal), else
+// whole hours "{h}h" (0 to 24).
+QString daySpanText(const AppLocalizations& l10n, std::optional<double> days);
 
 }  // namespace tallowen

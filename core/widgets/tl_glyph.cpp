@@ -11,6 +11,11 @@ TlGlyph::TlGlyph(const TlIcon& icon, qreal size, TlColorRole color, int pad, QWi
     setFixedSize(int(size) + pad, int(size) + pad);
 }
 
+void TlGlyph::setIcon(const TlIcon& icon) {
+    m_icon = icon;
+    update();
+}
+
 void TlGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     m_icon.paint(p, QRectF(rect()), m_size, TlTheme::of(this).colors().*m_color);

@@ -10,6 +10,7 @@ namespace tallowen {
 class TlGlyph : public QWidget {
 public:
     TlGlyph(const TlIcon& icon, qreal size, TlColorRole color, int pad = 2, QWidget* parent = nullptr);
+    void setIcon(const TlIcon& icon);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

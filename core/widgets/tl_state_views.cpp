@@ -603,4 +603,59 @@ void TlStateLayout::showMain() {
     setCurrentWidget(m_main);
 }
 
+TlStatePart::TlStatePart(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    setVisible(false);
+}
+
+void TlStatePart::showView(const QString& key, const std::function<QWidget*()>& make) {
+    if (m_view && key == m_key) {
+        setVisible(true);
+        return;
+    }
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    m_key = key;
+    m_view = make();
+    layout()->addWidget(m_view);
+    setVisible(true);
+}
+
+void TlStatePart::showLoading(int rows) {
+    showView(QStringLiteral("loading"), [rows] { return new TlSkeletonList(rows); });
+}
+
+void TlStatePart::showError(const std::exception_ptr& error, std::function<void()> retry) {
+    // The same failure again keeps its view; the retry is the newest one given.
+    m_retry = std::move(retry);
+    const bool canRetry = bool(m_retry);
+    const QString key = QStringLiteral("error:%1:%2:").arg(int(errorFace(error))).arg(canRetry) +
+                        errorMessage(tlCatalogue(this), error);
+    showView(key, [this, error, canRetry] {
+        auto* view = new TlErrorState(error, canRetry);
+        connect(view, &TlErrorState::retry, this, [this] {
+            if (m_retry) m_retry();
+        });
+        return view;
+    });
+}
+
+void TlStatePart::showEmpty(const QString& title, const TlEmptyState::Options& options) {
+    const QString key = QStringLiteral("empty:") + title + u'\n' + options.message + u'\n' + options.actionLabel;
+    showView(key, [title, options] { return new TlEmptyState(title, options); });
+}
+
+void TlStatePart::clear() {
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    m_view = nullptr;
+    m_key.clear();
+    setVisible(false);
+}
+
 }  // namespace tallowen

@@ -244,6 +244,49 @@ public:
                     QWidget* parent = nullptr);
 };
 
+// The place of one loaded value's state among the parts around it (the rows of a list, a section's
+// controls): nothing while the value is there, else the loading placeholder, the error view or the empty view.
+// Showing a state replaces only this part; the same state shown again (the same error, the same empty text)
+// keeps its view, so a focused "Try again" keeps the focus. Hidden while it shows nothing.
+//
+//   if (m_state->follow(phases, [this] { reload(); })) m_rows->setValues(phases.value());
+class TlStatePart : public QWidget {
+    Q_OBJECT
+public:
+    explicit TlStatePart(QWidget* parent = nullptr);
+
+    // The loading placeholder (a TlSkeletonList of `rows`).
+    void showLoading(int rows = 5);
+    // The error view; "Try again" runs `retry` where the error offers it.
+    void showError(const std::exception_ptr& error, std::function<void()> retry = {});
+    void showEmpty(const QString& title, const TlEmptyState::Options& options);
+    // Any other view under `key`: made when the key differs from the one shown.
+    void showView(const QString& key, const std::function<QWidget*()>& make);
+    void clear();
+    // Loading or error while `value` has no data (true: it has, and the part shows nothing).
+    template <class T>
+    bool follow(const AsyncValue<T>& value, std::function<void()> retry = {}) {
+        if (value.hasValue()) {
+            clear();
+            return true;
+        }
+        if (value.hasError()) showError(value.error(), std::move(retry));
+        else showLoading(m_loadingRows);
+        return false;
+    }
+    void setLoadingRows(int rows) { m_loadingRows = rows; }
+
+    QWidget* view() const { return m_view; }
+    // "" while nothing shows, else the key of the view ("loading", "error:...", "empty:...", or a caller's).
+    QString shownKey() const { return m_key; }
+
+private:
+    QPointer<QWidget> m_view;
+    QString m_key;
+    std::function<void()> m_retry;
+    int m_loadingRows = 5;
+};
+
 // A page's area that shows either its main view (a table, a grid) or one state view in its place (the
 // loading placeholder, an error, an empty view). A new state view replaces the one before, which is
 // deleted; showing the main view deletes the state view.

@@ -25,4 +25,17 @@ std::shared_ptr<const AppLocalizations> tlCatalogueHandle(const QObject* place) 
     return english();
 }
 
+QLocale tlLocale(const QObject* place) {
+    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+void tlBindCatalogue(QObject* receiver, std::function<void(const AppLocalizations&)> apply) {
+    if (LocalizationScope* scope = LocalizationScope::find(receiver)) {
+        scope->bind(receiver, std::move(apply));
+        return;
+    }
+    apply(*english());
+}
+
 }  // namespace tallowen

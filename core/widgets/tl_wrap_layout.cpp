@@ -18,6 +18,12 @@ void TlWrapLayout::addItem(QLayoutItem* item) {
     invalidate();
 }
 
+void TlWrapLayout::insertWidget(int index, QWidget* widget) {
+    addChildWidget(widget);
+    m_items.insert(qBound(qsizetype(0), qsizetype(index), m_items.size()), new QWidgetItem(widget));
+    invalidate();
+}
+
 QLayoutItem* TlWrapLayout::takeAt(int index) {
     if (index < 0 || index >= m_items.size()) return nullptr;
     QLayoutItem* item = m_items.takeAt(index);

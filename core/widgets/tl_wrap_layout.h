@@ -13,6 +13,8 @@ public:
     ~TlWrapLayout() override;
 
     void addItem(QLayoutItem* item) override;
+    // Puts `widget` at item `index` (at the end for an index past it).
+    void insertWidget(int index, QWidget* widget);
     int count() const override { return int(m_items.size()); }
     QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
     QLayoutItem* takeAt(int index) override;

@@ -32,6 +32,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
 #include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/calendar_state.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
@@ -45,11 +46,6 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kBeachAccess{0xeb3e};
-
-QLocale calendarLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 // What the grids and day cells share: the visible tasks by local day, the time off, and what a click does.
 struct CalendarScope {
@@ -172,7 +168,7 @@ public:
         : m_day(day), m_today(today), m_outside(outside), m_scope(scope), m_week(weekLayout),
           m_tasks(scope.on(day)), m_off(scope.offOn(day)) {
         setObjectName(QStringLiteral("day:") + day.toString(Qt::ISODate));
-        setAccessibleName(formatDateSkeleton(day, "yMMMMEEEEd", calendarLocale(this)));
+        setAccessibleName(formatDateSkeleton(day, "yMMMMEEEEd", tlLocale(this)));
         tlSetAccessibleRole(this, QAccessible::Button);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
@@ -362,7 +358,7 @@ public:
         setObjectName(QStringLiteral("month:") + first.toString(Qt::ISODate));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(formatDateSkeleton(first, "yMMMM", calendarLocale(this)));
+        setAccessibleName(formatDateSkeleton(first, "yMMMM", tlLocale(this)));
         tlSetAccessibleRole(this, QAccessible::Button);
     }
     bool hasHeightForWidth() const override { return true; }
@@ -387,7 +383,7 @@ protected:
         p.setFont(font);
         p.setPen(c.text);
         p.drawText(QRectF(12, 12, width() - 24, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                   formatDateSkeleton(m_first, "MMMM", calendarLocale(this)));
+                   formatDateSkeleton(m_first, "MMMM", tlLocale(this)));
         const qreal cw = (width() - 24) / 7.0;
         const qreal ch = cw / 1.3;
         const qreal top = 12 + 24 + 8;
@@ -623,7 +619,7 @@ void DeskCalendarPage::setBody(QWidget* body) {
 void DeskCalendarPage::rebuild() {
     if (!m_title) rebuildToolbar();
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = calendarLocale(this);
+    const QLocale locale = tlLocale(this);
     const CalendarState state = m_watcher->watch(calendarStateProvider);
     const AsyncValue<QList<CalendarTask>> tasks = m_watcher->watch(visibleCalendarTasksProvider);
     const AsyncValue<QList<TimeOffEntry>> timeOff = m_watcher->watch(calendarTimeOffProvider);
@@ -717,17 +713,18 @@ void DeskCalendarPage::openTaskPanel(const CalendarTask& task) {
     m_openTask = task;
     if (same && m_panel) return;
     if (m_panel) m_panel->deleteLater();
-    auto* panel = new DeskTaskPanel(
-        m_container, task->projectId, task->id, {}, {}, std::nullopt, [this] { closeTaskPanel(); },
-        [this](const QString& taskId) {
-            if (!m_openTask) return;
-            openTaskPanel(m_openTask->copyWith([&](CalendarTaskFields& f) { f.id = taskId; }));
-        });
-    m_panel = new DeskSidePanel(panel, 600, this);
-    m_panel->closeButton()->hide();
-    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTaskPanel(); });
-    m_panel->show();
-    panel->setFocus(Qt::OtherFocusReason);
+    m_panel = showDeskTaskSide(this, m_container,
+                               {.task = {task->projectId, task->id},
+                                .open =
+                                    [this](const TaskKey& next) {
+                                        if (!m_openTask) return;
+                                        openTaskPanel(m_openTask->copyWith([&](CalendarTaskFields& f) {
+                                            f.id = next.taskId;
+                                            f.projectId = next.projectId;
+                                        }));
+                                    },
+                                .close = [this] { closeTaskPanel(); }})
+                  .side;
 }
 
 void DeskCalendarPage::closeTaskPanel() {

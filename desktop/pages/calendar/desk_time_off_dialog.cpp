@@ -43,11 +43,6 @@ namespace tallowen {
 namespace {
 
 
-QLocale timeOffLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlLabel* timeOffText(const QString& text, qreal size, int weight, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
@@ -186,7 +181,7 @@ private:
 
     void retranslate() {
         const AppLocalizations& l10n = tlCatalogue(this);
-        const QLocale locale = timeOffLocale(this);
+        const QLocale locale = tlLocale(this);
         m_title->setText(m_editing ? l10n.deskEditTimeOff() : l10n.deskMarkTimeOff());
         if (m_member) m_for->setText(l10n.deskTimeOffFor(m_member->name));
         m_fromLabel->setText(l10n.deskFrom());
@@ -311,7 +306,7 @@ private:
         tlClearLayout(m_list);
         if (!value.hasValue() || value.value().isEmpty()) return;
         const AppLocalizations& l10n = tlCatalogue(this);
-        const QLocale locale = timeOffLocale(this);
+        const QLocale locale = tlLocale(this);
         m_list->addWidget(new TlDivider);
         m_list->addWidget(timeOffText(l10n.deskYourTimeOff(), 13, 700, &TlColors::text2));
         for (const TimeOffEntry& entry : value.value()) m_list->addWidget(row(entry, l10n, locale));

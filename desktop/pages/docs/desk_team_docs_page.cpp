@@ -11,6 +11,7 @@
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/docs/desk_docs.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 
 namespace tallowen {
@@ -55,26 +56,13 @@ void DeskTeamDocsPage::openTask(const QString& projectId, const QString& taskId)
         m_sidePanel->hide();
         m_sidePanel->deleteLater();
     }
-    QPointer<DeskTeamDocsPage> self = this;
     // No neighbouring tasks: the panel offers no previous and next. A subtask opened from it stays in the
     // first task's project.
-    auto* task = new DeskTaskPanel(
-        m_container, projectId, taskId, {}, [](const TaskKey&) {}, std::nullopt,
-        [self] {
-            if (self) self->closeTask();
-        },
-        [self, projectId](const QString& next) {
-            if (self) self->openTask(projectId, next);
-        });
-    connect(task, &DeskTaskPanel::navigateRequested, this,
-            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
-    auto* side = new DeskSidePanel(task, 600, this);
-    m_sidePanel = side;
-    side->closeButton()->hide();  // the task panel's header has its own close button
-    connect(side, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
-    side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
-        task->setFocus(Qt::OtherFocusReason);
+    m_sidePanel = showDeskTaskSide(this, m_container,
+                                   {.task = {projectId, taskId},
+                                    .open = [this](const TaskKey& next) { openTask(next.projectId, next.taskId); },
+                                    .close = [this] { closeTask(); }})
+                      .side;
 }
 
 void DeskTeamDocsPage::closeTask() {

@@ -12,6 +12,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/home/desk_priorities_widget.h"
 #include "desktop/pages/home/home_screen.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/presentation/desk_assigned_by_me_widget.h"
@@ -208,19 +209,13 @@ void DeskOverviewPage::showPanel() {
     m_panel = nullptr;
     if (!m_open) return;
     const TaskKey key = *m_open;
-    auto* panel = new DeskTaskPanel(
-        m_container, key.projectId, key.taskId, m_siblings,
-        [this](const TaskKey& target) { openTask(target.taskId, target.projectId, m_siblings); }, std::nullopt,
-        [this] { closeTask(); },
-        [this, projectId = key.projectId](const QString& taskId) { openTask(taskId, projectId, m_siblings); });
-    connect(panel, &DeskTaskPanel::navigateRequested, this, [this](const QString& location) { go(location); });
-    m_panel = new DeskSidePanel(panel, 600, this);
-    // The task panel's header carries its own close button in the same corner.
-    m_panel->closeButton()->hide();
-    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
-    m_panel->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_panel->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    m_panel = showDeskTaskSide(
+                  this, m_container,
+                  {.task = key,
+                   .steps = m_siblings,
+                   .open = [this](const TaskKey& target) { openTask(target.taskId, target.projectId, m_siblings); },
+                   .close = [this] { closeTask(); }})
+                  .side;
 }
 
 }  // namespace tallowen

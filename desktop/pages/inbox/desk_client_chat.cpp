@@ -71,11 +71,6 @@ constexpr qreal kActionsW = 60;
 
 QFont chatFont(qreal size, int weight) { return TlTextStyle{size, weight, 0, 0, {}, false}.font(); }
 
-QLocale chatLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // Where the parts of a message line go, relative to the line's top-left corner.
 struct LineGeometry {
     qreal height = 0;
@@ -551,7 +546,7 @@ void DeskClientChat::rebuild() {
     }
     const QDateTime now = m_container.read(clockProvider)->now();
     const bool bottom = !m_shownOnce || m_list->isAtBottom();
-    m_list->setLines(messages, chatLines(l10n, messages, m_chat.clientName, now, chatLocale(this)));
+    m_list->setLines(messages, chatLines(l10n, messages, m_chat.clientName, now, tlLocale(this)));
     showView(nullptr);
     if (bottom) m_list->scrollToBottomNow();
     m_shownOnce = true;

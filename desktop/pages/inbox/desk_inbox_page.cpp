@@ -43,6 +43,7 @@
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
 #include "features/project_updates/application/project_updates_controller.h"
@@ -65,11 +66,6 @@ constexpr int kConversationMinWidth = 320;
 // The page's margins (16 each side) and the two gaps (12) between its three panels.
 constexpr int kPinnedRoomWidth = 16 + kListWidth + 12 + kConversationMinWidth + 12 + kPinnedWidth + 16;
 constexpr int kRowHeight = 64;
-
-QLocale inboxLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 // A panel of the page: the surface with a 1 px border and corners of 12 px.
 class InboxPanel final : public QWidget {
@@ -611,7 +607,7 @@ void DeskInboxPage::rebuild() {
                                                                           .compact = true}));
         } else {
             const QDateTime now = m_container.read(clockProvider)->now();
-            const QLocale locale = inboxLocale(this);
+            const QLocale locale = tlLocale(this);
             auto texts = tlCatalogueHandle(this);
             m_list->setRows(rows, m_tab == InboxTab::all, selectedId,
                             [texts, now, locale](const std::optional<QDateTime>& at) {
@@ -792,24 +788,12 @@ void DeskInboxPage::showTaskPanel() {
     if (!m_task) return;
     if (m_sidePanel) m_sidePanel->deleteLater();
     const auto [projectId, taskId] = *m_task;
-    QPointer<DeskInboxPage> self = this;
-    auto* panel = new DeskTaskPanel(
-        m_container, projectId, taskId, {}, [](const TaskKey&) {}, std::nullopt,
-        [self] {
-            if (self) self->closeTask();
-        },
-        [self, projectId = projectId](const QString& next) {
-            if (self) self->openTask(projectId, next);
-        });
-    connect(panel, &DeskTaskPanel::navigateRequested, this,
-            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
-    auto* side = new DeskSidePanel(panel, 600, this);
-    m_sidePanel = side;
-    side->closeButton()->hide();  // the task panel's header has its own close button
-    connect(side, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
-    side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    // No neighbouring tasks: the panel offers no previous and next.
+    m_sidePanel = showDeskTaskSide(this, m_container,
+                                   {.task = {projectId, taskId},
+                                    .open = [this](const TaskKey& next) { openTask(next.projectId, next.taskId); },
+                                    .close = [this] { closeTask(); }})
+                      .side;
 }
 
 }  // namespace tallowen

@@ -32,6 +32,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/home/application/my_tasks_state.h"
 #include "features/home/presentation/home_task_cells.h"
 #include "features/tasks/application/project_updates.h"
@@ -71,13 +72,6 @@ QString groupLabel(const AppLocalizations& l10n, DueGroup group) {
 }
 
 // The dot of a priority by its value: low green, medium amber, high red, critical dark red.
-QColor priorityDot(int value) {
-    if (value <= 0) return QColor(0xFF75C997u);
-    if (value == 1) return QColor(0xFFFBC84Cu);
-    if (value == 2) return QColor(0xFFF37070u);
-    return QColor(0xFF8B1A1Au);
-}
-
 QSet<QString> myTasksSetOf(const TextSet& values) {
     const QList<QString> list = values.toList();
     return QSet<QString>(list.begin(), list.end());
@@ -285,7 +279,7 @@ void DeskMyTasksPage::rebuildFilters() {
     QList<DeskFilterOption> priorities;
     const AsyncValue<QList<PriorityOption>> loadedPriorities = m_watcher->watch(taskPrioritiesProvider);
     if (loadedPriorities.hasValue())
-        for (const PriorityOption& p : loadedPriorities.value()) priorities.append({priorityDot(p->value), p->id, p->name});
+        for (const PriorityOption& p : loadedPriorities.value()) priorities.append({taskPriorityColor(p->value), p->id, p->name});
     m_priorities->setTitle(l10n.priority());
     m_priorities->setOptions(priorities);
     m_priorities->setSelected(myTasksSetOf(query.priorityIds));
@@ -443,34 +437,23 @@ void DeskMyTasksPage::showPanel() {
     QList<TaskKey> stepping;
     for (const HomeTask& t : shownRows()) stepping.append({t->projectId, t->id});
     if (m_panel) m_panel->deleteLater();
-    QPointer<DeskMyTasksPage> self = this;
-    auto* panel = new DeskTaskPanel(
-        m_container, task->projectId, task->id, stepping,
-        [self](const TaskKey& key) {
-            if (!self || !self->m_selected) return;
-            for (const HomeTask& t : self->shownRows())
-                if (t->id == key.taskId) return self->openTask(t);
-            self->openTask(self->m_selected->copyWith([&](HomeTaskFields& f) {
-                f.id = key.taskId;
-                f.projectId = key.projectId;
-            }));
-        },
-        std::nullopt, [self] {
-            if (self) self->closeTask();
-        },
-        [self](const QString& taskId) {
-            if (self && self->m_selected)
-                self->openTask(self->m_selected->copyWith([&](HomeTaskFields& f) { f.id = taskId; }));
-        });
-    connect(panel, &DeskTaskPanel::navigateRequested, this,
-            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
-    m_taskPanel = panel;
-    m_panel = new DeskSidePanel(panel, 600, this);
-    m_panel->closeButton()->hide();  // the task panel's header has its own close button
-    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
-    m_panel->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_panel->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    const DeskTaskSide side = showDeskTaskSide(
+        this, m_container,
+        {.task = {task->projectId, task->id},
+         .steps = stepping,
+         .open =
+             [this](const TaskKey& key) {
+                 if (!m_selected) return;
+                 for (const HomeTask& t : shownRows())
+                     if (t->id == key.taskId) return openTask(t);
+                 openTask(m_selected->copyWith([&](HomeTaskFields& f) {
+                     f.id = key.taskId;
+                     f.projectId = key.projectId;
+                 }));
+             },
+         .close = [this] { closeTask(); }});
+    m_taskPanel = side.panel;
+    m_panel = side.side;
 }
 
 QWidget* DeskMyTasksPage::stateView() const {

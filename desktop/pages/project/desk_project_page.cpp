@@ -134,11 +134,6 @@ QWidget* comingSoonBody(const QString& label) {
     return body;
 }
 
-QLocale pageLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 }  // namespace
 
 QList<std::pair<QString, QString>> deskPanelTasks(DeskProjectTab tab, const QString& projectId,
@@ -330,7 +325,7 @@ void DeskProjectPage::buildHeader() {
     QStringList parts;
     if (project->clientName && !project->clientName->isEmpty()) parts.append(*project->clientName);
     if (project->endDate && project->endDate->isValid())
-        parts.append(l10n.dueOnDate(formatSkeleton(project->endDate->toLocalTime(), "yMMMd", pageLocale(this))));
+        parts.append(l10n.dueOnDate(formatSkeleton(project->endDate->toLocalTime(), "yMMMd", tlLocale(this))));
     if (!parts.isEmpty()) {
         auto* subtitle = new TlLabel(parts.join(QStringLiteral(" · ")));
         subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);

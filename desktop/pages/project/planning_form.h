@@ -20,6 +20,7 @@ class TlLabel;
 struct PlanningChoice {
     QString label;
     std::optional<QString> id;
+    bool operator==(const PlanningChoice&) const = default;
 };
 
 // A drop-down over choices that carry ids; it knows which id is shown.

@@ -19,6 +19,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/errors.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
@@ -63,13 +64,7 @@ QCoro::Task<QString> createNewProject(Container& scope, std::optional<NewProject
     Container* container = &scope;
     if (!selection) {
         const QList<ProjectStatus> statuses = co_await container->future(projectStatusesProvider);
-        std::optional<ProjectStatus> status;
-        for (const ProjectStatus& s : statuses)
-            if (s->isDefault) {
-                status = s;
-                break;
-            }
-        if (!status && !statuses.isEmpty()) status = statuses.first();
+        const std::optional<ProjectStatus> status = defaultProjectStatus(statuses);
         if (!status) throw RequestException(noStatusText);
         const auto api = container->read(projectsApiProvider);
         const QString statusId = (*status)->id;
@@ -253,14 +248,6 @@ TlLabel* formCaption(const QString& text) {
 
 }  // namespace
 
-const QStringList& newProjectSwatches() {
-    static const QStringList swatches = {
-        "#164c9b", "#3b7ad4", "#70a6f3", "#7781ca", "#9877ca", "#c178c9", "#ee87c5", "#ca7881",
-        "#75c9c0", "#75c997", "#80ca79", "#aacb78", "#cbbc78", "#cb9878", "#bb774c", "#905b39",
-        "#903737", "#bf4949", "#f37070", "#ff9c3c", "#fbc84c", "#cbc8a1", "#a9a9a9", "#767676"};
-    return swatches;
-}
-
 QList<ProjectTemplate> filterTemplates(const QList<ProjectTemplate>& templates, const QString& search) {
     const QString needle = search.trimmed().toLower();
     if (needle.isEmpty()) return templates;
@@ -275,7 +262,7 @@ void showNewProjectDialog(QWidget* context, Container& container) {
 }
 
 DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_colour(newProjectSwatches().first()) {
+    : QWidget(parent), m_container(container), m_colour(projectColourCodes().first()) {
     const AppLocalizations& l10n = tlCatalogue(this);
     setMaximumSize(980, 700);
     auto* column = new QVBoxLayout(this);
@@ -489,7 +476,7 @@ void DeskNewProjectDialog::setLibrary(bool library) {
 }
 
 void DeskNewProjectDialog::setColour(const QString& colour) {
-    if (newProjectSwatches().contains(colour)) m_colour = colour;
+    if (projectColourCodes().contains(colour)) m_colour = colour;
     m_watcher->rebuild();
 }
 
@@ -542,7 +529,7 @@ void DeskNewProjectDialog::rebuildForm() {
     auto* wrap = static_cast<TlWrapLayout*>(m_swatches->layout());
     // A swatch picked with the mouse is still reporting its click here.
     tlClearLayout(wrap);
-    for (const QString& hex : newProjectSwatches())
+    for (const QString& hex : projectColourCodes())
         wrap->addWidget(new SwatchButton(hex, hex == m_colour, [this, hex] { setColour(hex); }));
 
     m_startName->setText(effective ? effective->project->name : l10n.deskBlankProject());

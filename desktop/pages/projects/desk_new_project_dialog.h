@@ -26,8 +26,6 @@ class TlLabel;
 class TlSwitchRow;
 class TlTextField;
 
-// The 24 project colours, the first the default.
-const QStringList& newProjectSwatches();
 // The templates whose name contains the trimmed search text, letter case ignored, in the order given.
 QList<ProjectTemplate> filterTemplates(const QList<ProjectTemplate>& templates, const QString& search);
 

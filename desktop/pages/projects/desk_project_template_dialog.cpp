@@ -16,6 +16,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/network/app_exception_text.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
@@ -43,17 +44,6 @@ namespace {
 constexpr TlIcon kAdd{0xe145};
 constexpr TlIcon kDelete{0xe872};
 constexpr int kParentNameMost = 40;
-
-const QStringList& swatchPalette() {
-    static const QStringList palette = {
-        QStringLiteral("#164c9b"), QStringLiteral("#3b7ad4"), QStringLiteral("#70a6f3"), QStringLiteral("#7781ca"),
-        QStringLiteral("#9877ca"), QStringLiteral("#c178c9"), QStringLiteral("#ee87c5"), QStringLiteral("#ca7881"),
-        QStringLiteral("#75c9c0"), QStringLiteral("#75c997"), QStringLiteral("#80ca79"), QStringLiteral("#aacb78"),
-        QStringLiteral("#cbbc78"), QStringLiteral("#cb9878"), QStringLiteral("#bb774c"), QStringLiteral("#905b39"),
-        QStringLiteral("#903737"), QStringLiteral("#bf4949"), QStringLiteral("#f37070"), QStringLiteral("#ff9c3c"),
-        QStringLiteral("#fbc84c"), QStringLiteral("#cbc8a1"), QStringLiteral("#a9a9a9"), QStringLiteral("#767676")};
-    return palette;
-}
 
 // The trimmed, non-blank names of a list, in order.
 template <class Item>
@@ -111,7 +101,7 @@ public:
         auto* menu = new TlPopoverMenu(160);
         menu->setObjectName(QStringLiteral("swatchMenu"));
         QStringList entries{m_color};
-        for (const QString& c : swatchPalette()) {
+        for (const QString& c : projectColourCodes()) {
             if (!entries.contains(c, Qt::CaseInsensitive)) entries << c;
         }
         for (const QString& c : entries) {

@@ -60,11 +60,6 @@ QList<T> projectsLoaded(const AsyncValue<QList<T>>& value) {
     return value.hasValue() ? value.value() : QList<T>();
 }
 
-QLocale projectsLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 QSet<QString> projectsSetOf(const TextSet& ids) {
     const QList<QString> list = ids.toList();
     return QSet<QString>(list.begin(), list.end());
@@ -486,7 +481,7 @@ void DeskProjectsPage::rebuild() {
     const QHash<QString, bool> overrides = m_watcher->watch(projectFavoriteOverridesProvider);
     const ProjectListColumns shown = m_watcher->watch(projectListColumnsProvider);
     const bool dark = TlContext::isDark(this);
-    const QLocale locale = projectsLocale(this);
+    const QLocale locale = tlLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
 
     // Columns, left to right; the optional ones only when chosen.

@@ -27,6 +27,7 @@
 #include "features/calendar/application/calendar_providers.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_field_logic.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -36,19 +37,7 @@ namespace {
 
 const QString kNone = QStringLiteral("--");
 
-QLocale pageLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // The dot of a priority by its value: low green, medium amber, high red, critical dark red.
-QColor priorityDotColor(int value) {
-    if (value <= 0) return QColor(0xFF75C997u);
-    if (value == 1) return QColor(0xFFFBC84Cu);
-    if (value == 2) return QColor(0xFFF37070u);
-    return QColor(0xFF8B1A1Au);
-}
-
 TlLabel* cellLabel(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
@@ -332,7 +321,7 @@ void DeskRecurringPage::updateFilters() {
     QList<DeskFilterOption> priorities;
     const auto loaded2 = m_watcher->watch(taskPrioritiesProvider);
     if (const auto* list = loaded2.valueOrNull()) {
-        for (const PriorityOption& p : *list) priorities.append({priorityDotColor(p->value), p->id, p->name});
+        for (const PriorityOption& p : *list) priorities.append({taskPriorityColor(p->value), p->id, p->name});
     }
     QList<DeskFilterOption> modes;
     for (RecurringMode mode : {RecurringMode::createTask, RecurringMode::changeStatus})
@@ -377,7 +366,7 @@ void DeskRecurringPage::rebuild() {
         return;
     }
 
-    const QLocale locale = pageLocale(this);
+    const QLocale locale = tlLocale(this);
     QList<TlColumn<RecurringTaskRow>> columns;
     columns.append({.key = QStringLiteral("key"), .label = l10n.deskRecColKey(),
                     .cell = [](const RecurringTaskRow& r, QWidget*) -> QWidget* {

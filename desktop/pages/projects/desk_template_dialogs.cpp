@@ -16,6 +16,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_accessible.h"
@@ -40,11 +41,6 @@ namespace tallowen {
 namespace {
 
 constexpr int kPreviewTasks = 60;
-
-QLocale templateLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 // A rounded panel in the surface colour that holds a dialog's content.
 class DialogPanel : public QWidget {
@@ -255,7 +251,7 @@ QCoro::Task<bool> showTemplatePreview(QWidget* context, Container& container, Pr
 QCoro::Task<std::optional<QString>> showLibraryTemplateDialog(QWidget* context, Container& container,
                                                               ProjectTemplate project) {
     const QString name = project->name;
-    const QString colour = QString::fromLatin1(kDefaultProjectColour);
+    const QString colour = projectColourCodes().first();
     co_return co_await showLibraryTemplateDialog(context, container, std::move(project), name, colour);
 }
 
@@ -360,7 +356,7 @@ void DeskLibraryConfirmDialog::setStartDate(const QDate& day) {
 }
 
 void DeskLibraryConfirmDialog::rebuild() {
-    m_date->setText(formatDateSkeleton(m_start, "yMMMd", templateLocale(this)));
+    m_date->setText(formatDateSkeleton(m_start, "yMMMd", tlLocale(this)));
     const AsyncValue<LibrarySettings> settings = m_watcher->watch(librarySettingsProvider(m_project->id));
     // The form is taken from the template once; later arrivals keep what the member edited.
     if (settings.hasValue() && !m_form) m_form = libraryFormFrom(settings.value()->values);

@@ -23,9 +23,6 @@ class TlButton;
 class TlLabel;
 class TlTextField;
 
-// The default colour of a project made from the templates page.
-inline constexpr const char* kDefaultProjectColour = "#164c9b";
-
 // The preview of a template of the library (`library`) or of the built-in list. True when the member
 // chose "Use this template"; false for Close, Escape or a click outside.
 QCoro::Task<bool> showTemplatePreview(QWidget* context, Container& container, ProjectTemplate project,

@@ -18,6 +18,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
@@ -67,11 +68,6 @@ constexpr TlIcon kRename{0xe262};
 constexpr TlIcon kCopy{0xe14d};
 constexpr TlIcon kBin{0xe872};
 constexpr TlIcon kMore{0xe5d3};
-
-QLocale pageLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 bool isShared(const std::optional<QString>& scope) {
     return scope && *scope == QLatin1String(kTemplateScopeOrganization);
@@ -472,7 +468,7 @@ QString DeskTemplatesPage::datedSubtitle(const std::optional<QString>& scope,
     if (isShared(scope)) parts << l10n.deskCpvOrganization();
     if (createdAt) {
         const QDateTime now = m_container.read(clockProvider)->now();
-        parts << relativeTime(l10n, *createdAt, now, pageLocale(this));
+        parts << relativeTime(l10n, *createdAt, now, tlLocale(this));
     }
     return parts.join(QStringLiteral(" · "));
 }
@@ -751,7 +747,7 @@ void DeskTemplatesPage::useBuiltIn(const ProjectTemplate& templ) {
                const auto api = m_container.read(projectTemplatesApiProvider);
                auto create = [](std::shared_ptr<ProjectTemplatesApi> api, QString id, QString name,
                                 std::shared_ptr<QString> out) -> QCoro::Task<> {
-                   *out = co_await api->createFromTallowen(std::move(id), QString::fromLatin1(kDefaultProjectColour),
+                   *out = co_await api->createFromTallowen(std::move(id), projectColourCodes().first(),
                                                            std::move(name));
                };
                run(key, create(api, templ->id, *name, projectId), std::nullopt, [this, projectId] {

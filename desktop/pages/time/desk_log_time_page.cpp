@@ -34,12 +34,11 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_time_picker.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/time/application/task_time.h"
 #include "features/time/application/time_math.h"
-#include "desktop/navigation/desk_router.h"
+#include "desktop/utils/desk_task_side.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -719,26 +718,19 @@ void DeskLogTimePage::rebuild() {
 
 void DeskLogTimePage::openTask(const TaskKey& key, const QList<TaskKey>& steps) {
     if (m_panel) m_panel->deleteLater();
-    auto* panel = new DeskTaskPanel(
-        m_container, key.projectId, key.taskId, steps.isEmpty() ? QList<TaskKey>{key} : steps, {}, std::nullopt,
-        [this] {
-            if (m_panel) m_panel->deleteLater();
-            m_container.invalidate(recentTimeLogsProvider);
-            m_container.invalidate(myTimeSummaryProvider);
-            m_container.invalidate(myWeekProvider);
-        },
-        [this, projectId = key.projectId, steps](const QString& taskId) { openTask({projectId, taskId}, steps); });
-    connect(panel, &DeskTaskPanel::navigateRequested, this,
-            [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
-    m_panel = new DeskSidePanel(panel, 600, this);
-    m_panel->closeButton()->hide();
-    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] {
+    // The recent logs name tasks of several projects: a step opens its neighbour in the neighbour's project.
+    const auto closed = [this] {
         if (m_panel) m_panel->deleteLater();
         m_container.invalidate(recentTimeLogsProvider);
         m_container.invalidate(myTimeSummaryProvider);
         m_container.invalidate(myWeekProvider);
-    });
-    m_panel->show();
+    };
+    m_panel = showDeskTaskSide(this, m_container,
+                               {.task = key,
+                                .steps = steps.isEmpty() ? QList<TaskKey>{key} : steps,
+                                .open = [this, steps](const TaskKey& next) { openTask(next, steps); },
+                                .close = closed})
+                  .side;
 }
 
 }  // namespace tallowen

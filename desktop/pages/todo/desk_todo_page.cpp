@@ -47,11 +47,6 @@ namespace {
 constexpr TlIcon kCircleOutline{0xe836};
 constexpr int kRolloverMs = 60 * 1000;
 
-QLocale todoLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlLabel* todoText(const QString& text, qreal size, int weight, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
@@ -386,7 +381,7 @@ void DeskTodoPage::rebuild() {
 
 QWidget* DeskTodoPage::rows(const QList<Todo>& todos) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = todoLocale(this);
+    const QLocale locale = tlLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
 
     auto* scroll = new QScrollArea;

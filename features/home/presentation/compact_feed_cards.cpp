@@ -42,11 +42,6 @@ const TlTextStyle kFeedMeta{12.5, 400, 1.3, 0, {}, false};
 const TlTextStyle kFeedDue{12.5, 700, 1.3, 0, {}, false};
 const TlTextStyle kFeedTrail{13, 700, 1.3, 0, {}, false};
 
-QLocale feedLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlLabel* feedLabel(const QString& text, const TlTextStyle& style, TlColorRole color, int lines = 1) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, color);
@@ -148,7 +143,7 @@ MentionsWidget::MentionsWidget(Container& container, HomeOpenTask open, QWidget*
                                      l10n.emptyMentionsTitle(), l10n.emptyMentionsBody());
             }
             const QDateTime now = m_container.read(clockProvider)->now();
-            const QLocale locale = feedLocale(this);
+            const QLocale locale = tlLocale(this);
             auto* card = new TlListCard;
             for (const HomeMention& mention : mentions) {
                 const QString taskId = mention->taskId;
@@ -211,7 +206,7 @@ AssignedByMeWidget::AssignedByMeWidget(Container& container, HomeOpenTask open, 
                 return homeEmptyCard(QStringLiteral("assets/Images/no_task.png"), l10n.emptyAssignedByMeTitle(),
                                      l10n.emptyAssignedByMeBody());
             const QDateTime now = m_container.read(clockProvider)->now();
-            const QLocale locale = feedLocale(this);
+            const QLocale locale = tlLocale(this);
             auto* card = new TlListCard;
             for (const AssignedTask& entry : tasks) {
                 const HomeTask& task = entry.task;
@@ -365,7 +360,7 @@ void RecentActivityCard::rebuild() {
         m_state = QStringLiteral("rows");
     }
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QLocale locale = feedLocale(this);
+    const QLocale locale = tlLocale(this);
     for (const ActivityTask& item : items) {
         const QString taskId = item->taskId;
         const QString projectId = item->projectId;

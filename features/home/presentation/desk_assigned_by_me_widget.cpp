@@ -44,11 +44,6 @@ const TlTextStyle kSideName{13, 500, 1.3, 0, {}, false};
 const TlTextStyle kSideProject{12, 400, 1.3, 0, {}, false};
 const TlTextStyle kSideDate{12, 600, 1.3, 0, {}, false};
 
-QLocale assignedLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 QSet<QString> assignedSetOf(const TextSet& values) {
     const QList<QString> list = values.toList();
     return QSet<QString>(list.begin(), list.end());
@@ -328,7 +323,7 @@ QWidget* DeskAssignedByMeWidget::buildTable(const HomeTaskPage& page) {
 
 QWidget* DeskAssignedByMeWidget::buildList(const HomeTaskPage& page) {
     const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
-    const QLocale locale = assignedLocale(this);
+    const QLocale locale = tlLocale(this);
     auto* rows = new QWidget;
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);

@@ -38,11 +38,6 @@ const TlTextStyle kVerdict{13, 400, 1.35, 0, {}, false};
 const TlTextStyle kUpNext{13, 700, 1.3, 0, {}, false};
 const TlTextStyle kSmall{12.5, 500, 1.3, 0, {}, false};
 
-QLocale progressLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlLabel* progressLabel(const QString& text, const TlTextStyle& style, TlColorRole color) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, color);
@@ -168,7 +163,7 @@ void MyProgressWidget::rebuild() {
 
 QWidget* MyProgressWidget::buildBody(const QList<WorkItem>& items) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = progressLocale(this);
+    const QLocale locale = tlLocale(this);
     const QDateTime today = dayOf(m_container.read(clockProvider)->now());
     const QList<WorkItem> scope = m_todayMode ? dueOn(items, today) : items;
     const WorkCount counts = countWork(scope);

@@ -47,11 +47,6 @@ const TlTextStyle kRowName{15, 600, 1.3, 0, {}, false};
 const TlTextStyle kRowProject{12.5, 400, 1.3, 0, {}, false};
 const TlTextStyle kRowDue{12.5, 700, 1.3, 0, {}, false};
 
-QLocale rowLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlColorRole toneText(TlTone tone) {
     switch (tone) {
         case TlTone::red:
@@ -254,7 +249,7 @@ HomeTaskRow::HomeTaskRow(Container& container, const HomeTask& task, bool starts
             place += QStringLiteral(" \u00b7 ") + l10n.subtasksCount(int(m_task->subTasksCount));
         where->setText(place);
         if (m_due) {
-            const DueLabel due = ::tallowen::dueLabel(l10n, *m_task->endDate, m_container.read(clockProvider)->now(), rowLocale(this));
+            const DueLabel due = ::tallowen::dueLabel(l10n, *m_task->endDate, m_container.read(clockProvider)->now(), tlLocale(this));
             m_due->setText(due.text);
             m_due->setFixedStyle(kRowDue, toneText(due.tone));
         }

@@ -74,14 +74,7 @@ QCoro::Task<CsvFileRead> readCsvFile(PickedFile file) {
 
 QCoro::Task<QString> createImportProject(Container* container, QString name, QString colour, QString noStatusText) {
     const QList<ProjectStatus> statuses = co_await container->future(projectStatusesProvider);
-    std::optional<ProjectStatus> status;
-    for (const ProjectStatus& s : statuses) {
-        if (s->isDefault) {
-            status = s;
-            break;
-        }
-    }
-    if (!status && !statuses.isEmpty()) status = statuses.first();
+    const std::optional<ProjectStatus> status = defaultProjectStatus(statuses);
     if (!status) throw RequestException(noStatusText);
     const auto api = container->read(projectsApiProvider);
     const QString statusId = (*status)->id;

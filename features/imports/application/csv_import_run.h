@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/utils/csv_reader.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/picked_file.h"
 #include "features/imports/application/csv_import_rules.h"
 
@@ -42,7 +43,7 @@ struct CsvCreatedStatuses {
 struct CsvImportRequest {
     std::optional<QString> projectId;  // none: create the project first
     QString projectName;
-    QString newProjectColour = QStringLiteral("#164c9b");
+    QString newProjectColour = projectColourCodes().first();
     QString noStatusText;  // the failure text when the team has no project status
     QString csvText;
     QList<CsvColumnMapping> fields;

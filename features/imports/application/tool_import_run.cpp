@@ -4,6 +4,7 @@
 
 #include "core/state/clock_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/errors.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/session_life.h"
@@ -112,7 +113,7 @@ QCoro::Task<ToolImportStarted> runToolImport(Container& scope, ToolImportRequest
     ToolImportStarted started;
     std::exception_ptr failure;
     try {
-        const QString colour = QString::fromLatin1(kImportedProjectColour);
+        const QString colour = projectColourCodes().first();
         started.projectId = co_await createImportProject(container, request.projectName, colour, request.noStatusText);
         created = started.projectId;
         if (request.job) {

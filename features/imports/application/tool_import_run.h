@@ -29,7 +29,6 @@ inline constexpr int kImportMaxPolls = 360;
 // The Asana consent: asked every 2 seconds, given up after 120 seconds.
 inline constexpr qint64 kConsentPollEvery = 2000;
 inline constexpr qint64 kConsentWaitLimit = 120000;
-inline constexpr const char* kImportedProjectColour = "#164c9b";
 
 QString importSourceDisplayName(ImportSource source);
 

@@ -143,6 +143,13 @@ JsonObjectWriter ProjectStatus::toJson() const {
     return json;
 }
 
+std::optional<ProjectStatus> defaultProjectStatus(const QList<ProjectStatus>& statuses) {
+    for (const ProjectStatus& status : statuses)
+        if (status->isDefault) return status;
+    if (statuses.isEmpty()) return std::nullopt;
+    return statuses.first();
+}
+
 std::optional<ProjectHealthOption> ProjectHealthOption::fromJson(const JsonValue& json) {
     requireMap(json);
     const JsonValue id = json["id"];

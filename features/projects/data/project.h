@@ -155,6 +155,9 @@ public:
     JsonObjectWriter toJson() const;
 };
 
+// The status a new project gets: the team's default, else the first; none without statuses.
+std::optional<ProjectStatus> defaultProjectStatus(const QList<ProjectStatus>& statuses);
+
 struct ProjectHealthOptionFields {
     QString id;
     QString name;

@@ -7,6 +7,7 @@
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "core/utils/colour_codes.h"
 #include "features/projects/data/planning_json.h"
 
 namespace tallowen {
@@ -25,13 +26,8 @@ QByteArray epicBody(const QString& projectId, const EpicDraft& epic) {
 
 }  // namespace
 
-QList<QString> epicColours() {
-    return {QStringLiteral("#722ed1"), QStringLiteral("#1677ff"), QStringLiteral("#eb2f96"),
-            QStringLiteral("#13c2c2"), QStringLiteral("#fa8c16")};
-}
-
 QString epicColourFor(qsizetype loadedEpicCount) {
-    const QList<QString> colours = epicColours();
+    const QList<QString> colours = planningColourCodes();
     return colours[qMax<qsizetype>(0, loadedEpicCount) % colours.size()];
 }
 
@@ -42,7 +38,7 @@ ProjectEpic ProjectEpic::fromJson(const JsonValue& json) {
     epic.id = idText(json["id"]);
     epic.name = nameText(json["name"]);
     const JsonValue colour = json["color_code"];
-    epic.colorCode = colour.isNullOrAbsent() ? epicColours().front() : idText(colour);
+    epic.colorCode = colour.isNullOrAbsent() ? planningColourCodes().front() : idText(colour);
     epic.description = optionalText(json["description"]);
     epic.ownerId = optionalText(json["owner_id"]);
     epic.ownerName = optionalText(json["owner_name"]);

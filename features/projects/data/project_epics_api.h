@@ -16,8 +16,6 @@ namespace tallowen {
 class HttpClient;
 class JsonValue;
 
-// The colours the epic form offers, in this order; the first is an epic's colour when it has none.
-QList<QString> epicColours();
 // The colour of an epic the create-issue dialog makes: position n modulo 5 of the choices, n being the
 // number of epics in the project's loaded list (archived ones included).
 QString epicColourFor(qsizetype loadedEpicCount);

@@ -67,11 +67,6 @@ private:
     QString m_text;
 };
 
-QLocale localeOf(const QWidget* widget) {
-    const LocalizationScope* scope = LocalizationScope::find(widget);
-    return scope ? scope->locale() : QLocale(QLocale::English);
-}
-
 }  // namespace
 
 DeskWhatsNewDialog::DeskWhatsNewDialog(Container& container, Release release, bool showNewBadge, QWidget* parent)
@@ -143,7 +138,7 @@ DeskWhatsNewDialog::DeskWhatsNewDialog(Container& container, Release release, bo
         heading->setText(l10n.deskWhatsNewHeading(title));
         heading->setAccessibleName(heading->text());
         setAccessibleName(heading->text());
-        if (date && published) date->setText(formatSkeleton(*published, "yMMMMd", localeOf(this)));
+        if (date && published) date->setText(formatSkeleton(*published, "yMMMMd", tlLocale(this)));
         if (m_changelog) m_changelog->setText(l10n.deskWhatsNewChangelog());
         m_close->setText(l10n.deskClose());
     });

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "core/utils/number_texts.h"
 #include "desktop/pages/project/reports/desk_custom_reports.h"
 #include "desktop/pages/project/reports/desk_project_reports.h"
 #include "desktop/pages/project/releases/desk_releases.h"
@@ -79,13 +80,13 @@ TEST(SprintReport, ProgressPaceAndTexts) {
     sprint.end = QStringLiteral("2026-02-10");
     EXPECT_EQ(sprintPaceNote(l10n, sprint, behind, english).text, QStringLiteral("Completed Feb 10"));
 
-    EXPECT_EQ(reportDur(l10n, 0.5), QStringLiteral("12h"));
-    EXPECT_EQ(reportDur(l10n, 0.99), QStringLiteral("24h"));
-    EXPECT_EQ(reportDur(l10n, 1), QStringLiteral("1d"));
-    EXPECT_EQ(reportDur(l10n, 2.25), QStringLiteral("2.3d"));
-    EXPECT_EQ(reportDur(l10n, std::nullopt), QStringLiteral("–"));
-    EXPECT_EQ(reportOne(12.25), QStringLiteral("12.3"));
-    EXPECT_EQ(reportOne(12), QStringLiteral("12"));
+    EXPECT_EQ(daySpanText(l10n, 0.5), QStringLiteral("12h"));
+    EXPECT_EQ(daySpanText(l10n, 0.99), QStringLiteral("24h"));
+    EXPECT_EQ(daySpanText(l10n, 1), QStringLiteral("1d"));
+    EXPECT_EQ(daySpanText(l10n, 2.25), QStringLiteral("2.3d"));
+    EXPECT_EQ(daySpanText(l10n, std::nullopt), QStringLiteral("–"));
+    EXPECT_EQ(oneDecimalNumber(12.25), QStringLiteral("12.3"));
+    EXPECT_EQ(oneDecimalNumber(12), QStringLiteral("12"));
     EXPECT_EQ(reportShort(QStringLiteral("2026-03-05"), english), QStringLiteral("Mar 5"));
     EXPECT_EQ(reportShort(QStringLiteral("week 3"), english), QStringLiteral("–"));
 
@@ -170,7 +171,7 @@ TEST(CustomReports, NumbersValuesAndSlugs) {
         double value;
         const char* text;
     } numbers[] = {{3, "3"}, {2.25, "2.3"}, {1234.56, "1234.6"}, {0.04, "0"}, {-0.25, "-0.3"}, {-1.5, "-1.5"}};
-    for (const auto& n : numbers) EXPECT_EQ(crNum(n.value), QString::fromLatin1(n.text)) << n.value;
+    for (const auto& n : numbers) EXPECT_EQ(oneDecimalNumber(n.value), QString::fromLatin1(n.text)) << n.value;
 
     using U = CustomReportUnit;
     EXPECT_EQ(crValue(l10n, 0.25, U::days), QStringLiteral("6h"));

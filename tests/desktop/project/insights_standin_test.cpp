@@ -3,9 +3,13 @@
 // keeping the open members.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "desktop/pages/project/insights/desk_project_insights.h"
+#include "features/insights/application/insights_providers.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -17,12 +21,12 @@ const QString kInsightsProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5
 
 class InsightsStandinTest : public render::StandinScreenTest {
 protected:
-    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale) {
+    std::unique_ptr<ScreenSession> start(const QString& theme, const QString& locale, QSize size = QSize(1400, 900)) {
         return startScreen({.location = QStringLiteral("/projects/") + kInsightsProject +
                                         QStringLiteral("?tab=project-insights-member-overview"),
                             .theme = theme,
                             .locale = locale,
-                            .size = QSize(1400, 900)});
+                            .size = size});
     }
     // The rows of members with tasks, which open their task list.
     static QList<QWidget*> openableRows(DeskProjectInsights* tab) {
@@ -80,6 +84,35 @@ TEST_F(InsightsStandinTest, EnterOpensAMemberAndTheSwitchKeepsItOpen) {
     QTest::keyClick(rows.first(), Qt::Key_Space);
     session->settle();
     EXPECT_TRUE(tab->expandedMembers().isEmpty());
+}
+
+// The members' figures loading again keep the focused row (the same control), the member open under it and
+// the scroll position.
+TEST_F(InsightsStandinTest, AReloadKeepsTheFocusedMemberRowAndTheScrollPosition) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"), QSize(1400, 560));
+    auto* tab = session->window()->findChild<DeskProjectInsights*>();
+    ASSERT_NE(tab, nullptr);
+    tab->setSegment(DeskProjectInsights::Segment::members);
+    session->settle();
+    const QList<QWidget*> rows = openableRows(tab);
+    ASSERT_FALSE(rows.isEmpty());
+    const QPointer<QWidget> row = rows.first();
+    const QString member = row->objectName().mid(7);
+    row->setFocus();
+    QTest::keyClick(row.data(), Qt::Key_Return);
+    session->settle();
+    auto* scroll = tab->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 40);
+    scroll->verticalScrollBar()->setValue(40);
+    session->container().invalidate(*insTasksByMembersProvider(tab->scope()));
+    session->container().invalidate(*insMemberStatsProvider(tab->scope()));
+    session->settle();
+    ASSERT_FALSE(row.isNull());
+    EXPECT_EQ(tab->findChild<QWidget*>(QStringLiteral("member:") + member), row.data());
+    EXPECT_EQ(session->window()->focusWidget(), row.data());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 40);
+    EXPECT_EQ(tab->expandedMembers(), QSet<QString>{member});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -368,6 +370,64 @@ TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
     EXPECT_FALSE(router->hasLeaveGuard());
 }
 
+// The general section is handed every change of the form in place: the delivery confidence card keeps an
+// unsaved choice and note, and a focused field its focus, through other edits, the lists arriving, Save and Reset.
+TEST_F(ProjectSettingsTest, GeneralSectionKeepsUnsavedConfidenceAndFocusAcrossChanges) {
+    transport->on("GET", QStringLiteral("/api/v1/projects/delivery-confidence/p1"),
+                  FakeReply::json(200, R"({"done": true, "body": {"confidence": null, "confidence_note": null}})"));
+    transport->on("GET", QStringLiteral("/api/v1/project-statuses"),
+                  FakeReply::json(200, R"({"done": true, "body": [{"id": "s1", "name": "Active", "is_default": true}]})"));
+    transport->hold("GET", QStringLiteral("/api/v1/project-statuses"));
+    DeskProjectSettings* page = openPage();
+    DeskDeliveryConfidence* confidence = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        confidence = page->content() ? page->content()->findChild<DeskDeliveryConfidence*>() : nullptr;
+        return confidence && confidence->isLoaded();
+    }, 5000));
+    const QPointer<DeskDeliveryConfidence> kept = confidence;
+    confidence->choose(QStringLiteral("amber"));
+    QTest::keyClicks(confidence->noteField()->editor(), "Slipping");
+    ASSERT_TRUE(confidence->isDirty());
+    auto* status = page->content()->findChild<PsPick*>(QStringLiteral("ps-status"));
+    ASSERT_NE(status, nullptr);
+    const QPointer<PsPick> keptStatus = status;
+
+    const auto expectKept = [&](const char* after) {
+        SCOPED_TRACE(after);
+        settle();
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_TRUE(kept->isVisibleTo(page));
+        EXPECT_EQ(kept->chosen(), std::optional<QString>("amber"));
+        EXPECT_EQ(kept->noteField()->text(), "Slipping");
+        EXPECT_TRUE(kept->isDirty());
+        EXPECT_EQ(page->content()->findChild<PsPick*>(QStringLiteral("ps-status")), keptStatus.data());
+    };
+    // A colour, with the note's focus.
+    kept->noteField()->editor()->setFocus();
+    page->setForm(page->form().copyWith([](ProjectFormFields& f) { f.colorCode = QStringLiteral("#9877CA"); }));
+    expectKept("a colour");
+    EXPECT_TRUE(kept->noteField()->editor()->hasFocus());
+    // The statuses arrive: the status pick is the same control, now with its choices.
+    transport->release("GET", QStringLiteral("/api/v1/project-statuses"));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return keptStatus && keptStatus->text() == "Active";
+    }, 5000));
+    expectKept("the statuses arriving");
+    // Save and Reset.
+    retype(page->nameField(), QStringLiteral("Website 2"));
+    page->save();
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return !page->isSaving() && transport->count("PUT", QStringLiteral("/api/v1/projects/p1")) == 1;
+    }, 5000));
+    expectKept("a save");
+    page->setForm(page->form().copyWith([](ProjectFormFields& f) { f.restrictTaskCreation = true; }));
+    page->reset();
+    expectKept("a reset");
+}
+
 TEST_F(ProjectSettingsTest, PhaseMovesSendTheNewOrderOneAtATime) {
     transport->hold("PUT", QStringLiteral("/api/v1/task-phases/update-sort-order"));
     DeskPhasesSection* section = openPhases();
@@ -594,6 +654,53 @@ TEST_F(ProjectSettingsTest, GithubStatusChoiceRollsBackWhenRefused) {
         settle();
         return panel->localValue() && !panel->localValue()->linked.first().statusMap.contains(GithubTransition::branchCreated);
     }, 5000));
+}
+
+// The repository picker keeps the focus, and what is typed in it, while the arrows change the choice and while
+// the list loads again; only the Link button follows the choice.
+TEST_F(ProjectSettingsTest, GithubPickerKeepsTheFocusWhileTheChoiceChanges) {
+    transport->on("GET", QStringLiteral("/api/v1/github/projects/p1/repositories"),
+                  FakeReply::json(200, R"({"done": true, "body": {"configured": true, "connected": true, "can_connect": true,
+      "linked": [{"id": "l1", "repository_id": "r9", "full_name": "demo/site", "default_base_branch": "main"}],
+      "available": [{"id": "r1", "full_name": "demo/app"}, {"id": "r2", "full_name": "demo/api", "is_private": true},
+                    {"id": "r3", "full_name": "demo/docs"}],
+      "statuses": [{"id": "st1", "name": "Doing"}]}})"));
+    auto* panel = new DeskGithubProjectPanel(*container, QStringLiteral("p1"), QStringLiteral("WEB"), true, content);
+    panel->show();
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return panel->picker() != nullptr && panel->picker()->count() == 3;
+    }, 5000));
+    QComboBox* picker = panel->picker();
+    const QPointer<QComboBox> kept = picker;
+    auto* link = panel->findChild<TlButton*>(QStringLiteral("github-link"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->isEnabled());
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    settle();
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(panel->picker(), kept.data());
+    EXPECT_TRUE(kept->hasFocus() || kept->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(link->isEnabled());
+    const int first = kept->currentIndex();
+    QTest::keyClick(kept.data(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(kept->currentIndex(), first + 1);
+    EXPECT_TRUE(kept->hasFocus() || kept->isAncestorOf(QApplication::focusWidget()));
+
+    // The list loads again (a link elsewhere): the same box, the same choice, the focus still in it.
+    container->invalidate(*githubProjectReposProvider(QStringLiteral("p1")));
+    const int gets = transport->count("GET", QStringLiteral("/api/v1/github/projects/p1/repositories"));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return transport->count("GET", QStringLiteral("/api/v1/github/projects/p1/repositories")) > gets;
+    }, 5000));
+    settle();
+    EXPECT_EQ(panel->picker(), kept.data());
+    EXPECT_EQ(kept->currentIndex(), first + 1);
+    EXPECT_TRUE(kept->hasFocus() || kept->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("github-branch-l1")), nullptr);
 }
 
 TEST_F(ProjectSettingsTest, SlackDialogRefusesWithoutChannelOrTypesAndSendsTableOrder) {

@@ -1,7 +1,7 @@
 // The updates thread and the members tab: the thread's rules (day lines, compact messages, the day label
 // across a clock change, the spans of a text, task names, addresses that may leave the client), the
-// composer's keys and a failed post, the selection and copy of a message's text, the members' row menus by
-// user and row, and the member table's query.
+// composer's keys and a failed post, the inline editor kept across reloads, the selection and copy of a
+// message's text, the members' row menus by user and row, and the member table's query.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <ctime>
 
@@ -236,6 +237,68 @@ TEST_F(UpdatesScreens, MessagesTakeFocusAndTheMenuKeyOpensTheirActions) {
     // Reply from the keyboard's menu path puts the message into the composer.
     thread.reply(thread.rows()[0].update);
     EXPECT_EQ(thread.replyTarget().value()->id, "m1");
+}
+
+// An edit in progress survives the thread loading again after someone posts, reacts, pins or edits: the same
+// editor, with what was typed, the caret and the focus.
+TEST_F(UpdatesScreens, AnOpenEditorKeepsItsTextAcrossReloads) {
+    QByteArray reply = R"({"done": true, "body": [
+        {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello", "created_at": "2026-05-04T10:00:00Z"},
+        {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Draft", "created_at": "2026-05-04T10:01:00Z"}]})";
+    transport->on("GET", "/api/v1/project-comments/project-comments/p1",
+                  [&reply](const HttpRequest&) { return test::FakeReply::json(200, reply); });
+    signInTo(QStringLiteral("t1"));
+    DeskUpdatesThread thread(scope(), "p1", {});
+    thread.resize(800, 600);
+    thread.show();
+    settleUntil([&] { return thread.rows().size() == 2; });
+    thread.startEditing(thread.rows()[1].update);
+    settle();
+    TlTextArea* area = nullptr;
+    const auto editorArea = [&]() -> TlTextArea* {
+        QWidget* holder = thread.list()->indexWidget(thread.list()->model()->index(int(thread.rows().size()) - 1, 0));
+        return holder ? holder->findChild<TlTextArea*>() : nullptr;
+    };
+    area = editorArea();
+    ASSERT_NE(area, nullptr);
+    QTest::keyClicks(area->editor(), " and more");
+    QTextCursor caret = area->editor()->textCursor();
+    caret.setPosition(2);
+    area->editor()->setTextCursor(caret);
+    const QPointer<TlTextArea> kept = area;
+
+    const QList<std::pair<const char*, QByteArray>> reloads{
+        {"a reaction", R"({"done": true, "body": [
+            {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello", "created_at": "2026-05-04T10:00:00Z",
+             "reactions": [{"emoji": "👍", "count": 1, "users": [{"user_name": "Bo"}]}]},
+            {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Draft", "created_at": "2026-05-04T10:01:00Z"}]})"},
+        {"a pin and an edit elsewhere", R"({"done": true, "body": [
+            {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello!", "edited": true,
+             "created_at": "2026-05-04T10:00:00Z", "pinned_at": "2026-05-04T11:00:00Z"},
+            {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Draft", "created_at": "2026-05-04T10:01:00Z"}]})"},
+        {"a new post", R"({"done": true, "body": [
+            {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello!", "created_at": "2026-05-04T10:00:00Z"},
+            {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Draft", "created_at": "2026-05-04T10:01:00Z"},
+            {"id": "m3", "user_id": "u2", "created_by": "Bo", "content": "Next", "created_at": "2026-05-04T10:09:00Z"}]})"},
+    };
+    for (const auto& [what, next] : reloads) {
+        SCOPED_TRACE(what);
+        reply = next;
+        const int before = transport->count("GET", "/api/v1/project-comments/project-comments/p1");
+        scope().invalidate(*projectUpdatesProvider("p1"));
+        settleUntil([&] { return transport->count("GET", "/api/v1/project-comments/project-comments/p1") > before; });
+        settle();
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(kept->editor()->toPlainText(), "Draft and more");
+        EXPECT_EQ(kept->editor()->textCursor().position(), 2);
+        EXPECT_TRUE(kept->editor()->hasFocus());
+        EXPECT_EQ(thread.editingId(), std::optional<QString>("m2"));
+    }
+    EXPECT_EQ(thread.rows().size(), 3);
+    // Cancelling closes it; the next edit starts from the saved text again.
+    thread.cancelEditing();
+    settle();
+    EXPECT_TRUE(kept.isNull() || !kept->isVisible());
 }
 
 // A message's text is selected by a mouse drag or from the keyboard, and the selection is copied.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/widgets/tl_label.h"
@@ -194,6 +197,35 @@ TEST_F(WorkloadStandinTest, PickedDayPanelOnWideAndNarrowWindows) {
                                                               .arg(theme))));
         }
     }
+}
+
+// A refresh keeps the focused member row (the same control), the member open under it and the scroll position.
+TEST_F(WorkloadStandinTest, ARefreshKeepsTheFocusedMemberRowAndTheScrollPosition) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"), QSize(1400, 560));
+    auto* tab = session->window()->findChild<DeskProjectWorkload*>();
+    ASSERT_NE(tab, nullptr);
+    session->settle();
+    const QList<QWidget*> rows = memberRows(tab);
+    ASSERT_GE(rows.size(), 2);
+    const QPointer<QWidget> row = rows.at(1);
+    const QString member = row->objectName().mid(7);
+    row->setFocus();
+    QTest::keyClick(row.data(), Qt::Key_Return);
+    session->settle();
+    ASSERT_TRUE(tab->expanded().contains(member));
+    QScrollArea* body = nullptr;
+    for (auto* scroll : tab->findChildren<QScrollArea*>())
+        if (scroll->isAncestorOf(row)) body = scroll;
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->verticalScrollBar()->maximum(), 30);
+    body->verticalScrollBar()->setValue(30);
+    tab->refresh();
+    session->settle();
+    ASSERT_FALSE(row.isNull());
+    EXPECT_EQ(tab->findChild<QWidget*>(QStringLiteral("member:") + member), row.data());
+    EXPECT_EQ(session->window()->focusWidget(), row.data());
+    EXPECT_EQ(body->verticalScrollBar()->value(), 30);
+    EXPECT_TRUE(tab->expanded().contains(member));
 }
 
 }  // namespace

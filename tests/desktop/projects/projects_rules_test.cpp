@@ -3,6 +3,7 @@
 // settings (with the value they show after leaving them).
 #include <gtest/gtest.h>
 
+#include "core/utils/colour_codes.h"
 #include "desktop/pages/projects/desk_library_settings.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
 #include "desktop/pages/projects/desk_projects_page.h"
@@ -98,8 +99,8 @@ TEST(ProjectsRules, TemplateSearchTrimsAndIgnoresCase) {
     EXPECT_EQ(launch.at(0)->name, "Website Launch");  // the order received
     EXPECT_EQ(launch.at(1)->name, "Launch checklist");
     EXPECT_TRUE(filterTemplates(all, QStringLiteral("roadmap")).isEmpty());
-    EXPECT_EQ(newProjectSwatches().size(), 24);
-    EXPECT_EQ(newProjectSwatches().first(), "#164c9b");
+    EXPECT_EQ(projectColourCodes().size(), 24);
+    EXPECT_EQ(projectColourCodes().first(), "#164c9b");
 }
 
 TEST(ProjectsRules, NumberFieldsClampAndShowWhatIsKept) {

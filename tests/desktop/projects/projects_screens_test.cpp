@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include "core/utils/colour_codes.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -297,7 +298,7 @@ TEST_F(ProjectsScreens, NewProjectDialogByKeyboard) {
     };
     ASSERT_EQ(QApplication::focusWidget(), dialog.nameField()->lineEdit());
     QStringList expected = {"General", "Software"};
-    expected << newProjectSwatches();
+    expected << projectColourCodes();
     expected << QStringList{"Customize before creating", "Import tasks from a CSV file", "Create a project by importing tasks",
                             "Templates", "Your library", "Search templates", "Blank project", "Kanban", "Preview Kanban",
                             "Cancel", "Create"};
@@ -308,7 +309,7 @@ TEST_F(ProjectsScreens, NewProjectDialogByKeyboard) {
     }
     EXPECT_EQ(names, expected);
 
-    const QString colour = newProjectSwatches().at(2);
+    const QString colour = projectColourCodes().at(2);
     dialog.nameField()->lineEdit()->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), colour);

@@ -7,11 +7,14 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantAnimation>
 
 #include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chart_motion.h"
@@ -26,6 +29,9 @@
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
 #include "desktop/pages/time/time_entry_dialog.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/presentation/panel/task_panel_header.h"
+#include "features/tasks/presentation/panel/task_stepper.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/time/application/task_time.h"
 #include "l10n/gen/app_localizations.h"
@@ -95,6 +101,7 @@ protected:
         Container::Options options = test::scriptedScope(transport);
         options.overrides.push_back(clockProvider.overrideWithValue(&clock));
         options.overrides.push_back(authControllerProvider.overrideWith([] { return std::make_unique<DialogAuth>(); }));
+        options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
         container = std::make_unique<Container>(std::move(options));
     }
     void settle() {
@@ -105,6 +112,8 @@ protected:
     }
 
     test::FakeClock clock{QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC)};
+    QTemporaryDir dir;
+    std::shared_ptr<Preferences> preferences = Preferences::openFile(dir.filePath("prefs.ini"));
     std::shared_ptr<test::FakeTransport> transport = std::make_shared<test::FakeTransport>();
     QList<QByteArray> bodies;
     bool refuse = false;
@@ -313,6 +322,56 @@ TEST_F(TimeEntryDialogTest, LogTimePageLayoutFiltersSortingAndStillBars) {
     settle();
     EXPECT_EQ(page.weekBars(), bars);
     EXPECT_NE(entrance->controller()->state(), QAbstractAnimation::Running);
+}
+
+// The recent logs name tasks of several projects: Next and Previous in the side panel open each neighbour in
+// its own project.
+TEST_F(TimeEntryDialogTest, TheSidePanelStepsIntoTheNeighboursOwnProject) {
+    transport->on("GET", "/api/v1/task-time-log/recent-logs", FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "r1", "task_id": "t1", "task_name": "Copy", "project_id": "p1", "project_name": "Website",
+         "created_at": "2026-01-15T08:30:00Z", "time_spent": 600},
+        {"id": "r2", "task_id": "t2", "task_name": "Banner", "project_id": "p2", "project_name": "App",
+         "created_at": "2026-01-15T08:00:00Z", "time_spent": 300}]})"));
+    QList<std::pair<QString, QString>> asked;
+    transport->on("GET", "/api/v1/tasks/info", [&asked](const HttpRequest& request) {
+        QString task, project;
+        for (const auto& [name, value] : request.query) {
+            if (name == QStringLiteral("task_id")) task = value;
+            if (name == QStringLiteral("project_id")) project = value;
+        }
+        asked.append({project, task});
+        return FakeReply::json(200, QStringLiteral(R"({"done": true, "body": {"task": {"id": "%1", "name": "Task %1",
+            "project_id": "%2"}}})").arg(task, project).toUtf8());
+    });
+    DeskLogTimePage page(*container);
+    page.resize(1400, 900);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        container->flush();
+        return page.recentTable() && page.recentTable()->rowCount() == 2;
+    }, 5000));
+    const auto panel = [&]() -> DeskTaskPanel* {
+        for (DeskTaskPanel* p : page.findChildren<DeskTaskPanel*>())
+            if (p->isVisible()) return p;
+        return nullptr;
+    };
+    const auto headerUp = [&] {
+        return QTest::qWaitFor([&] {
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the panel a step replaced
+            return panel() && panel()->header() && panel()->header()->stepper();
+        }, 5000);
+    };
+    emit page.recentTable()->openRequested(0);
+    ASSERT_TRUE(headerUp());
+    EXPECT_EQ(panel()->task(), (TaskKey{"p1", "t1"}));
+    panel()->header()->stepper()->step(1);
+    ASSERT_TRUE(headerUp());
+    EXPECT_EQ(panel()->task(), (TaskKey{"p2", "t2"}));
+    EXPECT_EQ(asked.last(), (std::pair<QString, QString>{"p2", "t2"}));
+    panel()->header()->stepper()->step(-1);
+    ASSERT_TRUE(headerUp());
+    EXPECT_EQ(panel()->task(), (TaskKey{"p1", "t1"}));
 }
 
 TEST_F(TimeEntryDialogTest, TheLoggedNoticeFollowsTheSaveAlsoWhenThePageClosedMeanwhile) {

@@ -167,6 +167,14 @@ TEST(ProjectLookupReading, LookupsStatusesAndHealths) {
                                                    ProjectHealthOption({.id = "h-2", .name = "7"})}));
 }
 
+TEST(ProjectStatusDefault, TheMarkedOneElseTheFirstElseNone) {
+    const ProjectStatus first({.id = "s1", .name = "Proposed"});
+    const ProjectStatus marked({.id = "s2", .name = "Active", .isDefault = true});
+    EXPECT_EQ(defaultProjectStatus({first, marked}), marked);
+    EXPECT_EQ(defaultProjectStatus({first, ProjectStatus({.id = "s3", .name = "Done"})}), first);
+    EXPECT_EQ(defaultProjectStatus({}), std::nullopt);
+}
+
 TEST(ProjectDetailReading, RightsFromThePermissionPathOrTheFlatKey) {
     const ProjectDetail d = ProjectDetail::fromJson(recordCases()["detail"]);
     EXPECT_EQ(d->key, "TLW");

@@ -24,6 +24,7 @@
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
@@ -153,8 +154,8 @@ TEST(QuickAddRules, ThePriorityShownIsTheChosenElseTheValueOneElseNone) {
     EXPECT_EQ(quickAddShownPriority(kQuickPriorities, std::nullopt), QStringLiteral("med"));
     EXPECT_EQ(quickAddShownPriority(kQuickPriorities, QStringLiteral("high")), QStringLiteral("high"));
     EXPECT_EQ(quickAddShownPriority({kQuickPriorities.at(0), kQuickPriorities.at(2)}, std::nullopt), std::nullopt);
-    EXPECT_EQ(quickAddPriorityColor(-1), QColor(0xFF75C997u));
-    EXPECT_EQ(quickAddPriorityColor(7), QColor(0xFF8B1A1Au));
+    EXPECT_EQ(taskPriorityColor(-1), QColor(0xFF75C997u));
+    EXPECT_EQ(taskPriorityColor(7), QColor(0xFF8B1A1Au));
 }
 
 TEST_F(QuickAddSheetTest, WithoutAProjectThePrimaryButtonAsksForOne) {

@@ -12,6 +12,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/colour_codes.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
@@ -399,7 +400,7 @@ EpicFormDialog::EpicFormDialog(Container& container, QString projectId, std::opt
         m_ownerId = m_epic->ownerId;
         m_ownerName = m_epic->ownerName.value_or(QString());
     } else {
-        m_colour = epicColours().first();
+        m_colour = planningColourCodes().first();
         m_ownerId = user->teamMemberId;
         m_ownerName = user->name;
     }
@@ -427,7 +428,7 @@ EpicFormDialog::EpicFormDialog(Container& container, QString projectId, std::opt
     auto* swatchRow = new QHBoxLayout(swatches);
     swatchRow->setContentsMargins(0, 0, 0, 0);
     swatchRow->setSpacing(10);
-    const QList<QString> colours = epicColours();
+    const QList<QString> colours = planningColourCodes();
     for (int i = 0; i < colours.size(); ++i) {
         const QString colour = colours.at(i);
         auto* square = new EpicColourSquare(colour, i + 1, [this, colour] { setColour(colour); });
@@ -468,7 +469,7 @@ void EpicFormDialog::rebuild() {
 
 void EpicFormDialog::setColour(const QString& colour) {
     m_colour = colour;
-    const QList<QString> colours = epicColours();
+    const QList<QString> colours = planningColourCodes();
     for (int i = 0; i < m_colours.size(); ++i)
         static_cast<EpicColourSquare*>(m_colours.at(i))->setChosen(colours.at(i).compare(colour, Qt::CaseInsensitive) == 0);
 }

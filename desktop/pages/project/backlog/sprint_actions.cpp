@@ -40,11 +40,6 @@ constexpr int kSprintNameLimit = 50;
 constexpr int kSprintGoalLimit = 500;
 const QString kSprintDayFormat = QStringLiteral("yyyy-MM-dd");
 
-QLocale sprintFormLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 QList<Sprint> heldSprints(Container& container, const QString& projectId) {
     const AsyncValue<QList<Sprint>> held = container.read(sprintsProvider(projectId));
     return held.hasValue() ? held.value() : QList<Sprint>();
@@ -389,7 +384,7 @@ void SprintForm::setDates(const std::optional<QDate>& start, const std::optional
 }
 
 void SprintForm::showDates() {
-    const QLocale locale = sprintFormLocale(this);
+    const QLocale locale = tlLocale(this);
     auto text = [&locale](const std::optional<QDate>& day) {
         return day ? formatDateSkeleton(*day, "yMMMd", locale) : QString();
     };

@@ -265,7 +265,7 @@ void DeskBoard::buildColumns() {
     const bool mayAdd = m_permissions->canCreateTasks && !m_query->isArchived;
     const bool cardsMovable = mayEdit && !m_query->isArchived;
     const bool phase = m_query->grouping == TaskGrouping::phase;
-    const bool columnsEditable = m_query->grouping == TaskGrouping::status && m_permissions->canManageStatuses;
+    const bool columnsEditable = canEditColumns(m_query->grouping, m_permissions);
     const bool columnsMovable = columnsEditable || (phase && m_permissions->canManageSettings);
     QSet<QString> priorityIds;
     for (const PriorityOption& p : std::as_const(m_priorities)) priorityIds.insert(p->id);

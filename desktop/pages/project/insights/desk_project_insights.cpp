@@ -26,6 +26,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_progress.h"
@@ -75,6 +76,126 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), TlContext::tl(this).border); }
 };
 
+// One member's row of the tasks-by-members table and, while expanded, the member's tasks under it. The row is
+// kept while the member stays (with the focus), and only its figures change.
+class InsightsMemberEntry : public QWidget {
+public:
+    InsightsMemberEntry(const MemberLoad& member, std::function<void()> toggle) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        // The whole row toggles the member's task list when there are tasks.
+        const InsightsMemberRow parts =
+            insightsMemberRow(member.id, member.tasks != 0 ? std::move(toggle) : std::function<void()>(), 6);
+        m_row = parts.row;
+        QHBoxLayout* cells = parts.cells;
+        QWidget* nameCell = parts.nameCell;
+        QHBoxLayout* nameRow = parts.name;
+        m_chevron = new TlGlyph(TlIcons::chevronRight, 18, &TlColors::text3);
+        QSizePolicy keep = m_chevron->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        m_chevron->setSizePolicy(keep);
+        if (member.tasks == 0) {
+            m_chevron->setEnabled(false);
+            m_chevron->hide();
+        }
+        nameRow->addWidget(m_chevron);
+        m_warning = new TlGlyph(TlIcons::errorOutline, 16, &TlColors::amber);
+        m_warning->setSizePolicy(keep);
+        nameRow->addWidget(m_warning);
+        m_name = new TlLabel;
+        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        nameRow->addWidget(m_name, 1);
+        cells->addWidget(nameCell, 3);
+        for (int i = 0; i < 5; ++i) {
+            auto* cell = static_cast<TlLabel*>(insightsTextCell(QString()));
+            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            cells->addWidget(cell, 1);
+            m_figures.append(cell);
+        }
+        m_progress = new TlProgressBar(0, 6);
+        m_progress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        cells->addWidget(m_progress, 2);
+        column->addWidget(m_row);
+        m_under = new MemberTasksBox;
+        auto* underLayout = new QVBoxLayout(m_under);
+        underLayout->setContentsMargins(36, 8, 12, 8);
+        m_under->hide();
+        column->addWidget(m_under);
+    }
+
+    void setMember(const MemberLoad& m, bool expanded, const QColor& done) {
+        m_row->setAccessibleName(m.name);
+        m_chevron->setIcon(expanded ? TlIcons::expandMore : TlIcons::chevronRight);
+        m_warning->setVisible(m.overdue >= 1);
+        m_name->setText(m.name);
+        const QString figures[] = {QString::number(m.tasks), QString::number(m.contribution) + u'%',
+                                   QString::number(m.done), QString::number(m.pending), QString::number(m.overdue)};
+        for (int i = 0; i < 5; ++i) {
+            m_figures.at(i)->setText(figures[i]);
+            m_figures.at(i)->setToolTip(figures[i]);
+        }
+        m_progress->setValue(m.tasks != 0 ? double(m.done) / m.tasks : 0.0);
+        m_progress->setColor(done);
+    }
+
+    // The member's tasks under the row, or none (collapsed).
+    void setTasks(QWidget* table) {
+        QLayout* layout = m_under->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
+        if (table) layout->addWidget(table);
+        m_under->setVisible(table != nullptr);
+    }
+
+private:
+    InsightsActionRow* m_row;
+    TlGlyph* m_chevron;
+    TlGlyph* m_warning;
+    TlLabel* m_name;
+    QList<TlLabel*> m_figures;
+    TlProgressBar* m_progress;
+    QWidget* m_under;
+};
+
+// The tasks-by-members table: its state, the header row and the members' entries.
+class InsightsMemberTable : public QWidget {
+public:
+    explicit InsightsMemberTable(DeskProjectInsights* page) {
+        const AppLocalizations& l10n = tlCatalogue(page);
+        auto* list = new QVBoxLayout(this);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(0);
+        state = new TlStatePart;
+        list->addWidget(state);
+        header = insightsHeaderRow({{l10n.deskInsMembers(), 3},
+                                    {l10n.deskInsColTasks(), 1},
+                                    {l10n.deskInsColContribution(), 1},
+                                    {l10n.deskInsColCompleted(), 1},
+                                    {l10n.deskInsColIncomplete(), 1},
+                                    {l10n.deskInsColOverdue(), 1},
+                                    {l10n.deskInsColProgress(), 2}});
+        list->addWidget(header);
+        // A member whose tasks come or go (none to some) gets a row of the other kind.
+        entries = new TlKeyedList<MemberLoad, InsightsMemberEntry>(
+            list, [](const MemberLoad& m) { return m.id + (m.tasks != 0 ? QStringLiteral(":tasks") : QString()); },
+            [page](const MemberLoad& m) {
+                return new InsightsMemberEntry(m, [page, id = m.id] { page->toggleMember(id); });
+            },
+            {}, 2);
+    }
+
+    TlStatePart* state;
+    QWidget* header;
+    TlKeyedList<MemberLoad, InsightsMemberEntry>* entries;
+};
+
 // The logo of the PDF's header as PNG bytes; none when the picture cannot be drawn.
 std::optional<QByteArray> logoPng() {
     QSvgRenderer renderer(QStringLiteral(":/assets/Splash/full_logo_light.svg"));
@@ -115,7 +236,9 @@ DeskProjectInsights::DeskProjectInsights(Container& container, QString projectId
     m_boundary->setAutoFillBackground(false);
     m_boundaryLayout = new QVBoxLayout(m_boundary);
     m_boundaryLayout->setContentsMargins(24, 20, 24, 24);
+    m_boundaryLayout->setSpacing(16);
     m_boundaryLayout->addStretch(1);
+    m_parts = new TlKeyedChildren(m_boundaryLayout);
     DeskBoundaryKey::markBoundary(m_boundary);
     m_captureKey->attach(m_boundary);
     m_scroll->setWidget(m_boundary);
@@ -190,39 +313,41 @@ void DeskProjectInsights::toggleMember(const QString& memberId) {
 }
 
 void DeskProjectInsights::rebuild() {
-    QWidget* focused = focusWidget();
-    QString focusName = focused && m_content && m_content->isAncestorOf(focused) ? focused->objectName() : QString();
-    QWidget* next = nullptr;
+    // The parts belong to the segment and the archived switch: another one shows new parts; within one, the
+    // parts are handed their values again and the member rows (and the focus on them) stay.
+    const QString key = QStringLiteral("%1:%2:").arg(int(m_segment)).arg(m_archived);
     switch (m_segment) {
-        case Segment::overview: next = buildOverview(); break;
-        case Segment::members: next = buildMembers(); break;
-        case Segment::tasks: next = buildTasks(); break;
-    }
-    if (m_content) {
-        // The body keeps its height until the new content is laid out, so the scroll position holds.
-        m_boundary->setMinimumHeight(m_boundary->height());
-        QTimer::singleShot(0, m_boundary, [boundary = m_boundary] { boundary->setMinimumHeight(0); });
-        m_boundaryLayout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    m_boundaryLayout->insertWidget(0, m_content);
-    if (!focusName.isEmpty()) {
-        if (auto* again = m_content->findChild<QWidget*>(focusName)) again->setFocus();
+        case Segment::overview:
+            m_parts->setParts({tlShownPart(key + QStringLiteral("stats"), [this] { return overviewStats(); }),
+                               tlShownPart(key + QStringLiteral("breakdowns"), [this] { return overviewBreakdowns(); }),
+                               tlShownPart(key + QStringLiteral("tables"), [this] { return overviewTables(); })});
+            break;
+        case Segment::members:
+            m_parts->setParts({tlShownPart(key + QStringLiteral("stats"), [this] { return memberStats(); }),
+                               {key + QStringLiteral("table"),
+                                [this] {
+                                    auto* table = new InsightsMemberTable(this);
+                                    auto* section = insightsSection(tlCatalogue(this).deskInsTasksByMembers(), {}, table);
+                                    section->setProperty("memberTable", QVariant::fromValue<QObject*>(table));
+                                    return section;
+                                },
+                                [this](QWidget* section) {
+                                    showMemberTable(qobject_cast<QWidget*>(section->property("memberTable").value<QObject*>()));
+                                }}});
+            break;
+        case Segment::tasks: m_parts->setParts({tlShownPart(key + QStringLiteral("tasks"), [this] { return buildTasks(); })}); break;
     }
 }
 
-QWidget* DeskProjectInsights::buildOverview() {
+QWidget* DeskProjectInsights::overviewStats() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const InsightsScope s = scope();
-    const AsyncValue<ProjectOverview> overview = m_watcher->watch(insOverviewProvider(s));
+    const AsyncValue<ProjectOverview> overview = m_watcher->watch(insOverviewProvider(scope()));
     const bool has = overview.hasValue();
     const ProjectOverview o = has ? overview.value() : ProjectOverview{};
     const TlColors& colors = TlContext::tl(this);
     const QString logged = o.totalLoggedHoursString.value_or(QString());
     const QString estimated = o.totalEstimatedHoursString.value_or(QString());
-    auto* stats = new InsightsCards({
+    return new InsightsCards({
         insightsStat(l10n.deskInsCompleted(), countText(has, o.completedTasksCount), {}, {}, colors.green),
         insightsStat(l10n.deskInsIncomplete(), countText(has, o.todoTasksCount)),
         insightsStat(l10n.deskInsOverdueTasks(), countText(has, o.overdueCount), l10n.deskInsOverdueTip(), {},
@@ -230,11 +355,21 @@ QWidget* DeskProjectInsights::buildOverview() {
         insightsStat(l10n.deskInsLogged(), logged.isEmpty() ? QStringLiteral("0h") : logged, {},
                      estimated.isEmpty() ? QString() : l10n.deskInsEstimated(estimated)),
     });
-    auto* breakdowns = new InsightsCards({
+}
+
+QWidget* DeskProjectInsights::overviewBreakdowns() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const InsightsScope s = scope();
+    return new InsightsCards({
         new BreakdownCard(l10n.deskInsStatusOverview(), m_watcher->watch(insStatusProvider(s)), true),
         new BreakdownCard(l10n.deskInsPriorityOverview(), m_watcher->watch(insPriorityProvider(s)), false),
     });
-    const QLocale locale = insightsLocale(this);
+}
+
+QWidget* DeskProjectInsights::overviewTables() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const InsightsScope s = scope();
+    const QLocale locale = tlLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
     auto l10nHandle = tlCatalogueHandle(this);
     const QList<InsightsColumn> lastColumns{
@@ -249,8 +384,7 @@ QWidget* DeskProjectInsights::buildOverview() {
         l10n.deskInsLastUpdated(), {},
         insightsTable(m_watcher->watch(insLastUpdatedProvider(s)), lastColumns,
                       [this, s] { m_container.invalidate(*insLastUpdatedProvider(s)); }));
-    auto* tables = new InsightsCards({last, buildDeadline()});
-    return column({stats, breakdowns, tables});
+    return new InsightsCards({last, buildDeadline()});
 }
 
 QWidget* DeskProjectInsights::buildDeadline() {
@@ -270,7 +404,7 @@ QWidget* DeskProjectInsights::buildDeadline() {
                   : deadline.hasError() ? Tasks::error(deadline.error())
                                         : Tasks::loading();
     if (!deadline.hasData() && has) tasks = tasks.withPreviousValue(Tasks::data(deadline.value().tasks));
-    const QLocale locale = insightsLocale(this);
+    const QLocale locale = tlLocale(this);
     const QList<InsightsColumn> columns{
         {l10n.deskInsColName(), 3, [](const InsightTask& t) { return insightsTextCell(t.name); }},
         {l10n.deskInsColStatus(), 2, [](const InsightTask& t) { return insightsStatusCell(t); }},
@@ -280,52 +414,45 @@ QWidget* DeskProjectInsights::buildDeadline() {
     return insightsSection(l10n.deskInsDeadline(), {}, column({cards, table}));
 }
 
-QWidget* DeskProjectInsights::buildMembers() {
+QWidget* DeskProjectInsights::memberStats() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const InsightsScope s = scope();
-    const AsyncValue<InsightMemberStats> stats = m_watcher->watch(insMemberStatsProvider(s));
+    const AsyncValue<InsightMemberStats> stats = m_watcher->watch(insMemberStatsProvider(scope()));
     const bool has = stats.hasValue();
     const InsightMemberStats v = has ? stats.value() : InsightMemberStats{};
-    auto* cards = new InsightsCards({
+    return new InsightsCards({
         insightsStat(l10n.deskInsProjectMembers(), countText(has, v.members)),
         insightsStat(l10n.deskInsOverdueMembers(), countText(has, v.overdueMembers), {}, {},
                      has && v.overdueMembers >= 1 ? std::optional<QColor>(TlContext::tl(this).red) : std::nullopt),
         insightsStat(l10n.deskInsUnassigned(), countText(has, v.unassigned)),
     });
-    return column({cards, insightsSection(l10n.deskInsTasksByMembers(), {}, buildMemberTable())});
 }
 
-QWidget* DeskProjectInsights::buildMemberTable() {
+void DeskProjectInsights::showMemberTable(QWidget* widget) {
+    auto* table = static_cast<InsightsMemberTable*>(widget);
     const AppLocalizations& l10n = tlCatalogue(this);
     const InsightsScope s = scope();
     const AsyncValue<QList<MemberLoad>> members = m_watcher->watch(insTasksByMembersProvider(s));
+    const QList<MemberLoad> list = members.hasValue() ? members.value() : QList<MemberLoad>();
     if (members.hasError() && !members.hasValue()) {
-        auto* error = new TlErrorState(members.error(), true);
-        connect(error, &TlErrorState::retry, this, [this, s] { m_container.invalidate(*insTasksByMembersProvider(s)); });
-        return error;
+        table->state->showError(members.error(), [this, s] { m_container.invalidate(*insTasksByMembersProvider(s)); });
+    } else if (!members.hasValue()) {
+        table->state->showView(QStringLiteral("loading"), [] {
+            auto* box = new QWidget;
+            auto* row = new QHBoxLayout(box);
+            row->addStretch(1);
+            row->addWidget(new TlSpinner(24));
+            row->addStretch(1);
+            return box;
+        });
+    } else if (list.isEmpty()) {
+        table->state->showView(QStringLiteral("empty"), [] { return insightsEmpty(); });
+    } else {
+        table->state->clear();
     }
-    if (!members.hasValue()) {
-        auto* box = new QWidget;
-        auto* row = new QHBoxLayout(box);
-        row->addStretch(1);
-        row->addWidget(new TlSpinner(24));
-        row->addStretch(1);
-        return box;
-    }
-    if (members.value().isEmpty()) return insightsEmpty();
-    const TlColors& colors = TlContext::tl(this);
-    const QLocale locale = insightsLocale(this);
-    auto* box = new QWidget;
-    auto* list = new QVBoxLayout(box);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    list->addWidget(insightsHeaderRow({{l10n.deskInsMembers(), 3},
-                                       {l10n.deskInsColTasks(), 1},
-                                       {l10n.deskInsColContribution(), 1},
-                                       {l10n.deskInsColCompleted(), 1},
-                                       {l10n.deskInsColIncomplete(), 1},
-                                       {l10n.deskInsColOverdue(), 1},
-                                       {l10n.deskInsColProgress(), 2}}));
+    table->header->setVisible(!list.isEmpty());
+    table->entries->setValues(list);
+
+    const QLocale locale = tlLocale(this);
     const QList<InsightsColumn> taskColumns{
         {l10n.deskInsColName(), 3, [](const InsightTask& t) { return insightsTextCell(t.name); }},
         {l10n.deskInsColStatus(), 2, [](const InsightTask& t) { return insightsStatusCell(t); }},
@@ -338,68 +465,25 @@ QWidget* DeskProjectInsights::buildMemberTable() {
         {l10n.deskInsColOverlogged(), 2,
          [](const InsightTask& t) { return insightsTextCell(t.overloggedTime.value_or(kDash)); }},
     };
-    for (const MemberLoad& m : members.value()) {
-        const bool expandable = m.tasks != 0;
-        const bool expanded = expandable && m_expanded.contains(m.id);
-        // The whole row toggles the member's task list when there are tasks.
-        std::function<void()> toggle;
-        if (expandable) toggle = [this, id = m.id] { toggleMember(id); };
-        auto* row = new InsightsActionRow(std::move(toggle), true);
-        row->setObjectName(QStringLiteral("member:") + m.id);
-        row->setAccessibleName(m.name);
-        auto* cells = new QHBoxLayout(row);
-        cells->setContentsMargins(12, 10, 12, 10);
-        cells->setSpacing(12);
-        auto* nameCell = new QWidget;
-        auto* nameRow = new QHBoxLayout(nameCell);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(6);
-        auto* chevron = new TlGlyph(expanded ? TlIcons::expandMore : TlIcons::chevronRight, 18, &TlColors::text3);
-        chevron->setVisible(true);
-        if (!expandable) chevron->setEnabled(false);
-        QSizePolicy keep = chevron->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        chevron->setSizePolicy(keep);
-        if (!expandable) chevron->hide();
-        nameRow->addWidget(chevron);
-        auto* warning = new TlGlyph(TlIcons::errorOutline, 16, &TlColors::amber);
-        warning->setSizePolicy(keep);
-        if (m.overdue < 1) warning->hide();
-        nameRow->addWidget(warning);
-        auto* name = new TlLabel(m.name);
-        name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        nameRow->addWidget(name, 1);
-        nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        cells->addWidget(nameCell, 3);
-        for (const QString& text : {QString::number(m.tasks), QString::number(m.contribution) + u'%',
-                                    QString::number(m.done), QString::number(m.pending), QString::number(m.overdue)}) {
-            QWidget* cell = insightsTextCell(text);
-            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            cells->addWidget(cell, 1);
+    const QColor done = TlContext::tl(this).green;
+    for (const MemberLoad& m : list) {
+        InsightsMemberEntry* entry = table->entries->childFor(m.id + (m.tasks != 0 ? QStringLiteral(":tasks") : QString()));
+        const bool expanded = m.tasks != 0 && m_expanded.contains(m.id);
+        entry->setMember(m, expanded, done);
+        if (!expanded) {
+            entry->setTasks(nullptr);
+            continue;
         }
-        auto* progress = new TlProgressBar(m.tasks != 0 ? double(m.done) / m.tasks : 0.0, 6);
-        progress->setColor(colors.green);
-        progress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        cells->addWidget(progress, 2);
-        list->addWidget(row);
-        if (expanded) {
-            const MemberTasksKey key{m.id, s};
-            auto* under = new MemberTasksBox;
-            auto* underLayout = new QVBoxLayout(under);
-            underLayout->setContentsMargins(36, 8, 12, 8);
-            underLayout->addWidget(insightsTable(m_watcher->watch(insMemberTasksProvider(key)), taskColumns,
-                                                 [this, key] { m_container.invalidate(*insMemberTasksProvider(key)); }));
-            list->addWidget(under);
-        }
+        const MemberTasksKey key{m.id, s};
+        entry->setTasks(insightsTable(m_watcher->watch(insMemberTasksProvider(key)), taskColumns,
+                                      [this, key] { m_container.invalidate(*insMemberTasksProvider(key)); }));
     }
-    return box;
 }
 
 QWidget* DeskProjectInsights::buildTasks() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const InsightsScope s = scope();
-    const QLocale locale = insightsLocale(this);
+    const QLocale locale = tlLocale(this);
     const InsightsColumn name{l10n.deskInsColName(), 3, [](const InsightTask& t) { return insightsTextCell(t.name); }};
     const InsightsColumn status{l10n.deskInsColStatus(), 2, [](const InsightTask& t) { return insightsStatusCell(t); }};
     const InsightsColumn due{l10n.deskInsColDue(), 2,

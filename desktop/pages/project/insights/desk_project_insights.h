@@ -18,6 +18,7 @@ class Container;
 class DeskBoundaryKey;
 class DeskSegmented;
 class StateWatcher;
+class TlKeyedChildren;
 class TlButton;
 class TlSwitch;
 class TlTheme;
@@ -47,11 +48,13 @@ public:
 private:
     void buildHeader();
     void rebuild();
-    QWidget* buildOverview();
-    QWidget* buildMembers();
+    QWidget* overviewStats();
+    QWidget* overviewBreakdowns();
+    QWidget* overviewTables();
+    QWidget* memberStats();
+    void showMemberTable(QWidget* table);
     QWidget* buildTasks();
     QWidget* buildDeadline();
-    QWidget* buildMemberTable();
     QCoro::Task<> runExport();
     void setExporting(bool exporting);
 
@@ -68,7 +71,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_boundary = nullptr;
     QVBoxLayout* m_boundaryLayout = nullptr;
-    QWidget* m_content = nullptr;
+    TlKeyedChildren* m_parts = nullptr;
     TlTheme* m_lightTheme = nullptr;
     std::shared_ptr<DeskBoundaryKey> m_captureKey;
 };

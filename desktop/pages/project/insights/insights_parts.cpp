@@ -75,15 +75,22 @@ QHBoxLayout* flexRow(QWidget* owner) {
 
 }  // namespace
 
-InsightsBox::InsightsBox(TlColorRole fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
+InsightsBox::InsightsBox(TlColorRole fill, QWidget* parent) : TlOutlineBox(12, parent) {
+    setFill(fill);
+}
 
-void InsightsBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const TlColors& c = TlContext::tl(this);
-    p.setPen(QPen(c.border, 1));
-    p.setBrush(c.*m_fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+InsightsMemberRow insightsMemberRow(const QString& memberId, std::function<void()> toggle, int nameSpacing) {
+    auto* row = new InsightsActionRow(std::move(toggle), true);
+    row->setObjectName(QStringLiteral("member:") + memberId);
+    auto* cells = new QHBoxLayout(row);
+    cells->setContentsMargins(12, 10, 12, 10);
+    cells->setSpacing(12);
+    auto* nameCell = new QWidget;
+    auto* name = new QHBoxLayout(nameCell);
+    name->setContentsMargins(0, 0, 0, 0);
+    name->setSpacing(nameSpacing);
+    nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return {row, cells, nameCell, name};
 }
 
 InsightsActionRow::InsightsActionRow(std::function<void()> activate, bool ruled, QWidget* parent)
@@ -317,11 +324,6 @@ QWidget* insightsStatusCell(const InsightTask& task) {
     row->addWidget(new StatusPill(*task.statusName, colorFromHex(task.statusColor.value_or(QString()))));
     row->addStretch(1);
     return box;
-}
-
-QLocale insightsLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QString insightsDateText(const std::optional<QDateTime>& date, const QLocale& locale) {

@@ -9,7 +9,10 @@
 
 #include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_outline_box.h"
 #include "features/insights/data/insights_api.h"
+
+class QHBoxLayout;
 
 namespace tallowen {
 
@@ -42,15 +45,9 @@ private:
 
 // A box in a fill colour (the surface by default) with a 1 px border and 12 px corners: the frame of the
 // insights and workload cards, tables and panels.
-class InsightsBox : public QWidget {
+class InsightsBox : public TlOutlineBox {
 public:
     explicit InsightsBox(TlColorRole fill = &TlColors::surface, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TlColorRole m_fill;
 };
 
 // A table row or list line. Given an action it takes focus and runs the action on a click, Return, Enter or
@@ -70,6 +67,16 @@ private:
     std::function<void()> m_activate;
     bool m_ruled;
 };
+
+// A member's row of the insights and workload tables, named "member:<id>": the row (which runs `toggle`), its
+// cells' line, and the name cell (leading the line) with its own line whose parts are `nameSpacing` apart.
+struct InsightsMemberRow {
+    InsightsActionRow* row;
+    QHBoxLayout* cells;
+    QWidget* nameCell;
+    QHBoxLayout* name;
+};
+InsightsMemberRow insightsMemberRow(const QString& memberId, std::function<void()> toggle, int nameSpacing);
 
 // A bordered card: label, value (optionally coloured), optional sub-text; the tooltip over the whole.
 QWidget* insightsStat(const QString& label, const QString& value, const QString& tooltip = {},
@@ -97,6 +104,5 @@ QWidget* insightsTextCell(const QString& text);
 QWidget* insightsStatusCell(const InsightTask& task);
 // "–" or the date in the locale's yMMMd form.
 QString insightsDateText(const std::optional<QDateTime>& date, const QLocale& locale);
-QLocale insightsLocale(const QObject* place);
 
 }  // namespace tallowen

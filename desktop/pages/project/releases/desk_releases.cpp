@@ -55,11 +55,6 @@ namespace icon {
 constexpr TlIcon rocket{0xeb9b};
 }  // namespace icon
 
-QLocale releaseLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlLabel* releaseText(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
@@ -247,7 +242,7 @@ void DeskReleases::rebuild() {
     m_new->setText(l10n.deskRlNew());
     m_new->setVisible(mayManage);
 
-    const QLocale locale = releaseLocale(this);
+    const QLocale locale = tlLocale(this);
     const QDate today = releaseToday(m_container);
     QList<TlColumn<ProjectRelease>> columns;
     columns.append({.key = QStringLiteral("release"), .label = l10n.deskRlColRelease(),
@@ -432,7 +427,7 @@ DeskReleaseForm::~DeskReleaseForm() = default;
 
 void DeskReleaseForm::setTargetDay(const std::optional<QDate>& day) {
     m_target = day;
-    m_targetField->setText(day ? formatDateSkeleton(*day, "yMMMd", releaseLocale(this)) : QString());
+    m_targetField->setText(day ? formatDateSkeleton(*day, "yMMMd", tlLocale(this)) : QString());
 }
 
 void DeskReleaseForm::pickTarget() {

@@ -15,6 +15,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
@@ -131,7 +132,7 @@ DeskCustomReportBuilder::DeskCustomReportBuilder(Container& container, QString p
     m_visibilityMenu->setAccessibleName(l10n.deskCrVisibility());
 
     column->addSpacing(8);
-    auto* preview = new CrCard(12);
+    auto* preview = new TlOutlineBox(12);
     preview->setAccessibleName(l10n.deskCrPreview());
     auto* previewColumn = new QVBoxLayout(preview);
     previewColumn->setContentsMargins(14, 12, 14, 12);

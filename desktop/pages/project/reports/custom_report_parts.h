@@ -29,23 +29,4 @@ inline QWidget* crCentredText(const QString& text, TlColorRole role) {
     return label;
 }
 
-// A box with a 1 px border and rounded corners on the surface.
-class CrCard : public QWidget {
-public:
-    explicit CrCard(qreal radius = 14) : m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlContext::tl(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath path = tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius);
-        p.fillPath(path, c.surface);
-        p.strokePath(path, QPen(c.border, 1));
-    }
-
-private:
-    qreal m_radius;
-};
-
 }  // namespace tallowen

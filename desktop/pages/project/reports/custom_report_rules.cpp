@@ -4,6 +4,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/utils/csv_writer.h"
+#include "core/utils/number_texts.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -96,27 +97,15 @@ QString crRowLabel(const AppLocalizations& l10n, const CustomReportRow& row, Cus
     return l10n.deskCrNoneRelease();
 }
 
-QString crNum(double value) {
-    // Not a number or endless: the service sends neither; show them as 0 rather than as words.
-    if (!std::isfinite(value)) return QStringLiteral("0");
-    const double tenths = std::round(value * 10);  // std::round rounds halves away from zero
-    if (tenths == 0) return QStringLiteral("0");
-    const double shown = tenths / 10;
-    const bool whole = std::fmod(tenths, 10) == 0;
-    return QString::number(shown, 'f', whole ? 0 : 1);
-}
-
 QString crValue(const AppLocalizations& l10n, std::optional<double> value, CustomReportUnit unit) {
     if (!value) return QStringLiteral("–");
     switch (unit) {
-    case CustomReportUnit::count: return crNum(*value);
-    case CustomReportUnit::points: return l10n.deskCrPoints(crNum(*value));
-    case CustomReportUnit::days:
-        if (*value >= 1) return l10n.deskSrDays(crNum(*value));
-        return l10n.deskSrHours(QString::number(std::max(0.0, std::round(*value * 24)), 'f', 0));
+    case CustomReportUnit::count: return oneDecimalNumber(*value);
+    case CustomReportUnit::points: return l10n.deskCrPoints(oneDecimalNumber(*value));
+    case CustomReportUnit::days: return daySpanText(l10n, value);
     case CustomReportUnit::hours: break;
     }
-    return l10n.deskSrHours(crNum(*value));
+    return l10n.deskSrHours(oneDecimalNumber(*value));
 }
 
 QString crSlug(const QString& name) {
@@ -141,7 +130,7 @@ QByteArray customReportCsv(const AppLocalizations& l10n, const CustomReport& rep
         {.quoting = CsvOptions::Quoting::always, .lineEnd = CsvOptions::LineEnd::crlf, .byteOrderMark = true});
     csv.addRow({crGroupName(l10n, d.group), crMetricName(l10n, d.metric, d.source)});
     for (const CustomReportRow& row : data.rows)
-        csv.addRow({crRowLabel(l10n, row, d.group), CsvCell::number(crNum(row.value))});
+        csv.addRow({crRowLabel(l10n, row, d.group), CsvCell::number(oneDecimalNumber(row.value))});
     return csv.bytes();
 }
 

@@ -18,6 +18,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
@@ -101,7 +102,7 @@ DeskCustomReports::DeskCustomReports(Container& container, QString projectId, QW
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new CrCard(14);
+    auto* card = new TlOutlineBox(14);
     outer->addWidget(card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 12);

@@ -36,8 +36,6 @@ QString crVisibilityName(const AppLocalizations& l10n, CustomReportVisibility vi
 // The text that names a row everywhere: type keys by their localised names, else the label, else the
 // group's "none" text.
 QString crRowLabel(const AppLocalizations& l10n, const CustomReportRow& row, CustomReportGroup group);
-// One decimal at most, halves away from zero, "." as the mark, no grouping ("2.3", "3", "-0.3").
-QString crNum(double value);
 // A value as its unit shows it ("3 pts", "6h", "2.5d"); "–" without one.
 QString crValue(const AppLocalizations& l10n, std::optional<double> value, CustomReportUnit unit);
 // The base of an export's file name: lower-case a-z and 0-9 runs joined by "-", or "report".

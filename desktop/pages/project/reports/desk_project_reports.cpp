@@ -17,12 +17,14 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/desk_chart_axes.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_state_views.h"
@@ -47,32 +49,9 @@ TlLabel* rpText(const QString& text, qreal size, int weight, TlColorRole role) {
     return label;
 }
 
-QLocale rpLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
-class RpCard : public QWidget {
-public:
-    explicit RpCard(qreal radius) : m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlContext::tl(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath path = tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius);
-        p.fillPath(path, c.surface);
-        p.strokePath(path, QPen(c.border, 1));
-    }
-
-private:
-    qreal m_radius;
-};
-
 // The chart card: title, optional subtitle, 12 px, then the content at the given height.
 QWidget* rpBox(const QString& title, QWidget* content, int height = 260, const QString& subtitle = {}) {
-    auto* card = new RpCard(14);
+    auto* card = new TlOutlineBox(14);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
@@ -100,7 +79,7 @@ QWidget* rpStats(const QList<RpStat>& stats) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     for (const RpStat& stat : stats) {
-        auto* card = new RpCard(12);
+        auto* card = new TlOutlineBox(12);
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 12, 16, 12);
         column->setSpacing(2);
@@ -327,19 +306,6 @@ QWidget* rpCentred(const QString& text) {
 
 }  // namespace
 
-QString reportOne(double value) {
-    const double tenths = std::round(value * 10);
-    if (tenths == 0) return QStringLiteral("0");
-    return QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
-}
-
-QString reportDur(const AppLocalizations& l10n, std::optional<double> days) {
-    if (!days) return QStringLiteral("–");
-    if (*days >= 1) return l10n.deskSrDays(reportOne(*days));
-    const double hours = std::clamp(std::round(*days * 24), 0.0, 24.0);
-    return l10n.deskSrHours(QString::number(hours, 'f', 0));
-}
-
 QString reportShort(const std::optional<QString>& date, const QLocale& locale) {
     const QDate day = QDate::fromString(date.value_or(QString()).left(10), Qt::ISODate);
     if (!day.isValid()) return QStringLiteral("–");
@@ -351,8 +317,8 @@ ReportNote reportCycleDelta(const AppLocalizations& l10n, std::optional<double> 
     if (!previous) return {l10n.deskSrLast30()};
     const double d = *current - *previous;
     if (d == 0 || std::abs(d) < 0.05) return {l10n.deskSrCycleSame()};
-    if (d > 0) return {l10n.deskSrCycleSlower(reportDur(l10n, d)), &TlColors::amber};
-    return {l10n.deskSrCycleFaster(reportDur(l10n, -d)), &TlColors::green};
+    if (d > 0) return {l10n.deskSrCycleSlower(daySpanText(l10n, d)), &TlColors::amber};
+    return {l10n.deskSrCycleFaster(daySpanText(l10n, -d)), &TlColors::green};
 }
 
 int sprintProgress(const SprintSummary& sprint) {
@@ -519,7 +485,7 @@ QWidget* reportLoadState(DeskProjectReports* owner, Container& container, const 
 
 QWidget* DeskProjectReports::sprintView() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = rpLocale(this);
+    const QLocale locale = tlLocale(this);
     const SprintReportKey key{m_projectId, m_sprintId};
     const AsyncValue<SprintReport> value = m_watcher->watch(sprintReportProvider(key));
     if (QWidget* state = reportLoadState(this, m_container, value,
@@ -570,15 +536,15 @@ QWidget* DeskProjectReports::sprintView() {
         estimated = mark;
     }
     const ReportNote scope = sprint.scopeAddedPoints > 0
-                                 ? ReportNote{l10n.deskSrScopeAddedNote(reportOne(sprint.scopeAddedPoints)), &TlColors::amber}
+                                 ? ReportNote{l10n.deskSrScopeAddedNote(oneDecimalNumber(sprint.scopeAddedPoints)), &TlColors::amber}
                                  : ReportNote{l10n.deskSrNoScopeAdded()};
     column->addWidget(rpStats({
         {l10n.deskSrProgress(), QString::number(sprintProgress(sprint)) + u'%', sprintPaceNote(l10n, sprint, report.burndown, locale)},
-        {l10n.deskSrCommittedCompleted(), reportOne(sprint.committedPoints) + QStringLiteral(" / ") + reportOne(sprint.donePoints),
+        {l10n.deskSrCommittedCompleted(), oneDecimalNumber(sprint.committedPoints) + QStringLiteral(" / ") + oneDecimalNumber(sprint.donePoints),
          scope, estimated},
         {l10n.deskSrOpenBugs(), QString::number(sprint.openBugs),
          {l10n.deskSrCritical(sprint.criticalBugs), sprint.criticalBugs >= 1 ? &TlColors::redText : nullptr}},
-        {l10n.deskSrMedianCycle(), reportDur(l10n, report.medianCycleDays),
+        {l10n.deskSrMedianCycle(), daySpanText(l10n, report.medianCycleDays),
          reportCycleDelta(l10n, report.medianCycleDays, report.previousMedianCycleDays)},
     }));
 
@@ -616,8 +582,8 @@ QWidget* DeskProjectReports::sprintView() {
         bars->setSpacing(0);
         bars->addWidget(new RpYAxis(maximum, deskAxisNumber, 40));
         for (const VelocityEntry& entry : report.velocity) {
-            const QString tip = entry.name + QStringLiteral(": ") + reportOne(entry.committed.value_or(0)) +
-                                QStringLiteral(" / ") + reportOne(entry.completed);
+            const QString tip = entry.name + QStringLiteral(": ") + oneDecimalNumber(entry.committed.value_or(0)) +
+                                QStringLiteral(" / ") + oneDecimalNumber(entry.completed);
             bars->addWidget(new RpBarColumn({{entry.committed.value_or(0), &TlColors::text3}, {entry.completed, &TlColors::primary}},
                                             maximum, 14, entry.name, tip),
                             1);
@@ -718,7 +684,7 @@ QWidget* DeskProjectReports::flowView() {
 
 QWidget* DeskProjectReports::cycleView() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = rpLocale(this);
+    const QLocale locale = tlLocale(this);
     const AsyncValue<CycleTimeReport> value = m_watcher->watch(cycleReportProvider(m_projectId));
     if (QWidget* state = reportLoadState(this, m_container, value,
                                          [this] { m_container.invalidate(*cycleReportProvider(m_projectId)); }))
@@ -733,10 +699,10 @@ QWidget* DeskProjectReports::cycleView() {
     column->addWidget(definition);
     const std::optional<OldestActiveItem>& oldest = report.oldest;
     column->addWidget(rpStats({
-        {l10n.deskSrMedianCycle(), reportDur(l10n, report.median), reportCycleDelta(l10n, report.median, report.previousMedian)},
-        {l10n.deskSrP85(), reportDur(l10n, report.p85), {l10n.deskSrCompleted30(report.completed)}},
+        {l10n.deskSrMedianCycle(), daySpanText(l10n, report.median), reportCycleDelta(l10n, report.median, report.previousMedian)},
+        {l10n.deskSrP85(), daySpanText(l10n, report.p85), {l10n.deskSrCompleted30(report.completed)}},
         {l10n.deskSrOldest(), oldest ? oldest->key : QStringLiteral("–"),
-         oldest ? ReportNote{l10n.deskSrInProgressFor(reportDur(l10n, oldest->ageDays)),
+         oldest ? ReportNote{l10n.deskSrInProgressFor(daySpanText(l10n, oldest->ageDays)),
                              oldest->ageDays >= 10 ? &TlColors::amber : nullptr}
                 : ReportNote{l10n.deskSrNothingInProgress()},
          nullptr, oldest ? oldest->name : QString()},
@@ -754,10 +720,10 @@ QWidget* DeskProjectReports::cycleView() {
         bars->setContentsMargins(0, 0, 0, 0);
         bars->setSpacing(0);
         const AppLocalizations* texts = &l10n;
-        bars->addWidget(new RpYAxis(maximum, [texts](double v) { return reportDur(*texts, v); }, 64));
+        bars->addWidget(new RpYAxis(maximum, [texts](double v) { return daySpanText(*texts, v); }, 64));
         for (const CycleTrendWeek& week : report.trend) {
             const QString label = reportShort(week.week, locale);
-            const QString tip = l10n.deskSrCycleTrendTip(label, reportDur(l10n, week.median), week.count);
+            const QString tip = l10n.deskSrCycleTrendTip(label, daySpanText(l10n, week.median), week.count);
             bars->addWidget(new RpBarColumn({{week.median, &TlColors::primary}}, maximum, 18, label, tip), 1);
         }
     }

@@ -22,10 +22,6 @@ class Container;
 class StateWatcher;
 class TlSegmented;
 
-// One decimal at most, halves away from zero ("12.3", "12").
-QString reportOne(double value);
-// A duration: "–" without one, "{days}d" from one day on, else whole hours "{h}h" (0 to 24).
-QString reportDur(const AppLocalizations& l10n, std::optional<double> days);
 // A date as the locale's short month and day; "–" when unreadable.
 QString reportShort(const std::optional<QString>& date, const QLocale& locale);
 // A text and its colour (none: the default).

@@ -11,6 +11,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_date_range_picker.h"
@@ -100,7 +101,7 @@ private:
 
 RoadmapEditForm::RoadmapEditForm(const QString& name, const std::optional<QString>& color, bool withColor, bool withDates,
                                  QWidget* parent)
-    : QWidget(parent), m_color(color.value_or(QString::fromLatin1(kRoadmapSwatches[0]))), m_withColor(withColor) {
+    : QWidget(parent), m_color(color.value_or(planningColourCodes().first())), m_withColor(withColor) {
     setFixedWidth(380);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -118,8 +119,8 @@ RoadmapEditForm::RoadmapEditForm(const QString& name, const std::optional<QStrin
         column->addSpacing(16);
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        for (const char* swatch : kRoadmapSwatches) {
-            const QString code = QString::fromLatin1(swatch);
+        for (const QString& swatch : planningColourCodes()) {
+            const QString& code = swatch;
             auto* s = new RoadmapSwatch(code, [this, code] { chooseColor(code); });
             s->setChosen(code == m_color);
             m_swatches.append(s);
@@ -156,7 +157,7 @@ RoadmapEditForm::RoadmapEditForm(const QString& name, const std::optional<QStrin
 void RoadmapEditForm::chooseColor(const QString& color) {
     m_color = color;
     for (int i = 0; i < m_swatches.size(); ++i)
-        static_cast<RoadmapSwatch*>(m_swatches[i])->setChosen(QString::fromLatin1(kRoadmapSwatches[i]) == color);
+        static_cast<RoadmapSwatch*>(m_swatches[i])->setChosen(planningColourCodes().at(i) == color);
 }
 
 void RoadmapEditForm::setRange(const QDate& start, const QDate& end) {

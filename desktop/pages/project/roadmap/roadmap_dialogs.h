@@ -23,8 +23,6 @@ struct RoadmapEditResult {
     std::optional<QString> start;
 };
 
-inline const char* const kRoadmapSwatches[] = {"#722ed1", "#1677ff", "#eb2f96", "#13c2c2", "#fa8c16"};
-
 // The form itself (shown by showRoadmapEditDialog).
 class RoadmapEditForm : public QWidget {
     Q_OBJECT

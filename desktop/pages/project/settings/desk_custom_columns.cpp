@@ -13,6 +13,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/network/app_exception_text.h"
 #include "core/utils/async.h"
+#include "core/utils/colour_codes.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
@@ -161,7 +162,7 @@ QWidget* paletteBlock(const QString& current, std::function<void(const QString&)
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(6);
-    const QStringList& palette = customOptionPalette();
+    const QStringList& palette = optionColourCodes();
     for (int i = 0; i < palette.size(); ++i) {
         const QString hex = palette.at(i);
         auto* square = new PaletteSquare(hex, hex.compare(current, Qt::CaseInsensitive) == 0);
@@ -256,17 +257,6 @@ protected:
 };
 
 }  // namespace
-
-const QStringList& customOptionPalette() {
-    static const QStringList palette{
-        QStringLiteral("#154c9b"), QStringLiteral("#3b7ad4"), QStringLiteral("#70a6f3"), QStringLiteral("#7781ca"),
-        QStringLiteral("#9877ca"), QStringLiteral("#c178c9"), QStringLiteral("#ee87c5"), QStringLiteral("#ca7881"),
-        QStringLiteral("#75c9c0"), QStringLiteral("#75c997"), QStringLiteral("#80ca79"), QStringLiteral("#aacb78"),
-        QStringLiteral("#cbbc78"), QStringLiteral("#cb9878"), QStringLiteral("#bb774c"), QStringLiteral("#905b39"),
-        QStringLiteral("#903737"), QStringLiteral("#bf4949"), QStringLiteral("#f37070"), QStringLiteral("#ff9c3c"),
-        QStringLiteral("#fbc84c"), QStringLiteral("#cbc8a1"), QStringLiteral("#a9a9a9"), QStringLiteral("#767676")};
-    return palette;
-}
 
 QString customFieldTypeName(const AppLocalizations& l10n, CustomFieldType type) {
     switch (type) {
@@ -433,7 +423,7 @@ void CustomColumnDialog::setLabelPosition(const QString& position) {
 }
 
 void CustomColumnDialog::addOption(const std::optional<QString>& parentOptionId, const std::optional<QString>& color) {
-    const QStringList& palette = customOptionPalette();
+    const QStringList& palette = optionColourCodes();
     const QString id = CustomColumnsController::newKey();
     m_options.append(CustomOption({.id = id,
                                    .name = QString(),

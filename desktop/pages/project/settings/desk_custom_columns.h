@@ -22,8 +22,6 @@ class TlButton;
 class TlLabel;
 class TlTextField;
 
-// The 24 colours of new options, in order.
-const QStringList& customOptionPalette();
 // The text of a field type.
 QString customFieldTypeName(const AppLocalizations& l10n, CustomFieldType type);
 

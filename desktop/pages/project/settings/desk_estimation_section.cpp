@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_sheet.h"
@@ -49,7 +50,19 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
     column->addSpacing(6);
     column->addWidget(psText(l10n.psePresetsCard(), 13, 600));
     m_presets = new QWidget;
-    new TlWrapLayout(m_presets, 10, 10);
+    m_presetCards = new TlKeyedList<StoryPointPreset, TlOptionRow>(
+        new TlWrapLayout(m_presets, 10, 10), [](const StoryPointPreset& preset) { return preset.key; },
+        [this](const StoryPointPreset& preset) {
+            const QString values = formatScale(preset.values);
+            auto* card = new TlOptionRow(nullptr, presetName(tlCatalogue(this), preset.key), values, false);
+            card->setObjectName(QStringLiteral("preset-") + preset.key);
+            card->setFixedWidth(330);
+            connect(card, &TlOptionRow::clicked, this, [this, values] {
+                m_field->setText(values);
+                sync();
+            });
+            return card;
+        });
     column->addWidget(m_presets);
     column->addSpacing(6);
     column->addWidget(psText(l10n.pseCustomScaleCard(), 13, 600));
@@ -62,7 +75,12 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
     m_error = psText(l10n.pseScaleInvalid(), 12, 400, &TlColors::redText);
     column->addWidget(m_error);
     m_chips = new QWidget;
-    new TlWrapLayout(m_chips, 6, 6);
+    m_chipList = new TlKeyedList<QString, TlChip>(new TlWrapLayout(m_chips, 6, 6), [](const QString& text) { return text; },
+                                                 [](const QString& text) {
+                                                     auto* chip = new TlChip(text);
+                                                     chip->setFocusPolicy(Qt::NoFocus);
+                                                     return chip;
+                                                 });
     column->addWidget(m_chips);
     auto* row = new QHBoxLayout;
     m_reset = new TlButton(l10n.pseScaleReset(), TlButtonVariant::ghost);
@@ -112,7 +130,6 @@ bool DeskEstimationSection::isChanged() const {
 }
 
 void DeskEstimationSection::sync() {
-    const AppLocalizations& l10n = tlCatalogue(this);
     const bool open = m_editable && !m_saving;
     const QString text = m_field->text();
     const std::optional<QList<double>> parsed = parseStoryPointScale(text);
@@ -122,35 +139,19 @@ void DeskEstimationSection::sync() {
     m_save->setEnabled(m_editable && isChanged() && !m_saving);
     m_save->setLoading(m_saving);
 
-    auto clear = [](QWidget* holder) {
-        for (QWidget* child : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            child->hide();
-            child->deleteLater();
-        }
+    m_presetCards->setValues(storyPointPresets());
+    const auto selected = [&](const StoryPointPreset& preset) {
+        return parsed && formatScale(*parsed) == formatScale(preset.values);
     };
-    QString focusName;
-    if (QWidget* focus = focusWidget(); focus && m_presets->isAncestorOf(focus)) focusName = focus->objectName();
-    clear(m_presets);
     for (const StoryPointPreset& preset : storyPointPresets()) {
-        const QString values = formatScale(preset.values);
-        auto* card = new TlOptionRow(nullptr, presetName(l10n, preset.key), values, parsed && formatScale(*parsed) == values);
-        card->setObjectName(QStringLiteral("preset-") + preset.key);
-        card->setFixedWidth(330);
+        TlOptionRow* card = m_presetCards->childFor(preset.key);
+        card->setSelected(selected(preset));
         card->setEnabled(open);
-        connect(card, &TlOptionRow::clicked, this, [this, values] {
-            m_field->setText(values);
-            sync();
-        });
-        m_presets->layout()->addWidget(card);
-        if (card->objectName() == focusName) card->setFocus(Qt::OtherFocusReason);
     }
-    clear(m_chips);
+    QStringList points;
     if (parsed)
-        for (double value : *parsed) {
-            auto* chip = new TlChip(formatPoints(value));
-            chip->setFocusPolicy(Qt::NoFocus);
-            m_chips->layout()->addWidget(chip);
-        }
+        for (double value : *parsed) points.append(formatPoints(value));
+    m_chipList->setValues(points);
     m_chips->setVisible(bool(parsed));
 }
 

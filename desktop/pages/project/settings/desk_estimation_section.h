@@ -6,10 +6,15 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_keyed.h"
+#include "features/projects/data/story_points.h"
+
 namespace tallowen {
 
 class Container;
 class TlButton;
+class TlChip;
+class TlOptionRow;
 class TlLabel;
 class TlTextField;
 class StateWatcher;
@@ -36,7 +41,9 @@ private:
     TlTextField* m_field;
     TlLabel* m_error;
     QWidget* m_presets;
+    TlKeyedList<StoryPointPreset, TlOptionRow>* m_presetCards;
     QWidget* m_chips;
+    TlKeyedList<QString, TlChip>* m_chipList;
     TlButton* m_reset;
     TlButton* m_save;
     StateWatcher* m_watcher;

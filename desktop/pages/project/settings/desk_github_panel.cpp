@@ -13,8 +13,8 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
-#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -45,14 +45,126 @@ QCoro::Task<> openInstallPage(std::shared_ptr<GithubApi> api, BrowserOpener open
 
 // ---- GitHub panel ----
 
+// One linked repository: its name and marks, the base branch, and the three transitions' statuses.
+class DeskGithubRepoCard : public QWidget {
+public:
+    DeskGithubRepoCard(DeskGithubProjectPanel* panel, const GithubLinkedRepo& repo, bool canManage, bool mayManage)
+        : m_panel(panel), m_repo(repo) {
+        const AppLocalizations& l10n = tlCatalogue(panel);
+        auto* inner = new QWidget;
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        auto* top = new QHBoxLayout;
+        auto* names = new QWidget;
+        auto* wrap = new TlWrapLayout(names, 8, 4);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        m_name = psText(QString(), 13.5, 600);
+        wrap->addWidget(m_name);
+        m_private = new TlPill(l10n.deskCrPrivate(), TlTone::gray);
+        wrap->addWidget(m_private);
+        m_unavailable = new TlPill(l10n.ghProjectUnavailable(), TlTone::amber);
+        wrap->addWidget(m_unavailable);
+        top->addWidget(names, 1);
+        if (canManage) {
+            auto* remove = new TlIconButton(TlIcons::deleteIcon, l10n.ghProjectUnlinkAria(repo.fullName), 28);
+            remove->setIconSize(18);
+            remove->setIconColorRole(&TlColors::redText);
+            remove->setObjectName(QStringLiteral("github-unlink-") + repo.id);
+            connect(remove, &TlIconButton::clicked, panel, [this] { m_panel->unlink(m_repo); });
+            top->addWidget(remove, 0, Qt::AlignTop);
+        }
+        column->addLayout(top);
+        auto* branchRow = new QHBoxLayout;
+        branchRow->setSpacing(6);
+        branchRow->addWidget(psMuted(l10n.ghProjectBaseBranch() + QStringLiteral(": "), 12));
+        m_branch = psText(QString(), 12, 500, &TlColors::text2);
+        m_branch->setFont(QFont(QStringLiteral("monospace")));
+        branchRow->addWidget(m_branch);
+        if (mayManage) {
+            auto* edit = new TlIconButton(TlIcons::edit, l10n.ghProjectEditBaseBranch(), 24);
+            edit->setIconSize(15);
+            edit->setObjectName(QStringLiteral("github-branch-") + repo.id);
+            connect(edit, &TlIconButton::clicked, panel, [this] { m_panel->editBaseBranch(m_repo); });
+            branchRow->addWidget(edit);
+        }
+        branchRow->addStretch(1);
+        column->addLayout(branchRow);
+        column->addSpacing(4);
+        column->addWidget(psText(l10n.ghProjectAutomationTitle(), 13, 600));
+        column->addWidget(psMuted(l10n.ghProjectAutomationDescription(), 12));
+        // The three pickers share a line while their texts fit, and wrap otherwise.
+        auto* picksHolder = new QWidget;
+        auto* picks = new TlWrapLayout(picksHolder, 12, 8);
+        picks->setContentsMargins(0, 0, 0, 0);
+        const std::pair<GithubTransition, QString> transitions[] = {
+            {GithubTransition::branchCreated, l10n.ghProjectAutomationBranchCreated()},
+            {GithubTransition::prOpened, l10n.ghProjectAutomationPrOpened()},
+            {GithubTransition::prMerged, l10n.ghProjectAutomationPrMerged()}};
+        for (const auto& [transition, label] : transitions) {
+            auto* box = new PlanningChoiceBox(label);
+            box->setObjectName(QStringLiteral("github-status-%1-%2").arg(repo.id).arg(int(transition)));
+            box->setEnabled(mayManage);
+            const GithubTransition t = transition;
+            connect(box, &PlanningChoiceBox::chosen, panel, [this, t](const std::optional<QString>& id) {
+                m_panel->setStatus(m_value, m_repo, t, id);
+            });
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            auto* labelled = planningLabelled(label, box);
+            picks->addWidget(labelled);
+            m_boxes.append({transition, box, labelled});
+        }
+        column->addWidget(picksHolder);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new PsBox(inner, 12));
+    }
+
+    void setRepo(const GithubProjectRepos& value, const GithubLinkedRepo& repo) {
+        const AppLocalizations& l10n = tlCatalogue(m_panel);
+        m_value = value;
+        m_repo = repo;
+        m_name->setText(repo.fullName);
+        m_private->setVisible(repo.isPrivate);
+        m_unavailable->setVisible(!repo.isAvailable);
+        m_branch->setText(repo.baseBranch);
+        QList<PlanningChoice> choices{{l10n.ghProjectAutomationNoChange(), std::nullopt}};
+        for (const GithubStatusOption& status : value.statuses) choices.append({status.name, status.id});
+        for (const auto& [transition, box, labelled] : std::as_const(m_boxes)) {
+            const std::optional<QString> current =
+                repo.statusMap.contains(transition) ? std::optional<QString>(repo.statusMap.value(transition)) : std::nullopt;
+            // An open list keeps its entries while only the choice shown changes.
+            if (!(box->choices() == choices)) box->setChoices(choices, current);
+            else box->showId(current);
+            labelled->setMinimumWidth(qMax(150, box->sizeHint().width()));
+        }
+    }
+
+private:
+    struct Box {
+        GithubTransition transition;
+        PlanningChoiceBox* box;
+        QWidget* labelled;
+    };
+    DeskGithubProjectPanel* m_panel;
+    GithubProjectRepos m_value;
+    GithubLinkedRepo m_repo;
+    TlLabel* m_name;
+    TlPill* m_private;
+    TlPill* m_unavailable;
+    TlLabel* m_branch;
+    QList<Box> m_boxes;
+};
+
 DeskGithubProjectPanel::DeskGithubProjectPanel(Container& container, QString projectId, std::optional<QString> projectKey,
                                                bool canManage, QWidget* parent)
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_key(std::move(projectKey)),
       m_canManage(canManage) {
     auto* inner = new QWidget;
-    m_column = new QVBoxLayout(inner);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    m_parts = new TlKeyedChildren(column);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new PsBox(inner, 16));
@@ -60,13 +172,8 @@ DeskGithubProjectPanel::DeskGithubProjectPanel(Container& container, QString pro
     m_watcher->rebuild();
 }
 
-void DeskGithubProjectPanel::rebuild() {
+QWidget* DeskGithubProjectPanel::header() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const AsyncValue<GithubProjectRepos> loaded = m_watcher->watch(githubProjectReposProvider(m_projectId));
-    const QString pickerText = m_picker ? m_picker->currentText() : QString();
-    tlClearLayout(m_column);
-    m_picker = nullptr;
-
     auto* header = new QWidget;
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(0, 0, 0, 0);
@@ -79,181 +186,175 @@ void DeskGithubProjectPanel::rebuild() {
     titles->addWidget(psText(QStringLiteral("GitHub"), 14, 700));
     titles->addWidget(psMuted(l10n.ghProjectSubtitle(), 12));
     headRow->addLayout(titles, 1);
-    m_column->addWidget(header);
+    return header;
+}
 
+QWidget* DeskGithubProjectPanel::makePicker() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    // An editable list that finds a repository by any part of its name.
+    m_picker = new QComboBox;
+    m_picker->setObjectName(QStringLiteral("github-picker"));
+    m_picker->setEditable(true);
+    m_picker->setInsertPolicy(QComboBox::NoInsert);
+    m_picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_picker->setMinimumHeight(36);
+    m_picker->completer()->setFilterMode(Qt::MatchContains);
+    m_picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    m_picker->setAccessibleName(l10n.ghProjectSelectPlaceholder());
+    connect(m_picker, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const std::optional<QString> chosen =
+            index >= 0 ? std::optional<QString>(m_picker->itemData(index).toString()) : std::nullopt;
+        if (chosen == m_selected) return;
+        m_selected = chosen;
+        // Only the Link button follows the choice: the box keeps the focus and what is typed in it.
+        m_linkButton->setEnabled(m_selected.has_value() && !m_linking);
+    });
+    line->addWidget(m_picker, 1);
+    m_linkButton = new TlButton(l10n.ghProjectLink(), TlButtonVariant::primary);
+    m_linkButton->setObjectName(QStringLiteral("github-link"));
+    m_linkButton->setLeadingIcon(TlIcons::add);
+    m_linkButton->setCompact(true);
+    connect(m_linkButton, &TlButton::clicked, this, &DeskGithubProjectPanel::link);
+    line->addWidget(m_linkButton);
+    return row;
+}
+
+void DeskGithubProjectPanel::showPicker(const GithubProjectRepos& value) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QStringList ids;
+    for (const GithubAvailableRepo& repo : value.available) ids.append(repo.id);
+    QStringList shownIds;
+    for (int i = 0; i < m_picker->count(); ++i) shownIds.append(m_picker->itemData(i).toString());
+    if (ids != shownIds || m_picker->count() == 0) {
+        // New repositories to offer: the entries are replaced, and the typed text stays.
+        const QSignalBlocker quiet(m_picker);
+        const QString typed = m_picker->currentText();
+        m_picker->clear();
+        for (const GithubAvailableRepo& repo : value.available)
+            m_picker->addItem((repo.isPrivate ? QStringLiteral("🔒 ") : QString()) + repo.fullName, repo.id);
+        if (!m_selected || !ids.contains(*m_selected)) m_selected.reset();
+        m_picker->setCurrentIndex(m_selected ? int(ids.indexOf(*m_selected)) : -1);
+        if (!m_selected) m_picker->setEditText(typed);
+    }
+    m_picker->setEnabled(!value.available.isEmpty());
+    m_picker->lineEdit()->setPlaceholderText(value.available.isEmpty() ? l10n.ghProjectNoRepositories()
+                                                                       : l10n.ghProjectSelectPlaceholder());
+    m_linkButton->setEnabled(m_selected.has_value() && !m_linking);
+    m_linkButton->setLoading(m_linking);
+}
+
+void DeskGithubProjectPanel::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<GithubProjectRepos> loaded = m_watcher->watch(githubProjectReposProvider(m_projectId));
+    QList<TlKeyedPart> parts{{QStringLiteral("header"), [this] { return header(); }}};
     std::optional<GithubProjectRepos> value = m_local;
     if (!value && loaded.hasValue()) value = loaded.value();
+    const auto notice = [&parts](const QString& key, std::function<QWidget*()> make) { parts.append({key, std::move(make)}); };
     if (!value) {
         if (loaded.hasError()) {
-            auto* retry = new TlButton(l10n.ghSyncRetry(), TlButtonVariant::secondary);
-            retry->setCompact(true);
-            connect(retry, &TlButton::clicked, this, [this] { m_container.invalidate(*githubProjectReposProvider(m_projectId)); });
-            m_column->addWidget(new PsNotice(TlTone::red, TlIcons::errorOutline, QString(), l10n.ghErrorsLoadFailed(), retry));
+            notice(QStringLiteral("failed"), [this, &l10n] {
+                auto* retry = new TlButton(l10n.ghSyncRetry(), TlButtonVariant::secondary);
+                retry->setCompact(true);
+                connect(retry, &TlButton::clicked, this,
+                        [this] { m_container.invalidate(*githubProjectReposProvider(m_projectId)); });
+                return new PsNotice(TlTone::red, TlIcons::errorOutline, QString(), l10n.ghErrorsLoadFailed(), retry);
+            });
         } else {
-            auto* spinner = new TlSpinner;
-            m_column->addWidget(spinner, 0, Qt::AlignHCenter);
+            notice(QStringLiteral("loading"), [] {
+                auto* box = new QWidget;
+                auto* row = new QHBoxLayout(box);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->addWidget(new TlSpinner, 0, Qt::AlignHCenter);
+                return box;
+            });
         }
+        m_picker = nullptr, m_linkButton = nullptr;
+        m_parts->setParts(parts);
         return;
     }
     if (!value->configured) {
-        m_column->addWidget(new PsNotice(TlTone::blue, psicon::info, l10n.ghNotConfiguredTitle(), l10n.ghNotConfiguredDescription()));
+        notice(QStringLiteral("not-configured"), [&l10n] {
+            return new PsNotice(TlTone::blue, psicon::info, l10n.ghNotConfiguredTitle(), l10n.ghNotConfiguredDescription());
+        });
+        m_picker = nullptr, m_linkButton = nullptr;
+        m_parts->setParts(parts);
         return;
     }
     const bool mayManage = m_canManage && value->connected;
     if (!value->connected) {
-        QString prompt = value->canConnect ? l10n.ghProjectConnectPrompt()
-                         : value->ownerName  ? l10n.ghProjectAskOwnerNamed(*value->ownerName)
-                                             : l10n.ghProjectAskOwner();
-        auto* text = psMuted(prompt, 13);
-        text->setAlignment(Qt::AlignHCenter);
-        m_column->addWidget(text);
-        auto* connectButton = new TlButton(l10n.ghConnectButton(), TlButtonVariant::primary);
-        connectButton->setObjectName(QStringLiteral("github-connect"));
-        connectButton->setLeadingIcon(psicon::code);
-        connectButton->setEnabled(value->canConnect && !m_connecting);
-        connectButton->setLoading(m_connecting);
-        connect(connectButton, &TlButton::clicked, this, &DeskGithubProjectPanel::connectGithub);
-        m_column->addWidget(connectButton, 0, Qt::AlignHCenter);
+        const QString prompt = value->canConnect ? l10n.ghProjectConnectPrompt()
+                               : value->ownerName ? l10n.ghProjectAskOwnerNamed(*value->ownerName)
+                                                  : l10n.ghProjectAskOwner();
+        notice(QStringLiteral("prompt:") + prompt, [prompt] {
+            auto* text = psMuted(prompt, 13);
+            text->setAlignment(Qt::AlignHCenter);
+            return text;
+        });
+        parts.append({QStringLiteral("connect"),
+                      [this, &l10n] {
+                          auto* box = new QWidget;
+                          auto* row = new QHBoxLayout(box);
+                          row->setContentsMargins(0, 0, 0, 0);
+                          auto* connectButton = new TlButton(l10n.ghConnectButton(), TlButtonVariant::primary);
+                          connectButton->setObjectName(QStringLiteral("github-connect"));
+                          connectButton->setLeadingIcon(psicon::code);
+                          connect(connectButton, &TlButton::clicked, this, &DeskGithubProjectPanel::connectGithub);
+                          row->addWidget(connectButton, 0, Qt::AlignHCenter);
+                          return box;
+                      },
+                      [this, canConnect = value->canConnect](QWidget* box) {
+                          auto* connectButton = box->findChild<TlButton*>();
+                          connectButton->setEnabled(canConnect && !m_connecting);
+                          connectButton->setLoading(m_connecting);
+                      }});
         if (m_awaitingBrowser) {
-            auto* check = new TlButton(l10n.deskSiCheck(), TlButtonVariant::primary);
-            check->setCompact(true);
-            connect(check, &TlButton::clicked, this, [this] {
-                m_awaitingBrowser = false;
-                reload();
+            notice(QStringLiteral("browser"), [this, &l10n] {
+                auto* check = new TlButton(l10n.deskSiCheck(), TlButtonVariant::primary);
+                check->setCompact(true);
+                connect(check, &TlButton::clicked, this, [this] {
+                    m_awaitingBrowser = false;
+                    reload();
+                });
+                return new PsNotice(TlTone::blue, psicon::openInBrowser, QString(), l10n.deskSiBrowserHint(), check);
             });
-            m_column->addWidget(new PsNotice(TlTone::blue, psicon::openInBrowser, QString(), l10n.deskSiBrowserHint(), check));
         }
-        if (!value->linked.isEmpty())
-            m_column->addWidget(new PsNotice(TlTone::amber, psicon::warning, QString(), l10n.ghProjectDisconnectedLinks()));
+        if (!value->linked.isEmpty()) {
+            notice(QStringLiteral("disconnected-links"), [&l10n] {
+                return new PsNotice(TlTone::amber, psicon::warning, QString(), l10n.ghProjectDisconnectedLinks());
+            });
+        }
     }
     if (mayManage) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        // An editable list that finds a repository by any part of its name.
-        m_picker = new QComboBox;
-        m_picker->setObjectName(QStringLiteral("github-picker"));
-        m_picker->setEditable(true);
-        m_picker->setInsertPolicy(QComboBox::NoInsert);
-        m_picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_picker->setMinimumHeight(36);
-        if (value->available.isEmpty()) {
-            m_picker->lineEdit()->setPlaceholderText(l10n.ghProjectNoRepositories());
-            m_picker->setEnabled(false);
-        } else {
-            m_picker->lineEdit()->setPlaceholderText(l10n.ghProjectSelectPlaceholder());
-            for (const GithubAvailableRepo& repo : value->available)
-                m_picker->addItem((repo.isPrivate ? QStringLiteral("🔒 ") : QString()) + repo.fullName, repo.id);
-            int current = -1;
-            for (int i = 0; i < m_picker->count(); ++i)
-                if (m_selected && m_picker->itemData(i).toString() == *m_selected) current = i;
-            m_picker->setCurrentIndex(current);
-            if (current < 0) m_picker->setEditText(pickerText);
-            m_picker->completer()->setFilterMode(Qt::MatchContains);
-            m_picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
-            m_picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-        }
-        m_picker->setAccessibleName(l10n.ghProjectSelectPlaceholder());
-        connect(m_picker, &QComboBox::currentIndexChanged, this, [this](int index) {
-            const std::optional<QString> chosen =
-                index >= 0 ? std::optional<QString>(m_picker->itemData(index).toString()) : std::nullopt;
-            if (chosen == m_selected) return;
-            m_selected = chosen;
-            m_watcher->rebuild();
-        });
-        line->addWidget(m_picker, 1);
-        auto* linkButton = new TlButton(l10n.ghProjectLink(), TlButtonVariant::primary);
-        linkButton->setObjectName(QStringLiteral("github-link"));
-        linkButton->setLeadingIcon(TlIcons::add);
-        linkButton->setCompact(true);
-        linkButton->setEnabled(m_selected.has_value() && !m_linking);
-        linkButton->setLoading(m_linking);
-        connect(linkButton, &TlButton::clicked, this, &DeskGithubProjectPanel::link);
-        line->addWidget(linkButton);
-        m_column->addWidget(row);
+        parts.append({QStringLiteral("picker"), [this] { return makePicker(); },
+                      [this, &value](QWidget*) { showPicker(*value); }});
     }
     if (value->connected && value->linked.isEmpty()) {
-        auto* empty = psMuted(m_canManage ? l10n.ghProjectEmptyManage() : l10n.ghProjectEmpty(), 13);
-        empty->setAlignment(Qt::AlignHCenter);
-        m_column->addWidget(empty);
+        const QString empty = m_canManage ? l10n.ghProjectEmptyManage() : l10n.ghProjectEmpty();
+        notice(QStringLiteral("empty"), [empty] {
+            auto* text = psMuted(empty, 13);
+            text->setAlignment(Qt::AlignHCenter);
+            return text;
+        });
     }
-    for (const GithubLinkedRepo& repo : value->linked) m_column->addWidget(repoCard(*value, repo, mayManage));
+    for (const GithubLinkedRepo& repo : value->linked) {
+        // A repository's card is made for the rights it was shown with; a new link or unlink keeps the others.
+        parts.append({QStringLiteral("repo:%1:%2").arg(repo.id).arg(mayManage),
+                      [this, &repo, mayManage] { return new DeskGithubRepoCard(this, repo, m_canManage, mayManage); },
+                      [&value, &repo](QWidget* card) { static_cast<DeskGithubRepoCard*>(card)->setRepo(*value, repo); }});
+    }
     if (value->connected) {
         const QString example = m_key.value_or(QStringLiteral("KEY")) + QStringLiteral("-12");
-        m_column->addWidget(new PsNotice(TlTone::blue, psicon::info, QString(), l10n.ghProjectHowItWorks(example)));
-    }
-}
-
-QWidget* DeskGithubProjectPanel::repoCard(const GithubProjectRepos& value, const GithubLinkedRepo& repo, bool mayManage) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    auto* names = new QWidget;
-    auto* wrap = new TlWrapLayout(names, 8, 4);
-    wrap->setContentsMargins(0, 0, 0, 0);
-    wrap->addWidget(psText(repo.fullName, 13.5, 600));
-    if (repo.isPrivate) wrap->addWidget(new TlPill(l10n.deskCrPrivate(), TlTone::gray));
-    if (!repo.isAvailable) wrap->addWidget(new TlPill(l10n.ghProjectUnavailable(), TlTone::amber));
-    top->addWidget(names, 1);
-    if (m_canManage) {
-        auto* remove = new TlIconButton(TlIcons::deleteIcon, l10n.ghProjectUnlinkAria(repo.fullName), 28);
-        remove->setIconSize(18);
-        remove->setIconColorRole(&TlColors::redText);
-        remove->setObjectName(QStringLiteral("github-unlink-") + repo.id);
-        connect(remove, &TlIconButton::clicked, this, [this, repo] { unlink(repo); });
-        top->addWidget(remove, 0, Qt::AlignTop);
-    }
-    column->addLayout(top);
-    auto* branchRow = new QHBoxLayout;
-    branchRow->setSpacing(6);
-    branchRow->addWidget(psMuted(l10n.ghProjectBaseBranch() + QStringLiteral(": "), 12));
-    auto* branch = psText(repo.baseBranch, 12, 500, &TlColors::text2);
-    branch->setFont(QFont(QStringLiteral("monospace")));
-    branchRow->addWidget(branch);
-    if (mayManage) {
-        auto* edit = new TlIconButton(TlIcons::edit, l10n.ghProjectEditBaseBranch(), 24);
-        edit->setIconSize(15);
-        edit->setObjectName(QStringLiteral("github-branch-") + repo.id);
-        connect(edit, &TlIconButton::clicked, this, [this, repo] { editBaseBranch(repo); });
-        branchRow->addWidget(edit);
-    }
-    branchRow->addStretch(1);
-    column->addLayout(branchRow);
-    column->addSpacing(4);
-    column->addWidget(psText(l10n.ghProjectAutomationTitle(), 13, 600));
-    column->addWidget(psMuted(l10n.ghProjectAutomationDescription(), 12));
-    // The three pickers share a line while their texts fit, and wrap otherwise.
-    auto* picksHolder = new QWidget;
-    auto* picks = new TlWrapLayout(picksHolder, 12, 8);
-    picks->setContentsMargins(0, 0, 0, 0);
-    const std::pair<GithubTransition, QString> transitions[] = {
-        {GithubTransition::branchCreated, l10n.ghProjectAutomationBranchCreated()},
-        {GithubTransition::prOpened, l10n.ghProjectAutomationPrOpened()},
-        {GithubTransition::prMerged, l10n.ghProjectAutomationPrMerged()}};
-    for (const auto& [transition, label] : transitions) {
-        auto* box = new PlanningChoiceBox(label);
-        box->setObjectName(QStringLiteral("github-status-%1-%2").arg(repo.id).arg(int(transition)));
-        QList<PlanningChoice> choices{{l10n.ghProjectAutomationNoChange(), std::nullopt}};
-        for (const GithubStatusOption& status : value.statuses) choices.append({status.name, status.id});
-        const std::optional<QString> current =
-            repo.statusMap.contains(transition) ? std::optional<QString>(repo.statusMap.value(transition)) : std::nullopt;
-        box->setChoices(choices, current);
-        box->setEnabled(mayManage);
-        const GithubTransition t = transition;
-        connect(box, &PlanningChoiceBox::chosen, this, [this, value, repo, t](const std::optional<QString>& id) {
-            setStatus(value, repo, t, id);
+        notice(QStringLiteral("how:") + example, [&l10n, example] {
+            return new PsNotice(TlTone::blue, psicon::info, QString(), l10n.ghProjectHowItWorks(example));
         });
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        auto* labelled = planningLabelled(label, box);
-        labelled->setMinimumWidth(qMax(150, box->sizeHint().width()));
-        picks->addWidget(labelled);
     }
-    column->addWidget(picksHolder);
-    return new PsBox(inner, 12);
+    if (!mayManage) m_picker = nullptr, m_linkButton = nullptr;
+    m_parts->setParts(parts);
 }
 
 void DeskGithubProjectPanel::setStatus(const GithubProjectRepos& shown, const GithubLinkedRepo& repo,
@@ -363,11 +464,41 @@ void DeskGithubProjectPanel::editBaseBranch(const GithubLinkedRepo& repo) {
 DeskProjectIntegrationsSection::DeskProjectIntegrationsSection(Container& container, QString projectId, bool canManage,
                                                                QWidget* parent)
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_canManage(canManage) {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(psText(l10n.deskIntegrations(), 15, 700));
+    column->addWidget(psMuted(l10n.pdIntegrationsSectionDescription()));
+    column->addWidget(slackRow());
+    m_parts = new TlKeyedChildren(column, column->count());
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
+}
+
+QWidget* DeskProjectIntegrationsSection::slackRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* slackInner = new QWidget;
+    auto* slackRow = new QHBoxLayout(slackInner);
+    slackRow->setContentsMargins(0, 0, 0, 0);
+    auto* slackTexts = new QVBoxLayout;
+    slackTexts->setSpacing(2);
+    slackTexts->addWidget(psText(QStringLiteral("# ") + l10n.pdiSlackTitle(), 13.5, 600));
+    slackTexts->addWidget(psMuted(l10n.pdiSlackDescription()));
+    m_pills = new QWidget;
+    auto* wrap = new TlWrapLayout(m_pills, 6, 6);
+    wrap->setContentsMargins(0, 4, 0, 0);
+    m_channels = new TlKeyedList<QString, TlPill>(
+        wrap, [](const QString& channel) { return channel; },
+        [](const QString& channel) { return new TlPill(channel, TlTone::gray); });
+    m_pills->hide();
+    slackTexts->addWidget(m_pills);
+    slackRow->addLayout(slackTexts, 1);
+    auto* addSlack = new TlIconButton(TlIcons::add, l10n.pdiSlackQuickAddTitle(), 32);
+    addSlack->setObjectName(QStringLiteral("slack-open"));
+    connect(addSlack, &TlIconButton::clicked, this, &DeskProjectIntegrationsSection::openSlack);
+    slackRow->addWidget(addSlack, 0, Qt::AlignVCenter);
+    return new PsBox(slackInner, 12);
 }
 
 void DeskProjectIntegrationsSection::rebuild() {
@@ -379,51 +510,27 @@ void DeskProjectIntegrationsSection::rebuild() {
     QStringList channels;
     for (const SlackChannelConfig& config : configs.hasValue() ? configs.value() : QList<SlackChannelConfig>())
         if (config.active) channels.append(QLatin1Char('#') + config.channelName);
-    // The GitHub panel keeps its state (a choice being linked, a local status map) while only the Slack
-    // pills change.
-    const QString panelKey = (software ? QStringLiteral("s:") + key.value_or(QString()) : QStringLiteral("g")) +
-                             channels.join(u'\n');
-    if (panelKey == m_panelKey) return;
-    m_panelKey = panelKey;
-    tlClearLayout(m_column);
-    m_column->addWidget(psText(l10n.deskIntegrations(), 15, 700));
-    m_column->addWidget(psMuted(l10n.pdIntegrationsSectionDescription()));
-
-    auto* slackInner = new QWidget;
-    auto* slackRow = new QHBoxLayout(slackInner);
-    slackRow->setContentsMargins(0, 0, 0, 0);
-    auto* slackTexts = new QVBoxLayout;
-    slackTexts->setSpacing(2);
-    slackTexts->addWidget(psText(QStringLiteral("# ") + l10n.pdiSlackTitle(), 13.5, 600));
-    slackTexts->addWidget(psMuted(l10n.pdiSlackDescription()));
-    if (!channels.isEmpty()) {
-        auto* pills = new QWidget;
-        auto* wrap = new TlWrapLayout(pills, 6, 6);
-        wrap->setContentsMargins(0, 4, 0, 0);
-        for (const QString& channel : channels) wrap->addWidget(new TlPill(channel, TlTone::gray));
-        slackTexts->addWidget(pills);
-    }
-    slackRow->addLayout(slackTexts, 1);
-    auto* addSlack = new TlIconButton(TlIcons::add, l10n.pdiSlackQuickAddTitle(), 32);
-    addSlack->setObjectName(QStringLiteral("slack-open"));
-    connect(addSlack, &TlIconButton::clicked, this, &DeskProjectIntegrationsSection::openSlack);
-    slackRow->addWidget(addSlack, 0, Qt::AlignVCenter);
-    m_column->addWidget(new PsBox(slackInner, 12));
-
+    m_channels->setValues(channels);
+    m_pills->setVisible(!channels.isEmpty());
+    // The GitHub panel is made for a software project and its key, and keeps its state (the repository being
+    // picked, a choice being linked, a local status map) while the Slack channels change.
     if (software) {
-        m_column->addWidget(new DeskGithubProjectPanel(m_container, m_projectId, key, m_canManage));
-    } else {
-        auto* inner = new QWidget;
-        auto* row = new QHBoxLayout(inner);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(psText(QStringLiteral("GitHub"), 13.5, 600));
-        texts->addWidget(psMuted(l10n.pdGithubDescription()));
-        row->addLayout(texts, 1);
-        row->addWidget(new TlPill(l10n.pdGithubSoftwareOnly(), TlTone::gray), 0, Qt::AlignVCenter);
-        m_column->addWidget(new PsBox(inner, 12));
+        m_parts->setParts({{QStringLiteral("github:") + key.value_or(QString()),
+                            [this, key] { return new DeskGithubProjectPanel(m_container, m_projectId, key, m_canManage); }}});
+        return;
     }
+    m_parts->setParts({{QStringLiteral("github-software-only"), [&l10n] {
+                            auto* inner = new QWidget;
+                            auto* row = new QHBoxLayout(inner);
+                            row->setContentsMargins(0, 0, 0, 0);
+                            auto* texts = new QVBoxLayout;
+                            texts->setSpacing(2);
+                            texts->addWidget(psText(QStringLiteral("GitHub"), 13.5, 600));
+                            texts->addWidget(psMuted(l10n.pdGithubDescription()));
+                            row->addLayout(texts, 1);
+                            row->addWidget(new TlPill(l10n.pdGithubSoftwareOnly(), TlTone::gray), 0, Qt::AlignVCenter);
+                            return new PsBox(inner, 12);
+                        }}});
 }
 
 void DeskProjectIntegrationsSection::openSlack() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/github/data/github_records.h"
 
 class QComboBox;
@@ -17,8 +18,10 @@ class QVBoxLayout;
 namespace tallowen {
 
 class Container;
+class DeskGithubRepoCard;
 class StateWatcher;
 class TlButton;
+class TlPill;
 
 class DeskGithubProjectPanel : public QWidget {
     Q_OBJECT
@@ -33,26 +36,30 @@ public:
     QComboBox* picker() const { return m_picker; }
 
 private:
+    friend class DeskGithubRepoCard;
     void rebuild();
+    QWidget* header();
+    QWidget* makePicker();
+    void showPicker(const GithubProjectRepos& value);
     void connectGithub();
     void reload();
     void link();
     void unlink(const GithubLinkedRepo& repo);
     void editBaseBranch(const GithubLinkedRepo& repo);
-    QWidget* repoCard(const GithubProjectRepos& value, const GithubLinkedRepo& repo, bool mayManage);
 
     Container& m_container;
     QString m_projectId;
     std::optional<QString> m_key;
     bool m_canManage;
     StateWatcher* m_watcher;
-    QVBoxLayout* m_column;
+    TlKeyedChildren* m_parts;
     std::optional<GithubProjectRepos> m_local;
     std::optional<QString> m_selected;
     bool m_linking = false;
     bool m_connecting = false;
     bool m_awaitingBrowser = false;
     QComboBox* m_picker = nullptr;
+    TlButton* m_linkButton = nullptr;
 };
 
 class DeskProjectIntegrationsSection : public QWidget {
@@ -64,13 +71,15 @@ public:
 
 private:
     void rebuild();
+    QWidget* slackRow();
 
     Container& m_container;
     QString m_projectId;
     bool m_canManage;
     StateWatcher* m_watcher;
-    QVBoxLayout* m_column;
-    QString m_panelKey;
+    QWidget* m_pills = nullptr;
+    TlKeyedList<QString, TlPill>* m_channels = nullptr;
+    TlKeyedChildren* m_parts = nullptr;
 };
 
 }  // namespace tallowen

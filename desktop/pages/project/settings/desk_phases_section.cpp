@@ -9,9 +9,11 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/colour_codes.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -35,16 +37,19 @@ QStringList deskPhasesMoved(QStringList ids, int position, int step) {
 
 namespace {
 
-const char* const kPhaseColours[] = {"#722ed1", "#1677ff", "#eb2f96", "#13c2c2", "#fa8c16"};
-
 // The phase's colour square; with a menu it opens the five colours.
 class PhaseColourSquare : public DeskMenuChip {
 public:
-    PhaseColourSquare(const QColor& colour, const QString& tip, const QList<DeskChoice>& choices)
-        : DeskMenuChip(QString(), TlIcon(), false, choices), m_colour(colour) {
+    PhaseColourSquare(const QString& tip, const QList<DeskChoice>& choices)
+        : DeskMenuChip(QString(), TlIcon(), false, choices) {
         setFixedSize(22, 22);
         setToolTip(tip);
         setAccessibleName(tip);
+    }
+    void setColour(const QColor& colour) {
+        if (colour == m_colour) return;
+        m_colour = colour;
+        update();
     }
 
 protected:
@@ -67,11 +72,82 @@ private:
 
 }  // namespace
 
+// One phase's row: its colour, its name and, for an editor, move up and down, rename and delete.
+class DeskPhaseRow : public QWidget {
+public:
+    DeskPhaseRow(DeskPhasesSection* section, const PhaseOption& phase, bool canEdit) : m_id(phase->id) {
+        const AppLocalizations& l10n = tlCatalogue(section);
+        setObjectName(QStringLiteral("phase-") + m_id);
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(10);
+        QList<DeskChoice> colours;
+        if (canEdit)
+            for (const QString& code : planningColourCodes())
+                colours.append({code, false, [section, id = m_id, code] { section->recolour(id, code); }, false,
+                                colorFromHex(code)});
+        m_square = new PhaseColourSquare(l10n.ppsColor(), colours);
+        m_square->setObjectName(QStringLiteral("phase-colour-") + m_id);
+        m_square->setEnabled(canEdit);
+        line->addWidget(m_square);
+        m_name = psText(QString(), 14, 500);
+        line->addWidget(m_name, 1);
+        if (canEdit) {
+            auto icon = [&](const TlIcon& glyph, const QString& tip, const QString& key) {
+                auto* button = new TlIconButton(glyph, tip, 28);
+                button->setObjectName(key + m_id);
+                line->addWidget(button);
+                m_buttons.append(button);
+                return button;
+            };
+            m_up = icon(TlIcons::arrowUpward, l10n.moveUp(), QStringLiteral("phase-up-"));
+            connect(m_up, &TlIconButton::clicked, section, [this, section] { section->move(m_position, -1); });
+            m_down = icon(TlIcons::arrowDownward, l10n.moveDown(), QStringLiteral("phase-down-"));
+            connect(m_down, &TlIconButton::clicked, section, [this, section] { section->move(m_position, 1); });
+            auto* edit = icon(TlIcons::edit, l10n.rename(), QStringLiteral("phase-rename-"));
+            connect(edit, &TlIconButton::clicked, section, [this, section] { section->rename(m_id, m_name->text()); });
+            auto* bin = icon(TlIcons::deleteIcon, l10n.delete_(), QStringLiteral("phase-delete-"));
+            connect(bin, &TlIconButton::clicked, section, [this, section] { section->remove(m_id); });
+        }
+    }
+
+    // The phase as it is now, at `position` of `count`; the moves wait while one runs.
+    void setPhase(const PhaseOption& phase, int position, int count, bool moving) {
+        m_position = position;
+        m_square->setColour(colorFromHex(phase->colorCode.value_or(QString())));
+        // Which phase the controls belong to, for assistive technology.
+        m_square->setAccessibleDescription(phase->name);
+        for (TlIconButton* button : std::as_const(m_buttons)) button->setAccessibleDescription(phase->name);
+        m_name->setText(phase->name);
+        if (m_up) m_up->setEnabled(position > 0 && !moving);
+        if (m_down) m_down->setEnabled(position + 1 < count && !moving);
+    }
+
+private:
+    QString m_id;
+    int m_position = 0;
+    PhaseColourSquare* m_square;
+    TlLabel* m_name;
+    TlIconButton* m_up = nullptr;
+    TlIconButton* m_down = nullptr;
+    QList<TlIconButton*> m_buttons;
+};
+
 DeskPhasesSection::DeskPhasesSection(Container& container, QString projectId, bool canEdit, QWidget* parent)
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_canEdit(canEdit) {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(2);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    m_state = new TlStatePart;
+    column->addWidget(m_state);
+    m_rows = new TlKeyedList<PhaseOption, DeskPhaseRow>(
+        column, [](const PhaseOption& phase) { return phase->id; },
+        [this](const PhaseOption& phase) { return new DeskPhaseRow(this, phase, m_canEdit); },
+        [this](DeskPhaseRow* row, const PhaseOption& phase) {
+            row->setPhase(phase, int(m_shownIds.indexOf(phase->id)), int(m_shownIds.size()), m_moving);
+        },
+        1);
+    m_column = column;
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
@@ -116,82 +192,30 @@ void DeskPhasesSection::run(Work work, bool isMove) {
 void DeskPhasesSection::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<QList<PhaseOption>> phases = m_watcher->watch(projectPhasesProvider(m_projectId));
-    QString focusName;
-    if (QWidget* focus = focusWidget(); focus && isAncestorOf(focus)) focusName = focus->objectName();
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
     // An unknown list offers no way to add to it: the error with a retry instead.
-    if (!phases.hasValue()) {
-        if (phases.hasError()) {
-            auto* error = new TlErrorState(phases.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*projectPhasesProvider(m_projectId)); });
-            m_column->addWidget(error);
-        } else {
-            m_column->addWidget(psMuted(l10n.ppsNoPhases(), 13));
-        }
-        return;
+    const bool known = phases.hasValue();
+    if (m_canEdit && known && !m_add) {
+        m_add = new TlButton(l10n.rmeAddPhase(), TlButtonVariant::ghost);
+        m_add->setLeadingIcon(TlIcons::add);
+        m_add->setObjectName(QStringLiteral("phase-add"));
+        connect(m_add, &TlButton::clicked, this, &DeskPhasesSection::add);
+        m_column->addWidget(m_add, 0, Qt::AlignLeft);
+    } else if (!known && m_add) {
+        m_add->hide();
+        m_add->deleteLater();
+        m_add = nullptr;
     }
-    const QList<PhaseOption> list = phases.value();
+    const QList<PhaseOption> list = known ? phases.value() : QList<PhaseOption>();
+    if (phases.hasError() && !known) {
+        m_state->showError(phases.error(), [this] { m_container.invalidate(*projectPhasesProvider(m_projectId)); });
+    } else if (list.isEmpty()) {
+        m_state->showView(QStringLiteral("none"), [&l10n] { return psMuted(l10n.ppsNoPhases(), 13); });
+    } else {
+        m_state->clear();
+    }
     m_shownIds.clear();
     for (const PhaseOption& phase : list) m_shownIds.append(phase->id);
-    if (list.isEmpty()) m_column->addWidget(psMuted(l10n.ppsNoPhases(), 13));
-    for (int i = 0; i < list.size(); ++i) {
-        const PhaseOption& phase = list.at(i);
-        const QString id = phase->id;
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("phase-") + id);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 4, 0, 4);
-        line->setSpacing(10);
-        QList<DeskChoice> colours;
-        if (m_canEdit)
-            for (const char* code : kPhaseColours) {
-                const QString text = QString::fromLatin1(code);
-                colours.append({text, false, [this, id, text] { recolour(id, text); }, false, colorFromHex(text)});
-            }
-        auto* square = new PhaseColourSquare(colorFromHex(phase->colorCode.value_or(QString())), l10n.ppsColor(), colours);
-        square->setObjectName(QStringLiteral("phase-colour-") + id);
-        square->setEnabled(m_canEdit);
-        square->setAccessibleDescription(phase->name);  // which phase the control belongs to, for assistive technology
-        line->addWidget(square);
-        auto* name = psText(phase->name, 14, 500);
-        line->addWidget(name, 1);
-        if (m_canEdit) {
-            auto icon = [&](const TlIcon& glyph, const QString& tip, const QString& key, bool enabled) {
-                auto* button = new TlIconButton(glyph, tip, 28);
-                button->setObjectName(key + id);
-                button->setEnabled(enabled);
-                button->setAccessibleDescription(phase->name);
-                line->addWidget(button);
-                return button;
-            };
-            auto* up = icon(TlIcons::arrowUpward, l10n.moveUp(), QStringLiteral("phase-up-"), i > 0 && !m_moving);
-            connect(up, &TlIconButton::clicked, this, [this, i] { move(i, -1); });
-            auto* down = icon(TlIcons::arrowDownward, l10n.moveDown(), QStringLiteral("phase-down-"),
-                              i + 1 < list.size() && !m_moving);
-            connect(down, &TlIconButton::clicked, this, [this, i] { move(i, 1); });
-            auto* edit = icon(TlIcons::edit, l10n.rename(), QStringLiteral("phase-rename-"), true);
-            const QString current = phase->name;
-            connect(edit, &TlIconButton::clicked, this, [this, id, current] { rename(id, current); });
-            auto* bin = icon(TlIcons::deleteIcon, l10n.delete_(), QStringLiteral("phase-delete-"), true);
-            connect(bin, &TlIconButton::clicked, this, [this, id] { remove(id); });
-        }
-        m_column->addWidget(row);
-    }
-    if (m_canEdit) {
-        auto* addButton = new TlButton(l10n.rmeAddPhase(), TlButtonVariant::ghost);
-        addButton->setLeadingIcon(TlIcons::add);
-        addButton->setObjectName(QStringLiteral("phase-add"));
-        connect(addButton, &TlButton::clicked, this, &DeskPhasesSection::add);
-        m_column->addWidget(addButton, 0, Qt::AlignLeft);
-    }
-    if (!focusName.isEmpty())
-        if (auto* again = findChild<QWidget*>(focusName); again && again->isEnabled()) again->setFocus(Qt::OtherFocusReason);
+    m_rows->setValues(list);
 }
 
 void DeskPhasesSection::move(int position, int step) {

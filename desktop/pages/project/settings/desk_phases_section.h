@@ -1,9 +1,13 @@
 #pragma once
 // A project's phases in their order: add, rename, recolour, move and delete, each sent at once and shown
 // after the list has loaded again.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include "core/widgets/tl_keyed.h"
+#include "features/tasks/data/task_options.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -11,7 +15,10 @@ class QVBoxLayout;
 namespace tallowen {
 
 class Container;
+class DeskPhaseRow;
 class StateWatcher;
+class TlButton;
+class TlStatePart;
 
 // The ids in the order after moving the one at `position` by `step` (-1 up, +1 down).
 QStringList deskPhasesMoved(QStringList ids, int position, int step);
@@ -26,6 +33,7 @@ public:
     bool isMoving() const { return m_moving; }
 
 private:
+    friend class DeskPhaseRow;
     void rebuild();
     void add();
     void rename(const QString& phaseId, const QString& name);
@@ -39,7 +47,10 @@ private:
     bool m_canEdit;
     bool m_moving = false;
     StateWatcher* m_watcher;
+    TlStatePart* m_state;
+    TlKeyedList<PhaseOption, DeskPhaseRow>* m_rows;
     QVBoxLayout* m_column;
+    QPointer<TlButton> m_add;  // only while the list is known
     QStringList m_shownIds;
 };
 

@@ -19,6 +19,7 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_page.h"
@@ -36,6 +37,7 @@
 #include "desktop/pages/project/settings/desk_github_panel.h"
 #include "desktop/pages/project/settings/desk_phases_section.h"
 #include "desktop/pages/project/settings/desk_task_export_section.h"
+#include "desktop/pages/project/settings/project_settings_form.h"
 #include "desktop/pages/project/settings/project_settings_parts.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/project_members/application/project_members_controller.h"
@@ -135,24 +137,6 @@ QString decimalText(int value) {
     return QString::number(value);
 }
 
-QWidget* wrapRow(const QList<QWidget*>& items) {
-    auto* row = new QWidget;
-    auto* wrap = new TlWrapLayout(row, 16, 14);
-    wrap->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* item : items) wrap->addWidget(item);
-    return row;
-}
-
-TlSwitchRow* switchRow(const QString& title, const QString& hint, bool value, bool enabled,
-                       std::function<void(bool)> change) {
-    auto* row = new TlSwitchRow(title, hint);
-    row->setValue(value);
-    row->setInteractive(enabled);
-    row->setEnabled(enabled);
-    if (enabled) QObject::connect(row, &TlSwitchRow::changed, row, [change](bool on) { change(on); });
-    return row;
-}
-
 // The field whose text only digits may change; each change reports the number held to 0..maximum, and a
 // number past the maximum is written back as the maximum, so the field always shows what Save sends.
 TlTextField* numberField(const QString& label, int maximum, std::function<void(int)> change) {
@@ -183,7 +167,6 @@ DeskProjectSettings::DeskProjectSettings(Container& container, QString projectId
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     deskBindTexts(this, [this](const AppLocalizations&) {
         if (m_body) {
-            m_contentKey.clear();
             refreshHeader();
             rebuildNav();
             rebuildContent();
@@ -306,9 +289,21 @@ void DeskProjectSettings::showLoaded(const JsonMap& raw) {
         lower->setSpacing(0);
         m_nav = new QWidget;
         m_nav->setFixedWidth(210);
-        m_navLayout = new QVBoxLayout(m_nav);
-        m_navLayout->setContentsMargins(14, 14, 14, 14);
-        m_navLayout->setSpacing(4);
+        auto* navLayout = new QVBoxLayout(m_nav);
+        navLayout->setContentsMargins(14, 14, 14, 14);
+        navLayout->setSpacing(4);
+        navLayout->addStretch(1);
+        m_navItems = new TlKeyedList<DeskPsSection, PsNavItem>(
+            navLayout, [](DeskPsSection section) { return QString::number(int(section)); },
+            [this](DeskPsSection section) {
+                return new PsNavItem(sectionLabel(tlCatalogue(this), section), sectionIcon(section), section == m_section,
+                                     section == DeskPsSection::danger,
+                                     [this, section] { selectSection(section); });
+            },
+            [this](PsNavItem* item, DeskPsSection section) {
+                item->setLabel(sectionLabel(tlCatalogue(this), section));
+                item->setSelected(section == m_section);
+            });
         lower->addWidget(m_nav);
         auto* line = new TlDivider;
         line->setFixedWidth(1);
@@ -318,6 +313,12 @@ void DeskProjectSettings::showLoaded(const JsonMap& raw) {
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->viewport()->setAutoFillBackground(false);
+        auto* holder = new QWidget;
+        auto* holderRow = new QHBoxLayout(holder);
+        holderRow->setContentsMargins(0, 0, 0, 0);
+        holderRow->addStretch(0);
+        m_sectionSlot = new TlKeyedChildren(holderRow, 0);
+        m_scroll->setWidget(holder);
         lower->addWidget(m_scroll, 1);
         column->addLayout(lower, 1);
         m_outer->addWidget(m_body);
@@ -342,24 +343,10 @@ void DeskProjectSettings::refreshHeader() {
 }
 
 void DeskProjectSettings::rebuildNav() {
-    if (!m_navLayout) return;
+    if (!m_navItems) return;
     const bool navFocused = m_nav->isAncestorOf(focusWidget());
-    while (QLayoutItem* item = m_navLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const AppLocalizations& l10n = tlCatalogue(this);
-    QWidget* selected = nullptr;
-    for (DeskPsSection section : deskPsSections(m_software)) {
-        auto* item = new PsNavItem(sectionLabel(l10n, section), sectionIcon(section), section == m_section,
-                                   section == DeskPsSection::danger, [this, section] { selectSection(section); });
-        if (section == m_section) selected = item;
-        m_navLayout->addWidget(item);
-    }
-    m_navLayout->addStretch(1);
+    m_navItems->setValues(deskPsSections(m_software));
+    PsNavItem* selected = m_navItems->childFor(QString::number(int(m_section)));
     if (navFocused && selected) selected->setFocus(Qt::OtherFocusReason);
 }
 
@@ -383,32 +370,48 @@ void DeskProjectSettings::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+PsFormState DeskProjectSettings::formState(bool general) {
+    PsFormState state{m_form, m_initial, m_raw, m_canManage, m_canAssignPm};
+    if (!general) return state;
+    // The general section's lists: watched while it is shown, so it follows them as they arrive.
+    const auto listOf = [](const auto& value) { return value.hasValue() ? value.value() : std::decay_t<decltype(value.value())>(); };
+    state.statuses = listOf(m_watcher->watch(projectStatusesProvider));
+    state.healths = listOf(m_watcher->watch(projectHealthsProvider));
+    state.categories = listOf(m_watcher->watch(projectCategoriesProvider));
+    state.priorities = listOf(m_watcher->watch(projectPrioritiesProvider));
+    state.members = listOf(m_watcher->watch(projectMemberListProvider(m_projectId)));
+    return state;
+}
+
 void DeskProjectSettings::rebuildContent() {
-    if (!m_scroll) return;
+    if (!m_sectionSlot) return;
     DeskPsSection shown = m_section;
     if (shown == DeskPsSection::estimation && !m_software) shown = DeskPsSection::general;
-    // The self-saving sections keep their own state: they are made anew only when another section is
-    // chosen or the rights change; the form sections follow every change of the form.
-    const bool formSection = shown == DeskPsSection::general || shown == DeskPsSection::advanced ||
-                             shown == DeskPsSection::privacy || shown == DeskPsSection::danger;
-    const QString key = QString::number(int(shown)) + (m_canManage ? u'm' : u'-') + (m_canDelete ? u'd' : u'-');
-    if (!formSection && key == m_contentKey && m_content) return;
-    m_contentKey = key;
-
-    QString focusName;
-    if (QWidget* focus = focusWidget(); focus && m_content && m_content->isAncestorOf(focus)) {
-        for (QWidget* w = focus; w && w != m_content; w = w->parentWidget())
-            if (!w->objectName().isEmpty()) {
-                focusName = w->objectName();
-                break;
-            }
-    }
+    // The section is made for its rights and language; after that the form sections are handed every change of
+    // the form in place, and the self-saving sections keep their own state.
+    const QString key = QString::number(int(shown)) + (m_canManage ? u'm' : u'-') + (m_canDelete ? u'd' : u'-') +
+                        tlCatalogue(this).localeName();
+    const PsFormState state = formState(shown == DeskPsSection::general);
     const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    // The form's text fields outlive the content that holds them.
+    m_sectionSlot->setParts({{key, [this, shown, &state] { return makeSection(shown, state); },
+                              [&state](QWidget* page) {
+                                  if (auto* general = page->findChild<PsGeneralSection*>()) general->setState(state);
+                                  if (auto* advanced = page->findChild<PsAdvancedSection*>()) advanced->setState(state);
+                                  if (auto* privacy = page->findChild<PsPrivacySection*>()) privacy->setState(state);
+                              }}});
+    QWidget* page = m_sectionSlot->child(key);
+    if (page != m_content.data() && m_scroll->verticalScrollBar()) m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_content = page;
+}
+
+QWidget* DeskProjectSettings::makeSection(DeskPsSection shown, const PsFormState& state) {
+    // The form's text fields outlive the sections that show them.
     for (QWidget* kept : QList<QWidget*>{m_name, m_key, m_client, m_notes, m_manDays, m_hours})
         if (kept) kept->setParent(this), kept->hide();
-
     const AppLocalizations& l10n = tlCatalogue(this);
+    const PsFormActions actions{
+        [this](const std::function<void(ProjectFormFields&)>& edit) { setForm(m_form.copyWith(edit)); },
+        [this](bool start) { pickDate(start); }};
     auto* page = new QWidget;
     page->setMaximumWidth(760);
     TlPageBuilder builder(page);
@@ -419,9 +422,12 @@ void DeskProjectSettings::rebuildContent() {
         builder.column()->addSpacing(12);
     }
     switch (shown) {
-    case DeskPsSection::general: builder.add(general()); break;
-    case DeskPsSection::advanced: builder.add(advanced()); break;
-    case DeskPsSection::privacy: builder.add(privacy()); break;
+    case DeskPsSection::general:
+        builder.add(new PsGeneralSection(m_container, m_projectId, {m_name, m_key, m_client, m_notes, m_manDays, m_hours},
+                                         actions, state));
+        break;
+    case DeskPsSection::advanced: builder.add(new PsAdvancedSection(actions, state)); break;
+    case DeskPsSection::privacy: builder.add(new PsPrivacySection(actions, state)); break;
     case DeskPsSection::danger: builder.add(danger()); break;
     case DeskPsSection::estimation: builder.add(new DeskEstimationSection(m_container, m_projectId, m_canManage)); break;
     case DeskPsSection::phases: builder.add(new DeskPhasesSection(m_container, m_projectId, m_canManage)); break;
@@ -440,18 +446,7 @@ void DeskProjectSettings::rebuildContent() {
     case DeskPsSection::taskExport: builder.add(new DeskTaskExportSection(m_container, m_projectId)); break;
     }
     builder.stretch();
-    auto* holder = new QWidget;
-    auto* holderRow = new QHBoxLayout(holder);
-    holderRow->setContentsMargins(0, 0, 0, 0);
-    holderRow->addWidget(page, 1);
-    holderRow->addStretch(0);
-    QWidget* old = m_scroll->takeWidget();
-    m_scroll->setWidget(holder);
-    m_content = holder;
-    if (old) old->deleteLater();
-    if (m_scroll->verticalScrollBar()) m_scroll->verticalScrollBar()->setValue(scrolled);
-    if (!focusName.isEmpty())
-        if (auto* again = holder->findChild<QWidget*>(focusName)) again->setFocus(Qt::OtherFocusReason);
+    return page;
 }
 
 void DeskProjectSettings::setForm(const ProjectForm& form) {
@@ -475,13 +470,8 @@ void DeskProjectSettings::setForm(const ProjectForm& form) {
 }
 
 void DeskProjectSettings::textsChanged() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    if (m_keyHint) {
-        const QString key = m_form->key.toUpper();
-        m_keyHint->setText(l10n.projectKeyHint(key.isEmpty() ? QStringLiteral("MA") : key));
-    }
-    if (m_estimate) m_estimate->setText(l10n.estimateTotal(m_form->manDays * m_form->hoursPerDay));
-    if (auto* icon = qobject_cast<TlProjectIcon*>(m_icon.data())) icon->setName(m_form->name);
+    if (m_content)
+        if (auto* general = m_content->findChild<PsGeneralSection*>()) general->textsChanged(m_form);
 }
 
 void DeskProjectSettings::reset() {
@@ -568,244 +558,6 @@ void DeskProjectSettings::pickDate(bool start) {
                if (result->date) day = result->date->toLocalTime().date();
                setForm(m_form.copyWith([start, day](ProjectFormFields& f) { (start ? f.startDate : f.endDate) = day; }));
            });
-}
-
-QWidget* DeskProjectSettings::general() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const bool edit = m_canManage;
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    const AsyncValue<QList<ProjectStatus>> statuses = m_watcher->watch(projectStatusesProvider);
-    const AsyncValue<QList<ProjectHealthOption>> healths = m_watcher->watch(projectHealthsProvider);
-    const AsyncValue<QList<ProjectLookup>> categories = m_watcher->watch(projectCategoriesProvider);
-    const AsyncValue<QList<ProjectLookup>> priorities = m_watcher->watch(projectPrioritiesProvider);
-    const auto members = m_watcher->watch(projectMemberListProvider(m_projectId));
-    const QList<ProjectMember> memberList = members.hasValue() ? members.value() : QList<ProjectMember>();
-
-    // Basic details.
-    auto* basic = new PsCard(l10n.deskPsBasic());
-    {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
-        auto* icon = new TlProjectIcon(m_form->name, colorFromHex(m_form->colorCode), 44);
-        m_icon = icon;
-        row->addWidget(icon, 0, Qt::AlignBottom);
-        m_name->setEnabled(edit);
-        m_key->setEnabled(edit);
-        m_name->show();
-        m_key->show();
-        row->addWidget(psField(l10n.projectName(), m_name), 1, Qt::AlignBottom);
-        row->addWidget(psField(l10n.projectKey(), m_key), 0, Qt::AlignBottom);
-        basic->body()->addLayout(row);
-        const QString key = m_form->key.toUpper();
-        m_keyHint = psMuted(l10n.projectKeyHint(key.isEmpty() ? QStringLiteral("MA") : key), 12);
-        basic->body()->addWidget(m_keyHint);
-        basic->body()->addSpacing(14);
-
-        auto* swatches = new QWidget;
-        auto* wrap = new TlWrapLayout(swatches, 10, 10);
-        wrap->setContentsMargins(0, 0, 0, 0);
-        int index = 0;
-        for (const QString& code : deskPsColorChoices(m_initial->colorCode)) {
-            const bool selected = code.compare(m_form->colorCode, Qt::CaseInsensitive) == 0;
-            std::function<void()> tap;
-            if (edit) tap = [this, code] { setForm(m_form.copyWith([code](ProjectFormFields& f) { f.colorCode = code; })); };
-            auto* swatch = new ProjectColorSwatch(colorFromHex(code), selected, tap);
-            swatch->setObjectName(QStringLiteral("ps-colour-%1").arg(index++));
-            wrap->addWidget(swatch);
-        }
-        basic->body()->addWidget(psField(l10n.colour(), swatches));
-
-        auto pickOf = [&](const QString& name, const QString& text, QList<DeskChoice> choices) {
-            auto* pick = new PsPick(text, std::move(choices), edit);
-            pick->setObjectName(name);
-            return pick;
-        };
-        QList<DeskChoice> statusChoices;
-        QString statusText = l10n.notSet();
-        for (const ProjectStatus& s : statuses.hasValue() ? statuses.value() : QList<ProjectStatus>()) {
-            const bool on = m_form->statusId == s->id;
-            if (on) statusText = s->name;
-            const QString id = s->id;
-            statusChoices.append({s->name, on, [this, id] { setForm(m_form.copyWith([id](ProjectFormFields& f) { f.statusId = id; })); }});
-        }
-        QList<DeskChoice> healthChoices;
-        QString healthText = l10n.notSet();
-        for (const ProjectHealthOption& h : healths.hasValue() ? healths.value() : QList<ProjectHealthOption>()) {
-            const bool on = m_form->healthId == h->id;
-            if (on) healthText = h->name;
-            const QString id = h->id;
-            healthChoices.append({h->name, on, [this, id] { setForm(m_form.copyWith([id](ProjectFormFields& f) { f.healthId = id; })); }});
-        }
-        auto lookupChoices = [&](const AsyncValue<QList<ProjectLookup>>& list, std::optional<QString> ProjectFormFields::*field,
-                                 QString& text) {
-            QList<DeskChoice> choices;
-            text = l10n.none();
-            choices.append({l10n.none(), !((*m_form).*field), [this, field] {
-                                setForm(m_form.copyWith([field](ProjectFormFields& f) { f.*field = std::nullopt; }));
-                            }});
-            for (const ProjectLookup& item : list.hasValue() ? list.value() : QList<ProjectLookup>()) {
-                const bool on = (*m_form).*field == item->id;
-                if (on) text = item->name;
-                const QString id = item->id;
-                choices.append({item->name, on, [this, id, field] {
-                                    setForm(m_form.copyWith([id, field](ProjectFormFields& f) { f.*field = id; }));
-                                }});
-            }
-            return choices;
-        };
-        QString categoryText, priorityText;
-        QList<DeskChoice> categoryChoices = lookupChoices(categories, &ProjectFormFields::categoryId, categoryText);
-        QList<DeskChoice> priorityChoices = lookupChoices(priorities, &ProjectFormFields::priorityId, priorityText);
-        basic->body()->addWidget(wrapRow({psField(l10n.status(), pickOf(QStringLiteral("ps-status"), statusText, statusChoices)),
-                                          psField(l10n.health(), pickOf(QStringLiteral("ps-health"), healthText, healthChoices)),
-                                          psField(l10n.deskColCategory(), pickOf(QStringLiteral("ps-category"), categoryText, categoryChoices)),
-                                          psField(l10n.priority(), pickOf(QStringLiteral("ps-priority"), priorityText, priorityChoices))}));
-        basic->body()->addSpacing(14);
-        m_notes->setHint(l10n.projectNotesHint());
-        m_notes->setEnabled(edit);
-        m_notes->show();
-        basic->body()->addWidget(psField(l10n.deskCptNotes(), m_notes));
-    }
-    column->addWidget(basic);
-
-    // Client and manager.
-    auto* client = new PsCard(l10n.deskPsClientManager());
-    {
-        m_client->setHint(l10n.clientHint());
-        m_client->setEnabled(edit);
-        m_client->show();
-        client->body()->addWidget(psField(l10n.anBtColClient(), m_client));
-        QList<DeskChoice> managers;
-        managers.append({l10n.noProjectManager(), !m_form->managerId, [this] {
-                             setForm(m_form.copyWith([](ProjectFormFields& f) { f.managerId = std::nullopt; }));
-                         }});
-        for (const ProjectMember& member : memberList) {
-            const QString id = member->teamMemberId;
-            managers.append({member->name, m_form->managerId == id, [this, id] {
-                                 setForm(m_form.copyWith([id](ProjectFormFields& f) { f.managerId = id; }));
-                             }});
-        }
-        auto* manager = new PsPick(deskPsManagerName(m_form, memberList, m_raw, l10n.noProjectManager()), managers,
-                                   edit && m_canAssignPm);
-        manager->setObjectName(QStringLiteral("ps-manager"));
-        client->body()->addWidget(psField(l10n.projectManager(), manager));
-        if (m_canAssignPm && m_form->managerId) {
-            const bool access = m_form->financeAccess.value_or(deskPsFinanceAccessSaved(m_raw));
-            auto* finance = switchRow(l10n.pdcFinanceAccessLabel(), l10n.pdcFinanceAccessHelp(), access, edit, [this](bool on) {
-                setForm(m_form.copyWith([on](ProjectFormFields& f) { f.financeAccess = on; }));
-            });
-            finance->setObjectName(QStringLiteral("finance-access"));
-            client->body()->addWidget(finance);
-        }
-    }
-    column->addWidget(client);
-
-    // Timeline and estimates.
-    auto* timeline = new PsCard(l10n.deskPsTimeline());
-    {
-        const QLocale locale = psLocale(this);
-        auto dateText = [&](const std::optional<QDate>& day) {
-            return day ? formatSkeleton(QDateTime(*day, QTime(12, 0)), "yMMMd", locale) : l10n.notSet();
-        };
-        std::function<void()> pickStart, pickEnd;
-        if (edit) {
-            pickStart = [this] { pickDate(true); };
-            pickEnd = [this] { pickDate(false); };
-        }
-        auto* start = psDateButton(dateText(m_form->startDate), pickStart);
-        start->setObjectName(QStringLiteral("ps-start"));
-        auto* end = psDateButton(dateText(m_form->endDate), pickEnd);
-        end->setObjectName(QStringLiteral("ps-end"));
-        const std::optional<int> days = m_form.workingDays();
-        auto* daysText = psText(days ? QString::number(*days) : l10n.notSet(), 14, 600);
-        daysText->setMinimumHeight(40);
-        timeline->body()->addWidget(wrapRow({psField(l10n.fieldStartDate(), start), psField(l10n.deskPsEndDate(), end),
-                                             psField(l10n.deskPsWorkingDays(), daysText)}));
-        if (!deskPsDatesInOrder(m_form)) {
-            timeline->body()->addSpacing(8);
-            timeline->body()->addWidget(psText(l10n.deskPsDateOrder(), 12.5, 400, &TlColors::redText));
-        }
-        timeline->body()->addSpacing(14);
-        m_manDays->setEnabled(edit);
-        m_hours->setEnabled(edit);
-        m_manDays->show();
-        m_hours->show();
-        timeline->body()->addWidget(wrapRow({psField(l10n.manDays(), m_manDays), psField(l10n.lptHoursPerDay(), m_hours)}));
-        timeline->body()->addSpacing(8);
-        m_estimate = psMuted(l10n.estimateTotal(m_form->manDays * m_form->hoursPerDay));
-        timeline->body()->addWidget(m_estimate);
-    }
-    column->addWidget(timeline);
-    column->addSpacing(4);
-    column->addWidget(new DeskDeliveryConfidence(m_container, m_projectId, edit));
-    return section;
-}
-
-QWidget* DeskProjectSettings::advanced() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const bool edit = m_canManage;
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    auto* progress = new PsCard(l10n.deskPsProgress());
-    progress->body()->addWidget(psMuted(l10n.deskPsProgressBody()));
-    progress->body()->addSpacing(6);
-    const struct {
-        ProjectProgress value;
-        QString title;
-        QString hint;
-    } choices[] = {{ProjectProgress::tasks, l10n.deskPsProgressTasks(), l10n.deskPsProgressTasksHint()},
-                   {ProjectProgress::manual, l10n.kindManual(), l10n.deskPsProgressManualHint()},
-                   {ProjectProgress::weighted, l10n.deskPsProgressWeighted(), l10n.deskPsProgressWeightedHint()},
-                   {ProjectProgress::time, l10n.deskColTime(), l10n.deskPsProgressTimeHint()}};
-    for (const auto& choice : choices) {
-        auto* row = new TlOptionRow(nullptr, choice.title, choice.hint, m_form->progress == choice.value);
-        row->setObjectName(QStringLiteral("ps-progress-%1").arg(int(choice.value)));
-        row->setEnabled(edit);
-        const ProjectProgress value = choice.value;
-        if (edit)
-            connect(row, &TlOptionRow::clicked, this, [this, value] {
-                setForm(m_form.copyWith([value](ProjectFormFields& f) { f.progress = value; }));
-            });
-        progress->body()->addWidget(row);
-    }
-    column->addWidget(progress);
-
-    auto* tasks = new PsCard(l10n.deskInsSegTasks());
-    tasks->body()->addWidget(switchRow(l10n.deskPsAutoAssign(), l10n.deskPsAutoAssignHint(), m_form->autoAssignTaskCreator, edit,
-                                       [this](bool on) {
-                                           setForm(m_form.copyWith([on](ProjectFormFields& f) { f.autoAssignTaskCreator = on; }));
-                                       }));
-    tasks->body()->addWidget(switchRow(l10n.deskPsPhaseAssignees(), l10n.deskPsPhaseAssigneesHint(), m_form->phaseAssigneesEnabled,
-                                       edit, [this](bool on) {
-                                           setForm(m_form.copyWith([on](ProjectFormFields& f) { f.phaseAssigneesEnabled = on; }));
-                                       }));
-    column->addWidget(tasks);
-
-    auto* access = new PsCard(l10n.deskPsAccess());
-    access->body()->addWidget(switchRow(l10n.deskPsRestrictCreation(), l10n.deskPsRestrictCreationHint(),
-                                        m_form->restrictTaskCreation, edit, [this](bool on) {
-                                            setForm(m_form.copyWith([on](ProjectFormFields& f) { f.restrictTaskCreation = on; }));
-                                        }));
-    column->addWidget(access);
-    return section;
-}
-
-QWidget* DeskProjectSettings::privacy() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    auto* card = new PsCard(l10n.deskPsPrivacy());
-    card->body()->addWidget(psMuted(l10n.deskPsPrivacyBody()));
-    card->body()->addSpacing(6);
-    card->body()->addWidget(switchRow(l10n.deskPsRestrictVisibility(), l10n.deskPsRestrictVisibilityHint(),
-                                      m_form->restrictTasksToAssignee, m_canManage, [this](bool on) {
-                                          setForm(m_form.copyWith([on](ProjectFormFields& f) { f.restrictTasksToAssignee = on; }));
-                                      }));
-    return card;
 }
 
 QWidget* DeskProjectSettings::danger() {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/json/json_map.h"
+#include "core/widgets/tl_keyed.h"
 #include "features/projects/data/project_form.h"
 
 class QScrollArea;
@@ -21,6 +22,8 @@ namespace tallowen {
 
 class Container;
 class ProjectMember;
+class PsNavItem;
+struct PsFormState;
 class StateWatcher;
 class TlButton;
 class TlLabel;
@@ -96,9 +99,9 @@ private:
     void textsChanged();
     bool askBeforeLeaving(std::function<void()> proceed);
     void pickDate(bool start);
-    QWidget* general();
-    QWidget* advanced();
-    QWidget* privacy();
+    // What the form sections show; with `general`, also the lists of the general section (watched).
+    PsFormState formState(bool general);
+    QWidget* makeSection(DeskPsSection shown, const PsFormState& state);
     QWidget* danger();
 
     Container& m_container;
@@ -126,10 +129,10 @@ private:
     TlButton* m_reset = nullptr;
     TlButton* m_save = nullptr;
     QWidget* m_nav = nullptr;
-    QVBoxLayout* m_navLayout = nullptr;
+    TlKeyedList<DeskPsSection, PsNavItem>* m_navItems = nullptr;
     QScrollArea* m_scroll = nullptr;
+    TlKeyedChildren* m_sectionSlot = nullptr;  // the shown section, kept by its kind, rights and language
     QPointer<QWidget> m_content;
-    QString m_contentKey;
     // The texts of the form belong to the page and keep what was typed across sections.
     TlTextField* m_name = nullptr;
     TlTextField* m_key = nullptr;
@@ -137,10 +140,6 @@ private:
     TlTextArea* m_notes = nullptr;
     TlTextField* m_manDays = nullptr;
     TlTextField* m_hours = nullptr;
-    // Labels of the general section that follow the texts without a rebuild.
-    QPointer<TlLabel> m_keyHint;
-    QPointer<TlLabel> m_estimate;
-    QPointer<QWidget> m_icon;
 };
 
 }  // namespace tallowen

@@ -12,10 +12,12 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_section_title.h"
+#include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/planning_form.h"
 #include "desktop/pages/project/settings/project_settings_parts.h"
@@ -53,11 +55,93 @@ QCoro::Task<QUrl> fetchAddress(std::shared_ptr<TaskExportApi> api, QString proje
 
 }  // namespace
 
+// One prepared export: what it holds, when, its status and, when ready, the download.
+class DeskExportJobRow : public QWidget {
+public:
+    explicit DeskExportJobRow(DeskTaskExportSection* section) {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(10);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        m_title = psText(QString(), 13.5, 600);
+        texts->addWidget(m_title);
+        m_meta = psMuted(QString(), 12);
+        texts->addWidget(m_meta);
+        line->addLayout(texts, 1);
+        m_pill = new TlPill(QString(), TlTone::gray);
+        line->addWidget(m_pill, 0, Qt::AlignVCenter);
+        m_download = new TlTextButton(tlCatalogue(section).deskFilesDownload());
+        connect(m_download, &TlTextButton::clicked, section, [this, section] { section->download(m_id); });
+        line->addWidget(m_download, 0, Qt::AlignVCenter);
+    }
+
+    void setJob(const ExportJob& job, const AppLocalizations& l10n, const QLocale& locale) {
+        m_id = job.id;
+        m_title->setText(job.included.isEmpty() ? QString(QChar(0x2014)) : job.included.join(QStringLiteral(", ")));
+        QStringList parts;
+        if (job.createdAt)
+            parts.append(formatSkeleton(*job.createdAt, "yMMMd", locale) + QLatin1Char(' ') +
+                         formatSkeleton(*job.createdAt, "jm", locale));
+        if (job.status == QLatin1String(kExportFailed) && job.error) parts.append(*job.error);
+        m_meta->setText(parts.join(QStringLiteral(" · ")));
+        m_meta->setVisible(!parts.isEmpty());
+        const StatusLook look = statusLook(l10n, job.status);
+        m_pill->setLabel(look.text);
+        m_pill->setTone(look.tone);
+        m_download->setObjectName(QStringLiteral("export-download-") + job.id);
+        m_download->setVisible(job.canDownload);
+    }
+
+private:
+    QString m_id;
+    TlLabel* m_title;
+    TlLabel* m_meta;
+    TlPill* m_pill;
+    TlTextButton* m_download;
+};
+
 DeskTaskExportSection::DeskTaskExportSection(Container& container, QString projectId, QWidget* parent)
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)) {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(psMuted(l10n.ptxTaskExportSectionDescription()));
+    column->addWidget(psText(l10n.ptxTaskExportIncludeLabel(), 13.5, 700));
+    const struct {
+        QString label;
+        bool* flag;
+        const char* name;
+    } options[] = {{l10n.deskTemplateTasksTitle(), &m_tasks, "export-tasks"},
+                   {l10n.ptxTaskExportIncludeComments(), &m_comments, "export-comments"},
+                   {l10n.filesTitle(), &m_files, "export-files"}};
+    for (const auto& option : options) {
+        auto* row = new PlanningCheckRow(option.label);
+        row->setObjectName(QString::fromLatin1(option.name));
+        bool* flag = option.flag;
+        connect(row, &PlanningCheckRow::toggled, this, [this, flag](bool on) {
+            *flag = on;
+            m_watcher->rebuild();
+        });
+        column->addWidget(row);
+        m_checks.append({row, flag});
+    }
+    m_selectOne = psMuted(l10n.ptxTaskExportSelectOne(), 12);
+    column->addWidget(m_selectOne);
+    m_export = new TlButton(l10n.ptxTaskExportStart(), TlButtonVariant::primary);
+    m_export->setObjectName(QStringLiteral("export-start"));
+    m_export->setCompact(true);
+    connect(m_export, &TlButton::clicked, this, &DeskTaskExportSection::startExport);
+    column->addWidget(m_export, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+    column->addWidget(psText(l10n.ptxTaskExportHistoryTitle(), 13.5, 700));
+    m_state = new TlStatePart;
+    column->addWidget(m_state);
+    m_jobs = new TlKeyedList<ExportJob, DeskExportJobRow>(
+        column, [](const ExportJob& job) { return job.id; }, [this](const ExportJob&) { return new DeskExportJobRow(this); },
+        [this](DeskExportJobRow* row, const ExportJob& job) { row->setJob(job, tlCatalogue(this), tlLocale(this)); },
+        column->count());
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
@@ -70,86 +154,30 @@ void DeskTaskExportSection::setIncluded(bool tasks, bool comments, bool files) {
 void DeskTaskExportSection::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<QList<ExportJob>> jobs = m_watcher->watch(taskExportsProvider(m_projectId));
-    QString focusName;
-    if (QWidget* focus = focusWidget(); focus && isAncestorOf(focus)) focusName = focus->objectName();
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    m_column->addWidget(psMuted(l10n.ptxTaskExportSectionDescription()));
-    m_column->addWidget(psText(l10n.ptxTaskExportIncludeLabel(), 13.5, 700));
-    const struct {
-        QString label;
-        bool* flag;
-        const char* name;
-    } options[] = {{l10n.deskTemplateTasksTitle(), &m_tasks, "export-tasks"},
-                   {l10n.ptxTaskExportIncludeComments(), &m_comments, "export-comments"},
-                   {l10n.filesTitle(), &m_files, "export-files"}};
-    for (const auto& option : options) {
-        auto* row = new PlanningCheckRow(option.label);
-        row->setObjectName(QString::fromLatin1(option.name));
-        row->setChecked(*option.flag);
-        bool* flag = option.flag;
-        connect(row, &PlanningCheckRow::toggled, this, [this, flag](bool on) {
-            *flag = on;
-            m_watcher->rebuild();
-        });
-        m_column->addWidget(row);
-    }
+    for (const auto& [row, flag] : std::as_const(m_checks)) row->setChecked(*flag);
     const bool any = m_tasks || m_comments || m_files;
-    if (!any) m_column->addWidget(psMuted(l10n.ptxTaskExportSelectOne(), 12));
-    m_export = new TlButton(l10n.ptxTaskExportStart(), TlButtonVariant::primary);
-    m_export->setObjectName(QStringLiteral("export-start"));
-    m_export->setCompact(true);
+    m_selectOne->setVisible(!any);
     m_export->setEnabled(any && !m_busy);
     m_export->setLoading(m_busy);
-    connect(m_export, &TlButton::clicked, this, &DeskTaskExportSection::startExport);
-    m_column->addWidget(m_export, 0, Qt::AlignLeft);
-    m_column->addSpacing(8);
-    m_column->addWidget(psText(l10n.ptxTaskExportHistoryTitle(), 13.5, 700));
 
     // A list that failed to load is unknown, not empty: the error with a retry.
-    if (!jobs.hasValue() && jobs.hasError()) {
-        auto* retry = new TlButton(l10n.ghSyncRetry(), TlButtonVariant::secondary);
-        retry->setCompact(true);
-        connect(retry, &TlButton::clicked, this, [this] { m_container.invalidate(*taskExportsProvider(m_projectId)); });
-        m_column->addWidget(new PsNotice(TlTone::red, TlIcons::errorOutline, QString(),
-                                         errorMessage(l10n, jobs.error()), retry));
-    }
     const QList<ExportJob> list = jobs.hasValue() ? jobs.value() : QList<ExportJob>();
-    if (list.isEmpty() && !jobs.hasError()) m_column->addWidget(psMuted(l10n.ptxTaskExportHistoryEmpty(), 13));
-    const QLocale locale = psLocale(this);
-    bool processing = false;
-    for (const ExportJob& job : list) {
-        processing = processing || job.isProcessing();
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 4, 0, 4);
-        line->setSpacing(10);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(psText(job.included.isEmpty() ? QString(QChar(0x2014)) : job.included.join(QStringLiteral(", ")), 13.5, 600));
-        QStringList parts;
-        if (job.createdAt)
-            parts.append(formatSkeleton(*job.createdAt, "yMMMd", locale) + QLatin1Char(' ') +
-                         formatSkeleton(*job.createdAt, "jm", locale));
-        if (job.status == QLatin1String(kExportFailed) && job.error) parts.append(*job.error);
-        if (!parts.isEmpty()) texts->addWidget(psMuted(parts.join(QStringLiteral(" · ")), 12));
-        line->addLayout(texts, 1);
-        const StatusLook look = statusLook(l10n, job.status);
-        line->addWidget(new TlPill(look.text, look.tone), 0, Qt::AlignVCenter);
-        if (job.canDownload) {
-            auto* get = new TlTextButton(l10n.deskFilesDownload());
-            get->setObjectName(QStringLiteral("export-download-") + job.id);
-            const QString id = job.id;
-            connect(get, &TlTextButton::clicked, this, [this, id] { download(id); });
-            line->addWidget(get, 0, Qt::AlignVCenter);
-        }
-        m_column->addWidget(row);
+    if (!jobs.hasValue() && jobs.hasError()) {
+        const QString message = errorMessage(l10n, jobs.error());
+        m_state->showView(QStringLiteral("error:") + message, [this, &l10n, message] {
+            auto* retry = new TlButton(l10n.ghSyncRetry(), TlButtonVariant::secondary);
+            retry->setCompact(true);
+            connect(retry, &TlButton::clicked, this, [this] { m_container.invalidate(*taskExportsProvider(m_projectId)); });
+            return new PsNotice(TlTone::red, TlIcons::errorOutline, QString(), message, retry);
+        });
+    } else if (list.isEmpty()) {
+        m_state->showView(QStringLiteral("empty"), [&l10n] { return psMuted(l10n.ptxTaskExportHistoryEmpty(), 13); });
+    } else {
+        m_state->clear();
     }
+    m_jobs->setValues(list);
+    bool processing = false;
+    for (const ExportJob& job : list) processing = processing || job.isProcessing();
     // Ask again every 5 s exactly while a job is being prepared.
     if (processing && !m_polling) {
         Container* container = &m_container;
@@ -160,8 +188,6 @@ void DeskTaskExportSection::rebuild() {
     } else if (!processing && m_polling) {
         m_polling.reset();
     }
-    if (!focusName.isEmpty())
-        if (auto* again = findChild<QWidget*>(focusName); again && again->isEnabled()) again->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskTaskExportSection::startExport() {

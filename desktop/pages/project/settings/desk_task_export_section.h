@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "core/utils/clock.h"
+#include "core/widgets/tl_keyed.h"
+#include "features/projects/data/project_delivery_api.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -15,8 +17,12 @@ class QVBoxLayout;
 namespace tallowen {
 
 class Container;
+class DeskExportJobRow;
+class PlanningCheckRow;
 class StateWatcher;
 class TlButton;
+class TlLabel;
+class TlStatePart;
 
 // Opens a job's download address outside the application; true when it was handed on. Tests replace it.
 extern std::function<bool(const QUrl&)> taskExportOpen;
@@ -32,6 +38,7 @@ public:
     void startExport();
 
 private:
+    friend class DeskExportJobRow;
     void rebuild();
     void download(const QString& jobId);
 
@@ -43,8 +50,11 @@ private:
     bool m_busy = false;
     std::optional<TimerHandle> m_polling;
     StateWatcher* m_watcher;
-    QVBoxLayout* m_column;
+    QList<std::pair<PlanningCheckRow*, bool*>> m_checks;
+    TlLabel* m_selectOne = nullptr;
     TlButton* m_export = nullptr;
+    TlStatePart* m_state = nullptr;
+    TlKeyedList<ExportJob, DeskExportJobRow>* m_jobs = nullptr;
 };
 
 }  // namespace tallowen

@@ -16,6 +16,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
 #include "l10n/localization_scope.h"
 
 namespace tallowen {
@@ -31,14 +32,10 @@ TlLabel* psMuted(const QString& text, qreal size) {
     return psText(text, size, 400, &TlColors::text3);
 }
 
-QLocale psLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // ---- card ----
 
-PsCard::PsCard(const QString& title, bool danger, QWidget* parent) : QWidget(parent), m_danger(danger) {
+PsCard::PsCard(const QString& title, bool danger, QWidget* parent) : TlOutlineBox(14, parent) {
+    if (danger) setBorder(&TlColors::red);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(0);
@@ -50,15 +47,6 @@ PsCard::PsCard(const QString& title, bool danger, QWidget* parent) : QWidget(par
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
     column->addLayout(m_body);
-}
-
-void PsCard::paintEvent(QPaintEvent*) {
-    const TlColors& c = TlTheme::of(this).colors();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_danger ? c.red : c.border, 1));
-    p.setBrush(c.surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
 QWidget* psField(const QString& label, QWidget* control) {
@@ -90,16 +78,21 @@ QWidget* psField(const QString& label, QWidget* control) {
 // ---- drop-down ----
 
 PsPick::PsPick(const QString& text, QList<DeskChoice> choices, bool enabled, QWidget* parent)
-    : TlButton(QString(), TlButtonVariant::outline, parent), m_choices(std::move(choices)) {
+    : TlButton(QString(), TlButtonVariant::outline, parent) {
     setMinimumButtonHeight(40);
     setTrailingIcon(psicon::expand);
+    setMinimumWidth(170);
+    setValue(text, std::move(choices), enabled);
+    connect(this, &TlButton::clicked, this, &PsPick::toggleMenu);
+}
+
+void PsPick::setValue(const QString& text, QList<DeskChoice> choices, bool enabled) {
+    m_choices = std::move(choices);
     // The text shows on one line up to 200 wide, cut with an ellipsis.
     setText(fontMetrics().elidedText(text, Qt::ElideRight, 200));
     setSemanticLabel(text);
     setToolTip(text);
-    setMinimumWidth(170);
     setEnabled(enabled);
-    connect(this, &TlButton::clicked, this, &PsPick::toggleMenu);
 }
 
 void PsPick::toggleMenu() {
@@ -140,6 +133,16 @@ ProjectColorSwatch::ProjectColorSwatch(const QColor& color, bool selected, std::
     setCursor(m_tap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setEnabled(bool(m_tap));
     setAccessibleName(color.name(QColor::HexRgb).toUpper());
+}
+
+void ProjectColorSwatch::setSelected(bool selected) {
+    if (selected == m_selected) return;
+    m_selected = selected;
+    update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    tlNotifyAccessible(&event);
 }
 
 void ProjectColorSwatch::accessibleState(QAccessible::State& state) const {
@@ -185,19 +188,10 @@ void ProjectColorSwatch::keyPressEvent(QKeyEvent* event) {
 
 // ---- box and notice ----
 
-PsBox::PsBox(QWidget* child, int padding, QWidget* parent) : QWidget(parent) {
+PsBox::PsBox(QWidget* child, int padding, QWidget* parent) : TlOutlineBox(10, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->addWidget(child);
-}
-
-void PsBox::paintEvent(QPaintEvent*) {
-    const TlColors& c = TlTheme::of(this).colors();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(c.border, 1));
-    p.setBrush(c.surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
 namespace {
@@ -246,6 +240,19 @@ PsNavItem::PsNavItem(const QString& label, const TlIcon& icon, bool selected, bo
     setAccessibleName(label);
     tlSetAccessibleRole(this, QAccessible::PageTab);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PsNavItem::setSelected(bool selected) {
+    if (selected == m_selected) return;
+    m_selected = selected;
+    update();
+}
+
+void PsNavItem::setLabel(const QString& label) {
+    if (label == m_label) return;
+    m_label = label;
+    setAccessibleName(label);
+    update();
 }
 
 QSize PsNavItem::sizeHint() const {

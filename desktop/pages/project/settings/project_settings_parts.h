@@ -15,6 +15,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_outline_box.h"
 
 class QVBoxLayout;
 
@@ -48,22 +49,16 @@ constexpr TlIcon expand{0xe5cf};
 TlLabel* psMuted(const QString& text, qreal size = 12.5);
 // Text of `size` points and `weight` in the given colour role (text when none).
 TlLabel* psText(const QString& text, qreal size, int weight, QColor TlColors::* color = nullptr);
-// The locale of the interface language around `place`.
-QLocale psLocale(const QObject* place);
 
 // A card on the surface colour with a 1-pixel border (red in the danger style), radius 14, inner space 18
 // and its title as a heading; children go into body().
-class PsCard : public QWidget {
+class PsCard : public TlOutlineBox {
     Q_OBJECT
 public:
     PsCard(const QString& title, bool danger = false, QWidget* parent = nullptr);
     QVBoxLayout* body() const { return m_body; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    bool m_danger;
     QVBoxLayout* m_body;
 };
 
@@ -78,6 +73,8 @@ class PsPick : public TlButton {
 public:
     PsPick(const QString& text, QList<DeskChoice> choices, bool enabled, QWidget* parent = nullptr);
     void setChoices(QList<DeskChoice> choices) { m_choices = std::move(choices); }
+    // Shows another value: its text and the choices the next press opens (an open menu stays as it is).
+    void setValue(const QString& text, QList<DeskChoice> choices, bool enabled);
     TlMenu* menu() const { return m_menu; }
     void toggleMenu();
 
@@ -97,6 +94,7 @@ class ProjectColorSwatch : public QWidget, public TlAccessibleControl {
 public:
     ProjectColorSwatch(const QColor& color, bool selected, std::function<void()> tap, QWidget* parent = nullptr);
     bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
     QSize sizeHint() const override { return QSize(42, 42); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
@@ -114,13 +112,10 @@ private:
 };
 
 // A child inside a 1-pixel border of the border colour, radius 10, on the surface colour.
-class PsBox : public QWidget {
+class PsBox : public TlOutlineBox {
     Q_OBJECT
 public:
     explicit PsBox(QWidget* child, int padding = 12, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 // A box in the tone's soft colour: icon, optional title, text and an optional button at the end.
@@ -145,6 +140,8 @@ public:
     PsNavItem(const QString& label, const TlIcon& icon, bool selected, bool danger, std::function<void()> tap,
               QWidget* parent = nullptr);
     bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    void setLabel(const QString& label);
     QSize sizeHint() const override;
 
 protected:

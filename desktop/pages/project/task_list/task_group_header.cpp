@@ -29,11 +29,6 @@ QString figure(double value) {
     return QString::number(value, 'f', 1);
 }
 
-QLocale screenLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlLabel* muted(const QString& text, qreal size, int weight = 400) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, &TlColors::text3);
@@ -120,7 +115,7 @@ void TaskGroupHeader::rebuild() {
         delete old;
     }
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = screenLocale(this);
+    const QLocale locale = tlLocale(this);
     auto* row = new QHBoxLayout(this);
     row->setSizeConstraint(QLayout::SetNoConstraint);  // the row keeps its height; its parts fit into it
     row->setContentsMargins(8 + 18 + 6 + 9 + 8, 4, 12, 4);

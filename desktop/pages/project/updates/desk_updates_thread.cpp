@@ -65,11 +65,6 @@ const QStringList kReactionSet = {QStringLiteral("👍"), QStringLiteral("❤️
                                   QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("🙏"),
                                   QStringLiteral("🎉"), QStringLiteral("🔥")};
 
-QLocale threadLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // The edit history of one update.
 class HistoryView : public QWidget {
 public:
@@ -101,7 +96,7 @@ private:
             }
             return;
         }
-        const QLocale locale = threadLocale(this);
+        const QLocale locale = tlLocale(this);
         for (const UpdateEdit& edit : edits.value()) {
             QStringList meta;
             if (edit->editedByName) meta << *edit->editedByName;
@@ -257,7 +252,7 @@ void DeskUpdatesThread::rebuild() {
         return;
     }
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QLocale locale = threadLocale(this);
+    const QLocale locale = tlLocale(this);
     QList<ThreadRow> rows;
     rows.reserve(updates.size());
     const ProjectUpdate* older = nullptr;
@@ -285,7 +280,8 @@ void DeskUpdatesThread::rebuild() {
 }
 
 void DeskUpdatesThread::openEditor() {
-    if (!m_editing) return;
+    // An editor already open keeps what was typed into it.
+    if (!m_editing || m_list->hasEditor()) return;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const ThreadRow& row = m_rows.at(i);
         if (row.update->id != *m_editing) continue;

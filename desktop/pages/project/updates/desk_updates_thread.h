@@ -33,6 +33,8 @@ struct ThreadRow {
     QString dayLabel;
     QString time;
     QString text;  // the display text
+
+    bool operator==(const ThreadRow&) const = default;
 };
 
 class DeskUpdatesThread : public QWidget {

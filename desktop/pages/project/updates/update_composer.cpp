@@ -21,6 +21,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_binding.h"
@@ -39,22 +40,6 @@ namespace {
 namespace icon {
 constexpr TlIcon attach{0xe226}, reply{0xe15e};
 }  // namespace icon
-
-// The rounded box the composer draws around its parts.
-class ComposerBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlContext::tl(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(c.border, 1));
-        p.setBrush(c.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
 
 // One dense suggestion row: avatar, name and e-mail.
 class SuggestionRow : public TlButtonBase {
@@ -103,7 +88,7 @@ UpdateComposer::UpdateComposer(Container& container, QString projectId, std::fun
       m_afterPost(std::move(afterPost)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 8, 16, 12);
-    auto* box = new ComposerBox;
+    auto* box = new TlOutlineBox(14);  // the rounded box around the composer's parts
     outer->addWidget(box);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(1, 1, 1, 1);

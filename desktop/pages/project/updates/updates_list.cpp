@@ -98,6 +98,41 @@ public:
         rows = next;
         endResetModel();
     }
+    // Changes the rows to `next` keyed by their update's id: gone rows are removed, new ones inserted and
+    // changed ones reported, so a row that stays keeps its index and the widget on it (the inline editor).
+    // False, and nothing changed, when the kept rows would change their order: the caller resets.
+    bool update(const QList<ThreadRow>& next) {
+        QHash<QString, int> at;
+        for (int i = 0; i < next.size(); ++i)
+            if (at.contains(next.at(i).update->id)) return false;
+            else at.insert(next.at(i).update->id, i);
+        int last = -1;
+        for (const ThreadRow& row : std::as_const(rows)) {
+            const int place = at.value(row.update->id, -1);
+            if (place < 0) continue;
+            if (place < last) return false;
+            last = place;
+        }
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            if (at.contains(rows.at(i).update->id)) continue;
+            beginRemoveRows({}, i, i);
+            rows.removeAt(i);
+            endRemoveRows();
+        }
+        for (int i = 0; i < next.size(); ++i) {
+            if (i < rows.size() && rows.at(i).update->id == next.at(i).update->id) {
+                if (!(rows.at(i) == next.at(i))) {
+                    rows[i] = next.at(i);
+                    emit dataChanged(index(i), index(i));
+                }
+                continue;
+            }
+            beginInsertRows({}, i, i);
+            rows.insert(i, next.at(i));
+            endInsertRows();
+        }
+        return true;
+    }
 
     QList<ThreadRow> rows;
     QString userId;
@@ -520,7 +555,11 @@ void UpdatesList::setRows(const QList<ThreadRow>& rows, const QString& userId, c
     const QModelIndex current = currentIndex();
     const QString currentId = current.isValid() && current.row() < m_model->rows.size()
                                   ? m_model->rows.at(current.row()).update->id : QString();
-    if (m_editor) {
+    // The inline editor stays, with its text, caret and focus, while its message is still edited and shown.
+    const bool keepEditor = m_editor && editingId && m_model->editingId == editingId &&
+                            std::any_of(rows.cbegin(), rows.cend(),
+                                        [&](const ThreadRow& r) { return r.update->id == *editingId; });
+    if (m_editor && !keepEditor) {
         setIndexWidget(m_model->index(m_editorRow), nullptr);
         m_editor = nullptr;
         m_editorRow = -1;
@@ -531,7 +570,29 @@ void UpdatesList::setRows(const QList<ThreadRow>& rows, const QString& userId, c
     m_delegate->clear();
     const int selected = rowOfSelection();
     const QString selectedText = selected >= 0 ? m_model->rows.at(selected).text : QString();
-    m_model->reset(rows);
+    if (!m_model->update(rows)) {
+        // A reset deletes the widgets on the rows: the editor waits outside meanwhile.
+        QPointer<QWidget> editor = m_editor;
+        QPointer<QWidget> focus = editor && editor->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget()
+                                                                                             : nullptr;
+        if (editor) editor->setParent(viewport()), editor->hide();
+        m_editor = nullptr;
+        m_editorRow = -1;
+        m_model->reset(rows);
+        if (editor) {
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows.at(i).update->id == *editingId) setEditor(i, editor);
+            if (focus) focus->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
+        // Rows that changed may change their heights.
+        doItemsLayout();
+        if (m_editor) {
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows.at(i).update->id == *editingId) m_editorRow = i;
+            fitEditor();
+        }
+    }
     if (!m_selection.updateId.isEmpty()) {
         const int now = rowOfSelection();
         if (now < 0 || m_model->rows.at(now).text != selectedText) m_selection = {};
@@ -546,17 +607,26 @@ void UpdatesList::setRows(const QList<ThreadRow>& rows, const QString& userId, c
 void UpdatesList::setEditor(int row, QWidget* editor) {
     m_editor = editor;
     m_editorRow = row;
-    m_delegate->clear();
-    doItemsLayout();
-    const RowGeometry& g = m_delegate->geometry(row, viewport()->width());
     auto* holder = new QWidget;
     editor->setParent(holder);
-    editor->move(g.editor.topLeft().toPoint());
     editor->show();
-    holder->setFixedHeight(int(g.height));
     setIndexWidget(m_model->index(row), holder);
+    fitEditor();
     scrollTo(m_model->index(row));
     placeActions(std::nullopt);
+}
+
+void UpdatesList::fitEditor() {
+    if (!m_editor || m_editorRow < 0) return;
+    m_delegate->clear();
+    doItemsLayout();
+    const RowGeometry& g = m_delegate->geometry(m_editorRow, viewport()->width());
+    m_editor->move(g.editor.topLeft().toPoint());
+    if (QWidget* holder = m_editor->parentWidget()) holder->setFixedHeight(int(g.height));
+}
+
+bool UpdatesList::hasEditor() const {
+    return !m_editor.isNull();
 }
 
 bool UpdatesList::isAtBottom() const {

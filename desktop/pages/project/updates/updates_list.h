@@ -28,8 +28,10 @@ public:
     ~UpdatesList() override;
 
     void setRows(const QList<ThreadRow>& rows, const QString& userId, const std::optional<QString>& editingId);
-    // The inline editor over row `row` (owned by the view until the rows change).
+    // The inline editor over row `row`, owned by the view while its message is edited: new rows keep it, with
+    // its text and focus.
     void setEditor(int row, QWidget* editor);
+    bool hasEditor() const;
     bool isAtBottom() const;
     void scrollToBottomLater();
 
@@ -71,6 +73,7 @@ protected:
 private:
     friend class UpdatesDelegate;
     void placeActions(std::optional<int> row);
+    void fitEditor();
     bool isOverText(int row, const QPoint& viewportPos) const;
     int rowOfSelection() const;
     bool selectionKey(QKeyEvent* event);

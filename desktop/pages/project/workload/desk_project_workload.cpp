@@ -25,6 +25,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
@@ -81,6 +82,17 @@ public:
         if (grow) m_value = new TlChartValue(this, share);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // A new share of the same period: drawn at once.
+    void setShare(double share, const QColor& color) {
+        if (share == m_share && color == m_color) return;
+        if (m_value && share != m_share) {
+            delete m_value;
+            m_value = nullptr;
+        }
+        m_share = share;
+        m_color = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -107,16 +119,237 @@ TlLabel* text(const QString& value, qreal size, int weight, TlColorRole color) {
     return label;
 }
 
-QLocale screenLocale(const QObject* place) { return insightsLocale(place); }
+QString pillText(const AppLocalizations& l10n, ProjectWlLevel level) {
+    return level == ProjectWlLevel::over      ? l10n.deskPwPillOver()
+           : level == ProjectWlLevel::onTrack ? l10n.deskPwPillOk()
+                                              : l10n.deskPwPillUnder();
+}
+
+TlTone pillTone(ProjectWlLevel level) {
+    return level == ProjectWlLevel::over ? TlTone::red : level == ProjectWlLevel::onTrack ? TlTone::green : TlTone::amber;
+}
+
+// One of a member's tasks under the member's row: it opens the task.
+class ProjectWlTaskLine : public InsightsActionRow {
+public:
+    ProjectWlTaskLine(const QString& memberId, const WorkloadTask& task, std::function<void(const QString&)> open)
+        : InsightsActionRow([open, id = task.id] { open(id); }, false) {
+        setObjectName(QStringLiteral("task:") + memberId + u':' + task.id);
+        auto* parts = new QHBoxLayout(this);
+        parts->setContentsMargins(8, 6, 8, 6);
+        parts->setSpacing(8);
+        m_dot = new DeskWorkloadDot(QColor());
+        parts->addWidget(m_dot);
+        m_name = text(QString(), 13, 500, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        parts->addWidget(m_name, 1);
+        m_span = text(QString(), 11.5, 400, &TlColors::text3);
+        parts->addWidget(m_span);
+        m_logged = text(QString(), 11.5, 400, &TlColors::text3);
+        parts->addWidget(m_logged);
+    }
+    void setTask(const WorkloadTask& t, const QString& logged) {
+        setAccessibleName(t.name);
+        m_dot->setColor(colorFromHex(t.statusColor.value_or(QString())));
+        m_name->setText(t.name);
+        m_span->setText(t.start && t.end ? *t.start + QStringLiteral(" \u2192 ") + *t.end : QString());
+        m_span->setVisible(t.start && t.end);
+        m_logged->setText(logged);
+        m_logged->setVisible(!logged.isEmpty());
+    }
+
+private:
+    DeskWorkloadDot* m_dot;
+    TlLabel* m_name;
+    TlLabel* m_span;
+    TlLabel* m_logged;
+};
 
 }  // namespace
 
+// One member of the workload table: the row (kept while the member is shown, with the focus) and, while
+// open, the member's tasks under it.
+class ProjectWlMemberEntry : public QWidget {
+public:
+    static constexpr int kColumns = 5;
+
+    ProjectWlMemberEntry(DeskProjectWorkload* page, const WorkloadMember& m, bool grow) : m_page(page), m_id(m.id) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        const InsightsMemberRow parts = insightsMemberRow(m.id, [page, id = m.id] { page->toggleMember(id); }, 8);
+        m_row = parts.row;
+        QHBoxLayout* cells = parts.cells;
+        QWidget* nameCell = parts.nameCell;
+        QHBoxLayout* nameRow = parts.name;
+        m_chevron = new TlGlyph(TlIcons::chevronRight, 18, &TlColors::text3);
+        nameRow->addWidget(m_chevron);
+        m_avatar = new TlAvatar(m.name, 28);
+        if (m.avatarUrl) m_avatar->setImageUrl(*m.avatarUrl);
+        nameRow->addWidget(m_avatar);
+        m_name = text(QString(), 13, 600, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        nameRow->addWidget(m_name, 1);
+        cells->addWidget(nameCell, 4);
+        m_cells[0] = nameCell;
+        for (int i = 1; i < 4; ++i) {
+            auto* cell = static_cast<TlLabel*>(insightsTextCell(QString()));
+            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            cells->addWidget(cell, 1);
+            m_cells[i] = cell;
+            m_figures[i - 1] = cell;
+        }
+        auto* util = new QWidget;
+        auto* utilRow = new QHBoxLayout(util);
+        utilRow->setContentsMargins(0, 0, 0, 0);
+        utilRow->setSpacing(8);
+        const ProjectWlFigures f = projectWlFigures(m, page->period());
+        // The bar grows when the table first shows the period's members, not when a kept row changes.
+        m_meter = new Meter(f.percent / 100, QColor(), grow);
+        utilRow->addWidget(m_meter);
+        m_percent = text(QString(), 12.5, 600, &TlColors::text);
+        m_percent->setMinimumWidth(40);
+        utilRow->addWidget(m_percent);
+        m_pill = new TlPill(QString(), TlTone::green);
+        utilRow->addWidget(m_pill);
+        utilRow->addStretch(1);
+        util->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        cells->addWidget(util, 3);
+        m_cells[4] = util;
+        column->addWidget(m_row);
+
+        m_under = new Fill(&TlColors::surface2, 24);
+        auto* lines = new QVBoxLayout(m_under);
+        lines->setContentsMargins(40, 8, 12, 8);
+        lines->setSpacing(2);
+        m_noTasks = text(QString(), 12.5, 400, &TlColors::text3);
+        lines->addWidget(m_noTasks);
+        m_tasks = new TlKeyedList<WorkloadTask, ProjectWlTaskLine>(
+            lines, [](const WorkloadTask& t) { return t.id; },
+            [this](const WorkloadTask& t) { return new ProjectWlTaskLine(m_id, t, m_page->m_openTask); },
+            [this](ProjectWlTaskLine* line, const WorkloadTask& t) {
+                line->setTask(t, t.loggedHours > 0 ? tlCatalogue(m_page).deskPwLoggedOn(deskWorkloadHours(m_page, t.loggedHours))
+                                                   : QString());
+            },
+            1);
+        m_under->hide();
+        column->addWidget(m_under);
+    }
+
+    void setMember(const WorkloadMember& m, bool expanded) {
+        const AppLocalizations& l10n = tlCatalogue(m_page);
+        const TlColors& c = TlContext::tl(m_page);
+        const ProjectWlFigures f = projectWlFigures(m, m_page->period());
+        const ProjectWlLevel level = projectWlLevel(f.percent);
+        const QString percentText = QString::number(projectWlRoundedPercent(f.percent)) + u'%';
+        m_row->setAccessibleName(m.name + QStringLiteral(", ") + percentText + QStringLiteral(", ") + pillText(l10n, level));
+        m_chevron->setIcon(expanded ? TlIcons::expandMore : TlIcons::chevronRight);
+        m_avatar->setName(m.name);
+        m_name->setText(m.name);
+        const QString figures[] = {QString::number(m.tasks.size()), deskWorkloadHours(m_page, f.logged),
+                                   deskWorkloadHours(m_page, f.capacity)};
+        for (int i = 0; i < 3; ++i) {
+            m_figures[i]->setText(figures[i]);
+            m_figures[i]->setToolTip(figures[i]);
+        }
+        m_meter->setShare(f.percent / 100, levelColor(c, level));
+        m_percent->setText(percentText);
+        m_pill->setLabel(pillText(l10n, level));
+        m_pill->setTone(pillTone(level));
+        m_under->setVisible(expanded);
+        m_noTasks->setText(m.hasAnyAssignment ? l10n.deskPwNoTasks() : l10n.deskPwNeverAssigned());
+        m_noTasks->setVisible(m.tasks.isEmpty());
+        m_tasks->setValues(expanded ? m.tasks : QList<WorkloadTask>());
+    }
+
+    // The cells that line up with the table's columns.
+    const std::array<QWidget*, kColumns>& cells() const { return m_cells; }
+
+private:
+    DeskProjectWorkload* m_page;
+    QString m_id;
+    InsightsActionRow* m_row;
+    TlGlyph* m_chevron;
+    TlAvatar* m_avatar;
+    TlLabel* m_name;
+    std::array<TlLabel*, 3> m_figures{};
+    std::array<QWidget*, kColumns> m_cells{};
+    Meter* m_meter;
+    TlLabel* m_percent;
+    TlPill* m_pill;
+    QWidget* m_under;
+    TlLabel* m_noTasks;
+    TlKeyedList<WorkloadTask, ProjectWlTaskLine>* m_tasks;
+};
+
+// The table of one period: the header row and one entry per shown member.
+class ProjectWlTable : public InsightsBox {
+public:
+    explicit ProjectWlTable(DeskProjectWorkload* page) {
+        const AppLocalizations& l10n = tlCatalogue(page);
+        auto* list = new QVBoxLayout(this);
+        list->setContentsMargins(1, 4, 1, 4);
+        list->setSpacing(0);
+        m_header = insightsHeaderRow({{l10n.deskColMember(), 4},
+                                      {l10n.deskPwColTasks(), 1},
+                                      {l10n.deskPwColLogged(), 1},
+                                      {l10n.deskPwColCapacity(), 1},
+                                      {l10n.deskFpColUtil(), 3}});
+        list->addWidget(m_header);
+        for (int i = 0; i < m_header->layout()->count(); ++i)
+            if (QWidget* w = m_header->layout()->itemAt(i)->widget()) m_headings.push_back(w);
+        m_entries = new TlKeyedList<WorkloadMember, ProjectWlMemberEntry>(
+            list, [](const WorkloadMember& m) { return m.id; },
+            [page](const WorkloadMember& m) { return new ProjectWlMemberEntry(page, m, page->firstShow(m.id)); },
+            [page](ProjectWlMemberEntry* entry, const WorkloadMember& m) {
+                entry->setMember(m, page->expanded().contains(m.id));
+            },
+            1);
+    }
+
+    void setMembers(const QList<WorkloadMember>& shown) {
+        m_entries->setValues(shown);
+        // Each column but the member's is at least as wide as its heading and its widest cell, so the figures,
+        // the bar, the percent and the level pill keep their text on a narrow window (the member's name gives
+        // way instead); the heading and every row get the same minimums, so the columns stay in line.
+        constexpr int kColumns = ProjectWlMemberEntry::kColumns;
+        std::array<int, kColumns> least{};
+        QList<ProjectWlMemberEntry*> entries;
+        for (QWidget* w : m_entries->widgets()) entries.append(static_cast<ProjectWlMemberEntry*>(w));
+        for (int i = 1; i < kColumns; ++i) {
+            if (i < m_headings.size()) {
+                m_headings[i]->setMinimumWidth(0);
+                least[i] = m_headings[i]->sizeHint().width();
+            }
+            for (ProjectWlMemberEntry* entry : std::as_const(entries)) {
+                entry->cells()[i]->setMinimumWidth(0);
+                least[i] = std::max(least[i], entry->cells()[i]->sizeHint().width());
+            }
+        }
+        for (int i = 1; i < kColumns; ++i) {
+            if (i < m_headings.size()) m_headings[i]->setMinimumWidth(least[i]);
+            for (ProjectWlMemberEntry* entry : std::as_const(entries)) entry->cells()[i]->setMinimumWidth(least[i]);
+        }
+    }
+
+private:
+    QWidget* m_header;
+    QList<QWidget*> m_headings;
+    TlKeyedList<WorkloadMember, ProjectWlMemberEntry>* m_entries;
+};
+
 QString deskWorkloadHours(const QObject* place, double hours) {
-    return tlCatalogue(place).deskSchHours(patternNumber(hours, QStringLiteral("0.#"), screenLocale(place)));
+    return tlCatalogue(place).deskSchHours(patternNumber(hours, QStringLiteral("0.#"), tlLocale(place)));
 }
 
 DeskWorkloadDot::DeskWorkloadDot(QColor color, QWidget* parent) : QWidget(parent), m_color(std::move(color)) {
     setFixedSize(8, 8);
+}
+
+void DeskWorkloadDot::setColor(const QColor& color) {
+    if (color == m_color) return;
+    m_color = color;
+    update();
 }
 
 void DeskWorkloadDot::paintEvent(QPaintEvent*) {
@@ -140,8 +373,25 @@ DeskProjectWorkload::DeskProjectWorkload(Container& container, QString projectId
     divider->setFixedHeight(1);
     layout->addWidget(divider);
     auto* holder = new QWidget;
-    m_contentLayout = new QVBoxLayout(holder);
-    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QVBoxLayout(holder);
+    content->setContentsMargins(0, 0, 0, 0);
+    m_state = new TlStatePart;
+    m_state->setLoadingRows(6);
+    content->addWidget(m_state);
+    // The body keeps its scroll position, its parts and the rows in them across refreshes.
+    m_body = new QScrollArea;
+    m_body->setWidgetResizable(true);
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(16);
+    column->addStretch(1);
+    m_parts = new TlKeyedChildren(column);
+    m_body->setWidget(body);
+    content->addWidget(m_body, 1);
     layout->addWidget(holder, 1);
     m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
@@ -309,31 +559,24 @@ void DeskProjectWorkload::pickCustom() {
 void DeskProjectWorkload::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_ranges->setSelected(QVariant(int(m_period.range)));
-    m_rangeLabel->setText(projectWlRangeLabel(m_period, screenLocale(this)));
+    m_rangeLabel->setText(projectWlRangeLabel(m_period, tlLocale(this)));
     const WorkloadQuery q = query();
     const AsyncValue<QList<WorkloadMember>> value = m_watcher->watch(projectWorkloadProvider(q));
     if (!(q == m_shownQuery)) {
         m_shownQuery = q;
         m_freshView = true;
     }
-
-    QWidget* focused = focusWidget();
-    const QString focusName =
-        focused && m_content && m_content->isAncestorOf(focused) ? focused->objectName() : QString();
-
-    QWidget* next = nullptr;
     const bool hasList = value.hasValue();
     m_filters->setVisible(hasList && !value.value().isEmpty());
+    QList<WorkloadMember> shown;
     if (!hasList && value.hasError()) {
-        auto* error = new TlErrorState(value.error(), true);
-        connect(error, &TlErrorState::retry, this, [this] { refresh(); });
-        next = error;
+        m_state->showError(value.error(), [this] { refresh(); });
         m_freshView = true;
     } else if (!hasList) {
-        next = new TlSkeletonList(6);
+        m_state->showLoading(6);
         m_freshView = true;
     } else if (value.value().isEmpty()) {
-        next = new TlEmptyState(l10n.deskPwEmptyTitle(), {.message = l10n.deskPwEmptyBody(), .icon = kSpeed});
+        m_state->showEmpty(l10n.deskPwEmptyTitle(), {.message = l10n.deskPwEmptyBody(), .icon = kSpeed});
     } else {
         const QList<WorkloadMember>& members = value.value();
         QList<DeskFilterOption> options;
@@ -341,74 +584,58 @@ void DeskProjectWorkload::rebuild() {
         m_memberChip->setOptions(options);
         m_memberChip->setSelected(m_memberFilter);
         m_levelChip->setSelected(m_levelFilter);
-        const QList<WorkloadMember> shown = projectWlShown(members, m_period, m_memberFilter, m_levelFilter);
-        if (shown.isEmpty()) {
-            next = new TlEmptyState(l10n.deskPwNoMatchTitle(), {.icon = kFilterOff});
-        } else {
-            next = buildBody(shown);
-        }
+        shown = projectWlShown(members, m_period, m_memberFilter, m_levelFilter);
+        if (shown.isEmpty()) m_state->showEmpty(l10n.deskPwNoMatchTitle(), {.icon = kFilterOff});
+        else m_state->clear();
     }
-
-    if (m_content) {
-        m_contentLayout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
+    if (shown.isEmpty()) {
+        m_body->hide();
+        m_parts->clear();
+        return;
     }
-    m_content = next;
-    m_contentLayout->addWidget(m_content);
-    if (!focusName.isEmpty()) {
-        if (auto* again = m_content->findChild<QWidget*>(focusName)) again->setFocus();
+    m_body->show();
+    // A view is made anew after the loading view of a new period, or for another kind of view; within a period
+    // the table keeps its rows (and the focus on them), the chart its kind and order, the calendar its picked day.
+    if (m_freshView) {
+        ++m_viewGeneration;
+        m_grownMeters.clear();
+        m_freshView = false;
     }
+    const QString viewKey = QStringLiteral("%1:%2").arg(int(m_view)).arg(m_viewGeneration);
+    TlKeyedPart view;
+    switch (m_view) {
+        case ProjectWlView::table:
+            view = {QStringLiteral("table:") + viewKey, [this] { return new ProjectWlTable(this); },
+                    [&shown](QWidget* table) { static_cast<ProjectWlTable*>(table)->setMembers(shown); }};
+            break;
+        case ProjectWlView::chart:
+            view = {QStringLiteral("chart:") + viewKey, [] { return new DeskWorkloadChart({}); },
+                    [this, &shown](QWidget* chart) {
+                        QList<ProjectWlChartRow> rows;
+                        for (const WorkloadMember& m : shown) {
+                            const ProjectWlFigures f = projectWlFigures(m, m_period);
+                            rows.push_back({f.capacity, f.logged, m.name, f.percent});
+                        }
+                        static_cast<DeskWorkloadChart*>(chart)->setRows(rows);
+                    }};
+            break;
+        case ProjectWlView::calendar:
+            view = {QStringLiteral("calendar:") + viewKey,
+                    [this, &shown] { return new DeskWorkloadCalendar(shown, m_period.start, m_period.end(), m_openTask); },
+                    [this, &shown](QWidget* widget) {
+                        auto* calendar = static_cast<DeskWorkloadCalendar*>(widget);
+                        calendar->setMembers(shown);
+                        calendar->setToday(today());
+                    }};
+            break;
+    }
+    m_parts->setParts({tlShownPart(QStringLiteral("stats"), [this, &shown] { return buildStats(shown); }), view});
 }
 
-QWidget* DeskProjectWorkload::buildBody(const QList<WorkloadMember>& shown) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* body = new QWidget;
-    body->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(16);
-    column->addWidget(buildStats(shown));
-    QWidget* view = nullptr;
-    if (m_view == ProjectWlView::table) {
-        view = buildTable(shown);
-        m_view3 = nullptr;
-    } else if (m_view == ProjectWlView::chart) {
-        QList<ProjectWlChartRow> rows;
-        for (const WorkloadMember& m : shown) {
-            const ProjectWlFigures f = projectWlFigures(m, m_period);
-            rows.push_back({f.capacity, f.logged, m.name, f.percent});
-        }
-        auto* chart = m_freshView ? nullptr : qobject_cast<DeskWorkloadChart*>(m_view3.data());
-        if (chart) {
-            chart->setRows(rows);
-        } else {
-            chart = new DeskWorkloadChart(rows);
-        }
-        view = chart;
-    } else {
-        auto* calendar = m_freshView ? nullptr : qobject_cast<DeskWorkloadCalendar*>(m_view3.data());
-        if (calendar) {
-            calendar->setMembers(shown);
-        } else {
-            calendar = new DeskWorkloadCalendar(shown, m_period.start, m_period.end(), m_openTask);
-        }
-        calendar->setToday(today());
-        view = calendar;
-    }
-    if (m_view != ProjectWlView::table) {
-        // The chart or calendar moves into the new body, keeping its kind, order or picked day.
-        view->setParent(nullptr);
-        m_view3 = view;
-    }
-    m_freshView = false;
-    column->addWidget(view);
-    column->addStretch(1);
-    scroll->setWidget(body);
-    return scroll;
+bool DeskProjectWorkload::firstShow(const QString& memberId) {
+    if (m_grownMeters.contains(memberId)) return false;
+    m_grownMeters.insert(memberId);
+    return true;
 }
 
 QWidget* DeskProjectWorkload::buildStats(const QList<WorkloadMember>& shown) {
@@ -432,127 +659,6 @@ QWidget* DeskProjectWorkload::buildStats(const QList<WorkloadMember>& shown) {
         cells->addWidget(card, 1);
     }
     return row;
-}
-
-QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlContext::tl(this);
-    auto* card = new InsightsBox;
-    auto* list = new QVBoxLayout(card);
-    list->setContentsMargins(1, 4, 1, 4);
-    list->setSpacing(0);
-    QWidget* header = insightsHeaderRow({{l10n.deskColMember(), 4},
-                                         {l10n.deskPwColTasks(), 1},
-                                         {l10n.deskPwColLogged(), 1},
-                                         {l10n.deskPwColCapacity(), 1},
-                                         {l10n.deskFpColUtil(), 3}});
-    list->addWidget(header);
-    // Each column but the member's is at least as wide as its heading and its widest cell, so the figures,
-    // the bar, the percent and the level pill keep their text on a narrow window (the member's name gives
-    // way instead); the heading and every row get the same minimums, so the columns stay in line.
-    constexpr int kColumns = 5;
-    QList<QWidget*> headings;
-    for (int i = 0; i < header->layout()->count(); ++i)
-        if (QWidget* w = header->layout()->itemAt(i)->widget()) headings.push_back(w);
-    std::array<int, kColumns> least{};
-    for (int i = 1; i < kColumns && i < headings.size(); ++i) least[i] = headings[i]->sizeHint().width();
-    QList<std::array<QWidget*, kColumns>> rowCells;
-    // The bars grow when the table first shows a period's members (after loading, or coming from another
-    // view), not each time it is rebuilt.
-    if (m_freshView) m_grownMeters.clear();
-    for (const WorkloadMember& m : shown) {
-        const ProjectWlFigures f = projectWlFigures(m, m_period);
-        const ProjectWlLevel level = projectWlLevel(f.percent);
-        const bool expanded = m_expanded.contains(m.id);
-        const QString percentText = QString::number(projectWlRoundedPercent(f.percent)) + u'%';
-        const QString pillText = level == ProjectWlLevel::over      ? l10n.deskPwPillOver()
-                                 : level == ProjectWlLevel::onTrack ? l10n.deskPwPillOk()
-                                                                    : l10n.deskPwPillUnder();
-        auto* row = new InsightsActionRow([this, id = m.id] { toggleMember(id); }, true);
-        row->setObjectName(QStringLiteral("member:") + m.id);
-        row->setAccessibleName(m.name + QStringLiteral(", ") + percentText + QStringLiteral(", ") + pillText);
-        auto* cells = new QHBoxLayout(row);
-        cells->setContentsMargins(12, 10, 12, 10);
-        cells->setSpacing(12);
-        auto* nameCell = new QWidget;
-        auto* nameRow = new QHBoxLayout(nameCell);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(8);
-        nameRow->addWidget(new TlGlyph(expanded ? TlIcons::expandMore : TlIcons::chevronRight, 18, &TlColors::text3));
-        auto* avatar = new TlAvatar(m.name, 28);
-        if (m.avatarUrl) avatar->setImageUrl(*m.avatarUrl);
-        nameRow->addWidget(avatar);
-        auto* name = text(m.name, 13, 600, &TlColors::text);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        nameRow->addWidget(name, 1);
-        nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        cells->addWidget(nameCell, 4);
-        std::array<QWidget*, kColumns> placed{nameCell};
-        int at = 1;
-        for (const QString& value : {QString::number(m.tasks.size()), deskWorkloadHours(this, f.logged),
-                                     deskWorkloadHours(this, f.capacity)}) {
-            QWidget* cell = insightsTextCell(value);
-            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            cells->addWidget(cell, 1);
-            placed[at++] = cell;
-        }
-        auto* util = new QWidget;
-        auto* utilRow = new QHBoxLayout(util);
-        utilRow->setContentsMargins(0, 0, 0, 0);
-        utilRow->setSpacing(8);
-        const bool grow = !m_grownMeters.contains(m.id);
-        m_grownMeters.insert(m.id);
-        utilRow->addWidget(new Meter(f.percent / 100, levelColor(c, level), grow));
-        auto* percent = text(percentText, 12.5, 600, &TlColors::text);
-        percent->setMinimumWidth(40);
-        utilRow->addWidget(percent);
-        utilRow->addWidget(new TlPill(pillText, level == ProjectWlLevel::over      ? TlTone::red
-                                                : level == ProjectWlLevel::onTrack ? TlTone::green
-                                                                                   : TlTone::amber));
-        utilRow->addStretch(1);
-        util->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        cells->addWidget(util, 3);
-        placed[4] = util;
-        for (int i = 1; i < kColumns; ++i) least[i] = std::max(least[i], placed[i]->sizeHint().width());
-        rowCells.push_back(placed);
-        list->addWidget(row);
-        if (!expanded) continue;
-        auto* under = new Fill(&TlColors::surface2, 24);
-        auto* lines = new QVBoxLayout(under);
-        lines->setContentsMargins(40, 8, 12, 8);
-        lines->setSpacing(2);
-        if (m.tasks.isEmpty()) {
-            lines->addWidget(text(m.hasAnyAssignment ? l10n.deskPwNoTasks() : l10n.deskPwNeverAssigned(), 12.5, 400,
-                                  &TlColors::text3));
-        }
-        for (const WorkloadTask& t : m.tasks) {
-            auto* line = new InsightsActionRow([this, id = t.id] { m_openTask(id); }, false);
-            line->setObjectName(QStringLiteral("task:") + m.id + u':' + t.id);
-            line->setAccessibleName(t.name);
-            auto* parts = new QHBoxLayout(line);
-            parts->setContentsMargins(8, 6, 8, 6);
-            parts->setSpacing(8);
-            auto* dot = new DeskWorkloadDot(colorFromHex(t.statusColor.value_or(QString())));
-            parts->addWidget(dot);
-            auto* taskName = text(t.name, 13, 500, &TlColors::text);
-            taskName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            parts->addWidget(taskName, 1);
-            if (t.start && t.end) {
-                parts->addWidget(text(*t.start + QStringLiteral(" \u2192 ") + *t.end, 11.5, 400, &TlColors::text3));
-            }
-            if (t.loggedHours > 0) {
-                parts->addWidget(text(l10n.deskPwLoggedOn(deskWorkloadHours(this, t.loggedHours)), 11.5, 400,
-                                      &TlColors::text3));
-            }
-            lines->addWidget(line);
-        }
-        list->addWidget(under);
-    }
-    for (int i = 1; i < kColumns; ++i) {
-        if (i < headings.size()) headings[i]->setMinimumWidth(least[i]);
-        for (const auto& placed : rowCells) placed[i]->setMinimumWidth(least[i]);
-    }
-    return card;
 }
 
 }  // namespace tallowen

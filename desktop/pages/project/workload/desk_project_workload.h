@@ -12,6 +12,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tallowen {
@@ -20,7 +21,9 @@ class Container;
 class DeskMultiFilter;
 class DeskSegmented;
 class StateWatcher;
+class TlKeyedChildren;
 class TlLabel;
+class TlStatePart;
 
 class DeskProjectWorkload : public QWidget {
     Q_OBJECT
@@ -44,13 +47,15 @@ public:
     WorkloadQuery query() const;
 
 private:
+    friend class ProjectWlMemberEntry;
+    friend class ProjectWlTable;
     void buildToolbar();
     void rebuild();
     void pickCustom();
     QDate today() const;
-    QWidget* buildBody(const QList<WorkloadMember>& shown);
-    QWidget* buildTable(const QList<WorkloadMember>& shown);
     QWidget* buildStats(const QList<WorkloadMember>& shown);
+    // Whether a member's utilisation bar grows as its row is made: only the first time the period shows it.
+    bool firstShow(const QString& memberId);
 
     Container& m_container;
     QString m_projectId;
@@ -61,9 +66,10 @@ private:
     QSet<QString> m_memberFilter;
     QSet<QString> m_levelFilter;
     // The query the shown content belongs to, and whether it was the loading view: a view is built anew
-    // after the loading view of a new period.
+    // after the loading view of a new period (a new generation of its key).
     WorkloadQuery m_shownQuery;
     bool m_freshView = true;
+    int m_viewGeneration = 0;
     // The members whose utilisation bar has played its entrance in the table of the shown period.
     QSet<QString> m_grownMeters;
     StateWatcher* m_watcher = nullptr;
@@ -73,9 +79,9 @@ private:
     QWidget* m_filters = nullptr;
     DeskMultiFilter* m_memberChip = nullptr;
     DeskMultiFilter* m_levelChip = nullptr;
-    QVBoxLayout* m_contentLayout = nullptr;
-    QWidget* m_content = nullptr;
-    QPointer<QWidget> m_view3;  // the chart or calendar kept across refreshes of the same period
+    TlStatePart* m_state = nullptr;
+    QScrollArea* m_body = nullptr;
+    TlKeyedChildren* m_parts = nullptr;
 };
 
 }  // namespace tallowen

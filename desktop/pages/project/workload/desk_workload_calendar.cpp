@@ -65,7 +65,7 @@ public:
         return QRectF(left, kHeader + (offset / 7) * kCell, right - left, kCell);
     }
     QString cellName(QDate day) const {
-        const QLocale locale = insightsLocale(this);
+        const QLocale locale = tlLocale(this);
         return formatDateSkeleton(day, "MMMEd", locale) + QStringLiteral(", ") +
                tlCatalogue(this).deskTaskCount(m_calendar->count(day));
     }
@@ -75,7 +75,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = insightsLocale(this);
+        const QLocale locale = tlLocale(this);
         const qreal w = width() / 7.0;
         p.setFont(tlFont(11.5, 600));
         p.setPen(c.text3);
@@ -552,7 +552,7 @@ void DeskWorkloadCalendar::rebuildPanel() {
         pick->setWrapping(true);
         column->addWidget(pick);
     } else {
-        auto* title = label(formatDateSkeleton(m_selected, "yMMMMEEEEd", insightsLocale(this)), 15, 800,
+        auto* title = label(formatDateSkeleton(m_selected, "yMMMMEEEEd", tlLocale(this)), 15, 800,
                             &TlColors::text);
         title->setWrapping(true);
         column->addWidget(title);

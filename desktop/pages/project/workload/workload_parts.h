@@ -13,6 +13,7 @@ QString deskWorkloadHours(const QObject* place, double hours);
 class DeskWorkloadDot : public QWidget {
 public:
     explicit DeskWorkloadDot(QColor color, QWidget* parent = nullptr);
+    void setColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

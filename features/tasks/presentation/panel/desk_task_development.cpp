@@ -44,11 +44,6 @@ constexpr TlIcon kCommitIcon{0xeaf5};      // commit
 constexpr TlIcon kCodeIcon{0xe86f};        // code
 constexpr TlIcon kDeleteOutline{0xe92e};   // delete outline
 
-QLocale developmentLocale(const QWidget* widget) {
-    if (const LocalizationScope* scope = LocalizationScope::find(widget)) return scope->locale();
-    return QLocale(tlCatalogue(widget).localeName());
-}
-
 TlTextStyle linkStyle(bool monospace) {
     return TlTextStyle{monospace ? 12.0 : 14.0, monospace ? 500 : 600, 1.3, 0, {}, false};
 }
@@ -409,7 +404,7 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
             const GithubCommit& commit = reply.commits.at(i);
             QStringList subtitle;
             if (commit.author) subtitle.append(*commit.author);
-            if (commit.committedAt) subtitle.append(relativeTime(l10n, *commit.committedAt, now, developmentLocale(this)));
+            if (commit.committedAt) subtitle.append(relativeTime(l10n, *commit.committedAt, now, tlLocale(this)));
             QWidget* sha = nullptr;
             if (commit.url) {
                 sha = new DevelopmentLink(shortSha(commit.sha), *commit.url, true);
@@ -429,7 +424,7 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
         }
         if (reply.commits.size() > kCollapsedCommits) {
             m_showAllButton = new TlButton(m_showAll ? l10n.ghDevelopmentShowFewer()
-                                                     : l10n.ghDevelopmentShowAll(developmentLocale(this).toString(int(reply.commits.size()))),
+                                                     : l10n.ghDevelopmentShowAll(tlLocale(this).toString(int(reply.commits.size()))),
                                            TlButtonVariant::ghost);
             m_showAllButton->setCompact(true);
             connect(m_showAllButton, &TlButton::clicked, this, [this] { setShowAllCommits(!m_showAll); });

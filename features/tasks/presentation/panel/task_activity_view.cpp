@@ -55,11 +55,6 @@ QString fieldLabel(const AppLocalizations& l10n, const ActivityEntry& entry) {
     }
 }
 
-QLocale viewLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 }  // namespace
 
 QString activitySentence(const AppLocalizations& l10n, const ActivityEntry& entry, const QLocale& locale) {
@@ -146,7 +141,7 @@ void TaskActivityView::rebuild() {
 
 QWidget* TaskActivityView::buildLines(const TaskActivity& activity, QWidget*) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = viewLocale(this);
+    const QLocale locale = tlLocale(this);
     m_lines = activityLines(l10n, activity, locale);
     if (m_lines.isEmpty()) return new TlEmptyState(l10n.deskNoActivity(), {.icon = kHistory, .compact = true});
     auto* scroll = new QScrollArea;

@@ -54,11 +54,6 @@ constexpr TlIcon kOpenInNew{0xe89e};
 constexpr TlIcon kAllFields{0xe429};  // tune
 constexpr TlIcon kReturn{0xe31b};  // keyboard_return
 
-QLocale panelLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlIconButton* headerButton(const TlIcon& icon, const QString& tooltip) {
     auto* button = new TlIconButton(icon, tooltip, 32);
     button->setStyle(TlIconButtonStyle::ghost);
@@ -452,7 +447,7 @@ void TaskTitleBlock::rebuild() {
     // Due date.
     m_due = nullptr;
     if (m_detail->endDate) {
-        const DueLabel due = dueLabel(l10n, *m_detail->endDate, now, panelLocale(this));
+        const DueLabel due = dueLabel(l10n, *m_detail->endDate, now, tlLocale(this));
         auto* pill = new TlPill(due.text, due.tone);
         m_due = pill;
         wrap->addWidget(pill);

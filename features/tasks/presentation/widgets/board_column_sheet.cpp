@@ -30,14 +30,8 @@
 
 namespace tallowen {
 
-bool canEditColumns(StateWatcher& watcher, const QString& projectId, TaskGrouping grouping) {
-    if (grouping != TaskGrouping::status) return false;
-    return watcher.watch(projectPermissionsProvider(projectId))->canManageStatuses;
-}
-
-bool canEditColumns(const Ref& ref, const QString& projectId, TaskGrouping grouping) {
-    if (grouping != TaskGrouping::status) return false;
-    return ref.watch(projectPermissionsProvider(projectId))->canManageStatuses;
+bool canEditColumns(TaskGrouping grouping, const ProjectPermissions& rights) {
+    return grouping == TaskGrouping::status && rights->canManageStatuses;
 }
 
 ColumnCategoryHint columnCategoryHint(const QString& categoryName) {

@@ -3,7 +3,7 @@
 // category it counts as, its position, and its deletion with a move of its tasks into another column.
 // Every write goes through the project's BoardColumns, which reloads the statuses and the task list.
 //
-//   if (canEditColumns(*watcher, projectId, grouping))
+//   if (canEditColumns(grouping, rights))
 //       showBoardColumnSheet(this, container, columns, projectId);            // a new column
 //   showBoardColumnSheet(this, container, columns, projectId, columns.at(2));  // edit the third
 #include <QList>
@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "features/tasks/data/project_permissions.h"
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_query.h"
 #include "features/tasks/data/tasks_api.h"
@@ -31,9 +32,8 @@ class TlSegmented;
 class TlTextField;
 
 // Whether a board may edit its columns: only when grouped by status, and only with the project's right to
-// manage statuses (watched, so the board follows a change of rights).
-bool canEditColumns(StateWatcher& watcher, const QString& projectId, TaskGrouping grouping);
-bool canEditColumns(const Ref& ref, const QString& projectId, TaskGrouping grouping);
+// manage statuses.
+bool canEditColumns(TaskGrouping grouping, const ProjectPermissions& rights);
 
 // The hint under the categories, by the category's name in any case: done, doing, else to do.
 enum class ColumnCategoryHint { todo, doing, done };

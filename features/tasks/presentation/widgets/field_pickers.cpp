@@ -46,11 +46,6 @@ QDate firstOfMonth(const QDate& day) {
 }
 
 // The locale of the surrounding localisation (its language's conventions: week start, names, formats).
-QLocale localeFor(const QWidget* widget) {
-    if (const LocalizationScope* scope = LocalizationScope::find(widget)) return scope->locale();
-    return QLocale(tlCatalogue(widget).localeName());
-}
-
 QColor mixed(const QColor& from, const QColor& to, qreal t) {
     // A transparent end keeps the other end's hue, so a fill fades rather than darkens.
     const QColor a = from.alpha() == 0 ? QColor(to.red(), to.green(), to.blue(), 0) : from;
@@ -161,7 +156,7 @@ void TlCalendarDay::accessibleState(QAccessible::State& state) const {
 }
 
 QString TlCalendarDay::accessibleNameText() const {
-    return localeFor(this).toString(m_day.date(), QLocale::LongFormat);
+    return tlLocale(this).toString(m_day.date(), QLocale::LongFormat);
 }
 
 TlCalendarDay::Look TlCalendarDay::lookFor(CalendarDayFlags flags) const {
@@ -242,7 +237,7 @@ TlMonthCalendar::TlMonthCalendar(const QDate& month, const QDateTime& referenceD
 }
 
 QLocale TlMonthCalendar::locale() const {
-    return localeFor(this);
+    return tlLocale(this);
 }
 
 void TlMonthCalendar::setMonth(const QDate& month) {
@@ -532,7 +527,7 @@ bool DateSheet::event(QEvent* event) {
 }
 
 QLocale DateSheet::locale() const {
-    return localeFor(this);
+    return tlLocale(this);
 }
 
 int DateSheet::heightForWidth(int width) const {

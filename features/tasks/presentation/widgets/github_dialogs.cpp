@@ -78,11 +78,6 @@ QStringList matchingBranches(const QStringList& branches, const QString& typed) 
 
 namespace {
 
-QLocale githubLocale(const QWidget* widget) {
-    if (const LocalizationScope* scope = LocalizationScope::find(widget)) return scope->locale();
-    return QLocale(tlCatalogue(widget).localeName());
-}
-
 // The branch list of a repository, or none when it could not be loaded.
 QCoro::Task<std::optional<GithubRepoBranches>> branchesOrNone(std::shared_ptr<GithubApi> api, QString taskId,
                                                               QString repositoryId) {
@@ -544,7 +539,7 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
         return;
     }
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QLocale locale = githubLocale(this);
+    const QLocale locale = tlLocale(this);
     m_state = new TlLabel(status.lastEventAt ? l10n.ghSyncLastEvent(relativeTime(l10n, *status.lastEventAt, now, locale))
                                              : l10n.ghSyncNever());
     m_state->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);

@@ -35,6 +35,7 @@
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -65,19 +66,7 @@ std::optional<QString> quickAddShownPriority(const QList<PriorityOption>& priori
     return std::nullopt;
 }
 
-QColor quickAddPriorityColor(int value) {
-    if (value <= 0) return QColor(0xFF75C997u);
-    if (value == 1) return QColor(0xFFFBC84Cu);
-    if (value == 2) return QColor(0xFFF37070u);
-    return QColor(0xFF8B1A1Au);
-}
-
 namespace {
-
-QLocale quickAddLocale(const QWidget* widget) {
-    if (const LocalizationScope* scope = LocalizationScope::find(widget)) return scope->locale();
-    return QLocale(tlCatalogue(widget).localeName());
-}
 
 // The sheet is still open: not closed and not on its way out.
 bool quickAddOnScreen(const QPointer<QuickAddSheet>& sheet) {
@@ -193,7 +182,7 @@ void QuickAddPriorityButton::paintEvent(QPaintEvent*) {
     const qreal textWidth = std::min<qreal>(tlTextWidth(style, text()), width() - 8 - 6 - 16);
     const qreal left = std::max<qreal>(8, (width() - 8 - 6 - textWidth) / 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(quickAddPriorityColor(m_priority->value));
+    p.setBrush(taskPriorityColor(m_priority->value));
     p.drawEllipse(QRectF(left, (height() - 8) / 2.0, 8, 8));
     tlDrawTextLine(p, QRectF(left + 14, 0, width() - left - 14 - 6, height()), style, text());
     tlPaintInk(p, this, shape, inkState());
@@ -382,7 +371,7 @@ void QuickAddSheet::rebuild() {
     TlChip* pickChip = m_dueChips.at(3);
     pickChip->setSelected(m_due == QuickAddDue::pick);
     pickChip->setText(m_due == QuickAddDue::pick && m_picked
-                          ? formatDateSkeleton(*m_picked, "yMMMd", quickAddLocale(this))
+                          ? formatDateSkeleton(*m_picked, "yMMMd", tlLocale(this))
                           : l10n.pickDate());
 
     const AsyncValue<QList<PriorityOption>> priorities = m_watcher->watch(taskPrioritiesProvider);

@@ -41,8 +41,6 @@ std::optional<QDate> quickAddEndDate(QuickAddDue due, const std::optional<QDate>
 // The priority shown selected: the one chosen, else the first whose value is 1, else none.
 std::optional<QString> quickAddShownPriority(const QList<PriorityOption>& priorities,
                                              const std::optional<QString>& chosen);
-// The dot of a priority button by the priority's value.
-QColor quickAddPriorityColor(int value);
 
 // The project of the new task as the sheet shows it. Opened with only a project id, the name is empty until
 // the project's detail arrives.

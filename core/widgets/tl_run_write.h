@@ -1,0 +1,35 @@
+#pragma once
+// How a screen starts a write and says when it failed: `runFor` (core/utils/async.h) with the failure shown as
+// an error notice through the window's messenger. The controller has already put back what the write changed.
+//
+//   runWrite(this, m_container.notifier(projectUpdatesProvider(id)).togglePin(update));
+//   runWrite(this, controller.add(name), [this] { m_field->clear(); });
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+
+#include "core/utils/async.h"
+#include "core/widgets/tl_notice.h"
+
+namespace tallowen {
+
+namespace detail {
+void showWriteError(const QPointer<const QWidget>& owner, const AppException& error);
+}  // namespace detail
+
+// Runs `work` for `owner`: `done` gets its result while the owner lives; a failure shows as an error notice
+// while the owner lives; a cancellation says nothing.
+template <typename T, typename Done>
+void runWrite(const QWidget* owner, QCoro::Task<T> work, Done&& done) {
+    runFor(owner, std::move(work), std::forward<Done>(done),
+           [guard = QPointer<const QWidget>(owner)](const AppException& error) { detail::showWriteError(guard, error); });
+}
+
+template <typename T>
+void runWrite(const QWidget* owner, QCoro::Task<T> work) {
+    if constexpr (std::is_void_v<T>) runWrite(owner, std::move(work), [] {});
+    else runWrite(owner, std::move(work), [](T) {});
+}
+
+}  // namespace tallowen

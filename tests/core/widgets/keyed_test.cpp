@@ -1,0 +1,195 @@
+// Children keyed by what they show: kept children keep what a person holds in them, new keys make children in
+// reading order (also in the Tab chain), gone keys remove theirs and hand the focus on; a section's parts; the
+// state part beside rows.
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "core/utils/errors.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_keyed.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "tests/core/widgets/kit_fixture.h"
+
+namespace tallowen {
+namespace {
+
+struct Item {
+    QString id;
+    QString label;
+};
+
+// A row with the item's label and a field a person types into.
+class ItemRow : public QWidget {
+public:
+    explicit ItemRow(const Item& item) {
+        auto* line = new QHBoxLayout(this);
+        field = new QLineEdit;
+        field->setObjectName(item.id);
+        line->addWidget(field);
+        label = item.label;
+    }
+    QLineEdit* field;
+    QString label;
+};
+
+class KeyedTest : public test::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        before = add(new QLineEdit);
+        host = add(new QWidget);
+        auto* rows = new QVBoxLayout(host);
+        after = add(new QLineEdit);
+        list = new TlKeyedList<Item, ItemRow>(
+            rows, [](const Item& item) { return item.id; }, [](const Item& item) { return new ItemRow(item); },
+            [](ItemRow* row, const Item& item) { row->label = item.label; });
+        show();
+    }
+    QStringList labels() const {
+        QStringList out;
+        for (QWidget* w : list->widgets()) out.append(static_cast<ItemRow*>(w)->label);
+        return out;
+    }
+    // The fields Tab goes through from the first one, as many as there are rows and the two around them.
+    QStringList tabWalk() {
+        QStringList names;
+        before->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < list->count() + 1; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            names.append(at == after ? QStringLiteral("after") : at->objectName());
+        }
+        return names;
+    }
+
+    QLineEdit* before = nullptr;
+    QWidget* host = nullptr;
+    QLineEdit* after = nullptr;
+    TlKeyedList<Item, ItemRow>* list = nullptr;
+};
+
+TEST_F(KeyedTest, KeptRowsKeepTypedTextAndFocusWhileValuesComeAndGo) {
+    list->setValues({{"a", "A"}, {"b", "B"}, {"c", "C"}});
+    ASSERT_EQ(list->count(), 3);
+    QPointer<ItemRow> b = list->childFor("b");
+    QPointer<ItemRow> c = list->childFor("c");
+    QTest::keyClicks(b->field, "half typed");
+    b->field->setCursorPosition(4);
+    b->field->setFocus();
+
+    // A reload: b's label changes, a goes, d comes before c.
+    list->setValues({{"b", "B2"}, {"d", "D"}, {"c", "C"}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->childFor("b"), b.data());
+    EXPECT_EQ(list->childFor("c"), c.data());
+    EXPECT_EQ(list->madeCount(), 4);
+    EXPECT_EQ(labels(), (QStringList{"B2", "D", "C"}));
+    EXPECT_EQ(b->field->text(), "half typed");
+    EXPECT_EQ(b->field->cursorPosition(), 4);
+    EXPECT_TRUE(b->field->hasFocus());
+    EXPECT_EQ(list->child("a"), nullptr);
+    // Children stand in the layout in the values' order.
+    auto* rows = host->layout();
+    EXPECT_EQ(rows->indexOf(b.data()), 0);
+    EXPECT_EQ(rows->indexOf(c.data()), 2);
+    EXPECT_TRUE(list->childFor("d")->isVisible());
+}
+
+TEST_F(KeyedTest, NewAndMovedRowsTakeTheirPlaceInTheTabChain) {
+    list->setValues({{"a", "A"}, {"c", "C"}});
+    EXPECT_EQ(tabWalk(), (QStringList{"a", "c", "after"}));
+    // A row made later stands between a and c, also for Tab.
+    list->setValues({{"a", "A"}, {"b", "B"}, {"c", "C"}});
+    EXPECT_EQ(tabWalk(), (QStringList{"a", "b", "c", "after"}));
+    // A new first row, and a kept row moved to the end.
+    list->setValues({{"z", "Z"}, {"b", "B"}, {"c", "C"}, {"a", "A"}});
+    EXPECT_EQ(tabWalk(), (QStringList{"z", "b", "c", "a", "after"}));
+}
+
+TEST_F(KeyedTest, ARemovedRowHoldingTheFocusHandsItToTheRowAtItsPlace) {
+    list->setValues({{"a", "A"}, {"b", "B"}, {"c", "C"}});
+    list->childFor("b")->field->setFocus();
+    list->setValues({{"a", "A"}, {"c", "C"}});
+    EXPECT_TRUE(list->childFor("c")->field->hasFocus());
+    // The last row goes: the one before it takes the focus, not the window's first control.
+    list->setValues({{"a", "A"}});
+    EXPECT_TRUE(list->childFor("a")->field->hasFocus());
+}
+
+TEST_F(KeyedTest, SectionPartsAreReplacedOnlyWhenTheirKeyChanges) {
+    auto* section = add(new QWidget);
+    auto* column = new QVBoxLayout(section);
+    auto* parts = new TlKeyedChildren(column);
+    int updates = 0;
+    bool connected = false;
+    const auto show = [&] {
+        parts->setParts({
+            {"field", [] { return new QLineEdit; }, [&](QWidget*) { ++updates; }},
+            {connected ? "repos" : "connect", [&] { return new TlButton(connected ? "Repos" : "Connect"); }},
+        });
+    };
+    show();
+    auto* field = static_cast<QLineEdit*>(parts->child("field"));
+    QTest::keyClicks(field, "kept");
+    QPointer<QWidget> connect = parts->child("connect");
+    connected = true;
+    show();
+    EXPECT_EQ(parts->child("field"), field);
+    EXPECT_EQ(field->text(), "kept");
+    EXPECT_EQ(updates, 2);  // after it was made, and when it was kept
+    EXPECT_TRUE(connect->isHidden());
+    EXPECT_NE(parts->child("repos"), nullptr);
+}
+
+TEST_F(KeyedTest, WrapLayoutsTakeKeyedChildrenInOrder) {
+    auto* chips = add(new QWidget);
+    auto* wrap = new TlWrapLayout(chips);
+    auto* keyed = new TlKeyedList<QString>(
+        wrap, [](const QString& s) { return s; }, [](const QString& s) { return new TlButton(s); });
+    keyed->setValues({"x", "z"});
+    keyed->setValues({"x", "y", "z"});
+    EXPECT_EQ(wrap->indexOf(keyed->child("y")), 1);
+    EXPECT_EQ(wrap->indexOf(keyed->child("z")), 2);
+}
+
+TEST_F(KeyedTest, TheStatePartReplacesOnlyItselfAndKeepsTheSameError) {
+    auto* section = add(new QWidget);
+    auto* column = new QVBoxLayout(section);
+    auto* state = new TlStatePart;
+    column->addWidget(state);
+    auto* rows = new TlKeyedList<Item, ItemRow>(
+        column, [](const Item& item) { return item.id; }, [](const Item& item) { return new ItemRow(item); }, {}, 1);
+    rows->setValues({{"a", "A"}});
+    QPointer<ItemRow> a = rows->childFor("a");
+    section->show();
+    int retries = 0;
+    const auto failure = std::make_exception_ptr(NetworkException());
+    state->showError(failure, [&] { ++retries; });
+    QPointer<QWidget> shown = state->view();
+    ASSERT_TRUE(shown);
+    auto* retry = shown->findChild<TlButton*>();
+    ASSERT_TRUE(retry);
+    retry->setFocus();
+    // The same failure again keeps its view and the focus on Try again; the newest retry runs.
+    state->showError(failure, [&] { retries += 10; });
+    EXPECT_EQ(state->view(), shown.data());
+    EXPECT_TRUE(retry->hasFocus());
+    retry->click();
+    EXPECT_EQ(retries, 10);
+    EXPECT_EQ(rows->childFor("a"), a.data());
+    EXPECT_TRUE(a->isVisible());
+
+    state->showEmpty("Nothing", {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(state->isVisible());
+    state->clear();
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_EQ(state->shownKey(), "");
+    EXPECT_TRUE(a->isVisible());
+}
+
+}  // namespace
+}  // namespace tallowen
