@@ -418,7 +418,8 @@ QString HomeTaskDueCell::dueText(const HomeTask& task, const QDateTime& now, con
 QColor HomeTaskDueCell::textColor() const {
     const TlColors& c = TlTheme::of(this).colors();
     if (!m_task->endDate) return c.text3;
-    if (m_task->isOverdue) return c.redText;
+    // The service's flag; a done task is never overdue (a task just ticked keeps its old flag until reloaded).
+    if (m_task->isOverdue && !m_task->statusCategory->isDone) return c.redText;
     return c.text;
 }
 

@@ -54,6 +54,7 @@
 #include "features/tasks/application/subtask_rows_controller.h"
 #include "features/tasks/application/task_columns_controller.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_list_logic.h"
 #include "features/tasks/application/task_attachments_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
@@ -317,6 +318,7 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
     if (m_backlog) {
         // Sprints are the phases of software projects: the backlog groups by phase, once, after the first frame.
         QTimer::singleShot(0, this, [this] {
+            m_groupingBefore = m_container.read(taskQueryProvider(m_projectId))->grouping;
             m_container.notifier(taskQueryProvider(m_projectId)).update([](const TaskQuery& q) {
                 return q.copyWith([](TaskQueryFields& f) { f.grouping = TaskGrouping::phase; });
             });
@@ -324,7 +326,15 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
     }
 }
 
-DeskTaskList::~DeskTaskList() = default;
+DeskTaskList::~DeskTaskList() {
+    // The list and the board share the query with the backlog: they get back the grouping they had, unless
+    // the person chose another one meanwhile.
+    if (!m_groupingBefore || *m_groupingBefore == TaskGrouping::phase) return;
+    m_container.notifier(taskQueryProvider(m_projectId)).update([this](const TaskQuery& q) {
+        if (q->grouping != TaskGrouping::phase) return q;
+        return q.copyWith([this](TaskQueryFields& f) { f.grouping = *m_groupingBefore; });
+    });
+}
 
 void DeskTaskList::wireSprintActions(TaskGroupHeaderInputs& inputs) {
     const QString projectId = m_projectId;
@@ -508,7 +518,7 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
 
     // Groups (the backlog's completed sprints are left out once sprints are known).
     m_sprints = m_backlog ? loadedList(m_watcher->watch(sprintsProvider(m_projectId))) : QList<Sprint>();
-    m_groups = m_backlog ? backlogGroups(all, m_sprints) : all;
+    m_groups = withDistinctStatusTitles(m_backlog ? backlogGroups(all, m_sprints) : all, m_statuses);
     m_sectionRows.clear();
     m_shownIds.clear();
     for (const TaskGroup& group : m_groups) {

@@ -197,7 +197,8 @@ private:
     QList<TaskLabel> m_labels;
     TaskQuery m_query;
     ProjectPermissions m_permissions;
-    bool m_backlogApplied = false;
+    // The grouping the backlog found: its phase grouping is its own, so it puts this one back when it goes.
+    std::optional<TaskGrouping> m_groupingBefore;
     bool m_rebuildQueued = false;
 };
 

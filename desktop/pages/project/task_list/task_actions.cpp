@@ -1,5 +1,7 @@
 #include "desktop/pages/project/task_list/task_actions.h"
 
+#include <QKeySequence>
+
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_popover.h"
 #include "core/state/state.h"
@@ -109,7 +111,8 @@ QList<TaskMenuEntry> TaskActions::menu(const AppLocalizations& l10n, const QStri
     QList<TaskMenuEntry> entries;
     if (ids.size() == 1) {
         TaskMenuEntry open = actionEntry(icon::openInNew, l10n.deskProjectsOpen(), calls.open);
-        open.keyHint = QStringLiteral("Enter");
+        // The key's name as the desktop writes it, in the interface language of Qt's own texts.
+        open.keyHint = QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText);
         entries.append(open);
         entries.append(actionEntry(icon::link, l10n.deskCopyTaskLink(), calls.copyLink));
         const bool hasParent = row && (*row)->parentTaskId.has_value();
