@@ -337,7 +337,7 @@ void DeskProjectWorkload::rebuild() {
     } else {
         const QList<WorkloadMember>& members = value.value();
         QList<DeskFilterOption> options;
-        for (const WorkloadMember& m : members) options.push_back({std::nullopt, m.id, m.name});
+        for (const WorkloadMember& m : members) options.push_back({std::nullopt, m.id, m.shownName()});
         m_memberChip->setOptions(options);
         m_memberChip->setSelected(m_memberFilter);
         m_levelChip->setSelected(m_levelFilter);
@@ -380,7 +380,7 @@ QWidget* DeskProjectWorkload::buildBody(const QList<WorkloadMember>& shown) {
         QList<ProjectWlChartRow> rows;
         for (const WorkloadMember& m : shown) {
             const ProjectWlFigures f = projectWlFigures(m, m_period);
-            rows.push_back({f.capacity, f.logged, m.name, f.percent});
+            rows.push_back({f.capacity, f.logged, m.shownName(), f.percent});
         }
         auto* chart = m_freshView ? nullptr : qobject_cast<DeskWorkloadChart*>(m_view3.data());
         if (chart) {
@@ -470,7 +470,11 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
                                                                     : l10n.deskPwPillUnder();
         auto* row = new InsightsActionRow([this, id = m.id] { toggleMember(id); }, true);
         row->setObjectName(QStringLiteral("member:") + m.id);
-        row->setAccessibleName(m.name + QStringLiteral(", ") + percentText + QStringLiteral(", ") + pillText);
+        const QString memberName = m.shownName();
+        // An open invitation or a deactivated member says so beside the name.
+        const QString stateText = m.isPending ? l10n.deskPmPending() : !m.isActive ? l10n.deskPmDeactivated() : QString();
+        row->setAccessibleName(memberName + (stateText.isEmpty() ? QString() : QStringLiteral(", ") + stateText) +
+                               QStringLiteral(", ") + percentText + QStringLiteral(", ") + pillText);
         auto* cells = new QHBoxLayout(row);
         cells->setContentsMargins(12, 10, 12, 10);
         cells->setSpacing(12);
@@ -479,12 +483,15 @@ QWidget* DeskProjectWorkload::buildTable(const QList<WorkloadMember>& shown) {
         nameRow->setContentsMargins(0, 0, 0, 0);
         nameRow->setSpacing(8);
         nameRow->addWidget(new TlGlyph(expanded ? TlIcons::expandMore : TlIcons::chevronRight, 18, &TlColors::text3));
-        auto* avatar = new TlAvatar(m.name, 28);
+        auto* avatar = new TlAvatar(memberName, 28);
         if (m.avatarUrl) avatar->setImageUrl(*m.avatarUrl);
         nameRow->addWidget(avatar);
-        auto* name = text(m.name, 13, 600, &TlColors::text);
+        auto* name = text(memberName, 13, 600, m.isActive || m.isPending ? &TlColors::text : &TlColors::text3);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->setMinimumWidth(48);
+        name->setToolTip(memberName);
         nameRow->addWidget(name, 1);
+        if (!stateText.isEmpty()) nameRow->addWidget(new TlPill(stateText, m.isPending ? TlTone::amber : TlTone::gray));
         nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cells->addWidget(nameCell, 4);
         std::array<QWidget*, kColumns> placed{nameCell};
