@@ -225,11 +225,13 @@ QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool
     };
     constexpr double kNameLeast = 200;
     if (available - rest() < kNameLeast) {
-        // A narrow card: the other columns keep room for their content only.
-        widths.insert(QStringLiteral("project"), 140);
-        widths.insert(QStringLiteral("status"), 120);
-        widths.insert(QStringLiteral("priority"), 90);
-        if (assignees) widths.insert(QStringLiteral("assignees"), 90);
+        // A narrow card gives the names the room first: the project shows its icon only (its name on
+        // hover), the other columns keep room for their content only.
+        widths.insert(QStringLiteral("project"), 52);
+        widths.insert(QStringLiteral("status"), 116);
+        widths.insert(QStringLiteral("due"), 96);
+        widths.insert(QStringLiteral("priority"), 84);
+        if (assignees) widths.insert(QStringLiteral("assignees"), 84);
     }
     widths.insert(QStringLiteral("name"), std::max(kNameLeast, available - rest()));
     return widths;
