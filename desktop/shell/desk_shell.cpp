@@ -365,11 +365,19 @@ bool DeskShell::focusNextPrevChild(bool next) {
         else target = index > 0 ? frame.at(index - 1) : (body.isEmpty() ? frame.last() : body.last());
     } else if (current && current != m_body && m_body->isAncestorOf(current) && !body.contains(current) &&
                !body.isEmpty()) {
-        // A body widget that takes no Tab of its own holds the focus (a panel given it on opening): Tab
-        // goes on from its place in the chain, not back to the rail.
-        QWidget* w = next ? current->nextInFocusChain() : current->previousInFocusChain();
-        while (w && w != current && !body.contains(w)) w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        target = w && w != current ? w : body.first();
+        // A body widget that takes no Tab of its own holds the focus (a page or a panel given it on
+        // opening): Tab goes to its first control (Shift+Tab to its last), or on from its place in the
+        // chain when it has none, not back to the rail.
+        QList<QWidget*> inside;
+        for (QWidget* w : std::as_const(body))
+            if (current->isAncestorOf(w)) inside.append(w);
+        if (!inside.isEmpty()) {
+            target = next ? inside.first() : inside.last();
+        } else {
+            QWidget* w = next ? current->nextInFocusChain() : current->previousInFocusChain();
+            while (w && w != current && !body.contains(w)) w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            target = w && w != current ? w : body.first();
+        }
     } else if (const qsizetype inBody = body.indexOf(current); inBody >= 0) {
         if (next) target = inBody + 1 < body.size() ? body.at(inBody + 1) : (frame.isEmpty() ? body.first() : frame.first());
         else target = inBody > 0 ? body.at(inBody - 1) : (frame.isEmpty() ? body.last() : frame.last());
