@@ -96,13 +96,27 @@ QString dayAndTime(const AppLocalizations& l10n, const QDateTime& time, const QD
     return day + u' ' + formatSkeleton(time, "jm", locale);
 }
 
+QString timeZoneName(const QString& id, const QString& fallback, const QLocale& locale) {
+    if (id.isEmpty()) return fallback;
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toIcu(id)));
+    if (!zone || *zone == icu::TimeZone::getUnknown()) return fallback;
+    icu::UnicodeString name;
+    zone->getDisplayName(false, icu::TimeZone::LONG_GENERIC, icuLocale(locale), name);
+    return name.isEmpty() ? fallback : fromIcu(name);
+}
+
+bool isOverdue(const QDateTime& due, const QDateTime& now, bool done) {
+    return !done && due.isValid() && dayDifference(now, due) < 0;
+}
+
 DueLabel dueLabel(const AppLocalizations& l10n, const QDateTime& due, const QDateTime& now,
-                  const QLocale& locale) {
+                  const QLocale& locale, bool done) {
     const qint64 days = dayDifference(now, due);
+    const TlTone tone = isOverdue(due, now, done) ? TlTone::red : TlTone::gray;
     if (days == 0) return {l10n.today(), TlTone::green};
-    if (days == 1) return {l10n.tomorrow(), TlTone::gray};
-    if (days == -1) return {l10n.deskYesterday(), TlTone::red};
-    return {formattedDate(due, now, locale), days < 0 ? TlTone::red : TlTone::gray};
+    if (days == 1) return {l10n.tomorrow(), tone};
+    if (days == -1) return {l10n.deskYesterday(), tone};
+    return {formattedDate(due, now, locale), tone};
 }
 
 }  // namespace tallowen

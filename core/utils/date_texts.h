@@ -26,9 +26,17 @@ struct DueLabel {
     friend bool operator==(const DueLabel&, const DueLabel&) = default;
 };
 
-// "Today" (green), "Tomorrow" (gray), "Yesterday" (red), or the date: red when past, gray when ahead.
+// The one rule of lateness, for every screen: a task is overdue when its due moment's local day lies before
+// today's and the task is not done. A done task is never overdue.
+bool isOverdue(const QDateTime& due, const QDateTime& now, bool done);
+
+// "Today" (green), "Tomorrow", "Yesterday" or the date: red when overdue (isOverdue), else gray.
 DueLabel dueLabel(const AppLocalizations& l10n, const QDateTime& due, const QDateTime& now,
-                  const QLocale& locale);
+                  const QLocale& locale, bool done);
+
+// A time zone's long name in the locale's language ("Mitteleuropäische Zeit" for "Europe/Berlin" in
+// German); `fallback` (the service's own name) for a zone ICU does not know.
+QString timeZoneName(const QString& id, const QString& fallback, const QLocale& locale);
 
 // Whole calendar days from the local date of `from` to the local date of `to`.
 qint64 dayDifference(const QDateTime& from, const QDateTime& to);

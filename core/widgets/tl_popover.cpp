@@ -304,8 +304,16 @@ void TlPopoverItem::keyPressEvent(QKeyEvent* event) {
     TlButtonBase::keyPressEvent(event);
 }
 
+void TlPopoverItem::setCurrent(bool current) {
+    setCheckable(current);
+    setChecked(current);
+    updateGeometry();
+    update();
+}
+
 QSize TlPopoverItem::sizeHint() const {
     qreal width = 12 + 18 + 12 + tlTextWidth(kItemStyle, text()) + 16;
+    if (isCurrent()) width += 22;
     if (!m_keyHint.isEmpty()) width += 16 + tlTextWidth(kItemStyle, m_keyHint);
     if (m_submenu) width += 20;
     return QSize(int(std::ceil(width)), 38);
@@ -329,6 +337,10 @@ void TlPopoverItem::paintEvent(QPaintEvent*) {
         m_icon.paint(p, QRectF(12, r.center().y() - 9, 18, 18), 18, iconColor);
     }
     qreal right = 12;
+    if (isCurrent()) {
+        TlIcons::check.paint(p, QRectF(r.right() - 8 - 18, r.center().y() - 9, 18, 18), 18, c.primary);
+        right += 22;
+    }
     if (m_submenu) {
         TlIcons::chevronRight.paint(p, QRectF(r.right() - 8 - 18, r.center().y() - 9, 18, 18), 18, c.text3);
         right += 20;

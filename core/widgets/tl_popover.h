@@ -83,6 +83,9 @@ public:
     // A square in `color` in front of the label, in place of the icon.
     void setSwatch(const QColor& color);
     std::optional<QColor> swatch() const { return m_swatch; }
+    // Marks the entry as the current choice of its menu (a tick at the end, read as checked).
+    void setCurrent(bool current);
+    bool isCurrent() const { return isCheckable() && isChecked(); }
     // A muted text at the end of the line ("Enter", "Alt+↑").
     void setKeyHint(const QString& hint);
     QString keyHint() const { return m_keyHint; }

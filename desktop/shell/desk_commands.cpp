@@ -128,6 +128,15 @@ DeskMenus::DeskMenus(QWidget* frame, QWidget* parent) : QWidget(parent), m_frame
     m_bar->setNativeMenuBar(false);
     layout->addWidget(m_bar);
     layout->addWidget(frame, 1);
+    // F10 opens the first menu; the arrows go on through the bar from there.
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence(Qt::Key_F10));
+    open->setShortcutContext(Qt::WindowShortcut);
+    connect(open, &QAction::triggered, this, [this] {
+        const QList<QAction*> menus = m_bar->actions();
+        if (!menus.isEmpty()) m_bar->setActiveAction(menus.first());
+    });
+    addAction(open);
 }
 
 QList<QMenu*> DeskMenus::menus() const {

@@ -1,9 +1,11 @@
 #include "desktop/shell/desk_shell.h"
 
+#include <QAction>
 #include <QApplication>
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -13,6 +15,7 @@
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_redirect.h"
@@ -130,6 +133,15 @@ DeskShell::DeskShell(Container& container, QWidget* parent) : DeskShellFrame(par
     deskBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
     // The link to the host's native surfaces lives as long as the frame.
     m_nativeAlerts = new DeskNativeAlerts(container, this);
+
+    // F6 and Shift+F6 move between the parts of the window.
+    for (const bool next : {true, false}) {
+        auto* part = new QAction(this);
+        part->setShortcut(next ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::ShiftModifier | Qt::Key_F6));
+        part->setShortcutContext(Qt::WindowShortcut);
+        connect(part, &QAction::triggered, this, [this, next] { focusNextPart(next); });
+        addAction(part);
+    }
 }
 
 DeskShell::~DeskShell() = default;
@@ -166,7 +178,30 @@ void DeskShell::placePage(const QString& path, QWidget* page) {
     if (page) {
         m_pageHolder->addWidget(page);
         page->show();
+        m_focusLeftAt = QApplication::focusWidget();
+        m_focusTries = 0;
+        QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(page)] {
+            if (shown && shown == m_page) focusNewPage();
+        });
     }
+}
+
+void DeskShell::focusNewPage() {
+    QWidget* focus = QApplication::focusWidget();
+    // The person (or the page itself, opening a task) has put the focus somewhere meanwhile, or a dialog of
+    // its own window has it.
+    const bool leftAlone = !focus || focus == this || focus == m_focusLeftAt;
+    if (!leftAlone || (focus && focus->window() != window())) return;
+    if (QWidget* first = firstPanelControl() ? firstPanelControl() : firstPageControl()) {
+        first->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A page still loading has no control yet: look again for a moment.
+    constexpr int kTries = 20;
+    if (++m_focusTries >= kTries) return;
+    QTimer::singleShot(50, this, [this, shown = m_page] {
+        if (shown && shown == m_page) focusNewPage();
+    });
 }
 
 void DeskShell::rebuild() {
@@ -260,6 +295,64 @@ QList<QWidget*> DeskShell::frameFocusOrder() const {
     return focusablesOf(m_rail, false) + focusablesOf(m_sidebar, false) + focusablesOf(m_toolbar, true);
 }
 
+namespace {
+
+// The side panel `w` is in, below `region`.
+DeskSidePanel* sidePanelOf(QWidget* w, const QWidget* region) {
+    for (QWidget* up = w; up && up != region; up = up->parentWidget())
+        if (auto* panel = qobject_cast<DeskSidePanel*>(up)) return panel;
+    return nullptr;
+}
+
+// The first control of `region` in its Tab order: inside the side panel `panel`, or outside every side
+// panel when `panel` is null.
+QWidget* firstControlIn(QWidget* region, const DeskSidePanel* panel) {
+    if (!region) return nullptr;
+    QWidget* start = panel ? static_cast<QWidget*>(const_cast<DeskSidePanel*>(panel)) : region;
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!start->isAncestorOf(w) || !takesTab(w)) continue;
+        if (sidePanelOf(w, region) == panel) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QWidget* DeskShell::firstPageControl() const {
+    return firstControlIn(m_body, nullptr);
+}
+
+QWidget* DeskShell::firstPanelControl() const {
+    for (DeskSidePanel* panel : m_body->findChildren<DeskSidePanel*>()) {
+        if (!panel->isVisible()) continue;
+        if (QWidget* first = firstControlIn(m_body, panel)) return first;
+    }
+    return nullptr;
+}
+
+void DeskShell::focusNextPart(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    QList<QWidget*> parts;
+    const QList<QWidget*> rail = focusablesOf(m_rail, false);
+    const QList<QWidget*> sidebar = focusablesOf(m_sidebar, false);
+    parts << (rail.isEmpty() ? nullptr : rail.first()) << (sidebar.isEmpty() ? nullptr : sidebar.first())
+          << firstPageControl() << firstPanelControl();
+    // The part holding the focus now: rail 0, sidebar 1, page 2, panel 3 (the toolbar counts with the page).
+    int at = -1;
+    if (focus && (focus == m_rail || m_rail->isAncestorOf(focus))) at = 0;
+    else if (focus && m_sidebar && m_sidebar->isAncestorOf(focus)) at = 1;
+    else if (focus && m_body->isAncestorOf(focus)) at = sidePanelOf(focus, m_body) ? 3 : 2;
+    else if (focus && m_toolbar->isAncestorOf(focus)) at = 2;
+    const int count = int(parts.size());
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((at < 0 ? (next ? -1 : 0) : at) + (next ? step : -step) + 2 * count) % count;
+        if (QWidget* target = parts.at(index)) {
+            target->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 bool DeskShell::focusNextPrevChild(bool next) {
     const QList<QWidget*> frame = frameFocusOrder();
     QWidget* current = QApplication::focusWidget();
@@ -274,6 +367,21 @@ bool DeskShell::focusNextPrevChild(bool next) {
     if (index >= 0) {
         if (next) target = index + 1 < frame.size() ? frame.at(index + 1) : (body.isEmpty() ? frame.first() : body.first());
         else target = index > 0 ? frame.at(index - 1) : (body.isEmpty() ? frame.last() : body.last());
+    } else if (current && current != m_body && m_body->isAncestorOf(current) && !body.contains(current) &&
+               !body.isEmpty()) {
+        // A body widget that takes no Tab of its own holds the focus (a page or a panel given it on
+        // opening): Tab goes to its first control (Shift+Tab to its last), or on from its place in the
+        // chain when it has none, not back to the rail.
+        QList<QWidget*> inside;
+        for (QWidget* w : std::as_const(body))
+            if (current->isAncestorOf(w)) inside.append(w);
+        if (!inside.isEmpty()) {
+            target = next ? inside.first() : inside.last();
+        } else {
+            QWidget* w = next ? current->nextInFocusChain() : current->previousInFocusChain();
+            while (w && w != current && !body.contains(w)) w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            target = w && w != current ? w : body.first();
+        }
     } else if (const qsizetype inBody = body.indexOf(current); inBody >= 0) {
         if (next) target = inBody + 1 < body.size() ? body.at(inBody + 1) : (frame.isEmpty() ? body.first() : frame.first());
         else target = inBody > 0 ? body.at(inBody - 1) : (frame.isEmpty() ? body.last() : frame.last());

@@ -77,6 +77,13 @@ public:
     DeskNativeAlerts* nativeAlerts() const { return m_nativeAlerts; }
     // The frame's own controls in Tab order: rail top to bottom, sidebar top to bottom, toolbar left to right.
     QList<QWidget*> frameFocusOrder() const;
+    // The first control of the page (the body without its side panels) or of its open side panel, in Tab
+    // order; null while it has none (a page still loading).
+    QWidget* firstPageControl() const;
+    QWidget* firstPanelControl() const;
+    // F6 (Shift+F6 backwards): the focus moves to the next part of the window that has a control, in the
+    // order rail, sidebar, page, side panel.
+    void focusNextPart(bool next);
 
     // Replaces the router's location; nothing for none.
     void go(const std::optional<QString>& location);
@@ -96,6 +103,9 @@ private:
     void placeParts();
     void setSidebarShown(bool shown);
     void placeSidebar();
+    // After a new page: the focus goes to its first control (once it has one), unless the person has moved
+    // it meanwhile.
+    void focusNewPage();
 
     Container& m_container;
     StateWatcher* m_watcher;
@@ -119,6 +129,9 @@ private:
     DeskCommandSet m_commands;
     DeskNativeAlerts* m_nativeAlerts = nullptr;
     bool m_focused = false;
+    // Where the focus was left when the page changed (the control Qt passed it on to, or none).
+    QPointer<QWidget> m_focusLeftAt;
+    int m_focusTries = 0;
 };
 
 }  // namespace tallowen

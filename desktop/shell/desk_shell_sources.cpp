@@ -1,5 +1,7 @@
 #include "desktop/shell/desk_shell_sources.h"
 
+#include "desktop/shell/desk_shell.h"
+
 #include "core/state/state.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -83,6 +85,8 @@ const Provider<DeskOpeners> deskOpenersProvider(
         DeskOpeners openers;
         openers.quickAddTask = [](QWidget* context, Container& container) {
             QuickAddOptions options;
+            // Inside a project the new task goes there unless the person picks another.
+            options.projectId = deskOpenProjectId(container.read(deskRouterProvider)->location());
             options.navigate = [&container](const QString& location) {
                 container.read(deskRouterProvider)->go(location);
             };

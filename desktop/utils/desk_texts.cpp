@@ -17,4 +17,13 @@ void deskBindTexts(QObject* receiver, std::function<void(const AppLocalizations&
     apply(*english);
 }
 
+QString deskAccessLevelText(const AppLocalizations& l10n, const QString& level) {
+    const QString key = level.trimmed().toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+    if (key == QLatin1String("owner")) return l10n.owner();
+    if (key == QLatin1String("member")) return l10n.inviteRoleMember();
+    if (key == QLatin1String("project_manager")) return l10n.projectManager();
+    if (key == QLatin1String("guest")) return l10n.deskPmRoleGuest();
+    return level;
+}
+
 }  // namespace tallowen

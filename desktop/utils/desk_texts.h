@@ -3,6 +3,7 @@
 // change of language, for as long as the receiver lives.
 //
 //   deskBindTexts(this, [this](const AppLocalizations& l10n) { title_->setText(l10n.deskInbox()); });
+#include <QString>
 #include <functional>
 
 class QObject;
@@ -14,5 +15,10 @@ class AppLocalizations;
 // Binds to the catalogue of the root view (the LocalizationScope it installs); without one (a widget tested
 // alone) the English catalogue is applied once.
 void deskBindTexts(QObject* receiver, std::function<void(const AppLocalizations&)> apply);
+
+// A project access level in the interface language where the catalogue names it ("owner", "MEMBER",
+// "project_manager", "Guest", in any letter case, spaces for underscores); any other level as the service
+// sends it.
+QString deskAccessLevelText(const AppLocalizations& l10n, const QString& level);
 
 }  // namespace tallowen

@@ -363,6 +363,9 @@ module.exports = function registerMore(app, ctx, h) {
             const seconds = logs.reduce((s, l) => s + (l.time_spent || 0), 0);
             return {
                 project_member_id: pm.id || null, team_member_id: pm.team_member_id, name: mv ? mv.user.name : null,
+                // An open invitation has no person yet: its address and state, as the member table sends them.
+                email: mv ? mv.user.email : pm.email || null, pending_invitation: Boolean(pm.pending_invitation),
+                active: pm.active !== false && (!mv || mv.member.active !== false),
                 avatar_url: mv ? mv.user.avatar_url || null : null, org_working_hours: settings.workingHours,
                 org_working_days: Object.fromEntries(WEEKDAYS.map((d) => [d, settings.workingDays.includes(d)])),
                 logs_date_union: { total_time_spent_seconds: seconds }, has_any_assignment: mine.length > 0, tasks: entries,

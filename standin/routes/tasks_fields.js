@@ -37,18 +37,23 @@ module.exports = function register(app, ctx) {
         weighted.use_weighted_progress = true;
         timed.use_time_progress = true;
 
-        // Each general project gets the demo statuses and phases of its own.
-        const copyFor = (project, kind, offset) => (data[kind] || [])
-            .filter((s) => s.project_id === softwareId)
-            .map((s, i) => ({ ...s, id: seedIds.stable(kind === 'task_statuses' ? 'task_status' : 'task_phase', offset + i + 1),
-                project_id: project.id }));
+        // Each general project keeps the statuses and phases it has; one without gets copies of the demo
+        // project's (never a second status of a name it already has).
+        const copyFor = (project, kind, offset) => {
+            const own = (data[kind] || []).filter((s) => s.project_id === project.id);
+            if (own.length) return { list: own, added: [] };
+            const added = (data[kind] || []).filter((s) => s.project_id === softwareId)
+                .map((s, i) => ({ ...s, id: seedIds.stable(kind === 'task_statuses' ? 'task_status' : 'task_phase', offset + i + 1),
+                    project_id: project.id }));
+            return { list: added, added };
+        };
         const statusesOf = {};
-        const phasesOf = {};
         [[weighted, 100], [timed, 200]].forEach(([project, offset]) => {
-            statusesOf[project.id] = copyFor(project, 'task_statuses', offset);
-            phasesOf[project.id] = copyFor(project, 'task_phases', offset);
-            data.task_statuses = data.task_statuses.concat(statusesOf[project.id]);
-            data.task_phases = (data.task_phases || []).concat(phasesOf[project.id]);
+            const statuses = copyFor(project, 'task_statuses', offset);
+            const phases = copyFor(project, 'task_phases', offset);
+            statusesOf[project.id] = statuses.list;
+            data.task_statuses = data.task_statuses.concat(statuses.added);
+            data.task_phases = (data.task_phases || []).concat(phases.added);
         });
 
         let n = 300;

@@ -16,6 +16,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/utils/desk_texts.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/presentation/widgets/auth_widgets.h"
 #include "l10n/gen/app_localizations.h"
@@ -49,15 +50,6 @@ protected:
         kWarning.paint(painter, QRectF(rect()), 64, TlContext::tl(this).amber);
     }
 };
-
-// The access level an invitation grants, in the interface language where the catalogue names it
-// ("member", "MEMBER", "project_manager"); any other level as the service sends it.
-QString accessLevelText(const AppLocalizations& l10n, const QString& level) {
-    const QString key = level.trimmed().toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
-    if (key == QLatin1String("member")) return l10n.inviteRoleMember();
-    if (key == QLatin1String("project_manager")) return l10n.projectManager();
-    return level;
-}
 
 }  // namespace
 
@@ -130,7 +122,7 @@ void DeskInvitePage::showDetails() {
         if (const auto team = filled(info->teamName))
             column->addWidget(line(l10n.deskInviteInTeam(*team), 14, 500, &TlColors::text2));
         if (const auto level = filled(info->accessLevel))
-            column->addWidget(line(l10n.deskInviteAs(accessLevelText(l10n, *level)), 14, 500, &TlColors::text2));
+            column->addWidget(line(l10n.deskInviteAs(deskAccessLevelText(l10n, *level)), 14, 500, &TlColors::text2));
     }
     QString name, email;
     const auto user = m_container.read(authControllerProvider);

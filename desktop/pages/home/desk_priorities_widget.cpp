@@ -224,14 +224,19 @@ QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool
         return sum;
     };
     constexpr double kNameLeast = 200;
+    double nameLeast = kNameLeast;
     if (available - rest() < kNameLeast) {
-        // A narrow card: the other columns keep room for their content only.
-        widths.insert(QStringLiteral("project"), 140);
-        widths.insert(QStringLiteral("status"), 120);
-        widths.insert(QStringLiteral("priority"), 90);
-        if (assignees) widths.insert(QStringLiteral("assignees"), 90);
+        // A narrow card gives the names the room first: the project shows its icon only (its name on
+        // hover), the other columns keep room for their content only.
+        widths.insert(QStringLiteral("project"), 52);
+        widths.insert(QStringLiteral("status"), 110);
+        widths.insert(QStringLiteral("due"), 96);
+        widths.insert(QStringLiteral("priority"), 80);
+        if (assignees) widths.insert(QStringLiteral("assignees"), 84);
+        // The name takes all that is left, so that the row fits the card without scrolling.
+        nameLeast = 140;
     }
-    widths.insert(QStringLiteral("name"), std::max(kNameLeast, available - rest()));
+    widths.insert(QStringLiteral("name"), std::max(nameLeast, available - rest()));
     return widths;
 }
 

@@ -12,6 +12,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/utils/password_policy.h"
 #include "core/widgets/tl_button.h"
@@ -332,19 +333,25 @@ void DeskSetLanguagePage::fillTimeZones() {
     const QList<TimeZoneOption> list = zones.hasValue() && !zones.hasError() ? zones.value() : QList<TimeZoneOption>();
     const QString zone = user ? (*user)->timezone.value_or(QString()) : QString();
     const QString zoneName = user ? (*user)->timezoneName.value_or(QString()) : QString();
-    if (zone == m_filledZone && list.size() == m_filledCount) return;
+    // The zones' names in the interface language where ICU has them (the service names them in English).
+    const QLocale locale(tlCatalogue(this).localeName());
+    if (zone == m_filledZone && list.size() == m_filledCount && locale.name() == m_filledLocale) return;
     m_filledZone = zone;
     m_filledCount = list.size();
+    m_filledLocale = locale.name();
     const QSignalBlocker quiet(m_timeZone);
     m_timeZone->clear();
     int selected = -1;
     for (const TimeZoneOption& option : list) {
         if (selected < 0 && !zone.isEmpty() && option->id == zone) selected = m_timeZone->count();
-        m_timeZone->addItem(QStringLiteral("GMT") + option->offset + QStringLiteral("  ") + option->name, option->id);
+        m_timeZone->addItem(QStringLiteral("GMT") + option->offset + QStringLiteral("  ") +
+                                timeZoneName(option->id, option->name, locale),
+                            option->id);
     }
     m_timeZone->setCurrentIndex(selected);
     if (selected < 0) m_timeZone->setEditText(QString());
-    m_timeZone->lineEdit()->setPlaceholderText(zoneName.isEmpty() ? tlCatalogue(this).searchTimeZones() : zoneName);
+    m_timeZone->lineEdit()->setPlaceholderText(zoneName.isEmpty() ? tlCatalogue(this).searchTimeZones()
+                                                                   : timeZoneName(zone, zoneName, locale));
 }
 
 void DeskSetLanguagePage::chooseLanguage(int index) {

@@ -103,6 +103,7 @@ private:
     // What the time-zone menu was filled from: the user's zone and the number of listed zones.
     QString m_filledZone;
     qsizetype m_filledCount = -1;
+    QString m_filledLocale;
 };
 
 }  // namespace tallowen

@@ -36,8 +36,9 @@ QCoro::Task<QList<PickedFile>> pickPictures(Container& container, QPointer<QWidg
     QList<PickedFile> out;
     if (!context) co_return out;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QStringList paths = QFileDialog::getOpenFileNames(context, tlCatalogue(context).deskSpfUpload(), pictures,
-                                                            QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+    const AppLocalizations& l10n = tlCatalogue(context);
+    const QStringList paths = QFileDialog::getOpenFileNames(context, l10n.deskSpfUpload(), pictures,
+                                                            l10n.deskImagesFilter(QStringLiteral("*.png *.jpg *.jpeg")));
     for (const QString& path : paths) out.push_back(PickedFile{.path = path});
     co_return out;
 }

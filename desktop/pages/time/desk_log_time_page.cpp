@@ -39,6 +39,9 @@
 #include "features/time/application/task_time.h"
 #include "features/time/application/time_math.h"
 #include "desktop/utils/desk_task_side.h"
+#include "desktop/navigation/desk_router.h"
+#include "features/projects/application/project_actions.h"
+#include "features/projects/data/project_detail.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -591,14 +594,24 @@ void DeskLogTimePage::rebuild() {
     if (!projectId.isEmpty()) {
         const AsyncValue<QList<LoggableTask>> tasks = m_watcher->watch(loggableTasksProvider(LoggableTasksKey{projectId, QString()}));
         if (const auto* list = tasks.valueOrNull()) {
-            QString key = projectId + u':';
+            // Tasks are named by their key ("TLW-4") as everywhere else, once the project's key is known.
+            const AsyncValue<ProjectDetail> detail = m_watcher->watch(projectDetailProvider(projectId));
+            const ProjectDetail* project = detail.valueOrNull();
+            const QString projectKey = project && !detail.hasError() ? (*project)->key.value_or(QString()).trimmed() : QString();
+            QString key = projectId + u':' + projectKey + u':';
             for (const LoggableTask& t : *list) key += t.id + u',';
             if (key != m_tasksKey) {
                 m_tasksKey = key;
                 const QString chosen = m_task->currentData().toString();
                 const QSignalBlocker block(m_task);
                 m_task->clear();
-                for (const LoggableTask& t : *list) m_task->addItem(t.name + QStringLiteral(" #") + QString::number(t.taskNo), t.id);
+                for (const LoggableTask& t : *list) {
+                    const QString number = QString::number(t.taskNo);
+                    m_task->addItem(projectKey.isEmpty() || t.taskNo <= 0
+                                        ? t.name + QStringLiteral(" #") + number
+                                        : projectKey + u'-' + number + QStringLiteral("  ") + t.name,
+                                    t.id);
+                }
                 m_task->setCurrentIndex(m_task->findData(chosen));
             }
         }

@@ -1,6 +1,7 @@
 #include "features/docs/presentation/doc_text_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -11,14 +12,49 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_keys.h"
+#include "core/widgets/tl_texts.h"
 #include "features/docs/presentation/description_view.h"
 #include "features/docs/presentation/doc_format_bubble.h"
 #include "features/docs/presentation/doc_text_format.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
 using namespace doc_text;
+
+namespace {
+
+// The check box of the to-do line under the caret, for assistive technology: it paints nothing (the text
+// edit draws the marker) and takes neither the pointer nor the focus.
+class DocTodoBox : public QWidget, public TlAccessibleControl {
+public:
+    explicit DocTodoBox(DocTextEdit* edit) : QWidget(edit->viewport()), m_edit(edit) {
+        tlEnsureAccessibility();
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    QString accessibleNameText() const override { return tlCatalogue(this).docsToggleItem(); }
+    void accessibleState(QAccessible::State& state) const override {
+        const QTextBlock block = m_edit->textCursor().block();
+        state.checkable = true;
+        state.checked = block.blockFormat().boolProperty(kLineChecked);
+        state.readOnly = m_edit->isReadOnly();
+    }
+    QStringList accessibleActions() const override { return {QAccessibleActionInterface::toggleAction()}; }
+    void doAccessibleAction(const QString& name) override {
+        if (name == QAccessibleActionInterface::toggleAction()) m_edit->toggleCheck(m_edit->textCursor().block());
+    }
+
+private:
+    DocTextEdit* m_edit;
+};
+
+}  // namespace
 
 DocTextEdit::DocTextEdit(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
@@ -35,6 +71,53 @@ DocTextEdit::DocTextEdit(QWidget* parent) : QTextEdit(parent) {
         if (!textCursor().hasSelection()) hideBubble();
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideBubble(); });
+    m_todoBox = new DocTodoBox(this);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { followCaretLine(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { followCaretLine(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followCaretLine(); });
+}
+
+QWidget* DocTextEdit::todoBox() const {
+    return m_todoBox;
+}
+
+bool DocTextEdit::toggleCheck(const QTextBlock& block) {
+    if (isReadOnly() || !block.isValid() || kindOf(block.blockFormat()) != DocBlockKind::check || isKeptLine(block))
+        return false;
+    QTextCursor cursor(block);
+    QTextBlockFormat format = block.blockFormat();
+    format.setProperty(kLineChecked, !format.boolProperty(kLineChecked));
+    cursor.setBlockFormat(format);
+    if (block == textCursor().block()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        tlNotifyStateChanged(m_todoBox, changed);
+    }
+    return true;
+}
+
+void DocTextEdit::followCaretLine() {
+    const QTextBlock block = textCursor().block();
+    const bool todo = kindOf(block.blockFormat()) == DocBlockKind::check;
+    if (todo) {
+        const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        const QRectF box = document()->documentLayout()->blockBoundingRect(block).translated(offset);
+        const qreal x = document()->documentMargin() +
+                        std::max(0, block.blockFormat().intProperty(kLineDepth)) * kIndentPerDepth + offset.x();
+        const QTextLayout* layout = block.layout();
+        const qreal lineHeight = layout && layout->lineCount() > 0 ? layout->lineAt(0).height() : box.height();
+        const qreal top = box.top() + (layout && layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+        m_todoBox->setGeometry(QRectF(x, top, kMarkerColumn, lineHeight).toAlignedRect());
+        m_todoBox->show();
+    } else {
+        m_todoBox->hide();
+    }
+    const bool moved = todo ? block != m_todoLine : m_todoLine.isValid();
+    m_todoLine = todo ? block : QTextBlock();
+    if (!moved || !hasFocus()) return;
+    // Onto a to-do line the caret meets its check box; off it, the text again.
+    QAccessibleEvent focused(todo ? static_cast<QWidget*>(m_todoBox) : static_cast<QWidget*>(this), QAccessible::Focus);
+    tlNotifyAccessible(&focused);
 }
 
 void DocTextEdit::hideBubble() {
@@ -163,7 +246,15 @@ void DocTextEdit::keyPressEvent(QKeyEvent* event) {
         afterEdit(false);
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // A to-do line ticks by Space at its start, or by Ctrl+Return anywhere in it.
+    const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (kind == DocBlockKind::check &&
+        ((event->key() == Qt::Key_Space && mods == Qt::NoModifier && !caret.hasSelection() && caret.atBlockStart()) ||
+         (enterKey && mods == Qt::ControlModifier))) {
+        toggleCheck(caret.block());
+        return;
+    }
+    if (enterKey) {
         if (mods & (Qt::ControlModifier | Qt::MetaModifier)) {
             QTextEdit::keyPressEvent(event);
             return;
@@ -459,13 +550,10 @@ void DocTextEdit::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    // A click on a tick box's marker ticks it.
+    // A click on a tick box's marker ticks it (unless the text is read only).
     const QTextBlock block = markerBlockAt(event->position());
     if (block.isValid() && kindOf(block.blockFormat()) == DocBlockKind::check) {
-        QTextCursor cursor(block);
-        QTextBlockFormat format = block.blockFormat();
-        format.setProperty(kLineChecked, !format.boolProperty(kLineChecked));
-        cursor.setBlockFormat(format);
+        toggleCheck(block);
         return;
     }
     QTextEdit::mousePressEvent(event);

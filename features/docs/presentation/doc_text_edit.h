@@ -51,6 +51,14 @@ public:
     DocEditor* editor = nullptr;
     DocMentionChips* chips = nullptr;
 
+    // Ticks or unticks a to-do line: a click on its box, Space at the line's start or Ctrl+Return in it.
+    // Nothing changes in a read-only text or on a kept line; true when the tick changed.
+    bool toggleCheck(const QTextBlock& block);
+    // What assistive technology meets for the to-do line under the caret: a check box named "Toggle to-do"
+    // with the line's state, announced as the focused item when the caret comes onto the line (the keyboard
+    // focus stays in the text). Hidden on other lines.
+    QWidget* todoBox() const;
+
     // The mention character at `position` when it is one that opens a task.
     bool opensTaskAt(int position, QString* id = nullptr) const;
 
@@ -101,6 +109,10 @@ public:
 
 private:
     QTextBlock markerBlockAt(const QPointF& pos) const;
+    // Places the to-do box over the caret line's marker (or hides it) and announces a change of line.
+    void followCaretLine();
+    QWidget* m_todoBox = nullptr;
+    QTextBlock m_todoLine;  // the to-do line the box stood for when last placed
 
     // A new line after the caret: a fresh id, the same kind (a heading is followed by a paragraph), never
     // ticked. Return on an empty list item turns it into a paragraph instead.

@@ -245,7 +245,7 @@ AssignedByMeWidget::AssignedByMeWidget(Container& container, HomeOpenTask open, 
                 pill->setAttribute(Qt::WA_TransparentForMouseEvents);
                 side->addWidget(pill, 0, Qt::AlignRight);
                 if (task->endDate) {
-                    const DueLabel due = dueLabel(l10n, *task->endDate, now, locale);
+                    const DueLabel due = dueLabel(l10n, *task->endDate, now, locale, task->statusCategory->isDone);
                     side->addWidget(feedLabel(due.text, kFeedDue, dueToneText(due.tone)), 0, Qt::AlignRight);
                 } else {
                     side->addWidget(feedLabel(l10n.noDueDate(), kFeedDue, &TlColors::text2), 0, Qt::AlignRight);

@@ -98,7 +98,7 @@ QWidget* assigneeCell(const HomeTask& task) {
     return holder;
 }
 
-// A row of the side list: the project's dot, name over project, and the due day (red once it has passed).
+// A row of the side list: the project's dot, name over project, and the due day (red once overdue).
 class AssignedSideRow : public TlButtonBase {
 public:
     AssignedSideRow(const HomeTask& task, const QDate& today, const QLocale& locale)
@@ -108,7 +108,7 @@ public:
         if (task->endDate) {
             const QDateTime local = task->endDate->toLocalTime();
             m_date = formatSkeleton(local, "MMMd", locale);
-            m_late = local.date() < today;
+            m_late = isOverdue(local, today.startOfDay(), task->statusCategory->isDone);
         }
     }
     bool isLate() const { return m_late; }

@@ -46,6 +46,8 @@ qreal textWidth(const TlTextStyle& style, const QString& text) {
 HomeTaskNameCell::HomeTaskNameCell(const HomeTask& task, QWidget* parent) : QWidget(parent), m_task(task) {
     tlEnsureAccessibility();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A narrow card cuts the name: the whole one shows on hover.
+    setToolTip(task->name);
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_parentText = m_task->parentTaskName ? l10n.subtaskOf(*m_task->parentTaskName) : QString();
         updateGeometry();
@@ -130,6 +132,7 @@ HomeTaskProjectCell::HomeTaskProjectCell(const HomeTask& task, std::function<voi
       m_task(task),
       m_icon(new TlProjectIcon(task->projectName, colorFromHex(task->projectColor.value_or(QString())), kProjectIcon, this)) {
     setText(task->projectName);
+    setToolTip(task->projectName);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(this);
@@ -147,7 +150,8 @@ QSize HomeTaskProjectCell::sizeHint() const {
 }
 
 QSize HomeTaskProjectCell::minimumSizeHint() const {
-    return QSize(int(kProjectIcon + kCellGap + 24), sizeHint().height());
+    // The icon alone, its name then on hover.
+    return QSize(int(kProjectIcon) + 4, sizeHint().height());
 }
 
 void HomeTaskProjectCell::paintEvent(QPaintEvent*) {
@@ -418,7 +422,8 @@ QString HomeTaskDueCell::dueText(const HomeTask& task, const QDateTime& now, con
 QColor HomeTaskDueCell::textColor() const {
     const TlColors& c = TlTheme::of(this).colors();
     if (!m_task->endDate) return c.text3;
-    if (m_task->isOverdue) return c.redText;
+    // The service's flag; a done task is never overdue (a task just ticked keeps its old flag until reloaded).
+    if (m_task->isOverdue && !m_task->statusCategory->isDone) return c.redText;
     return c.text;
 }
 

@@ -249,7 +249,8 @@ HomeTaskRow::HomeTaskRow(Container& container, const HomeTask& task, bool starts
             place += QStringLiteral(" \u00b7 ") + l10n.subtasksCount(int(m_task->subTasksCount));
         where->setText(place);
         if (m_due) {
-            const DueLabel due = ::tallowen::dueLabel(l10n, *m_task->endDate, m_container.read(clockProvider)->now(), tlLocale(this));
+            const DueLabel due = ::tallowen::dueLabel(l10n, *m_task->endDate, m_container.read(clockProvider)->now(),
+                                                      tlLocale(this), m_task->statusCategory->isDone);
             m_due->setText(due.text);
             m_due->setFixedStyle(kRowDue, toneText(due.tone));
         }

@@ -1,5 +1,6 @@
 #include "features/tasks/application/task_list_logic.h"
 
+#include <QHash>
 #include <algorithm>
 #include <limits>
 
@@ -160,6 +161,38 @@ bool isDoneStatus(const QList<StatusOption>& statuses, const QString& statusId) 
         if (status->id == statusId) return status.isDone();
     }
     return false;
+}
+
+QStringList distinctStatusNames(const QList<StatusOption>& statuses) {
+    QHash<QString, int> uses;
+    for (const StatusOption& status : statuses) ++uses[status->name.trimmed().toCaseFolded()];
+    QStringList names;
+    names.reserve(statuses.size());
+    for (const StatusOption& status : statuses) {
+        const bool repeated = uses.value(status->name.trimmed().toCaseFolded()) > 1;
+        const QString category = status->categoryName.value_or(QString()).trimmed();
+        names.append(repeated && !category.isEmpty() ? status->name.trimmed() + QStringLiteral(" (") + category + u')'
+                                                     : status->name);
+    }
+    return names;
+}
+
+QList<TaskGroup> withDistinctStatusTitles(QList<TaskGroup> groups, const QList<StatusOption>& statuses) {
+    const QStringList names = distinctStatusNames(statuses);
+    for (TaskGroup& group : groups) {
+        for (qsizetype i = 0; i < statuses.size(); ++i) {
+            if (statuses.at(i)->id != group->id) continue;
+            if (names.at(i) != statuses.at(i)->name) {
+                group = group.copyWith([&](TaskGroupFields& f) { f.title = names.at(i); });
+            }
+            break;
+        }
+    }
+    return groups;
+}
+
+bool isDoneRow(const TaskItem& row, const QList<StatusOption>& statuses) {
+    return row->completedAt.has_value() || (row->statusId && isDoneStatus(statuses, *row->statusId));
 }
 
 std::optional<StatusOption> toggleDoneTarget(const QList<StatusOption>& statuses,

@@ -5,6 +5,7 @@
 // ids never fail; they give the input back (or nothing).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -73,6 +74,17 @@ JsonMap withCustomValue(const JsonMap& values, const QString& key, const QVarian
 
 // Whether the first status with that id is done; false when no status has it.
 bool isDoneStatus(const QList<StatusOption>& statuses, const QString& statusId);
+// The names statuses are shown by, in the list's order: a status whose name another status of the list
+// also has (in any letter case) takes its category after it, "To do (Doing)", so that the two can be told
+// apart; every other status keeps its name.
+QStringList distinctStatusNames(const QList<StatusOption>& statuses);
+// The groups with the titles of distinctStatusNames for status groups (a group whose id is a status of the
+// list); other groups keep theirs.
+QList<TaskGroup> withDistinctStatusTitles(QList<TaskGroup> groups, const QList<StatusOption>& statuses);
+
+// A row is done when the service gave it a completion time or its status is in the done category (a move
+// to a done column counts before the service answers). A done row is never overdue.
+bool isDoneRow(const TaskItem& row, const QList<StatusOption>& statuses);
 
 // The status a tick on a task's check box switches to: from a done status to the first "to do" status
 // (or else the first that is not done); from any other status to the first done one. None when nothing

@@ -76,6 +76,9 @@ WorkloadMember WorkloadMember::fromJson(const JsonValue& json) {
     member.id = idText(projectMemberId.isNullOrAbsent() ? json["team_member_id"] : projectMemberId);
     member.name = nameText(json["name"]);
     member.avatarUrl = optionalText(json["avatar_url"]);
+    member.email = nonEmptyText(json["email"]);
+    member.isPending = flag(json["pending_invitation"]);
+    member.isActive = flagDefaultTrue(json["active"]);
     member.hoursPerDay = number(json["org_working_hours"], 8);
     const JsonValue logs = json["logs_date_union"];
     if (!logs.isNullOrAbsent()) {

@@ -44,12 +44,19 @@ struct WorkloadMember {
     QString id;  // the project-member id, else the team-member id
     QString name;
     std::optional<QString> avatarUrl;
+    // An invitation not taken yet has no name: the screens show its address and say it is pending.
+    std::optional<QString> email;
+    bool isPending = false;
+    bool isActive = true;
     double hoursPerDay = 8;
     double loggedHours = 0;
     bool hasAnyAssignment = true;
     // One per task, in the order the tasks first appear; a task's time logs summed up.
     QList<WorkloadTask> tasks;
     QSet<int> workingDays;  // 1 = Monday ... 7 = Sunday
+
+    // The name, else the e-mail address, else empty.
+    QString shownName() const { return name.isEmpty() ? email.value_or(QString()) : name; }
 
     static WorkloadMember fromJson(const JsonValue& json);
     bool operator==(const WorkloadMember&) const = default;

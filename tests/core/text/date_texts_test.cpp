@@ -81,23 +81,39 @@ TEST_F(DateTexts, DueLabelTextsAndTones) {
         {local(2023, 1, 2), "Jan 2, 2023", TlTone::red},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dueLabel(*en, c.due, now, english), (DueLabel{QString::fromUtf8(c.text), c.tone}))
+        EXPECT_EQ(dueLabel(*en, c.due, now, english, false), (DueLabel{QString::fromUtf8(c.text), c.tone}))
             << c.due.toString(Qt::ISODate).toStdString();
+        // A done task is never overdue: the same text, never red.
+        const DueLabel done = dueLabel(*en, c.due, now, english, true);
+        EXPECT_EQ(done.text, QString::fromUtf8(c.text));
+        EXPECT_NE(done.tone, TlTone::red);
+        EXPECT_EQ(isOverdue(c.due, now, false), c.tone == TlTone::red);
+        EXPECT_FALSE(isOverdue(c.due, now, true));
     }
 }
 
 TEST_F(DateTexts, InstantsAreReadInLocalTime) {
     // 22:30 UTC on the 14th is 00:30 on the 15th in Berlin.
     const QDateTime utc(QDate(2024, 6, 14), QTime(22, 30), QTimeZone::utc());
-    EXPECT_EQ(dueLabel(*en, utc, now, english), (DueLabel{QStringLiteral("Today"), TlTone::green}));
+    EXPECT_EQ(dueLabel(*en, utc, now, english, false), (DueLabel{QStringLiteral("Today"), TlTone::green}));
     EXPECT_EQ(dayAndTime(*en, utc, now, english), QStringLiteral("Today 12:30\u202FAM"));
+}
+
+// The service names time zones in English; the screens name them in the interface language, and keep the
+// service's name for a zone ICU does not know.
+TEST_F(DateTexts, TimeZoneNamesAreInTheInterfaceLanguage) {
+    EXPECT_EQ(timeZoneName("Europe/Berlin", "Central European Time", QLocale("de")),
+              QStringLiteral("Mitteleuropäische Zeit"));
+    EXPECT_EQ(timeZoneName("Europe/Berlin", "Central European Time", english), QStringLiteral("Central European Time"));
+    EXPECT_EQ(timeZoneName("Mars/Olympus", "Olympus Mons Time", QLocale("de")), QStringLiteral("Olympus Mons Time"));
+    EXPECT_EQ(timeZoneName("", "As sent", QLocale("de")), QStringLiteral("As sent"));
 }
 
 TEST_F(DateTexts, DaysAreCalendarDaysAcrossSummerTime) {
     // 31 March 2024 lasts 23 hours in Berlin.
     const QDateTime morning = local(2024, 3, 31, 10, 0);
     EXPECT_EQ(dayDifference(morning, local(2024, 4, 1, 9, 0)), 1);
-    EXPECT_EQ(dueLabel(*en, local(2024, 4, 1, 9, 0), morning, english),
+    EXPECT_EQ(dueLabel(*en, local(2024, 4, 1, 9, 0), morning, english, false),
               (DueLabel{QStringLiteral("Tomorrow"), TlTone::gray}));
     EXPECT_EQ(relativeTime(*en, local(2024, 3, 31, 6, 0), local(2024, 4, 1, 12, 0), english),
               QStringLiteral("Yesterday"));

@@ -236,6 +236,34 @@ TEST_F(BacklogTest, FiltersChangeOnlyTheirPartOfTheQuery) {
     EXPECT_EQ(backlog->epicChip(), nullptr);
 }
 
+// The backlog groups by phase while it is open; the list and the board, which share the query, get back
+// the grouping they had when it closes, unless the person chose another one meanwhile.
+TEST_F(BacklogTest, ClosingTheBacklogGivesBackTheListsGrouping) {
+    start();
+    const Subscription keep = container->listen(taskQueryProvider(QStringLiteral("p1")), [](const auto*, const auto&) {});
+    const auto groupBy = [&](TaskGrouping grouping) {
+        container->notifier(taskQueryProvider(QStringLiteral("p1"))).update([&](const TaskQuery& q) {
+            return q.copyWith([&](TaskQueryFields& f) { f.grouping = grouping; });
+        });
+    };
+    groupBy(TaskGrouping::priority);
+    auto* backlog = new DeskBacklog(*container, QStringLiteral("p1"), [](const TaskItem&) {}, content);
+    backlog->show();
+    settle();
+    EXPECT_EQ(query()->grouping, TaskGrouping::phase);
+    delete backlog;
+    settle();
+    EXPECT_EQ(query()->grouping, TaskGrouping::priority);
+
+    backlog = new DeskBacklog(*container, QStringLiteral("p1"), [](const TaskItem&) {}, content);
+    backlog->show();
+    settle();
+    groupBy(TaskGrouping::status);
+    delete backlog;
+    settle();
+    EXPECT_EQ(query()->grouping, TaskGrouping::status);
+}
+
 TEST_F(BacklogTest, IssueBodiesAndTheirTypes) {
     start();
     DeskCreateIssueDialog* dialog = issueDialog(QStringLiteral("s1"), QStringLiteral("Sprint 2"));

@@ -36,6 +36,7 @@
 #include "core/widgets/tl_popover.h"
 #include "desktop/pages/project/board/desk_board.h"
 #include "desktop/pages/project/desk_project_page.h"
+#include "core/widgets/tl_sheet.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/project/task_list/task_group_header.h"
@@ -130,6 +131,33 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-task-list-cell-%1-%2.png").arg(theme, locale))));
         }
     }
+}
+
+// The bulk bar stays in view beside an open task panel, and goes back to the middle when it closes.
+TEST_F(ProjectStandinTest, TheBulkBarMovesOutFromUnderTheTaskPanel) {
+    auto session = start();
+    DeskTaskList* list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->shownIds().size(), 2);
+    const QString first = list->shownIds().at(0);
+    list->setSelection({first, list->shownIds().at(1)});
+    session->settle();
+    TaskBulkBar* bar = list->bulkBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int middle = bar->geometry().center().x();
+    session->go(QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list&task=") + first);
+    session->settle();
+    list = listOf(*session);
+    ASSERT_NE(list, nullptr);
+    auto* panel = session->window()->findChild<DeskSidePanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(list->bulkBar()->isVisible());
+    const int barRight = list->bulkBar()->mapToGlobal(QPoint(list->bulkBar()->width(), 0)).x();
+    EXPECT_LE(barRight, panel->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-bulk-bar-beside-panel.png"))));
+    session->go(QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=tasks-list"));
+    session->settle();
+    EXPECT_EQ(listOf(*session)->bulkBar()->geometry().center().x(), middle);
 }
 
 TEST_F(ProjectStandinTest, BulkDeleteNamesHiddenTasksAndSendsWhatItNamed) {

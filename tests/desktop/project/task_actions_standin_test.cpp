@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -106,7 +107,7 @@ TEST_F(TaskActionsStandinTest, MenusAndDialogsRenderInBothThemesAndLanguages) {
             ASSERT_NE(status, nullptr);
             if (locale == QStringLiteral("en")) {
                 EXPECT_EQ(items.first()->label(), "Open");
-                EXPECT_EQ(items.first()->keyHint(), "Enter");
+                EXPECT_EQ(items.first()->keyHint(), QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText));
                 EXPECT_EQ(status->label(), "Status");
                 EXPECT_EQ(items.last()->label(), "Delete");
             }

@@ -11,6 +11,7 @@
 #include "desktop/pages/project/task_list/desk_estimate_dialog.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/task_list/task_actions.h"
+#include "core/widgets/tl_popover.h"
 #include "desktop/pages/project/task_list/task_duplicate_dialog.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/core/widgets/kit_fixture.h"
@@ -179,6 +180,29 @@ TEST(TaskActionsTest, EntriesCallTheirHandlerWithTheIdsOrTheRow) {
     bar.clear();
     for (const TaskBarEntry& b : archived.bar(actionsEnglish(), ids)) bar << b.label;
     EXPECT_EQ(bar, QStringList({"Edit", "Assign to Me", "Unarchive", "Delete"}));
+}
+
+// The status menu of one task ticks that task's status (read as checked); a menu for several ticks none.
+TEST(TaskActionsTest, TheStatusMenuMarksTheCurrentStatus) {
+    ActionsCalls calls;
+    TaskActions actions = fullActions(calls);
+    actions.statuses.append(StatusOption({.id = "s2", .name = "Done"}));
+    const auto statusEntries = [&](const QStringList& ids, const std::optional<TaskItem>& row) {
+        for (const TaskMenuEntry& e : actions.menu(actionsEnglish(), ids, {}, row))
+            if (e.kind == TaskMenuEntry::Kind::submenu && e.label == QStringLiteral("Status")) return e.entries;
+        return QList<TaskMenuEntry>();
+    };
+    TaskItem row = actionsRow("t1", std::nullopt).copyWith([](TaskItemFields& f) { f.statusId = QStringLiteral("s2"); });
+    QList<TaskMenuEntry> one = statusEntries({"t1"}, row);
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_FALSE(one.at(0).current);
+    EXPECT_TRUE(one.at(1).current);
+    TlPopoverMenu* menu = buildTaskMenu(one);
+    EXPECT_FALSE(menu->items().at(0)->isCurrent());
+    EXPECT_TRUE(menu->items().at(1)->isCurrent());
+    EXPECT_TRUE(menu->items().at(1)->isChecked());
+    delete menu;
+    for (const TaskMenuEntry& e : statusEntries({"t1", "t2"}, row)) EXPECT_FALSE(e.current);
 }
 
 TEST(TaskActionsTest, EstimateFieldsGiveWholeHoursAndMinutes) {

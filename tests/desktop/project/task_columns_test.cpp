@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include "core/utils/date_texts.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/project/task_list/task_table_columns.h"
+#include "features/tasks/application/task_list_logic.h"
 #include "l10n/gen/app_localizations.h"
 
 using namespace tallowen;
@@ -98,8 +100,16 @@ TEST(TaskColumns, CellTexts) {
     const QLocale english(QStringLiteral("en_US"));
     EXPECT_EQ(taskDateText(QDateTime(QDate(2026, 3, 5), QTime(12, 0)), now, english), QStringLiteral("Mar 5"));
     EXPECT_EQ(taskDateText(QDateTime(QDate(2025, 3, 5), QTime(12, 0)), now, english), QStringLiteral("Mar 5, 2025"));
-    EXPECT_TRUE(taskDateOverdue(QDateTime(QDate(2026, 3, 9), QTime(23, 59)), now));
-    EXPECT_FALSE(taskDateOverdue(QDateTime(QDate(2026, 3, 10), QTime(0, 0)), now));
+    EXPECT_TRUE(isOverdue(QDateTime(QDate(2026, 3, 9), QTime(23, 59)), now, false));
+    EXPECT_FALSE(isOverdue(QDateTime(QDate(2026, 3, 10), QTime(0, 0)), now, false));
+
+    // A row is done by its completion time, or by a status of the done category before the service has
+    // given it one (a card just moved to the done column): either way it is never overdue.
+    const QList<StatusOption> statuses{StatusOption({.id = "s1", .name = "To do", .categoryName = "To do"}),
+                                       StatusOption({.id = "s9", .name = "Done", .categoryName = "done"})};
+    EXPECT_FALSE(isDoneRow(TaskItem({.statusId = "s1"}), statuses));
+    EXPECT_TRUE(isDoneRow(TaskItem({.statusId = "s9"}), statuses));
+    EXPECT_TRUE(isDoneRow(TaskItem({.statusId = "s1", .completedAt = now}), statuses));
 
     // People values: a list, a JSON text, plain text, a JSON scalar.
     EXPECT_EQ(customPeopleIds(QVariant(QVariantList{"a", 3, "b"})), (QStringList{"a", "b"}));

@@ -28,6 +28,7 @@
 #include "desktop/pages/project/updates/update_composer.h"
 #include "desktop/pages/project/updates/updates_list.h"
 #include "desktop/pages/project/updates/updates_thread_rules.h"
+#include "desktop/utils/desk_texts.h"
 #include "features/project_updates/application/project_updates_controller.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/features/projects/projects_fixture.h"
@@ -135,8 +136,28 @@ TEST(ProjectMembersRules, MenusByUserAndRow) {
     EXPECT_FALSE(mayAddProjectMembers(owner, false));
     EXPECT_TRUE(mayAddProjectMembers(owner, std::nullopt));
     EXPECT_FALSE(mayAddProjectMembers(member, std::nullopt));
-    EXPECT_EQ(memberAccessText("oWnEr", "Owner"), "Owner");
-    EXPECT_EQ(memberAccessText("PROJECT_MANAGER", "Owner"), "PROJECT_MANAGER");
+}
+
+// The role column names the access level the service sends as the catalogue does, in any letter case;
+// a level the catalogue does not know shows as sent.
+TEST(MembersTab, RoleTextsComeFromTheCatalogue) {
+    const auto german = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    const struct {
+        const char* level;
+        QString english, inGerman;
+    } table[] = {
+        {"oWnEr", "Owner", "Inhaber"},
+        {"MEMBER", "Member", "Mitglied"},
+        {"PROJECT_MANAGER", "Project manager", "Projektleitung"},
+        {"project manager", "Project manager", "Projektleitung"},
+        {"GUEST", "Guest", "Gast"},
+        {"AUDITOR", "AUDITOR", "AUDITOR"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.level);
+        EXPECT_EQ(deskAccessLevelText(threadEnglish(), QString::fromLatin1(row.level)), row.english);
+        EXPECT_EQ(deskAccessLevelText(*german, QString::fromLatin1(row.level)), row.inGerman);
+    }
 }
 
 class UpdatesScreens : public test::ProjectsFixture {
@@ -415,6 +436,38 @@ TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
         settle();
         frame.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/add-member-dialog.png"));
     }
+}
+
+// From the keyboard, a message's menu opens what a click on the message opens: its links and files (those
+// that may leave the client) and its edit history. A deleted message is read out as deleted.
+TEST_F(UpdatesScreens, TheMessageMenuReachesLinksFilesAndTheHistory) {
+    transport->on("GET", "/api/v1/project-comments/project-comments/p1", test::FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "m1", "user_id": "u2", "created_by": "Bo", "created_at": "2026-05-04T10:00:00Z", "edited": true,
+         "content": "Plan: https://docs.example.com/plan and again https://docs.example.com/plan",
+         "attachments": [{"name": "plan.pdf", "url": "https://files.example.com/plan.pdf"},
+                         {"name": "secrets", "url": "file:///etc/passwd"}]},
+        {"id": "m2", "user_id": "u2", "created_by": "Bo", "content": "gone", "is_deleted": true,
+         "created_at": "2026-05-04T10:09:00Z"}]})"));
+    signInTo(QStringLiteral("t1"));
+    DeskUpdatesThread thread(scope(), "p1", {});
+    thread.resize(800, 600);
+    thread.show();
+    settleUntil([&] { return thread.rows().size() == 2; });
+    TlPopover* popover = thread.openMenu(thread.rows()[0].update, thread.list());
+    ASSERT_TRUE(popover);
+    auto* menu = qobject_cast<TlPopoverMenu*>(popover->content());
+    ASSERT_TRUE(menu);
+    QStringList labels;
+    for (TlPopoverItem* item : menu->items()) labels << item->label();
+    EXPECT_EQ(labels.count("https://docs.example.com/plan"), 1);
+    EXPECT_TRUE(labels.contains("plan.pdf"));
+    EXPECT_FALSE(labels.contains("secrets"));
+    ASSERT_TRUE(labels.contains("Edit history"));
+    popover->close();
+
+    const QString deleted = thread.list()->model()->index(1, 0).data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(deleted.startsWith("Bo, ")) << deleted.toStdString();
+    EXPECT_TRUE(deleted.endsWith(": This message was deleted")) << deleted.toStdString();
 }
 
 }  // namespace

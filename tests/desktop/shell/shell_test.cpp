@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <coroutine>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -581,6 +582,47 @@ TEST_F(ShellFrameTest, TabGoesThroughRailSidebarToolbarThenBody) {
     EXPECT_TRUE(frame->body()->isAncestorOf(QApplication::focusWidget()));
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), order.last());
+}
+
+// After a navigation the focus is on the page's first control, not back on the rail; F6 and Shift+F6
+// move between rail, sidebar and page; Tab from a page widget that takes no Tab itself goes on in the
+// page; F10 opens the menu bar.
+TEST_F(ShellFrameTest, NavigationFocusesThePageAndF6MovesBetweenParts) {
+    start(ownerUser());
+    go("/home/inbox");
+    DeskShell* frame = shell();
+    QWidget* first = frame->firstPageControl();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    // From the rail too: the person went somewhere, the focus follows.
+    const QList<QWidget*> order = frame->frameFocusOrder();
+    order.first()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_2);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(frame->body()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(QApplication::focusWidget(), frame->firstPageControl());
+
+    press(Qt::Key_F6, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), order.first());
+    press(Qt::Key_F6, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->sidebar()->teamButton());
+    press(Qt::Key_F6, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->firstPageControl());
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->sidebar()->teamButton());
+
+    frame->page()->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), frame->page());
+    press(Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(frame->body()->isAncestorOf(QApplication::focusWidget()));
+
+    QMenuBar* bar = frame->menus()->menuBar();
+    press(Qt::Key_F10, Qt::NoModifier);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    if (QMenu* open = bar->actions().first()->menu()) open->close();
+    settle();
 }
 
 TEST_F(ShellFrameTest, SavedReportsComeBeforeTheTeamReports) {

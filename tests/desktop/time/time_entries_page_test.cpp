@@ -411,5 +411,37 @@ TEST_F(TimeEntryDialogTest, TheLoggedNoticeFollowsTheSaveAlsoWhenThePageClosedMe
     EXPECT_EQ(host->noticeText(), tlCatalogue(host).timerStoppedLogged(QStringLiteral("30m")));
 }
 
+// The task menu names tasks by their key, as every other screen does, once the project's key is known;
+// a project whose detail does not load keeps the name and number.
+TEST_F(TimeEntryDialogTest, LogTimeNamesTasksByTheirKey) {
+    transport->on("GET", "/api/v1/home/team-projects", FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "p1", "name": "Website"}, {"id": "p2", "name": "Hidden"}]})"));
+    transport->on("GET", "/api/v1/task-time-log/my-tasks-in-project",
+                  FakeReply::json(200, R"({"done": true, "body": [{"id": "t1", "name": "Copy", "task_no": 4}]})"));
+    transport->on("GET", "/api/v1/projects/p1",
+                  FakeReply::json(200, R"({"done": true, "body": {"id": "p1", "name": "Website", "key": "WEB"}})"));
+    transport->on("GET", "/api/v1/projects/p2", FakeReply::json(404, R"({"done": false, "message": "Not found"})"));
+    QWidget root;
+    new TlTheme(&root);
+    auto* page = new DeskLogTimePage(*container, &root);
+    root.resize(1200, 900);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return page->projectBox()->count() > 1;
+    }, 5000));
+    const struct {
+        int project;
+        const char* text;
+    } cases[] = {{0, "WEB-4  Copy"}, {1, "Copy #4"}};
+    for (const auto& c : cases) {
+        page->projectBox()->setCurrentIndex(c.project);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            settle();
+            return page->taskBox()->count() > 0 && page->taskBox()->itemText(0) == QString::fromLatin1(c.text);
+        }, 5000)) << c.text << " / " << page->taskBox()->itemText(0).toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "features/docs/data/doc_content.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -24,6 +26,7 @@
 #include "features/docs/presentation/doc_editor.h"
 #include "features/docs/presentation/doc_link_dialog.h"
 #include "features/docs/presentation/doc_suggestion_menu.h"
+#include "features/docs/presentation/doc_text_edit.h"
 #include "tests/features/docs/doc_editor_fixture.h"
 
 namespace tallowen {
@@ -116,6 +119,61 @@ TEST_F(DocEditorKeysTest, TypedPrefixesTurnTheLine) {
         EXPECT_EQ(now[0]->start, c.start) << c.typed.toStdString();
         EXPECT_EQ(now[0]->checked, c.checked) << c.typed.toStdString();
     }
+}
+
+// A to-do line ticks from the keyboard: Space at the line's start, Ctrl+Return anywhere in it; a Space
+// inside the text is a space. Assistive technology meets a check box with the line's state, announced when
+// the caret comes onto the line. A read-only text ticks by no key or click.
+TEST_F(DocEditorKeysTest, ToDoLinesTickByKeyAndAreAnnouncedAsCheckBoxes) {
+    QList<QObject*> focusedObjects;
+    tlSetAccessibleHook([&](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus) focusedObjects.append(event->object());
+    });
+    open({.documentMode = true});
+    type(QStringLiteral("[] buy milk"));
+    ASSERT_EQ(lines().size(), 1);
+    ASSERT_EQ(lines()[0]->kind, DocBlockKind::check);
+    auto* edit = static_cast<DocTextEdit*>(editor->textEdit());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(edit->todoBox());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Toggle to-do"));
+    EXPECT_FALSE(box->state().checked);
+
+    key(Qt::Key_Home);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(lines()[0]->checked);
+    EXPECT_EQ(lines()[0]->text.text(), QStringLiteral("buy milk"));
+    EXPECT_TRUE(box->state().checked);
+    key(Qt::Key_End);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(lines()[0]->checked);
+    EXPECT_EQ(lines().size(), 1);
+    key(Qt::Key_Left);
+    key(Qt::Key_Space);
+    EXPECT_EQ(lines()[0]->text.text(), QStringLiteral("buy mil k"));
+    EXPECT_FALSE(lines()[0]->checked);
+
+    // Off the to-do line the caret meets the text again; back on it, the check box.
+    key(Qt::Key_End);
+    key(Qt::Key_Return);
+    key(Qt::Key_Backspace);  // the new to-do line becomes a paragraph
+    ASSERT_EQ(lines().size(), 2);
+    focusedObjects.clear();
+    key(Qt::Key_Up);
+    EXPECT_EQ(focusedObjects, QList<QObject*>{edit->todoBox()});
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedObjects.last(), edit);
+    tlSetAccessibleHook({});
+
+    open({.documentMode = true}, {DocLine({.kind = DocBlockKind::check, .text = DocRichText(QStringLiteral("kept"))})});
+    editor->setReadOnly(true);
+    key(Qt::Key_Home);
+    key(Qt::Key_Space);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(lines()[0]->checked);
+    edit = static_cast<DocTextEdit*>(editor->textEdit());
+    EXPECT_FALSE(edit->toggleCheck(edit->document()->firstBlock()));
 }
 
 TEST_F(DocEditorKeysTest, BulletAndDividerAsStoredContent) {

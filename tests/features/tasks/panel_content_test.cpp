@@ -1,4 +1,6 @@
 // The files card and its pieces, the comment thread and the composer.
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -9,9 +11,11 @@
 
 #include "core/theme/tl_tones.h"
 #include "core/json/json_reader.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_file_preview.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_suggestion_keys.h"
 #include "core/widgets/tl_text_area.h"
 #include "features/tasks/application/comments_controller.h"
 #include "features/tasks/application/project_updates.h"
@@ -395,6 +399,58 @@ TEST_F(PanelContentTest, AddingThreeFilesWhenTheSecondIsTooLarge) {
     for (const HttpRequest& r : transport->requestsTo("POST", "/api/v1/attachments/tasks/confirm")) confirmed << *r.body;
     EXPECT_EQ(confirmed.size(), 2);
     EXPECT_TRUE(confirmed.join(' ').contains("f-one.png") && confirmed.join(' ').contains("f-three.txt"));
+}
+
+// Suggestions are picked from the field: Down and Up move the current one (announced as focused), Return
+// or Tab picks it, Escape puts the list away until the next "@"; the focus never leaves the field.
+TEST_F(PanelContentTest, ComposerSuggestionsArePickedByKeysFromTheField) {
+    auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QPlainTextEdit* edit = composer->field()->editor();
+    edit->setFocus();
+    QList<QObject*> announced;
+    tlSetAccessibleHook([&](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus) announced.append(event->object());
+    });
+    QTest::keyClicks(edit, "@an");
+    test::waitFor(container->future(projectMembersProvider(QStringLiteral("p1"))));
+    settle();
+    ASSERT_EQ(composer->suggestions(), (QStringList{"Ann", "Anna", "Dana"}));
+    EXPECT_EQ(composer->suggestionKeys()->current(), 0);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(composer->suggestionKeys()->current(), 1);
+    ASSERT_FALSE(announced.isEmpty());
+    EXPECT_EQ(announced.last(), composer->suggestionKeys()->currentRow());
+    EXPECT_EQ(composer->suggestionKeys()->currentRow()->text(), "Anna");
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(composer->field()->text(), QStringLiteral("@Anna "));
+    EXPECT_EQ(composer->mentions().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    QTest::keyClicks(edit, "@");
+    settle();
+    QTest::keyClick(edit, Qt::Key_Up);  // from the first to the last
+    EXPECT_EQ(composer->suggestionKeys()->currentRow()->text(), "Dana");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(composer->field()->text(), QStringLiteral("@Anna @Dana "));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    QTest::keyClicks(edit, "@b");
+    settle();
+    EXPECT_EQ(composer->suggestions(), QStringList{"Ben Okafor"});
+    QTest::keyClick(edit, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(composer->suggestions().isEmpty());
+    QTest::keyClicks(edit, "e");
+    settle();
+    EXPECT_TRUE(composer->suggestions().isEmpty());  // still the dismissed "@"
+    QTest::keyClicks(edit, " @");
+    settle();
+    EXPECT_FALSE(composer->suggestions().isEmpty());
+    tlSetAccessibleHook({});
 }
 
 }  // namespace

@@ -171,6 +171,25 @@ TEST(TaskListLogic, DoneStatusesAndTheTickTarget) {
     }
 }
 
+// Two statuses of one name are told apart by their category, on the status groups of a board or list too;
+// a status whose name is its own, and a group that is no status, keep their titles.
+TEST(TaskListLogic, RepeatedStatusNamesShowTheirCategory) {
+    const QList<StatusOption> statuses{
+        StatusOption({.id = "s1", .name = "To do", .categoryName = "To do"}),
+        StatusOption({.id = "s2", .name = "In progress", .categoryName = "Doing"}),
+        StatusOption({.id = "s3", .name = "to do ", .categoryName = "Doing"}),
+        StatusOption({.id = "s4", .name = "Done", .categoryName = "Done"}),
+    };
+    EXPECT_EQ(distinctStatusNames(statuses),
+              QStringList({"To do (To do)", "In progress", "to do (Doing)", "Done"}));
+    const QList<TaskGroup> groups{TaskGroup({.id = "s1", .title = "To do"}), TaskGroup({.id = "s2", .title = "In progress"}),
+                                  TaskGroup({.id = "Unmapped", .title = "To do"})};
+    QStringList titles;
+    for (const TaskGroup& g : withDistinctStatusTitles(groups, statuses)) titles.append(g->title);
+    EXPECT_EQ(titles, QStringList({"To do (To do)", "In progress", "To do"}));
+    EXPECT_EQ(distinctStatusNames({}), QStringList());
+}
+
 // Sorting with keys made once per list gives the order the plain comparison gives: due date first (none
 // before any), then the name without regard to case, ties in their first order; descending reverses both.
 TEST(TaskListLogic, SortKeysOrderLikeThePlainComparison) {

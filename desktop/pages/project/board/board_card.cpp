@@ -274,7 +274,7 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
         out.height = y + kPad;
         return;
     }
-    const QString due = row->endDate ? dueLabel(l10n, *row->endDate, in.now, in.locale).text : l10n.deskNoDate();
+    const QString due = row->endDate ? dueLabel(l10n, *row->endDate, in.now, in.locale, in.done).text : l10n.deskNoDate();
     qreal x = kPad;
     out.dueChip = QRectF(x - 4, y, tlTextWidth(cardStyle(12, 600), due) + 8, kFooterHeight);
     x = out.dueChip.right() + 4;
@@ -356,7 +356,7 @@ std::optional<std::pair<double, QColor>> BoardCard::ring() const {
 
 QString BoardCard::dueText() const {
     const AppLocalizations& l10n = tlCatalogue(this);
-    return m_in.row->endDate ? dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale).text : l10n.deskNoDate();
+    return m_in.row->endDate ? dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale, m_in.done).text : l10n.deskNoDate();
 }
 
 bool BoardCard::showsAddAssignee() const {
@@ -449,7 +449,9 @@ void BoardCard::paintEvent(QPaintEvent*) {
     };
     if (m_in.pickDue) chipInk(l.dueChip);
     QColor dueColor = c.text3;
-    if (m_in.row->endDate) dueColor = tlToneColors(c, dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale).tone).foreground;
+    if (m_in.row->endDate) {
+        dueColor = tlToneColors(c, dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale, m_in.done).tone).foreground;
+    }
     tlDrawTextLine(p, l.dueChip.adjusted(4, 0, 0, 0), cardStyle(12, 600), dueText(), Qt::AlignLeft, dueColor);
     if (m_in.row->subTasksCount > 0) {
         chipInk(l.subChip);
@@ -499,7 +501,7 @@ void BoardCard::paintEvent(QPaintEvent*) {
                 kSubtaskIcon.paint(p, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.text3);
                 qreal right = r.right() - 4;
                 if (subs.at(i)->endDate) {
-                    const QString due = dueLabel(l10n, *subs.at(i)->endDate, m_in.now, m_in.locale).text;
+                    const QString due = dueLabel(l10n, *subs.at(i)->endDate, m_in.now, m_in.locale, false).text;
                     const qreal w = tlTextWidth(cardStyle(11.5, 400), due);
                     tlDrawTextLine(p, QRectF(right - w, r.top(), w, r.height()), cardStyle(11.5, 400), due, Qt::AlignRight, c.text3);
                     right -= w + 6;

@@ -42,6 +42,7 @@
 #include "features/tasks/application/subtask_rows_controller.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_list_logic.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/board_column_sheet.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
@@ -214,7 +215,7 @@ void DeskBoard::rebuild() {
         }
         return;
     }
-    m_groups = list.value();
+    m_groups = withDistinctStatusTitles(list.value(), m_statuses);
     bool allEmpty = true;
     for (const TaskGroup& g : std::as_const(m_groups)) allEmpty = allEmpty && g->tasks.isEmpty();
     if (allEmpty && (!m_query->search.trimmed().isEmpty() || m_query.filterCount() >= 1)) {
@@ -239,6 +240,7 @@ BoardCardInputs DeskBoard::cardInputs(const TaskItem& row) {
     in.expanded = m_expanded.contains(row->id);
     for (const PriorityOption& p : std::as_const(m_priorities))
         if (row->priorityId && p->id == *row->priorityId) in.priority = p;
+    in.done = isDoneRow(row, m_statuses);
     in.now = m_container.read(clockProvider)->now();
     if (LocalizationScope* localization = LocalizationScope::find(this)) in.locale = localization->locale();
     else in.locale = QLocale(QLocale::English, QLocale::UnitedStates);

@@ -52,6 +52,7 @@ struct BoardCardInputs {
     bool draggable = false;
     bool expanded = false;
     std::optional<PriorityOption> priority;  // the row's, when the priority list holds it
+    bool done = false;                       // isDoneRow: its due date never shows as overdue
     QDateTime now;
     QLocale locale;
     // The sub-task rows while expanded: loading, loaded, or failed (with a retry).

@@ -28,6 +28,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
 #include "desktop/pages/team/desk_member_dialogs.h"
+#include "desktop/utils/desk_texts.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/project_members/application/project_members_controller.h"
 #include "features/project_members/data/project_members_api.h"
@@ -93,9 +94,6 @@ bool mayAddProjectMembers(const AuthUser& user, std::optional<bool> detailFlag) 
     return user->owner || user->isAdmin;
 }
 
-QString memberAccessText(const QString& access, const QString& ownerWord) {
-    return access.toLower() == QLatin1String("owner") ? ownerWord : access;
-}
 
 DeskProjectMembers::DeskProjectMembers(Container& container, QString projectId, QWidget* parent)
     : QWidget(parent),
@@ -196,7 +194,6 @@ void DeskProjectMembers::rebuild() {
     m_add->setText(l10n.addMemberAction());
     m_add->setVisible(mayAdd);
 
-    const QString ownerWord = l10n.owner();
     QList<TlColumn<ProjectMemberRow>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskColMember(),
                     .cell = [l10n = &l10n](const ProjectMemberRow& r, QWidget*) -> QWidget* {
@@ -211,13 +208,11 @@ void DeskProjectMembers::rebuild() {
                         TlLabel* name = memberCellText(shownName(r), r->isActive ? &TlColors::text : &TlColors::text3);
                         name->setMinimumWidth(48);
                         line->addWidget(name, 1);
-                        if (r->isPending) {
+                        // One pill: an open invitation is not active yet either, and says so by being pending.
+                        if (r->isPending || !r->isActive) {
                             line->addSpacing(6);
-                            line->addWidget(new TlPill(l10n->deskPmPending(), TlTone::amber));
-                        }
-                        if (!r->isActive) {
-                            line->addSpacing(6);
-                            line->addWidget(new TlPill(l10n->deskPmDeactivated(), TlTone::gray));
+                            line->addWidget(r->isPending ? new TlPill(l10n->deskPmPending(), TlTone::amber)
+                                                         : new TlPill(l10n->deskPmDeactivated(), TlTone::gray));
                         }
                         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                         return holder;
@@ -247,7 +242,7 @@ void DeskProjectMembers::rebuild() {
                     },
                     .width = 160, .resizable = true});
     columns.append({.key = QStringLiteral("access"), .label = l10n.deskPmColRole(),
-                    .text = [ownerWord](const ProjectMemberRow& r) { return memberAccessText(r->access, ownerWord); },
+                    .text = [l10n = &l10n](const ProjectMemberRow& r) { return deskAccessLevelText(*l10n, r->access); },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = QStringLiteral("actions"),
                     .cell = [this, user, mayRemove](const ProjectMemberRow& r, QWidget*) -> QWidget* {

@@ -39,8 +39,6 @@ struct MemberRowActions {
 MemberRowActions memberRowActions(const AuthUser& user, bool mayRemove, const ProjectMemberRow& row);
 // The project's own flag when its detail carries one, else owners and administrators; never a guest.
 bool mayAddProjectMembers(const AuthUser& user, std::optional<bool> detailFlag);
-// "Owner" for any letter case of owner, else the access as sent.
-QString memberAccessText(const QString& access, const QString& ownerWord);
 
 class DeskProjectMembers : public QWidget {
     Q_OBJECT

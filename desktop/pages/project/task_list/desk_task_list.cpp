@@ -35,6 +35,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
@@ -55,6 +56,7 @@
 #include "features/tasks/application/subtask_rows_controller.h"
 #include "features/tasks/application/task_columns_controller.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_list_logic.h"
 #include "features/tasks/application/task_attachments_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
@@ -318,6 +320,7 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
     if (m_backlog) {
         // Sprints are the phases of software projects: the backlog groups by phase, once, after the first frame.
         QTimer::singleShot(0, this, [this] {
+            m_groupingBefore = m_container.read(taskQueryProvider(m_projectId))->grouping;
             m_container.notifier(taskQueryProvider(m_projectId)).update([](const TaskQuery& q) {
                 return q.copyWith([](TaskQueryFields& f) { f.grouping = TaskGrouping::phase; });
             });
@@ -325,7 +328,15 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
     }
 }
 
-DeskTaskList::~DeskTaskList() = default;
+DeskTaskList::~DeskTaskList() {
+    // The list and the board share the query with the backlog: they get back the grouping they had, unless
+    // the person chose another one meanwhile.
+    if (!m_groupingBefore || *m_groupingBefore == TaskGrouping::phase) return;
+    m_container.notifier(taskQueryProvider(m_projectId)).update([this](const TaskQuery& q) {
+        if (q->grouping != TaskGrouping::phase) return q;
+        return q.copyWith([this](TaskQueryFields& f) { f.grouping = *m_groupingBefore; });
+    });
+}
 
 void DeskTaskList::wireSprintActions(TaskGroupHeaderInputs& inputs) {
     const QString projectId = m_projectId;
@@ -502,7 +513,7 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
 
     // Groups (the backlog's completed sprints are left out once sprints are known).
     m_sprints = m_backlog ? loadedList(m_watcher->watch(sprintsProvider(m_projectId))) : QList<Sprint>();
-    m_groups = m_backlog ? backlogGroups(all, m_sprints) : all;
+    m_groups = withDistinctStatusTitles(m_backlog ? backlogGroups(all, m_sprints) : all, m_statuses);
     m_sectionRows.clear();
     m_shownIds.clear();
     for (const TaskGroup& group : m_groups) {
@@ -651,17 +662,40 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
 }
 
 void DeskTaskList::placeBulkBar() {
-    // Centred, at most as wide as the area leaves beside a margin of 16; narrower, its actions wrap.
+    // Centred in the part of the area an open side panel (the task panel) leaves in view, at most as wide
+    // as that part leaves beside a margin of 16; narrower, its actions wrap.
+    int shown = m_area->width();
+    for (DeskSidePanel* panel : window()->findChildren<DeskSidePanel*>()) {
+        if (!panel->isVisible()) continue;
+        const int left = m_area->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))).x();
+        if (left > 0 && left < shown) shown = left;
+    }
     QSize size = m_bulk->sizeHint();
-    const int room = std::max(0, m_area->width() - 2 * 16);
+    const int room = std::max(0, shown - 2 * 16);
     if (size.width() > room) size = QSize(room, m_bulk->heightForWidth(room));
-    m_bulk->setGeometry((m_area->width() - size.width()) / 2, m_area->height() - 22 - size.height(), size.width(),
-                        size.height());
+    m_bulk->setGeometry((shown - size.width()) / 2, m_area->height() - 22 - size.height(), size.width(), size.height());
 }
 
 bool DeskTaskList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_area && event->type() == QEvent::Resize) placeBulkBar();
+    // A side panel comes or goes beside the list: the bar moves out from under it once it is placed.
+    if (watched != m_area && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) &&
+        m_bulk->isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_bulk->isVisible()) placeBulkBar();
+        });
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void DeskTaskList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The page that holds the list also holds its side panels.
+    for (QWidget* up = parentWidget(); up && !m_panelHostWatched; up = up->parentWidget()) {
+        if (up->isWindow()) break;
+        up->installEventFilter(this);
+    }
+    m_panelHostWatched = true;
 }
 
 void DeskTaskList::resizeEvent(QResizeEvent* event) {

@@ -159,6 +159,7 @@ private:
     void wireDatePickers(TaskTableScope& scope);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     Container& m_container;
     QString m_projectId;
@@ -196,8 +197,10 @@ private:
     QList<TaskLabel> m_labels;
     TaskQuery m_query;
     ProjectPermissions m_permissions;
-    bool m_backlogApplied = false;
+    // The grouping the backlog found: its phase grouping is its own, so it puts this one back when it goes.
+    std::optional<TaskGrouping> m_groupingBefore;
     bool m_rebuildQueued = false;
+    bool m_panelHostWatched = false;  // the ancestors, where side panels come and go, are watched
 };
 
 }  // namespace tallowen

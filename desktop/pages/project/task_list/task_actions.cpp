@@ -1,5 +1,7 @@
 #include "desktop/pages/project/task_list/task_actions.h"
 
+#include <QKeySequence>
+
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_popover.h"
@@ -11,6 +13,7 @@
 #include "desktop/pages/project/task_list/task_table_columns.h"
 #include "features/tasks/application/subtask_rows_controller.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_list_logic.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -55,13 +58,17 @@ std::function<void()> bind(const Handler& handler, const Args&... args) {
 
 }  // namespace
 
-QList<TaskMenuEntry> TaskActions::pickers(const AppLocalizations& l10n, const QStringList& ids) const {
+QList<TaskMenuEntry> TaskActions::pickers(const AppLocalizations& l10n, const QStringList& ids,
+                                          const std::optional<QString>& currentStatus) const {
     QList<TaskMenuEntry> entries;
 
     QList<TaskMenuEntry> statusEntries;
-    for (const StatusOption& status : statuses) {
-        TaskMenuEntry entry = actionEntry({}, status->name, bind(onStatus, ids, status));
+    const QStringList statusNames = distinctStatusNames(statuses);
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        const StatusOption& status = statuses.at(i);
+        TaskMenuEntry entry = actionEntry({}, statusNames.at(i), bind(onStatus, ids, status));
         entry.swatch = colorFromHex(status->colorCode.value_or(QString()));
+        entry.current = currentStatus && *currentStatus == status->id;
         statusEntries.append(entry);
     }
     entries.append(submenuEntry(icon::circle, l10n.status(), statusEntries));
@@ -111,7 +118,8 @@ QList<TaskMenuEntry> TaskActions::menu(const AppLocalizations& l10n, const QStri
     QList<TaskMenuEntry> entries;
     if (ids.size() == 1) {
         TaskMenuEntry open = actionEntry(icon::openInNew, l10n.deskProjectsOpen(), calls.open);
-        open.keyHint = QStringLiteral("Enter");
+        // The key's name as the desktop writes it, in the interface language of Qt's own texts.
+        open.keyHint = QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText);
         entries.append(open);
         entries.append(actionEntry(icon::link, l10n.deskCopyTaskLink(), calls.copyLink));
         const bool hasParent = row && (*row)->parentTaskId.has_value();
@@ -135,7 +143,7 @@ QList<TaskMenuEntry> TaskActions::menu(const AppLocalizations& l10n, const QStri
         }
         entries.append(TaskMenuEntry::divider());
     }
-    if (mayEdit) entries += pickers(l10n, ids);
+    if (mayEdit) entries += pickers(l10n, ids, ids.size() == 1 && row ? (*row)->statusId : std::nullopt);
     if (mayEdit || mayDelete) entries.append(TaskMenuEntry::divider());
     if (mayAdd && onSaveTemplate)
         entries.append(actionEntry(icon::bookmarkAdd, l10n.ttdCreateTaskTemplate(), bind(onSaveTemplate, ids)));
@@ -183,6 +191,7 @@ TlPopoverMenu* buildTaskMenu(const QList<TaskMenuEntry>& entries) {
                 TlPopoverItem* item = menu->addItem(entry.icon, entry.label, entry.action,
                                                     entry.destructive ? &TlColors::redText : nullptr);
                 if (entry.swatch) item->setSwatch(*entry.swatch);
+                if (entry.current) item->setCurrent(true);
                 if (!entry.keyHint.isEmpty()) item->setKeyHint(entry.keyHint);
                 item->setAccessibleName(entry.label);
                 break;

@@ -39,6 +39,7 @@ struct TaskMenuEntry {
     QString label;
     QString keyHint;              // shown at the end of the line ("Enter", "Alt+↑")
     std::optional<QColor> swatch;  // a 9 by 9 square in front of the label
+    bool current = false;          // the current choice of its submenu (a tick at the end)
     bool destructive = false;     // icon and text in the theme's red text colour
     std::function<void()> action;
     QList<TaskMenuEntry> entries;  // a submenu's
@@ -102,8 +103,10 @@ struct TaskActions {
                               const std::optional<TaskItem>& row) const;
     // The selection bar's buttons for `ids`.
     QList<TaskBarEntry> bar(const AppLocalizations& l10n, const QStringList& ids) const;
-    // The field entries: status, priority, phase, assignment, labels and dates.
-    QList<TaskMenuEntry> pickers(const AppLocalizations& l10n, const QStringList& ids) const;
+    // The field entries: status, priority, phase, assignment, labels and dates; `currentStatus` (the one
+    // task's status) is marked as the current choice.
+    QList<TaskMenuEntry> pickers(const AppLocalizations& l10n, const QStringList& ids,
+                                 const std::optional<QString>& currentStatus = std::nullopt) const;
 };
 
 // The row handlers every host of the task menu shares: duplicate (through its dialog, then `write` with the

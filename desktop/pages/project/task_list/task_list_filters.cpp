@@ -56,7 +56,7 @@ QString groupingLabel(const AppLocalizations& l10n, TaskGrouping grouping, const
     switch (grouping) {
         case TaskGrouping::status: return l10n.status();
         case TaskGrouping::priority: return l10n.priority();
-        case TaskGrouping::phase: return phaseLabel && !phaseLabel->isEmpty() ? *phaseLabel : l10n.phase();
+        case TaskGrouping::phase: return taskPhaseLabel(l10n, phaseLabel);
     }
     return {};
 }

@@ -14,6 +14,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_paint.h"
 #include "desktop/pages/project/task_list/task_cells.h"
+#include "features/tasks/application/task_list_logic.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -73,14 +74,15 @@ void paintAvatars(QPainter& p, const QRectF& r, const TlColors& c, const QString
     AssigneeStack::paint(p, QPointF(r.left(), r.center().y() - size / 2), c, names, extra, size);
 }
 
-QWidget* dateCell(QWidget* reuse, const TaskTableScope& scope, const std::optional<QDateTime>& date, bool overdueMark,
+// `open`: the date is a due date of a task that is not done, and shows red once overdue.
+QWidget* dateCell(QWidget* reuse, const TaskTableScope& scope, const std::optional<QDateTime>& date, bool open,
                   std::function<void()> tap) {
     TaskCell* cell = cellFor(reuse);
     QString text;
     bool red = false;
     if (date && date->isValid()) {
         text = taskDateText(*date, scope.now, scope.locale);
-        red = overdueMark && taskDateOverdue(*date, scope.now);
+        red = open && isOverdue(*date, scope.now, false);
     }
     cell->setContent({.text = text,
                       .paint = [text, red](QPainter& p, const QRectF& r, const TlColors& c) {
@@ -138,6 +140,11 @@ bool TaskTableScope::isEditing(const TaskItem& row, const QString& key) const {
 
 // ---- texts ----
 
+QString taskPhaseLabel(const AppLocalizations& l10n, const std::optional<QString>& phaseLabel) {
+    const QString own = phaseLabel.value_or(QString()).trimmed();
+    return own.isEmpty() || own.compare(QLatin1String("Phase"), Qt::CaseInsensitive) == 0 ? l10n.phase() : own;
+}
+
 QString taskColumnLabel(const AppLocalizations& l10n, TaskColumn column, const std::optional<QString>& phaseLabel) {
     switch (column) {
         case TaskColumn::key: return l10n.deskRecColKey();
@@ -146,7 +153,7 @@ QString taskColumnLabel(const AppLocalizations& l10n, TaskColumn column, const s
         case TaskColumn::status: return l10n.deskColStatus();
         case TaskColumn::assignees: return l10n.deskColAssignees();
         case TaskColumn::labels: return l10n.deskLabels();
-        case TaskColumn::phase: return phaseLabel && !phaseLabel->isEmpty() ? *phaseLabel : l10n.phase();
+        case TaskColumn::phase: return taskPhaseLabel(l10n, phaseLabel);
         case TaskColumn::priority: return l10n.priority();
         case TaskColumn::timeTracking: return l10n.deskColTime();
         case TaskColumn::estimation: return l10n.deskColEstimation();
@@ -220,11 +227,6 @@ QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale&
     const QDateTime local = date.toLocalTime();
     const bool sameYear = local.date().year() == now.toLocalTime().date().year();
     return formatSkeleton(local, sameYear ? "MMMd" : "yMMMd", locale);
-}
-
-bool taskDateOverdue(const QDateTime& date, const QDateTime& now) {
-    const QDateTime midnight(now.toLocalTime().date(), QTime(0, 0));
-    return date.toLocalTime() < midnight;
 }
 
 // ---- columns ----
@@ -687,7 +689,7 @@ QList<TlColumn<TaskItem>> taskTableColumns(const AppLocalizations& l10n, const T
                 break;
             case TaskColumn::dueDate:
                 columns.append(widgetColumn(key, label, 110, [s](const TaskItem& r, QWidget* w) {
-                    return dateCell(w, s->scope, r->endDate, !r->completedAt,
+                    return dateCell(w, s->scope, r->endDate, !isDoneRow(r, s->scope.statuses),
                                     s->scope.canEdit(r) && s->scope.pickDueDate ? std::function<void()>([s, r] { s->scope.pickDueDate(r); })
                                                         : std::function<void()>());
                 }));

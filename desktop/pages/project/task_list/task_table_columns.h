@@ -75,6 +75,9 @@ QList<TlColumn<TaskItem>> taskTableColumns(const AppLocalizations& l10n, const T
 
 // The header of a built-in column; the phase column takes the project's own label when it has one.
 QString taskColumnLabel(const AppLocalizations& l10n, TaskColumn column, const std::optional<QString>& phaseLabel);
+// The project's name for its phases; none, an empty one or the service's own default ("Phase", which
+// nobody chose) gives the catalogue's word in the interface language.
+QString taskPhaseLabel(const AppLocalizations& l10n, const std::optional<QString>& phaseLabel);
 // "custom:" and the column's key.
 QString customColumnId(const CustomColumn& column);
 // The table's sort column of a sort ("name", "STATUS", ...); none for manual.
@@ -98,7 +101,5 @@ struct TaskTimeText {
 TaskTimeText taskTimeText(const AppLocalizations& l10n, const TaskItem& row);
 // A date cell: "MMMd" in the current year, else "yMMMd", in local time and the given locale.
 QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale& locale);
-// Before local midnight of today.
-bool taskDateOverdue(const QDateTime& date, const QDateTime& now);
 
 }  // namespace tallowen

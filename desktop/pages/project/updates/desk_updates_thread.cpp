@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "core/state/clock_provider.h"
@@ -58,7 +60,7 @@ namespace {
 
 namespace icon {
 constexpr TlIcon addReaction{0xe7f2}, reply{0xe15e}, pin{0xf10d}, pinOutline{0xe6aa}, addTask{0xf23a},
-    copy{0xe14d}, forum{0xe0bf};
+    copy{0xe14d}, forum{0xe0bf}, link{0xe157}, attach{0xe226}, history{0xe889};
 }  // namespace icon
 
 const QStringList kReactionSet = {QStringLiteral("👍"), QStringLiteral("❤️"), QStringLiteral("😂"),
@@ -389,6 +391,19 @@ TlPopover* DeskUpdatesThread::openMenu(const ProjectUpdate& update, QWidget* anc
     else menu->addItem(icon::pin, l10n.deskPinMessage(), [this, update] { togglePin(update); });
     menu->addItem(icon::addTask, l10n.deskConvertToTask(), [this, update] { makeTask(update); });
     menu->addItem(icon::copy, l10n.copyText(), [this, update] { copy(update); });
+    // What a click opens in the message: its links, its files and its edit history.
+    const QStringList links = threadLinks(updateText(update->content, update->mentions), update->mentions);
+    const bool withFiles = std::any_of(update->attachments.begin(), update->attachments.end(),
+                                       [](const UpdateFile& file) { return threadWebUrl(file->url); });
+    if (!links.isEmpty() || withFiles || update->edited) menu->addDivider();
+    for (const QString& link : links) {
+        menu->addItem(icon::link, link, [link] { QDesktopServices::openUrl(QUrl(link)); });
+    }
+    for (const UpdateFile& file : update->attachments) {
+        if (!threadWebUrl(file->url)) continue;
+        menu->addItem(icon::attach, file->name, [url = file->url] { QDesktopServices::openUrl(QUrl(url)); });
+    }
+    if (update->edited) menu->addItem(icon::history, l10n.deskEditHistory(), [this, update] { showHistory(update); });
     if (mine) {
         menu->addDivider();
         menu->addItem(TlIcons::edit, l10n.edit(), [this, update] { startEditing(update); });

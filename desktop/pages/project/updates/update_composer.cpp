@@ -23,6 +23,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_page.h"
+#include "core/widgets/tl_suggestion_keys.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
@@ -71,7 +72,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!underMouse()) return;
+        if (!underMouse() && !tlIsCurrentSuggestion(this)) return;
         QPainter p(this);
         p.fillRect(rect(), TlContext::tl(this).surface2);
     }
@@ -144,6 +145,16 @@ UpdateComposer::UpdateComposer(Container& container, QString projectId, std::fun
     input->addWidget(m_attach, 0, Qt::AlignBottom);
     m_text = new TlTextArea(QString(), 1, 6);
     m_text->editor()->installEventFilter(this);
+    // Installed after the composer's own filter, so it sees the keys first while suggestions show.
+    m_keys = new TlSuggestionKeys(m_text->editor(), this);
+    connect(m_keys, &TlSuggestionKeys::picked, this, [this](int index) {
+        if (index >= 0 && index < m_suggestions.size()) mention(m_suggestions.at(index));
+    });
+    connect(m_keys, &TlSuggestionKeys::dismissed, this, [this] {
+        const int caret = m_text->editor()->textCursor().position();
+        m_dismissedAt = caret > 0 ? m_text->editor()->toPlainText().lastIndexOf(u'@', caret - 1) : -1;
+        m_watcher->rebuild();
+    });
     connect(m_text->editor(), &QPlainTextEdit::textChanged, this, [this] { m_watcher->rebuild(); });
     connect(m_text->editor(), &QPlainTextEdit::cursorPositionChanged, this, [this] { m_watcher->rebuild(); });
     input->addWidget(m_text, 1);
@@ -176,6 +187,9 @@ std::optional<QString> UpdateComposer::mentionQuery() const {
     const QTextCursor cursor = m_text->editor()->textCursor();
     const std::optional<QString> query = mentionQueryAt(m_text->text(), cursor.position());
     if (!query) return std::nullopt;
+    // Escape put this mention's suggestions away: they come back with the next "@".
+    const int caret = cursor.position();
+    if (m_dismissedAt >= 0 && caret > 0 && m_text->text().lastIndexOf(u'@', caret - 1) == m_dismissedAt) return std::nullopt;
     return query->toLower();
 }
 
@@ -196,12 +210,15 @@ void UpdateComposer::rebuild() {
         if (QWidget* w = item->widget()) w->deleteLater();
         delete item;
     }
+    QList<QAbstractButton*> rows;
     for (const UpdatePerson& person : m_suggestions) {
         auto* row = new SuggestionRow(person);
         connect(row, &TlButtonBase::clicked, this, [this, person] { mention(person); });
         m_suggestionRows->addWidget(row);
+        rows.append(row);
     }
     m_suggestionBox->setVisible(!m_suggestions.isEmpty());
+    m_keys->setRows(rows);
 
     m_replyBanner->setVisible(m_reply.has_value());
     if (m_reply) m_replyLabel->setText(l10n.deskReplyingTo((*m_reply)->createdBy));
@@ -300,8 +317,8 @@ bool UpdateComposer::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && key->modifiers() == Qt::NoModifier) {
-            if (!m_suggestions.isEmpty()) mention(m_suggestions.first());
-            else send();
+            // With suggestions showing, Return picks the current one before it gets here.
+            send();
             return true;
         }
     }

@@ -19,6 +19,7 @@ class Container;
 class StateWatcher;
 class TlButton;
 class TlIconButton;
+class TlSuggestionKeys;
 class TlTextArea;
 
 class UpdateComposer : public QWidget {
@@ -34,8 +35,10 @@ public:
     TlButton* sendButton() const { return m_send; }
     const QList<PickedFile>& files() const { return m_files; }
     void addFiles(const QList<PickedFile>& files);
-    // The people offered for the "@" before the caret (at most 6).
+    // The people offered for the "@" before the caret (at most 6); picked from the field with Up, Down and
+    // Return (suggestionKeys), or by a click.
     QList<UpdatePerson> suggestions() const { return m_suggestions; }
+    TlSuggestionKeys* suggestionKeys() const { return m_keys; }
     bool canSend() const;
     void send();
     void mention(const UpdatePerson& person);
@@ -67,6 +70,8 @@ private:
     TlIconButton* m_attach = nullptr;
     TlTextArea* m_text = nullptr;
     TlButton* m_send = nullptr;
+    TlSuggestionKeys* m_keys = nullptr;
+    qsizetype m_dismissedAt = -1;  // the "@" whose suggestions Escape put away
 };
 
 }  // namespace tallowen

@@ -88,8 +88,9 @@ public:
         if (!index.isValid() || index.row() >= rows.size()) return {};
         const ThreadRow& row = rows.at(index.row());
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-            return row.update->isDeleted ? QString() : row.update->createdBy + QStringLiteral(", ") + row.time +
-                                                           QStringLiteral(": ") + row.text;
+            // A deleted message is read as the thread shows it.
+            const QString text = row.update->isDeleted ? tlCatalogue(QObject::parent()).deskUpdateDeleted() : row.text;
+            return row.update->createdBy + QStringLiteral(", ") + row.time + QStringLiteral(": ") + text;
         }
         return {};
     }

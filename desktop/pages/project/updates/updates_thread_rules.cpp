@@ -61,4 +61,14 @@ bool threadWebUrl(const QString& address) {
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
+QStringList threadLinks(const QString& text, const QList<UpdateMention>& mentions) {
+    QStringList links;
+    for (const ThreadSpan& span : threadSpans(text, mentions)) {
+        if (span.kind != ThreadSpan::Kind::link) continue;
+        const QString link = text.mid(span.start, span.length);
+        if (threadWebUrl(link) && !links.contains(link)) links.append(link);
+    }
+    return links;
+}
+
 }  // namespace tallowen

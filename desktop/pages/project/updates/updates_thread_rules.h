@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "features/project_updates/data/project_update.h"
@@ -38,5 +39,8 @@ QString threadTaskName(const QString& displayText);
 
 // Only http and https addresses with a host leave the client (links, attachments, thumbnails).
 bool threadWebUrl(const QString& address);
+// The links of a display text that may leave the client, in order, each once: what the message's menu
+// offers to open, so that the keyboard reaches what a click on the text opens.
+QStringList threadLinks(const QString& text, const QList<UpdateMention>& mentions);
 
 }  // namespace tallowen

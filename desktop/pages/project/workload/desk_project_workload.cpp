@@ -161,6 +161,7 @@ public:
 private:
     DeskWorkloadDot* m_dot;
     TlLabel* m_name;
+    TlPill* m_state;
     TlLabel* m_span;
     TlLabel* m_logged;
 };
@@ -184,12 +185,17 @@ public:
         QHBoxLayout* nameRow = parts.name;
         m_chevron = new TlGlyph(TlIcons::chevronRight, 18, &TlColors::text3);
         nameRow->addWidget(m_chevron);
-        m_avatar = new TlAvatar(m.name, 28);
+        m_avatar = new TlAvatar(m.shownName(), 28);
         if (m.avatarUrl) m_avatar->setImageUrl(*m.avatarUrl);
         nameRow->addWidget(m_avatar);
         m_name = text(QString(), 13, 600, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_name->setMinimumWidth(48);
         nameRow->addWidget(m_name, 1);
+        // An open invitation or a deactivated member says so beside the name.
+        m_state = new TlPill(QString(), TlTone::gray);
+        m_state->hide();
+        nameRow->addWidget(m_state);
         cells->addWidget(nameCell, 4);
         m_cells[0] = nameCell;
         for (int i = 1; i < 4; ++i) {
@@ -242,10 +248,17 @@ public:
         const ProjectWlFigures f = projectWlFigures(m, m_page->period());
         const ProjectWlLevel level = projectWlLevel(f.percent);
         const QString percentText = QString::number(projectWlRoundedPercent(f.percent)) + u'%';
-        m_row->setAccessibleName(m.name + QStringLiteral(", ") + percentText + QStringLiteral(", ") + pillText(l10n, level));
+        const QString memberName = m.shownName();
+        const QString stateText = m.isPending ? l10n.deskPmPending() : !m.isActive ? l10n.deskPmDeactivated() : QString();
+        m_row->setAccessibleName(memberName + (stateText.isEmpty() ? QString() : QStringLiteral(", ") + stateText) +
+                                 QStringLiteral(", ") + percentText + QStringLiteral(", ") + pillText(l10n, level));
         m_chevron->setIcon(expanded ? TlIcons::expandMore : TlIcons::chevronRight);
-        m_avatar->setName(m.name);
-        m_name->setText(m.name);
+        m_avatar->setName(memberName);
+        m_name->setText(memberName);
+        m_name->setToolTip(memberName);
+        m_state->setLabel(stateText);
+        m_state->setTone(m.isPending ? TlTone::amber : TlTone::gray);
+        m_state->setVisible(!stateText.isEmpty());
         const QString figures[] = {QString::number(m.tasks.size()), deskWorkloadHours(m_page, f.logged),
                                    deskWorkloadHours(m_page, f.capacity)};
         for (int i = 0; i < 3; ++i) {
@@ -580,7 +593,7 @@ void DeskProjectWorkload::rebuild() {
     } else {
         const QList<WorkloadMember>& members = value.value();
         QList<DeskFilterOption> options;
-        for (const WorkloadMember& m : members) options.push_back({std::nullopt, m.id, m.name});
+        for (const WorkloadMember& m : members) options.push_back({std::nullopt, m.id, m.shownName()});
         m_memberChip->setOptions(options);
         m_memberChip->setSelected(m_memberFilter);
         m_levelChip->setSelected(m_levelFilter);
@@ -614,7 +627,7 @@ void DeskProjectWorkload::rebuild() {
                         QList<ProjectWlChartRow> rows;
                         for (const WorkloadMember& m : shown) {
                             const ProjectWlFigures f = projectWlFigures(m, m_period);
-                            rows.push_back({f.capacity, f.logged, m.name, f.percent});
+                            rows.push_back({f.capacity, f.logged, m.shownName(), f.percent});
                         }
                         static_cast<DeskWorkloadChart*>(chart)->setRows(rows);
                     }};

@@ -571,13 +571,13 @@ void DeskWorkloadCalendar::rebuildPanel() {
             if (span.member != heading) {
                 heading = span.member;
                 lines.push_back(
-                    {true, member.id, member.name, member.name, {}, member.avatarUrl.value_or(QString())});
+                    {true, member.id, member.shownName(), member.shownName(), {}, member.avatarUrl.value_or(QString())});
             }
             const WorkloadTask& task = member.tasks.at(span.task);
             const QString hex = task.statusColor.value_or(QString());
             auto color = colors.constFind(hex);
             if (color == colors.cend()) color = colors.insert(hex, colorFromHex(hex, fallback));
-            lines.push_back({false, task.id, task.name, member.name, *color, {}});
+            lines.push_back({false, task.id, task.name, member.shownName(), *color, {}});
         }
         if (lines.isEmpty()) {
             column->addWidget(label(l10n.deskPwCalNone(), 13, 400, &TlColors::text3));

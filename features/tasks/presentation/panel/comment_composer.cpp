@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
+#include "core/widgets/tl_suggestion_keys.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/signed_in_user.h"
@@ -60,7 +62,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const TlTheme& theme = TlTheme::of(this);
         const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(2, 1, -2, -1), 8);
-        tlPaintInk(p, this, shape, inkState());
+        TlInkState ink = inkState();
+        ink.hovered = ink.hovered || tlIsCurrentSuggestion(this);
+        tlPaintInk(p, this, shape, ink);
         tlDrawTextLine(p, QRectF(46, 0, width() - 54, height()), theme.text().bodyMedium.withColor(theme.colors().text),
                        text());
         if (hasFocus()) tlPaintFocusMark(p, this, shape);
@@ -136,8 +140,15 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
     m_attach->setIconColorRole(&TlColors::text2);
     connect(m_attach, &QAbstractButton::clicked, this, &CommentComposer::attach);
     input->addWidget(m_attach, 0, Qt::AlignBottom);
-    m_field = new TlTextArea(l10n.commentHint(), 1, 5, this);
+    // The field says how a comment goes: Ctrl+Return sends it (Return alone starts a new line).
+    m_field = new TlTextArea(l10n.commentHint() + QStringLiteral(" \u00b7 ") + l10n.deskCpdSendHint(), 1, 5, this);
     m_field->editor()->setAccessibleName(l10n.commentHint());
+    m_field->editor()->setAccessibleDescription(l10n.deskCpdSendHint());
+    for (const QKeySequence& keys : {QKeySequence(Qt::ControlModifier | Qt::Key_Return),
+                                     QKeySequence(Qt::ControlModifier | Qt::Key_Enter)}) {
+        auto* sendKey = new QShortcut(keys, m_field->editor(), this, &CommentComposer::send, Qt::WidgetShortcut);
+        Q_UNUSED(sendKey);
+    }
     input->addWidget(m_field, 1, Qt::AlignBottom);
     m_send = new TlIconButton(TlIcons::arrowUpward, l10n.sendComment(), 36, this);
     m_send->setStyle(TlIconButtonStyle::accent);
@@ -161,6 +172,15 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
         sync();
     });
     connect(m_field->editor(), &QPlainTextEdit::cursorPositionChanged, this, &CommentComposer::rebuildSuggestions);
+    m_keys = new TlSuggestionKeys(m_field->editor(), this);
+    connect(m_keys, &TlSuggestionKeys::picked, this, [this](int index) {
+        if (index >= 0 && index < m_matches.size()) insertMention(m_matches.at(index).name, m_matches.at(index).teamMemberId);
+    });
+    connect(m_keys, &TlSuggestionKeys::dismissed, this, [this] {
+        const int caret = m_field->editor()->textCursor().position();
+        m_dismissedAt = caret > 0 ? m_field->text().lastIndexOf(u'@', caret - 1) : -1;
+        rebuildSuggestions();
+    });
     m_watcher = new StateWatcher(m_container, this, [this] { rebuildSuggestions(); });
     m_watcher->rebuild();
     // What is typed stays as the task's draft until it is sent, across a new panel and a new sign-in.
@@ -182,7 +202,12 @@ QStringList CommentComposer::suggestions() const {
 }
 
 void CommentComposer::rebuildSuggestions() {
-    const std::optional<QString> typed = query();
+    std::optional<QString> typed = query();
+    const int caret = m_field->editor()->textCursor().position();
+    const qsizetype at = typed && caret > 0 ? m_field->text().lastIndexOf(u'@', caret - 1) : -1;
+    // Escape put this mention's suggestions away: they come back with the next "@".
+    if (at != m_dismissedAt) m_dismissedAt = -1;
+    if (at >= 0 && at == m_dismissedAt) typed.reset();
     QList<TaskMember> matches;
     if (typed) {
         // Members are only watched while a mention is being typed.
@@ -201,14 +226,19 @@ void CommentComposer::rebuildSuggestions() {
     m_shownSuggestions = names;
     // A suggestion picked with the mouse is still reporting its click here.
     tlClearLayout(m_suggestionRows);
+    m_matches.clear();
+    QList<QAbstractButton*> rows;
     for (const TaskMember& member : matches) {
         auto* row = new SuggestionRow(member, m_suggestions);
         connect(row, &QAbstractButton::clicked, this, [this, name = member->name, id = member->teamMemberId] {
             insertMention(name, id);
         });
         m_suggestionRows->addWidget(row);
+        m_matches.append({member->name, member->teamMemberId});
+        rows.append(row);
     }
     m_suggestions->setVisible(!matches.isEmpty());
+    m_keys->setRows(rows);
 }
 
 void CommentComposer::insertMention(const QString& name, const QString& teamMemberId) {

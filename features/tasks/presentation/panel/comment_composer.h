@@ -19,6 +19,7 @@ class Container;
 class StateWatcher;
 class TlIconButton;
 class TlSpinner;
+class TlSuggestionKeys;
 class TlTextArea;
 
 // The longest comment.
@@ -39,8 +40,10 @@ public:
 
     // The mention being typed at the caret, if any.
     std::optional<QString> query() const;
-    // The names offered for the query, at most five, in the members' order.
+    // The names offered for the query, at most five, in the members' order; picked from the field with
+    // Up, Down and Return (suggestionKeys), or by a click.
     QStringList suggestions() const;
+    TlSuggestionKeys* suggestionKeys() const { return m_keys; }
     // Replaces the "@" and query before the caret with "@", the name and a space, and remembers the mention.
     void insertMention(const QString& name, const QString& teamMemberId);
     void addFiles(const QList<PickedFile>& files);
@@ -71,6 +74,9 @@ private:
     TlIconButton* m_send;
     TlSpinner* m_spinner;
     QStringList m_shownSuggestions;
+    QList<CommentMention> m_matches;  // the members offered, as the rows show them
+    TlSuggestionKeys* m_keys = nullptr;
+    qsizetype m_dismissedAt = -1;  // the "@" whose suggestions Escape put away
 };
 
 }  // namespace tallowen

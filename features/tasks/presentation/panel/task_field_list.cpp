@@ -447,7 +447,7 @@ PanelFieldRow* TaskFieldList::makeRow(TaskFieldRow field) {
             QStringList parts;
             if (m_task->reporter && !m_task->reporter->isEmpty()) parts.append(*m_task->reporter);
             if (m_task->createdAt) parts.append(formatSkeleton(*m_task->createdAt, "MMMd", locale));
-            return new PanelFieldRow(l10n.deskColReporter(), panelValueText(parts.join(QStringLiteral(" · ")), false));
+            return new PanelFieldRow(l10n.deskPanelReporter(), panelValueText(parts.join(QStringLiteral(" · ")), false));
         }
         case TaskFieldRow::watchers: {
             const QList<TaskMember> subscribers = listOr(m_watcher->watch(subscribersProvider(m_key.taskId)));

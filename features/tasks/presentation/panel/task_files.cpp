@@ -101,8 +101,8 @@ QCoro::Task<QList<PickedFile>> pickFiles(QWidget* context, Container& container)
     if (DesktopFilePicker picker = container.read(desktopFilePickerProvider)) co_return co_await picker();
     if (FileSource(*source) == FileSource::photos) {
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        co_return pickedFrom(QFileDialog::getOpenFileNames(
-            owner, l10n.photos(), pictures, QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif)")));
+        const QString filter = l10n.deskImagesFilter(QStringLiteral("*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif"));
+        co_return pickedFrom(QFileDialog::getOpenFileNames(owner, l10n.photos(), pictures, filter));
     }
     co_return pickedFrom(QFileDialog::getOpenFileNames(owner, l10n.addFiles()));
 }

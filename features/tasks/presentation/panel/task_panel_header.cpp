@@ -37,6 +37,7 @@
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/application/task_list_logic.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/presentation/panel/task_panel_run.h"
 #include "features/tasks/presentation/panel/task_stepper.h"
@@ -413,10 +414,12 @@ void TaskTitleBlock::rebuild() {
     // Status: the project's statuses; a status the project does not have shows an empty tag in the task's colour.
     QList<TaskMenuPill::Option> statusOptions;
     std::optional<StatusOption> current;
-    for (const StatusOption& status : statusList) {
+    const QStringList statusNames = distinctStatusNames(statusList);
+    for (qsizetype i = 0; i < statusList.size(); ++i) {
+        const StatusOption& status = statusList.at(i);
         const bool selected = m_detail->statusId && *m_detail->statusId == status->id;
         if (selected) current = status;
-        statusOptions.append({colorFromHex(status->colorCode.value_or(QString())), selected, status->name,
+        statusOptions.append({colorFromHex(status->colorCode.value_or(QString())), selected, statusNames.at(i),
                               [scope, detailKey, status]() -> QCoro::Task<> {
                                   return scope->notifier(taskDetailProvider(detailKey)).setStatus(status);
                               }});
@@ -447,7 +450,7 @@ void TaskTitleBlock::rebuild() {
     // Due date.
     m_due = nullptr;
     if (m_detail->endDate) {
-        const DueLabel due = dueLabel(l10n, *m_detail->endDate, now, tlLocale(this));
+        const DueLabel due = dueLabel(l10n, *m_detail->endDate, now, tlLocale(this), current && current->isDone());
         auto* pill = new TlPill(due.text, due.tone);
         m_due = pill;
         wrap->addWidget(pill);

@@ -177,7 +177,6 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     m_positionText->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, true}, &TlColors::text3);
     m_positionText->setAlignment(Qt::AlignCenter);
     m_positionText->setFixedWidth(64);
-    m_positionText->setAccessibleDescription(QStringLiteral("live"));
     m_right = new TlButton(QString(), TlButtonVariant::secondary);
     m_right->setCompact(true);
     m_right->setTrailingIcon(TlIcons::chevronRight);
