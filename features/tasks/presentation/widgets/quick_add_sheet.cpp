@@ -35,6 +35,7 @@
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -154,6 +155,7 @@ struct QuickAddSubmit {
 QuickAddPriorityButton::QuickAddPriorityButton(const PriorityOption& priority, QWidget* parent)
     : TlButtonBase(0.97, parent), m_priority(priority) {
     setText(priority->name);
+    tlBindTexts(this, [this](const AppLocalizations& l10n) { setText(priorityLabel(l10n, m_priority->name)); });
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
