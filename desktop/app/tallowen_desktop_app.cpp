@@ -9,6 +9,8 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/tl_desktop_appearance.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_style.h"
+#include "desktop/navigation/desk_way_on.h"
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
@@ -41,6 +43,8 @@ TlThemeMode toKit(ThemeMode mode) {
 TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     setAutoFillBackground(true);
+    // Stock controls that screens keep (scroll bars, menus, combo boxes) in the kit's look.
+    tlInstallStyle();
     m_theme = new TlTheme(this);
     m_desktop = new TlDesktopAppearance(this);
     m_theme->follow(m_desktop);
@@ -60,6 +64,7 @@ TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     m_notices = new TlNoticeHost(m_routerView, this);
     layout->addWidget(m_notices);
     new TlEmptyArt(this, deskEmptyArt, 112, 96);
+    deskMountWayOn(this, container);
     m_sessionEnd = std::make_unique<SessionEndNotice>(container, this);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
