@@ -359,14 +359,16 @@ QWidget* DeskLogTimePage::buildForm() {
     const auto caption = [](const QString& text) {
         return styled(text, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
     };
-    const auto searchable = [](const QString& name) {
+    // As high as the form's text fields beside them: one box for every control of the form.
+    const int fieldHeight = TlTheme::of(this).components().input.height;
+    const auto searchable = [fieldHeight](const QString& name) {
         auto* box = new QComboBox;
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->completer()->setFilterMode(Qt::MatchContains);
         box->completer()->setCompletionMode(QCompleter::PopupCompletion);
         box->setAccessibleName(name);
-        box->setMinimumHeight(36);
+        box->setMinimumHeight(fieldHeight);
         return box;
     };
     column->addWidget(caption(l10n.project()));
