@@ -76,10 +76,10 @@ function(add_app_test name)
   if(T_FIXTURES)
     list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
-  # One stand-in serves every test that needs it: they take turns, and find it through its state folder.
+  # Each test program that needs the stand-in leases one of its own from the run's hub, found through the
+  # fixture's state folder (tests/support/standin_lease.h): they run side by side like the others.
   if("standin" IN_LIST T_FIXTURES)
     list(APPEND env "TALLOWEN_STANDIN_STATE=${TALLOWEN_STANDIN_STATE}")
-    list(APPEND props RESOURCE_LOCK standin)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
   # ENVIRONMENT is a list, which the discovery script would split into stray properties: a script

@@ -61,7 +61,7 @@ endfunction()
 
 set(_tl_pch_core_libs Qt6::Core Qt6::Network Qt6::WebSockets QCoro6::Core QCoro6::Network)
 set(_tl_pch_ui_libs Qt6::Gui Qt6::Widgets)
-# On with clang (the test build), off with GCC and in the fuzz build (its targets differ in instrumentation).
+# On with clang (the default compiler), off with GCC and in the fuzz build (its targets differ in instrumentation).
 # Clang reads a header of about 30 MB lazily and saves about a quarter of each unit's time; GCC's headers of
 # 150-250 MB cost each unit several seconds of page faults and deferred instantiations, which outweighs the
 # parsing they save. Without shared headers, the few targets with a small header of their own (core, core_ui,

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "fuzz/fuzz_target.h"
 
@@ -50,6 +51,36 @@ int replay(const char* target, Entry entry) {
     TEST(FuzzReplay, name) { EXPECT_GT(replay(#name, &::tallowen::fuzz::name), 0) << "no seed corpus"; }
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_REPLAY)
 #undef TALLOWEN_FUZZ_REPLAY
+
+// The targets are the files of targets/: each is an entry here, and scripts/fuzz (whose "all" is what it knows)
+// fuzzes each of them.
+TEST(FuzzTargets, EveryFileIsAnEntryAndTheScriptFuzzesIt) {
+    const QString root = qEnvironmentVariable("TALLOWEN_FUZZ_DIR");
+    ASSERT_FALSE(root.isEmpty()) << "TALLOWEN_FUZZ_DIR is not set";
+    QStringList files = QDir(root + QStringLiteral("/targets")).entryList({QStringLiteral("*.cpp")}, QDir::Files);
+    files.replaceInStrings(QStringLiteral(".cpp"), QString());
+    files.sort();
+    ASSERT_FALSE(files.isEmpty());
+
+    QStringList entries;
+#define TALLOWEN_FUZZ_NAME(name) entries.append(QStringLiteral(#name));
+    TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_NAME)
+#undef TALLOWEN_FUZZ_NAME
+    entries.sort();
+    EXPECT_EQ(entries, files);
+
+    // An unknown target is refused with the list of the known ones.
+    QProcess script;
+    script.start(QStringLiteral("bash"), {root + QStringLiteral("/../scripts/fuzz"), QStringLiteral("no-such-target")});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    EXPECT_EQ(script.exitCode(), 2);
+    const QString refusal = QString::fromUtf8(script.readAllStandardError()).trimmed();
+    const QString listed = refusal.section(QStringLiteral("targets: "), 1);
+    ASSERT_FALSE(listed.isEmpty()) << refusal.toStdString();
+    QStringList known = listed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    known.sort();
+    EXPECT_EQ(known, files);
+}
 
 }  // namespace
 }  // namespace tallowen::fuzz

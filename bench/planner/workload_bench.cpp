@@ -49,7 +49,7 @@ WorkloadBenchBuild workloadBenchBuild(const QList<PlannerTask>& tasks, const QLi
     b.columns = columns;
     QList<QDate> all;
     for (const WorkloadColumn& c : b.columns) all.append(c.dates);
-    b.table = std::make_unique<WorkloadTable>(WorkloadGroup::members, all, workloadEntries(tasks, std::nullopt, 2.0),
+    b.table = std::make_unique<WorkloadTable>(WorkloadGroup::members, all, workloadEntries(tasks, std::nullopt, 2.0, all, settings.workingDays),
                                               settings, std::nullopt);
     for (int m = 0; m < 100; ++m) {
         const QString id = QStringLiteral("m%1").arg(m);

@@ -95,8 +95,9 @@ private:
 // finite as null.
 QByteArray toJsonBytes(const OrderedJson& json);
 
-// A value read from a reply, converted to be sent or stored again with its keys in the reply's order.
-// Throws JsonError when the value is absent.
+// A value read from a reply, converted to be sent or stored again with its keys in the reply's order. A key
+// an object repeats is written once, at its first place, with its last value (as the service's own JSON
+// reading takes it). Throws JsonError when the value is absent.
 OrderedJson toOrderedJson(const JsonValue& value);
 
 }  // namespace tallowen

@@ -93,6 +93,20 @@ QString textFormOf(const JsonValue& value) {
     return QString::fromUtf8(value.rawJson());
 }
 
+std::optional<QString> recordIdOf(const JsonValue& value) {
+    if (value.isNumber()) return QString::fromUtf8(value.rawJson());
+    if (!value.isString()) return std::nullopt;
+    QString id = value.toString();
+    if (id.trimmed().isEmpty()) return std::nullopt;
+    return id;
+}
+
+QString requireId(const JsonValue& value, std::string_view what) {
+    std::optional<QString> id = recordIdOf(value);
+    if (!id) value.failExpected(what);
+    return *std::move(id);
+}
+
 }  // namespace record_json
 
 OrderedJson jsonOf(const JsonMap& map) {

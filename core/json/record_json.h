@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "core/json/json_reader.h"
 #include "core/json/json_writer.h"
@@ -99,6 +100,13 @@ QVariant readJsonValue(const JsonValue& value);
 // The text form of a value that should be a text but need not be: texts as they are, numbers and
 // booleans as written in JSON, lists and maps as compact JSON.
 QString textFormOf(const JsonValue& value);
+
+// The id the service names a record by: a text that is not blank (as it is), or a number (as written in
+// JSON). None for anything else: absent, null, an empty or blank text, a boolean, a list or a map.
+std::optional<QString> recordIdOf(const JsonValue& value);
+// The same, failing the read as a JsonError "expected <what>" when the value is no id: a create or a presign
+// never reports success, nor sends bytes, without naming what it made.
+QString requireId(const JsonValue& value, std::string_view what = "an id");
 
 }  // namespace tallowen::record_json
 

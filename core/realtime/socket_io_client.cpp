@@ -108,8 +108,14 @@ void SocketIoClient::dropTransport(bool graceful) {
 }
 
 void SocketIoClient::onTransportClosed() {
-    if (!transportOpen_) logSocket(QStringLiteral("connect error: ") + (ws_ ? ws_->errorString() : QString()));
+    if (!transportOpen_) reportFailure(QStringLiteral("connect error: ") + (ws_ ? ws_->errorString() : QString()));
     loseConnection();
+}
+
+void SocketIoClient::reportFailure(const QString& message) {
+    if (failureReported_) return;
+    failureReported_ = true;
+    logSocket(message);
 }
 
 void SocketIoClient::loseConnection() {
@@ -132,7 +138,7 @@ void SocketIoClient::scheduleReconnect() {
 void SocketIoClient::armPingWatch() {
     pingWatch_ = clock_.singleShot(pingWindowMs_, [this] {
         // The service went quiet: treat the connection as lost.
-        logSocket(QStringLiteral("ping timeout"));
+        reportFailure(QStringLiteral("ping timeout"));
         onTransportClosed();
     });
 }
@@ -200,6 +206,8 @@ void SocketIoClient::handlePacket(const QByteArray& data) {
     switch (packet->type) {
     case Type::Connect:
         attempts_ = 0;
+        if (failureReported_) logSocket(QStringLiteral("connected again"));
+        failureReported_ = false;
         setConnected(true);
         return;
     case Type::ConnectError: {
@@ -208,7 +216,7 @@ void SocketIoClient::handlePacket(const QByteArray& data) {
             (*packet->data)["message"].is_string()) {
             message = QString::fromStdString((*packet->data)["message"].get<std::string>());
         }
-        logSocket(QStringLiteral("connect error: ") + message);
+        reportFailure(QStringLiteral("connect error: ") + message);
         // The namespace was refused: start over after the usual delay.
         loseConnection();
         return;

@@ -69,6 +69,8 @@ private:
     void openTransport();
     void onTextMessage(const QString& text);
     void onTransportClosed();
+    // Writes the line of a failed or lost connection, once until it connects again.
+    void reportFailure(const QString& message);
     // Drops the transport and pending acknowledgements; reconnects later unless closed.
     void loseConnection();
     void handlePacket(const QByteArray& data);
@@ -87,6 +89,9 @@ private:
     bool connected_ = false;     // the namespace is connected
     bool closed_ = true;         // by close(), or never opened
     int attempts_ = 0;
+    // Whether the failure of the connection was reported: a connection that keeps failing writes one line,
+    // and one more when it is back.
+    bool failureReported_ = false;
     qint64 pingWindowMs_ = 45000;
     TimerHandle pingWatch_;
     TimerHandle reconnectTimer_;

@@ -63,8 +63,11 @@ QEvent::Type frameDrawnEvent() {
 // Waits for the first paint of a widget, then starts the animation on the next event-loop turn.
 class FirstFrameStarter : public QObject {
 public:
+    static constexpr const char* kName = "tlFirstFrameStarter";
+
     FirstFrameStarter(QWidget* context, QVariantAnimation* animation)
         : QObject(animation), m_context(context), m_animation(animation) {
+        setObjectName(QLatin1String(kName));
         context->installEventFilter(this);
         context->update();
     }
@@ -116,6 +119,20 @@ void TlMotion::playAfterFirstFrame(QWidget* context, QVariantAnimation* animatio
         return;
     }
     new FirstFrameStarter(context, animation);
+}
+
+void TlMotion::settle(QWidget* root) {
+    if (!root) return;
+    QList<QPointer<QVariantAnimation>> animations;
+    for (QVariantAnimation* a : root->findChildren<QVariantAnimation*>()) animations.append(a);
+    for (const QPointer<QVariantAnimation>& a : animations) {
+        if (!a || a->loopCount() != 1) continue;
+        const bool running = a->state() == QAbstractAnimation::Running;
+        // An entrance not yet started keeps its starter until the first paint; at its end it is not started.
+        const bool waiting = !running && a->currentTime() == 0 &&
+                             a->findChild<QObject*>(QLatin1String(FirstFrameStarter::kName), Qt::FindDirectChildrenOnly);
+        if (running || waiting) a->setCurrentTime(a->totalDuration());
+    }
 }
 
 void tlFrameDrawnWithout(QWidget* context) {

@@ -44,6 +44,10 @@ public:
     // otherwise it starts forward after the context has been painted once, provided it is still at
     // its start and not running. An animation destroyed before then is simply never started.
     static void playAfterFirstFrame(QWidget* context, QVariantAnimation* animation);
+    // Brings every one-time animation under `root` to its end now: those running and the entrances still
+    // waiting for their first frame (loops are left alone). A capture drawn right after (an export) shows
+    // the state the screen comes to rest in, not a moment of an entrance.
+    static void settle(QWidget* root);
 };
 
 // A controller whose value runs from 0 to 1 over `ms` on `curve`, a child of `owner`: the clock of

@@ -6,14 +6,18 @@ namespace tallowen {
 
 namespace detail {
 
+void logFailure(const std::string& area, const QString& context, const std::exception_ptr& error) {
+    const QString text = describeError(error);
+    logLine(area, context.isEmpty() ? text : context + QStringLiteral(": ") + text);
+}
+
 QCoro::Task<> runLogged(std::string area, QCoro::Task<> task, QString context) {
     try {
         co_await std::move(task);
     } catch (const CancelledException&) {
         // The owner went away: nothing failed.
     } catch (...) {
-        const QString error = describeError(std::current_exception());
-        logLine(area, context.isEmpty() ? error : context + QStringLiteral(": ") + error);
+        logFailure(area, context, std::current_exception());
     }
 }
 
@@ -30,6 +34,24 @@ void finishFor(QPointer<const QObject> owner, std::exception_ptr error,
 }
 
 }  // namespace detail
+
+QCoro::Task<bool> refreshAfterWrite(std::string area, QCoro::Task<> refresh, QString context) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(refresh);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) detail::logFailure(area, context, failure);
+    co_return !failure;
+}
+
+QCoro::Task<> followedBy(QCoro::Task<> work, std::function<void()> then) {
+    co_await std::move(work);
+    if (then) then();
+}
 
 void launch(std::string_view area, QCoro::Task<> task, const QString& context) {
     // The returned task is dropped at once; QCoro then frees the coroutine when it finishes.

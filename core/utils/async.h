@@ -24,6 +24,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ QCoro::Task<T> guarded(QPointer<const QObject> owner, QCoro::Task<T> task) {
 }
 
 QCoro::Task<> runLogged(std::string area, QCoro::Task<> task, QString context);
+// The debug line "[area] context: error" (or "[area] error").
+void logFailure(const std::string& area, const QString& context, const std::exception_ptr& error);
 
 template <typename T>
 QCoro::Task<> discardValue(QCoro::Task<T> task) {
@@ -141,6 +144,42 @@ void launch(std::string_view area, QCoro::Task<> task, const QString& context = 
 template <typename T>
 void launch(std::string_view area, QCoro::Task<T> task, const QString& context = {}) {
     launch(area, detail::discardValue<T>(std::move(task)), context);
+}
+
+// What follows a write that has landed: reading again what it changed. The write is done whatever the read
+// gives, so a failed read is a failed refresh, never a failed write (a second press would repeat the write:
+// a second task, comment or file). The failure becomes the debug line "[area] context: error" and the values
+// the read would have set keep what they show (a reloaded provider keeps its data beside the error); a
+// cancellation passes. `refreshAfterWrite` answers whether the refresh succeeded; `readAfterWrite` gives what
+// was read, none after a failure.
+QCoro::Task<bool> refreshAfterWrite(std::string area, QCoro::Task<> refresh, QString context);
+
+template <typename T>
+QCoro::Task<std::optional<T>> readAfterWrite(std::string area, QCoro::Task<T> read, QString context) {
+    std::optional<T> value;
+    std::exception_ptr failure;
+    try {
+        value.emplace(co_await std::move(read));
+    } catch (const CancelledException&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) detail::logFailure(area, context, failure);
+    co_return value;
+}
+
+// `work`, then `then` with its result when it succeeds, whoever started it and whether or not they still
+// live: what a write changed is refreshed and its notice shown even when the dialog or page that asked
+// closed meanwhile (runFor's callbacks run only while their owner lives). Its result, or its failure,
+// passes through unchanged.
+QCoro::Task<> followedBy(QCoro::Task<> work, std::function<void()> then);
+
+template <typename T>
+QCoro::Task<T> followedBy(QCoro::Task<T> work, std::type_identity_t<std::function<void(const T&)>> then) {
+    T value = co_await std::move(work);
+    if (then) then(value);
+    co_return value;
 }
 
 // Runs `work` (a controller call, usually) for `owner` (a page, a dialog, any QObject). When the work ends

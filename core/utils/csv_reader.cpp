@@ -140,12 +140,16 @@ CsvTable parseCsv(const QString& text) {
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const QStringList& cells = rows.at(r);
         QHash<QString, QString> values;
-        for (qsizetype i = 0; i < table.headers.size(); ++i) {
-            values.insert(table.headers.at(i), i < cells.size() ? cells.at(i).trimmed() : QString());
+        const qsizetype present = std::min(cells.size(), table.headers.size());
+        for (qsizetype i = 0; i < present; ++i) {
+            QString value = cells.at(i).trimmed();
+            // A header named twice keeps its last cell, empty or not.
+            if (value.isEmpty())
+                values.remove(table.headers.at(i));
+            else
+                values.insert(table.headers.at(i), std::move(value));
         }
-        const bool blank =
-            std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v.isEmpty(); });
-        if (!blank) table.rows.append(std::move(values));
+        if (!values.isEmpty()) table.rows.append(std::move(values));
     }
     return table;
 }

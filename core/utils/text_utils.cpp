@@ -40,6 +40,28 @@ QString decodeHtmlEntities(const QString& text) {
     return out;
 }
 
+QString oneLine(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool breaking = false;
+    for (const QChar c : text) {
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        if (lineBreak) {
+            // The spaces before the break go with it.
+            while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\t')) out.chop(1);
+            breaking = true;
+            continue;
+        }
+        if (breaking) {
+            if (c == u' ' || c == u'\t') continue;
+            if (!out.isEmpty()) out += u' ';
+            breaking = false;
+        }
+        out += c;
+    }
+    return out;
+}
+
 QString richToPlain(const QString& html) {
     QString out = html;
     out.replace(lineBreak(), QStringLiteral("\n"));

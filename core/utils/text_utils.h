@@ -12,6 +12,10 @@ QString decodeHtmlEntities(const QString& text);
 // list items start with "• ", other tags go, entities are decoded, runs of blank lines shrink to one.
 QString richToPlain(const QString& html);
 
+// The text on one line, for a name: each run of line breaks (CR, LF, the Unicode line and paragraph
+// separators) with the spaces around it becomes one space.
+QString oneLine(const QString& text);
+
 struct BoldRun {
     bool bold = false;
     QString text;

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
@@ -37,6 +38,10 @@ qreal deskZoomDayWidth(DeskTimeZoom zoom) {
         return 0.36;
     }
     return 40;
+}
+
+std::pair<QDate, QDate> deskTimeReach(const QDate& first, const QDate& last, const QDate& today) {
+    return {std::max(first, today.addYears(-kDeskTimeReachYears)), std::min(last, today.addYears(kDeskTimeReachYears))};
 }
 
 int deskZoomDaysBefore(DeskTimeZoom zoom) {

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <utility>
 
 namespace tallowen {
 
@@ -23,6 +24,12 @@ qreal deskZoomDayWidth(DeskTimeZoom zoom);
 // The default window of a chart, in whole days before and after today.
 int deskZoomDaysBefore(DeskTimeZoom zoom);
 int deskZoomDaysAfter(DeskTimeZoom zoom);
+// How far from today the dates of its rows may widen a chart's window, in years either way: a date far off
+// (a year 1 or 9999 from the service) would make a chart of millions of days, wider than the toolkit can
+// place. A bar with such a date runs on past the chart's edge.
+inline constexpr int kDeskTimeReachYears = 20;
+// The window [first, last] cut to that reach of `today`.
+std::pair<QDate, QDate> deskTimeReach(const QDate& first, const QDate& last, const QDate& today);
 // "Days", "Weeks", "Months", "Quarters", "Years" in the catalogue's language.
 QString deskTimeZoomLabel(const AppLocalizations& l10n, DeskTimeZoom zoom);
 

@@ -1,6 +1,7 @@
 #include "core/widgets/tl_button_base.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_pressable.h"
@@ -96,7 +97,11 @@ bool TlButtonBase::event(QEvent* e) {
     }
     // deleteLater(): the object is gone once the base has handled it.
     if (e->type() == QEvent::DeferredDelete) return QAbstractButton::event(e);
+    // A press or click may take the button away (a list made again from its own entry's click): nothing
+    // of it is touched once its handler has deleted it.
+    const QPointer<TlButtonBase> self(this);
     const bool handled = QAbstractButton::event(e);
+    if (!self) return handled;
     // `down` changes with the mouse, Space and programmatic setDown(); follow it after every event
     // but a paint (the press state never changes the layer from inside painting).
     if (e->type() != QEvent::Paint) syncPressed();

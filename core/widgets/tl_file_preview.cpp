@@ -55,6 +55,12 @@ TlLabel* unavailableLabel(QWidget* context, const QString& text) {
     return label;
 }
 
+// Resolves through `resolve`, held until its task ends: a resolver that is a coroutine lambda keeps its
+// captures in the function object, which must outlive every wait of the coroutine.
+QCoro::Task<std::optional<QUrl>> resolveHeld(TlUrlResolver resolve) {
+    co_return co_await resolve();
+}
+
 }  // namespace
 
 TlFilePreview::TlFilePreview(const QString& name, TlUrlResolver resolveUrl, TlFilePreviewOptions options,
@@ -79,7 +85,7 @@ TlFilePreview::TlFilePreview(const QString& name, TlUrlResolver resolveUrl, TlFi
     setBody(spinnerBox(), Stage::resolving);
     if (resolveUrl) {
         runFor(
-            this, resolveUrl(), [this](std::optional<QUrl> url) { presentUrl(url); },
+            this, resolveHeld(std::move(resolveUrl)), [this](std::optional<QUrl> url) { presentUrl(url); },
             [this](const AppException&) { presentUrl(std::nullopt); });
     }
 }

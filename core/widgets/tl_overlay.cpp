@@ -10,6 +10,7 @@
 
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
@@ -291,10 +292,10 @@ namespace {
 // Keys that act on the application whatever is open: quitting and full screen.
 bool isApplicationKey(const QKeyEvent* key) {
     const QKeySequence pressed(key->keyCombination());
-    for (const QKeySequence::StandardKey standard : {QKeySequence::Quit, QKeySequence::FullScreen}) {
-        for (const QKeySequence& bound : QKeySequence::keyBindings(standard))
-            if (bound.matches(pressed) == QKeySequence::ExactMatch) return true;
-    }
+    QList<QKeySequence> keys = tlQuitKeys();
+    keys += QKeySequence::keyBindings(QKeySequence::FullScreen);
+    for (const QKeySequence& bound : keys)
+        if (bound.matches(pressed) == QKeySequence::ExactMatch) return true;
     return false;
 }
 

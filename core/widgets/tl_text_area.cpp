@@ -51,6 +51,14 @@ TlTextArea::TlTextArea(const QString& hint, int minLines, int maxLines, QWidget*
     applyColors();
 }
 
+void TlTextArea::keepDraft(DraftPlace place) {
+    if (!place.drafts || m_draft.drafts) return;
+    m_draft = std::move(place);
+    if (text().isEmpty()) setText(m_draft.drafts->text(m_draft.userId, m_draft.place));
+    connect(this, &TlTextArea::edited, this,
+            [this](const QString& text) { m_draft.drafts->setText(m_draft.userId, m_draft.place, text); });
+}
+
 QString TlTextArea::text() const {
     return m_edit->toPlainText();
 }

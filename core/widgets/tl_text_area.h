@@ -6,6 +6,8 @@
 //   connect(emails, &TlTextArea::edited, this, [this](const QString& text) { ... });
 #include <QWidget>
 
+#include "core/state/composer_drafts.h"
+
 class QPlainTextEdit;
 
 namespace tallowen {
@@ -19,6 +21,10 @@ public:
     void setText(const QString& text);
     void setHint(const QString& hint);
     QPlainTextEdit* editor() const { return m_edit; }
+    // A composer's field: takes the user's draft for its place when it is empty, and keeps every change as
+    // the draft (an emptied field forgets it). A send goes through sendThenForgetDraft with draftPlace().
+    void keepDraft(DraftPlace place);
+    const DraftPlace& draftPlace() const { return m_draft; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,6 +44,7 @@ private:
     int linesHeight(int lines) const;
 
     QPlainTextEdit* m_edit;
+    DraftPlace m_draft;
     int m_minLines;
     int m_maxLines;
 };

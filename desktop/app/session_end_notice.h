@@ -1,6 +1,7 @@
 #pragma once
-// Says that the session ended when the service forgets it: the sign-in controller signs out locally and the
-// router returns to sign-in by itself, and this tells the user why, with an error notice. Once per signed-in
+// Says that the session ended when the service forgets it (while the client runs, or while it was away: the
+// start-up's check finds the kept session unknown): the sign-in controller signs out locally and the router
+// returns to sign-in by itself, and this tells the user why, with an error notice. Once per signed-in
 // session, however many refused requests report the end.
 #include <QPointer>
 #include <QWidget>

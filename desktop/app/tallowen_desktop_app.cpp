@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/tl_style.h"
 #include "desktop/navigation/desk_way_on.h"
 #include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/app/session_end_notice.h"
@@ -66,6 +68,12 @@ TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     new TlEmptyArt(this, deskEmptyArt, 112, 96);
     deskMountWayOn(this, container);
     m_sessionEnd = std::make_unique<SessionEndNotice>(container, this);
+    // Quitting is the window's own key, on every page, signed in or not (closing the window quits; a page
+    // with unsaved changes holds it through the router's guard). The shell's menu only names the key.
+    auto* quit = new QShortcut(this);
+    quit->setKeys(tlQuitKeys());
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, [this] { window()->close(); });
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
@@ -165,7 +166,9 @@ void DeskMenus::setCommands(const DeskCommandSet& commands, const AppLocalizatio
     file->addSeparator();
     addCommand(file, commands.settings);
     file->addSeparator();
-    addWindowItem(file, l10n.deskMenuQuit(), QKeySequence(QKeySequence::Quit), [](QWidget* w) { w->close(); });
+    // The window itself takes the quit key on every page (the root view): the entry names it and closes.
+    addWindowItem(file, l10n.deskMenuQuit() + u'\t' + deskShortcutLabel(l10n, tlQuitKeys().first()[0]), QKeySequence(),
+                  [](QWidget* w) { w->close(); });
 
     QMenu* view = m_bar->addMenu(l10n.deskMenuView());
     for (const DeskCommand& c : commands.view) addCommand(view, c);

@@ -7,6 +7,7 @@
 
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "core/realtime/socket_providers.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/state.h"
 #include "core/theme/tl_icon.h"
@@ -97,6 +98,25 @@ DeskOfflineBanner::DeskOfflineBanner(Container& container, Clock& clock, QWidget
     m_offline = m_container.listen(
         isOfflineProvider, [this](const bool* previous, const bool& offline) { offlineChanged(previous, offline); },
         true);
+    // The realtime channel knows at once when the service goes or comes back: each change of its connection
+    // probes the service now, so the strip opens (and closes) within moments on the screen that is open,
+    // not only when a screen fetches something.
+    m_socket = m_container.listen(
+        socketProvider,
+        [this](const AsyncValue<SocketPtr>*, const AsyncValue<SocketPtr>& now) {
+            const SocketPtr* socket = now.valueOrNull();
+            followSocket(socket ? socket->get() : nullptr);
+        },
+        true);
+}
+
+void DeskOfflineBanner::followSocket(SocketIoClient* socket) {
+    disconnect(m_socketChanges);
+    if (!socket) return;
+    m_socketChanges = connect(socket, &SocketIoClient::connectedChanged, this, [this](bool connected) {
+        // Connected again while offline, or the connection lost while online: ask the service.
+        if (connected == m_container.read(isOfflineProvider)) probe();
+    });
 }
 
 DeskOfflineBanner::~DeskOfflineBanner() = default;

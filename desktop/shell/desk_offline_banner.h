@@ -12,6 +12,7 @@
 
 namespace tallowen {
 
+class SocketIoClient;
 class TlButton;
 class TlLabel;
 class TlTween;
@@ -44,6 +45,7 @@ protected:
 private:
     void recolour();
     void offlineChanged(const bool* previous, bool offline);
+    void followSocket(SocketIoClient* socket);
     void setChecking(bool checking);
     void reloadMainData();
     void applyHeight(qreal t);
@@ -57,6 +59,8 @@ private:
     TimerHandle m_timer;
     Subscription m_offline;
     Subscription m_resumed;
+    Subscription m_socket;
+    QMetaObject::Connection m_socketChanges;
     bool m_open = false;
     bool m_checking = false;
 };

@@ -472,6 +472,7 @@ void DeskToolbar::rebuild() {
     m_newGap->setVisible(!m_entries.isEmpty());
 
     const QList<DeskRunningTimer> timers = m_watcher->watch(deskRunningTimersProvider);
+    followTimerMenu(timers);
     static_cast<TimerPill*>(m_pill)->setTimers(timers);
     m_pill->setVisible(!timers.isEmpty());
     m_pillGap->setVisible(!timers.isEmpty());
@@ -596,6 +597,22 @@ void DeskToolbar::runEntry(DeskNewEntry entry) {
 
 void DeskToolbar::toggleTimerMenu() {
     const QList<DeskRunningTimer> timers = m_container.read(deskRunningTimersProvider);
+    m_menuTimers = timers;
+    TlPopover::toggle(m_pill, timerMenu(timers));
+}
+
+void DeskToolbar::followTimerMenu(const QList<DeskRunningTimer>& timers) {
+    // An open menu follows the timers at once: a stopped timer leaves it, and it closes with the last one.
+    TlPopover* open = TlPopover::openFor(m_pill);
+    if (!open || timers == m_menuTimers) return;
+    m_menuTimers = timers;
+    if (timers.isEmpty())
+        open->close();
+    else
+        TlPopover::open(m_pill, timerMenu(timers));
+}
+
+QWidget* DeskToolbar::timerMenu(const QList<DeskRunningTimer>& timers) {
     auto* menu = new TlPopoverMenu(360);
     Container* container = &m_container;
     QPointer<DeskToolbar> self(this);
@@ -611,7 +628,7 @@ void DeskToolbar::toggleTimerMenu() {
         };
         menu->addWidget(new TimerRow(*m_container.read(clockProvider), timer, std::move(open), std::move(stop)));
     }
-    TlPopover::toggle(m_pill, menu);
+    return menu;
 }
 
 void DeskToolbar::paintEvent(QPaintEvent*) {

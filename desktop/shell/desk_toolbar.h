@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/shell/desk_shell_sources.h"
+
 class QAbstractButton;
 
 namespace tallowen {
@@ -104,6 +106,9 @@ private:
     void fitSearch();
     void runEntry(DeskNewEntry entry);
     void placeBadge();
+    // The running timers' menu of the pill, and its following of the timers while open.
+    QWidget* timerMenu(const QList<DeskRunningTimer>& timers);
+    void followTimerMenu(const QList<DeskRunningTimer>& timers);
 
     Container& m_container;
     StateWatcher* m_watcher;
@@ -124,6 +129,7 @@ private:
     QWidget* m_whatsNew;
     QAbstractButton* m_pill;
     QWidget* m_pillGap;
+    QList<DeskRunningTimer> m_menuTimers;  // what the open timer menu shows
     TlIconButton* m_bell;
     TlLabel* m_badge;
 };

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <coroutine>
 
+#include "core/theme/tl_motion.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
@@ -118,7 +119,7 @@ QCoro::Task<void> deskExport(QWidget* context, DeskBuildAction build, QString ba
     const QPointer<QWidget> window = context ? context->window() : nullptr;
     try {
         const QByteArray bytes = co_await build();
-        if (bytes.isEmpty()) co_return;
+        if (bytes.isEmpty() && !flags.emptyIsFile) co_return;
         const DeskExportType type = deskExportType(flags);
         const bool saved =
             co_await deskSaveFile(window, bytes, deskExportFileName(baseName, day, type.extension), type.mimeType);
@@ -134,6 +135,8 @@ QByteArray deskCapturePng(const DeskBoundaryKey* key) {
     QWidget* boundary = key ? key->boundary() : nullptr;
     if (!boundary || !DeskBoundaryKey::isBoundary(boundary) || !boundary->isVisible() || boundary->size().isEmpty())
         return {};
+    // A chart that has just been made is still growing in: the picture shows it at rest.
+    TlMotion::settle(boundary);
     QByteArray png;
     {
         const qreal ratio = 2.0;
@@ -153,6 +156,7 @@ QByteArray deskCapturePagedPdf(const DeskBoundaryKey* key, const std::optional<Q
     QWidget* boundary = key ? key->boundary() : nullptr;
     if (!boundary || !DeskBoundaryKey::isBoundary(boundary) || !boundary->isVisible() || boundary->size().isEmpty())
         return {};
+    TlMotion::settle(boundary);
     const QPointer<QWidget> guard(boundary);
     return deskPagedPdf(logo, boundary->size(), 2.0,
                         [guard](QImage& strip, const QRect& source) {

@@ -27,8 +27,8 @@ class DeskBoundaryKey;
 using DeskBuildAction = std::function<QCoro::Task<QByteArray>()>;
 
 // Runs `build`, then saves its bytes as "<baseName>-<yyyy-MM-dd>.<extension>" (the local date when the
-// export started; the extension and type by `flags`) and shows "Export saved". Empty bytes and a
-// cancelled panel end silently; any failure becomes an error notice. Completes normally in every case
+// export started; the extension and type by `flags`) and shows "Export saved". Empty bytes (unless `flags`
+// say they are a file) and a cancelled panel end silently; any failure becomes an error notice. Completes normally in every case
 // but a cancellation, which it lets pass.
 QCoro::Task<void> deskExport(QWidget* context, DeskBuildAction build, QString baseName, DeskExportFlags flags = {});
 

@@ -23,6 +23,9 @@ struct DeskExportFlags {
     bool pdf = false;
     bool png = false;
     bool svg = false;
+    // Empty bytes are a file of their own (a service's export with no rows), saved like any other, rather
+    // than nothing to save.
+    bool emptyIsFile = false;
 };
 
 struct DeskExportType {

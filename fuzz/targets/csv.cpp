@@ -1,5 +1,6 @@
-// The CSV reader of the task import. Promises: every header has a text and every row one entry per distinct
-// header; no row is blank; the proposed mapping only names headers of the table, each field once.
+// The CSV reader of the task import. Promises: every header has a text; a row holds at most one entry per
+// distinct header, each a header of the table with a cell that is not empty; no row is blank; the proposed
+// mapping only names headers of the table, each field once.
 #include <QSet>
 
 #include "core/utils/csv_reader.h"
@@ -22,13 +23,12 @@ int csv(const std::uint8_t* data, std::size_t size) {
     const QSet<QString> distinct(table.headers.cbegin(), table.headers.cend());
     for (const QString& header : table.headers) FUZZ_CHECK(!header.isEmpty());
     for (const auto& row : table.rows) {
-        FUZZ_CHECK(row.size() == distinct.size());
-        bool blank = true;
+        FUZZ_CHECK(!row.isEmpty());
+        FUZZ_CHECK(row.size() <= distinct.size());
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
             FUZZ_CHECK(distinct.contains(it.key()));
-            if (!it.value().isEmpty()) blank = false;
+            FUZZ_CHECK(!it.value().isEmpty());
         }
-        FUZZ_CHECK(!blank);
     }
 
     const QHash<QString, QString> mapping = autoMapCsvColumns(table.headers);

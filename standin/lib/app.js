@@ -16,6 +16,7 @@ const { baseSeed } = require('./seed');
 const { RequestLog } = require('./request_log');
 const { Faults, faultMiddleware } = require('./faults');
 const { controlRouter, CONTROL_PREFIX } = require('./control');
+const { Persistence, mapPart, withBytes } = require('./persist');
 
 const ROUTES_DIR = path.join(__dirname, '..', 'routes');
 const SOCKET_PATH = '/socket';
@@ -64,7 +65,14 @@ function dropRealtimeConnections(io) {
     for (const client of Object.values(io.engine.clients)) client.close(true);
 }
 
-function createStandin({ mode, routesDir = ROUTES_DIR }) {
+// What a request or a realtime event may change: anything but a read (a sign-out is a read of "/secure/").
+function mayChange(req) {
+    return (req.method !== 'GET' && req.method !== 'HEAD' && req.method !== 'OPTIONS') || req.path.startsWith('/secure/');
+}
+
+// `keepIn` (demo mode only): the file that keeps what a person did across restarts (lib/persist.js); with
+// `fromSeed` it is dropped and the data starts from the seed.
+function createStandin({ mode, routesDir = ROUTES_DIR, keepIn = null, fromSeed = false }) {
     const test = mode === 'test';
     const clock = new Clock({ fixed: test });
     const ids = new Ids({ deterministic: test });
@@ -72,6 +80,7 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
     const requestLog = new RequestLog(clock);
     const faults = new Faults();
     const resetHooks = [];
+    const persistence = keepIn && !test ? new Persistence(keepIn) : null;
 
     const app = express();
     app.disable('x-powered-by');
@@ -98,6 +107,16 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
         control: express.Router(), // route modules add their own control routes here
         port: () => (server.address() ? server.address().port : null),
         onReset: (fn) => resetHooks.push(fn),
+        // The state a module keeps of its own besides the store, kept across restarts in demo mode:
+        // ctx.keep('sessions', ctx.keep.map(sessions)). Nothing happens in test mode.
+        keep: Object.assign((name, part) => {
+            if (persistence) persistence.register(name, part);
+        }, { map: mapPart, withBytes }),
+        persistence,
+        // Writes what changed (demo mode), now: at stop.
+        saveNow: () => {
+            if (persistence) persistence.save(store, ids);
+        },
         // A dropped network: the connections close under the sockets (no Socket.IO goodbye), so
         // clients reconnect as they would after a real drop.
         disconnectSockets: () => dropRealtimeConnections(io),
@@ -110,6 +129,7 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
             requestLog.clear();
             faults.clear();
             for (const hook of resetHooks) hook();
+            if (persistence) persistence.changed(store, ids);
         },
     };
 
@@ -120,6 +140,13 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
         next();
     });
     app.use(faultMiddleware(ctx));
+    if (persistence) {
+        app.use((req, res, next) => {
+            if (mayChange(req)) res.on('finish', () => persistence.changed(store, ids));
+            next();
+        });
+        io.on('connection', (socket) => socket.onAny(() => persistence.changed(store, ids)));
+    }
     app.use(parseBody(envelope.fail));
 
     store.addSeed('base', baseSeed);
@@ -128,6 +155,10 @@ function createStandin({ mode, routesDir = ROUTES_DIR }) {
     app.use(envelope.errorHandler);
     guardRealtime(server, ctx);
     store.reset();
+    if (persistence) {
+        if (fromSeed) persistence.forget();
+        else persistence.load(store, ids);
+    }
     return ctx;
 }
 

@@ -36,6 +36,7 @@ module.exports = function register(app, ctx) {
     const { ok, fail, handler, HttpError, store, ids } = ctx;
     const sessions = new Map(); // id -> { id, userId, csrf }
     ctx.onReset(() => sessions.clear());
+    ctx.keep('sessions', ctx.keep.map(sessions));
 
     // Secrets: random in demo mode, numbered in test mode so that runs repeat.
     const secret = (kind) =>

@@ -26,6 +26,8 @@ function requireTask(ctx, user, taskId) {
     if (!task || !project || project.team_id !== user.active_team_id) {
         throw new ctx.HttpError(404, 'Task not found');
     }
+    // A task of a project the user may not open is refused as the project is (403).
+    ctx.projects.projectFor(user, project.id);
     return task;
 }
 

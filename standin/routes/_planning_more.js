@@ -113,7 +113,7 @@ module.exports = function registerMore(app, ctx, h) {
                 status_name: statusOf(t).name || null, status_color: statusOf(t).color_code || null,
                 priority_name: priority ? priority.name : null, priority_color: priority ? priority.color_code : null,
                 priority_value: priority ? store.collection('task_priorities').indexOf(priority) : 0,
-                phases: [phase, ...(t.extra_phase_ids || []).map((id) => store.find('task_phases', id))].filter(Boolean)
+                phases: [phase].filter(Boolean)
                     .map((p) => ({ phase_id: p.id, phase_name: p.name, phase_color: p.color_code || null })),
                 assignees: (t.assignees || []).map((m) => memberView(m)).filter(Boolean).map(({ member, user: u }) => ({
                     team_member_id: member.id, assignee_name: u.name, avatar_url: u.avatar_url || null,

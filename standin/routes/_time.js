@@ -19,6 +19,13 @@ function weekStart(ms) {
     return start - weekday * DAY;
 }
 
+// The span of "today" or "this week" (Monday to Sunday) that `ms` falls in, as [from, to): the one rule of
+// every figure of logged time, so the Home's focus time and the log time page count the same logs.
+function periodSpan(period, ms) {
+    const from = period === 'today' ? dayStart(ms) : weekStart(ms);
+    return [from, from + (period === 'today' ? 1 : 7) * DAY];
+}
+
 function isoDay(ms) {
     return new Date(ms).toISOString().slice(0, 10);
 }
@@ -91,4 +98,4 @@ function logRow(ctx, log) {
     };
 }
 
-module.exports = { DAY, dayStart, weekStart, isoDay, seedTime, logRow };
+module.exports = { DAY, dayStart, weekStart, periodSpan, isoDay, seedTime, logRow };

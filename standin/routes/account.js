@@ -36,6 +36,7 @@ module.exports = function register(app, ctx) {
     const { ok, refuse, handler, HttpError, store, ids, clock } = ctx;
     const avatars = new Map(); // user id -> { mime, bytes }
     ctx.onReset(() => avatars.clear());
+    ctx.keep('avatars', ctx.keep.map(avatars, ctx.keep.withBytes));
 
     store.addSeed('account', ({ data, ids: seedIds, clock: seedClock }) => {
         const created = seedClock.iso();
@@ -229,9 +230,12 @@ module.exports = function register(app, ctx) {
     // A task named only by its id: the link look-up. With a project id the tasks module answers.
     app.get('/api/v1/tasks/info', handler((req, res, next) => {
         if (req.query.project_id !== undefined) return next();
-        requireUser(req);
+        const user = requireUser(req);
         const task = store.find('tasks', String(req.query.task_id || ''));
         if (!task) return ok(res, { task: null });
+        // A task of a project of the team that the user may not open is refused as the project is.
+        const project = store.find('projects', task.project_id);
+        if (project && project.team_id === user.active_team_id) ctx.projects.projectFor(user, project.id);
         return ok(res, { task: { id: task.id, name: task.name, project_id: task.project_id } });
     }));
 

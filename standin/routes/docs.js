@@ -106,14 +106,23 @@ module.exports = function register(app, ctx) {
             Object.values(value).forEach((v) => walk(v, visit));
         }
     };
+    // The person a member mention names: the editor picks people from the project's people list, whose ids
+    // are user ids; a mention by team member id (the seed's) reads the same. Only people of the page's team.
+    const mentionedUser = (doc, id) => {
+        const project = doc.project_id ? store.find('projects', doc.project_id) : null;
+        const teamId = project ? project.team_id : null;
+        const inTeam = (m) => m && (!teamId || m.team_id === teamId);
+        let member = store.find('team_members', id);
+        if (!inTeam(member)) member = store.collection('team_members').find((m) => m.user_id === id && inTeam(m));
+        return member ? store.find('users', member.user_id) : null;
+    };
     const mentions = (doc) => {
         const members = {};
         const tasks = {};
         walk(doc.content, (node) => {
             const id = node.attrs && node.attrs.id;
             if (node.type === 'memberMention' && id) {
-                const member = store.find('team_members', id);
-                const user = member ? store.find('users', member.user_id) : null;
+                const user = mentionedUser(doc, id);
                 members[id] = user ? { name: user.name, avatar_url: user.avatar_url || null }
                     : { name: '', avatar_url: null, unavailable: true };
             } else if (node.type === 'taskMention' && id) {

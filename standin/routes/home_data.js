@@ -6,6 +6,8 @@
 // which the desktop client must write back untouched. Failures and delays of the preferences calls are
 // set with the generic fault switches (POST /__standin/faults with path "/api/v1/home/preferences").
 
+const { periodSpan } = require('./_time');
+
 const DAY = 24 * 3600 * 1000;
 
 module.exports = function register(app, ctx) {
@@ -116,9 +118,11 @@ module.exports = function register(app, ctx) {
 
     app.get('/api/v1/logs/user-time-logged-summary', handler((req, res) => {
         const user = requireUser(req);
-        const today = dayStart(clock.nowMs());
-        const from = req.query.period === 'today' ? today : today - 6 * DAY;
-        const logs = store.collection('time_logs').filter((l) => l.user_id === user.id && Date.parse(l.created_at) >= from);
+        const [from, to] = periodSpan(req.query.period === 'today' ? 'today' : 'week', clock.nowMs());
+        const logs = store.collection('time_logs').filter((l) => {
+            const at = Date.parse(l.created_at);
+            return l.user_id === user.id && at >= from && at < to;
+        });
         const sum = (billable) => logs.filter((l) => Boolean(l.billable) === billable)
             .reduce((total, l) => total + (l.time_spent || 0), 0);
         ok(res, { billable_seconds: sum(true), non_billable_seconds: sum(false) });

@@ -14,6 +14,7 @@ module.exports = function register(app, ctx) {
     const { signedIn } = ctx.sessions;
     const files = new Map(); // file id -> { project_id, filename, size, mime_type, category, bytes, confirmed }
     ctx.onReset(() => files.clear());
+    ctx.keep('portal_files', ctx.keep.map(files, ctx.keep.withBytes));
 
     const base = (req) => `${req.protocol}://${req.get('host')}`;
 

@@ -14,6 +14,7 @@ module.exports = function register(app, ctx) {
         statuses.clear();
         responses.length = 0;
     });
+    ctx.keep('survey', ctx.keep.map(statuses));
 
     const surveyId = () => ids.stable('survey', 1);
     const statusOf = (user) =>

@@ -364,9 +364,12 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get('/api/v1/tasks/info', handler((req, res) => {
-        requireUser(req);
+        const user = requireUser(req);
         const task = store.find('tasks', String(req.query.task_id || ''));
         if (!task || task.project_id !== req.query.project_id) return ok(res, { task: null });
+        const project = store.find('projects', task.project_id);
+        if (!project || project.team_id !== user.active_team_id) return ok(res, { task: null });
+        ctx.projects.projectFor(user, project.id);
         const status = store.find('task_statuses', task.status_id);
         const children = childrenOf(task);
         const done = children.filter((c) => {

@@ -14,6 +14,13 @@ module.exports = function register(app, ctx) {
         if (!task || task.archived) throw new HttpError(404, 'Task not found');
         return task;
     };
+    // A task the user may read: refused as its project is (403) for a project the user may not open.
+    const readable = (req, id) => {
+        const user = requireUser(req);
+        const task = taskOf(id);
+        ctx.projects.projectFor(user, task.project_id);
+        return task;
+    };
     const editable = (req, id) => {
         const task = taskOf(id);
         T.requireEditor(req, task.project_id);
@@ -27,8 +34,7 @@ module.exports = function register(app, ctx) {
     const userOf = (id) => store.find('users', id);
 
     app.get('/api/v1/sub-tasks/:taskId', handler((req, res) => {
-        requireUser(req);
-        const parent = taskOf(req.params.taskId);
+        const parent = readable(req, req.params.taskId);
         return ok(res, T.childrenOf(parent).map((child) => {
             const status = statusOf(child.status_id);
             return {
@@ -42,8 +48,7 @@ module.exports = function register(app, ctx) {
     // Dependencies: this task is blocked by the related one.
     const dependencies = () => store.collection('task_dependencies');
     app.get('/api/v1/task-dependencies/:taskId', handler((req, res) => {
-        requireUser(req);
-        taskOf(req.params.taskId);
+        readable(req, req.params.taskId);
         return ok(res, dependencies().filter((d) => d.task_id === req.params.taskId).map((d) => {
             const related = store.find('tasks', d.related_task_id);
             return { id: d.id, task_name: related ? related.name : '', task_key: related ? related.task_key : null };
@@ -72,15 +77,13 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get('/api/v1/tasks/subscribers/:taskId', handler((req, res) => {
-        requireUser(req);
-        const task = taskOf(req.params.taskId);
+        const task = readable(req, req.params.taskId);
         return ok(res, task.subscribers.map(T.memberRecord).filter(Boolean));
     }));
 
     // The activity log: the creation, then the changes the stand-in recorded.
     app.get('/api/v1/activity-logs/:taskId', handler((req, res) => {
-        requireUser(req);
-        const task = taskOf(req.params.taskId);
+        const task = readable(req, req.params.taskId);
         const reporter = userOf(task.reporter_id);
         return ok(res, {
             name: reporter ? reporter.name : '',

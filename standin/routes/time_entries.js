@@ -5,7 +5,7 @@
 // ("scope" = "all"); everybody else sees their own entries, and an export of the whole team is refused.
 // Loads before time_logs.js, whose "/:id" routes would otherwise take "/my-preferences".
 const { memberOfUser, hasExpandedScope } = require('./_people');
-const { DAY, dayStart, weekStart, isoDay, seedTime, logRow } = require('./_time');
+const { DAY, dayStart, weekStart, periodSpan, isoDay, seedTime, logRow } = require('./_time');
 
 const BASE = '/api/v1/task-time-log';
 const GROUPS = ['none', 'member', 'client', 'project'];
@@ -178,8 +178,9 @@ module.exports = function register(app, ctx) {
 
     app.get(`${BASE}/my-summary`, handler((req, res) => {
         const user = requireUser(req);
-        const today = dayStart(clock.nowMs());
-        const week = weekStart(today);
+        const now = clock.nowMs();
+        const [today, tomorrow] = periodSpan('today', now);
+        const [week, weekEnd] = periodSpan('week', now);
         const totals = { today_total: 0, today_billable: 0, today_non_billable: 0,
             week_total: 0, week_billable: 0, week_non_billable: 0 };
         for (const log of scoped(user, { scope: req.query.scope || 'my', ...req.query })) {
@@ -188,8 +189,8 @@ module.exports = function register(app, ctx) {
                 totals[`${prefix}_total`] += log.time_spent;
                 totals[log.billable ? `${prefix}_billable` : `${prefix}_non_billable`] += log.time_spent;
             };
-            if (at >= today && at < today + DAY) add('today');
-            if (at >= week && at < week + 7 * DAY) add('week');
+            if (at >= today && at < tomorrow) add('today');
+            if (at >= week && at < weekEnd) add('week');
         }
         ok(res, totals);
     }));

@@ -1,5 +1,6 @@
 #include "tests/render/screen_session.h"
 
+#include <QAbstractAnimation>
 #include <QAnimationDriver>
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -97,6 +99,21 @@ public:
 private:
     QDateTime now_;
 };
+
+// Whether a running animation of the application's windows comes to an end. One that loops for ever (a spinner,
+// the live dot of a running timer) never settles: stepped on, it only shows another moment of its loop, and the
+// live dot of a timer the seed leaves running kept every settle of a signed-in owner stepping to its limit.
+bool anAnimationEnds() {
+    const auto ends = [](const QObject* root) {
+        for (const QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
+            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return true;
+        }
+        return false;
+    };
+    if (ends(QCoreApplication::instance())) return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), ends);
+}
 
 }  // namespace
 
@@ -273,7 +290,8 @@ void ScreenSession::settle() {
         const bool requests = transport_->pending() > 0 || (images && images->loadingCount() > 0);
         if (requests && settleDriver) motionSince = settleDriver->virtualMs();
         bool moving = false;
-        if (settleDriver && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs) {
+        if (settleDriver && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs &&
+            anAnimationEnds()) {
             settleDriver->step();
             moving = true;
         }

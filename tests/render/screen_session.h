@@ -70,8 +70,9 @@ public:
     void go(const QString& location);
     // Moves the splash intro's clock on by `ms` and settles (sessions started with introMs >= 0).
     void playIntro(qint64 ms);
-    // Waits until no request and no picture of the window's image cache is pending, no animation runs (or
-    // they ran 3 s of virtual time) and the event loop has been quiet for settleMs.
+    // Waits until no request and no picture of the window's image cache is pending, no animation that comes to
+    // an end runs (or they ran 3 s of virtual time; one that loops for ever stays where it is once they are done)
+    // and the event loop has been quiet for settleMs.
     void settle();
     // The window painted at the options' scale.
     QImage render() const;

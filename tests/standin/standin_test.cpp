@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include "tests/support/standin_client.h"
+#include "tests/support/standin_lease.h"
 
 namespace tallowen::test {
 namespace {
@@ -202,6 +204,35 @@ TEST_F(StandinTest, ResetRestoresLogFaultsAndTestClock) {
     EXPECT_TRUE(standin->requests().isEmpty());
     EXPECT_EQ(standin->clock(), start);
     EXPECT_EQ(standin->send("GET", "/api/v1/anything").status, 404) << "faults are cleared";
+}
+
+// Test programs side by side: each lease of the run's hub is a stand-in of its own, with its own data, clock,
+// faults and request log, and it stops serving once its lease is given back.
+TEST_F(StandinTest, EachLeaseIsAStandinOfItsOwn) {
+    std::optional<StandinLease> other = StandinLease::another(qEnvironmentVariable("TALLOWEN_STANDIN_STATE"));
+    ASSERT_TRUE(other->ok()) << other->error().toStdString();
+    ASSERT_NE(other->baseUrl(), standin->baseUrl());
+    StandinClient neighbour(other->baseUrl());
+
+    const QDateTime later = QDateTime::fromString("2026-03-01T12:30:00Z", Qt::ISODate);
+    ASSERT_TRUE(neighbour.setClock(later));
+    ASSERT_FALSE(neighbour.addFault({.path = "/**", .status = 500, .sticky = true}).isEmpty());
+    EXPECT_EQ(neighbour.send("GET", "/api/v1/teams").status, 500);
+
+    EXPECT_EQ(standin->clock(), QDateTime::fromString("2026-01-15T09:00:00Z", Qt::ISODate));
+    EXPECT_TRUE(standin->requests().isEmpty());
+    EXPECT_EQ(standin->send("GET", "/api/v1/anything").status, 404) << "the neighbour's fault reached this stand-in";
+    EXPECT_EQ(neighbour.clock(), later);
+    EXPECT_EQ(neighbour.requests().size(), 1);
+
+    const QUrl address = other->baseUrl();
+    other.reset();  // the program ended
+    bool refused = false;
+    for (int i = 0; i < 100 && !refused; ++i) {
+        refused = StandinClient(address).send("GET", QStringLiteral("/__standin/"), {}, {}, 1000).status == 0;
+        if (!refused) QTest::qWait(20);
+    }
+    EXPECT_TRUE(refused) << "the stand-in serves on after its lease ended";
 }
 
 }  // namespace

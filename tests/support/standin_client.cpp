@@ -1,5 +1,7 @@
 #include "tests/support/standin_client.h"
 
+#include "tests/support/standin_lease.h"
+
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -81,22 +83,14 @@ bool StandinRequest::hasHeader(const QByteArray& name) const {
 std::optional<StandinClient> StandinClient::fromEnvironment() {
     const QString dir = qEnvironmentVariable("TALLOWEN_STANDIN_STATE");
     if (dir.isEmpty()) return std::nullopt;
-    QFile file(dir + QLatin1String("/port"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "the stand-in fixture left no port file in " << dir.toStdString();
+    const StandinLease& lease = StandinLease::ofThisProgram(dir);
+    if (!lease.ok()) {
+        // A fatal failure: the skip that follows in the tests (`if (!standin) GTEST_SKIP()`) then keeps the test's
+        // body and a derived fixture's SetUp from running on without a service (a non-fatal one would let them).
+        [&] { FAIL() << "no stand-in for this test: " << lease.error().toStdString(); }();
         return std::nullopt;
     }
-    bool ok = false;
-    const int port = file.readAll().trimmed().toInt(&ok);
-    if (!ok || port <= 0 || port > 65535) {
-        ADD_FAILURE() << "bad port file in " << dir.toStdString();
-        return std::nullopt;
-    }
-    QUrl base;
-    base.setScheme(QStringLiteral("http"));
-    base.setHost(QStringLiteral("127.0.0.1"));
-    base.setPort(port);
-    return StandinClient(base);
+    return StandinClient(lease.baseUrl());
 }
 
 StandinClient::StandinClient(QUrl baseUrl) : base_(std::move(baseUrl)), network_(new QNetworkAccessManager) {

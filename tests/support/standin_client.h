@@ -53,12 +53,14 @@ struct StandinReply {
     bool timedOut = false;
 };
 
-// Drives the stand-in started by the CTest fixture "standin" (its state directory is given as
-// TALLOWEN_STANDIN_STATE). Every call runs a local event loop until the reply or a time-out; control
-// calls that fail are reported as test failures and return false or an empty value.
+// Drives a stand-in: the test program's own, leased from the hub that the CTest fixture "standin" starts for
+// the run (its state directory is given as TALLOWEN_STANDIN_STATE; tests/support/standin_lease.h). Every call
+// runs a local event loop until the reply or a time-out; control calls that fail are reported as test
+// failures and return false or an empty value.
 class StandinClient {
 public:
-    // The stand-in of the fixture, or none when the environment does not name one (the test skips).
+    // The stand-in of this test program, or none: when the environment names no fixture (the test skips), or,
+    // after a fatal test failure that says why, when the run has no stand-in for it.
     static std::optional<StandinClient> fromEnvironment();
     explicit StandinClient(QUrl baseUrl);
     ~StandinClient();

@@ -176,8 +176,32 @@ public:
         tlSetAccessibleRole(this, QAccessible::Button);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
-        if (m_week) layoutChips(99);
+        if (m_week) {
+            // The week's chips stand in a list of their own that scrolls when the day holds more than fit.
+            m_scroll = new QScrollArea(this);
+            m_scroll->setFrameShape(QFrame::NoFrame);
+            m_scroll->setFocusPolicy(Qt::NoFocus);
+            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_scroll->setWidgetResizable(true);
+            m_scroll->setAutoFillBackground(false);
+            m_scroll->viewport()->setAutoFillBackground(false);
+            auto* list = new QWidget;
+            auto* column = new QVBoxLayout(list);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(3);
+            for (const TimeOffEntry& entry : m_off) m_chips.append(timeOffChip(this, entry, m_scope));
+            const bool dark = TlContext::isDark(this);
+            for (const CalendarTask& task : m_tasks) m_chips.append(taskChip(task, dark, m_scope));
+            for (QWidget* chip : m_chips) {
+                chip->setFixedHeight(22);
+                column->addWidget(chip);
+            }
+            column->addStretch(1);
+            m_scroll->setWidget(list);
+            list->setAutoFillBackground(false);  // setWidget fills it; the cell shows through
+        }
     }
+    QScrollArea* chipList() const { return m_scroll; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -228,40 +252,35 @@ private:
         qDeleteAll(m_chips);
         m_chips.clear();
         const bool dark = TlContext::isDark(this);
-        if (m_week) {
-            for (const TimeOffEntry& entry : m_off) m_chips.append(timeOffChip(this, entry, m_scope));
-            for (const CalendarTask& task : m_tasks) m_chips.append(taskChip(task, dark, m_scope));
-        } else {
-            const CalendarCellFit fit = calendarCellFit(height() - 12, int(m_off.size()), int(m_tasks.size()));
-            for (int i = 0; i < fit.timeOff; ++i) m_chips.append(timeOffChip(this, m_off[i], m_scope));
-            for (int i = 0; i < fit.tasks; ++i) m_chips.append(taskChip(m_tasks[i], dark, m_scope));
-            if (fit.more > 0) {
-                // Everything not shown is listed: the hidden time off first, then the hidden tasks.
-                QList<DeskChoice> entries;
-                for (qsizetype i = fit.timeOff; i < m_off.size(); ++i) {
-                    const TimeOffEntry entry = m_off[i];
-                    entries.append(DeskChoice{timeOffChipText(this, entry), false,
-                                              [open = m_scope.openTimeOff, entry] { open(entry); }, false,
-                                              TlContext::tl(this).amber});
-                }
-                for (qsizetype i = fit.tasks; i < m_tasks.size(); ++i) {
-                    const CalendarTask task = m_tasks[i];
-                    const QString label = task->projectName ? task->name + QStringLiteral(" · ") + *task->projectName
-                                                            : task->name;
-                    entries.append(DeskChoice{label, false, [open = m_scope.openTask, task] { open(task); }, false,
-                                              colorFromHex(task->statusColor.value_or(QString()))});
-                }
-                auto* more = new TlTextButton(tlCatalogue(this).moreOpen(fit.more), 12);
-                more->setObjectName(QStringLiteral("more"));
-                QObject::connect(more, &TlTextButton::clicked, more, [more, entries] {
-                    if (TlMenu* open = more->findChild<TlMenu*>()) {
-                        open->close();
-                        return;
-                    }
-                    openTaskMenu(entries, more);
-                });
-                m_chips.append(more);
+        const CalendarCellFit fit = calendarCellFit(height() - 12, int(m_off.size()), int(m_tasks.size()));
+        for (int i = 0; i < fit.timeOff; ++i) m_chips.append(timeOffChip(this, m_off[i], m_scope));
+        for (int i = 0; i < fit.tasks; ++i) m_chips.append(taskChip(m_tasks[i], dark, m_scope));
+        if (fit.more > 0) {
+            // Everything not shown is listed: the hidden time off first, then the hidden tasks.
+            QList<DeskChoice> entries;
+            for (qsizetype i = fit.timeOff; i < m_off.size(); ++i) {
+                const TimeOffEntry entry = m_off[i];
+                entries.append(DeskChoice{timeOffChipText(this, entry), false,
+                                          [open = m_scope.openTimeOff, entry] { open(entry); }, false,
+                                          TlContext::tl(this).amber});
             }
+            for (qsizetype i = fit.tasks; i < m_tasks.size(); ++i) {
+                const CalendarTask task = m_tasks[i];
+                const QString label = task->projectName ? task->name + QStringLiteral(" · ") + *task->projectName
+                                                        : task->name;
+                entries.append(DeskChoice{label, false, [open = m_scope.openTask, task] { open(task); }, false,
+                                          colorFromHex(task->statusColor.value_or(QString()))});
+            }
+            auto* more = new TlTextButton(tlCatalogue(this).moreOpen(fit.more), 12);
+            more->setObjectName(QStringLiteral("more"));
+            QObject::connect(more, &TlTextButton::clicked, more, [more, entries] {
+                if (TlMenu* open = more->findChild<TlMenu*>()) {
+                    open->close();
+                    return;
+                }
+                openTaskMenu(entries, more);
+            });
+            m_chips.append(more);
         }
         for (QWidget* chip : m_chips) {
             chip->setParent(this);
@@ -269,7 +288,11 @@ private:
         }
     }
     void place() {
-        int y = 6 + 24 + (m_week ? 4 : 4);
+        int y = 6 + 24 + 4;
+        if (m_scroll) {
+            m_scroll->setGeometry(6, y, width() - 12, qMax(0, height() - y - 6));
+            return;
+        }
         for (QWidget* chip : m_chips) {
             const int h = chip->sizeHint().height() > 0 && !dynamic_cast<CalendarChip*>(chip) ? 22 : 22;
             chip->setGeometry(6, y, width() - 12, h);
@@ -285,6 +308,7 @@ private:
     QList<CalendarTask> m_tasks;
     QList<TimeOffEntry> m_off;
     QList<QWidget*> m_chips;
+    QScrollArea* m_scroll = nullptr;
     int m_capacity = -1;
 };
 

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -308,10 +309,8 @@ private:
         } else {
             value = m_watcher->watch(calendarTimeOffProvider);
         }
-        while (QLayoutItem* item = m_list->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        // A row's edit button may be the caller, still reporting its click.
+        tlClearLayout(m_list);
         if (!value.hasValue() || value.value().isEmpty()) return;
         const AppLocalizations& l10n = tlCatalogue(this);
         const QLocale locale = timeOffLocale(this);

@@ -28,13 +28,16 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/docs/docs_content_editor.h"
 #include "features/docs/presentation/doc_editor.h"
 #include "desktop/pages/docs/docs_page_row.h"
@@ -445,12 +448,18 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
         if (self) self->refreshMentions();
     });
 
+    // Leaving (another tab, area or team, or quitting) asks first while the banner holds unsaved edits.
+    container.read(deskRouterProvider)->setLeaveGuard(this, [self](std::function<void()> proceed) {
+        return !self || self->askBeforeLeaving(std::move(proceed));
+    });
+
     buildMain();
     launch("docs", loadPages());
     launch("docs", loadFavorites());
 }
 
 DeskDocs::~DeskDocs() {
+    m_container.read(deskRouterProvider)->clearLeaveGuard(this);
     // The page's last edits outlive it: the keeper sends them now and quitting waits for them.
     m_autosave->seal();
     m_container.read(docSaveKeeperProvider)->keep(std::move(m_autosave));
@@ -555,8 +564,12 @@ QCoro::Task<> DeskDocs::loadFavorites() {
 
 QCoro::Task<bool> DeskDocs::flushPending() {
     std::shared_ptr<DocAutosave> autosave = m_autosave;
-    const DocFlush result = co_await autosave->flush();
-    co_return result == DocFlush::idle || result == DocFlush::saved;
+    // Keys typed while a save is out start another pause: those are sent too, until nothing waits.
+    do {
+        const DocFlush result = co_await autosave->flush();
+        if (result != DocFlush::idle && result != DocFlush::saved) co_return false;
+    } while (autosave->busy());
+    co_return true;
 }
 
 void DeskDocs::open(const QString& id) { launch("docs", openPage(id, true)); }
@@ -571,6 +584,9 @@ QCoro::Task<> DeskDocs::openPage(QString id, bool flushFirst) {
     try {
         const DocPage page = co_await m_api->get(id);
         if (!self) co_return;
+        // Typing went on in the page on screen while this one loaded: those keys are saved before it goes.
+        const bool typedSaved = co_await flushPending();
+        if (!self || !typedSaved) co_return;
         apply(page);
     } catch (...) {
         if (self) toast(tlCatalogue(this).docsPageLoadError());
@@ -640,34 +656,97 @@ QCoro::Task<> DeskDocs::runReload() {
     if (!m_conflict || !m_current) co_return;
     QPointer<DeskDocs> self(this);
     const AppLocalizations& l10n = tlCatalogue(this);
-    const DocPage newer = *m_conflict;
     // Local edits the service has not taken: offer to keep them as a new page beside this one first.
-    const QByteArray local = editorContent();
-    const QString localTitle = m_title->text().trimmed().isEmpty() ? l10n.docsUntitled() : m_title->text().trimmed();
-    const bool edited = DocAutosave::fingerprint(localTitle, local) !=
-                        DocAutosave::fingerprint(newer.summary.title, newer.content.value_or(QByteArray()));
-    const std::optional<QString> project = projectOf(m_current->summary.id);
-    if (edited && project) {
+    if (editedAgainst(*m_conflict) && projectOf(m_current->summary.id)) {
         // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
         TlConfirmOptions options{.message = l10n.docsKeepEditsBody()};
         const bool keep =
             co_await showTlConfirm(this, l10n.docsKeepEdits(), l10n.docsKeepEditsTitle(), std::move(options));
         if (!self) co_return;
         if (keep) {
-            try {
-                const DocPage copy = co_await saveDocAsNewPage(m_api, *project, m_current->summary.parentId,
-                                                               localTitle + u' ' + l10n.docsCopySuffix(), local);
-                if (!self) co_return;
-                m_pages.append(copy.summary);
-            } catch (...) {
-                if (!self) co_return;
-                toast(l10n.docsCreateFailed());
-                co_return;
-            }
+            const bool kept = co_await keepEditsAsNewPage();
+            if (!self || !kept) co_return;
         }
     }
     if (!m_conflict) co_return;
     apply(*m_conflict);
+}
+
+QString DeskDocs::localTitle() const {
+    const QString typed = m_title->text().trimmed();
+    return typed.isEmpty() ? tlCatalogue(this).docsUntitled() : typed;
+}
+
+bool DeskDocs::editedAgainst(const DocPage& page) const {
+    return DocAutosave::fingerprint(localTitle(), editorContent()) !=
+           DocAutosave::fingerprint(page.summary.title, page.content.value_or(QByteArray()));
+}
+
+QCoro::Task<bool> DeskDocs::keepEditsAsNewPage() {
+    QPointer<DeskDocs> self(this);
+    const std::optional<QString> project = m_current ? projectOf(m_current->summary.id) : std::nullopt;
+    if (!project) co_return false;
+    const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(this);
+    const QByteArray local = editorContent();
+    const QString title = localTitle() + u' ' + l10n->docsCopySuffix();
+    const std::optional<QString> parentId = m_current->summary.parentId;
+    try {
+        const DocPage copy = co_await saveDocAsNewPage(m_api, *project, parentId, title, local);
+        if (self) m_pages.append(copy.summary);
+    } catch (...) {
+        if (self) toast(l10n->docsCreateFailed());
+        co_return false;
+    }
+    co_return true;
+}
+
+bool DeskDocs::askBeforeLeaving(std::function<void()> proceed) {
+    // Without a conflict the keeper sends what is pending; with one and nothing of its own, nothing is lost.
+    if (!m_conflict || !m_current || !editedAgainst(*m_conflict)) return true;
+    if (m_askingToLeave) return false;
+    m_askingToLeave = true;
+    runFor(this, leaveWithConflict(), [this, proceed](bool leave) {
+        m_askingToLeave = false;
+        if (leave) proceed();
+    });
+    return false;
+}
+
+QCoro::Task<bool> DeskDocs::leaveWithConflict() {
+    enum Choice { stay = 0, copy = 1, discard = 2 };
+    QPointer<DeskDocs> self(this);
+    const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(this);
+    QList<QWidget*> actions;
+    const auto action = [&actions](const QString& label, TlButtonVariant variant, Choice choice) {
+        auto* button = new TlButton(label, variant);
+        QObject::connect(button, &QAbstractButton::clicked, button, [button, choice] {
+            if (TlOverlayRoute* route = TlOverlayRoute::of(button)) route->close(QVariant(int(choice)));
+        });
+        actions.append(button);
+    };
+    action(l10n->docsKeepEditing(), TlButtonVariant::secondary, stay);
+    action(l10n->discard(), TlButtonVariant::danger, discard);
+    if (projectOf(m_current->summary.id)) action(l10n->docsKeepEdits(), TlButtonVariant::primary, copy);
+    auto* dialog = new TlDialog(l10n->docsLeaveConflictTitle(), {.message = l10n->docsLeaveConflictBody(),
+                                                                 .icon = kWarningIcon,
+                                                                 .tone = TlTone::amber,
+                                                                 .actions = actions,
+                                                                 .width = 520});
+    TlOverlayRoute* route = tlOpenDeskDialog(this, dialog);
+    const QVariant chosen = co_await tlAwaitRoute(route);
+    if (!self) co_return false;
+    const int choice = chosen.isValid() ? chosen.toInt() : int(stay);
+    if (choice == stay) co_return false;
+    if (choice == copy) {
+        const bool kept = co_await keepEditsAsNewPage();
+        if (!self || !kept) co_return false;
+    }
+    // Kept elsewhere or let go: nothing of this page is left for the keeper to send.
+    if (m_conflict) {
+        const QByteArray content = m_conflict->content.value_or(QByteArray());
+        m_autosave->markClean(*m_conflict, content);
+    }
+    co_return true;
 }
 
 void DeskDocs::createPage(const std::optional<QString>& parentId) {
@@ -682,6 +761,12 @@ QCoro::Task<> DeskDocs::runCreate(std::optional<QString> parentId) {
         const DocPage page = co_await m_api->create(*m_projectId, parentId, tlCatalogue(this).docsUntitled());
         if (!self) co_return;
         m_pages.append(page.summary);
+        const bool typedSaved = co_await flushPending();
+        if (!self) co_return;
+        if (!typedSaved) {
+            buildSidebar();
+            co_return;
+        }
         m_query.clear();
         m_results.reset();
         apply(page);
@@ -704,6 +789,12 @@ QCoro::Task<> DeskDocs::runDuplicate(QString id) {
         const DocPage copy = co_await m_api->duplicate(id, title);
         if (!self) co_return;
         m_pages.append(copy.summary);
+        const bool typedSaved = co_await flushPending();
+        if (!self) co_return;
+        if (!typedSaved) {
+            buildSidebar();
+            co_return;
+        }
         apply(copy);
     } catch (...) {
         if (self) toast(l10n.docsDuplicateFailed());
@@ -1527,7 +1618,8 @@ void DeskDocs::buildMain() {
     m_pageBox->setVisible(kind == 0);
     if (kind != m_stateKind) {
         m_stateKind = kind;
-        delete m_stateView;
+        // The error view's retry (or the empty view's action) may be the caller, still reporting its click.
+        tlDiscard(m_stateView);
         m_stateView = nullptr;
         if (kind == 1) {
             auto* error = new TlErrorState(m_error, true);

@@ -121,6 +121,16 @@ private:
     QCoro::Task<> runFavorite(QString id);
     QCoro::Task<> runReorder(QList<DocMove> moves);
     QCoro::Task<> runReload();
+    // The router's leave guard: with the conflict banner up and edits the service has not taken, the person
+    // keeps editing (the way out is held), keeps the edits as a new page, or discards them.
+    bool askBeforeLeaving(std::function<void()> proceed);
+    QCoro::Task<bool> leaveWithConflict();
+    // The title as it will be saved: a blank one is "Untitled".
+    QString localTitle() const;
+    // The editor's title or content differ from `page`'s.
+    bool editedAgainst(const DocPage& page) const;
+    // The editor's title and content as a new page beside the open one; false (after a notice) when it failed.
+    QCoro::Task<bool> keepEditsAsNewPage();
     QCoro::Task<> runRefreshMentions();
     void watchTaskPing();
     void dragMoved(const QString& id, QPoint globalPos);
@@ -166,6 +176,7 @@ private:
     std::optional<DocPage> m_conflict;
     int m_contentVersion = 1;
     bool m_applying = false;
+    bool m_askingToLeave = false;
 
     DocsRowList* m_list;
     // The tree rows of the last build, by page id: what a row is made from when it comes into view.

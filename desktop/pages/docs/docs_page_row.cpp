@@ -11,6 +11,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
 
 namespace tallowen {
@@ -206,7 +207,7 @@ void DocsPageRow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Return opens the page like Space does.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (tlIsPlainReturn(event)) {
         click();
         return;
     }

@@ -30,6 +30,7 @@
 #include "features/tasks/data/task_socket.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
+#include "features/time/application/running_timers.h"
 #include "features/time/presentation/timer_views.h"
 #include "features/todo/presentation/desk_todo_widget.h"
 #include "features/teams/application/teams_controller.h"
@@ -178,6 +179,7 @@ void DeskOverviewPage::go(const QString& location) {
 
 void DeskOverviewPage::refresh() {
     refreshHomeWidgets(m_container);
+    m_container.invalidate(runningTimersProvider);  // the running-timer card above the cards
     m_refreshing = true;
     m_refreshWatch = m_container.listen(
         homeTasksProvider,

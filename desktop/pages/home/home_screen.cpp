@@ -133,6 +133,16 @@ HomeGreeting homeGreeting(const AppLocalizations& l10n, const QDateTime& now, co
     return greeting;
 }
 
+QDateTime homeHeaderTurn(const QDateTime& now) {
+    const QDateTime local = now.toLocalTime();
+    const QDate day = local.date();
+    for (const int hour : {12, 17}) {
+        const QDateTime turn(day, QTime(hour, 0), Qt::LocalTime);
+        if (turn > local) return turn;
+    }
+    return QDateTime(day.addDays(1), QTime(0, 0), Qt::LocalTime);
+}
+
 qsizetype homeArrangeIndex(const QList<HomeWidgetId>& visible, HomeWidgetId id, qsizetype index) {
     const qsizetype own = visible.indexOf(id);
     return own >= 0 && own < index ? index - 1 : index;
@@ -166,6 +176,7 @@ HomeHeader::HomeHeader(Container& container, bool showGreeting, std::function<vo
 
     if (showGreeting) {
         m_now = container.read(clockProvider)->now();
+        followClock();
         column->addSpacing(18);
         m_date = new TlLabel;
         m_date->setStyleRole(&TlTextTheme::labelSmall, &TlColors::text3);
@@ -178,6 +189,15 @@ HomeHeader::HomeHeader(Container& container, bool showGreeting, std::function<vo
         column->addWidget(m_greeting);
     }
     tlBindTexts(this, [this](const AppLocalizations& l10n) { retext(l10n); });
+}
+
+void HomeHeader::followClock() {
+    Clock* clock = m_container.read(clockProvider);
+    m_turn = clock->singleShot(m_now.msecsTo(homeHeaderTurn(m_now)), [this, clock] {
+        m_now = clock->now();
+        retext(tlCatalogue(this));
+        followClock();
+    });
 }
 
 void HomeHeader::retext(const AppLocalizations& l10n) {

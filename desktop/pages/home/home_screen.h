@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/state/state.h"
+#include "core/utils/clock.h"
 #include "core/widgets/tl_window.h"
 #include "features/home/data/home_layout.h"
 #include "features/home/data/home_widget_id.h"
@@ -46,6 +47,9 @@ struct HomeGreeting {
     QString spoken;
 };
 HomeGreeting homeGreeting(const AppLocalizations& l10n, const QDateTime& now, const QString& fullName);
+// The next moment after `now` at which the header's date or greeting changes: noon, 17:00 or midnight of
+// the local clock.
+QDateTime homeHeaderTurn(const QDateTime& now);
 
 // The index a drop at `index` of a column means once the dropped card leaves its own place in it.
 qsizetype homeArrangeIndex(const QList<HomeWidgetId>& visible, HomeWidgetId id, qsizetype index);
@@ -66,9 +70,12 @@ public:
 private:
     // The texts in the header's language: the logo's name, the button's tooltip, the date and greeting.
     void retext(const AppLocalizations& l10n);
+    // Reads the clock again at the next change of the date or greeting.
+    void followClock();
 
     Container& m_container;
     QDateTime m_now;
+    TimerHandle m_turn;
     QWidget* m_logo;
     TlIconButton* m_customize;
     TlLabel* m_date = nullptr;

@@ -20,6 +20,7 @@
 
 #include "core/state/app_lifecycle.h"
 #include "core/state/clock_provider.h"
+#include "core/state/composer_drafts.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
@@ -33,6 +34,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -42,6 +44,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/auth/application/signed_in_user.h"
 #include "features/portal/application/client_chats.h"
 #include "features/tasks/data/task_socket.h"
 #include "l10n/gen/app_localizations.h"
@@ -494,6 +497,9 @@ DeskClientChat::DeskClientChat(Container& container, ClientChat chat,
     column->addLayout(composerRow);
     // Every change of the text, typed or set, lets the button follow it.
     connect(m_composer->editor(), &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
+    // What is typed stays as the chat's draft until it is sent, across a new pane and a new sign-in.
+    if (const std::optional<AuthUser> user = signedInUser(m_container))
+        m_composer->keepDraft({m_container.read(composerDraftsProvider), (*user)->id, QStringLiteral("chat:") + m_chat.id});
     updateSendButton();
     setTabOrder(m_list, m_list->replyButton());
     setTabOrder(m_list->replyButton(), m_list->convertButton());
@@ -556,7 +562,7 @@ void DeskClientChat::refresh() { m_container.invalidate(*clientChatMessagesProvi
 bool DeskClientChat::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_composer->editor() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+        if (tlIsPlainReturn(key)) {
             send();
             return true;
         }
@@ -570,10 +576,11 @@ namespace {
 // even when the pane closed meanwhile.
 QCoro::Task<> sendMessage(QPointer<DeskClientChat> pane, std::function<void(bool)> finished, TlMessenger messenger,
                           std::shared_ptr<const AppLocalizations> l10n, std::shared_ptr<ClientChatsApi> api,
-                          ChatMessagesKey key, QString text) {
+                          ChatMessagesKey key, QString text, DraftPlace draft, QString original) {
     bool sent = false;
     try {
-        co_await api->send(key.chatId, key.clientId, text);
+        QCoro::Task<> sending = sendThenForgetDraft(api->send(key.chatId, key.clientId, text), draft, original);
+        co_await std::move(sending);
         sent = true;
     } catch (const CancelledException&) {
     } catch (...) {
@@ -604,7 +611,8 @@ void DeskClientChat::send() {
         self->updateSendButton();
     };
     launch("inbox", sendMessage(self, finished, TlMessenger::of(this), tlCatalogueHandle(this),
-                                m_container.read(clientChatsApiProvider), m_key, text));
+                                m_container.read(clientChatsApiProvider), m_key, text, m_composer->draftPlace(),
+                                original));
 }
 
 void DeskClientChat::reply(int message) {

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -95,16 +96,6 @@ protected:
     }
 };
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 // The pinned messages of the project on the right.
 class InboxPinned final : public QWidget {
 public:
@@ -149,7 +140,7 @@ private:
     void rebuild() {
         const AppLocalizations& l10n = tlCatalogue(this);
         const AsyncValue<QList<PinnedUpdate>> pins = m_watcher->watch(pinnedUpdatesProvider(m_projectId));
-        clearLayout(m_body);
+        tlClearLayout(m_body);
         if (!pins.hasValue()) {
             if (pins.hasError()) {
                 auto* error = new TlErrorState(pins.error(), true);
@@ -640,8 +631,8 @@ void DeskInboxPage::showRight() {
     if (key == m_rightKey && m_right) return;
     m_rightKey = key;
     QLayout* column = m_rightPanel->layout();
-    clearLayout(column);
-    clearLayout(m_pinned->layout());
+    tlClearLayout(column);
+    tlClearLayout(m_pinned->layout());
     m_right = nullptr;
     m_chatPane = nullptr;
     m_thread = nullptr;

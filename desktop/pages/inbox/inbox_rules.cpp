@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/state/composer_drafts.h"
 #include "core/utils/date_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -126,15 +127,7 @@ QString chatReplyText(const QString& message, const QString& draft) {
 }
 
 QString chatAfterSend(const QString& current, const QString& sent) {
-    const qsizetype at = sent.isEmpty() ? -1 : current.indexOf(sent);
-    if (at < 0) return current;
-    QString rest = current;
-    rest.remove(at, sent.size());
-    // The blanks that stood between the sent text and what was typed after it go with it.
-    qsizetype lead = 0;
-    while (lead < rest.size() && rest.at(lead).isSpace()) ++lead;
-    rest.remove(0, lead);
-    return rest.trimmed().isEmpty() ? QString() : rest;
+    return composerTextAfterSend(current, sent);
 }
 
 ChatFieldProblem chatSubjectProblem(const QString& subject) {

@@ -760,7 +760,9 @@ void DeskPlannerWorkloadPage::rebuild() {
 
     const QList<PlannerTask> loaded = tasks ? tasks->value() : QList<PlannerTask>();
     m_table = std::make_unique<WorkloadTable>(
-        m_group, allDates, workloadEntries(loaded, projectFilters ? std::optional(passing) : std::nullopt, m_defaultEstimate),
+        m_group, allDates,
+        workloadEntries(loaded, projectFilters ? std::optional(passing) : std::nullopt, m_defaultEstimate, allDates,
+                        settings.workingDays),
         settings, capacity);
 
     m_rows.clear();

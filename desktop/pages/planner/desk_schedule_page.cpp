@@ -19,6 +19,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_date_range_picker.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -378,10 +379,13 @@ void DeskSchedulePage::setStateView(QWidget* view) {
 void DeskSchedulePage::rebuildHeader() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* wrap = static_cast<TlWrapLayout*>(m_controls->layout());
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // Previous, Today and Next make the controls anew from their own click: the old ones go later, and the
+    // keyboard goes back to the same place among the new ones.
+    QList<QWidget*> before;
+    for (int i = 0; i < wrap->count(); ++i)
+        if (QWidget* control = wrap->itemAt(i)->widget()) before << control;
+    const TlFocusPlace focused = tlFocusPlace(before);
+    tlClearLayout(wrap);
     auto* previous = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);
     previous->setToolTip(l10n.deskPrevious());
     connect(previous, &TlIconButton::clicked, this, [this] { shift(-1); });
@@ -441,6 +445,7 @@ void DeskSchedulePage::rebuildHeader() {
     for (int i = 0; i < wrap->count(); ++i)
         if (QWidget* control = wrap->itemAt(i)->widget()) controls << control;
     tlChainTabStops(m_settingsButton, controls);
+    if (focused.held() && focused.part < controls.size()) tlRefocus(controls.at(focused.part), focused.stop);
 }
 
 void DeskSchedulePage::rebuild() {

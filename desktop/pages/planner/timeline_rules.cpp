@@ -5,6 +5,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tallowen {
 
@@ -60,10 +61,7 @@ TimelineWindow timelineWindow(const QList<TimelineProject>& projects, DeskTimeZo
         if (const auto start = timelineParse(p.start); start && *start < window.first) window.first = start->addDays(-14);
         if (const auto end = timelineParse(p.end); end && *end > window.last) window.last = end->addDays(14);
     }
-    // A date far off (a year 1 or 9999 from the service) would make a chart of millions of days: the
-    // window reaches at most this far from today, and such a bar runs on past its edge.
-    window.first = std::max(window.first, today.addYears(-kTimelineReachYears));
-    window.last = std::min(window.last, today.addYears(kTimelineReachYears));
+    std::tie(window.first, window.last) = deskTimeReach(window.first, window.last, today);
     return window;
 }
 

@@ -30,10 +30,8 @@ struct TimelineWindow {
     QDate last;
     int days() const { return int(first.daysTo(last)) + 1; }
 };
-// How far from today project dates widen the window, in years either way.
-inline constexpr int kTimelineReachYears = 20;
 // Without a range: the zoom's days around today, widened to 14 days before a project's start or after
-// its end (at most kTimelineReachYears from today), project by project in list order. With a range: the
+// its end (at most kDeskTimeReachYears from today), project by project in list order. With a range: the
 // zoom units that hold it, nothing else.
 TimelineWindow timelineWindow(const QList<TimelineProject>& projects, DeskTimeZoom zoom, const QDate& today,
                               const std::optional<std::pair<QDate, QDate>>& range);

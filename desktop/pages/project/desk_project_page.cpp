@@ -18,6 +18,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_scroll_row.h"
@@ -206,7 +207,9 @@ void DeskProjectPage::setRoute(const DeskRouteMatch& match) {
 }
 
 QList<QAbstractButton*> DeskProjectPage::tabButtons() const {
-    return m_tabRow->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    QList<QAbstractButton*> shown = m_tabRow->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    shown.removeIf([](const QAbstractButton* tab) { return tlIsDiscarded(tab); });
+    return shown;
 }
 
 void DeskProjectPage::go(const QString& location) {
@@ -241,6 +244,9 @@ void DeskProjectPage::rebuild() {
             m_column->addWidget(error, 1);
         }
         m_frame->hide();
+        // A task opened while the detail loaded goes with the page: a project the person may not open shows
+        // none of its tasks.
+        dropPanel();
         return;
     }
     if (m_error) {
@@ -366,7 +372,8 @@ void DeskProjectPage::buildTabs() {
         same = static_cast<ProjectTabButton*>(existing.at(i))->isCurrent() == (tabs.at(i) == current);
     if (same) return;
     const bool hadFocus = m_tabRow->isAncestorOf(QApplication::focusWidget());
-    qDeleteAll(existing);
+    // The tab chosen is still reporting its click here: the old tabs go later.
+    for (QAbstractButton* tab : existing) tlDiscard(tab);
     m_shownTabs = tabs;
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* row = static_cast<QHBoxLayout*>(m_tabRow->layout());
@@ -428,6 +435,13 @@ void DeskProjectPage::buildBody() {
     new TlEntrance(body, QPointF(0, 8), 0, 220);
 }
 
+void DeskProjectPage::dropPanel() {
+    if (m_panel) m_panel->deleteLater();
+    m_panel = nullptr;
+    m_taskPanel = nullptr;
+    m_panelKey.reset();
+}
+
 void DeskProjectPage::buildPanel() {
     const DeskProjectTab tab = m_nav.tab();
     const bool listed = tab == DeskProjectTab::taskList || tab == DeskProjectTab::board || tab == DeskProjectTab::backlog;
@@ -438,10 +452,7 @@ void DeskProjectPage::buildPanel() {
         m_panelTasks.clear();
     }
     if (!m_nav.inputs.taskId) {
-        if (m_panel) m_panel->deleteLater();
-        m_panel = nullptr;
-        m_taskPanel = nullptr;
-        m_panelKey.reset();
+        dropPanel();
         return;
     }
     QList<TaskKey> stepping;

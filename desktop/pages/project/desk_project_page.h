@@ -70,6 +70,7 @@ private:
     void buildBody();
     void orderTabStops();
     void buildPanel();
+    void dropPanel();
     void go(const QString& location);
 
     Container& m_container;

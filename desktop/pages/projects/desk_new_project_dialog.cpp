@@ -22,6 +22,7 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
@@ -538,10 +539,8 @@ void DeskNewProjectDialog::rebuildForm() {
     m_customiseRow->setValue(m_customise);
 
     auto* wrap = static_cast<TlWrapLayout*>(m_swatches->layout());
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A swatch picked with the mouse is still reporting its click here.
+    tlClearLayout(wrap);
     for (const QString& hex : newProjectSwatches())
         wrap->addWidget(new SwatchButton(hex, hex == m_colour, [this, hex] { setColour(hex); }));
 

@@ -905,13 +905,18 @@ void DeskProjectTemplateDialog::save() {
     updateButtons();
     const TlMessenger messenger = TlMessenger::of(this);
     const QString done = isCopy() ? l10n.ptdDefinitionCopySuccess() : l10n.ptdDefinitionUpdateSuccess();
+    // The library's refresh and the notice follow the write, also when the dialog was dismissed meanwhile.
+    Container* container = &m_container;
+    const bool copy = isCopy();
+    const auto announce = [container, copy, messenger, done] {
+        container->invalidate(libraryTemplatesProvider);
+        if (!copy) container->invalidateFamily(&templateDetailProvider);
+        messenger.success(done);
+    };
     runFor(
-        this, saveDefinition(m_container, m_args, *m_definition),
-        [this, messenger, done] {
+        this, followedBy(saveDefinition(m_container, m_args, *m_definition), announce),
+        [this] {
             m_saving = false;
-            m_container.invalidate(libraryTemplatesProvider);
-            if (!isCopy()) m_container.invalidateFamily(&templateDetailProvider);
-            messenger.success(done);
             if (m_args.onSaved) m_args.onSaved();
             if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
         },

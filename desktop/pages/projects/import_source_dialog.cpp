@@ -22,6 +22,7 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -65,14 +66,6 @@ void relayout(QWidget* dialog, QWidget* step) {
         w->updateGeometry();
     }
     if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
-}
-
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        if (QLayout* inner = item->layout()) clearLayout(inner);
-        delete item;
-    }
 }
 
 TlLabel* text(const QString& value, TlColorRole colour, qreal size = 13.5, int weight = 400, bool wrap = true) {
@@ -518,7 +511,7 @@ void ImportSourceDialog::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QWidget* focused = focusWidget();
     const QString focusName = focused ? focused->objectName() : QString();
-    clearLayout(m_column);
+    tlClearLayout(m_column);
     m_frame->setTitle(m_source ? l10n.impwImportHeader() : l10n.impwImportFrom());
     QWidget* page = !m_source ? chooseStep() : m_selecting ? selectStep() : connectStep();
     m_column->addWidget(page);

@@ -18,6 +18,7 @@
 #include "core/utils/file_picker.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -57,14 +58,6 @@ void relayoutOverlay(QWidget* dialog) {
     if (dialog->layout()) dialog->layout()->invalidate();
     dialog->updateGeometry();
     if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
-}
-
-void clearWizardLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        if (QLayout* inner = item->layout()) clearWizardLayout(inner);
-        delete item;
-    }
 }
 
 TlLabel* wizardText(const QString& text, TlColorRole colour, qreal size = 13.5, int weight = 400, bool wrap = true) {
@@ -207,7 +200,7 @@ void ImportTasksDialog::rebuild() {
 void ImportTasksDialog::rebuildStep() {
     QWidget* focused = focusWidget();
     const QString focusName = focused ? focused->objectName() : QString();
-    clearWizardLayout(m_column);
+    tlClearLayout(m_column);
     m_column->addWidget(stepper());
     QWidget* page = m_step == csvStepStatuses ? statusesStep()
                     : m_step == csvStepPeople ? peopleStep()
@@ -517,6 +510,7 @@ void ImportTasksDialog::takeFile(const CsvFileRead& read) {
     switch (read.outcome) {
     case CsvFileRead::Outcome::notCsv: m_error = l10n.deskImNotCsv(); break;
     case CsvFileRead::Outcome::tooLarge: m_error = l10n.deskImTooLarge(); break;
+    case CsvFileRead::Outcome::tooWide: m_error = l10n.deskImTooWide(); break;
     case CsvFileRead::Outcome::empty: m_error = l10n.deskImEmptyFile(); break;
     case CsvFileRead::Outcome::unreadable: m_error = l10n.deskImUnreadable(); break;
     case CsvFileRead::Outcome::ok:

@@ -159,6 +159,13 @@ private:
     TlChartIn* m_in;
 };
 
+// Logs the time, then says so: the notice follows the write, also when the page closed meanwhile.
+QCoro::Task<> logAndSay(std::shared_ptr<MyTimeEntry> entry, QString taskId, QString projectId, std::chrono::minutes minutes,
+                        QDateTime start, std::optional<QString> note, TlMessenger messenger, QString logged) {
+    co_await entry->log(taskId, projectId, minutes, start, note);
+    messenger.show(logged);
+}
+
 QString recentSortText(const RecentTimeLog& log, const QString& key) {
     if (key == u"task") return log->taskName;
     if (key == u"project") return log->projectName;
@@ -548,10 +555,9 @@ void DeskLogTimePage::submit() {
     const QString logged = l10n.timerStoppedLogged(shortMinutes(minutes));
     runFor(
         this,
-        entry->log(taskId, projectId, std::chrono::minutes(minutes), start,
-                   note.isEmpty() ? std::nullopt : std::optional<QString>(note)),
-        [this, messenger, logged] {
-            messenger.show(logged);
+        logAndSay(entry, taskId, projectId, std::chrono::minutes(minutes), start,
+                  note.isEmpty() ? std::nullopt : std::optional<QString>(note), messenger, logged),
+        [this] {
             m_hours->setText(QStringLiteral("0"));
             m_minutes->setText(QStringLiteral("30"));
             m_start.reset();

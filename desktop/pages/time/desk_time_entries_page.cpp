@@ -18,6 +18,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_date_range_picker.h"
@@ -780,6 +781,8 @@ void DeskTimeEntriesPage::showGrouped(const TimeEntriesGroups& groups) {
         column->addWidget(card);
     }
     column->addStretch(1);
+    // A group's toggle, still reporting its click, is in the list that goes: it goes later.
+    tlDiscard(scroll->takeWidget());
     scroll->setWidget(list);
     m_stack->setCurrentWidget(m_groupedHolder);
 }
@@ -831,7 +834,7 @@ void DeskTimeEntriesPage::exportCsv(bool everything) {
                            const CsvExport file = co_await api->exportCsv(query, everything);
                            co_return file.bytes;
                        },
-                       QStringLiteral("time-entries"), DeskExportFlags{.csv = true}));
+                       QStringLiteral("time-entries"), DeskExportFlags{.csv = true, .emptyIsFile = true}));
 }
 
 void DeskTimeEntriesPage::pickCustomRange() {

@@ -94,10 +94,14 @@ QCoro::Task<std::optional<AuthUser>> AuthController::build() {
     });
     const std::shared_ptr<ResponseCache> cache = ref.read(responseCacheProvider);
     const std::shared_ptr<AuthApi> api = ref.read(authApiProvider);
+    // A session this computer kept that the service no longer knows ended while the client was away: it is
+    // told as any other end of a session (the stale session goes with the local sign-out that follows).
+    const bool keptSession = ref.read(sessionStoreProvider)->session().has_value();
     std::optional<AuthUser> user;
     try {
         const VerifyResult result = co_await api->verify();
         user = result.user;
+        if (!user && keptSession && ref.mounted()) ref.container().notifier(sessionExpiredSignalProvider).fire();
     } catch (...) {
         const std::shared_ptr<const AppException> error = AppException::from(std::current_exception());
         // A check cancelled because this build ended: nothing to publish.

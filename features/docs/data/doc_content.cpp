@@ -441,9 +441,12 @@ QByteArray contentFromLines(const QList<DocLine>& lines, int version) {
 std::pair<QList<DocLine>, int> linesFromContent(const JsonValue& content) {
     QList<DocLine> lines;
     if (!content.isObject()) return {lines, 1};
-    const JsonValue version = content["version"];
+    // Read from the content with each repeated key once (its last value, as the service reads it), so that a
+    // block kept as it came and written back reads as the block that was shown.
+    const JsonDocument once = JsonDocument::parse(toJsonBytes(toOrderedJson(content)));
+    const JsonValue version = once.root()["version"];
     const int read = version.isNumber() && version.toDouble() == 2 ? 2 : 1;
-    readSections(content["sections"], 0, lines);
+    readSections(once.root()["sections"], 0, lines);
     return {lines, read};
 }
 

@@ -108,8 +108,7 @@ DocMentions mergeDocMentions(const DocMentions& known, const DocMentions& learne
 DocPage DocPage::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     const JsonValue id = json["id"];
-    if (!(id.isString() || id.isNumber()) || record_json::textFormOf(id).trimmed().isEmpty())
-        id.failExpected("a page id");
+    if (!record_json::recordIdOf(id)) id.failExpected("a page id");
     DocPage page;
     const JsonValue content = json["content"];
     if (!content.isAbsent()) page.content = content.rawJson();

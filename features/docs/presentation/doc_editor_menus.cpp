@@ -253,6 +253,7 @@ bool DocEditor::menuKey(QKeyEvent* event) {
         placeMenu();
         return true;
     case Qt::Key_Return:
+    case Qt::Key_Enter:
     case Qt::Key_Tab:
         if (count == 0) return false;
         chooseItem(m_open->index);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_keys.h"
 #include "features/docs/presentation/description_view.h"
 #include "features/docs/presentation/doc_format_bubble.h"
 #include "features/docs/presentation/doc_text_format.h"
@@ -247,7 +248,7 @@ bool DocTextEdit::indent(const QTextBlock& block, int delta) {
 bool DocTextEdit::dividerKey(QKeyEvent* event) {
     QTextCursor c = textCursor();
     const QTextBlock block = c.block();
-    if (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) {
+    if (tlIsPlainReturn(event)) {
         c.movePosition(QTextCursor::EndOfBlock);
         DocLineFields below;
         below.depth = fieldsOf(block).depth;

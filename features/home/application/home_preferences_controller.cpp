@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
@@ -87,6 +88,11 @@ HomePreferences HomePreferencesController::build() {
     const int generation = generation_;
     loadTimer_ = clock_->singleShot(0, [this, generation] {
         if (generation == generation_) load();
+    });
+    // A first fetch that failed while the service could not be reached is tried again as soon as it can
+    // be, not only at the next edit.
+    ref.listen(isOfflineProvider, [this, generation](const bool* wasOffline, const bool& offline) {
+        if (wasOffline && *wasOffline && !offline && generation == generation_ && !fetched_) load();
     });
     return current_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The member's Home preferences for every Home screen. The locally kept copy shows at once; the service's
-// copy is fetched once per signed-in user; edits show at once, go to the local copy at once and reach the
-// service 500 ms after the last one (nothing is sent when the document did not change).
+// copy is fetched once per signed-in user (never answered from the response cache; a fetch that failed while
+// the service was unreachable is tried again when it is back); edits show at once, go to the local copy at
+// once and reach the service 500 ms after the last one (nothing is sent when the document did not change).
 //
 // Saving: one save at a time (an edit made meanwhile is saved after it); a failed save raises
 // homeLayoutSaveFailuresProvider once and is tried again with growing pauses while the edit is unsaved.

@@ -37,7 +37,14 @@ const NotifierProvider<MyTasksQueryController> myTasksQueryProvider(ProviderOpti
 
 const FutureProvider<HomeTaskPage> myTasksPageProvider(
     [](Ref ref) -> QCoro::Task<HomeTaskPage> {
-        const MyTasksQuery query = ref.watch(myTasksQueryProvider);
+        MyTasksQuery query = ref.watch(myTasksQueryProvider);
+        // Without an order of the person's choosing the page lists its tasks in groups by due day: it asks
+        // for them by due date, so every page holds the next tasks in that order, each group in date order,
+        // and page after page the groups add up to the counts.
+        if (!query.sort) {
+            query.sort = MyTasksSort::endDate;
+            query.isDescending = false;
+        }
         const QString timeZone = ref.watch(homeTimeZoneProvider);
         const auto api = ref.watch(homeApiProvider);
         co_return co_await api->myTasksPage(query, timeZone);
@@ -58,7 +65,7 @@ QList<std::pair<DueGroup, QList<HomeTask>>> dueGroupsOf(const QList<HomeTask>& t
         DueGroup group = DueGroup::noDueDate;
         if (task->endDate) {
             const QDate day = task->endDate->toLocalTime().date();
-            if (task->isOverdue || day < today)
+            if (day < today)
                 group = DueGroup::overdue;
             else if (day == today)
                 group = DueGroup::today;

@@ -41,8 +41,9 @@ extern const FutureProviderFamily<MyTasksFilterOptions, MyTasksView> myTasksFilt
 // The row groups of an unsorted page, in display order.
 enum class DueGroup { overdue, today, upcoming, noDueDate };
 
-// Groups the tasks by their local due day against `now` (a task the service flags overdue is overdue
-// whatever its date); the tasks keep their order within a group, empty groups are left out.
+// Groups the tasks by their local due day against `now`, the day alone deciding (as the page's counts count
+// them: a task due today is due today, whatever the service's overdue flag says); the tasks keep their order
+// within a group, empty groups are left out.
 QList<std::pair<DueGroup, QList<HomeTask>>> dueGroupsOf(const QList<HomeTask>& tasks, const QDateTime& now);
 
 // A row's status and due-date changes: sent over the realtime socket and awaited; the page reloads only

@@ -182,7 +182,12 @@ QCoro::Task<QList<WorkItem>> HomeApi::tasksDue(QDateTime start, QString timeZone
 }
 
 QCoro::Task<HomePreferencesReply> HomeApi::preferences() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/preferences"));
+    // The service's own copy or nothing: an older answer from the cache would be taken for it and could
+    // replace a newer layout.
+    RequestOptions options;
+    options.noCache = true;
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/preferences"), {}, std::nullopt, options);
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     HomePreferencesReply result;
     const JsonValue document = body["preferences"];

@@ -30,16 +30,20 @@ bool isModelled(std::string_view key) {
 
 }  // namespace
 
-HomePreferences HomePreferences::fromJson(const JsonValue& document) {
+HomePreferences HomePreferences::fromJson(const JsonValue& given) {
     HomePreferences preferences;
-    if (!document.isObject()) return preferences;
+    if (!given.isObject()) return preferences;
+    // The document is kept to be written back: it is read from its stored form (each repeated key once, with
+    // its last value), so what is read is what a save writes.
+    preferences.raw_ = toJsonBytes(toOrderedJson(given));
+    const JsonDocument stored = JsonDocument::parse(preferences.raw_);
+    const JsonValue document = stored.root();
     const JsonValue selections = document["selections"];
     if (selections.isObject()) {
         const JsonValue period = selections["period"];
         if (period.isString() && period.toStringView() == "today") preferences.period_ = HomePeriod::today;
     }
     preferences.layout_ = HomeLayout::fromJson(document["layout"]);
-    preferences.raw_ = toJsonBytes(toOrderedJson(document));
     preferences.hiddenContinueTabs_ = hiddenTabsOf(document);
     return preferences;
 }

@@ -1,5 +1,6 @@
 #include "features/home/presentation/home_refresh.h"
 
+#include "features/home/application/home_live_updates.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/application/my_tasks_state.h"
@@ -9,16 +10,16 @@
 namespace tallowen {
 
 void refreshHomeWidgets(Container& container) {
+    // Everything the live refresh reloads (the task lists, the priorities card, the progress figures), and
+    // what only a person's refresh reloads: the to-dos, the continue card's tabs, the focus time, the
+    // mentions and the team.
+    refreshHomeTasks(container);
     container.invalidate(todosProvider);
-    container.invalidate(assignedByMeProvider);
-    container.invalidateFamily(&deskAssignedByMePageProvider);
-    container.invalidate(homeTasksProvider);
+    container.invalidate(recentProjectsProvider);
+    container.invalidate(continueTasksProvider);
     container.invalidate(continueRecentProvider);
     container.invalidate(continueLoggedProvider);
-    container.invalidate(recentTasksProvider);
     container.invalidate(timeLoggedTasksProvider);
-    container.invalidate(taskStatsProvider);
-    container.invalidate(weekTasksProvider);
     container.invalidateFamily(&focusTimeProvider);
     container.invalidate(deskMentionsProvider);
     container.invalidate(homeMentionsProvider);

@@ -5,8 +5,8 @@ namespace tallowen {
 
 class Container;
 
-// Invalidates the Home task list and the data of the Home cards; the realtime refresh
-// (refreshHomeTasks) covers the values that follow task statuses.
+// Invalidates every value the Home cards show: what the realtime refresh (refreshHomeTasks) reloads, and
+// the values only a person's refresh reloads (to-dos, the continue card's tabs, focus time, mentions, team).
 void refreshHomeWidgets(Container& container);
 
 }  // namespace tallowen

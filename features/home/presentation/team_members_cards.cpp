@@ -16,6 +16,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
@@ -278,12 +279,10 @@ void TeamMembersSheet::render() {
         m_list->addRow(row);
     }
     m_rowsShown = int(m_people.size());
-    // Under the list: a spinner while a page loads, or "Try again" after a failed one.
+    // Under the list: a spinner while a page loads, or "Try again" after a failed one (which may be the
+    // caller, still reporting its click).
     QLayout* foot = m_footer->layout();
-    while (QLayoutItem* item = foot->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    tlClearLayout(foot);
     if (m_loading) {
         auto* line = new QWidget;
         auto* centre = new QHBoxLayout(line);

@@ -48,8 +48,12 @@ CsvFileRead readCsvFileNow(const PickedFile& file) {
     read.text = decoder.decode(bytes);
     bytes = QByteArray();
     read.table = parseCsv(read.text);
-    read.outcome = read.table.headers.isEmpty() || read.table.rows.isEmpty() ? CsvFileRead::Outcome::empty
-                                                                               : CsvFileRead::Outcome::ok;
+    if (read.table.headers.size() > kCsvMaxColumns)
+        read.outcome = CsvFileRead::Outcome::tooWide;
+    else if (read.table.headers.isEmpty() || read.table.rows.isEmpty())
+        read.outcome = CsvFileRead::Outcome::empty;
+    else
+        read.outcome = CsvFileRead::Outcome::ok;
     if (read.outcome != CsvFileRead::Outcome::ok) {
         read.text.clear();
         read.table = CsvTable();

@@ -19,7 +19,8 @@ class Container;
 inline constexpr qint64 kCsvImportMaxBytes = 50LL * 1024 * 1024;
 
 struct CsvFileRead {
-    enum class Outcome { ok, notCsv, tooLarge, empty, unreadable };
+    // tooWide: a header of more than kCsvMaxColumns columns.
+    enum class Outcome { ok, notCsv, tooLarge, tooWide, empty, unreadable };
     Outcome outcome = Outcome::unreadable;
     QString fileName;
     QString text;  // the whole file, decoded as UTF-8 with malformed sequences replaced

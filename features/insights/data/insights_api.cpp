@@ -195,8 +195,11 @@ QCoro::Task<QList<MemberLoad>> InsightsApi::tasksByMembers(QString projectId, bo
 QCoro::Task<QList<InsightTask>> InsightsApi::memberTasks(QString projectId, QString memberId, bool archived) const {
     JsonObjectWriter body;
     body.set("member_id", memberId).set("project_id", projectId).set("archived", archived);
+    // A query sent as a POST: it changes no task, so it reloads no list.
+    RequestOptions options;
+    options.readOnly = true;
     const HttpResponse reply =
-        co_await apiCall(client_, "POST", kBase + QStringLiteral("members/tasks"), {}, body.toBytes());
+        co_await apiCall(client_, "POST", kBase + QStringLiteral("members/tasks"), {}, body.toBytes(), options);
     co_return readTasks(ApiEnvelope::bodyList(reply));
 }
 

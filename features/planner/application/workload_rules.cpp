@@ -89,11 +89,32 @@ double workloadEntryHours(double totalMinutes, double defaultEstimate) {
 }
 
 QList<WorkloadEntry> workloadEntries(const QList<PlannerTask>& tasks, const std::optional<QSet<QString>>& passingProjects,
-                                     double defaultEstimate) {
+                                     double defaultEstimate, const QList<QDate>& dates, const QSet<int>& workingDays) {
+    QList<QString> dayTexts;
+    dayTexts.reserve(dates.size());
+    for (const QDate& d : dates) dayTexts.append(workloadYmd(d));
     QList<WorkloadEntry> entries;
     entries.reserve(tasks.size());
     for (const PlannerTask& task : tasks) {
         if (passingProjects && !passingProjects->contains(task.projectId)) continue;
+        const std::optional<QDate> start = workloadParse(task.start);
+        const std::optional<QDate> end = workloadParse(task.end);
+        bool spanWorks = false;  // whether the span holds a working day (a week of it tells)
+        if (start && end && *start <= *end) {
+            for (QDate d = *start; d <= *end && start->daysTo(d) < 7 && !spanWorks; d = d.addDays(1))
+                spanWorks = workingDays.contains(d.dayOfWeek());
+        }
+        if (spanWorks) {
+            PlannerTask estimated = task;
+            if (estimated.totalMinutes <= 0) estimated.totalMinutes = defaultEstimate * 60;
+            for (qsizetype i = 0; i < dates.size(); ++i) {
+                const QDate& d = dates.at(i);
+                if (d < *start || d > *end || !workingDays.contains(d.dayOfWeek())) continue;
+                const double hours = plannerHoursOn(estimated, d, workingDays);
+                for (const QString& member : task.assigneeIds) entries.append({dayTexts.at(i), hours, member, task});
+            }
+            continue;
+        }
         const std::optional<QString> day = task.start ? task.start : task.end;
         if (!day) continue;
         const double hours = workloadEntryHours(task.totalMinutes, defaultEstimate);

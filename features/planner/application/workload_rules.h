@@ -50,10 +50,13 @@ QList<WorkloadColumn> workloadColumns(WorkloadRange range, const QDate& anchor, 
 
 // Minutes as hours rounded to one decimal; the default estimate for a task without minutes.
 double workloadEntryHours(double totalMinutes, double defaultEstimate);
-// One entry per assignee of each task that has a day (its start, else its end), in task order. With
-// `passingProjects`, tasks of other projects are left out.
+// One entry per assignee of each task on each of its days among `dates`, in task order. A task with a start
+// and an end is booked as the schedule books it: on the working days of its span, its hours spread evenly
+// over them (plannerHoursOn), so both views give a person's day the same hours. A task with one date only
+// (or whose span holds no working day) takes all its hours on its start, else its end. A task without an
+// estimate counts `defaultEstimate` hours. With `passingProjects`, tasks of other projects are left out.
 QList<WorkloadEntry> workloadEntries(const QList<PlannerTask>& tasks, const std::optional<QSet<QString>>& passingProjects,
-                                     double defaultEstimate);
+                                     double defaultEstimate, const QList<QDate>& dates, const QSet<int>& workingDays);
 
 // Below 80 available, up to 100 near, above over.
 WorkloadLevel workloadLevel(double percent);

@@ -60,7 +60,7 @@ QCoro::Task<QString> PortalProjectWorkspaceApi::uploadMessageFile(QString portal
     const HttpResponse presigned = co_await client->post(filesPath(portalProjectId, "presign"), presignBody.toBytes());
     const JsonValue body = ApiEnvelope::bodyMap(presigned);
     const QUrl uploadUrl(body["upload_url"].toStringOr(QString()), QUrl::StrictMode);
-    const QString fileId = body["file_id"].isNullOrAbsent() ? QString() : record_json::textFormOf(body["file_id"]);
+    const QString fileId = record_json::recordIdOf(body["file_id"]).value_or(QString());
     // The storage address comes from the service: only a web address may receive the bytes (a file: address
     // would write on this computer).
     const QString scheme = uploadUrl.scheme().toLower();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/utils/async.h"
 #include "features/project_members/data/project_members_api.h"
 #include "features/tasks/application/project_updates.h"
 
@@ -26,14 +27,14 @@ QCoro::Task<> ProjectMembersController::add(QString teamMemberId) {
     auto edit = this->edit();
     const auto api = ref().read(projectMembersApiProvider);
     co_await api->add(projectId_, teamMemberId);
-    co_await reloadAfterChange(edit, api);
+    co_await refreshAfterWrite("members", reloadAfterChange(edit, api), QStringLiteral("reloading the members after adding one"));
 }
 
 QCoro::Task<> ProjectMembersController::invite(QString email) {
     auto edit = this->edit();
     const auto api = ref().read(projectMembersApiProvider);
     co_await api->invite(projectId_, email);
-    co_await reloadAfterChange(edit, api);
+    co_await refreshAfterWrite("members", reloadAfterChange(edit, api), QStringLiteral("reloading the members after an invitation"));
 }
 
 QCoro::Task<> ProjectMembersController::reloadAfterChange(Edit& edit, std::shared_ptr<ProjectMembersApi> api) {

@@ -16,7 +16,7 @@ class ProjectMembersApi;
 // The members of one project. After a change the list loads again without showing a load (the old list
 // stays until the new one is in), then the task domain's member list of the project, which the assignee
 // pickers show, is let go so it loads again. A failed change leaves the list as it was and reaches the
-// caller, and so does a failed reload after a change that succeeded.
+// caller; a change that succeeded is done even when its reload fails (the list then stays as it was).
 class ProjectMembersController : public AsyncNotifier<QList<ProjectMember>> {
 public:
     explicit ProjectMembersController(QString projectId) : projectId_(std::move(projectId)) {}

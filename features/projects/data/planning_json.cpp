@@ -92,8 +92,7 @@ std::vector<JsonValue> withIds(const std::vector<JsonValue>& items, const char* 
 }
 
 QString createdId(const JsonValue& value) {
-    if (value.isNullOrAbsent() || (value.isString() && value.toString().isEmpty())) value.failExpected("an id");
-    return record_json::textFormOf(value);
+    return record_json::requireId(value);
 }
 
 qint64 roundHalfAway(double value) {

@@ -40,8 +40,8 @@ std::vector<JsonValue> list(const JsonValue& value);
 
 // The maps of a list that carry an id under `key` (absent and null leave an entry out: nothing could act on it).
 std::vector<JsonValue> withIds(const std::vector<JsonValue>& items, const char* key = "id");
-// The id of a created record in text form; a reply without one (absent, null or an empty text) throws
-// JsonError, so a create never reports success without naming what it made.
+// The id of a created record (record_json::requireId): a reply without one (absent, null, a blank text, a
+// list or a map) throws JsonError, so a create never reports success without naming what it made.
 QString createdId(const JsonValue& value);
 
 // Rounds half away from zero; values beyond the 64-bit range give its nearest end, not-a-number 0.

@@ -18,6 +18,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -641,7 +642,7 @@ void DeskSurveyDialog::keyPressEvent(QKeyEvent* event) {
         skip();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (tlIsPlainReturn(event)) {
         event->accept();
         if (m_tools && m_tools->hasFocus()) return;
         next();

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/utils/async.h"
 #include "core/utils/errors.h"
-#include "core/utils/log.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/comments_logic.h"
 #include "features/tasks/application/project_updates.h"
@@ -36,15 +36,10 @@ QCoro::Task<> CommentsController::post(QString text, QList<PickedFile> files, QL
     co_await api->create(std::move(active), key.projectId, key.taskId, text, files);
     // The comment is posted once the create succeeds; reading the thread again is a refresh. Failing the
     // post over it would let the user send the same comment twice.
-    QList<TaskComment> comments;
-    try {
-        comments = co_await api->list(key.taskId);
-    } catch (const CancelledException&) {
-        throw;
-    } catch (const AppException& error) {
-        logLine("comments", QStringLiteral("reload after posting failed: ") + error.text());
-        co_return;
-    }
+    std::optional<QList<TaskComment>> reloaded =
+        co_await readAfterWrite("comments", api->list(key.taskId), QStringLiteral("reload after posting failed"));
+    if (!reloaded) co_return;
+    QList<TaskComment> comments = std::move(*reloaded);
     // Reactions and deletions made while the post ran are shown already and may not have reached the
     // service when it answered: a comment changed here meanwhile keeps its current form.
     const AsyncValue<QList<TaskComment>>& now = edit.state();

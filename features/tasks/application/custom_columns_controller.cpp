@@ -1,6 +1,7 @@
 #include "features/tasks/application/custom_columns_controller.h"
 
 #include "core/realtime/socket_providers.h"
+#include "core/utils/async.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/data/task_socket.h"
 #include "features/tasks/data/tasks_api.h"
@@ -60,12 +61,15 @@ QCoro::Task<> CustomColumnsController::afterChange(QCoro::Task<> write) {
     const auto socket = container().read(taskSocketProvider);
     co_await std::move(write);
     // Tell the project's other clients, let the rows load again with their values, and wait for the columns.
-    co_await socket->announceCustomColumnsChanged(projectId);
+    // The change is made from here on: what follows failing is not a failed change (creating again would
+    // add the column twice).
+    (void)co_await refreshAfterWrite("tasks", socket->announceCustomColumnsChanged(projectId),
+                                     QStringLiteral("telling the project's clients of changed columns"));
     Container& scope = container();
     scope.invalidate(*taskListProvider(projectId));
     const auto member = customColumnsProvider(projectId);
     scope.invalidate(*member);
-    co_await scope.future(member);
+    (void)co_await readAfterWrite("tasks", scope.future(member), QStringLiteral("reloading the custom columns"));
 }
 
 QCoro::Task<> CustomColumnsController::setVisible(CustomColumn column, bool visible) {

@@ -18,7 +18,8 @@ public:
     QCoro::Task<QList<CustomColumn>> build() override;
 
     // Each of these writes, then tells the project's other clients ("61"), reloads the task list (rows carry
-    // the values) and waits for the columns to load again. A refusal changes nothing and reaches the caller.
+    // the values) and waits for the columns to load again. A refusal changes nothing and reaches the caller;
+    // once the write is taken, a failure of what follows is logged, not raised.
     QCoro::Task<> create(CustomColumnForm form);
     QCoro::Task<> save(CustomColumn column, CustomColumnForm form);
     QCoro::Task<> remove(CustomColumn column);

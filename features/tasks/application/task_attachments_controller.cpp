@@ -68,7 +68,9 @@ QCoro::Task<> TaskAttachmentsController::upload(QList<PickedFile> files) {
         }
         setUploading(edit, name, std::nullopt);
     }
-    co_await reload();
+    // The files sent are stored: a failed read of the list is a failed refresh, not a failed upload (which
+    // would invite sending them twice).
+    co_await refreshAfterWrite("attachments", reload(), QStringLiteral("reloading the files after an upload"));
     container().invalidate(*projectFilesProvider(key.projectId));
     container().invalidate(*taskListProvider(key.projectId));
     if (firstError) std::rethrow_exception(firstError);
@@ -92,7 +94,8 @@ QCoro::Task<> TaskAttachmentsController::remove(TaskAttachment attachment) {
         failure = std::current_exception();
     }
     if (failure) {
-        co_await reload();
+        // The files as the service has them again; the refusal is what reaches the caller.
+        co_await refreshAfterWrite("attachments", reload(), QStringLiteral("reloading the files after a refused removal"));
         std::rethrow_exception(failure);
     }
     container().invalidate(*projectFilesProvider(key.projectId));

@@ -1,5 +1,6 @@
 #include "features/tasks/application/task_list_controller.h"
 
+#include "core/utils/async.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/subtask_rows_controller.h"
@@ -86,7 +87,9 @@ QCoro::Task<> TaskListController::add(QString name, QString groupId) {
     }
     const auto socket = scope.read(taskSocketProvider);
     co_await socket->create(std::move(task));
-    co_await reload();
+    // The task exists from here on: a list that fails to load again is a failed refresh, not a failed add
+    // (the add field would keep the name, and Return would make the task twice).
+    co_await refreshAfterWrite("tasks", reload(), QStringLiteral("reloading the list after adding a task"));
 }
 
 QCoro::Task<> TaskListController::addSubtask(TaskItem parent, QString name) {
@@ -103,7 +106,7 @@ QCoro::Task<> TaskListController::addSubtask(TaskItem parent, QString name) {
     Container& scope = container();
     scope.invalidate(*subtaskRowsProvider(SubtaskRowsKey{parent->id, projectId}));
     if (parent->parentTaskId) scope.invalidate(*subtaskRowsProvider(SubtaskRowsKey{*parent->parentTaskId, projectId}));
-    co_await reload();
+    co_await refreshAfterWrite("tasks", reload(), QStringLiteral("reloading the list after adding a sub-task"));
 }
 
 QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
@@ -259,7 +262,8 @@ QCoro::Task<> TaskListController::bulkThenReload(QCoro::Task<> write) {
     auto edit = this->edit();
     co_await std::move(write);
     container().invalidateFamily(&subtaskRowsProvider);
-    co_await reload();
+    // Done once the service took it (a duplicate repeated after a failed reload would make two copies).
+    co_await refreshAfterWrite("tasks", reload(), QStringLiteral("reloading the list after a change of several tasks"));
 }
 
 QCoro::Task<> TaskListController::duplicate(QString taskId, QList<std::pair<QString, bool>> options) {

@@ -5,8 +5,9 @@
 //
 // Single-row edits are optimistic (OptimisticRows): the rows change at once and the change is sent over the
 // realtime channel; a refusal takes the change back and reaches the caller. Creation, duplication and bulk
-// edits change nothing locally: they wait for the service, then reload (and fail with the load's error
-// when the reload fails).
+// edits change nothing locally: they wait for the service, then reload. They are done once the service took
+// them: a reload that fails is the list's failed refresh (its rows stay, beside the error), never the
+// edit's failure.
 #include <QCoroTask>
 #include <QDate>
 #include <QList>

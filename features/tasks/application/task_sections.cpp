@@ -1,7 +1,7 @@
 #include "features/tasks/application/task_sections.h"
 
+#include "core/utils/async.h"
 #include "core/utils/errors.h"
-#include "core/utils/log.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -53,15 +53,11 @@ QCoro::Task<> SubtasksController::add(QString name) {
     // The sub-task exists from here on: a failed reload must not read as a failed add (the card would keep
     // the name and the person would add it twice). It is a background failure that keeps the list shown.
     const auto api = container().read(tasksApiProvider);
-    try {
-        QList<Subtask> reloaded = co_await api->subtasks(key_.taskId);
+    std::optional<QList<Subtask>> reloaded = co_await readAfterWrite(
+        "tasks", api->subtasks(key_.taskId), QStringLiteral("reloading the sub-tasks after adding one failed"));
+    if (reloaded) {
         edit.state();  // the reload is the newest truth: it wins over what came meanwhile
-        edit.setData(std::move(reloaded));
-    } catch (const CancelledException&) {
-        throw;
-    } catch (...) {
-        logLine("tasks", QStringLiteral("reloading the sub-tasks after adding one failed: %1")
-                             .arg(describeError(std::current_exception())));
+        edit.setData(std::move(*reloaded));
     }
     syncParent();
 }
@@ -108,14 +104,11 @@ QCoro::Task<> DependenciesController::add(TaskRef picked) {
     co_await api->addDependency(taskId_, picked->id);
     // The dependency is recorded from here on: a failed reload must not read as a failed add (picking again
     // would add it twice). It is a refresh like any other in the background; the list stays as it was.
-    try {
-        QList<TaskDependency> reloaded = co_await api->dependencies(taskId_);
+    std::optional<QList<TaskDependency>> reloaded = co_await readAfterWrite(
+        "tasks", api->dependencies(taskId_), QStringLiteral("reloading the dependencies of %1 failed").arg(taskId_));
+    if (reloaded) {
         edit.state();
-        edit.setData(std::move(reloaded));
-    } catch (const CancelledException&) {
-        throw;
-    } catch (const AppException& error) {
-        logLine("tasks", QStringLiteral("reloading the dependencies of %1 failed: %2").arg(taskId_, error.text()));
+        edit.setData(std::move(*reloaded));
     }
 }
 

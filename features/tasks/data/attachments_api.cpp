@@ -58,10 +58,8 @@ QCoro::Task<> AttachmentsApi::upload(PickedFile file, BlobProgress onProgress, Q
             co_await apiCall(client, "POST", QStringLiteral("/api/v1/attachments/tasks/presign"), HttpQuery(),
                              presign.toBytes());
         const JsonValue body = ApiEnvelope::bodyMap(reply);
-        const JsonValue id = body["file_id"];
         // No file named: fail before any byte is sent, rather than confirm a file "null".
-        if (id.isNullOrAbsent() || (id.isString() && id.toString().isEmpty())) id.failExpected("a file id");
-        fileId = textFormOf(id);
+        fileId = record_json::requireId(body["file_id"], "a file id");
         uploadUrl = QUrl(textFormOf(body["upload_url"]));
     }
 

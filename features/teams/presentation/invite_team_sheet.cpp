@@ -374,12 +374,15 @@ void InviteTeamForm::send() {
     Container* container = &m_container;
     TlMessenger messenger = TlMessenger::of(this);
     auto l10n = tlCatalogueHandle(this);
+    // The lists' refresh and the notice follow the invitations, also when the form was dismissed meanwhile.
+    const auto announce = [container, messenger, l10n](const int& invited) {
+        container->invalidate(myTeamPageProvider);
+        container->invalidate(teamPeopleProvider);
+        messenger.success(l10n->invitesSent(invited));
+    };
     runFor(
-        this, api->inviteMembers(m_chips, m_role),
-        [this, container, messenger, l10n](int invited) {
-            container->invalidate(myTeamPageProvider);
-            container->invalidate(teamPeopleProvider);
-            messenger.success(l10n->invitesSent(invited));
+        this, followedBy(api->inviteMembers(m_chips, m_role), announce),
+        [this](int) {
             setBusy(false);
             // Addresses the limit left in the field stay for the next round; otherwise the form is done.
             if (m_field->text().trimmed().isEmpty()) {

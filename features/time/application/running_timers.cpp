@@ -95,6 +95,8 @@ QCoro::Task<> RunningTimersController::start(RunningTimer timer) {
         }
     }
     if (!others.isEmpty()) container().invalidateFamily(&taskTimeProvider);
+    // The timers stopped first logged their time.
+    if (stoppedAny) refreshLoggedTime(container());
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -122,6 +124,7 @@ QCoro::Task<> RunningTimersController::stop(QString taskId) {
         throw;
     }
     container().invalidateFamily(&taskTimeProvider);
+    refreshLoggedTime(container());
 }
 
 QDateTime Tick::build() {

@@ -1,9 +1,11 @@
 #include "features/time/application/task_time.h"
 
+#include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/home/application/home_providers.h"
 #include "features/time/application/running_timers.h"
 #include "features/time/data/time_api.h"
 
@@ -40,7 +42,10 @@ QCoro::Task<> TaskTimeController::add(std::optional<QString> description, std::c
     const auto hold = AsyncNotifier::edit();
     const auto api = container().read(timeApiProvider);
     co_await api->add(key_.taskId, key_.projectId, duration, start, description);
-    co_await reload();
+    // The time is logged from here on: a failed reload is a failed refresh (saving again would log it twice).
+    const bool reloaded =
+        co_await refreshAfterWrite("time", reload(), QStringLiteral("reloading the task's time after logging"));
+    if (!reloaded) syncLists();
 }
 
 QCoro::Task<> TaskTimeController::edit(TimeLog log, std::optional<QString> description,
@@ -48,7 +53,9 @@ QCoro::Task<> TaskTimeController::edit(TimeLog log, std::optional<QString> descr
     const auto hold = AsyncNotifier::edit();
     const auto api = container().read(timeApiProvider);
     co_await api->update(log->id, key_.taskId, key_.projectId, duration, start, description);
-    co_await reload();
+    const bool reloaded =
+        co_await refreshAfterWrite("time", reload(), QStringLiteral("reloading the task's time after an edit"));
+    if (!reloaded) syncLists();
 }
 
 QCoro::Task<> TaskTimeController::remove(TimeLog log) {
@@ -84,10 +91,15 @@ QCoro::Task<> MyTimeEntry::log(QString taskId, QString projectId, std::chrono::m
     const Ref ref = ref_;
     const auto api = ref.read(timeApiProvider);
     co_await api->add(taskId, projectId, duration, start, description);
-    ref.invalidate(myTimeSummaryProvider);
-    ref.invalidate(myWeekProvider);
-    ref.invalidate(recentTimeLogsProvider);
+    refreshLoggedTime(ref.container());
     ref.invalidate(runningTimersProvider);
+}
+
+void refreshLoggedTime(Container& container) {
+    container.invalidate(myTimeSummaryProvider);
+    container.invalidate(myWeekProvider);
+    container.invalidate(recentTimeLogsProvider);
+    container.invalidateFamily(&focusTimeProvider);
 }
 
 const Provider<std::shared_ptr<MyTimeEntry>> myTimeEntryProvider(

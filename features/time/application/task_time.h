@@ -24,7 +24,8 @@ public:
     QCoro::Task<TaskTimeLogs> build() override;
 
     // Each waits for the service, then loads the logs again and lets the project's task list and the home
-    // page's list reload. A failure reaches the caller and changes nothing.
+    // page's list reload. A refusal reaches the caller and changes nothing; once the service took the
+    // change, a failed reload of the logs is a failed refresh (the logs shown stay), not a failure.
     QCoro::Task<> add(std::optional<QString> description, std::chrono::microseconds duration, QDateTime start);
     QCoro::Task<> edit(TimeLog log, std::optional<QString> description, std::chrono::microseconds duration,
                        QDateTime start);
@@ -68,6 +69,10 @@ extern const FutureProvider<MyTimeSummary> myTimeSummaryProvider;
 extern const FutureProvider<QList<WeekDayTime>> myWeekProvider;
 // At most 100, as the service gives them.
 extern const FutureProvider<QList<RecentTimeLog>> recentTimeLogsProvider;
+
+// The signed-in user logged time (an entry, a stopped timer): the figures that count it load again, the
+// user's summary, week and recent logs, and the Home's focus time.
+void refreshLoggedTime(Container& container);
 
 // The projects the user can log time on: the calendar's list of the team's projects, the same value.
 inline const FutureProvider<QList<TeamProjectLookup>>& loggableProjectsProvider = calendarProjectsProvider;

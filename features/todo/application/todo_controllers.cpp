@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/state/clock_provider.h"
+#include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
-#include "core/utils/log.h"
 #include "features/todo/data/todo_api.h"
 
 namespace tallowen {
@@ -51,14 +51,12 @@ QCoro::Task<> TodoController::add(QString name) {
     auto edit = this->edit();
     const auto api = container().read(todoApiProvider);
     co_await api->create(name);
-    try {
-        QList<Todo> todos = co_await api->list();
-        edit.setData(todosOpenFirst(std::move(todos)));
-    } catch (const CancelledException&) {
-        throw;
-    } catch (const std::exception& e) {
-        // The to-do exists: the list loads again when next needed instead of failing the add.
-        logLine("todo", QStringLiteral("reload after add failed: ") + QString::fromUtf8(e.what()));
+    // The to-do exists: the list loads again when next needed instead of failing the add.
+    std::optional<QList<Todo>> todos =
+        co_await readAfterWrite("todo", api->list(), QStringLiteral("reload after add failed"));
+    if (todos) {
+        edit.setData(todosOpenFirst(std::move(*todos)));
+    } else {
         container().invalidate(todosProvider);
     }
 }
@@ -147,8 +145,9 @@ QCoro::Task<> TodoPeriodController::add(QString name) {
     auto edit = this->edit();
     const auto api = container().read(todoApiProvider);
     co_await api->create(name);
-    QList<Todo> todos = co_await load();
-    edit.setData(std::move(todos));
+    // Made once the service took it: a failed reload keeps the shown list rather than failing the add.
+    std::optional<QList<Todo>> todos = co_await readAfterWrite("todo", load(), QStringLiteral("reload after add failed"));
+    if (todos) edit.setData(std::move(*todos));
 }
 
 QCoro::Task<> TodoPeriodController::rename(Todo todo, QString name) {

@@ -561,3 +561,31 @@ TEST(SharedTexts, RepeatedTextsAndRecordsAreMadeOnceWhileAScopeIsOpen) {
 
 }  // namespace
 }  // namespace tallowen
+
+namespace tallowen {
+namespace {
+
+// An id is a text that is not blank, or a number; nothing else names a record.
+TEST(RecordIds, OnlyANonBlankTextOrANumberIsAnId) {
+    const JsonDocument doc = JsonDocument::parse(QByteArray(
+        R"({"text": "f-1", "padded": " f-2 ", "number": 42, "blank": "   ", "tab": "\t\n", "empty": "",
+            "null": null, "object": {"id": "f-3"}, "list": ["f-4"], "flag": true})"));
+    const struct {
+        const char* key;
+        std::optional<QString> id;
+    } cases[] = {{"text", QStringLiteral("f-1")}, {"padded", QStringLiteral(" f-2 ")}, {"number", QStringLiteral("42")},
+                 {"blank", std::nullopt},        {"tab", std::nullopt},               {"empty", std::nullopt},
+                 {"null", std::nullopt},         {"absent", std::nullopt},            {"object", std::nullopt},
+                 {"list", std::nullopt},         {"flag", std::nullopt}};
+    for (const auto& c : cases) {
+        const JsonValue value = doc.root()[c.key];
+        EXPECT_EQ(record_json::recordIdOf(value), c.id) << c.key;
+        if (c.id)
+            EXPECT_EQ(record_json::requireId(value), *c.id) << c.key;
+        else
+            EXPECT_THROW(record_json::requireId(value, "a file id"), JsonError) << c.key;
+    }
+}
+
+}  // namespace
+}  // namespace tallowen

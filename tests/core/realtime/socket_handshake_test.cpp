@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -12,6 +13,7 @@
 
 #include "core/realtime/socket_io_client.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/log_capture.h"
 
 using namespace tallowen;
 
@@ -63,6 +65,37 @@ struct Client {
     test::FakeClock clock;
     std::unique_ptr<SocketIoClient> socket;
 };
+
+// A service that cannot be reached is reported once, not at every attempt to reach it again.
+TEST(SocketHandshakeTest, ARefusedConnectionIsReportedOnceWhateverTheAttempts) {
+    quint16 port = 0;
+    {
+        QTcpServer taken;  // a port that nothing listens on once this closes
+        ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+        port = taken.serverPort();
+    }
+    test::LogCapture capture;
+    test::FakeClock clock;
+    SocketOptions options;
+    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    options.reconnectDelayMs = 1000;
+    options.reconnectDelayMaxMs = 1000;
+    auto socket = std::make_unique<SocketIoClient>(options, clock);
+    socket->open();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // The attempt fails, and the next one is scheduled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clock.activeTimerCount() > 0; }, 5000)) << attempt;
+        clock.advance(1000);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.activeTimerCount() > 0; }, 5000));
+    socket.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList lines;
+    for (const QString& message : capture.messages())
+        if (message.startsWith(QStringLiteral("[socket]"))) lines << message;
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("[socket] connect error"))) << lines.first().toStdString();
+}
 
 TEST(SocketHandshakeTest, AGoodHandshakeIsAnswered) {
     HandshakeServer server(R"(0{"sid":"s1","upgrades":[],"pingInterval":25000,"pingTimeout":20000})");

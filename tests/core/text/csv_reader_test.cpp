@@ -52,9 +52,9 @@ TEST(ParseCsv, HeadersAndRowShapes) {
     EXPECT_EQ(table.rows[0], (Row{{QStringLiteral("column_1"), QStringLiteral("1")},
                                   {QStringLiteral("Title"), QStringLiteral("2")},
                                   {QStringLiteral("column_3"), QStringLiteral("3")}}));   // 4 dropped
-    EXPECT_EQ(table.rows[1], (Row{{QStringLiteral("column_1"), QStringLiteral("only")},
-                                  {QStringLiteral("Title"), QStringLiteral("")},
-                                  {QStringLiteral("column_3"), QStringLiteral("")}}));
+    // A row holds the cells it has: the missing ones read as empty and take no room.
+    EXPECT_EQ(table.rows[1], (Row{{QStringLiteral("column_1"), QStringLiteral("only")}}));
+    EXPECT_EQ(table.rows[1].value(QStringLiteral("Title")), QString());
 
     const CsvTable empty = parseCsv(QString());
     EXPECT_EQ(empty.headers, QStringList{QStringLiteral("column_1")});
@@ -64,6 +64,21 @@ TEST(ParseCsv, HeadersAndRowShapes) {
     EXPECT_EQ(twice.headers, (QStringList{QStringLiteral("a"), QStringLiteral("a")}));
     ASSERT_EQ(twice.rows.size(), 1);   // "3," keeps only the later, empty cell
     EXPECT_EQ(twice.rows[0], (Row{{QStringLiteral("a"), QStringLiteral("2")}}));
+}
+
+// A file of a very wide header and short rows costs room for what it holds: 20,000 header cells over 200
+// rows of two cells keep 400 cells, not four million.
+TEST(ParseCsv, AWideHeaderOverShortRowsKeepsOnlyTheCellsTheRowsHave) {
+    QString text = QString(20000, u',') + u'\n';
+    for (int r = 0; r < 200; ++r) text += QStringLiteral("task %1,x\n").arg(r);
+    const CsvTable table = parseCsv(text);
+    EXPECT_EQ(table.headers.size(), 20001);
+    ASSERT_EQ(table.rows.size(), 200);
+    qsizetype cells = 0;
+    for (const Row& row : table.rows) cells += row.size();
+    EXPECT_EQ(cells, 400);
+    EXPECT_EQ(table.rows[7].value(QStringLiteral("column_1")), QStringLiteral("task 7"));
+    EXPECT_EQ(table.rows[7].value(QStringLiteral("column_9")), QString());
 }
 
 // A byte-order mark is removed only at the start of the text; elsewhere it is part of the cell.

@@ -1,10 +1,14 @@
 #include <QAccessible>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "core/theme/tl_motion.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
@@ -166,6 +170,83 @@ TEST_F(ButtonTest, IconButtonGeometryAndPressWithoutAction) {
     EXPECT_DOUBLE_EQ(scaleOf(b), 0.92);
     release(b);
     EXPECT_DOUBLE_EQ(scaleOf(b), 1.0);
+}
+
+TEST_F(ButtonTest, AButtonTakenAwayByItsOwnPressOrClickIsNotTouchedAgain) {
+    // A list made again from its own entry's handler deletes the entry under its event; the button then
+    // touches nothing of itself (the address sanitizer reports any read of the freed button).
+    struct Case {
+        const char* name;
+        bool onPress;   // deleted by `pressed`, else by `clicked`
+        bool byKey;     // Space, else the mouse
+        bool iconButton;
+    };
+    const Case cases[] = {
+        {"click by mouse", false, false, false},
+        {"click by Space", false, true, false},
+        {"press by mouse", true, false, false},
+        {"icon button clicked by mouse", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TlButtonBase* b = c.iconButton ? static_cast<TlButtonBase*>(add(new TlIconButton(TlIcons::close, QStringLiteral("Close"), 36)))
+                                       : add(new TlButton(QStringLiteral("Pick")));
+        show();
+        QPointer<TlButtonBase> alive(b);
+        const auto takeAway = [b] { delete b; };
+        if (c.onPress) {
+            QObject::connect(b, &QAbstractButton::pressed, window.get(), takeAway);
+        } else {
+            QObject::connect(b, &QAbstractButton::clicked, window.get(), takeAway);
+        }
+        if (c.byKey) {
+            b->setFocus();
+            key(b, QEvent::KeyPress, Qt::Key_Space);
+            if (alive) key(b, QEvent::KeyRelease, Qt::Key_Space);
+        } else {
+            press(b);
+            if (alive) release(b);
+        }
+        EXPECT_TRUE(alive.isNull());
+    }
+}
+
+TEST_F(ButtonTest, AListMadeAgainFromItsOwnEntrysClickClearsItselfSafely) {
+    theme->setReduceMotion(true);
+    auto* list = add(new QWidget);
+    auto* rows = new QVBoxLayout(list);
+    auto* inner = new QHBoxLayout;
+    inner->addWidget(new TlButton(QStringLiteral("Nested")));
+    QList<QPointer<TlButton>> made;
+    std::function<void()> fill = [&] {
+        for (const char* text : {"One", "Two"}) {
+            auto* entry = new TlButton(QString::fromLatin1(text));
+            QObject::connect(entry, &QAbstractButton::clicked, list, [&] {
+                tlClearLayout(rows, 1);  // the trailing stretch stays
+                fill();
+            });
+            rows->insertWidget(rows->count() - 1, entry);
+            made.append(entry);
+        }
+    };
+    rows->addLayout(inner);
+    rows->addStretch(1);
+    fill();
+    show();
+    QPointer<TlButton> clicked = made.at(0);
+    QPointer<QWidget> nested = inner->itemAt(0)->widget();
+    click(clicked);
+    // The old entries are hidden at once and deleted on the next turn; the new ones stand in the layout
+    // before the stretch.
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(clicked->isHidden());
+    EXPECT_TRUE(nested && nested->isHidden());
+    EXPECT_EQ(rows->count(), 3);
+    EXPECT_NE(rows->itemAt(2)->spacerItem(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(clicked.isNull());
+    EXPECT_TRUE(nested.isNull());
+    EXPECT_TRUE(made.at(2) && made.at(3));
 }
 
 }  // namespace

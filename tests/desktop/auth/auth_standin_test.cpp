@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
 
 #include "core/state/state.h"
@@ -82,6 +83,20 @@ TEST_F(AuthStandinTest, TheDemoAccountSignsInThroughTheFormAndReachesTheShell) {
     const auto auth = session->container().read(authControllerProvider);
     ASSERT_TRUE(auth.hasValue() && auth.value());
     EXPECT_EQ((*auth.value())->email, kDemoEmail);
+}
+
+// The quit key works on the sign-in page too, not only in the signed-in frame.
+TEST_F(AuthStandinTest, CtrlQQuitsFromTheSignInPage) {
+    auto session = start();
+    ASSERT_NE(formOf<LoginScreen>(*session), nullptr);
+    QWidget* window = session->window();
+    ASSERT_TRUE(window->isVisible());
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+    session->settle();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(AuthStandinTest, AWrongPasswordShowsTheServicesRefusal) {

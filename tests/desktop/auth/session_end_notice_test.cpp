@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCoroTimer>
+#include <QTest>
+#include <chrono>
 
 #include "core/network/network_providers.h"
 #include "core/state/state.h"
@@ -86,6 +89,33 @@ TEST_F(SessionEndNoticeTest, SaysOncePerSessionThatItEnded) {
     ASSERT_TRUE(host->hasNotice());
     EXPECT_FALSE(host->isLeaving());
     EXPECT_EQ(host->noticeText(), tlCatalogue(host).errorSessionExpired());
+}
+
+// The start-up's check: it finds the session this computer kept unknown (the service forgot it while the
+// client was away) and fires the signal while nobody is known yet. That is told too.
+class CheckingAuth : public AuthController {
+public:
+    QCoro::Task<std::optional<AuthUser>> build() override {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+        co_return std::nullopt;
+    }
+};
+
+TEST(SessionEndNoticeAtStartTest, AKeptSessionTheServiceForgotIsTold) {
+    Container::Options options;
+    options.overrides.push_back(authControllerProvider.overrideWith([] { return std::make_unique<CheckingAuth>(); }));
+    Container container(std::move(options));
+    const Subscription auth = container.listen(authControllerProvider, [](const auto*, const auto&) {});
+    QWidget root;
+    new TlTheme(&root);
+    auto* host = new TlNoticeHost(new QWidget, &root);
+    SessionEndNotice notice(container, &root);
+    ASSERT_TRUE(container.read(authControllerProvider).isLoading());
+    container.notifier(sessionExpiredSignalProvider).fire();
+    container.flush();
+    ASSERT_TRUE(host->hasNotice());
+    EXPECT_EQ(host->noticeText(), tlCatalogue(host).errorSessionExpired());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container.read(authControllerProvider).hasData(); }, 5000));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/state/clock_provider.h"
@@ -80,6 +82,33 @@ TEST_F(CalendarStandin, TimeOffDialogForOneselfAndForAMember) {
         member->close();
         session->settle();
     }
+}
+
+// A week day with more chips than its cell can hold lists them in a scrolling list: none is cut off.
+TEST_F(CalendarStandin, AWeekDayWithMoreChipsThanFitScrollsThem) {
+    // Dritan's week holds days of several tasks.
+    auto session = startScreen({.location = QStringLiteral("/home/calendar"), .user = QStringLiteral("member"),
+                                .size = QSize(1400, 380)});
+    auto* page = session->window()->findChild<DeskCalendarPage*>();
+    ASSERT_NE(page, nullptr);
+    session->container().notifier(calendarStateProvider).setView(CalendarView::week);
+    session->settle();
+    int crowded = 0;
+    for (QWidget* cell : page->findChildren<QWidget*>()) {
+        if (!cell->objectName().startsWith(QStringLiteral("day:")) || !cell->isVisible()) continue;
+        auto* list = cell->findChild<QScrollArea*>();
+        ASSERT_NE(list, nullptr) << cell->objectName().toStdString();
+        EXPECT_LE(list->geometry().bottom(), cell->rect().bottom()) << cell->objectName().toStdString();
+        const QList<QWidget*> chips = list->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (chips.isEmpty() || list->widget()->sizeHint().height() <= list->viewport()->height()) continue;
+        ++crowded;
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+        list->ensureWidgetVisible(chips.last(), 0, 0);
+        const QRect shown = QRect(chips.last()->mapTo(list->viewport(), QPoint(0, 0)), chips.last()->size());
+        EXPECT_TRUE(list->viewport()->rect().contains(shown)) << cell->objectName().toStdString();
+    }
+    EXPECT_GT(crowded, 0) << "the window is low enough for a day's chips to need more room";
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("calendar-week-crowded-member-light-en.png"))));
 }
 
 // A day cell takes the focus from the keyboard, shows its mark and adds a task on Return; a task due at

@@ -5,7 +5,9 @@
 
 #include <QPainter>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
+#include <algorithm>
 
 #include <QContextMenuEvent>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include <QTextEdit>
 
 #include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_suggestion_menu.h"
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
 #include "tests/render/standin_screen_test.h"
@@ -107,6 +110,18 @@ protected:
         send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
         if (drop) send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
     }
+    // Another user saves `first`; then the person types into it and asks for `other`: the save meets the
+    // newer version and the banner goes up.
+    void raiseConflict(ScreenSession& session, DeskDocs* docs, const QString& first, const QString& other,
+                       const QString& typed) {
+        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
+        docs->titleField()->setFocus();
+        docs->titleField()->end(false);
+        QTest::keyClicks(docs->titleField(), typed);
+        docs->open(other);
+        session.settle();
+        ASSERT_TRUE(docs->conflict());
+    }
     static QStringList topLevel(const QList<DocSummary>& pages) {
         QStringList titles;
         for (const DocTreeRow& row : docTree(pages))
@@ -160,6 +175,48 @@ TEST_F(DocsPagesStandin, TheTabOpensTheFirstPageSavesBeforeSwitchingAndShowsACon
     EXPECT_TRUE(docs->conflictBanner()->isVisible());
     EXPECT_EQ(docs->saveLabel()->text(), "Needs reload");
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-conflict-light-en.png"))));
+}
+
+// A member picked from the editor's "@" list is the same person after the save and on opening the page again.
+TEST_F(DocsPagesStandin, AMemberPickedInTheEditorIsStillThatMemberOnReopening) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->current());
+    const QString first = docs->current()->summary.id;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    ASSERT_TRUE(docs->contentEditor()->editor());
+    DocEditor* editor = docs->contentEditor()->editor();
+    QTextEdit* text = editor->textEdit();
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" @Carla"));
+    ASSERT_TRUE(settleFor(*session, [&] {
+        return editor->suggestionMenu() && !editor->suggestionMenu()->items().isEmpty();
+    }, 10000));
+    const DocMenuItem carla = editor->suggestionMenu()->items().first();
+    EXPECT_EQ(carla.label, QStringLiteral("Carla Mendes"));
+    QTest::keyClick(text, Qt::Key_Return);
+    session->settle();
+    EXPECT_EQ(editor->mentionChips()->directory.members.value(carla.id).name, QStringLiteral("Carla Mendes"));
+    docs->open(other);  // leaving the page saves it
+    session->settle();
+    const auto api = session->container().read(docsApiProvider);
+    const DocPage saved = test::waitFor(api->get(first));
+    ASSERT_TRUE(saved.content);
+    EXPECT_TRUE(saved.content->contains(carla.id.toUtf8()));
+    ASSERT_TRUE(saved.mentions.members.contains(carla.id));
+    EXPECT_FALSE(saved.mentions.members.value(carla.id).unavailable);
+    EXPECT_EQ(saved.mentions.members.value(carla.id).name, QStringLiteral("Carla Mendes"));
+    // Opened again, the chip names her.
+    docs->open(first);
+    session->settle();
+    ASSERT_TRUE(docs->contentEditor()->editor());
+    EXPECT_EQ(docs->contentEditor()->editor()->mentionChips()->directory.members.value(carla.id).name,
+              QStringLiteral("Carla Mendes"));
+    EXPECT_FALSE(docs->contentEditor()->editor()->mentionChips()->directory.members.value(carla.id).unavailable);
 }
 
 TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
@@ -654,15 +711,6 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     ASSERT_NE(docs, nullptr);
     const QString first = docs->current()->summary.id;
     const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
-    const auto raiseConflict = [&](const QString& typed) {
-        ASSERT_EQ(standin->send("POST", QStringLiteral("/__standin/docs/%1/save-elsewhere").arg(first)).status, 200);
-        docs->titleField()->setFocus();
-        docs->titleField()->end(false);
-        QTest::keyClicks(docs->titleField(), typed);
-        docs->open(other);
-        session->settle();
-        ASSERT_TRUE(docs->conflict());
-    };
     const auto pressReload = [&] {
         TlButton* reload = nullptr;
         for (TlButton* button : docs->conflictBanner()->findChildren<TlButton*>())
@@ -674,7 +722,7 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     const auto editorText = [&] { return docs->contentEditor()->editor()->textEdit()->toPlainText(); };
 
     // Declining to keep the edits: the service's version replaces them and saving resumes.
-    raiseConflict(QStringLiteral(" mine"));
+    raiseConflict(*session, docs, first, other, QStringLiteral(" mine"));
     EXPECT_FALSE(editorText().contains("Edited elsewhere."));
     pressReload();
     ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
@@ -689,7 +737,7 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     EXPECT_TRUE(idTitled(docs->pages(), QStringLiteral("Sync service design notes mine copy")).isEmpty());
 
     // Keeping them: a new page beside it holds the local title and content; the newer version is shown.
-    raiseConflict(QStringLiteral(" kept"));
+    raiseConflict(*session, docs, first, other, QStringLiteral(" kept"));
     pressReload();
     ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
     dialogButton(*session, "Keep as new page")->click();
@@ -704,6 +752,80 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
     EXPECT_EQ(kept.summary.parentId, docs->current()->summary.parentId);
     ASSERT_TRUE(kept.content);
     EXPECT_TRUE(kept.content->contains("Goals"));
+}
+
+TEST_F(DocsPagesStandin, LeavingWithTheBannerUpAsksWhetherToKeepCopyOrDiscardTheEdits) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString first = docs->current()->summary.id;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    const auto api = session->container().read(docsApiProvider);
+    const auto copies = [&](const QString& title) {
+        const QList<DocSummary> pages = test::waitFor(api->list(kDocsProject));
+        return int(std::count_if(pages.begin(), pages.end(), [&](const DocSummary& p) { return p.title == title; }));
+    };
+
+    // Another area: the way out is held and the person is asked; keeping on editing stays with the edits.
+    raiseConflict(*session, docs, first, other, QStringLiteral(" mine"));
+    session->go(QStringLiteral("/home"));
+    session->settle();
+    EXPECT_EQ(docsOf(*session), docs);
+    ASSERT_NE(dialogButton(*session, "Keep editing"), nullptr);
+    ASSERT_NE(dialogButton(*session, "Discard"), nullptr);
+    ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-leave-light-en.png"))));
+    dialogButton(*session, "Keep editing")->click();
+    session->settle();
+    EXPECT_EQ(docsOf(*session), docs);
+    EXPECT_TRUE(docs->conflict());
+    EXPECT_EQ(docs->titleField()->text(), "Sync service design notes mine");
+
+    // Keeping them as a new page, then leaving: the copy holds the edits.
+    session->go(QStringLiteral("/home"));
+    session->settle();
+    ASSERT_NE(dialogButton(*session, "Keep as new page"), nullptr);
+    dialogButton(*session, "Keep as new page")->click();
+    ASSERT_TRUE(settleFor(*session, [&] { return docsOf(*session) == nullptr; }, 10000));
+    EXPECT_FALSE(session->router().location().contains(QStringLiteral("tab=docs")));
+    EXPECT_EQ(copies(QStringLiteral("Sync service design notes mine copy")), 1);
+
+    // Discarding them: the page is left and nothing is made.
+    session->go(QStringLiteral("/projects/%1?tab=docs&doc=%2").arg(kDocsProject, first));
+    session->settle();
+    DeskDocs* again = docsOf(*session);
+    ASSERT_NE(again, nullptr);
+    raiseConflict(*session, again, first, other, QStringLiteral(" gone"));
+    session->go(QStringLiteral("/home"));
+    session->settle();
+    ASSERT_NE(dialogButton(*session, "Discard"), nullptr);
+    dialogButton(*session, "Discard")->click();
+    ASSERT_TRUE(settleFor(*session, [&] { return docsOf(*session) == nullptr; }, 10000));
+    EXPECT_EQ(copies(QStringLiteral("Sync service design notes gone copy")), 0);
+}
+
+TEST_F(DocsPagesStandin, KeysTypedWhileAnotherPageLoadsAreSavedBeforeItOpens) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString first = docs->current()->summary.id;
+    const QString other = idTitled(docs->pages(), QStringLiteral("Onboarding guide"));
+    // The other page comes back sooner than the typing pause ends: only the switch itself can save the keys.
+    ASSERT_FALSE(standin->addFault(test::StandinFault{.method = "GET", .path = QStringLiteral("/api/v1/project-documents/") + other,
+                                                        .delayMs = 700})
+                     .isEmpty());
+    docs->open(other);
+    // The other page is on its way; typing goes on in the page on screen.
+    const QString otherPath = QStringLiteral("/api/v1/project-documents/") + other;
+    for (int i = 0; i < 200 && standin->requests(otherPath, "GET").isEmpty(); ++i) QTest::qWait(5);
+    ASSERT_FALSE(standin->requests(otherPath, "GET").isEmpty());
+    ASSERT_NE(docs->currentId(), other);
+    docs->titleField()->setFocus();
+    docs->titleField()->end(false);
+    QTest::keyClicks(docs->titleField(), QStringLiteral(" late"));
+    ASSERT_TRUE(settleFor(*session, [&] { return docs->currentId() == other; }, 10000));
+    const auto api = session->container().read(docsApiProvider);
+    EXPECT_EQ(test::waitFor(api->get(first)).summary.title, "Sync service design notes late");
 }
 
 TEST_F(DocsPagesStandin, AWrittenTaskRefreshesTheOpenPagesTaskMentionsWithoutSaving) {
@@ -820,6 +942,14 @@ TEST_F(DocsPagesStandin, RendersInDarkAndGerman) {
         docs->search(QStringLiteral("sync"));
         tab->settle();
         EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-search-%1-%2.png").arg(theme, locale))));
+        // Leaving with the banner up asks first; the page is then left without its edits.
+        tab->go(QStringLiteral("/home"));
+        tab->settle();
+        TlOverlayRoute* leave = topOverlay(*tab);
+        ASSERT_NE(leave, nullptr);
+        EXPECT_TRUE(tab->render().save(screenFile(QStringLiteral("docs-leave-%1-%2.png").arg(theme, locale))));
+        leave->close(QVariant(2));
+        ASSERT_TRUE(settleFor(*tab, [&] { return docsOf(*tab) == nullptr; }, 10000));
         tab.reset();
         auto team = start(QStringLiteral("/projects/docs"), theme, locale);
         ASSERT_NE(docsOf(*team), nullptr);

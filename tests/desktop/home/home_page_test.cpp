@@ -28,6 +28,7 @@
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/presentation/customize_home.h"
 #include "features/home/presentation/customize_home_rows.h"
+#include "features/home/presentation/desk_continue_widget.h"
 #include "features/home/presentation/desk_progress_donut.h"
 #include "features/home/presentation/home_drop_gap.h"
 #include "features/home/presentation/home_tab_chips.h"
@@ -322,6 +323,79 @@ TEST_F(HomePageTest, TheCardsAndTheHeaderFollowALanguageChangeWhileShown) {
     EXPECT_TRUE(header->greeting()->accessibleName().startsWith(QStringLiteral("Good ")))
         << header->greeting()->accessibleName().toStdString();
     page->setParent(nullptr);
+}
+
+// What the open Home has read: every GET but the session's and the layout's, by path and query.
+QSet<QString> homeReads(const test::FakeTransport& transport, qsizetype from) {
+    QSet<QString> reads;
+    const QList<HttpRequest>& requests = transport.requests();
+    for (qsizetype i = from; i < requests.size(); ++i) {
+        const HttpRequest& request = requests[i];
+        if (request.method != "GET" || request.pathOnly() == QLatin1String("/csrf-token") ||
+            request.pathOnly() == QLatin1String("/api/v1/home/preferences"))
+            continue;
+        QString key = request.pathOnly();
+        for (const auto& [name, value] : request.query) key += u' ' + name + u'=' + value;
+        reads.insert(key);
+    }
+    return reads;
+}
+
+TEST_F(HomePageTest, RefreshReadsAgainEveryListAndFigureOnScreen) {
+    HomeLayout layout = HomeLayout::defaults();
+    for (const W id : allHomeWidgetIds()) layout = layout.add(id);
+    setLayout(layout);
+    const auto refreshed = [&](const QSet<QString>& shown) {
+        const qsizetype before = transport->requests().size();
+        QTest::keyClick(page.get(), Qt::Key_F5);
+        settle();
+        const QSet<QString> again = homeReads(*transport, before);
+        QStringList stale;
+        for (const QString& read : shown)
+            if (!again.contains(read)) stale << read;
+        return stale.join(QStringLiteral(" | ")).toStdString();
+    };
+    // The cards as the page opened them, the continue card on its first tab.
+    EXPECT_EQ(refreshed(homeReads(*transport, 0)), "");
+    auto* next = page->findChild<DeskContinueWidget*>();
+    ASSERT_NE(next, nullptr);
+    for (const ContinueTab tab : {ContinueTab::tasks, ContinueTab::activity, ContinueTab::time}) {
+        const qsizetype mark = transport->requests().size();
+        next->choose(tab);
+        settle();
+        EXPECT_EQ(refreshed(homeReads(*transport, mark)), "") << int(tab);
+    }
+}
+
+TEST_F(HomePageTest, TheDateAndTheGreetingFollowTheClock) {
+    // The test's clock stands at 09:00 UTC on Monday 6 January 2025.
+    const auto greeting = [&] { return screen()->header()->greeting()->accessibleName(); };
+    const auto date = [&] { return screen()->header()->dateLabel()->text(); };
+    const AppLocalizations& en = tlCatalogue(page.get());
+    const QDateTime start = clock.now();
+    EXPECT_EQ(homeHeaderTurn(QDateTime(QDate(2025, 1, 6), QTime(11, 59), Qt::LocalTime)),
+              QDateTime(QDate(2025, 1, 6), QTime(12, 0), Qt::LocalTime));
+    EXPECT_EQ(homeHeaderTurn(QDateTime(QDate(2025, 1, 6), QTime(12, 0), Qt::LocalTime)),
+              QDateTime(QDate(2025, 1, 6), QTime(17, 0), Qt::LocalTime));
+    EXPECT_EQ(homeHeaderTurn(QDateTime(QDate(2025, 1, 6), QTime(17, 0), Qt::LocalTime)),
+              QDateTime(QDate(2025, 1, 7), QTime(0, 0), Qt::LocalTime));
+
+    const QString morning = greeting();
+    const QString monday = date();
+    clock.advance(start.msecsTo(homeHeaderTurn(start)) - 1);
+    settle();
+    EXPECT_EQ(greeting(), morning);
+    clock.advance(1);
+    settle();
+    EXPECT_EQ(greeting(), homeGreeting(en, clock.now(), QStringLiteral("Ada Lovelace")).spoken);
+    EXPECT_NE(greeting(), morning);
+    // On to the next midnight: a new day's date.
+    const QDateTime now = clock.now();
+    clock.advance(now.msecsTo(QDateTime(now.toLocalTime().date().addDays(1), QTime(0, 0), Qt::LocalTime)));
+    settle();
+    EXPECT_NE(date(), monday);
+    EXPECT_EQ(date(), formatSkeleton(clock.now(), "MMMMEEEEd", QLocale(en.localeName())));
+    EXPECT_EQ(greeting(), homeGreeting(en, clock.now(), QStringLiteral("Ada Lovelace")).spoken);
 }
 
 TEST_F(HomePageTest, ATaskOpenedFromThePrioritiesCardStepsWithinItsList) {

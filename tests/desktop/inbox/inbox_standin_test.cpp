@@ -227,6 +227,13 @@ TEST_F(InboxStandin, TheComposerSendsOnEnterOnlyAndKeepsWhatASendDidNotTake) {
         const auto& messages = pane->list()->messages();
         return !messages.isEmpty() && messages.last().text == QLatin1String("Hello from the desktop");
     }));
+    // The keypad's Enter sends as Return does, and breaks no line.
+    pane->composer()->setText(QStringLiteral("From the keypad"));
+    editor->moveCursor(QTextCursor::End);
+    press(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitFor(*session, [&] { return !pane->isSending(); }));
+    EXPECT_EQ(sends(), before + 2);
+    EXPECT_EQ(pane->composer()->text(), QString());
 
     // A refusal keeps the text and says so.
     ASSERT_TRUE(standin->send("POST", QStringLiteral("/__standin/portal/chats/refuse-next-send")).status == 200);

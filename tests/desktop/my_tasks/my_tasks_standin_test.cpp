@@ -5,8 +5,10 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 
+#include "core/state/clock_provider.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -71,6 +73,37 @@ TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
     EXPECT_EQ(page->searchField()->lineEdit()->accessibleName(), QStringLiteral("Aufgaben suchen"));
 }
 
+// The header's counts and the groups below it follow one rule: by the due day, in due-date order, page by
+// page, so the first page's overdue and today groups hold the tasks the header counts.
+TEST_F(MyTasksStandin, TheHeaderCountsAndTheGroupsAgree) {
+    auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor(*session, [&] { return lastPageQuery().contains("group_by=1") && page->table()->rowCount() > 0; }));
+    session->settle();
+    const AsyncValue<HomeTaskPage> result = session->container().read(myTasksPageProvider);
+    ASSERT_TRUE(result.hasValue());
+    const HomeTaskPage data = result.value();
+    const QList<HomeTask> rows = page->table()->rows();
+    const QDateTime now = session->container().read(clockProvider)->now();
+    const auto groups = dueGroupsOf(rows, now);
+    QMap<DueGroup, QList<HomeTask>> byGroup;
+    for (const auto& [group, tasks] : groups) byGroup[group] = tasks;
+    ASSERT_GT(data.counts->overdue, 0);
+    ASSERT_GT(data.counts->today, 0);
+    const qint64 size = rows.size();
+    EXPECT_EQ(byGroup[DueGroup::overdue].size(), std::min(data.counts->overdue, size));
+    EXPECT_EQ(byGroup[DueGroup::today].size(), std::min(data.counts->today, std::max<qint64>(0, size - data.counts->overdue)));
+    // The rows stand in the groups' order, each group in date order, and a task due today is under Today.
+    const QDate today = now.toLocalTime().date();
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (rows[i]->endDate && rows[i - 1]->endDate)
+            EXPECT_LE(*rows[i - 1]->endDate, *rows[i]->endDate) << i;
+    }
+    for (const HomeTask& task : byGroup[DueGroup::overdue]) EXPECT_LT(task->endDate->toLocalTime().date(), today);
+    for (const HomeTask& task : byGroup[DueGroup::today]) EXPECT_EQ(task->endDate->toLocalTime().date(), today);
+}
+
 TEST_F(MyTasksStandin, SortingAskesTheServiceAndListsWithoutSections) {
     auto session = start(QStringLiteral("/home/my-tasks"), QStringLiteral("light"), QStringLiteral("sq"));
     DeskMyTasksPage* page = pageOf(*session);
@@ -90,6 +123,8 @@ TEST_F(MyTasksStandin, ARefusedStatusChangeShowsItsNoticeAndDoesNotRefetch) {
     auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
     DeskMyTasksPage* page = pageOf(*session);
     ASSERT_NE(page, nullptr);
+    // The task, wherever the due-date order puts it, found by its name.
+    page->searchField()->lineEdit()->setText(QStringLiteral("Sign off the store"));
     HomeTaskStatusCell* cell = nullptr;
     ASSERT_TRUE(waitFor(*session, [&] {
         for (HomeTaskStatusCell* c : page->findChildren<HomeTaskStatusCell*>())

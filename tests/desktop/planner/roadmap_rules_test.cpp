@@ -96,6 +96,17 @@ TEST(RoadmapSpan, WidensByTasksThenPhasesFourteenDaysOut) {
     EXPECT_EQ(last, QDate(2026, 12, 15));
 }
 
+TEST(RoadmapSpan, FarDatesWidenItOnlyAsFarAsAChartCanBeDrawn) {
+    const QDate today(2026, 6, 15);
+    for (const DeskTimeZoom zoom : kDeskTimeZooms) {
+        const auto [first, last] = roadmapSpan(zoom, today, {rmTask("a", {}, "0001-01-01", "2026-07-01")},
+                                               {rmPhase("p", "2026-01-01", "9999-12-31")});
+        EXPECT_EQ(first, today.addYears(-kDeskTimeReachYears));
+        EXPECT_EQ(last, today.addYears(kDeskTimeReachYears));
+        EXPECT_LT((first.daysTo(last) + 1) * deskZoomDayWidth(zoom), 16777215.0);
+    }
+}
+
 TEST(RoadmapRows, PositionsComeFromTheFirstRowOfATaskWithBothDates) {
     RoadmapTask a = rmTask("a", {"p1", "p2"}, "2026-01-03", "2026-01-04");
     a.subtasks.append({QStringLiteral("2026-01-05"), QStringLiteral("s"), false, QStringLiteral("S"), QStringLiteral("2026-01-04")});

@@ -2,6 +2,7 @@
 // statuses dialog, and the phase dialog (rendered to PNG); a refused reorder and a refused cycle.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QTest>
 
 #include "core/widgets/tl_notice.h"
@@ -9,7 +10,9 @@
 #include "desktop/pages/planner/desk_time_chart.h"
 #include "desktop/pages/project/roadmap/desk_roadmap.h"
 #include "desktop/pages/project/roadmap/roadmap_dialogs.h"
+#include "features/tasks/application/task_detail_controller.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/async_wait.h"
 
 namespace tallowen {
 namespace {
@@ -70,6 +73,24 @@ TEST_F(RoadmapStandin, ByPhaseWithArrowsByStatusWithItsDialogAndThePhaseDialog) 
             phase->close();
             session->settle();
         }
+    }
+}
+
+// The roadmap and the board agree on the phases: every task stands under the one phase that the rest of the
+// client reads for it (the board's phase columns, the task panel), so both count the same tasks per phase.
+TEST_F(RoadmapStandin, EveryTaskStandsUnderThePhaseTheBoardGivesIt) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("en"));
+    auto* tab = session->window()->findChild<DeskRoadmap*>();
+    ASSERT_NE(tab, nullptr);
+    QMap<QString, QStringList> phasesOf;
+    for (const RoadmapGroupView& group : tab->groups())
+        for (const RoadmapTask& task : group.tasks) phasesOf[task.id] << (group.phase ? group.key : QString());
+    ASSERT_FALSE(phasesOf.isEmpty());
+    for (auto it = phasesOf.cbegin(); it != phasesOf.cend(); ++it) {
+        EXPECT_EQ(it->size(), 1) << it.key().toStdString();
+        const TaskDetail detail =
+            test::waitFor(session->container().future(taskDetailProvider(TaskDetailKey{kRoadmapDemo, it.key()})));
+        EXPECT_EQ(detail->phaseId.value_or(QString()), it->value(0)) << it.key().toStdString();
     }
 }
 

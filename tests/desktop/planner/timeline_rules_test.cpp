@@ -43,8 +43,8 @@ TEST(TimelineWindow, ProjectsWidenItInListOrder) {
     // Dates from the far ends of the calendar widen it only so far: the chart stays a size that can be drawn.
     w = timelineWindow({tlProject("d", QStringLiteral("0001-01-01"), QStringLiteral("9999-12-31"))}, DeskTimeZoom::days,
                        kTlToday, std::nullopt);
-    EXPECT_EQ(w.first, kTlToday.addYears(-kTimelineReachYears));
-    EXPECT_EQ(w.last, kTlToday.addYears(kTimelineReachYears));
+    EXPECT_EQ(w.first, kTlToday.addYears(-kDeskTimeReachYears));
+    EXPECT_EQ(w.last, kTlToday.addYears(kDeskTimeReachYears));
     EXPECT_LT(w.days() * deskZoomDayWidth(DeskTimeZoom::days), 16777215.0);
 }
 

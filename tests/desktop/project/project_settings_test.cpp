@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <functional>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
@@ -21,6 +23,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/settings/desk_delivery_confidence.h"
+#include "desktop/pages/project/settings/desk_estimation_section.h"
 #include "desktop/pages/project/settings/desk_github_panel.h"
 #include "desktop/pages/project/settings/desk_phases_section.h"
 #include "desktop/pages/project/settings/desk_project_settings.h"
@@ -31,6 +34,8 @@
 #include "desktop/utils/desk_export.h"
 #include "features/github/data/github_api.h"
 #include "features/project_members/data/project_member.h"
+#include "features/projects/application/project_actions.h"
+#include "features/settings/data/integrations_api.h"
 #include "features/tasks/application/project_updates.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
@@ -101,6 +106,16 @@ protected:
             return page->nameField() != nullptr;
         }, 5000));
         return page;
+    }
+    // The phases section with its rows loaded.
+    DeskPhasesSection* openPhases() {
+        auto* section = new DeskPhasesSection(*container, QStringLiteral("p1"), true, content);
+        section->show();
+        EXPECT_TRUE(waitUntil([&] {
+            settle();
+            return section->findChild<QWidget*>(QStringLiteral("phase-b")) != nullptr;
+        }, 5000));
+        return section;
     }
     static void retype(TlTextField* field, const QString& text) {
         field->lineEdit()->selectAll();
@@ -355,12 +370,7 @@ TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
 
 TEST_F(ProjectSettingsTest, PhaseMovesSendTheNewOrderOneAtATime) {
     transport->hold("PUT", QStringLiteral("/api/v1/task-phases/update-sort-order"));
-    auto* section = new DeskPhasesSection(*container, QStringLiteral("p1"), true, content);
-    section->show();
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return section->findChild<QWidget*>(QStringLiteral("phase-b")) != nullptr;
-    }, 5000));
+    DeskPhasesSection* section = openPhases();
     // Each row's controls tell assistive technology which phase they act on.
     auto* removeBuild = section->findChild<TlIconButton*>(QStringLiteral("phase-delete-b"));
     ASSERT_NE(removeBuild, nullptr);
@@ -387,6 +397,97 @@ TEST_F(ProjectSettingsTest, PhaseMovesSendTheNewOrderOneAtATime) {
         settle();
         return !section->isMoving();
     }, 5000));
+}
+
+TEST_F(ProjectSettingsTest, APhaseMoveHoldsTheLockUntilTheOrderHasLoadedAgain) {
+    // A second move is computed from the shown order: it waits until the list shows the first move, not only
+    // until the service answered it.
+    DeskPhasesSection* section = openPhases();
+    transport->hold("GET", QStringLiteral("/api/v1/task-phases"));
+    section->move(1, -1);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return transport->count("GET", QStringLiteral("/api/v1/task-phases")) == 2;
+    }, 5000));
+    // Answered, the list on its way: still locked, and a move now sends nothing.
+    EXPECT_TRUE(section->isMoving());
+    section->move(0, 1);
+    settle();
+    EXPECT_EQ(transport->count("PUT", QStringLiteral("/api/v1/task-phases/update-sort-order")), 1);
+    phasesReply = R"({"done": true, "body": [{"id": "b", "name": "Build", "color_code": "#1677ff"},
+      {"id": "a", "name": "Plan", "color_code": "#722ed1"}, {"id": "c", "name": "Launch", "color_code": "#eb2f96"}]})";
+    transport->release("GET", QStringLiteral("/api/v1/task-phases"));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return !section->isMoving();
+    }, 5000));
+}
+
+TEST_F(ProjectSettingsTest, AWriteKeepsItsRefreshAndNoticeWhenItsViewIsGone) {
+    // Dismissed while saving: the record is made all the same, so the list it belongs to reloads and the
+    // notice says so (the person would otherwise make it twice).
+    transport->on("GET", QStringLiteral("/api/v1/slack/channels"),
+                  FakeReply::json(200, R"({"done": true, "body": [{"id": "C1", "channel_name": "general"}]})"));
+    transport->on("GET", QStringLiteral("/api/v1/slack/channel-configs/project/p1"), FakeReply::json(200, R"({"done": true, "body": []})"));
+    transport->on("POST", QStringLiteral("/api/v1/slack/channel-configs"), FakeReply::json(200, R"({"done": true, "body": {}})"));
+    transport->on("PUT", QStringLiteral("/api/v1/story-points/scale"), FakeReply::json(200, R"({"done": true, "body": [1, 2, 3]})"));
+    auto channels = container->listen(slackProjectChannelsProvider(QStringLiteral("p1")), [](const auto*, const auto&) {});
+    auto detail = container->listen(projectDetailProvider(QStringLiteral("p1")), [](const auto*, const auto&) {});
+    struct Case {
+        const char* name;
+        QByteArray method;
+        QString path;
+        QString reloaded;
+        QString notice;
+        std::function<QWidget*()> start;  // opens the view and starts the write
+    };
+    const Case cases[] = {
+        {"slack dialog", "POST", QStringLiteral("/api/v1/slack/channel-configs"),
+         QStringLiteral("/api/v1/slack/channel-configs/project/p1"), QStringLiteral("Slack integration added successfully!"),
+         [&]() -> QWidget* {
+             auto* dialog = new DeskSlackProjectDialog(*container, QStringLiteral("p1"), QStringLiteral("Website"), content);
+             dialog->show();
+             EXPECT_TRUE(waitUntil([&] {
+                 settle();
+                 return !dialog->channels().isEmpty();
+             }, 5000));
+             dialog->selectChannel(QStringLiteral("C1"));
+             dialog->setChosen({QStringLiteral("task_created")});
+             dialog->add();
+             return dialog;
+         }},
+        {"estimation section", "PUT", QStringLiteral("/api/v1/story-points/scale"), QStringLiteral("/api/v1/projects/p1"),
+         QStringLiteral("Point scale saved"),
+         [&]() -> QWidget* {
+             auto* section = new DeskEstimationSection(*container, QStringLiteral("p1"), true, content);
+             section->show();
+             settle();
+             retype(section->field(), QStringLiteral("1, 2, 3"));
+             section->save();
+             return section;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::waitFor(container->future(slackProjectChannelsProvider(QStringLiteral("p1"))));
+        test::waitFor(container->future(projectDetailProvider(QStringLiteral("p1"))));
+        transport->hold(c.method, c.path);
+        QPointer<QWidget> view = c.start();
+        ASSERT_TRUE(waitUntil([&] {
+            settle();
+            return transport->count(c.method, c.path) > 0;
+        }, 5000));
+        const int loads = transport->count("GET", c.reloaded);
+        delete view.data();  // dismissed, or left, while the write runs
+        transport->release(c.method, c.path);
+        EXPECT_TRUE(waitUntil([&] {
+            settle();
+            return transport->count("GET", c.reloaded) > loads && window->hasNotice();
+        }, 5000));
+        EXPECT_EQ(window->noticeText(), c.notice);
+        window->dismiss();
+        transport->clearRequests();
+    }
 }
 
 TEST_F(ProjectSettingsTest, FailedPhaseListOffersRetryNotAdd) {

@@ -48,6 +48,7 @@
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/focus_marks.h"
@@ -327,6 +328,13 @@ TEST_F(ProjectStandinTest, AddTaskButtonFollowsRightsThatComeLate) {
         if (c.shown) {
             ASSERT_NE(filters->addButton(), nullptr);
             EXPECT_TRUE(filters->addButton()->isVisible());
+            // It opens the quick-add sheet for this project, in the list as on the board.
+            filters->addButton()->click();
+            session->settle();
+            auto* sheet = inTop<QuickAddSheet>(*session);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->shownProject().has_value());
+            EXPECT_EQ(sheet->shownProject()->id, c.project);
         } else {
             EXPECT_TRUE(!filters->addButton() || !filters->addButton()->isVisible());
         }

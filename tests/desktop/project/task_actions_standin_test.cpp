@@ -22,6 +22,7 @@
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/task_list/task_convert.h"
 #include "desktop/pages/project/task_list/task_duplicate_dialog.h"
+#include "core/widgets/tl_notice.h"
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/data/tasks_api.h"
 #include "l10n/gen/app_localizations.h"
@@ -326,6 +327,11 @@ TEST_F(TaskActionsStandinTest, DuplicateWithoutSubtasksCopiesNone) {
     for (int i = 0; i < list->table()->rowCount(); ++i)
         if (list->table()->rowAt(i)->name == (*parent)->name + QStringLiteral(" (copy)"))
             EXPECT_EQ(list->table()->rowAt(i)->subTasksCount, 0);
+    // ...and says so.
+    TlNoticeHost* notices = TlNoticeHost::of(list);
+    ASSERT_NE(notices, nullptr);
+    EXPECT_TRUE(notices->hasNotice());
+    EXPECT_EQ(notices->noticeText(), QStringLiteral("Task duplicated"));
 }
 
 }  // namespace

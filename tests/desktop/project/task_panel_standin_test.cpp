@@ -4,6 +4,8 @@
 // a sub-task, the activity tab and the status sheet are rendered in both themes and two languages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QScrollArea>
@@ -18,6 +20,9 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
+#include "desktop/navigation/desk_router.h"
+#include "features/tasks/presentation/task_fields_screen.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_area.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "features/tasks/application/project_updates.h"
@@ -34,6 +39,9 @@
 #include "features/tasks/presentation/widgets/editable_title.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/subtasks_card.h"
+#include "features/time/application/running_timers.h"
+#include "features/time/presentation/timer_views.h"
+#include "core/widgets/tl_state_views.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 
@@ -67,6 +75,14 @@ protected:
     }
     static TaskDetail detailOf(ScreenSession& session, const QString& taskId) {
         return session.container().read(taskDetailProvider(TaskDetailKey{kPanelProject, taskId})).value();
+    }
+    // The header's delete, asked and confirmed.
+    static void confirmDeleteInPanel(ScreenSession& session) {
+        panelOf(session)->header()->confirmDelete();
+        session.settle();
+        TlOverlayHost* overlays = TlOverlayHost::find(session.window());
+        ASSERT_NE(overlays->top(), nullptr);
+        overlays->top()->close(QVariant(true));
     }
 };
 
@@ -135,6 +151,71 @@ TEST_F(TaskPanelStandinTest, EditsMadeInThePanelAreKeptWhenTheTaskOpensAgain) {
         auto* shown = panelOf(*session)->body()->findChild<SubtasksCard*>();
         return shown && shown->progressLabel()->text() == QStringLiteral("2 of 2 done");
     }, 10000));
+}
+
+TEST_F(TaskPanelStandinTest, AGuestMeetsNoAccessForATaskOfAProjectTheyMayNotOpen) {
+    // Eve, the guest, is a member of the data warehouse project only.
+    const QString task = QStringLiteral("/projects/") + kPanelProject + QStringLiteral("/tasks/") + kSyncTask;
+    for (const QString& location : {QStringLiteral("/t/") + kSyncTask, taskLocation(kSyncTask), task,
+                                    task + QStringLiteral("/time"), task + QStringLiteral("/fields")}) {
+        auto session = startScreen({.location = location, .user = QStringLiteral("guest")});
+        const auto noAccess = [&] {
+            for (TlErrorState* error : session->window()->findChildren<TlErrorState*>())
+                if (error->isVisible() && error->face() == ErrorFace::noAccess) return true;
+            return false;
+        };
+        EXPECT_TRUE(settleFor(*session, noAccess, 10000)) << location.toStdString();
+        for (DeskTaskPanel* panel : session->window()->findChildren<DeskTaskPanel*>())
+            EXPECT_FALSE(panel->isVisible()) << location.toStdString();
+    }
+}
+
+TEST_F(TaskPanelStandinTest, TheHeaderStartsAndStopsTheTasksTimer) {
+    auto session = open(taskLocation(kSyncTask));
+    ASSERT_TRUE(loaded(*session));
+    auto* chip = qobject_cast<TimerChip*>(panelOf(*session)->header()->timerChip());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_FALSE(chip->isRunning());
+    const auto runningOnTask = [&] {
+        const AsyncValue<QList<RunningTimer>> value = session->container().read(runningTimersProvider);
+        const QList<RunningTimer>* timers = value.valueOrNull();
+        return timers && std::any_of(timers->cbegin(), timers->cend(),
+                                     [](const RunningTimer& t) { return t->taskId == kSyncTask; });
+    };
+    chip->click();
+    session->settle();
+    // The seed left a timer running on another task: starting this one asks to switch.
+    if (TlOverlayRoute* ask = topOverlay(*session)) ask->close(QVariant(true));
+    ASSERT_TRUE(settleFor(*session, runningOnTask, 10000));
+    chip = qobject_cast<TimerChip*>(panelOf(*session)->header()->timerChip());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isRunning());
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("task-panel-timer-light-en.png"))));
+    chip->click();
+    EXPECT_TRUE(settleFor(*session, [&] { return !runningOnTask(); }, 10000));
+}
+
+TEST_F(TaskPanelStandinTest, MoreActionsOpenTheTasksAllFieldsPage) {
+    auto session = open(taskLocation(kSyncTask));
+    ASSERT_TRUE(loaded(*session));
+    TlIconButton* more = panelOf(*session)->header()->moreButton();
+    ASSERT_NE(more, nullptr);
+    more->click();
+    session->settle();
+    TlPopover* popover = TlPopover::openFor(more);
+    ASSERT_NE(popover, nullptr);
+    auto* menu = popover->findChild<TlPopoverMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->items().isEmpty());
+    EXPECT_EQ(menu->items().first()->label(), QStringLiteral("All fields"));
+    menu->items().first()->click();
+    TaskFieldsScreen* fields = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] { return (fields = session->window()->findChild<TaskFieldsScreen*>()) != nullptr; },
+                          10000));
+    EXPECT_TRUE(fields->isVisible());
+    EXPECT_EQ(session->container().read(deskRouterProvider)->location(),
+              QStringLiteral("/projects/") + kPanelProject + QStringLiteral("/tasks/") + kSyncTask + QStringLiteral("/fields"));
 }
 
 TEST_F(TaskPanelStandinTest, ARefusedEditComesBackWithANotice) {
@@ -231,11 +312,7 @@ TEST_F(TaskPanelStandinTest, DeleteAsksThenDeletesClosesAndSaysSo) {
     ASSERT_FALSE(standin->addFault(test::StandinFault{.method = "DELETE", .path = QStringLiteral("/api/v1/tasks/*"),
                                                         .status = 403})
                      .isEmpty());
-    panelOf(*session)->header()->confirmDelete();
-    session->settle();
-    TlOverlayHost* overlays = TlOverlayHost::find(session->window());
-    ASSERT_NE(overlays->top(), nullptr);
-    overlays->top()->close(QVariant(true));
+    confirmDeleteInPanel(*session);
     TlNoticeHost* host = TlNoticeHost::of(panelOf(*session));
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
@@ -245,10 +322,7 @@ TEST_F(TaskPanelStandinTest, DeleteAsksThenDeletesClosesAndSaysSo) {
     host->dismiss();
 
     ASSERT_TRUE(standin->clearFaults());
-    panelOf(*session)->header()->confirmDelete();
-    session->settle();
-    ASSERT_NE(overlays->top(), nullptr);
-    overlays->top()->close(QVariant(true));
+    confirmDeleteInPanel(*session);
     ASSERT_TRUE(test::waitUntil([&] {
         session->settle();
         return panelOf(*session) == nullptr && host->hasNotice();
@@ -256,6 +330,32 @@ TEST_F(TaskPanelStandinTest, DeleteAsksThenDeletesClosesAndSaysSo) {
     EXPECT_EQ(host->noticeText(), QStringLiteral("Task deleted"));
     // The refused request and the accepted one.
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/tasks/") + kSyncSubtask, "DELETE").size(), 2);
+}
+
+TEST_F(TaskPanelStandinTest, ADeleteAnsweredAfterThePageClosedTouchesNothingOfIt) {
+    // The delete is still on its way when the person goes Home: the project page and its panel are gone
+    // when the reply comes, and the close action of the page must not run on them.
+    auto session = open(taskLocation(kSyncSubtask));
+    ASSERT_TRUE(loaded(*session));
+    ASSERT_FALSE(standin->addFault(test::StandinFault{.method = "DELETE", .path = QStringLiteral("/api/v1/tasks/*"),
+                                                        .delayMs = 1500})
+                     .isEmpty());
+    confirmDeleteInPanel(*session);
+    const QString deletePath = QStringLiteral("/api/v1/tasks/") + kSyncSubtask;
+    ASSERT_TRUE(test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !standin->requests(deletePath, "DELETE").isEmpty();
+    }, 10000));
+    session->go(QStringLiteral("/home"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(session->window()->findChild<DeskProjectPage*>(), nullptr);
+    auto* host = session->window()->findChild<TlNoticeHost*>();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] {
+        session->settle();
+        return host->hasNotice();
+    }, 10000));
+    EXPECT_EQ(host->noticeText(), QStringLiteral("Task deleted"));
 }
 
 TEST_F(TaskPanelStandinTest, StatesTabsAndTheComposerPlace) {

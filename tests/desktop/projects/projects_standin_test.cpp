@@ -73,7 +73,9 @@ TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         SCOPED_TRACE(theme.toStdString());
         auto session = start(theme, QStringLiteral("sq"));
-        session->container().read(deskOpenersProvider).newProject(pageOf(*session), session->container());
+        DeskProjectsPage* page = pageOf(*session);
+        ASSERT_NE(page, nullptr);
+        session->container().read(deskOpenersProvider).newProject(page, session->container());
         session->settle();
         DeskNewProjectDialog* dialog = inTop<DeskNewProjectDialog>(*session);
         ASSERT_NE(dialog, nullptr);
@@ -121,7 +123,9 @@ TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
 
 TEST_F(ProjectsListStandin, BlankProjectFromTheNewMenu) {
     auto session = start();
-    session->container().read(deskOpenersProvider).newProject(pageOf(*session), session->container());
+    DeskProjectsPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    session->container().read(deskOpenersProvider).newProject(page, session->container());
     session->settle();
     DeskNewProjectDialog* dialog = inTop<DeskNewProjectDialog>(*session);
     ASSERT_NE(dialog, nullptr);

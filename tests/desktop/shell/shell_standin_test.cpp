@@ -29,6 +29,7 @@
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/network/network_providers.h"
+#include "core/realtime/socket_providers.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
 #include "tests/render/standin_screen_test.h"
 
@@ -343,6 +344,27 @@ TEST_F(ShellStandinTest, OfflineBannerAndWhatsNew) {
         for (int i = 0; i < 20 && banner->isOpen(); ++i) session->settle();
         EXPECT_FALSE(banner->isOpen());
     }
+}
+
+// The open screen learns of the service going away from the realtime channel: the banner opens within moments
+// without the person doing anything, and closes again when the channel is back.
+TEST_F(ShellStandinTest, TheOfflineBannerFollowsTheRealtimeChannelOnTheOpenScreen) {
+    auto session = start(QStringLiteral("member"));
+    session->go(QStringLiteral("/home/overview"));
+    DeskShell* shell = shellOf(*session);
+    auto* banner = shell->bannerSlot()->findChild<DeskOfflineBanner*>();
+    ASSERT_NE(banner, nullptr);
+    const auto connected = [&] {
+        const AsyncValue<SocketPtr> value = session->container().read(socketProvider);
+        const SocketPtr* socket = value.valueOrNull();
+        return socket && *socket && (*socket)->isConnected();
+    };
+    ASSERT_TRUE(settleFor(*session, connected, 10000));
+    ASSERT_FALSE(banner->isOpen());
+    ASSERT_TRUE(standin->setDown(true));
+    EXPECT_TRUE(settleFor(*session, [&] { return banner->isOpen(); }, 5000));
+    ASSERT_TRUE(standin->setDown(false));
+    EXPECT_TRUE(settleFor(*session, [&] { return connected() && !banner->isOpen(); }, 15000));
 }
 
 }  // namespace

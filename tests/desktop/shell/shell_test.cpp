@@ -362,6 +362,40 @@ TEST_F(ShellFrameTest, CountsTimersAndTheOpenProjectReachTheirPlaces) {
     EXPECT_EQ(toolbar->newEntries().size(), 3);
 }
 
+// The timer menu shows the timers as they are: one stopped while it is open leaves it, and the menu closes
+// with the last one.
+const StateProvider<QList<DeskRunningTimer>> shellTestTimersProvider([](Ref) { return QList<DeskRunningTimer>(); });
+
+TEST_F(ShellFrameTest, TheOpenTimerMenuFollowsTheTimersAsTheyStop) {
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-65);
+    const QList<DeskRunningTimer> two{{"t1", "Write brief", QString("p1"), "Apollo", start},
+                                      {"t3", "Deploy", QString("p2"), "Hermes", start}};
+    std::vector<Override> overrides;
+    overrides.push_back(deskRunningTimersProvider.overrideWith([](Ref ref) { return ref.watch(shellTestTimersProvider); }));
+    this->start(memberUser(), std::move(overrides));
+    container->notifier(shellTestTimersProvider).set(two);
+    go("/home/inbox");
+    DeskToolbar* toolbar = shell()->toolbar();
+    toolbar->toggleTimerMenu();
+    settle();
+    const auto stopButtons = [&] {
+        TlPopover* menu = TlPopover::openFor(toolbar->timerPill());
+        if (!menu) return -1;
+        int count = 0;
+        for (TlButton* button : menu->findChildren<TlButton*>())
+            if (button->text() == u"Stop timer") ++count;
+        return count;
+    };
+    ASSERT_EQ(stopButtons(), 2);
+    container->notifier(shellTestTimersProvider).set({two.last()});
+    settle();
+    EXPECT_EQ(stopButtons(), 1);
+    container->notifier(shellTestTimersProvider).set({});
+    settle();
+    EXPECT_EQ(stopButtons(), -1);
+    EXPECT_FALSE(toolbar->timerPill()->isVisible());
+}
+
 // ---- The toolbar when room runs short ----
 
 // Where the toolbar's parts give way between a 1600 px window and the smallest one (1100 px).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -11,6 +12,7 @@
 
 #include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
+#include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_data_table.h"
@@ -20,11 +22,13 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
 #include "desktop/pages/time/time_entry_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/time/application/task_time.h"
+#include "l10n/gen/app_localizations.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/realtime_standin.h"
@@ -309,6 +313,43 @@ TEST_F(TimeEntryDialogTest, LogTimePageLayoutFiltersSortingAndStillBars) {
     settle();
     EXPECT_EQ(page.weekBars(), bars);
     EXPECT_NE(entrance->controller()->state(), QAbstractAnimation::Running);
+}
+
+TEST_F(TimeEntryDialogTest, TheLoggedNoticeFollowsTheSaveAlsoWhenThePageClosedMeanwhile) {
+    transport->on("GET", "/api/v1/home/team-projects",
+                  FakeReply::json(200, R"({"done": true, "body": [{"id": "p1", "name": "Website"}]})"));
+    transport->on("GET", "/api/v1/task-time-log/my-tasks-in-project",
+                  FakeReply::json(200, R"({"done": true, "body": [{"id": "t1", "name": "Copy", "task_no": 4}]})"));
+    transport->on("POST", "/api/v1/task-time-log", FakeReply::json(200, R"({"done": true, "body": null})"));
+    transport->hold("POST", "/api/v1/task-time-log");
+    QWidget root;
+    new TlTheme(&root);
+    auto* host = new TlNoticeHost(new QWidget, &root);
+    auto* page = new DeskLogTimePage(*container, host->child());
+    root.resize(1200, 900);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return page->projectBox()->count() > 0;
+    }, 5000));
+    page->projectBox()->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return page->taskBox()->count() > 0;
+    }, 5000));
+    page->taskBox()->setCurrentIndex(0);
+    settle();
+    ASSERT_TRUE(page->submitButton()->isEnabled());
+    page->submitButton()->click();
+    settle();
+    ASSERT_EQ(transport->count("POST", "/api/v1/task-time-log"), 1);
+    delete page;  // the person leaves the page while the save runs
+    transport->release("POST", "/api/v1/task-time-log");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return host->hasNotice();
+    }, 5000));
+    EXPECT_EQ(host->noticeText(), tlCatalogue(host).timerStoppedLogged(QStringLiteral("30m")));
 }
 
 }  // namespace

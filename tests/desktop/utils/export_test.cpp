@@ -15,6 +15,7 @@
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_progress.h"
 #include "desktop/utils/desk_export.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
@@ -85,6 +86,21 @@ TEST_F(ExportTest, FlagsPickTheTypeAndEmptyBytesSaveNothing) {
     EXPECT_FALSE(host->hasNotice() && !host->isLeaving());
 }
 
+TEST_F(ExportTest, AnEmptyReplyThatIsAFileIsSavedAsOne) {
+    // The time entries export of a period without entries: the service's file is empty, and saved so.
+    QFile old(dir.filePath("saved.bin"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    test::waitFor(deskExport(page, bytes({}), QStringLiteral("time-entries"), DeskExportFlags{.csv = true, .emptyIsFile = true}));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], std::pair(QStringLiteral("time-entries-2025-03-04.csv"), QStringLiteral("text/csv")));
+    QFile written(dir.filePath("saved.bin"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray());
+    EXPECT_EQ(notice(), "Export saved");
+}
+
 TEST_F(ExportTest, CancelIsSilentAndFailuresAreNotices) {
     answer.reset();
     test::waitFor(deskExport(page, bytes("x"), QStringLiteral("members-report")));
@@ -133,6 +149,58 @@ TEST_F(ExportTest, CaptureRendersTheMarkedBoxAtTwiceItsSize) {
     EXPECT_EQ(asked[0].first, "velocity-2025-03-04.png");
     for (int i = 0; i < 20 && !host->hasNotice(); ++i) QCoreApplication::processEvents();
     EXPECT_EQ(notice(), "Export saved");
+}
+
+TEST_F(ExportTest, ACaptureDrawsAChartJustMadeAtRest) {
+    // A bar made a moment ago is still growing in on screen; the picture and the paged PDF show it full.
+    const QColor fill(220, 20, 20);
+    const auto capture = [&](bool paged) {
+        auto key = std::make_shared<DeskBoundaryKey>();
+        auto* bar = new TlProgressBar(1.0, 12);
+        bar->setColor(fill);
+        bar->setFixedWidth(300);
+        auto* card = new DeskChartCard(key, {bar});
+        auto* layout = page->layout() ? static_cast<QVBoxLayout*>(page->layout()) : new QVBoxLayout(page);
+        layout->addWidget(card);
+        page->resize(400, 300);
+        page->show();
+        QCoreApplication::processEvents();  // painted once: the entrance starts
+        EXPECT_LT(bar->shownValue(), 0.5);
+        const QByteArray bytes = paged ? deskCapturePagedPdf(key.get(), std::nullopt, {QStringLiteral("Acme")})
+                                       : deskCapturePng(key.get());
+        EXPECT_DOUBLE_EQ(bar->shownValue(), 1.0);
+        QImage image;
+        if (paged) {
+            QByteArray copy = bytes;
+            QBuffer buffer(&copy);
+            buffer.open(QIODevice::ReadOnly);
+            QPdfDocument pdf;
+            pdf.load(&buffer);
+            if (pdf.status() != QPdfDocument::Status::Ready) return false;
+            image = pdf.render(0, QSize(595, 842));
+        } else {
+            image = QImage::fromData(bytes, "PNG");
+            // The bar's right end, where only a full bar is filled.
+            const QPoint end = bar->mapTo(card->boundary(), QPoint(bar->width() - 8, bar->height() / 2)) * 2;
+            const QColor c = image.pixelColor(end);
+            delete card;
+            return qAbs(c.red() - fill.red()) < 16 && qAbs(c.green() - fill.green()) < 16;
+        }
+        delete card;
+        // The longest filled run of a row: the bar is 300 of the box's 400 px, more than 150 pt on the page.
+        int longest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                run = c.red() > 180 && c.green() < 60 && c.blue() < 60 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest > 150;
+    };
+    EXPECT_TRUE(capture(false)) << "picture";
+    EXPECT_TRUE(capture(true)) << "paged PDF";
 }
 
 // A box 500 px wide and 3000 px tall: white, a green band over rows 640-660 (where the first page ends)

@@ -384,6 +384,31 @@ TEST_F(AuthTest, AnEndedSessionSignsOutOnce) {
     EXPECT_EQ(cache->scope(), "");
 }
 
+// A session this computer kept that the service forgot while the client was away: the start-up's check says
+// so (the session-end signal, which the root view tells) and the stale session goes.
+TEST_F(AuthTest, AKeptSessionTheServiceForgotEndsWithTheSignal) {
+    leaveOldSession();
+    int ended = 0;
+    const Subscription watch =
+        container->listen(sessionExpiredSignalProvider, [&](const int*, const int&) { ++ended; });
+    start(kSignedOut);
+    EXPECT_EQ(user(), std::nullopt);
+    ASSERT_TRUE(test::spinUntil([&] { return !sessions->session() && jar->cookies().isEmpty(); }));
+    container->flush();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(user(), std::nullopt);
+}
+
+// Nothing was kept: a signed-out start says nothing.
+TEST_F(AuthTest, ASignedOutStartWithoutAKeptSessionSaysNothing) {
+    int ended = 0;
+    const Subscription watch =
+        container->listen(sessionExpiredSignalProvider, [&](const int*, const int&) { ++ended; });
+    start(kSignedOut);
+    container->flush();
+    EXPECT_EQ(ended, 0);
+}
+
 TEST_F(AuthTest, SignOutWhileTheServiceIsDownStillSignsOut) {
     start(kAda);
     leaveOldSession();

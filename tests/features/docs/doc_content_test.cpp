@@ -305,6 +305,28 @@ TEST(DocContentTest, ChildrenOfAParagraphAreStoredAsItsFollowingSiblings) {
                          R"({"id":"c","type":"paragraph","content":[]}]})"));
 }
 
+// A block that names its type twice is the block of its last type, as read and as written back kept: an
+// autosave of it does not turn it into another kind.
+TEST(DocContentTest, ABlockWithARepeatedKeyIsWrittenBackAsTheBlockShown) {
+    const char* input = R"({"version":1,"sections":[{"id":"a","type":"co[de","text":"x","type":"quote",)"
+                        R"("content":[{"type":"text","text":"q"}]},{"id":"b","type":"quote","type":"chart","rows":[1]}]})";
+    const auto [lines, version] = linesFromContent(QByteArray(input));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]->kind, DocBlockKind::quote);
+    EXPECT_EQ(lines[0]->text.text(), QStringLiteral("q"));
+    EXPECT_EQ(lines[1]->kind, DocBlockKind::paragraph);  // an unknown block, kept
+    EXPECT_TRUE(lines[1]->isKept());
+    const QByteArray written = contentFromLines(lines, version);
+    const auto [again, versionAgain] = linesFromContent(written);
+    ASSERT_EQ(again.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        EXPECT_EQ(again[i]->kind, lines[i]->kind) << i;
+        EXPECT_EQ(again[i]->text, lines[i]->text) << i;
+        EXPECT_EQ(again[i]->isKept(), lines[i]->isKept()) << i;
+    }
+    EXPECT_EQ(contentFromLines(again, versionAgain), written);
+}
+
 TEST(DocContentTest, WhatANewerClientWroteSurvivesAReadAndAWrite) {
     // An unknown block (with children of its own), an unknown inline node and an unknown mark.
     const char* input = R"({"version":2,"sections":[

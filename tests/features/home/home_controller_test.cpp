@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/storage/preferences.h"
+#include "core/storage/response_cache.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/home/application/home_preferences_controller.h"
@@ -58,13 +60,14 @@ protected:
                                : FakeReply::json(200, R"({"done": true, "body": {}})");
         });
         if (holdFetch) transport->hold("GET", kPath);
+        transport->setDown(down);
     }
 
     void open() {
         subscription.reset();
         container.reset();
         route();
-        Container::Options options = test::scriptedScope(transport);
+        Container::Options options = test::scriptedScope(transport, stores);
         options.overrides.push_back(
             authControllerProvider.overrideWith([user = user] { return std::make_unique<HomeUserAuth>(user); }));
         options.overrides.push_back(clockProvider.overrideWithValue(&clock));
@@ -104,6 +107,9 @@ protected:
     std::shared_ptr<Preferences> preferences;
     std::shared_ptr<test::FakeTransport> transport;
     bool holdFetch = false;
+    bool down = false;
+    // One response cache for every start, as the application keeps it on disk.
+    test::ScopeStores stores{.cache = ResponseCache::create(std::nullopt, 400)};
     std::shared_ptr<std::optional<AuthUser>> user = std::make_shared<std::optional<AuthUser>>(homeUser("u1"));
     test::FakeClock clock;
     QByteArray serverDocument = R"({"tabs": {"order": ["Pinned"]}, "continueTabs": {"hidden": ["time"]}})";
@@ -224,6 +230,36 @@ TEST_F(HomeControllerTest, AnEditUnsavedAtTheEndIsSavedAfterTheRestart) {
     ASSERT_EQ(saves().size(), 1);  // the fetch did not overwrite the edit: it saved it
     EXPECT_TRUE(HomePreferences::fromJsonText(saves()[0])->layout().isOnPage(HomeWidgetId::teamMembers));
     EXPECT_FALSE(controller().isDirty());
+}
+
+TEST_F(HomeControllerTest, AnOfflineStartKeepsTheLocalCopyAndFetchesWhenTheServiceIsBack) {
+    // A first run reads an older layout from the service (the cache may keep that reply).
+    const QByteArray older = R"({"tabs": {"order": ["Pinned"]}, "selections": {"period": "today"}})";
+    serverDocument = older;
+    open();
+    ASSERT_TRUE(controller().isFetched());
+    // Since then the layout changed and reached the service; this machine's copy is that newer one.
+    const QByteArray newer = R"({"tabs": {"order": ["Pinned"]}, "selections": {"period": "week"}})";
+    serverDocument = newer;
+    subscription.reset();
+    container.reset();
+    test::waitFor(preferences->setString(homePreferencesCacheKey("u1"), QString::fromUtf8(newer)));
+
+    // Started without the service: no answer counts as the service's copy, so the newer one stays.
+    down = true;
+    open();
+    EXPECT_EQ(state().period(), HomePeriod::week);
+    EXPECT_FALSE(controller().isFetched());
+    EXPECT_EQ(preferences->getString(homePreferencesCacheKey("u1")).value_or(QString()).toUtf8(), newer);
+    EXPECT_TRUE(saves().isEmpty());
+
+    // The service is reached again: the fetch is tried at once, without waiting for an edit.
+    transport->setDown(false);
+    container->notifier(isOfflineProvider).set(false);
+    settle();
+    EXPECT_TRUE(controller().isFetched());
+    EXPECT_EQ(state().period(), HomePeriod::week);
+    EXPECT_TRUE(saves().isEmpty());
 }
 
 TEST_F(HomeControllerTest, AnotherUserSeesTheirOwnCopy) {

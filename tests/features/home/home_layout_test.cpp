@@ -176,6 +176,22 @@ TEST(HomePreferencesTest, WritesTheDocumentByteForByte) {
     }
 }
 
+// A key the document repeats counts once, with its last value, in what is read and in what a save writes
+// back: the document read again is the one read.
+TEST(HomePreferencesTest, ARepeatedKeyReadsAsItIsWrittenBack) {
+    const HomePreferences read = preferencesOf(
+        R"({"selections": {"period": "today"}, "continueTabs": {"z": [1]}, "layout": {"hidden": ["todo"]},)"
+        R"( "continueTabs": {"hidden": ["time"]}, "selections": {"period": "week", "x": 1}, "web": 1, "web": 2})");
+    EXPECT_EQ(read.period(), HomePeriod::week);
+    EXPECT_EQ(read.hiddenContinueTabs(), TextSet({QStringLiteral("time")}));
+    const QByteArray written = read.toJsonText();
+    const HomePreferences back = preferencesOf(written.constData());
+    EXPECT_EQ(back, read);
+    EXPECT_EQ(back.toJsonText(), written);
+    EXPECT_EQ(written.count(R"("continueTabs")"), 1);
+    EXPECT_NE(written.indexOf(R"("web":2)"), -1);
+}
+
 TEST(HomePreferencesTest, HiddenContinueTabsLiveInTheDocument) {
     const HomePreferences stored = preferencesOf(R"({"continueTabs": {"order": ["a"], "hidden": ["time", 4]}})");
     EXPECT_EQ(stored.hiddenContinueTabs(), TextSet({QStringLiteral("time"), QStringLiteral("4")}));

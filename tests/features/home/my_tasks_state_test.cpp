@@ -106,7 +106,7 @@ TEST_F(MyTasksStateTest, PageRuleOfUpdateAndViewChanges) {
     EXPECT_FALSE(q.isDescending);
 }
 
-TEST(MyTasksDueGroups, GroupsByLocalDayAndTheOverdueFlag) {
+TEST(MyTasksDueGroups, GroupsByTheLocalDayAlone) {
     const test::ScopedTimeZone zone("Europe/Berlin");
     const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);  // 10:00 in Berlin
     auto task = [](const char* id, std::optional<QDateTime> due, bool overdue = false) {
@@ -129,9 +129,10 @@ TEST(MyTasksDueGroups, GroupsByLocalDayAndTheOverdueFlag) {
     };
     ASSERT_EQ(groups.size(), 4);
     EXPECT_EQ(groups[0].first, DueGroup::overdue);
-    EXPECT_EQ(ids(groups[0].second), QStringLiteral("flagged-today,past"));
+    EXPECT_EQ(ids(groups[0].second), QStringLiteral("past"));
+    // Due today is today, as the page's counts have it, whatever the service's flag says.
     EXPECT_EQ(groups[1].first, DueGroup::today);
-    EXPECT_EQ(ids(groups[1].second), QStringLiteral("today"));
+    EXPECT_EQ(ids(groups[1].second), QStringLiteral("flagged-today,today"));
     EXPECT_EQ(groups[2].first, DueGroup::upcoming);
     EXPECT_EQ(groups[3].first, DueGroup::noDueDate);
     EXPECT_EQ(ids(groups[3].second), QStringLiteral("none1,none2"));

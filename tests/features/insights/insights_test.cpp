@@ -9,6 +9,7 @@
 
 #include "core/json/json_error.h"
 #include "core/json/json_writer.h"
+#include "core/network/network_providers.h"
 #include "features/insights/application/insights_providers.h"
 #include "tests/features/projects/projects_fixture.h"
 
@@ -178,7 +179,9 @@ TEST_F(InsightsApiTest, EveryCallSendsItsGoldenRequest) {
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         transport->clearRequests();
+        const int taskWrites = scope().read(taskWritesSignalProvider);
         EXPECT_NO_THROW(test::waitFor(row.call()));
+        EXPECT_EQ(scope().read(taskWritesSignalProvider), taskWrites);  // a read, also when sent as a POST
         ASSERT_FALSE(transport->requests().isEmpty());
         const HttpRequest& sent = transport->requests().last();
         EXPECT_EQ(sent.method, row.method);

@@ -174,6 +174,12 @@ TEST(CsvImportFile, ReadsDecodesAndRefusesWrongEmptyAndOversizedFiles) {
     EXPECT_EQ(readCsvFileNow(write(QStringLiteral("a.xlsx"), "x")).outcome, CsvFileRead::Outcome::notCsv);
     EXPECT_EQ(readCsvFileNow(write(QStringLiteral("h.csv"), "Title,State\n")).outcome, CsvFileRead::Outcome::empty);
     EXPECT_EQ(readCsvFileNow(write(QStringLiteral("e.csv"), "")).outcome, CsvFileRead::Outcome::empty);
+    // A header of 1,000 columns is taken, one more is refused: its table is dropped.
+    const auto wide = [](int columns) { return QByteArray(columns - 1, ',') + "\nTask,x\n"; };
+    EXPECT_EQ(readCsvFileNow(write(QStringLiteral("w.csv"), wide(int(kCsvMaxColumns)))).outcome, CsvFileRead::Outcome::ok);
+    const CsvFileRead tooWide = readCsvFileNow(write(QStringLiteral("w.csv"), wide(int(kCsvMaxColumns) + 1)));
+    EXPECT_EQ(tooWide.outcome, CsvFileRead::Outcome::tooWide);
+    EXPECT_TRUE(tooWide.table.headers.isEmpty());
     EXPECT_EQ(readCsvFileNow(PickedFile{.path = dir.filePath(QStringLiteral("missing.csv"))}).outcome,
               CsvFileRead::Outcome::unreadable);
 

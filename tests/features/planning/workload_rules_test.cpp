@@ -4,6 +4,7 @@
 
 #include "core/utils/errors.h"
 #include "features/planner/application/workload_add_task.h"
+#include "features/planner/application/schedule_rules.h"
 #include "features/planner/application/workload_rules.h"
 #include "features/planner/data/planner_api.h"
 #include "features/tasks/data/task_socket.h"
@@ -81,12 +82,48 @@ TEST(WorkloadEntries, HoursDayAndOneEntryPerAssignee) {
         wlTask("d", "p2", QStringLiteral("2025-06-03"), std::nullopt, 0, {"bob"}),
         wlTask("e", "p2", QStringLiteral("2025-06-03"), std::nullopt, 30, {}),
     };
-    const QList<WorkloadEntry> all = workloadEntries(tasks, std::nullopt, 2.0);
+    // Monday 2 to Friday 6 June: the three days of "a" share its hour and a half.
+    QList<QDate> week;
+    for (int d = 2; d <= 6; ++d) week.append(QDate(2025, 6, d));
+    const QSet<int> workdays = PlannerSettings{}.workingDays;
+    const QList<WorkloadEntry> all = workloadEntries(tasks, std::nullopt, 2.0, week, workdays);
     QStringList seen;
     for (const WorkloadEntry& e : all) seen << QStringLiteral("%1 %2 %3 %4").arg(e.task.id, e.day, e.memberId).arg(e.hours);
-    EXPECT_EQ(seen, (QStringList{"a 2025-06-03 ann 1.5", "b 2025-06-04 ann 1.7", "b 2025-06-04 bob 1.7",
-                                 "d 2025-06-03 bob 2"}));
-    EXPECT_EQ(workloadEntries(tasks, QSet<QString>{"p2"}, 2.0).size(), 1);
+    EXPECT_EQ(seen, (QStringList{"a 2025-06-03 ann 0.5", "a 2025-06-04 ann 0.5", "a 2025-06-05 ann 0.5",
+                                 "b 2025-06-04 ann 1.7", "b 2025-06-04 bob 1.7", "d 2025-06-03 bob 2"}));
+    EXPECT_EQ(workloadEntries(tasks, QSet<QString>{"p2"}, 2.0, week, workdays).size(), 1);
+    // A span of a weekend alone is booked whole on its first day, as a task with one date.
+    const QList<WorkloadEntry> weekend =
+        workloadEntries({wlTask("w", "p1", QStringLiteral("2025-06-07"), QStringLiteral("2025-06-08"), 60, {"ann"})},
+                        std::nullopt, 2.0, week, workdays);
+    ASSERT_EQ(weekend.size(), 1);
+    EXPECT_EQ(weekend[0].day, QStringLiteral("2025-06-07"));
+    EXPECT_EQ(weekend[0].hours, 1.0);
+}
+
+// A person's day has the same hours on the schedule and on the workload: a task of 8 hours over Monday to
+// Friday is 1.6 hours on each of those days in both, and the days outside it hold none.
+TEST(WorkloadEntries, APersonsDayIsTheSameOnTheScheduleAndTheWorkload) {
+    const QList<PlannerTask> tasks{
+        wlTask("a", "p1", QStringLiteral("2025-06-02"), QStringLiteral("2025-06-06"), 480, {"ann"}),
+        wlTask("b", "p1", QStringLiteral("2025-06-04"), QStringLiteral("2025-06-10"), 300, {"ann", "bob"}),
+        wlTask("c", "p2", QStringLiteral("2025-05-20"), QStringLiteral("2025-06-03"), 660, {"bob"}),
+    };
+    const PlannerSettings settings;
+    QList<QDate> days;
+    for (int d = 0; d < 14; ++d) days.append(QDate(2025, 6, 2).addDays(d));
+    const ScheduleIndex schedule(tasks, days, settings);
+    const WorkloadTable workload(WorkloadGroup::members, days,
+                                 workloadEntries(tasks, std::nullopt, 2.0, days, settings.workingDays), settings,
+                                 std::nullopt);
+    for (const QString& member : {QStringLiteral("ann"), QStringLiteral("bob")}) {
+        for (int d = 0; d < days.size(); ++d) {
+            EXPECT_NEAR(WorkloadTable::sum(workload.entriesFor(member, {days[d]})), schedule.bookedOn(member, d), 1e-9)
+                << member.toStdString() << ' ' << workloadYmd(days[d]).toStdString();
+        }
+    }
+    EXPECT_NEAR(schedule.bookedOn(QStringLiteral("ann"), 0), 1.6, 1e-9);
+    EXPECT_NEAR(WorkloadTable::sum(workload.entriesFor(QStringLiteral("ann"), {days[0]})), 1.6, 1e-9);
 }
 
 TEST(WorkloadTable, CapacityUtilisationAndCellsByRow) {
@@ -99,7 +136,7 @@ TEST(WorkloadTable, CapacityUtilisationAndCellsByRow) {
     PlannerCapacity capacity;
     capacity.days.insert(PlannerCapacity::keyOf("bob", "2025-06-03"), DayCapacity{0, true, false});
     capacity.keys.append(PlannerCapacity::keyOf("bob", "2025-06-03"));
-    const WorkloadTable members(WorkloadGroup::members, dates, workloadEntries(tasks, std::nullopt, 2), PlannerSettings{},
+    const WorkloadTable members(WorkloadGroup::members, dates, workloadEntries(tasks, std::nullopt, 2, dates, PlannerSettings{}.workingDays), PlannerSettings{},
                                 capacity);
     EXPECT_EQ(members.capacityOf("ann", dates), 16.0);  // Saturday is no working day
     EXPECT_EQ(members.capacityOf("bob", dates), 8.0);   // the holiday counts 0
@@ -108,7 +145,7 @@ TEST(WorkloadTable, CapacityUtilisationAndCellsByRow) {
     EXPECT_DOUBLE_EQ(members.utilPercent("cy"), 12.5);
     EXPECT_EQ(members.utilPercent("nobody"), 0.0);
     // Hours without any capacity over the span are over-allocated, not available.
-    const WorkloadTable weekend(WorkloadGroup::members, {dates[2]}, workloadEntries(tasks, std::nullopt, 2),
+    const WorkloadTable weekend(WorkloadGroup::members, {dates[2]}, workloadEntries(tasks, std::nullopt, 2, dates, PlannerSettings{}.workingDays),
                                 PlannerSettings{}, std::nullopt);
     EXPECT_EQ(weekend.utilPercent("cy"), 101.0);
     EXPECT_EQ(workloadLevel(weekend.utilPercent("cy")), WorkloadLevel::over);
@@ -118,7 +155,7 @@ TEST(WorkloadTable, CapacityUtilisationAndCellsByRow) {
     ASSERT_EQ(annCell.size(), 2);
     EXPECT_EQ(annCell[0].task.id, QStringLiteral("a"));
 
-    const WorkloadTable projects(WorkloadGroup::projects, dates, workloadEntries(tasks, std::nullopt, 2), PlannerSettings{},
+    const WorkloadTable projects(WorkloadGroup::projects, dates, workloadEntries(tasks, std::nullopt, 2, dates, PlannerSettings{}.workingDays), PlannerSettings{},
                                  std::nullopt);
     EXPECT_EQ(WorkloadTable::sum(projects.entriesFor("p1", dates)), 14.0);  // two assignees count twice
 

@@ -203,9 +203,10 @@ TEST_F(ProjectMembersTest, FailuresLeaveTheListAsItWas) {
     EXPECT_EQ(shownIds(), QStringList({"tm-1"}));
     EXPECT_EQ(transport->count("GET", "/api/v1/project-members/p1"), 0);
 
-    // The change is made but its reload fails: the caller hears of it and the old list stays.
+    // The change is made but its reload fails: the change is done (adding again would add twice) and the
+    // old list stays until a refresh brings the new one.
     listDown = true;
-    EXPECT_THROW(test::waitFor(controller().add("tm-3")), NetworkException);
+    EXPECT_NO_THROW(test::waitFor(controller().add("tm-3")));
     EXPECT_EQ(shownIds(), QStringList({"tm-1"}));
     EXPECT_EQ(transport->count("GET", "/api/v1/team-members/all"), 0);
 }

@@ -8,6 +8,7 @@
 
 #include "core/theme/tl_tones.h"
 #include "core/json/json_reader.h"
+#include "core/widgets/tl_file_preview.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_area.h"
@@ -106,6 +107,30 @@ TEST_F(PanelContentTest, ThreadHeadingBubblesAndReveal) {
     EXPECT_TRUE(section->bubbles().isEmpty());
 }
 
+TEST_F(PanelContentTest, AnAttachmentWhoseAddressCannotBeFetchedSaysSo) {
+    // The address is asked for, the reply comes late and refuses: the preview says the file is unavailable
+    // and the error shows, with nothing of the freed opener read on the way.
+    commentsReply = R"({"done": true, "body": [{"id": "c1", "rawContent": "<p>See</p>", "user_id": "u2",
+        "member_name": "Ben Okafor", "attachments": [{"id": "a1", "name": "plan.pdf", "size": "2 KB"}]}]})";
+    transport->on("GET", "/api/v1/task-comments/download", FakeReply::json(500, R"({"done": false, "message": "Gone"})"));
+    transport->hold("GET", "/api/v1/task-comments/download");
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, std::nullopt, window.get());
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    ASSERT_EQ(section->bubbles().size(), 1);
+    const QList<FileRow*> files = section->bubbles().first()->findChildren<FileRow*>();
+    ASSERT_EQ(files.size(), 1);
+    files.first()->click();
+    settle();
+    auto* preview = window->findChild<TlFilePreview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->stage(), TlFilePreview::Stage::resolving);
+    transport->release("GET", "/api/v1/task-comments/download");
+    for (int i = 0; i < 50 && preview->stage() == TlFilePreview::Stage::resolving; ++i) settle(2);
+    EXPECT_EQ(preview->stage(), TlFilePreview::Stage::unavailable);
+}
+
 TEST_F(PanelContentTest, ALongLinkInACommentDoesNotWidenTheThread) {
     commentsReply = QStringLiteral(R"({"done": true, "body": [{"id": "c1", "rawContent": "<p>See https://example.com/%1</p>",
         "user_id": "u2", "member_name": "Ben Okafor"}]})").arg(QString(400, u'a')).toUtf8();
@@ -193,6 +218,76 @@ TEST_F(PanelContentTest, ComposerMentionsAndSending) {
     EXPECT_TRUE(composer->sendButton()->isEnabled());
     composer->removeFileAt(0);
     EXPECT_FALSE(composer->sendButton()->isEnabled());
+}
+
+TEST_F(PanelContentTest, AMentionIsPickedAndAFileRemovedWithTheMouse) {
+    // The suggestion clicked and the chip's remove button are taken away by their own click: the composer
+    // must not free them under the click (the address sanitizer reports it).
+    auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    window->show();
+    settle();
+    QPlainTextEdit* edit = composer->field()->editor();
+    edit->setFocus();
+    QTest::keyClicks(edit, "@an");
+    test::waitFor(container->future(projectMembersProvider(QStringLiteral("p1"))));
+    settle();
+    ASSERT_EQ(composer->suggestions(), (QStringList{"Ann", "Anna", "Dana"}));
+    QAbstractButton* anna = nullptr;
+    for (QAbstractButton* row : composer->findChildren<QAbstractButton*>())
+        if (row->isVisible() && row->text() == QStringLiteral("Anna")) anna = row;
+    ASSERT_NE(anna, nullptr);
+    QTest::mouseClick(anna, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(composer->field()->text(), QStringLiteral("@Anna "));
+    EXPECT_TRUE(composer->suggestions().isEmpty());
+    EXPECT_EQ(composer->mentions().size(), 1);
+
+    composer->addFiles({PickedFile{.path = "/tmp/x/a.txt", .knownLength = 1, .bytes = QByteArray("a")},
+                        PickedFile{.path = "/tmp/x/b.txt", .knownLength = 1, .bytes = QByteArray("b")}});
+    settle();
+    const auto removeButtons = [&] {
+        QList<TlIconButton*> shown;
+        for (TlIconButton* button : composer->findChildren<TlIconButton*>())
+            if (button->isVisible() && button->toolTip().contains(QStringLiteral("a.txt"))) shown.append(button);
+        return shown;
+    };
+    ASSERT_EQ(removeButtons().size(), 1);
+    QTest::mouseClick(removeButtons().first(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(removeButtons().isEmpty());
+    EXPECT_EQ(composer->files().size(), 1);
+}
+
+// What was typed and not sent is the task's draft: a composer made again for the task shows it (a new panel,
+// a new sign-in), another task's does not, and a sent comment leaves it, also when its composer is gone by the
+// time the service answers.
+TEST_F(PanelContentTest, AnUnsentCommentStaysAsTheTasksDraft) {
+    auto* composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    window->show();
+    settle();
+    composer->field()->editor()->setFocus();
+    QTest::keyClicks(composer->field()->editor(), QStringLiteral("Half a thought"));
+    settle();
+    delete composer;
+    composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    settle();
+    EXPECT_EQ(composer->field()->text(), QStringLiteral("Half a thought"));
+    EXPECT_TRUE(composer->sendButton()->isEnabled());
+    auto* other = new CommentComposer(*container, TaskKey{"p1", "t2"}, window.get());
+    EXPECT_TRUE(other->field()->text().isEmpty());
+    delete other;
+
+    transport->on("POST", "/api/v1/task-comments", FakeReply::json(200, R"({"done": true, "body": {"id": "c9"}})"));
+    transport->hold("POST", "/api/v1/task-comments");
+    composer->send();
+    settle();
+    ASSERT_EQ(transport->count("POST", "/api/v1/task-comments"), 1);
+    delete composer;  // the panel closes while the comment is on its way
+    transport->release("POST", "/api/v1/task-comments");
+    settle(40);
+    composer = new CommentComposer(*container, TaskKey{"p1", "t1"}, window.get());
+    settle();
+    EXPECT_TRUE(composer->field()->text().isEmpty());
 }
 
 TEST_F(PanelContentTest, FilesCardForReadersAndEditors) {

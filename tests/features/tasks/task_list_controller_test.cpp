@@ -334,6 +334,35 @@ TEST_F(TaskListControllerTest, CreationAndBulkEditsWaitForTheServiceThenReload) 
               QByteArray(R"({"tasks":["r1"],"status_id":"s3"})"));
 }
 
+TEST_F(TaskListControllerTest, ACreateWhoseReloadFailsIsDoneAndTheListKeepsItsRows) {
+    // The service made the task; only the list failed to load again. The create is reported done (the add
+    // field clears, so Return does not make it twice) and the list keeps its rows beside the refresh error.
+    socket->autoAnswer = true;
+    transport->on("POST", QStringLiteral("/api/v1/task-duplicate/duplicate"), FakeReply::json(200, R"({"done": true})"));
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<>()> create;
+    };
+    const Case cases[] = {
+        {"add", [this] { return list().add(QStringLiteral("New"), QStringLiteral("s2")); }},
+        {"add a sub-task", [this] { return list().addSubtask(rowOf(QStringLiteral("r1")), QStringLiteral("Child")); }},
+        {"duplicate", [this] { return list().duplicate(QStringLiteral("r1"), {{QStringLiteral("subtasks"), true}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reload();
+        const QList<TaskGroup> before = groups();
+        transport->on("GET", kListPath, FakeReply::json(500, R"({"done": false, "message": "Down"})"));
+        EXPECT_NO_THROW(test::waitFor(c.create()));
+        const AsyncValue<QList<TaskGroup>> after = state();
+        EXPECT_TRUE(after.hasError());
+        ASSERT_TRUE(after.hasValue());
+        EXPECT_EQ(after.value(), before);
+        transport->on("GET", kListPath, FakeReply::json(200, listReply()));
+    }
+    EXPECT_EQ(transport->count("POST", QStringLiteral("/api/v1/task-duplicate/duplicate")), 1);
+}
+
 TEST_F(TaskListControllerTest, AnEditOutlivesThePageThatStartedIt) {
     // The page goes while the rename waits: the list is kept until the edit has ended, then let go.
     Running<void> edit = start(list().rename(rowOf(QStringLiteral("r1")), QStringLiteral("Gone")));

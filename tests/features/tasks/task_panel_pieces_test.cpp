@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -188,6 +189,23 @@ TEST(EditableTitleTest, SavesOnlyARealChangeAndPutsTheTitleBackOtherwise) {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(title->text(), QStringLiteral("Launch plan"));
     EXPECT_TRUE(w.host->hasNotice());
+}
+
+TEST(EditableTitleTest, APastedNameComesInOnOneLine) {
+    PiecesWindow w;
+    TitleSaves saves;
+    auto* title = w.add(new EditableTitle(QStringLiteral("Plan"), saves.action(), QStringLiteral("Rename task"), true));
+    w.window.activateWindow();
+    title->editor()->setFocus();
+    title->editor()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Fix the  \r\n\r\n  sync\nservice\u2029now\n"));
+    title->editor()->paste();
+    EXPECT_EQ(title->text(), QStringLiteral("Fix the sync service now"));
+    // A break that came in some other way does not reach the service either.
+    title->editor()->setPlainText(QStringLiteral("Two\nlines"));
+    title->editor()->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves.sent, QStringList{QStringLiteral("Two lines")});
 }
 
 TEST(EditableTitleTest, ARenameFromElsewhereWaitsWhileTheFieldIsEdited) {

@@ -345,6 +345,32 @@ TEST_F(TimeControllersTest, LoggingFromThePersonalPagesReloadsThePersonalValuesO
     EXPECT_EQ(taskLogLoads, logLoads);
 }
 
+// A stopped timer logged its time: the personal totals that count it load again at once, as after an entry.
+TEST_F(TimeControllersTest, AStoppedTimerReloadsTheTotalsThatCountIt) {
+    const QStringList totals{"/api/v1/task-time-log/my-summary", "/api/v1/task-time-log/my-weekly-breakdown",
+                             "/api/v1/task-time-log/recent-logs"};
+    for (const QString& path : totals) transport->on("GET", path, FakeReply::json(200, R"({"done": true, "body": []})"));
+    loadTimers({"t1", "t2"});
+    watch(myTimeSummaryProvider);
+    watch(myWeekProvider);
+    watch(recentTimeLogsProvider);
+    settle();
+    test::waitFor(container->future(recentTimeLogsProvider));
+    const auto loads = [&] {
+        QStringList counted;
+        for (const QString& path : totals) counted << QString::number(transport->count("GET", path));
+        return counted;
+    };
+    ASSERT_EQ(loads(), (QStringList{"1", "1", "1"}));
+    test::waitFor(timers().stop("t2"));
+    settle();
+    EXPECT_EQ(loads(), (QStringList{"2", "2", "2"}));
+    // Starting another stops the running one, which logs its time too.
+    test::waitFor(timers().start(timerOn("t3")));
+    settle();
+    EXPECT_EQ(loads(), (QStringList{"3", "3", "3"}));
+}
+
 TEST_F(TimeControllersTest, LoggableTasksSendTheSearchOnlyWhenGiven) {
     transport->on("GET", "/api/v1/task-time-log/my-tasks-in-project",
                   FakeReply::json(200, R"({"done": true, "body": [{"id": "t1", "name": "Plan", "task_no": 3}]})"));

@@ -8,6 +8,7 @@
 #include "core/realtime/socket_providers.h"
 #include "core/utils/errors.h"
 #include "features/calendar/application/calendar_providers.h"
+#include "features/home/data/home_api.h"
 #include "features/time/application/running_timers.h"
 #include "features/time/application/task_time.h"
 #include "features/time/data/time_api.h"
@@ -90,6 +91,35 @@ TEST_F(TimeStandinTest, LoggingTimeShowsInTheTaskAndTheSummaries) {
     ASSERT_EQ(tasks.size(), 4);
     EXPECT_EQ(tasks.first().name, "Build the sync service");
     EXPECT_EQ(tasks.first().taskNo, 3);
+}
+
+// The Home's focus time and the log time page count the same logs: the week's and today's figures of both,
+// and the week's bars, agree, also after a log of today.
+TEST_F(TimeStandinTest, TheHomesFocusTimeAndTheLogTimePageAgree) {
+    signIn("ada@demo.tallowen.test");
+    const auto time = container->read(timeApiProvider);
+    const auto home = container->read(homeApiProvider);
+    const auto agree = [&] {
+        const MyTimeSummary summary = test::waitFor(time->mySummary());
+        const FocusTime week = test::waitFor(home->focusTime(HomePeriod::week, QStringLiteral("UTC")));
+        const FocusTime today = test::waitFor(home->focusTime(HomePeriod::today, QStringLiteral("UTC")));
+        int barsBillable = 0;
+        int barsNonBillable = 0;
+        for (const WeekDayTime& day : test::waitFor(time->myWeek())) {
+            barsBillable += day.billable;
+            barsNonBillable += day.nonBillable;
+        }
+        EXPECT_EQ(week.billable, summary->weekBillable);
+        EXPECT_EQ(week.nonBillable, summary->weekNonBillable);
+        EXPECT_EQ(today.billable, summary->todayBillable);
+        EXPECT_EQ(today.nonBillable, summary->todayNonBillable);
+        EXPECT_EQ(barsBillable, summary->weekBillable);
+        EXPECT_EQ(barsNonBillable, summary->weekNonBillable);
+        return summary;
+    };
+    const MyTimeSummary before = agree();
+    test::waitFor(time->add(kTask, kProject, minutes(20), kNow.addSecs(-3600), std::nullopt));
+    EXPECT_EQ(agree()->todayTotal, before->todayTotal + 1200);
 }
 
 TEST_F(TimeStandinTest, TimersRunOneAtATimeOverTheRealtimeChannel) {

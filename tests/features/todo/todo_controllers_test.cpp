@@ -127,6 +127,15 @@ TEST_F(TodoControllersTest, AnAddWhoseReloadFailsStillSucceeds) {
     EXPECT_NO_THROW(test::waitFor(container->notifier(todosProvider).add("Call Ben")));
     EXPECT_EQ(transport->count("POST", "/api/v1/todo-list"), 1);
     EXPECT_EQ(shown(todosProvider).size(), 3);  // the earlier list stays while it loads again
+
+    // The same for a period's list: the to-do was made, so the add is done and the list stays.
+    listFails = false;
+    const auto period = todoPeriodProvider(TodoPeriod::week);
+    const QList<Todo> before = load(*period);
+    listFails = true;
+    EXPECT_NO_THROW(test::waitFor(container->notifier(*period).add("Call Cy")));
+    EXPECT_EQ(transport->count("POST", "/api/v1/todo-list"), 2);
+    EXPECT_EQ(shown(*period), before);
 }
 
 TEST_F(TodoControllersTest, PeriodWritesAreOptimisticAndPutBackOnlyWhatNobodyChangedSince) {

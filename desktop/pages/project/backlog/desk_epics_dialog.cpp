@@ -492,13 +492,16 @@ void EpicFormDialog::save() {
     const auto api = m_container.read(projectEpicsApiProvider);
     const bool creating = !m_epic;
     auto task = creating ? api->create(m_projectId, draft) : api->update(m_projectId, m_epic->id, draft);
-    runFor(this, std::move(task),
-           [this, creating] {
-               m_container.invalidate(*projectEpicsProvider(m_projectId));
-               const AppLocalizations& texts = tlCatalogue(this);
-               TlMessenger::of(this).success(creating ? texts.epcEpicCreated() : texts.epcEpicUpdated());
-               planningClose(this, true);
-           },
+    // The list's refresh and the notice follow the write, also when the dialog was dismissed meanwhile.
+    Container* container = &m_container;
+    const QString projectId = m_projectId;
+    const TlMessenger messenger = TlMessenger::of(this);
+    const QString done = creating ? l10n.epcEpicCreated() : l10n.epcEpicUpdated();
+    const auto announce = [container, projectId, messenger, done] {
+        container->invalidate(*projectEpicsProvider(projectId));
+        messenger.success(done);
+    };
+    runFor(this, followedBy(std::move(task), announce), [this] { planningClose(this, true); },
            [this, creating](const AppException&) {
                const AppLocalizations& texts = tlCatalogue(this);
                m_error = creating ? texts.epcEpicCreateError() : texts.epcEpicUpdateError();

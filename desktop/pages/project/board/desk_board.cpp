@@ -36,6 +36,7 @@
 #include "desktop/pages/project/task_list/task_actions.h"
 #include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/project/task_list/task_list_filters.h"
+#include "desktop/pages/project/header/project_header_actions.h"
 #include "features/tasks/application/board_columns.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/subtask_rows_controller.h"
@@ -43,7 +44,6 @@
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/board_column_sheet.h"
-#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "l10n/gen/app_localizations.h"
@@ -115,13 +115,7 @@ DeskBoard::DeskBoard(Container& container, QString projectId, std::function<void
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_openTask(std::move(openTask)) {
     // The bar shows its add button only while the user may create tasks (the rights may come later).
     std::function<void()> add = [this] {
-        if (!m_permissions->canCreateTasks) return;
-        QuickAddOptions options;
-        options.projectId = m_projectId;
-        options.navigate = [&container = m_container](const QString& location) {
-            container.read(deskRouterProvider)->go(location);
-        };
-        showQuickAddSheet(this, m_container, std::move(options));
+        if (m_permissions->canCreateTasks) deskOpenQuickAdd(this, m_container, m_projectId);
     };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -113,14 +114,6 @@ void askForPlace(QWidget* dialog) {
     if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
 }
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        if (QLayout* inner = item->layout()) clearLayout(inner);
-        delete item;
-    }
-}
-
 }  // namespace
 
 int templateTaskCount(const QList<TemplateTask>& tasks) {
@@ -167,7 +160,7 @@ void ImportTaskTemplateDialog::rebuildTemplates() {
     }
     if (key == m_templatesKey) return;
     m_templatesKey = key;
-    clearLayout(m_column);
+    tlClearLayout(m_column);
     m_box = nullptr;
     m_preview = nullptr;
     m_templateIds.clear();
@@ -219,7 +212,7 @@ void ImportTaskTemplateDialog::rebuildTemplates() {
 void ImportTaskTemplateDialog::rebuildPreview() {
     updateButtons();
     if (!m_preview) return;
-    clearLayout(m_preview);
+    tlClearLayout(m_preview);
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_loading) {
         auto* box = new QWidget;

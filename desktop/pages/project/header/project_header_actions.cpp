@@ -15,6 +15,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/navigation/desk_nav.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/backlog/desk_create_issue_dialog.h"
 #include "desktop/pages/project/members/desk_project_members.h"
 #include "desktop/pages/project/header/import_task_template_dialog.h"
@@ -27,6 +28,7 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/data/task_socket.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -50,6 +52,13 @@ TlButton* headerButton(const QString& label, const TlIcon& icon, TlButtonVariant
 
 QCoro::Task<> deskOpenCreateIssue(QWidget* context, Container& container, QString projectId) {
     co_await showCreateIssueDialog(context, container, std::move(projectId));
+}
+
+void deskOpenQuickAdd(QWidget* context, Container& container, const QString& projectId) {
+    QuickAddOptions options;
+    options.projectId = projectId;
+    options.navigate = [&container](const QString& location) { container.read(deskRouterProvider)->go(location); };
+    showQuickAddSheet(context, container, std::move(options));
 }
 
 QCoro::Task<> deskOpenAddProjectMember(QWidget* context, Container& container, QString projectId) {

@@ -25,6 +25,8 @@ QCoro::Task<> deskOpenCreateIssue(QWidget* context, Container& container, QStrin
 QCoro::Task<> deskOpenAddProjectMember(QWidget* context, Container& container, QString projectId);
 // True when tasks were imported.
 QCoro::Task<bool> deskOpenImportTasks(QWidget* context, Container& container, QString projectId);
+// The quick-add sheet for a new task of the project (the task bars' "Add task"); its notice's View opens the task.
+void deskOpenQuickAdd(QWidget* context, Container& container, const QString& projectId);
 
 // The work behind the row's buttons, for the page's own tests too.
 // Creates `name` in the project over the realtime channel as the signed-in person, then reloads the

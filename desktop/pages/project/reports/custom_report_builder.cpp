@@ -279,15 +279,17 @@ void DeskCustomReportBuilder::save() {
     const TlMessenger messenger = TlMessenger::of(this);
     Container* container = &m_container;
     const QString projectId = m_projectId;
-    const AppLocalizations* l10n = &tlCatalogue(this);
+    const auto l10n = tlCatalogueHandle(this);
+    // The list's refresh and the notice follow the write, also when the builder was dismissed meanwhile.
+    const auto announce = [container, projectId, messenger, l10n](const CustomReport& saved) {
+        container->invalidate(*customReportsProvider(projectId));
+        messenger.success(l10n->deskCrSaved(saved.name));
+    };
     runFor(this,
-           m_container.read(softwareReportsApiProvider)
-               ->createCustomReport(projectId, m_definition, name, m_visibility, m_visual),
-           [this, container, projectId, messenger, l10n](const CustomReport& saved) {
-               container->invalidate(*customReportsProvider(projectId));
-               messenger.success(l10n->deskCrSaved(saved.name));
-               planningClose(this, QVariant(true));
-           },
+           followedBy(m_container.read(softwareReportsApiProvider)
+                          ->createCustomReport(projectId, m_definition, name, m_visibility, m_visual),
+                      announce),
+           [this](const CustomReport&) { planningClose(this, QVariant(true)); },
            [this, messenger](const AppException& error) {
                messenger.error(error);
                m_saving = false;

@@ -265,12 +265,12 @@ void DeskCustomReports::deleteReport(const CustomReport& report) {
     runFor(this, std::move(ask), [this, container, projectId, messenger, report](bool confirmed) {
         if (!confirmed) return;
         const QString done = tlCatalogue(this).deskCrDeleted();
-        runFor(this, container->read(softwareReportsApiProvider)->deleteCustomReport(projectId, report.id),
-               [container, projectId, messenger, done] {
-                   container->invalidate(*customReportsProvider(projectId));
-                   messenger.success(done);
-               },
-               [messenger](const AppException& error) { messenger.error(error); });
+        const auto announce = [container, projectId, messenger, done] {
+            container->invalidate(*customReportsProvider(projectId));
+            messenger.success(done);
+        };
+        runFor(this, followedBy(container->read(softwareReportsApiProvider)->deleteCustomReport(projectId, report.id), announce),
+               [] {}, [messenger](const AppException& error) { messenger.error(error); });
     });
 }
 

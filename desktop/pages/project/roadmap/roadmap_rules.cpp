@@ -88,7 +88,7 @@ std::pair<QDate, QDate> roadmapSpan(DeskTimeZoom zoom, const QDate& today, const
     };
     for (const RoadmapTask& t : tasks) widen(t.start, t.end);
     for (const RoadmapPhase& p : phases) widen(p.start, p.end);
-    return {first, last};
+    return deskTimeReach(first, last, today);
 }
 
 std::pair<std::optional<QString>, std::optional<QString>> roadmapGroupSpan(const RoadmapGroupView& group) {

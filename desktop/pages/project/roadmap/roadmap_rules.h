@@ -39,7 +39,7 @@ QList<RoadmapGroupView> roadmapGroups(RoadmapGroup grouping, const QList<Roadmap
                                       const QList<RoadmapPhase>& phases);
 
 // The first and the last day of the time area: the zoom's days around today, widened to 14 days past
-// each task's and then each phase's dates, in the service's order.
+// each task's and then each phase's dates, in the service's order, at most kDeskTimeReachYears from today.
 std::pair<QDate, QDate> roadmapSpan(DeskTimeZoom zoom, const QDate& today, const QList<RoadmapTask>& tasks,
                                     const QList<RoadmapPhase>& phases);
 

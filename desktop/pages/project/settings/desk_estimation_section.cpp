@@ -164,15 +164,19 @@ void DeskEstimationSection::save() {
     const TlMessenger messenger = TlMessenger::of(this);
     auto l10n = tlCatalogueHandle(this);
     auto api = container->read(tasksApiProvider);
+    // The project's refresh and the notice follow the write, also when the section was left meanwhile (a
+    // page shown later then reads the new scale).
+    const auto announce = [container, projectId, messenger, l10n](const QList<double>&) {
+        container->invalidate(*projectDetailProvider(projectId));
+        messenger.success(l10n->pseScaleSaved());
+    };
     runFor(
-        this, api->setStoryPointScale(projectId, *parsed),
-        [this, container, projectId, messenger, l10n](const QList<double>& stored) {
-            container->invalidate(*projectDetailProvider(projectId));
+        this, followedBy(api->setStoryPointScale(projectId, *parsed), announce),
+        [this](const QList<double>& stored) {
             m_saved = orDefault(stored);
             m_field->setText(formatScale(m_saved));
             m_saving = false;
             sync();
-            messenger.success(l10n->pseScaleSaved());
         },
         [this, messenger, l10n](const AppException&) {
             m_saving = false;

@@ -13,6 +13,7 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -33,16 +34,6 @@
 namespace tallowen {
 
 namespace {
-
-void clearColumn(QVBoxLayout* column) {
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QCoro::Task<> openInstallPage(std::shared_ptr<GithubApi> api, BrowserOpener open, QString projectId) {
     const QUrl url = co_await api->installUrl(projectId);
@@ -73,7 +64,7 @@ void DeskGithubProjectPanel::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<GithubProjectRepos> loaded = m_watcher->watch(githubProjectReposProvider(m_projectId));
     const QString pickerText = m_picker ? m_picker->currentText() : QString();
-    clearColumn(m_column);
+    tlClearLayout(m_column);
     m_picker = nullptr;
 
     auto* header = new QWidget;
@@ -394,7 +385,7 @@ void DeskProjectIntegrationsSection::rebuild() {
                              channels.join(u'\n');
     if (panelKey == m_panelKey) return;
     m_panelKey = panelKey;
-    clearColumn(m_column);
+    tlClearLayout(m_column);
     m_column->addWidget(psText(l10n.deskIntegrations(), 15, 700));
     m_column->addWidget(psMuted(l10n.pdIntegrationsSectionDescription()));
 

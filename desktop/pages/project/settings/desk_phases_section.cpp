@@ -76,6 +76,21 @@ DeskPhasesSection::DeskPhasesSection(Container& container, QString projectId, bo
     m_watcher->rebuild();
 }
 
+namespace {
+
+// The write, then the phases (and the rows, which show them) loaded again. The reload is part of the work: a
+// move's lock holds until the shown order is the new one, and the list is fresh also when the section went
+// meanwhile. A failed reload is the list's failed refresh (it keeps the order shown), not a failed write.
+QCoro::Task<> writeThenReload(QCoro::Task<> write, Container* container, QString projectId) {
+    co_await std::move(write);
+    container->invalidate(*taskListProvider(projectId));
+    const auto phases = projectPhasesProvider(projectId);
+    container->invalidate(*phases);
+    (void)co_await readAfterWrite("phases", container->future(phases), QStringLiteral("reloading the phases"));
+}
+
+}  // namespace
+
 template <class Work>
 void DeskPhasesSection::run(Work work, bool isMove) {
     if (isMove) {
@@ -86,10 +101,8 @@ void DeskPhasesSection::run(Work work, bool isMove) {
     const QString projectId = m_projectId;
     const TlMessenger messenger = TlMessenger::of(this);
     runFor(
-        this, std::move(work),
-        [this, container, projectId, isMove] {
-            container->invalidate(*projectPhasesProvider(projectId));
-            container->invalidate(*taskListProvider(projectId));
+        this, writeThenReload(std::move(work), container, projectId),
+        [this, isMove] {
             if (isMove) m_moving = false;
             m_watcher->rebuild();
         },

@@ -21,7 +21,7 @@ class DeskPhasesSection : public QWidget {
 public:
     DeskPhasesSection(Container& container, QString projectId, bool canEdit, QWidget* parent = nullptr);
 
-    // Moves the phase at `position`; nothing while another move runs.
+    // Moves the phase at `position`; nothing while another move runs or its new order is still loading.
     void move(int position, int step);
     bool isMoving() const { return m_moving; }
 

@@ -201,11 +201,17 @@ void DeskSlackProjectDialog::add() {
     const QString projectId = m_projectId;
     const TlMessenger messenger = TlMessenger::of(this);
     auto handle = tlCatalogueHandle(this);
+    // The list's refresh and the notice follow the write, also when the dialog was dismissed meanwhile.
+    const auto announce = [container, projectId, messenger, handle] {
+        container->invalidate(*slackProjectChannelsProvider(projectId));
+        messenger.success(handle->pdiMessagesIntegrationAdded());
+    };
     runFor(
-        this, container->read(integrationsApiProvider)->slackAddProjectChannel(projectId, *m_selected, slackTypesInOrder(m_chosen)),
-        [this, container, projectId, messenger, handle] {
-            container->invalidate(*slackProjectChannelsProvider(projectId));
-            messenger.success(handle->pdiMessagesIntegrationAdded());
+        this,
+        followedBy(container->read(integrationsApiProvider)
+                       ->slackAddProjectChannel(projectId, *m_selected, slackTypesInOrder(m_chosen)),
+                   announce),
+        [this] {
             m_saving = false;
             if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
         },

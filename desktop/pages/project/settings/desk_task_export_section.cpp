@@ -173,18 +173,20 @@ void DeskTaskExportSection::startExport() {
     const TlMessenger messenger = TlMessenger::of(this);
     auto l10n = tlCatalogueHandle(this);
     auto api = container->read(taskExportApiProvider);
-    QPointer<DeskTaskExportSection> self(this);
+    // A queued export's list refresh and notice follow the request, also when the section was left meanwhile.
+    const auto announceQueued = [container, projectId, messenger, l10n](const ExportResult& result) {
+        if (result.isFile()) return;
+        container->invalidate(*taskExportsProvider(projectId));
+        messenger.success(l10n->ptxTaskExportAsyncQueued());
+    };
     runFor(
-        this, api->create(projectId, m_comments, m_files, m_tasks),
-        [this, self, container, projectId, messenger, l10n](const ExportResult& result) {
+        this, followedBy(api->create(projectId, m_comments, m_files, m_tasks), announceQueued),
+        [this, messenger, l10n](const ExportResult& result) {
             if (result.isFile()) {
                 runFor(this, deskSaveFile(this, *result.bytes, result.fileName.value_or(QStringLiteral("task-export.csv"))),
                        [messenger, l10n](bool saved) {
                            if (saved) messenger.success(l10n->ptxTaskExportSyncSuccessMessage());
                        });
-            } else {
-                container->invalidate(*taskExportsProvider(projectId));
-                messenger.success(l10n->ptxTaskExportAsyncQueued());
             }
             m_busy = false;
             m_watcher->rebuild();

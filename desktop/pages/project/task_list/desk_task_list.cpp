@@ -41,6 +41,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/project/backlog/desk_create_issue_dialog.h"
+#include "desktop/pages/project/header/project_header_actions.h"
 #include "desktop/pages/projects/desk_task_template_dialog.h"
 #include "desktop/pages/project/backlog/sprint_actions.h"
 #include "desktop/pages/project/task_list/task_convert.h"
@@ -239,7 +240,7 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
       m_backlog(backlog) {
     // The bar shows its add button only while the user may create tasks (the rights may come later).
     std::function<void()> add = [this] {
-        if (m_permissions->canCreateTasks) startAddInFirstGroup();
+        if (m_permissions->canCreateTasks) deskOpenQuickAdd(this, m_container, m_projectId);
     };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -352,13 +353,6 @@ void DeskTaskList::wireSprintActions(TaskGroupHeaderInputs& inputs) {
             launch("sprints", showCreateIssueDialog(this, container, projectId, sprint.id, sprint.name));
         };
     }
-}
-
-void DeskTaskList::startAddInFirstGroup() {
-    // The bar's "Add task" opens the add row of the first group (the quick-add sheet is not part of the list).
-    if (m_groups.isEmpty()) return;
-    m_addGroup = m_groups.first()->id;
-    rebuildSoon();
 }
 
 bool DeskTaskList::mayReorder() const {

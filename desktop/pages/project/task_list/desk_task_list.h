@@ -144,7 +144,6 @@ private:
     void rebuildSoon();
     // The sprint actions of a backlog's sprint group.
     void wireSprintActions(TaskGroupHeaderInputs& inputs);
-    void startAddInFirstGroup();
     void buildTable(const QList<TaskGroup>& groups);
     TaskTableScope scope();
     // The assignees and labels cells open their pickers for the row's task.

@@ -1,7 +1,9 @@
 #include "desktop/pages/project/task_list/task_actions.h"
 
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_texts.h"
 #include "core/state/state.h"
 #include "core/utils/async.h"
 #include "desktop/pages/project/task_list/task_convert.h"
@@ -198,6 +200,16 @@ TlPopover* openTaskActionsMenu(const QList<TaskMenuEntry>& entries, QWidget* anc
     return TlPopover::open(anchor, buildTaskMenu(entries), offset);
 }
 
+namespace {
+
+// Duplicates a task, then says so: the notice follows the write, whatever became of the row's menu.
+QCoro::Task<> duplicateAndSay(QCoro::Task<> duplicate, TlMessenger messenger, QString done) {
+    co_await std::move(duplicate);
+    messenger.show(done);
+}
+
+}  // namespace
+
 void setTaskRowHandlers(TaskActions& actions, QWidget* host, Container& container, const QString& projectId,
                         std::function<void(QCoro::Task<>)> write) {
     const auto refresh = [&container, projectId] {
@@ -206,8 +218,10 @@ void setTaskRowHandlers(TaskActions& actions, QWidget* host, Container& containe
     };
     actions.onDuplicate = [host, &container, projectId, write](const TaskItem& row) {
         runFor(host, showDuplicateTaskDialog(host, row->name),
-               [&container, projectId, write, id = row->id](const std::optional<DuplicateOptions>& options) {
-                   if (options) write(container.notifier(taskListProvider(projectId)).duplicate(id, *options));
+               [host, &container, projectId, write, id = row->id](const std::optional<DuplicateOptions>& options) {
+                   if (!options) return;
+                   write(duplicateAndSay(container.notifier(taskListProvider(projectId)).duplicate(id, *options),
+                                         TlMessenger::of(host), tlCatalogue(host).deskTaskDuplicated()));
                });
     };
     actions.onConvertToSubtask = [host, &container, projectId, refresh](const TaskItem& row) {

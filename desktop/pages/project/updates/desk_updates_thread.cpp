@@ -32,6 +32,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -174,7 +175,7 @@ protected:
                 m_cancel();
                 return true;
             }
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            if (tlIsPlainReturn(key)) {
                 save();
                 return true;
             }

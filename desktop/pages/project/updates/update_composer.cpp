@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "core/state/composer_drafts.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
@@ -25,6 +26,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "features/auth/application/signed_in_user.h"
 #include "features/project_updates/application/project_updates_controller.h"
 #include "features/tasks/application/comments_logic.h"
 #include "features/tasks/presentation/panel/task_files.h"
@@ -168,6 +170,9 @@ UpdateComposer::UpdateComposer(Container& container, QString projectId, std::fun
     column->addLayout(input);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    // What is typed stays as the project's draft until it is posted, across a new page and a new sign-in.
+    if (const std::optional<AuthUser> user = signedInUser(m_container))
+        m_text->keepDraft({m_container.read(composerDraftsProvider), (*user)->id, QStringLiteral("update:") + m_projectId});
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_text->setHint(l10n.deskUpdateHint());
         m_attach->setToolTip(l10n.deskAttachFile());
@@ -272,7 +277,8 @@ void UpdateComposer::send() {
     m_watcher->rebuild();
     auto& controller = m_container.notifier(projectUpdatesProvider(m_projectId));
     const std::optional<QString> replyId = m_reply ? std::optional<QString>((*m_reply)->id) : std::nullopt;
-    runFor(this, controller.post(m_text->text(), m_files, m_mentioned, replyId),
+    const QString text = m_text->text();
+    runFor(this, sendThenForgetDraft(controller.post(text, m_files, m_mentioned, replyId), m_text->draftPlace(), text),
            [this] {
                m_sending = false;
                m_text->setText(QString());

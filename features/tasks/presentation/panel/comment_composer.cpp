@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/network/app_exception_text.h"
+#include "core/state/composer_drafts.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_icon.h"
@@ -18,6 +19,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -25,6 +27,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
+#include "features/auth/application/signed_in_user.h"
 #include "features/tasks/application/comments_controller.h"
 #include "features/tasks/application/comments_logic.h"
 #include "features/tasks/application/project_updates.h"
@@ -160,6 +163,9 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
     connect(m_field->editor(), &QPlainTextEdit::cursorPositionChanged, this, &CommentComposer::rebuildSuggestions);
     m_watcher = new StateWatcher(m_container, this, [this] { rebuildSuggestions(); });
     m_watcher->rebuild();
+    // What is typed stays as the task's draft until it is sent, across a new panel and a new sign-in.
+    if (const std::optional<AuthUser> user = signedInUser(m_container))
+        m_field->keepDraft({m_container.read(composerDraftsProvider), (*user)->id, QStringLiteral("comment:") + m_key.taskId});
     sync();
 }
 
@@ -193,10 +199,8 @@ void CommentComposer::rebuildSuggestions() {
     for (const TaskMember& member : matches) names.append(member->name);
     if (names == m_shownSuggestions && m_suggestions->isVisible() == !names.isEmpty()) return;
     m_shownSuggestions = names;
-    while (QLayoutItem* item = m_suggestionRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A suggestion picked with the mouse is still reporting its click here.
+    tlClearLayout(m_suggestionRows);
     for (const TaskMember& member : matches) {
         auto* row = new SuggestionRow(member, m_suggestions);
         connect(row, &QAbstractButton::clicked, this, [this, name = member->name, id = member->teamMemberId] {
@@ -244,11 +248,8 @@ void CommentComposer::removeFileAt(int index) {
 }
 
 void CommentComposer::rebuildFiles() {
-    while (m_chips->count() > 1) {
-        QLayoutItem* item = m_chips->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    // A chip's remove button is still reporting its click here; the trailing stretch stays.
+    tlClearLayout(m_chips, 1);
     for (int i = 0; i < m_files.size(); ++i) {
         auto* chip = new FileChip(m_files[i].fileName(), m_chips->parentWidget());
         chip->remove->setEnabled(!m_sending);
@@ -285,8 +286,10 @@ void CommentComposer::send() {
         QWidget* now = QApplication::focusWidget();
         if (!now || now == movedTo || self->isAncestorOf(now)) self->m_field->editor()->setFocus(Qt::OtherFocusReason);
     };
+    const QString text = m_field->text();
     runFor(this,
-           m_container.notifier(commentsProvider(m_key)).post(m_field->text(), m_files, m_mentions),
+           sendThenForgetDraft(m_container.notifier(commentsProvider(m_key)).post(text, m_files, m_mentions),
+                               m_field->draftPlace(), text),
            [self, refocus] {
                if (!self) return;
                self->m_sending = false;

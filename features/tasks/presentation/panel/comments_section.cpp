@@ -45,6 +45,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/auth/application/signed_in_user.h"
 #include "features/tasks/application/comments_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/presentation/panel/task_files.h"
@@ -60,14 +61,6 @@ constexpr int kFirstBubbles = 12;
 constexpr int kBubbleBatch = 20;
 constexpr std::array kReactionOrder = {ReactionType::like,    ReactionType::love,       ReactionType::celebrate,
                                        ReactionType::support, ReactionType::insightful, ReactionType::curious};
-
-std::optional<AuthUser> signedInUser(Container& container) {
-    try {
-        return container.read(currentUserProvider);
-    } catch (const std::logic_error&) {
-        return std::nullopt;
-    }
-}
 
 // A reaction on a comment: the type's icon and the count on a pill of its tone, outlined when it is the
 // user's own; the names of who reacted as its tooltip.

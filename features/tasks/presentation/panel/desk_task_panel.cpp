@@ -240,6 +240,8 @@ const TlTextStyle kBadgeStyle{11, 700, 1.2, 0, {}, true};
 
 const Provider<TaskPanelTimeTab> taskPanelTimeTabProvider([](Ref) { return TaskPanelTimeTab(); },
                                                           ProviderOptions{false, "taskPanelTimeTabProvider"});
+const Provider<TaskPanelTimerChip> taskPanelTimerChipProvider([](Ref) { return TaskPanelTimerChip(); },
+                                                              ProviderOptions{false, "taskPanelTimerChipProvider"});
 
 QSize TaskPanelTabButton::sizeHint() const {
     qreal width = tlTextWidth(kTabStyle, text()) + 24;
@@ -274,6 +276,19 @@ DeskTaskPanel::DeskTaskPanel(Container& container, QString projectId, QString ta
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_taskId(std::move(taskId)),
       m_visibleTasks(std::move(visibleTasks)), m_onStep(std::move(onStep)), m_commentId(std::move(commentId)),
       m_onClose(std::move(onClose)), m_onOpenTask(std::move(onOpenTask)), m_tab(taskPanelFirstTab(m_commentId)) {
+    // The opener's actions reach parts whose work can end after the opener is gone: a delete answered after
+    // the page closed calls the close action then, and the header it came from may have been made anew
+    // meanwhile. The panel lives inside its opener, so each action runs only while the panel does.
+    const QPointer<DeskTaskPanel> self(this);
+    if (m_onClose) m_onClose = [self, close = std::move(m_onClose)] {
+        if (self) close();
+    };
+    if (m_onOpenTask) m_onOpenTask = [self, open = std::move(m_onOpenTask)](const QString& taskId) {
+        if (self) open(taskId);
+    };
+    if (m_onStep) m_onStep = [self, step = std::move(m_onStep)](const TaskKey& target) {
+        if (self) step(target);
+    };
     // The opener may hand the keyboard to the panel; it passes it on to the header once that exists.
     setFocusPolicy(Qt::ClickFocus);
     m_column = new QVBoxLayout(this);
@@ -423,6 +438,7 @@ void DeskTaskPanel::buildFrame(const TaskDetail& detail) {
         const bool focusHere =
             hasFocus() || (m_header && m_header->isAncestorOf(QApplication::focusWidget()));
         auto* header = new TaskPanelHeader(m_container, task(), detail, m_canEdit, m_canDelete, m_onClose, stepper);
+        connect(header, &TaskPanelHeader::navigateRequested, this, &DeskTaskPanel::navigateRequested);
         if (m_header) {
             delete m_frameColumn->replaceWidget(m_header, header);
             m_header->deleteLater();

@@ -219,19 +219,27 @@ void FileRow::paintEvent(QPaintEvent*) {
 
 // ---- open ----
 
+namespace {
+
+// The file's address, or none after saying why beside `owner`. Its values are parameters, kept in the
+// coroutine's own frame while it waits.
+QCoro::Task<std::optional<QUrl>> fileAddress(QPointer<QWidget> owner, std::function<QCoro::Task<QUrl>()> address) {
+    try {
+        co_return co_await address();
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const AppException&) {
+        if (owner) showErrorSnack(owner, std::current_exception());
+        co_return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void openFile(QWidget* context, const QString& name, std::function<QCoro::Task<QUrl>()> address,
               TlFilePreviewOptions options) {
     QPointer<QWidget> owner(context);
-    TlUrlResolver resolve = [owner, address = std::move(address)]() -> QCoro::Task<std::optional<QUrl>> {
-        try {
-            co_return co_await address();
-        } catch (const CancelledException&) {
-            throw;
-        } catch (const AppException&) {
-            if (owner) showErrorSnack(owner, std::current_exception());
-            co_return std::nullopt;
-        }
-    };
+    TlUrlResolver resolve = [owner, address = std::move(address)] { return fileAddress(owner, address); };
     runFor(context, showFilePreview(context, name, std::move(resolve), std::move(options)), [] {});
 }
 

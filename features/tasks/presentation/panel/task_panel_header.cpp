@@ -20,6 +20,7 @@
 #include "core/utils/build_settings.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/routes.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_dialog.h"
@@ -29,6 +30,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/auth/application/social_sign_in.h"
@@ -49,6 +51,7 @@ namespace {
 
 constexpr TlIcon kLink{0xe157};
 constexpr TlIcon kOpenInNew{0xe89e};
+constexpr TlIcon kAllFields{0xe429};  // tune
 constexpr TlIcon kReturn{0xe31b};  // keyboard_return
 
 QLocale panelLocale(const QObject* place) {
@@ -204,11 +207,11 @@ void TaskMenuPill::paintEvent(QPaintEvent*) {
 TaskPanelHeader::TaskPanelHeader(Container& container, TaskKey task, const TaskDetail& detail, bool canEdit,
                                  bool canDelete, std::function<void()> onClose, TaskStepper* stepper, QWidget* parent)
     : QWidget(parent), m_container(container), m_task(std::move(task)), m_detail(detail), m_onClose(std::move(onClose)),
-      m_stepper(stepper) {
-    Q_UNUSED(canEdit);  // the timer chip joins here for editors once timers exist
+      m_stepper(stepper), m_canEdit(canEdit) {
     const AppLocalizations& l10n = tlCatalogue(this);
     setFixedHeight(52);
     auto* row = new QHBoxLayout(this);
+    m_row = row;
     row->setContentsMargins(20, 0, 12, 0);
     row->setSpacing(2);
     m_breadcrumb = new TlLabel;
@@ -222,16 +225,19 @@ TaskPanelHeader::TaskPanelHeader(Container& container, TaskKey task, const TaskD
     m_web = headerButton(kOpenInNew, l10n.deskOpenOnWeb());
     connect(m_web, &TlIconButton::clicked, this, [this] { openOnWeb(); });
     row->addWidget(m_web);
-    if (canDelete) {
-        m_more = headerButton(TlIcons::moreHoriz, l10n.moreActions());
-        connect(m_more, &TlIconButton::clicked, this, [this] {
-            auto* menu = new TlPopoverMenu;
+    // More actions: the task's all-fields page, and its deletion for those who may delete it.
+    m_more = headerButton(TlIcons::moreHoriz, l10n.moreActions());
+    connect(m_more, &TlIconButton::clicked, this, [this, canDelete] {
+        auto* menu = new TlPopoverMenu;
+        menu->addItem(kAllFields, tlCatalogue(this).allFields(), [this] {
+            emit navigateRequested(Routes::task(m_task.projectId, m_task.taskId) + QStringLiteral("/fields"));
+        });
+        if (canDelete)
             menu->addItem(TlIcons::deleteIcon, tlCatalogue(this).deleteTask(), [this] { confirmDelete(); },
                           &TlColors::redText);
-            TlPopover::toggle(m_more, menu, QPoint(-170, 6));
-        });
-        row->addWidget(m_more);
-    }
+        TlPopover::toggle(m_more, menu, QPoint(-170, 6));
+    });
+    row->addWidget(m_more);
     m_close = headerButton(TlIcons::close, l10n.deskCloseTask());
     connect(m_close, &TlIconButton::clicked, this, [this] {
         if (m_onClose) m_onClose();
@@ -247,6 +253,25 @@ void TaskPanelHeader::rebuild() {
     const QString text = taskBreadcrumb(name, m_detail->taskKey);
     m_breadcrumb->setText(text);
     m_breadcrumb->setToolTip(text);
+    // Editors start and stop the task's timer here; the chip is made again once the project's name is known,
+    // which a timer started from it carries.
+    const QString projectName = name.value_or(QString());
+    if (!m_canEdit || (m_timer && projectName == m_timerProject)) return;
+    const TaskPanelTimerChip make = m_container.read(taskPanelTimerChipProvider);
+    if (!make) return;
+    QWidget* chip = make(m_container, m_detail, projectName);
+    if (m_timer) {
+        const bool focused = m_timer->hasFocus();
+        delete m_row->replaceWidget(m_timer, chip);
+        delete m_timer;
+        if (focused) chip->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_row->insertWidget(m_row->indexOf(m_copy), chip);
+    }
+    m_timer = chip;
+    m_timerProject = projectName;
+    // Made after the header's buttons, the chip takes its place among them in reading order.
+    tlChainTabStops(nullptr, {this});
 }
 
 void TaskPanelHeader::copyLink() {

@@ -78,13 +78,19 @@ public:
     TaskStepper* stepper() const { return m_stepper; }
     TlIconButton* copyButton() const { return m_copy; }
     TlIconButton* webButton() const { return m_web; }
-    TlIconButton* moreButton() const { return m_more; }  // null without the right to delete
+    TlIconButton* moreButton() const { return m_more; }
     TlIconButton* closeButton() const { return m_close; }
+    // The timer chip (null for a person who may not edit the task, or without the time area).
+    QWidget* timerChip() const { return m_timer; }
 
     void copyLink();
     void openOnWeb();
     // Asks, deletes, closes the panel and then says so; a refusal leaves the panel open with the error.
     void confirmDelete();
+
+signals:
+    // A place the person asked for (the task's all-fields page).
+    void navigateRequested(const QString& location);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,9 +105,13 @@ private:
     StateWatcher* m_watcher;
     TlLabel* m_breadcrumb;
     TaskStepper* m_stepper;
+    bool m_canEdit;
+    QHBoxLayout* m_row;
+    QWidget* m_timer = nullptr;
+    QString m_timerProject;
     TlIconButton* m_copy;
     TlIconButton* m_web;
-    TlIconButton* m_more = nullptr;
+    TlIconButton* m_more;
     TlIconButton* m_close;
 };
 

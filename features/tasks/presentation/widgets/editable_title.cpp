@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,6 +16,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
+#include "core/utils/text_utils.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -24,6 +26,17 @@ namespace tallowen {
 namespace {
 
 const TlTextStyle kTitleStyle{25, 700, 1.25, 0, {}, false};
+
+// A name is one line: text pasted or dropped into the field comes in with its line breaks as spaces.
+class NameEdit final : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source->hasText()) insertPlainText(oneLine(source->text()));
+    }
+};
 
 }  // namespace
 
@@ -39,7 +52,7 @@ EditableTitle::EditableTitle(const QString& title, Save save, const QString& lab
         fitHeight();
         return;
     }
-    m_edit = new QTextEdit(this);
+    m_edit = new NameEdit(this);
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -72,7 +85,7 @@ void EditableTitle::setTitle(const QString& title) {
 }
 
 void EditableTitle::save() {
-    const QString typed = m_edit->toPlainText().trimmed();
+    const QString typed = oneLine(m_edit->toPlainText()).trimmed();
     if (typed.isEmpty()) {
         m_edit->setPlainText(m_title);
         return;

@@ -640,12 +640,16 @@ void GithubSyncStatusDialog::retry(const QString& eventId) {
     for (TlButton* button : m_retryButtons) button->setLoading(button->objectName() == eventId);
     const TlMessenger messenger = TlMessenger::of(this);
     const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(this);
+    Container* container = &m_container;
+    // The status's refresh and the notice follow the retry, also when the dialog was closed meanwhile.
+    const auto announce = [container, messenger, l10n] {
+        messenger.success(l10n->ghSyncRetried());
+        container->invalidate(githubSyncStatusProvider);
+    };
     runFor(
-        this, m_container.read(githubApiProvider)->retryEvent(eventId),
-        [this, messenger, l10n] {
-            messenger.success(l10n->ghSyncRetried());
+        this, followedBy(m_container.read(githubApiProvider)->retryEvent(eventId), announce),
+        [this] {
             m_retrying.reset();
-            m_container.invalidate(githubSyncStatusProvider);
             for (TlButton* button : m_retryButtons) button->setLoading(false);
         },
         [this, messenger, l10n](const AppException&) {
