@@ -22,15 +22,23 @@ struct TlColorScheme {
     static TlColorScheme from(const TlColors& colors, bool dark);
 };
 
-// Filled input fields (text fields, pickers).
+// Filled input fields: the one look of every form control (text, number, date and picker fields, drop-downs,
+// text areas, and the stock line edits and combo boxes the style paints). Two densities share it: the form's
+// (a label above a 56-high box, radius 14) and the dense one of filter rows, table cells and panel rows (32
+// high, radius 9). Idle: the fill alone; focused: the focused fill inside a 2-pixel primary ring drawn inside
+// the box, so no parent can clip it; an error: a red ring.
 struct TlInputTheme {
     QColor fill;  // idle
     QColor focusedFill;
     QMarginsF padding{16, 17, 16, 17};
     qreal radius = 14;
+    qreal denseRadius = 9;
+    int height = 56;
+    int denseHeight = 32;
     QColor focusedBorder;
     QColor errorBorder;
-    qreal borderWidth = 1.5;
+    qreal borderWidth = 1.5;  // the error ring
+    qreal focusWidth = 2;     // the focus ring
     TlTextStyle hint;
     TlTextStyle error;
 };

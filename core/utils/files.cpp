@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <QUrl>
 
+#include "core/utils/number_texts.h"
+
 namespace tallowen {
 
 namespace {
@@ -60,6 +62,11 @@ bool Files::isImage(const QString& name) {
 }
 
 QString Files::sizeLabel(qint64 bytes) {
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return sizeLabel(bytes, english);
+}
+
+QString Files::sizeLabel(qint64 bytes, const QLocale& locale) {
     static const char* const units[] = {"B", "KB", "MB", "GB"};
     double value = static_cast<double>(bytes);
     int unit = 0;
@@ -67,10 +74,16 @@ QString Files::sizeLabel(qint64 bytes) {
         value /= 1024;
         ++unit;
     }
-    const int decimals = (unit == 0 || value >= 10) ? 0 : 1;
-    // Always the English digits and separators, whatever the interface language.
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(value, 'f', decimals) + u' ' + QLatin1String(units[unit]);
+    const bool decimal = unit > 0 && value < 10;
+    // Grouped, and one decimal kept even when it is zero ("5.0 MB").
+    return patternNumber(value, decimal ? QStringLiteral("#,##0.0") : QStringLiteral("#,##0"), locale) + u' ' +
+           QLatin1String(units[unit]);
+}
+
+QString Files::sizeText(const QString& given, const QLocale& locale) {
+    bool whole = false;
+    const qint64 bytes = given.trimmed().toLongLong(&whole);
+    return whole && bytes >= 0 ? sizeLabel(bytes, locale) : given;
 }
 
 QString Files::safeFileName(const QString& suggested, const QString& fallback) {

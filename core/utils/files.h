@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,8 +15,13 @@ struct Files {
     // `givenType` unless it is empty or "application/octet-stream"; else the type of the extension;
     // else "application/octet-stream".
     static QString mimeType(const QString& name, const QString& givenType = QString());
-    // "512 B", "1.5 KB", "10 KB", "5.0 MB", "5,120 GB".
+    // "512 B", "1.5 KB", "10 KB", "5.0 MB", "5,120 GB" (the English marks).
     static QString sizeLabel(qint64 bytes);
+    // The same steps in the marks of the interface language: "1,1 MB", "5.120 GB" in German.
+    static QString sizeLabel(qint64 bytes, const QLocale& locale);
+    // A size as the service wrote it: a count of bytes ("48213") as its size label, any other text ("471 KB")
+    // as it came.
+    static QString sizeText(const QString& given, const QLocale& locale);
     // The extension's type is an image type (jpg, jpeg, png, gif, webp, heic, heif).
     static bool isImage(const QString& name);
 

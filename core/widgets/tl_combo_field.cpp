@@ -291,23 +291,10 @@ bool TlComboField::event(QEvent* event) {
 
 void TlComboField::paintEvent(QPaintEvent*) {
     if (m_field) return;
-    const TlColors& c = TlTheme::of(this).colors();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 9);
-    p.fillPath(shape, c.surface2);
     const bool focused = m_edit->hasFocus() || isListOpen();
-    if (m_hasError) {
-        p.setPen(QPen(c.red, 1.5));
-        p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8.25));
-    } else if (focused) {
-        if (tlKeyboardInputMode()) {
-            tlPaintFocusMark(p, this, shape);
-        } else {
-            p.setPen(QPen(c.primary, 1.5));
-            p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8.25));
-        }
-    }
+    tlPaintInputBox(p, this, QRectF(rect()),
+                    {.focus = focused ? 1.0 : 0.0, .error = m_hasError, .dense = true, .enabled = isEnabled()});
 }
 
 // ---- the list ----
@@ -409,9 +396,7 @@ void TlComboList::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(m_field).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), c.surface);
-    p.setPen(QPen(c.border, 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    tlPaintMenuSurface(p, m_field, rect());
     p.setClipRect(rect().adjusted(1, 1, -1, -1));
     if (m_shown.isEmpty()) {
         tlDrawTextLine(p, QRectF(rowRect(0)).adjusted(12, 0, -12, 0), kRowStyle.withColor(c.text3),
@@ -505,6 +490,7 @@ void TlComboList::wheelEvent(QWheelEvent* event) {
 
 void TlComboList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    setMask(tlRoundedRegion(rect(), kTlMenuRadius));
     m_scroll = 0;
     reveal();
 }

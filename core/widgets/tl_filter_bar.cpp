@@ -209,16 +209,7 @@ void DeskSearchField::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 9);
-    p.fillPath(shape, c.surface2);
-    if (m_edit->hasFocus()) {
-        if (tlKeyboardInputMode()) {
-            tlPaintFocusMark(p, this, shape);
-        } else {
-            p.setPen(QPen(c.primary, 1.5));
-            p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8.25));
-        }
-    }
+    tlPaintInputBox(p, this, QRectF(rect()), {.focus = m_edit->hasFocus() ? 1.0 : 0.0, .dense = true});
     TlIcons::search.paint(p, QRectF(8, (height() - 16) / 2.0, 16, 16), 16, c.text3);
     QPalette pal = m_edit->palette();
     pal.setColor(QPalette::Base, Qt::transparent);

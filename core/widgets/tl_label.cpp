@@ -2,7 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QTextLayout>
+#include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
@@ -69,7 +72,8 @@ QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
     for (const QString& paragraph : paragraphs) {
         QTextLayout layout(paragraph, font);
         QTextOption option;
-        option.setWrapMode(m_wholeWords ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const bool whole = wholeWords();
+        option.setWrapMode(whole ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (;;) {
@@ -77,7 +81,7 @@ QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
             if (!line.isValid()) break;
             line.setLineWidth(width);
             Line shown{paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth()};
-            if (m_wholeWords && shown.width > width + 0.5) {
+            if (whole && shown.width > width + 0.5) {
                 shown.text = fm.elidedText(shown.text, Qt::ElideRight, width + 0.5);
                 shown.width = fm.horizontalAdvance(shown.text);
                 shown.cut = true;
@@ -103,10 +107,45 @@ QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
 }
 
 void TlLabel::setWholeWords(bool wholeWords) {
-    if (wholeWords == m_wholeWords) return;
+    if (m_wholeWords == wholeWords) return;
     m_wholeWords = wholeWords;
     updateGeometry();
     update();
+}
+
+bool TlLabel::wholeWords() const {
+    // Headings and labels never break inside a word ("ARBEITSBEREICHSEINRICHTU / NG").
+    return m_wholeWords.value_or(resolvedStyle().weight >= 600);
+}
+
+QList<TlLabel::Line> TlLabel::balancedLines(qreal width) const {
+    QList<Line> lines = layoutLines(width);
+    if (lines.size() < 2 || m_maxLines > 0) return lines;
+    const qsizetype count = lines.size();
+    auto cuts = [](const QList<Line>& shown) {
+        return std::count_if(shown.begin(), shown.end(), [](const Line& l) { return l.cut; });
+    };
+    const auto cutCount = cuts(lines);
+    // The narrowest width that lays the text out in as many lines, found by halving.
+    qreal low = width / 2;
+    qreal high = width;
+    for (int step = 0; step < 8 && high - low > 1; ++step) {
+        const qreal middle = (low + high) / 2;
+        const QList<Line> tried = layoutLines(middle);
+        if (tried.size() == count && cuts(tried) == cutCount) high = middle;
+        else low = middle;
+    }
+    return layoutLines(std::ceil(high));
+}
+
+bool TlLabel::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        if (isCut()) QToolTip::showText(help->globalPos(), text(), this);
+        else QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(e);
 }
 
 bool TlLabel::isCut() const {
@@ -157,7 +196,7 @@ void TlLabel::paintEvent(QPaintEvent*) {
     p.setPen(style.color);
     QList<Line> lines;
     if (m_wrap) {
-        lines = layoutLines(area.width());
+        lines = alignment() & Qt::AlignHCenter ? balancedLines(area.width()) : layoutLines(area.width());
     } else {
         const QString shown = fm.elidedText(displayText(), Qt::ElideRight, area.width() + 0.5);
         lines.append({shown, fm.horizontalAdvance(shown)});

@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include <optional>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
@@ -30,9 +31,12 @@ public:
     void setWrapping(bool wrap, int maxLines = 0);
     bool isWrapping() const { return m_wrap; }
     // While wrapping: breaks lines only between words; a word longer than a line ends in an ellipsis
-    // instead of going on in the next line (short labels under icons, names).
+    // instead of going on in the next line (short labels under icons, names). By default headings and
+    // labels (a weight of 600 or more) keep whole words and body texts may break a long word.
     void setWholeWords(bool wholeWords);
-    // Whether the text as laid out at the label's width is cut (an ellipsis stands for a part of it).
+    bool wholeWords() const;
+    // Whether the text as laid out at the label's width is cut (an ellipsis stands for a part of it). A
+    // cut label shows its whole text as its tooltip unless it has a tooltip of its own.
     bool isCut() const;
 
     TlTextStyle resolvedStyle() const;
@@ -47,6 +51,7 @@ protected:
     // assistive technology) unless a subclass shows something else for a moment.
     virtual QString displayText() const { return text(); }
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Line {
@@ -55,6 +60,9 @@ private:
         bool cut = false;
     };
     QList<Line> layoutLines(qreal width) const;
+    // A centred text's lines of even length: the narrowest width that keeps the number of lines (no
+    // last line of one short word).
+    QList<Line> balancedLines(qreal width) const;
 
     StyleRole m_role = &TlTextTheme::bodyMedium;
     std::optional<TlTextStyle> m_fixed;
@@ -62,7 +70,7 @@ private:
     QColor m_override;
     bool m_wrap = false;
     bool m_tabular = false;
-    bool m_wholeWords = false;
+    std::optional<bool> m_wholeWords;
     int m_maxLines = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_table_parts.h"
 
 namespace tallowen {
@@ -197,9 +198,7 @@ void TlMenu::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(m_anchor ? m_anchor.data() : this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), c.surface);
-    p.setPen(QPen(c.border, 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    tlPaintMenuSurface(p, m_anchor ? m_anchor.data() : this, rect());
     p.setClipRect(rect().adjusted(1, 1, -1, -1));  // entries scrolled part way stay inside the frame
     for (int i = 0; i < m_entries.size(); ++i) {
         const DeskChoice& e = m_entries.at(i);
@@ -283,6 +282,11 @@ void TlMenu::mouseMoveEvent(QMouseEvent* e) {
 void TlMenu::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     activate(indexAt(e->position().toPoint()));
+}
+
+void TlMenu::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    setMask(tlRoundedRegion(rect(), kTlMenuRadius));
 }
 
 void TlMenu::hideEvent(QHideEvent* e) {

@@ -6,6 +6,7 @@
 #include <QPainterPathStroker>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include "core/theme/tl_theme.h"
@@ -79,6 +80,53 @@ void tlPaintInk(QPainter& p, const QWidget* widget, const QPainterPath& shape, c
         p.restore();
     }
     if (state.keyboardFocus) tlPaintFocusMark(p, widget, shape);
+}
+
+QRegion tlRoundedRegion(const QRect& rect, qreal radius) {
+    return QRegion(tlRoundedPath(QRectF(rect), radius).toFillPolygon().toPolygon());
+}
+
+void tlPaintMenuSurface(QPainter& p, const QWidget* themed, const QRect& rect) {
+    const TlColors& c = TlTheme::of(themed).colors();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect, c.surface);
+    p.setPen(QPen(c.control, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tlRoundedPath(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), kTlMenuRadius - 0.5));
+    p.restore();
+}
+
+qreal tlInputRadius(const QWidget* widget, bool dense) {
+    const TlInputTheme& input = TlTheme::of(widget).components().input;
+    return dense ? input.denseRadius : input.radius;
+}
+
+void tlPaintInputBox(QPainter& p, const QWidget* widget, const QRectF& box, const TlInputBoxState& state) {
+    const TlInputTheme& input = TlTheme::of(widget).components().input;
+    const qreal radius = state.dense ? input.denseRadius : input.radius;
+    const qreal f = qBound(0.0, state.focus, 1.0);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = tlLerpColor(input.fill, input.focusedFill, f);
+    if (!state.enabled) fill = tlWithAlpha(fill, fill.alphaF() * 0.6);
+    p.fillPath(tlRoundedPath(box, radius), fill);
+    QColor ring;
+    qreal width = input.focusWidth;
+    if (state.error) {
+        ring = input.errorBorder;
+        width = f > 0 ? input.focusWidth : input.borderWidth;
+    } else if (f > 0) {
+        ring = tlWithAlpha(input.focusedBorder, input.focusedBorder.alphaF() * f);
+    }
+    if (ring.isValid()) {
+        // Inside the box: the ring never reaches past the control's own rectangle.
+        QPainterPath outer = tlRoundedPath(box, radius);
+        outer.addPath(tlRoundedPath(box.adjusted(width, width, -width, -width), qMax<qreal>(0, radius - width)));
+        outer.setFillRule(Qt::OddEvenFill);
+        p.fillPath(outer, ring);
+    }
+    p.restore();
 }
 
 void tlPaintFocusMark(QPainter& p, const QWidget* widget, const QPainterPath& shape) {

@@ -8,6 +8,7 @@
 
 class QFocusEvent;
 class QPainter;
+class QRegion;
 class QWidget;
 
 namespace tallowen {
@@ -19,6 +20,16 @@ struct TlColors;
 
 // A rounded rectangle path (radius clamped to half the shorter side).
 QPainterPath tlRoundedPath(const QRectF& rect, qreal radius);
+
+// The region of a rounded rectangle, for the mask of a popup window that the window system does not blend
+// (opaque, without a compositor): its corners are cut instead of square.
+QRegion tlRoundedRegion(const QRect& rect, qreal radius);
+
+// The opaque surface of a menu or a drop-down's list, cut to `kMenuRadius` by the window's mask
+// (tlRoundedRegion): the surface colour framed by the control boundary, so it stands apart from the page
+// where no shadow can be drawn. `themed` gives the theme (the control that opened it).
+constexpr qreal kTlMenuRadius = 12;
+void tlPaintMenuSurface(QPainter& painter, const QWidget* themed, const QRect& rect);
 
 // One line of text in `style` (its colour unless `color` is valid), vertically centred in `rect`
 // within a line box of the style's line height, elided at the right when too wide.
@@ -48,6 +59,19 @@ QColor tlUnderInk(const QWidget* widget, const QColor& fill, const TlInkState& s
 // 1.5-pixel `surface` gap inside it, so it stands out (3:1 or more) against the page, against the
 // control's own fill and against a selected (inverted) control.
 void tlPaintFocusMark(QPainter& painter, const QWidget* widget, const QPainterPath& shape);
+
+// The box of every form control (TlInputTheme): `focus` runs from 0 (idle) to 1 (focused) while the ring
+// fades in; `dense` picks the radius of the dense density. A box narrower or lower than twice the radius
+// keeps a pill shape.
+struct TlInputBoxState {
+    qreal focus = 0;
+    bool error = false;
+    bool dense = false;
+    bool enabled = true;
+};
+void tlPaintInputBox(QPainter& painter, const QWidget* widget, const QRectF& box, const TlInputBoxState& state);
+// The radius of the box `tlPaintInputBox` paints for that density.
+qreal tlInputRadius(const QWidget* widget, bool dense);
 
 // Whether a focused control shows its focus mark: the focus is there and the person last used the
 // keyboard (as a browser's :focus-visible). Clicking hides the marks, a key shows them again; a window

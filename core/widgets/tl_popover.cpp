@@ -17,6 +17,7 @@
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_paint.h"
 
 namespace tallowen {
 
@@ -150,8 +151,16 @@ void TlPopover::place(const QPoint& offset) {
         topLeft.setY(anchorRect.bottom() + offset.y() - surfaceHeight - margin);
         topLeft.setY(qMax(topLeft.y(), bounds.top() - margin));
     }
-    if (topLeft.x() + size.width() - margin > bounds.right())
-        topLeft.setX(bounds.right() - size.width() + margin);
+    // Sideways a popover stays inside the window it belongs to whenever it fits there (a submenu may stand
+    // beside its menu): one that would pass the right edge ends at the anchor's right edge instead, and is
+    // moved in further only when that is not enough.
+    const QRect window(top->mapToGlobal(QPoint(0, 0)), top->size());
+    const bool submenu = qobject_cast<const TlPopover*>(m_anchor->window());
+    const QRect across = submenu || size.width() - 2 * margin > window.width() ? bounds : window;
+    if (topLeft.x() + size.width() - margin > across.right() + 1) {
+        topLeft.setX(qMin(anchorRect.right() + 1 + margin - size.width(), across.right() + 1 + margin - size.width()));
+        topLeft.setX(qMax(topLeft.x(), across.left() - margin));
+    }
     setGeometry(QRect(topLeft, size));
 }
 
@@ -160,11 +169,8 @@ void TlPopover::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_margin == 0) {
-        // Opaque: a square window filled to its edges, framed by the control boundary.
-        p.fillRect(rect(), c.surface);
-        p.setPen(QPen(c.control, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        // Opaque: the window cut to the rounded surface (resizeEvent).
+        tlPaintMenuSurface(p, this, rect());
         return;
     }
     const QRectF box = QRectF(rect()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
@@ -172,6 +178,11 @@ void TlPopover::paintEvent(QPaintEvent*) {
     p.setPen(QPen(c.border, 1));
     p.setBrush(c.surface);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}
+
+void TlPopover::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_margin == 0) setMask(tlRoundedRegion(rect(), kTlMenuRadius));
 }
 
 void TlPopover::keyPressEvent(QKeyEvent* event) {

@@ -9,7 +9,8 @@
 //   menu->addItem(icon::logout, l10n.signOut(), [this] { signOut(); }, &TlColors::redText);
 //   TlPopover::toggle(button, menu, QPoint(56, -8));   // opens below the button, or closes it when open
 //
-// The popover is a window of its own (the platform's popup), so it may reach past the window's edge. The
+// The popover is a window of its own (the platform's popup): it may reach below the window's bottom edge
+// and a submenu beside its menu, but sideways it stays inside the window whenever it fits there. The
 // arrows and Tab move the focus among its entries; the focus returns to the control on close.
 #include <QPoint>
 #include <QPointer>
@@ -56,6 +57,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

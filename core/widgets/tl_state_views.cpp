@@ -96,6 +96,12 @@ private:
     TlColorRole m_ink;
 };
 
+// The spacing and message text of every full state view (empty, error, coming soon).
+constexpr int kPictureGap = 14;
+constexpr int kMessageGap = 8;
+constexpr int kButtonGap = 18;
+const TlTextStyle kMessageStyle{14.5, 400, 1.5, 0, {}, false};
+
 // A column of its natural height, centred in the space it is given (the stretches above and below),
 // whose texts wrap at the width it is given.
 QVBoxLayout* centredColumn(QWidget* owner, const QMargins& margins) {
@@ -188,17 +194,21 @@ TlEmptyState::TlEmptyState(const QString& title, const Options& o, QWidget* pare
         column->addWidget(m_blob, 0, Qt::AlignHCenter);
     }
     m_gap = new QWidget;
-    m_gap->setFixedHeight(o.compact ? 10 : 14);
+    m_gap->setFixedHeight(o.compact ? 10 : kPictureGap);
     column->addWidget(m_gap);
     const TlTextTheme& text = TlTheme::of(this).text();
-    column->addWidget(centredText(title, o.compact ? text.titleMedium : text.headlineSmall, &TlColors::text));
-    if (!o.message.isEmpty()) {
-        column->addSpacing(o.compact ? 4 : 8);
-        column->addWidget(centredText(o.message, TlTextStyle{o.compact ? 13.5 : 14.5, 400, 1.5, 0, {}, false},
-                                      &TlColors::text3));
-    }
+    m_title = centredText(title, o.compact ? text.titleMedium : text.headlineSmall, &TlColors::text);
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
+    column->addWidget(m_title);
+    m_messageGap = new QWidget;
+    m_messageGap->setFixedHeight(o.compact ? 4 : kMessageGap);
+    column->addWidget(m_messageGap);
+    m_message = centredText(o.message, o.compact ? kMessageStyle.withSize(13.5) : kMessageStyle, &TlColors::text3);
+    column->addWidget(m_message);
+    m_messageGap->setVisible(!o.message.isEmpty());
+    m_message->setVisible(!o.message.isEmpty());
     if (!o.actionLabel.isEmpty()) {
-        column->addSpacing(18);
+        column->addSpacing(kButtonGap);
         m_action = new TlButton(o.actionLabel, TlButtonVariant::primary);
         m_action->setCompact(true);
         connect(m_action, &QAbstractButton::clicked, this, &TlEmptyState::action);
@@ -207,6 +217,24 @@ TlEmptyState::TlEmptyState(const QString& title, const Options& o, QWidget* pare
     closeColumn(column);
     resolvePicture();
     new TlFadeIn(this, 0);
+}
+
+void TlEmptyState::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+void TlEmptyState::setMessage(const QString& message) {
+    m_message->setText(message);
+    m_messageGap->setVisible(!message.isEmpty());
+    m_message->setVisible(!message.isEmpty());
+}
+
+QString TlEmptyState::title() const {
+    return m_title->text();
+}
+
+QString TlEmptyState::message() const {
+    return m_message->text();
 }
 
 bool TlEmptyState::event(QEvent* e) {
@@ -224,7 +252,7 @@ void TlEmptyState::resolvePicture() {
     if (!m_options.asset.isEmpty()) {
         path = m_options.asset;
         side = m_options.compact ? 104 : 170;
-    } else if (art && !art->pictureFor(this, m_options.icon).isEmpty()) {
+    } else if (art && !m_options.iconTile && !art->pictureFor(this, m_options.icon).isEmpty()) {
         path = art->pictureFor(this, m_options.icon);
         side = m_options.compact ? art->compactSize() : art->size();
     } else if (m_blob) {
@@ -302,28 +330,56 @@ TlErrorState::TlErrorState(const std::exception_ptr& error, bool canRetry, QWidg
     : QWidget(parent), m_error(error), m_face(errorFace(error)) {
     const AppLocalizations& l10n = tlCatalogue(parent);
     const ErrorLook look = errorLook(m_face);
-    auto* column = centredColumn(this, QMargins(32, 32, 32, 32));
+    // The empty view's layout and texts: one family of state views.
+    auto* column = centredColumn(this, QMargins(32, 24, 32, 24));
     column->addWidget(new Blob(look.icon, look.fill, look.ink), 0, Qt::AlignHCenter);
-    column->addSpacing(18);
+    column->addSpacing(kPictureGap);
     m_title = centredText(errorViewTitle(l10n, m_face, error), TlTheme::of(this).text().headlineSmall,
                           &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
-    column->addSpacing(8);
-    m_message = centredText(errorViewMessage(l10n, m_face, error), TlTextStyle{14.5, 400, 1.55, 0, {}, false},
-                            &TlColors::text3);
+    column->addSpacing(kMessageGap);
+    m_message = centredText(errorViewMessage(l10n, m_face, error), kMessageStyle, &TlColors::text3);
     column->addWidget(m_message);
-    // Trying again is offered only where it can help.
+    column->addSpacing(kButtonGap);
+    // Trying again is offered only where it can help; elsewhere the window's way on.
     if (canRetry && errorIsRetryable(m_face)) {
-        column->addSpacing(18);
         m_retry = new TlButton(l10n.tryAgain(), TlButtonVariant::primary);
         m_retry->setCompact(true);
         m_retry->setLeadingIcon(TlIcons::refresh);
         connect(m_retry, &QAbstractButton::clicked, this, &TlErrorState::retry);
         column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    } else {
+        m_wayOn = new TlButton(QString(), TlButtonVariant::primary);
+        m_wayOn->setCompact(true);
+        m_wayOn->hide();
+        connect(m_wayOn, &QAbstractButton::clicked, this, [this] {
+            if (m_ownWay) {
+                if (m_ownWay->go) m_ownWay->go();
+            } else if (const TlWayOn* way = TlWayOn::maybeOf(this)) {
+                if (const std::optional<TlWayOn::Way> on = way->wayFor(this); on && on->go) on->go();
+            }
+        });
+        column->addWidget(m_wayOn, 0, Qt::AlignHCenter);
     }
     closeColumn(column);
+    resolveWayOn();
     new TlFadeIn(this, 0);
+}
+
+void TlErrorState::setWayOn(const std::optional<TlWayOn::Way>& way) {
+    m_ownWay = way;
+    resolveWayOn();
+}
+
+void TlErrorState::resolveWayOn() {
+    if (!m_wayOn) return;
+    const TlWayOn* way = TlWayOn::maybeOf(this);
+    const std::optional<TlWayOn::Way> on = m_ownWay ? m_ownWay : way ? way->wayFor(this) : std::nullopt;
+    if (on && !on->label.isEmpty()) m_wayOn->setText(on->label);
+    const bool shown = on && !on->label.isEmpty();
+    // Hidden before the view has its place: it is shown when the window's way on is known.
+    if (shown != !m_wayOn->isHidden()) m_wayOn->setHidden(!shown);
 }
 
 void TlErrorState::retranslate() {
@@ -331,12 +387,31 @@ void TlErrorState::retranslate() {
     m_title->setText(errorViewTitle(l10n, m_face, m_error));
     m_message->setText(errorViewMessage(l10n, m_face, m_error));
     if (m_retry) m_retry->setText(l10n.tryAgain());
+    resolveWayOn();
 }
 
 bool TlErrorState::event(QEvent* e) {
     if (e->type() == QEvent::ParentChange || e->type() == QEvent::LanguageChange || e->type() == QEvent::Polish)
         retranslate();
     return QWidget::event(e);
+}
+
+// ---- Way on ----
+
+TlWayOn::TlWayOn(QWidget* root, WayFor wayFor) : QObject(root), m_root(root), m_wayFor(std::move(wayFor)) {
+    TlScopeRegistry<TlWayOn>::add(root, this);
+}
+
+TlWayOn::~TlWayOn() {
+    TlScopeRegistry<TlWayOn>::remove(m_root.data(), this);
+}
+
+TlWayOn* TlWayOn::maybeOf(const QWidget* widget) {
+    return TlScopeRegistry<TlWayOn>::find(widget);
+}
+
+std::optional<TlWayOn::Way> TlWayOn::wayFor(const QWidget* context) const {
+    return m_wayFor ? m_wayFor(context) : std::nullopt;
 }
 
 QString TlErrorState::title() const {

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "core/network/app_exception_text.h"
 #include "core/state/async_value.h"
@@ -103,8 +104,15 @@ public:
         QString asset;        // a picture path ("assets/Images/...")
         QString actionLabel;  // a button that emits `action`
         bool compact = false;
+        bool iconTile = false;  // the icon on its tile, not the window's picture for it (a place, not a list)
     };
     TlEmptyState(const QString& title, const Options& options, QWidget* parent = nullptr);
+
+    // New texts in place (a change of language); an empty message hides it.
+    void setTitle(const QString& title);
+    void setMessage(const QString& message);
+    QString title() const;
+    QString message() const;
 
     // What the picture is: an asset or art path, "blob", or empty for none; and its side.
     QString picturePath() const { return m_picture; }
@@ -123,15 +131,43 @@ private:
     Options m_options;
     QWidget* m_pictureWidget;
     QWidget* m_blob = nullptr;
+    TlLabel* m_title;
+    TlLabel* m_message;
+    QWidget* m_messageGap;
     QWidget* m_gap;
     QString m_picture;
     int m_pictureSize = 0;
     TlButton* m_action = nullptr;
 };
 
-// The error view: a picture, title and message of the error's kind (not found, no access, an invalid
-// invitation, a refusal, or a failure), and "Try again" when the caller offers retrying and the error
-// is a failure that trying again can mend (emits `retry`).
+// Where a dead end leads in a window tree: for the person signed in, their first area ("Go to Home", "Go to
+// Projects" for a guest), or the sign-in page. Error views (TlErrorState) and the pages that stand for a
+// place that is not there or not open to the person offer it as their button. Owned by the root it is
+// made for; `wayFor` is asked each time a view shows it (the person may have changed).
+class TlWayOn : public QObject {
+    Q_OBJECT
+public:
+    struct Way {
+        QString label;
+        std::function<void()> go;
+    };
+    using WayFor = std::function<std::optional<Way>(const QWidget* context)>;
+    TlWayOn(QWidget* root, WayFor wayFor);
+    ~TlWayOn() override;
+
+    static TlWayOn* maybeOf(const QWidget* widget);
+    std::optional<Way> wayFor(const QWidget* context) const;
+
+private:
+    QPointer<QWidget> m_root;
+    WayFor m_wayFor;
+};
+
+// The error view, one of the family of state views (it has the empty view's layout: a picture, the title,
+// the message and one button): the picture, title and message of the error's kind (not found, no access, an
+// invalid invitation, a refusal, or a failure), and one way on. "Try again" when the caller offers retrying
+// and the error is a failure that trying again can mend (emits `retry`); otherwise the window's way on
+// (TlWayOn: the person's first area), so no error leaves a dead end.
 class TlErrorState : public QWidget {
     Q_OBJECT
 public:
@@ -139,6 +175,11 @@ public:
     QString title() const;
     QString message() const;
     TlButton* retryButton() const { return m_retry; }
+    // The way-on button (null while the view offers a retry; hidden while there is no way on).
+    TlButton* wayOnButton() const { return m_wayOn; }
+    // A way on of its own, in place of the window's (a page that knows where the person goes); none gives
+    // the window's back.
+    void setWayOn(const std::optional<TlWayOn::Way>& way);
     ErrorFace face() const { return m_face; }
 
 signals:
@@ -149,12 +190,15 @@ protected:
 
 private:
     void retranslate();
+    void resolveWayOn();
 
     std::exception_ptr m_error;
     ErrorFace m_face;
     TlLabel* m_title;
     TlLabel* m_message;
     TlButton* m_retry = nullptr;
+    TlButton* m_wayOn = nullptr;
+    std::optional<TlWayOn::Way> m_ownWay;
 };
 
 // Placeholder rows that shimmer while data loads (still with reduced motion); announced as

@@ -1,9 +1,11 @@
 #include "core/widgets/tl_table_parts.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -145,6 +147,38 @@ QRectF TlTableRow::cellRect(int column) const {
     QRectF r(x, 0, widths.value(column), height());
     if (column == 0 && m_table->m_sticky) r.translate(m_table->horizontalScrollBar()->value(), 0);
     return r;
+}
+
+QString TlTableRow::cutTextAt(const QPoint& pos) const {
+    const QList<TlColumnSpec>& columns = m_table->columnSpecs();
+    const int scrolled = m_table->horizontalScrollBar()->value();
+    // The sticky first cell lies over what scrolls under it.
+    QList<int> order;
+    if (m_table->m_sticky && !columns.isEmpty()) order.append(0);
+    for (int col = order.isEmpty() ? 0 : 1; col < columns.size(); ++col) order.append(col);
+    for (const int col : order) {
+        QRectF r = cellRect(col);
+        if (col == 0 && m_table->m_sticky) r.setLeft(scrolled);
+        if (!r.contains(pos)) continue;
+        if (columns.at(col).widgetCell) return QString();
+        const QString text = m_texts.value(col);
+        TlTextStyle style = kCellStyle;
+        if (columns.at(col).numeric) style = style.withTabular();
+        return tlTextWidth(style, text) > cellRect(col).width() - 2 * kCellInset + 0.5 ? text : QString();
+    }
+    return QString();
+}
+
+bool TlTableRow::event(QEvent* e) {
+    // A text the column cuts short shows whole on hover (unless the screen gave the row a tooltip).
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString cut = cutTextAt(help->pos());
+        if (cut.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), cut, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void TlTableRow::place() {

@@ -53,6 +53,8 @@ public:
     QRectF cellRect(int column) const;
     // How far the pinned part (grip, check box, sticky first cell) is moved to stay in view.
     double pinnedShift() const;
+    // The whole text of the painted cell at `pos` when its column cuts it short (shown on hover); else empty.
+    QString cutTextAt(const QPoint& pos) const;
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleNameText() const override;
@@ -68,6 +70,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     TlDataTableBase* m_table;

@@ -116,17 +116,8 @@ bool TlTextArea::event(QEvent* event) {
 }
 
 void TlTextArea::paintEvent(QPaintEvent*) {
-    const TlInputTheme& input = TlTheme::of(this).components().input;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool focused = m_edit->hasFocus();
-    const QRectF box(rect());
-    p.fillPath(tlRoundedPath(box, input.radius), focused ? input.focusedFill : input.fill);
-    if (focused) {
-        const qreal w = input.borderWidth;
-        p.setPen(QPen(input.focusedBorder, w));
-        p.drawPath(tlRoundedPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), input.radius - w / 2));
-    }
+    tlPaintInputBox(p, this, QRectF(rect()), {.focus = m_edit->hasFocus() ? 1.0 : 0.0, .enabled = isEnabled()});
 }
 
 }  // namespace tallowen

@@ -13,7 +13,6 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
-#include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
@@ -48,31 +47,17 @@ void tlStyleEditor(QWidget* editor, const TlColors& c) {
     editor->setPalette(pal);
 }
 
-// The rounded field: `surface2`, `surface` while focused, a primary (or red on error) border.
+// The rounded field: the kit's input box (tlPaintInputBox), its ring fading in with the focus.
 class TlTextField::Box : public QWidget {
 public:
     explicit Box(TlTextField* field) : m_field(field) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const TlTheme& theme = TlTheme::of(this);
-        const TlInputTheme& input = theme.components().input;
-        const qreal f = m_field->focusFraction();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        p.fillPath(tlRoundedPath(box, input.radius), tlLerpColor(input.fill, input.focusedFill, f));
-        QColor border;
-        if (!m_field->errorText().isEmpty())
-            border = input.errorBorder;
-        else if (f > 0)
-            border = tlWithAlpha(input.focusedBorder, f);
-        if (border.isValid()) {
-            const qreal w = input.borderWidth;
-            p.setPen(QPen(border, w));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(tlRoundedPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), input.radius - w / 2));
-        }
+        tlPaintInputBox(p, this, QRectF(rect()),
+                        {.focus = m_field->focusFraction(), .error = !m_field->errorText().isEmpty(),
+                         .enabled = m_field->isEnabled()});
     }
 
 private:
@@ -118,11 +103,7 @@ TlTextField::TlTextField(const QString& label, QWidget* parent)
     setFocusProxy(m_edit);
     m_edit->setAccessibleName(label);
     m_edit->installEventFilter(this);
-    m_box->installEventFilter(this);
-    connect(m_focus, &TlTween::changed, this, [this] {
-        m_box->update();
-        updateRing();
-    });
+    connect(m_focus, &TlTween::changed, m_box, qOverload<>(&QWidget::update));
     connect(m_edit, &QLineEdit::textEdited, this, &TlTextField::edited);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         emit submitted(m_edit->text());
@@ -240,18 +221,9 @@ void TlTextField::updateFocus(bool animate) {
     m_focus->animateTo(focused ? 1 : 0, animate ? TlMotion::of(this, kFocusMs) : 0, TlCurves::standard());
 }
 
-void TlTextField::updateRing() {
-    const TlColors& c = TlTheme::of(this).colors();
-    const qreal f = m_focus->value();
-    TlShadowList ring;
-    if (f > 0) ring.append(TlShadow{tlWithAlpha(c.primarySoft, c.primarySoft.alphaF() * f), {0, 0}, 0, 4});
-    TlLayer::of(this)->setShadows(ring, 14, QRectF(m_box->geometry()));
-}
-
 bool TlTextField::event(QEvent* e) {
     if (e->type() == TlThemeChangeEvent::eventType()) {
         applyColors();
-        updateRing();
         update();
         return true;
     }
@@ -262,8 +234,6 @@ bool TlTextField::event(QEvent* e) {
 bool TlTextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         updateFocus(true);
-    } else if (watched == m_box && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        updateRing();
     } else if (watched == m_toggle && event->type() == QEvent::ToolTip) {
         updateToggle();  // the catalogue may have changed language since
     }
@@ -324,10 +294,7 @@ TlSearchField::TlSearchField(const QString& hint, QWidget* parent)
         m_edit->clear();
         emit changed(QString());
     });
-    connect(m_focus, &TlTween::changed, this, [this] {
-        update();
-        updateRing();
-    });
+    connect(m_focus, &TlTween::changed, this, qOverload<>(&QWidget::update));
     updateClearName();
     applyColors();
 }
@@ -356,30 +323,17 @@ void TlSearchField::applyColors() {
     tlStyleEditor(m_edit, TlTheme::of(this).colors());
 }
 
-void TlSearchField::updateRing() {
-    const TlColors& c = TlTheme::of(this).colors();
-    const qreal f = m_focus->value();
-    TlShadowList glow;
-    if (f > 0) {
-        glow.append(TlShadow{tlWithAlpha(c.primarySoft, c.primarySoft.alphaF() * f), {0, 0}, 0, 6});
-        glow.append(TlShadow{tlWithAlpha(c.primary, c.primary.alphaF() * f), {0, 0}, 0, 2});
-    }
-    TlLayer::of(this)->setShadows(glow, 16);
-}
-
 void TlSearchField::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
-    p.fillPath(tlRoundedPath(box, 16), tlLerpColor(c.surface2, c.surface, m_focus->value()));
+    tlPaintInputBox(p, this, QRectF(rect()), {.focus = m_focus->value(), .enabled = isEnabled()});
     TlIcons::search.paint(p, QRectF(14, 0, 20, height()), 20, c.text3);
 }
 
 bool TlSearchField::event(QEvent* e) {
     if (e->type() == TlThemeChangeEvent::eventType()) {
         applyColors();
-        updateRing();
         update();
         return true;
     }

@@ -19,8 +19,8 @@ void tlStyleEditor(QWidget* editor, const TlColors& colors);
 enum class TlInputAction { none, next, done, search, send };
 
 // The labelled form field: a small label (and an optional widget at the right end of its line)
-// above a filled, rounded field with a soft focus halo; a validator's error shows under it in red
-// with a red border. A password field (setObscure) starts hidden and has a show/hide toggle.
+// above the kit's input box (tlPaintInputBox: filled, rounded, a primary ring inside it while focused);
+// a validator's error shows under it in red with a red ring. A password field (setObscure) starts hidden and has a show/hide toggle.
 // The text lives in the field's QLineEdit (lineEdit()); `edited` reports user edits.
 class TlTextField : public QWidget {
     Q_OBJECT
@@ -65,7 +65,6 @@ protected:
 private:
     class Box;
     void updateFocus(bool animate);
-    void updateRing();
     void updateToggle();
     void applyColors();
 
@@ -87,7 +86,7 @@ private:
 };
 
 // The large search line of pickers and lists: a search icon, the text, and a clear button while
-// there is text; a strong primary glow while focused. Every edit (and the clear button, once, with
+// there is text, in the kit's input box (its ring while focused). Every edit (and the clear button, once, with
 // the empty text) is reported through `changed`.
 class TlSearchField : public QWidget {
     Q_OBJECT
@@ -114,7 +113,6 @@ protected:
 private:
     class ClearButton;
     void updateClearName();
-    void updateRing();
     void applyColors();
 
     QLineEdit* m_edit;

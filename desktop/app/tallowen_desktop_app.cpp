@@ -10,6 +10,8 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/tl_desktop_appearance.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_style.h"
+#include "desktop/navigation/desk_way_on.h"
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_notice.h"
@@ -43,6 +45,8 @@ TlThemeMode toKit(ThemeMode mode) {
 TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     setAutoFillBackground(true);
+    // Stock controls that screens keep (scroll bars, menus, combo boxes) in the kit's look.
+    tlInstallStyle();
     m_theme = new TlTheme(this);
     m_desktop = new TlDesktopAppearance(this);
     m_theme->follow(m_desktop);
@@ -62,6 +66,7 @@ TallowenDesktopApp::TallowenDesktopApp(Container& container, QWidget* parent)
     m_notices = new TlNoticeHost(m_routerView, this);
     layout->addWidget(m_notices);
     new TlEmptyArt(this, deskEmptyArt, 112, 96);
+    deskMountWayOn(this, container);
     m_sessionEnd = std::make_unique<SessionEndNotice>(container, this);
     // Quitting is the window's own key, on every page, signed in or not (closing the window quits; a page
     // with unsaved changes holds it through the router's guard). The shell's menu only names the key.

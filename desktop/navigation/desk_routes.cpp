@@ -10,6 +10,8 @@
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/pages/project/roadmap/roadmap_dialogs.h"
 #include "desktop/shell/desk_shell.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_window.h"
 #include "features/tasks/presentation/task_fields_screen.h"
 #include "features/time/presentation/task_time_views.h"
@@ -25,7 +27,7 @@ using L = AppLocalizations;
 using K = DeskPageKind;
 
 namespace icon {
-constexpr TlIcon block{0xe14b}, visibility{0xe8f4}, dashboard{0xe871};
+constexpr TlIcon visibility{0xe8f4}, dashboard{0xe871};
 constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
 }  // namespace icon
@@ -132,7 +134,10 @@ DeskRouteTable deskRouteTable() {
     table.outside = outsideRoutes();
     table.shell = shellRoutes();
     table.frame = [](Container& container) -> DeskShellFrame* { return new DeskShell(container); };
-    table.notFound = deskInterimScreen(&L::errorNotFound, icon::block);
+    // A location no route knows is the kit's "Not found" view, with the way to the person's first area.
+    table.notFound = [](const DeskRouteMatch&, Container&) -> QWidget* {
+        return new TlErrorState(std::make_exception_ptr(NotFoundException()), false);
+    };
     return table;
 }
 

@@ -2,25 +2,18 @@
 
 #include <QVBoxLayout>
 
-#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_state_views.h"
 #include "desktop/utils/desk_texts.h"
-#include "desktop/widgets/desk_icon_tile.h"
 
 namespace tallowen {
 
 DeskInterimPage::DeskInterimPage(DeskLabel title, const TlIcon& icon, QWidget* parent) : QWidget(parent) {
+    // The kit's empty view with the place's icon on its tile and its title.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(14);
-    layout->addStretch(1);
-    layout->addWidget(new DeskIconTile(icon, this), 0, Qt::AlignHCenter);
-    auto* heading = new TlLabel({}, this);
-    heading->setStyleRole(&TlTextTheme::headlineSmall);
-    heading->setWrapping(true);
-    heading->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(heading);
-    layout->addStretch(1);
-    deskBindTexts(this, [heading, title](const AppLocalizations& l10n) { heading->setText(deskLabel(l10n, title)); });
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new TlEmptyState(QString(), {.icon = icon, .iconTile = true});
+    layout->addWidget(view);
+    deskBindTexts(this, [view, title](const AppLocalizations& l10n) { view->setTitle(deskLabel(l10n, title)); });
 }
 
 }  // namespace tallowen

@@ -12,6 +12,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_count_up.h"
+#include "core/widgets/tl_style.h"
 #include "l10n/localization_scope.h"
 #include "tests/gallery/gallery_pages.h"
 
@@ -55,6 +56,7 @@ TEST_P(GalleryTest, RendersLightAndDark) {
     for (const Variant& variant : kVariants) {
         const bool dark = variant.dark;
         tlSetTextScale(variant.textScale);
+        tlInstallStyle();
         QWidget window;
         window.setAttribute(Qt::WA_DontShowOnScreen);
         new LocalizationScope(QLocale(QString::fromLatin1(variant.locale)), &window);

@@ -7,6 +7,9 @@
 #include "desktop/navigation/desk_redirect.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/navigation/desk_way_on.h"
+#include "core/widgets/tl_text_binding.h"
+#include "l10n/gen/app_localizations.h"
 #include "desktop/pages/auth/desk_auth_frame.h"
 #include "desktop/pages/auth/desk_invite_page.h"
 #include "features/account/presentation/delete_account_screen.h"
@@ -108,10 +111,13 @@ QWidget* deskInvitePage(const DeskRouteMatch& match, Container& container) {
 QWidget* deskUnauthorizedPage(const DeskRouteMatch&, Container& container) {
     auto* page = new DeskUnauthorizedPage;
     const auto router = container.read(deskRouterProvider);
-    // The person's own first location: a guest has no Home.
+    // The person's own first location: a guest has no Home, and the button says where it leads.
     QObject::connect(page, &DeskUnauthorizedPage::homeRequested, page, [router, &container] {
         const auto user = container.read(authControllerProvider);
         router->go(user.hasValue() && user.value() ? deskFirstArea(*user.value()) : QStringLiteral("/home"));
+    });
+    tlBindTexts(page, [page, &container](const AppLocalizations& l10n) {
+        if (const std::optional<TlWayOn::Way> way = deskWayOn(container, l10n)) page->setHomeLabel(way->label);
     });
     return page;
 }

@@ -8,6 +8,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/errors.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/auth/application/auth_controller.h"
@@ -25,7 +27,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kWarning{0xe002};
 
 TlLabel* line(const QString& text, qreal size, int weight, TlColorRole color) {
     auto* label = new TlLabel(text);
@@ -38,18 +39,6 @@ std::optional<QString> filled(const std::optional<QString>& text) {
     return text && !text->isEmpty() ? text : std::nullopt;
 }
 
-// The warning sign of the refusal page, in amber.
-class WarningSign : public QWidget {
-public:
-    WarningSign() { setFixedSize(64, 64); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        kWarning.paint(painter, QRectF(rect()), 64, TlContext::tl(this).amber);
-    }
-};
 
 }  // namespace
 
@@ -205,26 +194,29 @@ void DeskInvitePage::setBusy(bool busy) {
     if (m_notNow) m_notNow->setEnabled(!busy);
 }
 
-DeskUnauthorizedPage::DeskUnauthorizedPage(QWidget* parent) : QWidget(parent) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+DeskUnauthorizedPage::DeskUnauthorizedPage(QWidget* parent)
+    : QWidget(parent), m_state(new TlErrorState(std::make_exception_ptr(ForbiddenException()), false)) {
+    // The kit's "No access" view, the one a refused record shows too, with the way to the person's own first
+    // area (the route names it; until then "Go to Home").
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
-    column->addStretch(1);
-    column->addWidget(new WarningSign, 0, Qt::AlignHCenter);
-    auto* title = line(l10n.deskUnauthorizedTitle(), 24, 800, &TlColors::text);
-    title->setAlignment(Qt::AlignHCenter);
-    title->setAccessibleName(l10n.deskUnauthorizedTitle());
-    tlSetAccessibleRole(title, QAccessible::Heading);
-    column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* body = line(l10n.deskUnauthorizedBody(), 15, 400, &TlColors::text2);
-    body->setAlignment(Qt::AlignHCenter);
-    column->addWidget(body, 0, Qt::AlignHCenter);
-    column->addSpacing(8);
-    m_home = new TlButton(l10n.deskUnauthorizedHome(), TlButtonVariant::primary);
-    connect(m_home, &QAbstractButton::clicked, this, &DeskUnauthorizedPage::homeRequested);
-    column->addWidget(m_home, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_state);
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        if (m_homeLabel.isEmpty()) setWay(l10n.deskUnauthorizedHome());
+    });
+}
+
+void DeskUnauthorizedPage::setHomeLabel(const QString& label) {
+    m_homeLabel = label;
+    setWay(label);
+}
+
+void DeskUnauthorizedPage::setWay(const QString& label) {
+    m_state->setWayOn(TlWayOn::Way{label, [this] { emit homeRequested(); }});
+}
+
+TlButton* DeskUnauthorizedPage::homeButton() const {
+    return m_state->wayOnButton();
 }
 
 }  // namespace tallowen

@@ -18,6 +18,7 @@ namespace tallowen {
 
 class Container;
 class TlButton;
+class TlErrorState;
 
 class DeskInvitePage : public QWidget {
     Q_OBJECT
@@ -62,18 +63,23 @@ private:
     std::optional<std::optional<QString>> m_accepted;
 };
 
-// "/unauthorized": the refusal, with the way home.
+// "/unauthorized": the refusal, as the kit's "No access" view with the way to the person's first area.
 class DeskUnauthorizedPage : public QWidget {
     Q_OBJECT
 public:
     explicit DeskUnauthorizedPage(QWidget* parent = nullptr);
-    TlButton* homeButton() const { return m_home; }
+    TlButton* homeButton() const;
+    // The button's text: "Go to" the person's first area.
+    void setHomeLabel(const QString& label);
 
 signals:
     void homeRequested();
 
 private:
-    TlButton* m_home;
+    void setWay(const QString& label);
+
+    TlErrorState* m_state;
+    QString m_homeLabel;
 };
 
 }  // namespace tallowen

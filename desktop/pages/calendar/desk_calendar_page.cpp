@@ -150,7 +150,7 @@ QWidget* taskChip(const CalendarTask& task, bool dark, const CalendarScope& scop
 QString timeOffChipText(const QWidget* place, const TimeOffEntry& entry) {
     const AppLocalizations& l10n = tlCatalogue(place);
     QString text = entry->isFullDay || !entry->hoursOff ? l10n.deskTimeOff()
-                                                         : l10n.deskHoursOff(timeOffHoursText(*entry->hoursOff));
+                                                         : l10n.deskHoursOff(timeOffHoursText(*entry->hoursOff, QLocale(l10n.localeName())));
     if (entry->type) text += QStringLiteral(" · ") + timeOffTypeLabel(place, *entry->type);
     return text;
 }

@@ -18,6 +18,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
@@ -166,7 +167,8 @@ private:
         m_start = entry ? (*entry)->startDate.toLocalTime().date() : today();
         m_end = entry ? (*entry)->endDate.toLocalTime().date() : today();
         m_fullDay = entry ? (*entry)->isFullDay : true;
-        m_hours->setText(entry && (*entry)->hoursOff ? timeOffHoursText(*(*entry)->hoursOff) : QString());
+        m_hours->setText(entry && (*entry)->hoursOff ? timeOffHoursText(*(*entry)->hoursOff, timeOffLocale(this))
+                                                      : QString());
         m_reason->setText(entry ? (*entry)->reason.value_or(QString()) : QString());
         m_typeValue = entry ? (*entry)->type : std::nullopt;
         setError(std::nullopt);
@@ -334,7 +336,7 @@ private:
                                                   formatDateSkeleton(last, "yMMMd", locale);
         texts->addWidget(timeOffText(title, 13.5, 600, &TlColors::text));
         QStringList parts;
-        parts << (!entry->isFullDay && entry->hoursOff ? l10n.deskHoursOff(timeOffHoursText(*entry->hoursOff))
+        parts << (!entry->isFullDay && entry->hoursOff ? l10n.deskHoursOff(timeOffHoursText(*entry->hoursOff, locale))
                                                        : l10n.deskFullDay());
         if (entry->type) parts << timeOffTypeLabel(this, *entry->type);
         if (entry->reason && !entry->reason->isEmpty()) parts << *entry->reason;
@@ -395,9 +397,8 @@ QString timeOffTypeLabel(const QWidget* place, TimeOffType type) {
     return {};
 }
 
-QString timeOffHoursText(double hours) {
-    if (hours == std::floor(hours)) return QString::number(qint64(hours));
-    return QString::number(hours, 'f', 1);
+QString timeOffHoursText(double hours, const QLocale& locale) {
+    return patternNumber(hours, QStringLiteral("0.#"), locale);
 }
 
 std::optional<double> timeOffHoursFrom(const QString& text) {

@@ -3,6 +3,7 @@
 // the New menu) or another member's (from the member lists, which pass the member). Beside the form it lists
 // the entries in view, each with edit and delete.
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -23,8 +24,8 @@ struct TimeOffMember {
 
 // "Vacation", "Sick", "Personal", "Other".
 QString timeOffTypeLabel(const QWidget* place, TimeOffType type);
-// 4 gives "4", 2.5 gives "2.5".
-QString timeOffHoursText(double hours);
+// 4 gives "4", 2.5 gives "2.5" ("2,5" in German: the interface language's marks).
+QString timeOffHoursText(double hours, const QLocale& locale);
 // The hours a day typed into the form ("2,5" reads 2.5): above 0 and at most 24, else none.
 std::optional<double> timeOffHoursFrom(const QString& text);
 // The days after picking a first (`from`) or last day: the start never lies after the end.

@@ -359,9 +359,7 @@ void DeskPrioritiesWidget::rebuild() {
             auto* row = new QHBoxLayout(cell);
             row->setContentsMargins(0, 0, 0, 0);
             if (t->priorityName) {
-                auto* tag = new TlTag(*t->priorityName, TlTone::gray);
-                if (t->priorityColor) tag->setColor(colorFromHex(*t->priorityColor));
-                row->addWidget(tag, 0, Qt::AlignVCenter);
+                row->addWidget(priorityPillNamed(*t->priorityName, t->priorityColor), 0, Qt::AlignVCenter);
             }
             row->addStretch(1);
             return cell;

@@ -105,15 +105,13 @@ public:
     }
 };
 
-// The priority column: a tag in the priority's colour, nothing without a priority.
+// The priority column: the priority's pill, nothing without a priority.
 QWidget* priorityCell(const HomeTask& task) {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     if (task->priorityName && !task->priorityName->isEmpty()) {
-        auto* tag = new TlTag(*task->priorityName, TlTone::gray);
-        if (task->priorityColor) tag->setColor(colorFromHex(*task->priorityColor));
-        row->addWidget(tag);
+        row->addWidget(priorityPillNamed(*task->priorityName, task->priorityColor));
     }
     row->addStretch(1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);

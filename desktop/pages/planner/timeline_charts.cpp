@@ -59,8 +59,11 @@ TimelineProjectName::TimelineProjectName(const TimelineProject& project, bool ex
     row->addWidget(chevron);
     row->addStretch(1);
     if (project.statusName) {
-        m_pill = new TlPill(*project.statusName, TlTone::blue);
-        row->addWidget(m_pill);
+        // The project status in its own colour (the kit's blue when the service gives none).
+        auto* pill = new TlPill(*project.statusName, TlTone::blue);
+        if (project.statusColor) pill->setColor(colorFromHex(*project.statusColor));
+        m_pill = pill;
+        row->addWidget(pill);
     }
     tlBindTexts(this, [this, chevron](const AppLocalizations& l10n) {
         const QString tip = m_expanded ? l10n.deskTlHideTasks() : l10n.deskTlShowTasks();

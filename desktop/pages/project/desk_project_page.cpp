@@ -47,7 +47,6 @@
 #include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/header/project_header_actions.h"
-#include "desktop/widgets/desk_icon_tile.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/data/project_detail.h"
@@ -119,19 +118,11 @@ QWidget* deskUpdatesColumn(QWidget* thread) {
 }
 
 QWidget* comingSoonBody(const QString& label) {
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->addStretch(1);
-    layout->addWidget(new DeskIconTile(TlIcons::hourglassEmpty), 0, Qt::AlignHCenter);
-    auto* title = new TlLabel(label);
-    title->setFixedStyle(TlTextStyle{17, 700, 1.3, 0, {}, false}, &TlColors::text);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    auto* line = new TlLabel;
-    line->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
-    tlBindTexts(line, [line](const AppLocalizations& l10n) { line->setText(l10n.deskSiComingSoon()); });
-    layout->addWidget(line, 0, Qt::AlignHCenter);
-    layout->addStretch(2);
-    return body;
+    // The kit's empty view: the tab's label, and that it is coming.
+    auto* view = new TlEmptyState(label, {.message = QStringLiteral(" "), .icon = TlIcons::hourglassEmpty,
+                                          .iconTile = true});
+    tlBindTexts(view, [view](const AppLocalizations& l10n) { view->setMessage(l10n.deskSiComingSoon()); });
+    return view;
 }
 
 }  // namespace

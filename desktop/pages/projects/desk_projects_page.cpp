@@ -105,13 +105,14 @@ TlLabel* cellText(const QString& text, TlColorRole role, int weight = 400) {
     return label;
 }
 
-// A tag in an explicit colour, or "—" when the name is missing.
-QWidget* tagCell(const std::optional<QString>& name, const std::optional<QString>& color) {
+// A tag (a category) or the kit's pill (a status, a priority) in an explicit colour, or "—" when the name is
+// missing.
+QWidget* tagCell(const std::optional<QString>& name, const std::optional<QString>& color, bool pill = false) {
     if (!name || name->isEmpty()) return cellText(kDash, &TlColors::text3);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* tag = new TlTag(*name, TlTone::gray);
+    TlBadgeLabel* tag = pill ? static_cast<TlBadgeLabel*>(new TlPill(*name)) : new TlTag(*name, TlTone::gray);
     tag->setColor(colorFromHex(color.value_or(QString())));
     tag->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(tag);
@@ -513,12 +514,12 @@ void DeskProjectsPage::rebuild() {
     optional(ProjectListColumn::priority,
              {.key = QStringLiteral("priority"), .label = l10n.deskProjectsColPriority(),
               .cell = [dark](const Project& p, QWidget*) -> QWidget* {
-                  return tagCell(p->priorityName, dark && p->priorityColorDark ? p->priorityColorDark : p->priorityColor);
+                  return tagCell(p->priorityName, dark && p->priorityColorDark ? p->priorityColorDark : p->priorityColor, true);
               },
               .width = 120, .sortable = true, .resizable = true});
     optional(ProjectListColumn::status,
              {.key = QStringLiteral("status"), .label = l10n.deskColStatus(),
-              .cell = [](const Project& p, QWidget*) -> QWidget* { return tagCell(p->status, p->statusColor); },
+              .cell = [](const Project& p, QWidget*) -> QWidget* { return tagCell(p->status, p->statusColor, true); },
               .width = 140, .sortable = true, .resizable = true});
     optional(ProjectListColumn::progress,
              {.key = QStringLiteral("progress"), .label = l10n.deskColTasksProgress(),

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_pill.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
@@ -103,7 +104,7 @@ QWidget* priorityCell(const RecurringTaskRow& row) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* pill = new TlPill(*row.priorityName);
+    TlPill* pill = priorityPillNamed(*row.priorityName);
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(pill);
     line->addStretch(1);
@@ -381,7 +382,7 @@ void DeskRecurringPage::rebuild() {
                     .cell = [this](const RecurringTaskRow& r, QWidget*) -> QWidget* {
                         return cellLabel(recurringModeLabel(tlCatalogue(this), r.mode),
                                          TlTextStyle{12.5, 500, 1.3, 0, {}, false},
-                                         r.mode == RecurringMode::changeStatus ? &TlColors::amber
+                                         r.mode == RecurringMode::changeStatus ? &TlColors::amberText
                                                                                : &TlColors::primaryText);
                     },
                     // Wide enough for the longest mode label ("Neue Aufgabe erstellen").

@@ -403,7 +403,7 @@ void DeskFilesPage::rebuild() {
         if (value.hasValue()) {
             const ProjectFilesPage& page = value.value();
             data = TeamFilesPage{.files = page.files, .links = {}, .total = page.total};
-            m_storage->setText(l10n.deskFilesStorageUsed(Files::sizeLabel(page.storageUsed), page.fileCount));
+            m_storage->setText(l10n.deskFilesStorageUsed(Files::sizeLabel(page.storageUsed, QLocale(l10n.localeName())), page.fileCount));
             m_storage->show();
         } else if (value.hasError()) {
             error = value.error();
@@ -511,7 +511,7 @@ void DeskFilesPage::buildColumns() {
                       .width = 200, .resizable = true, .movable = true});
     }
     files.append({.key = QStringLiteral("size"), .label = l10n.deskFilesColSize(),
-                  .text = [](const TeamFile& f) { return Files::sizeLabel(f.size); },
+                  .text = [locale](const TeamFile& f) { return Files::sizeLabel(f.size, locale); },
                   .width = 90, .numeric = true, .sortable = sortable, .resizable = true, .movable = true});
     files.append({.key = QStringLiteral("uploadedBy"), .label = l10n.deskFilesUploadedBy(),
                   .text = [](const TeamFile& f) { return f.uploadedBy.value_or(QString()); },

@@ -42,6 +42,8 @@
 #include "desktop/navigation/desk_router.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
+#include "core/widgets/tl_pill.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -366,14 +368,16 @@ QWidget* DeskLogTimePage::buildForm() {
     const auto caption = [](const QString& text) {
         return styled(text, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
     };
-    const auto searchable = [](const QString& name) {
+    // As high as the form's text fields beside them: one box for every control of the form.
+    const int fieldHeight = TlTheme::of(this).components().input.height;
+    const auto searchable = [fieldHeight](const QString& name) {
         auto* box = new QComboBox;
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->completer()->setFilterMode(Qt::MatchContains);
         box->completer()->setCompletionMode(QCompleter::PopupCompletion);
         box->setAccessibleName(name);
-        box->setMinimumHeight(36);
+        box->setMinimumHeight(fieldHeight);
         return box;
     };
     column->addWidget(caption(l10n.project()));
@@ -682,7 +686,7 @@ void DeskLogTimePage::rebuild() {
             }
             if (log->priorityName && !log->priorityName->isEmpty() && !seenPriorities.contains(*log->priorityName)) {
                 seenPriorities.insert(*log->priorityName);
-                priorityOptions.append({std::nullopt, *log->priorityName, *log->priorityName});
+                priorityOptions.append({std::nullopt, *log->priorityName, priorityLabel(l10n, *log->priorityName)});
             }
         }
         m_filters[0]->setOptions(projectOptions);
@@ -701,8 +705,14 @@ void DeskLogTimePage::rebuild() {
     table->setColumns({
         {.key = "task", .label = l10n.deskColTask(), .text = [](const RecentTimeLog& r) { return r->taskName; }, .width = 300, .resizable = true},
         {.key = "project", .label = l10n.project(), .text = [](const RecentTimeLog& r) { return r->projectName; }, .width = 190, .resizable = true},
-        {.key = "status", .label = l10n.status(), .text = [](const RecentTimeLog& r) { return r->statusName.value_or(QString()); }, .width = 130, .resizable = true},
-        {.key = "priority", .label = l10n.priority(), .text = [](const RecentTimeLog& r) { return r->priorityName.value_or(QString()); }, .width = 110, .resizable = true},
+        {.key = "status", .label = l10n.status(), .cell = [](const RecentTimeLog& r, QWidget* reuse) -> QWidget* {
+             return tlPillCell(reuse, r->statusName.value_or(QString()), TlTone::gray,
+                               r->statusColor ? std::optional(colorFromHex(*r->statusColor)) : std::nullopt);
+         }, .width = 130, .resizable = true},
+        {.key = "priority", .label = l10n.priority(), .cell = [this](const RecentTimeLog& r, QWidget* reuse) -> QWidget* {
+             const QString name = r->priorityName.value_or(QString());
+             return tlPillCell(reuse, priorityLabel(tlCatalogue(this), name), priorityToneOfName(name));
+         }, .width = 110, .resizable = true},
         {.key = "billable", .label = l10n.billable(), .text = [yes = l10n.deskYes(), no = l10n.deskNo()](const RecentTimeLog& r) { return r->billable ? yes : no; }, .width = 90, .resizable = true},
         {.key = "time", .label = l10n.deskFbtColTime(), .text = [](const RecentTimeLog& r) { return TimeMath::shortText(std::chrono::seconds(r->timeSpent)); }, .width = 90, .numeric = true, .resizable = true},
         {.key = "date", .label = l10n.logDate(), .text = [locale](const RecentTimeLog& r) { return formatSkeleton(r->createdAt, "MMMd", locale); }, .width = 100, .resizable = true},

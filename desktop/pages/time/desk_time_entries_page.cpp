@@ -30,6 +30,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_pill.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "core/widgets/tl_pressable.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
@@ -620,14 +621,20 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                         return cell;
                     },
                     .width = 170, .sortable = true, .resizable = true});
-    const auto pill = [](const std::optional<QString>& text) {
-        return [text](QWidget*) -> QWidget* { return new TlPill(text.value_or(QStringLiteral("--"))); };
-    };
+    // The kit's pills: the status in its colour, the priority in its tone with the catalogue's name.
     columns.append({.key = "status", .label = l10n.status(),
-                    .cell = [pill](const TimeEntryRow& r, QWidget* reuse) { return pill(r->statusName)(reuse); },
+                    .cell = [](const TimeEntryRow& r, QWidget* reuse) -> QWidget* {
+                        if (!r->statusName) return tlPillCell(reuse, QStringLiteral("--"));
+                        return tlPillCell(reuse, *r->statusName, TlTone::gray,
+                                          r->statusColor ? std::optional(colorFromHex(*r->statusColor)) : std::nullopt);
+                    },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "priority", .label = l10n.priority(),
-                    .cell = [pill](const TimeEntryRow& r, QWidget* reuse) { return pill(r->priorityName)(reuse); },
+                    .cell = [this](const TimeEntryRow& r, QWidget* reuse) -> QWidget* {
+                        if (!r->priorityName) return tlPillCell(reuse, QStringLiteral("--"));
+                        return tlPillCell(reuse, priorityLabel(tlCatalogue(this), *r->priorityName),
+                                          priorityToneOfName(*r->priorityName));
+                    },
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "billable", .label = l10n.billable(),
                     .cell = [yes = l10n.billable(), no = l10n.nonBillable()](const TimeEntryRow& r, QWidget*) -> QWidget* {

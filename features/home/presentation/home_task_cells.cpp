@@ -196,7 +196,7 @@ protected:
 
 HomeTaskStatusCell::HomeTaskStatusCell(const HomeTask& task, std::function<void(const StatusOption&)> onChanged,
                                        QWidget* parent)
-    : QWidget(parent), m_task(task), m_onChanged(std::move(onChanged)), m_tag(new TlTag(task->status, TlTone::gray)) {
+    : QWidget(parent), m_task(task), m_onChanged(std::move(onChanged)), m_tag(new TlPill(task->status, TlTone::gray)) {
     if (task->statusColor) m_tag->setColor(colorFromHex(*task->statusColor));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -19,7 +19,7 @@ namespace tallowen {
 
 class AppLocalizations;
 class TlProjectIcon;
-class TlTag;
+class TlPill;
 
 // One line: the task key (when there is one), the name in semibold, "Subtask of {parent}" (when the task has
 // a parent) and a tree icon with the number of sub-tasks (when there are any). Name and parent give way
@@ -79,7 +79,7 @@ public:
                        QWidget* parent = nullptr);
 
     const HomeTask& task() const { return m_task; }
-    TlTag* tag() const { return m_tag; }
+    TlPill* tag() const { return m_tag; }
     // The button around the tag; none when the project has no statuses.
     TlButtonBase* trigger() const { return m_trigger; }
     bool canOpen() const { return m_trigger != nullptr; }
@@ -92,7 +92,7 @@ public:
 private:
     HomeTask m_task;
     std::function<void(const StatusOption&)> m_onChanged;
-    TlTag* m_tag;
+    TlPill* m_tag;
     TlButtonBase* m_trigger = nullptr;
     QPointer<HomeStatusMenu> m_menu;
 };

@@ -701,6 +701,7 @@ void SummaryPulseCard::buildFace() {
     }
     if (desk && desk->parentWidget() != this) desk->setParent(this);
     m_dark = TlTheme::of(this).isDark();
+    m_builtText = TlTheme::of(this).colors().text;
     m_face = new SummaryFace(m_container, m_in, m_motion, m_in.style, m_select,
                              m_in.style == SummaryStyle::classic ? desk : nullptr, this);
     layout()->addWidget(m_face);
@@ -837,11 +838,30 @@ void SummaryPulseCard::mouseReleaseEvent(QMouseEvent* event) {
     if (m_face) m_face->tap(m_face->mapFrom(this, event->position().toPoint()));
 }
 
+bool SummaryPulseCard::faceIsStale() const {
+    const TlTheme& theme = TlTheme::of(this);
+    return theme.isDark() != m_dark || theme.colors().text != m_builtText;
+}
+
 bool SummaryPulseCard::event(QEvent* event) {
-    // The face takes its colours from the theme it stands in, known for sure once the card is shown there.
-    const bool themed = event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show ||
-                        event->type() == QEvent::ParentChange;
-    if (themed && m_face && TlTheme::of(this).isDark() != m_dark) {
+    // The face paints with the colours of the theme it stands in: known for sure once the card is placed and
+    // shown there, and blended step by step while the theme changes.
+    const QEvent::Type type = event->type();
+    if (type == TlThemeChangeEvent::eventType() && m_face && faceIsStale()) {
+        // The theme is still sending the change to the face's widgets: the new face is made after that.
+        if (!m_rebuildQueued) {
+            m_rebuildQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_rebuildQueued = false;
+                    if (m_face && faceIsStale()) buildFace();
+                },
+                Qt::QueuedConnection);
+        }
+        return QWidget::event(event);
+    }
+    if ((type == QEvent::Show || type == QEvent::ParentChange) && m_face && faceIsStale()) {
         const bool result = QWidget::event(event);
         buildFace();
         return result;

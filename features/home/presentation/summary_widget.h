@@ -217,6 +217,9 @@ protected:
 
 private:
     void buildFace();
+    // Whether the face was made with other colours than its theme's now (another brightness, or another
+    // step of the blend while the theme changes).
+    bool faceIsStale() const;
     void turnChanged(qreal value);
 
     Container* m_container;
@@ -237,6 +240,8 @@ private:
     qint64 m_lastTime = 0;
     qreal m_velocity = 0;
     bool m_dark = false;
+    QColor m_builtText;  // the theme's text colour the face was made with
+    bool m_rebuildQueued = false;
 };
 
 // The summary of the Home: the section frame over the task statistics, the pulse card with its inputs.

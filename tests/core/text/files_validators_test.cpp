@@ -51,6 +51,31 @@ TEST(Files, SizeLabel) {
     }
 }
 
+// In the interface language the same steps take its marks; a size the service wrote as a count of bytes
+// reads as its label, any other text stays as it came.
+TEST(Files, SizeLabelInTheInterfaceLanguage) {
+    struct Case {
+        const char* language;
+        qint64 bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"de", 1153434, "1,1 MB"},       {"de", 5LL * 1024 * 1024 * 1024 * 1024, "5.120 GB"},
+        {"de", 482304, "471 KB"},        {"en", 1153434, "1.1 MB"},
+        {"es", 5242880, "5,0 MB"},       {"sq", 1536, "1,5 KB"},
+        {"pt", 512, "512 B"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Files::sizeLabel(c.bytes, QLocale(QString::fromLatin1(c.language))), QString::fromUtf8(c.expected))
+            << c.language << " " << c.bytes;
+    const QLocale german(QStringLiteral("de"));
+    EXPECT_EQ(Files::sizeText(QStringLiteral("48213"), german), "47 KB");
+    EXPECT_EQ(Files::sizeText(QStringLiteral(" 2048 "), german), "2,0 KB");
+    EXPECT_EQ(Files::sizeText(QStringLiteral("471 KB"), german), "471 KB");
+    EXPECT_EQ(Files::sizeText(QStringLiteral("-5"), german), "-5");
+    EXPECT_EQ(Files::sizeText(QString(), german), QString());
+}
+
 TEST(Validators, IsEmail) {
     const std::pair<const char*, bool> cases[] = {
         {"ann@example.com", true},

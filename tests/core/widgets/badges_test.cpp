@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -99,6 +100,45 @@ TEST_F(BadgeTest, PillKeepsItsIconAndCutsTheLabel) {
     theme->setReduceMotion(true);
     theme->setMode(TlThemeMode::dark);
     EXPECT_NEAR(pill->colors().background.alphaF(), 0.22, 0.005);
+}
+
+// A pill given more room than its label needs (a table cell, a stretching row) keeps its own width at the
+// start, never a bar the width of the column; one cut short shows its whole label on hover. The painted pill
+// of table cells takes the same width and height.
+TEST_F(BadgeTest, APillKeepsItsWidthInAWideCellAndShowsACutLabelOnHover) {
+    auto* pill = add(new TlPill(QStringLiteral("In Bearbeitung"), TlTone::blue));
+    show();
+    const int natural = pill->sizeHint().width();
+    EXPECT_NEAR(natural, tlPillWidth(QStringLiteral("In Bearbeitung")), 1);
+    pill->setFixedWidth(natural + 120);
+    QImage wide(pill->size(), QImage::Format_ARGB32_Premultiplied);
+    wide.fill(Qt::transparent);
+    pill->render(&wide, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(wide.pixelColor(natural + 60, wide.height() / 2).alpha(), 0) << "nothing painted past the label";
+    EXPECT_NE(wide.pixelColor(natural / 2, wide.height() / 2).alpha(), 0);
+    EXPECT_TRUE(pill->toolTip().isEmpty());
+    pill->setFixedWidth(natural / 2);
+    EXPECT_EQ(pill->toolTip(), QStringLiteral("In Bearbeitung"));
+    pill->setFixedWidth(natural);
+    EXPECT_TRUE(pill->toolTip().isEmpty());
+    pill->setToolTip(QStringLiteral("Status"));  // a tooltip of the caller's own stays
+    pill->setFixedWidth(natural / 2);
+    EXPECT_EQ(pill->toolTip(), QStringLiteral("Status"));
+
+    QImage canvas(400, 40, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    const QRectF taken = tlPaintPill(painter, QRectF(10, 0, 380, 40), QStringLiteral("In Bearbeitung"),
+                                     tlPillColorsIn(pill, TlTone::blue));
+    painter.end();
+    EXPECT_NEAR(taken.width(), natural, 1);
+    EXPECT_EQ(taken.height(), kTlPillHeight);
+    EXPECT_EQ(taken.left(), 10);
+    painter.begin(&canvas);
+    EXPECT_EQ(tlPaintPill(painter, QRectF(0, 0, 30, 40), QStringLiteral("In Bearbeitung"),
+                          tlPillColorsIn(pill, TlTone::blue)).width(), 30)
+        << "a short room elides the label";
+    painter.end();
 }
 
 // Serves fixed bytes for every request, as the network would.

@@ -93,6 +93,23 @@ TEST_F(DataTableTest, ColumnsFillTheWidthOrScroll) {
     EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
 }
 
+// A text the column cuts short ends in an ellipsis and shows whole on hover; one that fits has no tooltip,
+// and neither has a widget cell or the space past the last column.
+TEST_F(DataTableTest, ACutTextShowsWholeOnHover) {
+    const QString longName = QStringLiteral("Fälligkeitsdatum der wöchentlichen Abstimmung");
+    table->setRows({{"a", longName, 3}, {"b", "Kurz", 4}});
+    table->setColumnWidths({{"name", 90}});
+    show();
+    TlTableRow* cut = rowWidget(0);
+    TlTableRow* whole = rowWidget(1);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(whole, nullptr);
+    const int x = int(cut->cellRect(0).center().x());
+    EXPECT_EQ(cut->cutTextAt(QPoint(x, cut->height() / 2)), longName);
+    EXPECT_EQ(whole->cutTextAt(QPoint(x, whole->height() / 2)), QString());
+    EXPECT_EQ(cut->cutTextAt(QPoint(int(cut->cellRect(1).center().x()), cut->height() / 2)), QString());
+}
+
 TEST_F(DataTableTest, ResizingStopsAtTheMinimumAndSurvivesNewRows) {
     table->setRows(tasks(3));
     show();

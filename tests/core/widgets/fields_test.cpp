@@ -117,11 +117,16 @@ TEST_F(FieldTest, FocusRingFadesInOver240Milliseconds) {
     EXPECT_LT(field->focusFraction(), 1);
     driver.advanceBy(200);
     EXPECT_DOUBLE_EQ(field->focusFraction(), 1);
-    const TlShadowList ring = TlLayer::find(field)->shadows();
-    ASSERT_EQ(ring.size(), 1);
-    EXPECT_EQ(ring[0].spread, 4);
-    EXPECT_EQ(ring[0].color, theme->colors().primarySoft);
-    EXPECT_EQ(TlLayer::find(field)->shadowBox(), QRectF(field->fieldBox()->geometry()));
+    // The ring lies inside the field's own box, so a parent that clips its children (a sheet's top edge, a
+    // scroll area) cannot cut it: nothing is drawn around the box, and its top row is the ring.
+    EXPECT_TRUE(!TlLayer::find(field) || TlLayer::find(field)->shadows().isEmpty());
+    QWidget* box = field->fieldBox();
+    QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    box->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_EQ(image.pixelColor(box->width() / 2, 0).rgb(), theme->colors().primary.rgb());
+    EXPECT_EQ(image.pixelColor(box->width() / 2, box->height() - 1).rgb(), theme->colors().primary.rgb());
+    EXPECT_EQ(image.pixelColor(box->width() / 2, box->height() / 2).rgb(), theme->colors().surface.rgb());
 }
 
 TEST_F(FieldTest, SearchClearButtonFollowsTheTextAndReportsOnce) {

@@ -10,6 +10,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_scroll_row.h"
+#include "core/widgets/tl_style.h"
 
 namespace tallowen::test {
 
@@ -62,6 +63,7 @@ protected:
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        tlInstallStyle();
         window = std::make_unique<QWidget>();
         theme = new TlTheme(window.get());
         column = new QVBoxLayout(window.get());

@@ -2,6 +2,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/network/http_types.h"
 #include "core/utils/errors.h"
@@ -169,6 +170,52 @@ TEST_F(StateViewTest, EachKindOfFailureHasItsOwnViewAndOnlyFailuresOfferARetry) 
     }
 }
 
+// A dead end always offers a way on: where trying again cannot help, the error view's button is the window's
+// way on (asked when the view is shown, so it follows the person signed in); a page's own way wins over it,
+// and a view the window offers none keeps no empty button.
+TEST_F(StateViewTest, WhereNoRetryHelpsTheViewOffersTheWindowsWayOn) {
+    auto* lone = add(new TlErrorState(std::make_exception_ptr(NotFoundException()), false));
+    show();
+    ASSERT_NE(lone->wayOnButton(), nullptr);
+    EXPECT_TRUE(lone->wayOnButton()->isHidden()) << "no way on in this window";
+    delete lone;
+
+    QString area = QStringLiteral("Home");
+    int went = 0;
+    new TlWayOn(window.get(), [&](const QWidget*) -> std::optional<TlWayOn::Way> {
+        return TlWayOn::Way{QStringLiteral("Go to ") + area, [&] { ++went; }};
+    });
+    for (const std::exception_ptr& error : {std::make_exception_ptr(NotFoundException()),
+                                            std::make_exception_ptr(ForbiddenException())}) {
+        auto* view = add(new TlErrorState(error, true));
+        show();
+        EXPECT_EQ(view->retryButton(), nullptr);
+        ASSERT_NE(view->wayOnButton(), nullptr);
+        EXPECT_FALSE(view->wayOnButton()->isHidden());
+        EXPECT_EQ(view->wayOnButton()->text(), "Go to Home");
+        click(view->wayOnButton());
+        delete view;
+    }
+    EXPECT_EQ(went, 2);
+
+    area = QStringLiteral("Projects");  // a guest, who has no Home
+    auto* guest = add(new TlErrorState(std::make_exception_ptr(NotFoundException()), false));
+    show();
+    EXPECT_EQ(guest->wayOnButton()->text(), "Go to Projects");
+    int own = 0;
+    guest->setWayOn(TlWayOn::Way{QStringLiteral("Back to the list"), [&] { ++own; }});
+    EXPECT_EQ(guest->wayOnButton()->text(), "Back to the list");
+    click(guest->wayOnButton());
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(went, 2);
+
+    // A failure that trying again can mend offers that instead.
+    auto* failure = add(new TlErrorState(std::make_exception_ptr(ServerException()), true));
+    show();
+    EXPECT_NE(failure->retryButton(), nullptr);
+    EXPECT_EQ(failure->wayOnButton(), nullptr);
+}
+
 TEST_F(StateViewTest, FormsCrossFadeWithMotion) {
     theme->setReduceMotion(false);
     test::FakeAnimationDriver animations;
@@ -219,10 +266,19 @@ TEST_F(StateViewTest, EmptyStatePictures) {
 TEST_F(StateViewTest, EmptyStateTextsAndAction) {
     show();
     auto* bare = add(new TlEmptyState("No tasks", {}));
-    EXPECT_EQ(bare->findChildren<TlLabel*>().size(), 1);  // an empty message adds nothing
+    const auto shownLabels = [](const QWidget* view) {
+        const QList<TlLabel*> labels = view->findChildren<TlLabel*>();
+        return std::count_if(labels.begin(), labels.end(), [](const TlLabel* l) { return !l->isHidden(); });
+    };
+    EXPECT_EQ(shownLabels(bare), 1);  // an empty message adds nothing
     EXPECT_EQ(bare->actionButton(), nullptr);
     auto* full = add(new TlEmptyState("No tasks", {.message = "Add one", .actionLabel = "Add task"}));
-    EXPECT_EQ(full->findChildren<TlLabel*>().size(), 2);
+    EXPECT_EQ(shownLabels(full), 2);
+    // A message set later (a change of language) shows, an empty one hides it again.
+    bare->setMessage("Add one");
+    EXPECT_EQ(shownLabels(bare), 2);
+    bare->setMessage(QString());
+    EXPECT_EQ(shownLabels(bare), 1);
     int actions = 0;
     QObject::connect(full, &TlEmptyState::action, [&] { ++actions; });
     ASSERT_NE(full->actionButton(), nullptr);

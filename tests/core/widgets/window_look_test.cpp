@@ -1,13 +1,19 @@
 // What a person sees of the kit's separate windows and empty controls: menus and popovers follow the
 // theme, popovers stay opaque where nothing blends windows, and an empty progress bar still shows.
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_style.h"
 #include "tests/core/widgets/kit_fixture.h"
 
 namespace tallowen {
@@ -74,6 +80,77 @@ TEST_F(WindowLookTest, PopoversAreOpaqueWhereTheWindowSystemCannotBlend) {
         popover->close();
         QCoreApplication::processEvents();
     }
+}
+
+// Stock controls that screens keep look like the kit's: scroll bars without arrow buttons, menus in the
+// kit's font, framed line edits and combo boxes in the kit's input box.
+TEST_F(WindowLookTest, StockControlsTakeTheKitsLook) {
+    auto* scroll = add(new QScrollArea);
+    auto* tall = new QWidget;
+    tall->setFixedSize(200, 400);
+    scroll->setWidget(tall);
+    scroll->setFixedSize(240, 160);
+    auto* edit = add(new QLineEdit);
+    edit->setFixedSize(200, 32);
+    auto* combo = add(new QComboBox);
+    combo->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+    combo->setFixedSize(200, 32);
+    show();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_EQ(bar->width(), TlStyle::kScrollBarExtent);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    option.sliderPosition = bar->value();
+    option.rect = bar->rect();
+    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+        EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
+    // The thumb is as long as the share of the content in view, and a press beside it pages.
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_NEAR(thumb.height(), bar->height() * bar->pageStep() / (bar->maximum() + bar->pageStep()), 1);
+    EXPECT_EQ(bar->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, QPoint(5, bar->height() - 3), bar),
+              QStyle::SC_ScrollBarAddPage);
+
+    auto* menu = new QMenu(edit);
+    menu->addAction(QStringLiteral("Open"));
+    menu->ensurePolished();
+    EXPECT_EQ(menu->font().family(), tlFontFamily());
+
+    const QColor fill = theme->components().input.fill;
+    EXPECT_EQ(edit->grab().toImage().pixelColor(6, 16).rgb(), fill.rgb());
+    EXPECT_EQ(combo->grab().toImage().pixelColor(6, 16).rgb(), fill.rgb());
+}
+
+// A popover opened near the window's right edge ends inside the window (the timer's menu used to run off
+// it), and an opaque menu is cut to its rounded surface.
+TEST_F(WindowLookTest, PopoversAndMenusStayInsideTheWindowSidewaysAndAreRounded) {
+    tlSetWindowsBlend(false);
+    auto* row = new QWidget;
+    row->setFixedHeight(40);
+    auto* anchor = new QWidget(row);
+    anchor->setGeometry(500, 4, 60, 30);
+    add(row);
+    show();
+    auto* content = new QWidget;
+    content->setFixedSize(300, 120);
+    TlPopover* popover = TlPopover::open(anchor, content);
+    ASSERT_NE(popover, nullptr);
+    const QRect window(this->window->mapToGlobal(QPoint(0, 0)), this->window->size());
+    EXPECT_LE(popover->surfaceGeometry().right(), window.right());
+    EXPECT_EQ(popover->surfaceGeometry().right(), anchor->mapToGlobal(QPoint(anchor->width() - 1, 0)).x())
+        << "ends at the anchor's right edge";
+    EXPECT_FALSE(popover->mask().isEmpty());
+    EXPECT_FALSE(popover->mask().contains(QPoint(0, 0))) << "the corner is cut";
+    popover->close();
+
+    auto* menu = new TlMenu({DeskChoice{QStringLiteral("Done"), false, [] {}}}, anchor);
+    menu->popUp(anchor);
+    EXPECT_FALSE(menu->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(menu->mask().contains(QPoint(menu->width() / 2, menu->height() / 2)));
+    menu->close();
 }
 
 // An empty bar (a task at 0 %) shows its track at 3:1 in both themes.

@@ -165,7 +165,9 @@ TEST_F(InvitePageTest, AnInvalidInvitationSaysSoInTheInterfaceLanguageWithoutARe
     EXPECT_EQ(error->face(), ErrorFace::invalidInvitation);
     EXPECT_EQ(error->message(), tlCatalogue(page).errorInvitationInvalid());
     EXPECT_EQ(error->retryButton(), nullptr);
-    EXPECT_EQ(page->findChild<TlButton*>(), nullptr);
+    // No retry: its one button is the window's way on (the person's first area, or sign-in).
+    ASSERT_NE(error->wayOnButton(), nullptr);
+    EXPECT_EQ(page->findChildren<TlButton*>(), QList<TlButton*>{error->wayOnButton()});
 }
 
 TEST_F(InvitePageTest, AFailedValidationOffersARetryAndNotNowGoesHome) {

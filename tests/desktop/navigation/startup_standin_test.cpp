@@ -7,7 +7,9 @@
 #include "core/storage/storage_providers.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_state_views.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/navigation/open_tallowen_link.h"
 #include "desktop/pages/coming_soon_page.h"
@@ -66,6 +68,31 @@ TEST_F(StartupTest, SignedInMemberLandsOnTheOverview) {
     // A place of an area the member may not see goes to the first area instead.
     session->go(QStringLiteral("/finance/overview"));
     EXPECT_EQ(session->router().location(), "/home/overview");
+}
+
+// A location no route knows is the kit's "Not found" view with the way to the person's first area: Home for a
+// member, Projects for a guest, who has no Home.
+TEST_F(StartupTest, AnUnknownPlaceOffersThePersonsFirstArea) {
+    const struct {
+        const char* user;
+        const char* label;
+        const char* first;
+    } cases[] = {{"member", "Go to Home", "/home"}, {"guest", "Go to Projects", "/projects"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        auto session = start(QString::fromLatin1(c.user));
+        session->go(QStringLiteral("/nowhere/at-all"));
+        auto* view = session->app()->routerView()->findChild<TlErrorState*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->face(), ErrorFace::notFound);
+        ASSERT_NE(view->wayOnButton(), nullptr);
+        EXPECT_FALSE(view->wayOnButton()->isHidden());
+        EXPECT_EQ(view->wayOnButton()->text(), QString::fromLatin1(c.label));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("not-found-%1.png").arg(QString::fromLatin1(c.user)))));
+        view->wayOnButton()->click();
+        session->settle();
+        EXPECT_TRUE(session->router().location().startsWith(QString::fromLatin1(c.first))) << session->router().location().toStdString();
+    }
 }
 
 TEST_F(StartupTest, LanguageAndThemeFollowThePreferencesLive) {

@@ -4,6 +4,7 @@
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
 #include "desktop/pages/project/task_list/task_group_header.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -41,6 +42,36 @@ TEST(TaskGroupHeader, SprintFigures) {
     EXPECT_EQ(taskSprintHealth(*en, sprint, unpointed).progress, QStringLiteral("1/2 completed"));
     sprint.status = SprintStatus::planned;
     EXPECT_EQ(taskSprintHealth(*en, sprint, {pointsRow(2.5, false)}).progress, QStringLiteral("· 2.5 pts"));
+    // Points in the interface language's marks.
+    const auto de = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    EXPECT_TRUE(taskSprintHealth(*de, sprint, {pointsRow(2.5, false)}).progress.contains(QStringLiteral("2,5")));
+}
+
+// A narrow header gives way with the sprint's name; the counts and figures keep every digit.
+TEST(TaskGroupHeader, ANarrowHeaderCutsTheNameNotTheFigures) {
+    TaskGroupHeaderInputs inputs;
+    inputs.group = TaskGroup({.id = QStringLiteral("s3"),
+                              .title = QStringLiteral("Arbeitsbereichseinrichtung und Abrechnungsumstellung"),
+                              .tasks = {pointsRow(2, true), pointsRow(13, false)}});
+    Sprint sprint;
+    sprint.id = QStringLiteral("s3");
+    sprint.status = SprintStatus::active;
+    sprint.start = QStringLiteral("2026-03-03");
+    sprint.end = QStringLiteral("2026-03-17");
+    inputs.sprint = sprint;
+    TaskGroupHeader header(inputs);
+    header.resize(640, 38);
+    header.show();
+    header.layout()->activate();
+    bool nameCut = false;
+    for (TlLabel* label : header.findChildren<TlLabel*>()) {
+        if (label->text() == header.title()) {
+            nameCut = label->isCut();
+            continue;
+        }
+        EXPECT_FALSE(label->isCut()) << label->text().toStdString();
+    }
+    EXPECT_TRUE(nameCut);
 }
 
 TEST(TaskGroupHeader, AnnouncesWhatAClickDoes) {

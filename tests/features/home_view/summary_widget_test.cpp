@@ -16,6 +16,7 @@
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
+#include "tests/core/widgets/kit_fixture.h"
 
 namespace tallowen {
 namespace {
@@ -176,6 +177,27 @@ TEST_F(SummaryFaceTest, ACardMadeBeforeItsPageTakesTheColoursOfTheDarkThemeItIsS
     const SummaryPalette dark = summaryPalette(TlTheme::of(&host).colors(), false, true);
     EXPECT_EQ(card->face()->palette(), dark);
     EXPECT_NE(dark.accent, TlTheme::of(&host).colors().primary);  // lifted toward white in the dark
+}
+
+// A face made while the theme blends from light to dark (a stored style met at start-up) ends with the dark
+// theme's colours, not those of the step it was made in: no dark figures on the dark card.
+TEST_F(SummaryFaceTest, AFaceMadeDuringTheThemesBlendEndsInTheColoursOfTheNewTheme) {
+    test::FakeAnimationDriver driver;
+    theme->setReduceMotion(false);
+    SummaryInputs in = inputs(SummaryStyle::orbit);
+    in.desk = true;
+    SummaryPulseCard* card = show(in, 420);
+    theme->setMode(TlThemeMode::dark);
+    driver.advanceBy(32);  // part of the way: the face is made in a blended palette
+    card->setInputs([&] {
+        SummaryInputs again = in;
+        again.style = SummaryStyle::tiles;
+        return again;
+    }());
+    driver.advanceBy(400);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(TlTheme::of(&host).colors().text, TlColors::dark().text) << "the blend has ended";
+    EXPECT_EQ(card->face()->palette(), summaryPalette(TlTheme::of(&host).colors(), false, true));
 }
 
 TEST_F(SummaryFaceTest, TheTurnCommitsPastThirtyPercentOrOnAFlingAndElseSettlesBack) {

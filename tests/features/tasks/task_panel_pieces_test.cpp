@@ -114,6 +114,25 @@ TEST(TaskBadges, PriorityTonesColoursAndLookup) {
     EXPECT_FALSE(priorityById(std::nullopt, "p1"));
 }
 
+// The fixed priorities read in the interface language and one letter case wherever the service's name comes
+// from; a priority of the team's own keeps its name and has no tone of its own.
+TEST(TaskBadges, FixedPriorityNamesComeFromTheCatalogue) {
+    const struct {
+        const char* language;
+        const char* given;
+        const char* shown;
+    } cases[] = {{"de", "HIGH", "Hoch"},        {"de", "low", "Niedrig"},   {"es", "Critical", "Crítica"},
+                 {"sq", "medium", "Mesatare"},  {"en", "URGENT", "URGENT"}, {"de", "Blocker", "Blocker"},
+                 {"en", " high ", "High"}};
+    for (const auto& c : cases) {
+        const auto l10n = lookupAppLocalizations(QLocale(QString::fromLatin1(c.language)));
+        EXPECT_EQ(priorityLabel(*l10n, QString::fromUtf8(c.given)), QString::fromUtf8(c.shown)) << c.language << c.given;
+    }
+    EXPECT_EQ(priorityToneOfName(QStringLiteral("HIGH")), TlTone::red);
+    EXPECT_EQ(priorityToneOfName(QStringLiteral("Urgent")), TlTone::crit);
+    EXPECT_EQ(priorityToneOfName(QStringLiteral("Blocker")), TlTone::gray);
+}
+
 // The save action of a title under test: records what it was given, fails while `refuse` is set.
 struct TitleSaves {
     QStringList sent;

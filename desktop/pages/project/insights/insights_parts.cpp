@@ -16,6 +16,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
@@ -29,42 +30,6 @@ namespace {
 
 constexpr int kGap = 16;
 
-// A pill in the status colour at 18 % opacity.
-class StatusPill : public QWidget {
-public:
-    StatusPill(const QString& text, QColor color) : m_color(color) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(8, 2, 8, 2);
-        m_label = new TlLabel(text);
-        m_label->setFixedStyle(TlTextStyle{12, 600, 1.3, 0, {}, false}, &TlColors::text);
-        row->addWidget(m_label);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_label->setMinimumWidth(0);
-        m_label->setText(text);
-        setToolTip(text);
-    }
-    QSize sizeHint() const override {
-        const QSize label = m_label->QLabel::sizeHint();
-        return QSize(label.width() + 16, label.height() + 4);
-    }
-    QSize minimumSizeHint() const override { return QSize(24, sizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_color;
-        fill.setAlphaF(0.18f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
-
-private:
-    QColor m_color;
-    TlLabel* m_label = nullptr;
-};
 
 QHBoxLayout* flexRow(QWidget* owner) {
     auto* row = new QHBoxLayout(owner);
@@ -321,7 +286,9 @@ QWidget* insightsStatusCell(const InsightTask& task) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new StatusPill(*task.statusName, colorFromHex(task.statusColor.value_or(QString()))));
+    auto* pill = new TlPill(*task.statusName);
+    pill->setColor(colorFromHex(task.statusColor.value_or(QString())));
+    row->addWidget(pill);
     row->addStretch(1);
     return box;
 }

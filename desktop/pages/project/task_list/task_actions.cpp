@@ -75,7 +75,7 @@ QList<TaskMenuEntry> TaskActions::pickers(const AppLocalizations& l10n, const QS
 
     QList<TaskMenuEntry> priorityEntries;
     for (const PriorityOption& priority : priorities) {
-        TaskMenuEntry entry = actionEntry({}, priority->name, bind(onPriority, ids, priority));
+        TaskMenuEntry entry = actionEntry({}, priorityLabel(l10n, priority->name), bind(onPriority, ids, priority));
         entry.swatch = taskPriorityColor(priority->value);
         priorityEntries.append(entry);
     }

@@ -10,6 +10,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -24,15 +25,18 @@ namespace tallowen {
 
 namespace {
 
-QString figure(double value) {
-    if (value == std::floor(value)) return QString::number(qint64(value));
-    return QString::number(value, 'f', 1);
+// Points: whole, or with one decimal in the interface language's marks.
+QString figure(double value, const QLocale& locale) {
+    return patternNumber(value, QStringLiteral("#,##0.#"), locale);
 }
 
+// A figure of the row (a count, the dates, the progress): it keeps its whole text while the name and the
+// goal give way.
 TlLabel* muted(const QString& text, qreal size, int weight = 400) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, &TlColors::text3);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
 
@@ -56,12 +60,13 @@ TaskSprintHealth taskSprintHealth(const AppLocalizations& l10n, const Sprint& sp
             donePoints += points;
         }
     }
+    const QLocale locale(l10n.localeName());
     if (sprint.status == SprintStatus::active) {
-        const QString progress = total > 0 ? l10n.spwSprintCompletedPoints(figure(donePoints), figure(total))
+        const QString progress = total > 0 ? l10n.spwSprintCompletedPoints(figure(donePoints, locale), figure(total, locale))
                                            : l10n.spwSprintCompletedCount(QString::number(done), QString::number(tasks.size()));
         return {progress, l10n.spwSprintScopeAdded(QString::number(sprint.scopeAdded))};
     }
-    return {QStringLiteral("· ") + l10n.spwSprintPointsTotal(figure(total)), QString()};
+    return {QStringLiteral("· ") + l10n.spwSprintPointsTotal(figure(total, locale)), QString()};
 }
 
 TaskGroupHeader::TaskGroupHeader(TaskGroupHeaderInputs inputs, QWidget* parent)
@@ -139,6 +144,7 @@ void TaskGroupHeader::rebuild() {
         const bool active = sprint->status == SprintStatus::active;
         auto* pill = new TlPill(active ? l10n.deskSpActive() : l10n.deskSpPlanned(), active ? TlTone::blue : TlTone::gray);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(pill);
         const bool noDates = !sprint->start && !sprint->end;
         const QString days = taskSprintDay(sprint->start, locale) + QStringLiteral(" – ") + taskSprintDay(sprint->end, locale);

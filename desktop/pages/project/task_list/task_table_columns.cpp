@@ -11,10 +11,12 @@
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_tones.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_paint.h"
 #include "desktop/pages/project/task_list/task_cells.h"
 #include "features/tasks/application/task_list_logic.h"
+#include "core/widgets/tl_pill.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -96,12 +98,13 @@ QWidget* dateCell(QWidget* reuse, const TaskTableScope& scope, const std::option
 // A picker over options: a menu anchored to the cell, the current option checked.
 template <class Option>
 std::function<void()> pickerTap(QWidget* anchor, const QList<Option>& options, const std::optional<QString>& current,
-                                std::function<QColor(const Option&)> colorOf, std::function<void(const Option&)> pick) {
-    return [anchor, options, current, colorOf, pick] {
+                                std::function<QColor(const Option&)> colorOf, std::function<void(const Option&)> pick,
+                                std::function<QString(const Option&)> nameOf = {}) {
+    return [anchor, options, current, colorOf, pick, nameOf] {
         QList<DeskChoice> entries;
         for (const Option& option : options)
-            entries.append(DeskChoice{option->name, current && *current == option->id, [pick, option] { pick(option); },
-                                      false, colorOf(option)});
+            entries.append(DeskChoice{nameOf ? nameOf(option) : option->name, current && *current == option->id,
+                                      [pick, option] { pick(option); }, false, colorOf(option)});
         openTaskMenu(entries, anchor);
     };
 }
@@ -196,14 +199,9 @@ std::optional<TaskSort> taskSortForColumn(const QString& key) {
     return std::nullopt;
 }
 
-QString taskOneDecimal(double value) {
-    if (value == std::floor(value)) return QString::number(qint64(value));
-    return QString::number(value, 'f', 1);
-}
-
 QString taskHoursText(const AppLocalizations& l10n, double hours) {
     if (!(hours > 0)) return QString();
-    return l10n.deskHoursShort(taskOneDecimal(hours));
+    return l10n.deskHoursShort(patternNumber(hours, QStringLiteral("#,##0.#"), QLocale(l10n.localeName())));
 }
 
 QString taskPlainText(const std::optional<QString>& text) {
@@ -314,12 +312,11 @@ QWidget* statusCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
                                                       : (status ? (*status)->colorCode.value_or(QString()) : QString()));
     const QString name = status ? (*status)->name : QString();
     TaskCell* cell = cellFor(reuse);
-    TaskCell::Content content{.text = name, .paint = [fill, name](QPainter& p, const QRectF& r, const TlColors&) {
-                                  const QRectF pill = QRectF(r.left(), r.center().y() - 12, qMin(r.width(), tlTextWidth(style(12, 600), name) + 24), 24);
-                                  p.fillPath(tlRoundedPath(pill, 7), fill);
-                                  tlDrawTextLine(p, pill.adjusted(6, 0, -6, 0), style(12, 600), name, Qt::AlignHCenter,
-                                                 tlTextOnFill(fill));
+    // The kit's pill, tinted with the status's colour; a name cut by a narrow column shows whole on hover.
+    TaskCell::Content content{.text = name, .paint = [fill, name](QPainter& p, const QRectF& r, const TlColors& c) {
+                                  tlPaintPill(p, r, name, tlPillColors(c, isDark(c), TlTone::gray, fill));
                               }};
+    content.tooltip = name;
     if (scope.canEdit(row))
         content.tap = pickerTap<StatusOption>(
             cell, scope.statuses, row->statusId,
@@ -336,7 +333,7 @@ QWidget* priorityCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     TaskCell::Content content;
     if (priority) {
         const QColor color = taskPriorityColor((*priority)->value);
-        const QString name = (*priority)->name;
+        const QString name = priorityLabel(*s->l10n, (*priority)->name);
         content.text = name;
         content.paint = [color, name](QPainter& p, const QRectF& r, const TlColors& c) {
             paintSquare(p, QPointF(r.left(), r.center().y() - 4), color);
@@ -346,7 +343,8 @@ QWidget* priorityCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     if (scope.canEdit(row))
         content.tap = pickerTap<PriorityOption>(
             cell, scope.priorities, row->priorityId, [](const PriorityOption& o) { return taskPriorityColor(o->value); },
-            [s, row](const PriorityOption& o) { s->scope.setPriority(row, o); });
+            [s, row](const PriorityOption& o) { s->scope.setPriority(row, o); },
+            [s](const PriorityOption& o) { return priorityLabel(*s->l10n, o->name); });
     cell->setContent(std::move(content));
     return cell;
 }

@@ -86,10 +86,8 @@ std::optional<QString> taskSortColumn(TaskSort sort);
 std::optional<TaskSort> taskSortForColumn(const QString& key);
 
 // Cell texts and values.
-// "", "2h", "1.5h" (whole or one decimal); nothing for 0 or less.
+// "", "2h", "1.5h" (whole or one decimal, in the interface language's marks: "1,5 Std."); nothing for 0 or less.
 QString taskHoursText(const AppLocalizations& l10n, double hours);
-// A number without decimals when whole, else with one.
-QString taskOneDecimal(double value);
 // Tags replaced by blanks, runs of white space by one blank, trimmed; entities stay.
 QString taskPlainText(const std::optional<QString>& text);
 // The time cell: logged hours, or "logged of estimate"; red when an estimate is exceeded.

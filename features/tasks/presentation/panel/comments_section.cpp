@@ -28,6 +28,7 @@
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
 #include "core/theme/tl_tones.h"
+#include "core/utils/files.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
@@ -340,7 +341,8 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     if (!m_comment->attachments.isEmpty()) {
         auto api = m_container.read(commentsApiProvider);
         for (const CommentAttachment& attachment : m_comment->attachments) {
-            auto* file = new FileRow(attachment->name, attachment->size.value_or(QString()),
+            auto* file = new FileRow(attachment->name,
+                                     Files::sizeText(attachment->size.value_or(QString()), QLocale(l10n.localeName())),
                                      [this, api, attachment] {
                                          openFile(this, attachment->name,
                                                   [api, attachment] { return api->downloadUrl(attachment); });

@@ -327,7 +327,7 @@ void TaskFilesCard::rebuild() {
     for (int i = 0; i < value.files.size(); ++i) {
         const TaskAttachment& file = value.files[i];
         QStringList parts;
-        if (file->size && !file->size->isEmpty()) parts.append(*file->size);
+        if (file->size && !file->size->isEmpty()) parts.append(Files::sizeText(*file->size, locale));
         if (file->createdAt) parts.append(locale.toString(file->createdAt->toLocalTime().date(), QLocale::ShortFormat));
         TlIconButton* remove = nullptr;
         if (m_canEdit) {

@@ -424,7 +424,7 @@ void TaskTitleBlock::rebuild() {
                                   return scope->notifier(taskDetailProvider(detailKey)).setStatus(status);
                               }});
     }
-    auto* statusTag = new TlTag(current ? (*current)->name : QString());
+    auto* statusTag = new TlPill(current ? (*current)->name : QString());
     statusTag->setColor(colorFromHex(current ? (*current)->colorCode.value_or(QString())
                                              : m_detail->statusColor.value_or(QString())));
     m_status = new TaskMenuPill(l10n.status(), m_canEdit, statusOptions, statusTag);
@@ -435,7 +435,7 @@ void TaskTitleBlock::rebuild() {
     if (priorityList) {
         for (const PriorityOption& priority : *priorityList) {
             const bool selected = m_detail->priorityId && *m_detail->priorityId == priority->id;
-            priorityOptions.append({taskPriorityColor(priority->value), selected, priority->name,
+            priorityOptions.append({taskPriorityColor(priority->value), selected, priorityLabel(l10n, priority->name),
                                     [scope, detailKey, priority]() -> QCoro::Task<> {
                                         return scope->notifier(taskDetailProvider(detailKey)).setPriority(priority);
                                     }});

@@ -143,6 +143,7 @@ struct QuickAddSubmit {
 QuickAddPriorityButton::QuickAddPriorityButton(const PriorityOption& priority, QWidget* parent)
     : TlButtonBase(0.97, parent), m_priority(priority) {
     setText(priority->name);
+    tlBindTexts(this, [this](const AppLocalizations& l10n) { setText(priorityLabel(l10n, m_priority->name)); });
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -9,6 +9,8 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_text_binding.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
@@ -33,8 +35,40 @@ QColor taskPriorityColor(int value) {
     return QColor::fromRgba(0xFF8B1A1A);
 }
 
+std::optional<int> priorityValueOfName(const QString& name) {
+    const QString key = name.trimmed().toLower();
+    if (key == u"low") return 0;
+    if (key == u"medium") return 1;
+    if (key == u"high") return 2;
+    if (key == u"critical" || key == u"urgent") return 3;
+    return std::nullopt;
+}
+
+QString priorityLabel(const AppLocalizations& l10n, const QString& name) {
+    const QString key = name.trimmed().toLower();
+    if (key == u"low") return l10n.deskRpdLow();
+    if (key == u"medium") return l10n.deskRpdMedium();
+    if (key == u"high") return l10n.deskRpdHigh();
+    if (key == u"critical") return l10n.deskRpdCritical();
+    return name;
+}
+
+TlTone priorityToneOfName(const QString& name) {
+    const std::optional<int> value = priorityValueOfName(name);
+    return value ? priorityTone(*value) : TlTone::gray;
+}
+
 PriorityPill::PriorityPill(const PriorityOption& option, QWidget* parent)
-    : TlPill(option->name, priorityTone(option->value), parent) {}
+    : TlPill(option->name, priorityTone(option->value), parent) {
+    tlBindTexts(this, [this, name = option->name](const AppLocalizations& l10n) { setLabel(priorityLabel(l10n, name)); });
+}
+
+TlPill* priorityPillNamed(const QString& name, const std::optional<QString>& colorHex) {
+    auto* pill = new TlPill(name, priorityToneOfName(name));
+    if (!priorityValueOfName(name) && colorHex) pill->setColor(colorFromHex(*colorHex));
+    tlBindTexts(pill, [pill, name](const AppLocalizations& l10n) { pill->setLabel(priorityLabel(l10n, name)); });
+    return pill;
+}
 
 LabelTag::LabelTag(const TaskLabel& label, QWidget* parent) : TlTag(label->name, TlTone::gray, parent) {
     setColor(colorFromHex(label->colorCode.value_or(QString())));

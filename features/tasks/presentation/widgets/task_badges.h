@@ -14,6 +14,7 @@ class QPainter;
 
 namespace tallowen {
 
+class AppLocalizations;
 struct TlColors;
 
 // The first option with that id; none without options or without a match.
@@ -23,12 +24,25 @@ TlTone priorityTone(int value);
 // The swatch colour of a priority value: 0 or less green, 1 amber, 2 red, 3 and more dark red.
 QColor taskPriorityColor(int value);
 
+// The value of a priority the service names in English ("Low" 0, "Medium" 1, "High" 2, "Critical" and
+// "Urgent" 3), in any letter case; none for any other name.
+std::optional<int> priorityValueOfName(const QString& name);
+// A priority's name as every screen shows it: the catalogue's name of one of the fixed priorities (in the
+// interface language, one letter case), any other name as it came.
+QString priorityLabel(const AppLocalizations& l10n, const QString& name);
+// The tone of a priority known only by name (gray for a name that is none of the fixed ones).
+TlTone priorityToneOfName(const QString& name);
+
 // A priority as a pill in the tone of its value.
 class PriorityPill : public TlPill {
     Q_OBJECT
 public:
     explicit PriorityPill(const PriorityOption& option, QWidget* parent = nullptr);
 };
+
+// The pill of a priority known by name (and the colour the service gave it): a fixed priority in its tone
+// with the catalogue's name, any other name in the given colour.
+TlPill* priorityPillNamed(const QString& name, const std::optional<QString>& colorHex = std::nullopt);
 
 // A label as a gray tag in the label's own colour (the kit's gray when the code is missing or unreadable).
 class LabelTag : public TlTag {
