@@ -167,7 +167,7 @@ private:
         m_start = entry ? (*entry)->startDate.toLocalTime().date() : today();
         m_end = entry ? (*entry)->endDate.toLocalTime().date() : today();
         m_fullDay = entry ? (*entry)->isFullDay : true;
-        m_hours->setText(entry && (*entry)->hoursOff ? timeOffHoursText(*(*entry)->hoursOff, timeOffLocale(this))
+        m_hours->setText(entry && (*entry)->hoursOff ? timeOffHoursText(*(*entry)->hoursOff, tlLocale(this))
                                                       : QString());
         m_reason->setText(entry ? (*entry)->reason.value_or(QString()) : QString());
         m_typeValue = entry ? (*entry)->type : std::nullopt;

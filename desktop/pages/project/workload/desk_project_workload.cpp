@@ -161,7 +161,6 @@ public:
 private:
     DeskWorkloadDot* m_dot;
     TlLabel* m_name;
-    TlPill* m_state;
     TlLabel* m_span;
     TlLabel* m_logged;
 };
@@ -285,6 +284,7 @@ private:
     TlGlyph* m_chevron;
     TlAvatar* m_avatar;
     TlLabel* m_name;
+    TlPill* m_state;
     std::array<TlLabel*, 3> m_figures{};
     std::array<QWidget*, kColumns> m_cells{};
     Meter* m_meter;
