@@ -208,6 +208,7 @@ QWidget* DeskFinOverviewPage::buildContent() {
     attentionColumn->setSpacing(0);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to what it shows, not to the frame
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_attentionList = new QWidget;

@@ -154,6 +154,7 @@ DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows,
     if (m_scrolls) {
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
+        scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to what it shows, not to the frame
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(m_contentHolder);
         m_stack->addWidget(scroll);

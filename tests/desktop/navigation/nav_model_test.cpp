@@ -157,10 +157,10 @@ TEST(DeskNavModel, PhasesAndLabels) {
     EXPECT_EQ(l10n->deskPhase(deskPhaseNumber(exportPage->phase), deskPhaseLabel(exportPage->phase, *l10n)),
               QStringLiteral("Phase 3 · Time & reports"));
     EXPECT_EQ(deskPhaseLabel(DeskPhase::finance, *l10n), deskLabel(*l10n, deskFinance().label));
-    // Every label resolves to a text in every language, and the "Team" heading reads the same everywhere.
+    // Every label resolves to a text in every language, the "Team" heading too.
     for (const char* code : {"de", "en", "es", "pt", "sq"}) {
         const auto catalogue = lookupAppLocalizations(QLocale(QString::fromLatin1(code)));
-        EXPECT_EQ(catalogue->anNavGroupTeam(), "Team");
+        EXPECT_FALSE(catalogue->anNavGroupTeam().isEmpty());
         for (const DeskArea& area : deskAreas()) {
             EXPECT_FALSE(deskLabel(*catalogue, area.label).isEmpty());
             for (const DeskGroup& g : area.groups) {

@@ -361,7 +361,8 @@ TEST_F(TaskPiecesStandinTest, AnnouncementsReloadTheCardOnce400MsAfterTheLast) {
 
 namespace tallowen {
 
-// New task from the shell: Ctrl+N opens the sheet, and Create task makes the task in the chosen project.
+// New task from the shell: Ctrl+N inside a project opens the sheet with that project chosen, and Create task
+// makes the task in it.
 TEST_F(TaskPiecesStandinTest, CtrlNAddsATask) {
     auto session = start();
     session->window()->activateWindow();
@@ -370,8 +371,7 @@ TEST_F(TaskPiecesStandinTest, CtrlNAddsATask) {
     session->settle();
     auto* quick = session->window()->findChild<QuickAddSheet*>();
     ASSERT_TRUE(quick);
-    EXPECT_EQ(quick->primaryButton()->text(), QStringLiteral("Choose a project"));
-    quick->setProject(QuickAddProject{std::nullopt, kPiecesProject, QStringLiteral("Tallowen Launch")});
+    EXPECT_EQ(quick->primaryButton()->text(), QStringLiteral("Create task"));
     QTest::keyClicks(quick->titleField(), QStringLiteral("Book the launch venue"));
     quick->primaryButton()->click();
     auto* notices = TlNoticeHost::of(session->window());
