@@ -64,9 +64,7 @@ QWidget* DeskFinInvoicesPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const TlColors& c = TlTheme::of(this).colors();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 4, 24, 16);
-    column->setSpacing(14);
+    QVBoxLayout* column = deskFinColumn(content);
     m_figures = {new DeskKpiCard(l10n.deskFiKpiInvoiced(), QStringLiteral("—"), c.text),
                  new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), c.greenText),
                  new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), c.redText)};

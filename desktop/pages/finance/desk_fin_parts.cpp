@@ -299,6 +299,13 @@ QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards) {
     return new KpiRow(cards);
 }
 
+QVBoxLayout* deskFinColumn(QWidget* content) {
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 4, 24, 16);
+    column->setSpacing(14);
+    return column;
+}
+
 QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot,
                          bool semiBold) {
     auto* cell = dynamic_cast<NameCell*>(reuse);

@@ -106,6 +106,9 @@ QWidget* deskFinNote(const QString& text);
 // A row of key-figure cards of equal width, 12 apart.
 QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards);
 
+// The column a finance page's content stands in, with the pages' margins and spacing.
+QVBoxLayout* deskFinColumn(QWidget* content);
+
 // Cells. Each takes the widget it built before for another row, or null.
 QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot = 10,
                          bool semiBold = true);

@@ -59,7 +59,9 @@ QWidget* memberCell(QWidget* reuse, qreal side, bool bold, const QString& name, 
     return cell;
 }
 
-void connectPager(DeskPager* pager, QObject* owner, DeskFinPaging& paging, StateWatcher* watcher) {
+// The pager of a finance table: a new page or page size reads the table again.
+DeskPager* tablePager(QObject* owner, DeskFinPaging& paging, StateWatcher* watcher) {
+    auto* pager = new DeskPager(paging.page, paging.pageSize, 0, {10, 20, 50, 100});
     QObject::connect(pager, &DeskPager::pageRequested, owner, [&paging, watcher](int page) {
         paging.page = page;
         watcher->rebuild();
@@ -68,6 +70,7 @@ void connectPager(DeskPager* pager, QObject* owner, DeskFinPaging& paging, State
         paging = {1, size};
         watcher->rebuild();
     });
+    return pager;
 }
 
 }  // namespace
@@ -91,9 +94,7 @@ QWidget* DeskFinBillablePage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const TlColors& c = TlTheme::of(this).colors();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 4, 24, 16);
-    column->setSpacing(14);
+    QVBoxLayout* column = deskFinColumn(content);
     m_figures = {new DeskKpiCard(l10n.deskFbtKpiLogged(), QStringLiteral("—"), c.text),
                  new DeskKpiCard(l10n.billable(), QStringLiteral("—"), c.greenText),
                  new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), c.amberText),
@@ -108,8 +109,7 @@ QWidget* DeskFinBillablePage::buildContent() {
             this->container().read(deskRouterProvider)->go(Routes::task(row->projectId, row->taskId));
     });
     m_table->setEmptyView(new TlEmptyState(l10n.deskFbtEmpty(), {.icon = kClock, .compact = true}));
-    m_pager = new DeskPager(m_paging.page, m_paging.pageSize, 0, {10, 20, 50, 100});
-    connectPager(m_pager, this, m_paging, watcher());
+    m_pager = tablePager(this, m_paging, watcher());
     column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
@@ -206,9 +206,7 @@ QWidget* DeskFinUtilPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const TlColors& c = TlTheme::of(this).colors();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 4, 24, 16);
-    column->setSpacing(14);
+    QVBoxLayout* column = deskFinColumn(content);
     m_figures = {new DeskKpiCard(l10n.deskFuKpiTeam(), QStringLiteral("—"), c.primaryText),
                  new DeskKpiCard(l10n.deskFuKpiBillable(), QStringLiteral("—"), c.greenText),
                  new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), c.amberText),
@@ -219,8 +217,7 @@ QWidget* DeskFinUtilPage::buildContent() {
     m_table->setRowKey([](const FinanceMemberUtilization& row) { return row->id; });
     m_table->setAccessibleName(l10n.deskFinUtilization());
     m_table->setEmptyView(new TlEmptyState(l10n.deskFuEmpty(), {.icon = kGauge, .compact = true}));
-    m_pager = new DeskPager(m_paging.page, m_paging.pageSize, 0, {10, 20, 50, 100});
-    connectPager(m_pager, this, m_paging, watcher());
+    m_pager = tablePager(this, m_paging, watcher());
     column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
