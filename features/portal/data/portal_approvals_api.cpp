@@ -5,6 +5,7 @@
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "features/portal/data/portal_queries.h"
 #include "features/portal/data/portal_readers.h"
 
 namespace tallowen {
@@ -156,16 +157,10 @@ ApprovalOptions PortalApprovalsApi::readOptions(const JsonValue& body) {
 }
 
 HttpQuery PortalApprovalsApi::listQuery(const ApprovalQuery& query) {
-    HttpQuery out{{QStringLiteral("page"), QString::number(query.page)},
-                  {QStringLiteral("limit"), QString::number(query.limit)}};
-    const QString search = query.search.trimmed();
-    if (!search.isEmpty()) out.append({QStringLiteral("search"), search});
-    if (query.sort) {
-        out.append({QStringLiteral("sort"), *query.sort});
-        out.append({QStringLiteral("order"), query.descending ? QStringLiteral("desc") : QStringLiteral("asc")});
-    }
-    if (!query.statuses.isEmpty()) out.append({QStringLiteral("status"), QStringList(query.statuses).join(u',')});
-    if (!query.clients.isEmpty()) out.append({QStringLiteral("organization_id"), QStringList(query.clients).join(u',')});
+    HttpQuery out = portalPageQuery(query.page, query.limit, query.search);
+    addPortalSort(out, query.sort, query.descending);
+    addPortalList(out, "status", query.statuses);
+    addPortalList(out, "organization_id", query.clients);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/calendar.h"
+#include "features/portal/data/portal_queries.h"
 #include "features/portal/data/portal_readers.h"
 
 namespace tallowen {
@@ -110,12 +111,9 @@ HttpQuery PortalAuditApi::filters(const AuditQuery& query) {
     HttpQuery out;
     const QString search = query.search.trimmed();
     if (!search.isEmpty()) out.append({QStringLiteral("search"), search});
-    const auto joined = [&](const char* key, const QList<QString>& values) {
-        if (!values.isEmpty()) out.append({QLatin1String(key), QStringList(values).join(u',')});
-    };
-    joined("type", query.types);
-    joined("side", query.sides);
-    joined("organization_id", query.clients);
+    addPortalList(out, "type", query.types);
+    addPortalList(out, "side", query.sides);
+    addPortalList(out, "organization_id", query.clients);
     if (query.from) out.append({QStringLiteral("date_from"), localMidnight(*query.from)});
     if (query.to) {
         const QDate next = calendarDate(query.to->year(), query.to->month(), query.to->day() + 1);
@@ -125,8 +123,7 @@ HttpQuery PortalAuditApi::filters(const AuditQuery& query) {
 }
 
 QCoro::Task<AuditPage> PortalAuditApi::list(AuditQuery query) const {
-    HttpQuery params{{QStringLiteral("page"), QString::number(query.page)},
-                     {QStringLiteral("limit"), QString::number(query.limit)}};
+    HttpQuery params = portalPageQuery(query.page, query.limit, QString());
     params.append(filters(query));
     const HttpResponse reply = co_await apiCall(client_, "GET", kAudit, params);
     co_return readPage(ApiEnvelope::bodyMap(reply));

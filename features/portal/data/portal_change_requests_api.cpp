@@ -6,6 +6,7 @@
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "features/portal/data/portal_queries.h"
 #include "features/portal/data/portal_readers.h"
 
 namespace tallowen {
@@ -157,20 +158,11 @@ QString PortalChangeRequestsApi::readConvertedKey(const JsonValue& body) {
 }
 
 HttpQuery PortalChangeRequestsApi::listQuery(const ChangeRequestQuery& query) {
-    HttpQuery out{{QStringLiteral("page"), QString::number(query.page)},
-                  {QStringLiteral("limit"), QString::number(query.limit)}};
-    const QString search = query.search.trimmed();
-    if (!search.isEmpty()) out.append({QStringLiteral("search"), search});
-    if (query.sort) {
-        out.append({QStringLiteral("sort"), *query.sort});
-        out.append({QStringLiteral("order"), query.descending ? QStringLiteral("desc") : QStringLiteral("asc")});
-    }
-    const auto joined = [&](const char* key, const QList<QString>& values) {
-        if (!values.isEmpty()) out.append({QLatin1String(key), QStringList(values).join(u',')});
-    };
-    joined("status", query.statuses);
-    joined("organization_id", query.clients);
-    joined("priority", query.priorities);
+    HttpQuery out = portalPageQuery(query.page, query.limit, query.search);
+    addPortalSort(out, query.sort, query.descending);
+    addPortalList(out, "status", query.statuses);
+    addPortalList(out, "organization_id", query.clients);
+    addPortalList(out, "priority", query.priorities);
     return out;
 }
 

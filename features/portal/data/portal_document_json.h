@@ -17,15 +17,14 @@ QString currencyOf(const JsonValue& item);
 // "clientName", else "name" of the "client" map, decoded; "" when neither holds a value.
 QString clientNameOf(const JsonValue& item);
 std::optional<QString> clientIdOf(const JsonValue& item);
-DocumentClient clientOf(const JsonValue& detail);
-std::optional<DocumentChangeRequest> changeRequestOf(const JsonValue& detail);
-std::optional<QString> createdByOf(const JsonValue& detail);
-QList<DocumentLineItem> linesOf(const JsonValue& detail);
+// The change request, client block, author, notes, lines and stored figures of a detail map.
+DocumentParts documentPartsOf(const JsonValue& detail);
 
 // "lineItems" as sent: "description" trimmed, "quantity", "rate", "amount" by the line rule.
 OrderedJson linesJson(const QList<DocumentLine>& lines);
-// "page", "limit", then "search" when the trimmed text is not empty.
-HttpQuery pageQuery(int page, int limit, const QString& search);
+// "sortBy": the service's field of the column `key` (by creation for any other key), then "sortOrder".
+void addDocumentSort(HttpQuery& query, const QList<std::pair<QString, QString>>& columns, const QString& key,
+                     bool descending);
 
 // GET of a document's PDF as bytes, never cached; a refusal in an envelope throws.
 QCoro::Task<QByteArray> downloadBytes(std::shared_ptr<HttpClient> client, QString path);

@@ -7,6 +7,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "features/portal/data/portal_document_json.h"
+#include "features/portal/data/portal_queries.h"
 #include "features/portal/data/portal_readers.h"
 
 namespace tallowen {
@@ -116,18 +117,8 @@ PortalInvoice PortalInvoicesApi::readInvoice(const JsonValue& item) {
 InvoiceDetail PortalInvoicesApi::readDetail(const JsonValue& body) {
     const JsonValue map = body.isObject() ? body : emptyJsonObject();
     InvoiceDetail detail;
+    static_cast<DocumentParts&>(detail) = documentPartsOf(map);
     detail.invoice = readInvoice(map);
-    detail.changeRequest = changeRequestOf(map);
-    detail.client = clientOf(map);
-    detail.createdBy = createdByOf(map);
-    detail.notes = portalText(map["notes"]);
-    detail.lines = linesOf(map);
-    detail.subtotal = portalAmount(map["subtotal"]);
-    detail.taxRate = portalAmount(map["taxRate"]);
-    detail.taxAmount = portalAmount(map["taxAmount"]);
-    detail.discountType = parseDiscountType(map["discountType"]);
-    detail.discountValue = portalAmount(map["discountValue"]);
-    detail.discountAmount = portalAmount(map["discountAmount"]);
     detail.sentAt = portalDate(map["sentAt"]);
     detail.paidAt = portalDate(map["paidAt"]);
     detail.updatedAt = portalDate(map["updatedAt"]);
@@ -149,7 +140,7 @@ InvoicePage PortalInvoicesApi::readPage(const JsonValue& body) {
 }
 
 HttpQuery PortalInvoicesApi::listQuery(const InvoiceQuery& query) {
-    HttpQuery out = pageQuery(query.page, query.limit, query.search);
+    HttpQuery out = portalPageQuery(query.page, query.limit, query.search);
     if (query.status) out.append({QStringLiteral("status"), *query.status});
     if (query.payment) out.append({QStringLiteral("paymentStatus"), *query.payment});
     if (query.clientId) out.append({QStringLiteral("clientId"), *query.clientId});
@@ -158,12 +149,7 @@ HttpQuery PortalInvoicesApi::listQuery(const InvoiceQuery& query) {
                                                             {QStringLiteral("amount"), QStringLiteral("amount")},
                                                             {QStringLiteral("issued"), QStringLiteral("created_at")},
                                                             {QStringLiteral("due"), QStringLiteral("due_date")}};
-    QString sortBy = QStringLiteral("created_at");
-    for (const auto& [key, field] : columns) {
-        if (key == query.sort) sortBy = field;
-    }
-    out.append({QStringLiteral("sortBy"), sortBy});
-    out.append({QStringLiteral("sortOrder"), query.descending ? QStringLiteral("desc") : QStringLiteral("asc")});
+    addDocumentSort(out, columns, query.sort, query.descending);
     return out;
 }
 

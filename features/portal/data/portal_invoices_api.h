@@ -52,19 +52,8 @@ struct PortalInvoice {
 };
 
 // An invoice with everything its page and editor need.
-struct InvoiceDetail {
+struct InvoiceDetail : DocumentParts {
     PortalInvoice invoice;
-    std::optional<DocumentChangeRequest> changeRequest;
-    DocumentClient client;
-    std::optional<QString> createdBy;
-    QString notes;
-    QList<DocumentLineItem> lines;
-    double subtotal = 0;
-    double taxRate = 0;
-    double taxAmount = 0;
-    DiscountType discountType = DiscountType::percentage;
-    double discountValue = 0;
-    double discountAmount = 0;
     std::optional<QDateTime> sentAt;
     std::optional<QDateTime> paidAt;
     std::optional<QDateTime> updatedAt;

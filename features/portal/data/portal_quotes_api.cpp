@@ -6,6 +6,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "features/portal/data/portal_document_json.h"
+#include "features/portal/data/portal_queries.h"
 #include "features/portal/data/portal_readers.h"
 
 namespace tallowen {
@@ -28,6 +29,8 @@ std::optional<QString> clientIdOf(const JsonValue& item) {
     if (id.isNullOrAbsent()) return std::nullopt;
     return portalId(id);
 }
+
+namespace {
 
 DocumentClient clientOf(const JsonValue& detail) {
     const JsonValue client = portalMap(detail["client"]);
@@ -57,6 +60,24 @@ QList<DocumentLineItem> linesOf(const JsonValue& detail) {
     return lines;
 }
 
+}  // namespace
+
+DocumentParts documentPartsOf(const JsonValue& detail) {
+    DocumentParts parts;
+    parts.changeRequest = changeRequestOf(detail);
+    parts.client = clientOf(detail);
+    parts.createdBy = createdByOf(detail);
+    parts.notes = portalText(detail["notes"]);
+    parts.lines = linesOf(detail);
+    parts.subtotal = portalAmount(detail["subtotal"]);
+    parts.taxRate = portalAmount(detail["taxRate"]);
+    parts.taxAmount = portalAmount(detail["taxAmount"]);
+    parts.discountType = parseDiscountType(detail["discountType"]);
+    parts.discountValue = portalAmount(detail["discountValue"]);
+    parts.discountAmount = portalAmount(detail["discountAmount"]);
+    return parts;
+}
+
 OrderedJson linesJson(const QList<DocumentLine>& lines) {
     OrderedJson array = OrderedJson::array();
     for (const DocumentLine& line : lines) {
@@ -68,11 +89,14 @@ OrderedJson linesJson(const QList<DocumentLine>& lines) {
     return array;
 }
 
-HttpQuery pageQuery(int page, int limit, const QString& search) {
-    HttpQuery query{{QStringLiteral("page"), QString::number(page)}, {QStringLiteral("limit"), QString::number(limit)}};
-    const QString trimmed = search.trimmed();
-    if (!trimmed.isEmpty()) query.append({QStringLiteral("search"), trimmed});
-    return query;
+void addDocumentSort(HttpQuery& query, const QList<std::pair<QString, QString>>& columns, const QString& key,
+                     bool descending) {
+    QString sortBy = QStringLiteral("created_at");
+    for (const auto& [column, field] : columns) {
+        if (column == key) sortBy = field;
+    }
+    query.append({QStringLiteral("sortBy"), sortBy});
+    query.append({QStringLiteral("sortOrder"), descending ? QStringLiteral("desc") : QStringLiteral("asc")});
 }
 
 QCoro::Task<QByteArray> downloadBytes(std::shared_ptr<HttpClient> client, QString path) {
@@ -145,18 +169,8 @@ PortalQuote PortalQuotesApi::readQuote(const JsonValue& item) {
 QuoteDetail PortalQuotesApi::readDetail(const JsonValue& body) {
     const JsonValue map = body.isObject() ? body : emptyJsonObject();
     QuoteDetail detail;
+    static_cast<DocumentParts&>(detail) = documentPartsOf(map);
     detail.quote = readQuote(map);
-    detail.changeRequest = changeRequestOf(map);
-    detail.client = clientOf(map);
-    detail.createdBy = createdByOf(map);
-    detail.notes = portalText(map["notes"]);
-    detail.lines = linesOf(map);
-    detail.subtotal = portalAmount(map["subtotal"]);
-    detail.taxRate = portalAmount(map["taxRate"]);
-    detail.taxAmount = portalAmount(map["taxAmount"]);
-    detail.discountType = parseDiscountType(map["discountType"]);
-    detail.discountValue = portalAmount(map["discountValue"]);
-    detail.discountAmount = portalAmount(map["discountAmount"]);
     return detail;
 }
 
@@ -175,19 +189,14 @@ QuotePage PortalQuotesApi::readPage(const JsonValue& body) {
 }
 
 HttpQuery PortalQuotesApi::listQuery(const QuoteQuery& query) {
-    HttpQuery out = pageQuery(query.page, query.limit, query.search);
+    HttpQuery out = portalPageQuery(query.page, query.limit, query.search);
     if (query.status) out.append({QStringLiteral("status"), *query.status});
     static const QList<std::pair<QString, QString>> columns{{QStringLiteral("quote"), QStringLiteral("quote_no")},
                                                             {QStringLiteral("client"), QStringLiteral("client_name")},
                                                             {QStringLiteral("amount"), QStringLiteral("amount")},
                                                             {QStringLiteral("issued"), QStringLiteral("created_at")},
                                                             {QStringLiteral("validUntil"), QStringLiteral("valid_until")}};
-    QString sortBy = QStringLiteral("created_at");
-    for (const auto& [key, field] : columns) {
-        if (key == query.sort) sortBy = field;
-    }
-    out.append({QStringLiteral("sortBy"), sortBy});
-    out.append({QStringLiteral("sortOrder"), query.descending ? QStringLiteral("desc") : QStringLiteral("asc")});
+    addDocumentSort(out, columns, query.sort, query.descending);
     return out;
 }
 

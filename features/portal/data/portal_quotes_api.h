@@ -61,9 +61,8 @@ struct DocumentChangeRequest {
     friend bool operator==(const DocumentChangeRequest&, const DocumentChangeRequest&) = default;
 };
 
-// A quote with everything its page needs.
-struct QuoteDetail {
-    PortalQuote quote;
+// What the page of a quote or an invoice shows besides its list fields.
+struct DocumentParts {
     std::optional<DocumentChangeRequest> changeRequest;  // only when "changeRequest" is a map
     DocumentClient client;
     std::optional<QString> createdBy;                    // "createdBy"."name"; none when no map
@@ -75,6 +74,12 @@ struct QuoteDetail {
     DiscountType discountType = DiscountType::percentage;
     double discountValue = 0;
     double discountAmount = 0;
+    friend bool operator==(const DocumentParts&, const DocumentParts&) = default;
+};
+
+// A quote with everything its page needs.
+struct QuoteDetail : DocumentParts {
+    PortalQuote quote;
     friend bool operator==(const QuoteDetail&, const QuoteDetail&) = default;
 };
 
