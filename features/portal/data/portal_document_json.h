@@ -9,6 +9,7 @@
 #include "core/json/json_writer.h"
 #include "core/network/http_types.h"
 #include "features/portal/data/portal_quotes_api.h"
+#include "features/portal/data/portal_readers.h"
 
 namespace tallowen::portal_documents {
 
@@ -17,6 +18,20 @@ QString currencyOf(const JsonValue& item);
 // "clientName", else "name" of the "client" map, decoded; "" when neither holds a value.
 QString clientNameOf(const JsonValue& item);
 std::optional<QString> clientIdOf(const JsonValue& item);
+
+// The list fields a quote and an invoice share, read from a list item (a map) into `document`.
+template <class Document>
+void readListFields(Document& document, const JsonValue& item) {
+    document.id = portalId(item["id"]);
+    document.amount = portalAmount(item["amount"]);
+    document.currency = currencyOf(item);
+    document.projectName = portalOptionalText(item["projectName"]);
+    document.createdAt = portalDate(item["createdAt"]);
+    document.changeRequestNumber = portalOptionalText(item["changeRequestNumber"]);
+    document.serviceName = portalOptionalText(item["serviceName"]);
+    document.clientId = clientIdOf(item);
+    document.clientName = clientNameOf(item);
+}
 // The change request, client block, author, notes, lines and stored figures of a detail map.
 DocumentParts documentPartsOf(const JsonValue& detail);
 

@@ -96,20 +96,12 @@ const Provider<std::shared_ptr<PortalInvoicesApi>> portalInvoicesApiProvider(
 PortalInvoice PortalInvoicesApi::readInvoice(const JsonValue& item) {
     if (!item.isObject()) return readInvoice(emptyJsonObject());
     PortalInvoice invoice;
-    invoice.id = portalId(item["id"]);
+    readListFields(invoice, item);
     invoice.number = portalText(item["invoiceNumber"]);
-    invoice.amount = portalAmount(item["amount"]);
-    invoice.currency = currencyOf(item);
     invoice.status = parseInvoiceStatus(item["status"]);
     invoice.payment = parsePaymentStatus(item["paymentStatus"]);
     invoice.paidAmount = portalAmount(item["paidAmount"]);
-    invoice.projectName = portalOptionalText(item["projectName"]);
     invoice.dueDate = portalDate(item["dueDate"]);
-    invoice.createdAt = portalDate(item["createdAt"]);
-    invoice.changeRequestNumber = portalOptionalText(item["changeRequestNumber"]);
-    invoice.serviceName = portalOptionalText(item["serviceName"]);
-    invoice.clientId = clientIdOf(item);
-    invoice.clientName = clientNameOf(item);
     invoice.isOverdue = portalFlag(item["isOverdue"]);
     return invoice;
 }

@@ -151,18 +151,10 @@ const Provider<std::shared_ptr<PortalQuotesApi>> portalQuotesApiProvider(
 PortalQuote PortalQuotesApi::readQuote(const JsonValue& item) {
     if (!item.isObject()) return readQuote(emptyJsonObject());
     PortalQuote quote;
-    quote.id = portalId(item["id"]);
+    readListFields(quote, item);
     quote.number = portalText(item["quoteNumber"]);
-    quote.amount = portalAmount(item["amount"]);
-    quote.currency = currencyOf(item);
     quote.status = parseQuoteStatus(item["status"]);
-    quote.projectName = portalOptionalText(item["projectName"]);
     quote.validUntil = portalDate(item["validUntil"]);
-    quote.createdAt = portalDate(item["createdAt"]);
-    quote.changeRequestNumber = portalOptionalText(item["changeRequestNumber"]);
-    quote.serviceName = portalOptionalText(item["serviceName"]);
-    quote.clientId = clientIdOf(item);
-    quote.clientName = clientNameOf(item);
     return quote;
 }
 
