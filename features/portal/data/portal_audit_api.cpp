@@ -18,9 +18,10 @@ namespace {
 
 const QString kAudit = QStringLiteral("/api/v1/clients/portal/v2/audit");
 
-// The UTC instant of the local midnight that begins a day.
+// The UTC instant of the local midnight that begins a day; in a zone whose clocks skip midnight, the day's
+// first moment.
 QString localMidnight(QDate day) {
-    return formatIsoUtc(QDateTime(day, QTime(0, 0)));
+    return formatIsoUtc(day.startOfDay());
 }
 
 // `text` without a leading `prefix` and the white space after it.

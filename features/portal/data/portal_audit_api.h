@@ -82,7 +82,8 @@ public:
     static AuditEntry readEntry(const JsonValue& item);
     static AuditPage readPage(const JsonValue& body);
     // The filter keys of a query: "search", "type", "side", "organization_id", "date_from", "date_to" (the
-    // local midnights that begin `from` and the day after `to`, as UTC instants with milliseconds).
+    // local midnights that begin `from` and the day after `to`, as UTC instants with milliseconds; where
+    // the clocks skip a midnight, that day's first moment).
     static QList<std::pair<QString, QString>> filters(const AuditQuery& query);
 
 private:

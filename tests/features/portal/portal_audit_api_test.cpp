@@ -50,6 +50,12 @@ TEST(PortalAuditFilters, KeysInOrderAndLocalMidnightsAsUtc) {
                   HttpQuery({{"date_from", "2026-03-27T23:00:00.000Z"}, {"date_to", "2026-03-29T22:00:00.000Z"}}));
     }
     {
+        // Clocks skip midnight on 6 September 2026: that day begins at 01:00, 04:00 UTC.
+        test::ScopedTimeZone zone("America/Santiago");
+        EXPECT_EQ(PortalAuditApi::filters(AuditQuery{.from = QDate(2026, 9, 6), .to = QDate(2026, 9, 5)}),
+                  HttpQuery({{"date_from", "2026-09-06T04:00:00.000Z"}, {"date_to", "2026-09-06T04:00:00.000Z"}}));
+    }
+    {
         test::ScopedTimeZone zone("UTC");
         EXPECT_EQ(PortalAuditApi::filters(AuditQuery{.from = QDate(987, 6, 5)}).first().second, "0987-06-05T00:00:00.000Z");
     }
