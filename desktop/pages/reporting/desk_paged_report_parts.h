@@ -1,0 +1,75 @@
+#pragma once
+// The pieces the paged report pages (all tasks, progress tracking, time logs) share: one-line cells, the
+// figure cards over a table, the bordered box round a table and its pager, the short day of a cell, the
+// order-keeping update of a chosen set, and the day-range picker of their date chips.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_text_theme.h"
+#include "core/utils/ordered_set.h"
+#include "core/widgets/tl_button_base.h"
+
+namespace tallowen {
+
+class TlCountUp;
+class TlDateRangePicker;
+class TlLabel;
+
+// "--", the cells' mark of a missing value.
+extern const QString kReportDashes;
+
+// A one-line cell text cut with an ellipsis; it lets clicks through to the row.
+TlLabel* reportCellText(const QString& text, TlColorRole role = &TlColors::text, int weight = 400);
+// The text, or "--" in the muted colour when there is none.
+QWidget* reportCellOrDashes(const std::optional<QString>& text, TlColorRole role = &TlColors::text);
+
+// A day text ("yyyy-MM-dd", or a date and time) as the locale's abbreviated month and day, or "--".
+using ReportShortDay = std::function<QString(const std::optional<QString>&)>;
+ReportShortDay reportShortDay(const QObject* context);
+
+// The ids of a set after a filter reported `chosen`: the kept ones in their old order, then the new ones
+// in the filter's option order.
+TextSet reportChosenSet(const TextSet& old, const QSet<QString>& chosen, const QStringList& optionOrder);
+
+// The bordered, rounded box round a table and its pager; it takes the page's height.
+class ReportTableBox : public QWidget {
+public:
+    explicit ReportTableBox(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A figure card: a small label over a large number that counts up, "—" while there is none. A card that
+// filters is a button announced with its selected state (Space and Return act as a click).
+class ReportFigureCard : public TlButtonBase {
+    Q_OBJECT
+public:
+    ReportFigureCard(TlColorRole color, bool filters, QWidget* parent = nullptr);
+    void setLabel(const QString& label);
+    void setValue(std::optional<int> value);
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    QString valueText() const;
+    void accessibleState(QAccessible::State& state) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_filters;
+    bool m_selected = false;
+    TlLabel* m_label;
+    TlCountUp* m_value;
+};
+
+// Opens the kit's day-range picker (1 January 2000 to 1 January 2100, nothing chosen) in a dialog titled
+// `title`; a saved range calls `picked` with its days as "yyyy-MM-dd" while `owner` lives, a dismissed
+// picker calls nothing. Returns the picker.
+TlDateRangePicker* reportPickRange(QWidget* owner, const QString& title,
+                                   std::function<void(const QString& first, const QString& last)> picked);
+
+}  // namespace tallowen
