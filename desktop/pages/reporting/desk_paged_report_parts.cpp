@@ -6,13 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
-#include "core/json/iso_date.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_count_up.h"
-#include "core/widgets/tl_date_range_picker.h"
-#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
-#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
 
@@ -135,23 +131,6 @@ void ReportFigureCard::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(m_selected ? c.primary : c.border, line));
     painter.drawPath(shape);
     if (m_filters && tlShowsFocusMark(this)) tlPaintFocusMark(painter, this, shape);
-}
-
-TlDateRangePicker* reportPickRange(QWidget* owner, const QString& title,
-                                   std::function<void(const QString& first, const QString& last)> picked) {
-    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1));
-    auto* dialog = new TlDialog(title, {.content = picker});
-    TlOverlayRoute* route = tlOpenDeskDialog(owner, dialog);
-    QObject::connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& start, const QDate& end) {
-        route->close(QStringList{formatIsoDate(start), formatIsoDate(end)});
-    });
-    QObject::connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
-    QObject::connect(route, &TlOverlayRoute::closed, owner, [picked = std::move(picked)](const QVariant& result) {
-        const QStringList days = result.toStringList();
-        if (days.size() == 2) picked(days.at(0), days.at(1));
-    });
-    picker->setFocus(Qt::OtherFocusReason);
-    return picker;
 }
 
 }  // namespace tallowen

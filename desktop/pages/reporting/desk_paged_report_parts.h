@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the paged report pages (all tasks, progress tracking, time logs) share: one-line cells, the
 // figure cards over a table, the bordered box round a table and its pager, the short day of a cell, the
-// order-keeping update of a chosen set, and the day-range picker of their date chips.
+// order-keeping update of a chosen set.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -15,7 +15,6 @@
 namespace tallowen {
 
 class TlCountUp;
-class TlDateRangePicker;
 class TlLabel;
 
 // "--", the cells' mark of a missing value.
@@ -65,11 +64,5 @@ private:
     TlLabel* m_label;
     TlCountUp* m_value;
 };
-
-// Opens the kit's day-range picker (1 January 2000 to 1 January 2100, nothing chosen) in a dialog titled
-// `title`; a saved range calls `picked` with its days as "yyyy-MM-dd" while `owner` lives, a dismissed
-// picker calls nothing. Returns the picker.
-TlDateRangePicker* reportPickRange(QWidget* owner, const QString& title,
-                                   std::function<void(const QString& first, const QString& last)> picked);
 
 }  // namespace tallowen

@@ -33,6 +33,7 @@
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/application/task_report_providers.h"
 #include "features/reporting/data/reporting_api.h"
+#include "features/reporting/presentation/desk_report_duration.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/tasks_api.h"
 #include "l10n/gen/app_localizations.h"
@@ -345,9 +346,10 @@ void DeskRepTasksPage::setQuery(const AllTasksQuery& query) {
 }
 
 TlDateRangePicker* DeskRepTasksPage::pickRange() {
-    return reportPickRange(this, tlCatalogue(this).deskRtPickRange(), [this](const QString& first, const QString& last) {
-        setQuery(m_query.copyWith({.dateFrom = first, .dateTo = last}));
-    });
+    return deskPickReportRange(this, tlCatalogue(this).deskRtPickRange(), std::nullopt, std::nullopt,
+                               [this](const QString& first, const QString& last) {
+                                   setQuery(m_query.copyWith({.dateFrom = first, .dateTo = last}));
+                               });
 }
 
 void DeskRepTasksPage::exportTasks(bool excel) {
