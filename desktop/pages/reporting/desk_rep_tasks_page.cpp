@@ -201,6 +201,69 @@ QString dayLabel(const QLocale& locale, const std::optional<QString>& day, const
 
 }  // namespace
 
+QList<TlColumn<AllTasksRow>> allTasksColumns(const QObject* context, const QStringList& shown) {
+    const AppLocalizations& l10n = tlCatalogue(context);
+    const ReportShortDay day = reportShortDay(context);
+    const auto orDashes = [](const std::optional<QString>& text) { return reportCellOrDashes(text); };
+    QList<TlColumn<AllTasksRow>> columns;
+    for (const ColumnDef& c : kColumns) {
+        const QString key = QString::fromLatin1(c.key);
+        if (key != u"task" && !shown.contains(key)) continue;
+        TlColumn<AllTasksRow> column{.key = key, .label = headerOf(l10n, key), .width = c.width,
+                                     .numeric = c.numeric, .sortable = *c.sortField != 0, .resizable = true};
+        if (key == u"key") {
+            column.text = [](const AllTasksRow& r) { return r->key; };
+        } else if (key == u"task") {
+            column.cell = [](const AllTasksRow& r, QWidget*) { return reportCellText(r->name, &TlColors::text, 600); };
+        } else if (key == u"project") {
+            column.cell = [](const AllTasksRow& r, QWidget*) { return dotCell(r->projectName, r->projectColor); };
+        } else if (key == u"status") {
+            column.cell = [](const AllTasksRow& r, QWidget*) { return reportDot(r->statusName, r->statusColor); };
+        } else if (key == u"priority") {
+            column.cell = [](const AllTasksRow& r, QWidget*) { return reportDot(r->priorityName, r->priorityColor); };
+        } else if (key == u"assignees") {
+            column.cell = [](const AllTasksRow& r, QWidget*) { return assigneesCell(r); };
+        } else if (key == u"start" || key == u"due" || key == u"completed") {
+            const auto field = key == u"start" ? &AllTasksRowFields::start
+                               : key == u"due" ? &AllTasksRowFields::end
+                                               : &AllTasksRowFields::completed;
+            column.cell = [day, field](const AllTasksRow& r, QWidget*) -> QWidget* {
+                const QString text = day((*r).*field);
+                return reportCellText(text, text == kReportDashes ? &TlColors::text3 : &TlColors::text);
+            };
+        } else if (key == u"overdue") {
+            column.cell = [](const AllTasksRow& r, QWidget*) -> QWidget* {
+                QLabel* label = r->overdue ? reportCellText(QString::number(*r->overdue), &TlColors::redText)
+                                           : reportCellText(kReportDashes, &TlColors::text3);
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                return label;
+            };
+        } else if (key == u"estimated") {
+            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->estimated); };
+        } else if (key == u"logged") {
+            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->logged); };
+        } else if (key == u"overlogged") {
+            column.cell = [](const AllTasksRow& r, QWidget*) { return reportCellOrDashes(r->overlogged, &TlColors::redText); };
+        } else if (key == u"phase") {
+            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->phase); };
+        } else if (key == u"client") {
+            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->client); };
+        } else if (key == u"labels") {
+            column.cell = [orDashes](const AllTasksRow& r, QWidget*) {
+                QStringList names;
+                for (const ReportLabel& label : r->labels) names.append(label->name);
+                return orDashes(names.isEmpty() ? std::nullopt : std::optional(names.join(QStringLiteral(", "))));
+            };
+        } else if (key == u"progress") {
+            column.text = [](const AllTasksRow& r) { return QString::number(r->progress) + u'%'; };
+        } else if (key == u"subtasks") {
+            column.text = [](const AllTasksRow& r) { return QString::number(r->subtasks); };
+        }
+        columns.append(column);
+    }
+    return columns;
+}
+
 QString DeskRepTasksPage::phasesKey(const TextSet& projectIds) {
     QStringList ids(projectIds.begin(), projectIds.end());
     ids.sort();
@@ -376,65 +439,7 @@ void DeskRepTasksPage::updateColumns() {
     const QString signature = m_columns.shownKeys().join(u',') + u'|' + l10n.deskColTask();
     if (signature == m_shownColumns) return;
     m_shownColumns = signature;
-    const ReportShortDay day = reportShortDay(this);
-    const auto orDashes = [](const std::optional<QString>& text) { return reportCellOrDashes(text); };
-    QList<TlColumn<AllTasksRow>> columns;
-    for (const ColumnDef& c : kColumns) {
-        const QString key = QString::fromLatin1(c.key);
-        if (key != u"task" && !m_columns.isShown(key)) continue;
-        TlColumn<AllTasksRow> column{.key = key, .label = headerOf(l10n, key), .width = c.width,
-                                     .numeric = c.numeric, .sortable = *c.sortField != 0, .resizable = true};
-        if (key == u"key") {
-            column.text = [](const AllTasksRow& r) { return r->key; };
-        } else if (key == u"task") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return reportCellText(r->name, &TlColors::text, 600); };
-        } else if (key == u"project") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return dotCell(r->projectName, r->projectColor); };
-        } else if (key == u"status") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return reportDot(r->statusName, r->statusColor); };
-        } else if (key == u"priority") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return reportDot(r->priorityName, r->priorityColor); };
-        } else if (key == u"assignees") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return assigneesCell(r); };
-        } else if (key == u"start" || key == u"due" || key == u"completed") {
-            const auto field = key == u"start" ? &AllTasksRowFields::start
-                               : key == u"due" ? &AllTasksRowFields::end
-                                               : &AllTasksRowFields::completed;
-            column.cell = [day, field](const AllTasksRow& r, QWidget*) -> QWidget* {
-                const QString text = day((*r).*field);
-                return reportCellText(text, text == kReportDashes ? &TlColors::text3 : &TlColors::text);
-            };
-        } else if (key == u"overdue") {
-            column.cell = [](const AllTasksRow& r, QWidget*) -> QWidget* {
-                QLabel* label = r->overdue ? reportCellText(QString::number(*r->overdue), &TlColors::redText)
-                                           : reportCellText(kReportDashes, &TlColors::text3);
-                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                return label;
-            };
-        } else if (key == u"estimated") {
-            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->estimated); };
-        } else if (key == u"logged") {
-            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->logged); };
-        } else if (key == u"overlogged") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return reportCellOrDashes(r->overlogged, &TlColors::redText); };
-        } else if (key == u"phase") {
-            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->phase); };
-        } else if (key == u"client") {
-            column.cell = [orDashes](const AllTasksRow& r, QWidget*) { return orDashes(r->client); };
-        } else if (key == u"labels") {
-            column.cell = [orDashes](const AllTasksRow& r, QWidget*) {
-                QStringList names;
-                for (const ReportLabel& label : r->labels) names.append(label->name);
-                return orDashes(names.isEmpty() ? std::nullopt : std::optional(names.join(QStringLiteral(", "))));
-            };
-        } else if (key == u"progress") {
-            column.text = [](const AllTasksRow& r) { return QString::number(r->progress) + u'%'; };
-        } else if (key == u"subtasks") {
-            column.text = [](const AllTasksRow& r) { return QString::number(r->subtasks); };
-        }
-        columns.append(column);
-    }
-    m_table->setColumns(columns);
+    m_table->setColumns(allTasksColumns(this, m_columns.shownKeys()));
     m_table->setAccessibleName(l10n.deskRtTitle(m_shown ? (*m_shown)->total : 0));
     if (m_shown) m_table->setRows((*m_shown)->rows);
 }

@@ -27,6 +27,11 @@ class TlLabel;
 class TlStateLayout;
 template <class Row>
 class TlDataTable;
+template <class Row>
+struct TlColumn;
+
+// The table's columns in their fixed order: the task and the `shown` ones.
+QList<TlColumn<AllTasksRow>> allTasksColumns(const QObject* context, const QStringList& shown);
 
 class DeskRepTasksPage : public QWidget {
     Q_OBJECT

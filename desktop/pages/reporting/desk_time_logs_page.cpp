@@ -96,8 +96,9 @@ QWidget* groupCell(const QString& name, const TimeLogGroupRow& group, TimeLogsGr
     return holder;
 }
 
-// The columns of the entries of the page (`inTaskView`: one row per task) and of the group dialog.
-QList<TlColumn<TimeLogRow>> entryColumns(const QObject* context, bool dialog, bool inTaskView, bool withMember) {
+}  // namespace
+
+QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dialog, bool inTaskView, bool withMember) {
     const AppLocalizations& l10n = tlCatalogue(context);
     const ReportShortDay day = reportShortDay(context);
     const auto muted = [](const std::optional<QString>& text) { return reportCellOrDashes(text); };
@@ -158,8 +159,6 @@ QList<TlColumn<TimeLogRow>> entryColumns(const QObject* context, bool dialog, bo
     return columns;
 }
 
-}  // namespace
-
 // The group entries dialog.
 
 DeskGroupEntriesDialog::DeskGroupEntriesDialog(Container& container, const QString& title, int expectedTotal,
@@ -184,7 +183,7 @@ DeskGroupEntriesDialog::DeskGroupEntriesDialog(Container& container, const QStri
     m_table = new TlDataTable<TimeLogRow>;
     m_table->setRowHeight(44);
     m_table->setRowKey([](const TimeLogRow& r) { return r->id; });
-    m_table->setColumns(entryColumns(this, true, false, m_query->userIds.size() != 1));
+    m_table->setColumns(timeLogEntryColumns(this, true, false, m_query->userIds.size() != 1));
     m_table->setEmptyView(new TlEmptyState(l10n.deskTgEmptyTitle(), {.icon = kScheduleIcon, .compact = true}));
     m_table->setAccessibleName(m_title->text());
     m_table->onOpen([this](const TimeLogRow& r) {
@@ -455,7 +454,7 @@ void DeskTimeLogsPage::updateColumns() {
         QString::number(int(m_query->view)) + u'|' + QString::number(int(by)) + u'|' + l10n.deskDuration();
     if (signature == m_columnsFor) return;
     m_columnsFor = signature;
-    m_entries->setColumns(entryColumns(this, false, m_query->view == TimeLogsView::task, true));
+    m_entries->setColumns(timeLogEntryColumns(this, false, m_query->view == TimeLogsView::task, true));
     m_entries->setEmptyView(new TlEmptyState(l10n.deskTgEmptyTitle(),
                                              {.message = l10n.deskRqEmptyBody(), .icon = kScheduleIcon, .compact = true}));
     m_groups->setEmptyView(new TlEmptyState(l10n.deskTgEmptyTitle(),

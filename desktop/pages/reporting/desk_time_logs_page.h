@@ -27,6 +27,12 @@ class TlLabel;
 class TlStateLayout;
 template <class Row>
 class TlDataTable;
+template <class Row>
+struct TlColumn;
+
+// The columns of the entries of the page (`inTaskView`: one row per task) and of the group dialog
+// (`dialog`: no client and no sorting); `withMember` adds the member.
+QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dialog, bool inTaskView, bool withMember);
 
 // The entries behind one group, 25 at a time: "Load more" (the default button) appends the next page; a
 // row closes the dialog and opens its task. It loads its pages itself, so they add up; a reply after the

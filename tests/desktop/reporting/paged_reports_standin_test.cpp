@@ -33,6 +33,7 @@ protected:
     template <class Page>
     Page* open(std::unique_ptr<ScreenSession>& session, const QString& location, const QString& theme = "light",
                const QString& locale = "en") {
+        session.reset();  // one window at a time: its theme and language are the application's
         since = lastSeq();
         session = startScreen({.location = location, .theme = theme, .locale = locale});
         return shownWidget<Page>(*session);
