@@ -50,6 +50,7 @@ module.exports = function register(app, ctx) {
             rows.push({
                 id: log.id,
                 log_day: String(log.created_at).slice(0, 10),
+                logged_at: String(log.created_at),
                 time_spent: log.time_spent,
                 billable: log.billable !== false,
                 description: log.description || null,
@@ -118,7 +119,7 @@ module.exports = function register(app, ctx) {
         project: 'project_name', client: 'client_name', duration: 'time_spent' };
     const sorted = (rows, body) => {
         const key = SORTS[body.sort_field];
-        if (!key) return rows.sort((a, b) => b.log_day.localeCompare(a.log_day) || String(a.id).localeCompare(String(b.id)));
+        if (!key) return rows.sort((a, b) => b.logged_at.localeCompare(a.logged_at) || String(a.id).localeCompare(String(b.id)));
         const direction = body.sort_order === 'asc' ? 1 : -1;
         return rows.sort((a, b) => {
             const x = a[key];
