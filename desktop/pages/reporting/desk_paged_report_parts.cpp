@@ -1,5 +1,6 @@
 #include "desktop/pages/reporting/desk_paged_report_parts.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -7,14 +8,43 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/reporting/desk_report_panel_parts.h"
 
 namespace tallowen {
 
 const QString kReportDashes = QStringLiteral("--");
+
+QVBoxLayout* reportPageColumn(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(14);
+    return column;
+}
+
+TlLabel* reportPageTitle() {
+    auto* title = new TlLabel;
+    title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
+    tlSetAccessibleRole(title, QAccessible::Heading);
+    return title;
+}
+
+ReportTitleRow reportTitleRow(Container& container, QVBoxLayout* column) {
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    const ReportTitleRow row{reportPageTitle(), new DeskMenuChip(QString(), TlIcons::download, false, {}),
+                             new ReportArchivedBox(container)};
+    header->addWidget(row.title, 1);
+    header->addWidget(row.exportMenu, 0, Qt::AlignVCenter);
+    header->addWidget(row.archived, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    return row;
+}
 
 TlLabel* reportCellText(const QString& text, TlColorRole role, int weight) {
     auto* label = new TlLabel(text);

@@ -3,6 +3,7 @@
 // figure cards over a table, the bordered box round a table and its pager, the short day of a cell, the
 // order-keeping update of a chosen set.
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -14,8 +15,25 @@
 
 namespace tallowen {
 
+class Container;
+class DeskMenuChip;
+class ReportArchivedBox;
 class TlCountUp;
 class TlLabel;
+
+// The column of a report page: 24 px in from the sides, 20 from the top, 16 from the bottom, parts 14 apart.
+QVBoxLayout* reportPageColumn(QWidget* page);
+// The page's title: 22 px, extra bold, announced as a heading.
+TlLabel* reportPageTitle();
+
+// The title row of a team report: the title, the export chip and the include-archived box, added to
+// `column`.
+struct ReportTitleRow {
+    TlLabel* title;
+    DeskMenuChip* exportMenu;
+    ReportArchivedBox* archived;
+};
+ReportTitleRow reportTitleRow(Container& container, QVBoxLayout* column);
 
 // "--", the cells' mark of a missing value.
 extern const QString kReportDashes;

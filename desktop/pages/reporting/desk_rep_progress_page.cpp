@@ -25,6 +25,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/desk_project_tab.h"
 #include "desktop/pages/reporting/desk_paged_report_parts.h"
+#include "desktop/pages/reporting/desk_report_panel_parts.h"
 #include "features/reporting/application/task_report_providers.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -68,24 +69,6 @@ Tone toneOf(const AppLocalizations& l10n, const std::optional<Confidence>& confi
     return {l10n.deskRgNotSet(), &TlColors::text3};
 }
 
-// A dot in a colour of the theme.
-class ToneDot : public QWidget {
-public:
-    explicit ToneDot(TlColorRole role) : m_role(role) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(TlTheme::of(this).colors().*m_role);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    TlColorRole m_role;
-};
-
 QWidget* lines(QWidget* top, QWidget* bottom) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
@@ -128,13 +111,8 @@ QString DeskRepProgressPage::rowLocation(const ProgressRow& row) {
 
 DeskRepProgressPage::DeskRepProgressPage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(14);
-
-    m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
-    tlSetAccessibleRole(m_title, QAccessible::Heading);
+    QVBoxLayout* column = reportPageColumn(this);
+    m_title = reportPageTitle();
     column->addWidget(m_title);
 
     auto* cards = new QHBoxLayout;
@@ -263,7 +241,7 @@ void DeskRepProgressPage::updateColumns() {
                         auto* line = new QHBoxLayout(top);
                         line->setContentsMargins(0, 0, 0, 0);
                         line->setSpacing(7);
-                        line->addWidget(new ToneDot(tone.color), 0, Qt::AlignVCenter);
+                        line->addWidget(new ReportDotMark(tone.color), 0, Qt::AlignVCenter);
                         line->addWidget(reportCellText(tone.label, tone.color, 600), 1);
                         TlLabel* note = nullptr;
                         if (r->note) {

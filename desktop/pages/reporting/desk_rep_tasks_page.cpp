@@ -278,21 +278,11 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
     }
     m_columns = DeskColumnSet({}, hidden);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(14);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
-    tlSetAccessibleRole(m_title, QAccessible::Heading);
-    header->addWidget(m_title, 1);
-    m_export = new DeskMenuChip(QString(), TlIcons::download, false, {});
-    header->addWidget(m_export, 0, Qt::AlignVCenter);
-    m_archived = new ReportArchivedBox(container);
-    header->addWidget(m_archived, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    QVBoxLayout* column = reportPageColumn(this);
+    const ReportTitleRow titleRow = reportTitleRow(container, column);
+    m_title = titleRow.title;
+    m_export = titleRow.exportMenu;
+    m_archived = titleRow.archived;
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(12);

@@ -28,6 +28,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/reporting/desk_paged_report_parts.h"
+#include "desktop/pages/reporting/desk_report_panel_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/reporting/presentation/desk_time_logs_period.h"
@@ -60,24 +61,6 @@ QString groupName(const AppLocalizations& l10n, const TimeLogGroupRow& group, Ti
     return l10n.deskNoClient();
 }
 
-// A small round dot in the group's colour.
-class GroupDot : public QWidget {
-public:
-    explicit GroupDot(const QColor& color) : m_color(color) { setFixedSize(9, 9); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
-
 QWidget* groupCell(const QString& name, const TimeLogGroupRow& group, TimeLogsGroup by) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
@@ -88,7 +71,7 @@ QWidget* groupCell(const QString& name, const TimeLogGroupRow& group, TimeLogsGr
         if (group->avatarUrl) avatar->setImageUrl(*group->avatarUrl);
         line->addWidget(avatar, 0, Qt::AlignVCenter);
     } else {
-        line->addWidget(new GroupDot(colorFromHex(group->color.value_or(QString()), kNoColour)), 0, Qt::AlignVCenter);
+        line->addWidget(new ReportDotMark(colorFromHex(group->color.value_or(QString()), kNoColour), 9), 0, Qt::AlignVCenter);
     }
     line->addWidget(reportCellText(name, &TlColors::text, 600), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -296,17 +279,12 @@ void DeskGroupEntriesDialog::paintEvent(QPaintEvent*) {
 // The page.
 
 DeskTimeLogsPage::DeskTimeLogsPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(14);
-
+    QVBoxLayout* column = reportPageColumn(this);
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
-    tlSetAccessibleRole(m_title, QAccessible::Heading);
+    m_title = reportPageTitle();
     titles->addWidget(m_title);
     m_summary = new TlLabel;
     m_summary->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);

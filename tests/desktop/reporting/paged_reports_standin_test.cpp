@@ -255,6 +255,15 @@ TEST_F(PagedReportsStandin, TimeLogsOpenGroupAndPractices) {
     EXPECT_EQ(noClient->title()->text(), "Entries of No client");
     EXPECT_TRUE(columnKeys(noClient->table()).contains("member"));
     closeTopOverlay(*session);
+    // By member or project, a group without label is named for the member or project it lacks.
+    for (const auto& [by, title] : {std::pair{TimeLogsGroup::member, "Entries of No member"},
+                                    std::pair{TimeLogsGroup::project, "Entries of No project"}}) {
+        page->setQuery(page->query().copyWith({.group = by}));
+        session->settle();
+        EXPECT_EQ(page->openGroup(TimeLogGroupRow({.key = "none"}))->title()->text(), title);
+        closeTopOverlay(*session);
+    }
+    page->setQuery(page->query().copyWith({.group = TimeLogsGroup::client}));
 
     // What is shown exports with its filters; everything in the period only with the period.
     QStringList offered;
