@@ -174,10 +174,13 @@ QWidget* DeskAdminListPage::buildContent() {
 }
 
 template <class Row>
-const AdminPage<Row>* DeskAdminListPage::watchPage(const FutureProviderFamily<AdminPage<Row>, AdminListQuery>& family) {
+std::optional<AdminPage<Row>> DeskAdminListPage::watchPage(
+    const FutureProviderFamily<AdminPage<Row>, AdminListQuery>& family) {
     const AdminListQuery key = query();
     const AsyncValue<AdminPage<Row>> value = watcher()->watch(family(key));
-    return showValue(value, [this, &family, key] { container().invalidate(*family(key)); });
+    const AdminPage<Row>* page = showValue(value, [this, &family, key] { container().invalidate(*family(key)); });
+    if (!page) return std::nullopt;
+    return *page;
 }
 
 void DeskAdminListPage::showTotal(int total) {
@@ -201,7 +204,7 @@ TlDataTableBase* DeskAdminUsersPage::makeTable() {
 }
 
 void DeskAdminUsersPage::rebuild() {
-    const AdminPage<OrgUserRow>* page = watchPage(orgUsersProvider);
+    const std::optional<AdminPage<OrgUserRow>> page = watchPage(orgUsersProvider);
     if (!page) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
@@ -270,7 +273,7 @@ TlDataTableBase* DeskAdminTeamsPage::makeTable() {
 }
 
 void DeskAdminTeamsPage::rebuild() {
-    const AdminPage<OrgTeamRow>* page = watchPage(orgTeamsProvider);
+    const std::optional<AdminPage<OrgTeamRow>> page = watchPage(orgTeamsProvider);
     if (!page) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
@@ -335,7 +338,7 @@ TlDataTableBase* DeskAdminProjectsPage::makeTable() {
 }
 
 void DeskAdminProjectsPage::rebuild() {
-    const AdminPage<OrgProjectRow>* page = watchPage(orgProjectsProvider);
+    const std::optional<AdminPage<OrgProjectRow>> page = watchPage(orgProjectsProvider);
     if (!page) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());

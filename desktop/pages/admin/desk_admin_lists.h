@@ -43,7 +43,7 @@ protected:
     // Watches the family member of the current query; the rows once there are any (an earlier page stays
     // while the next one loads or after it failed).
     template <class Row>
-    const AdminPage<Row>* watchPage(const FutureProviderFamily<AdminPage<Row>, AdminListQuery>& family);
+    std::optional<AdminPage<Row>> watchPage(const FutureProviderFamily<AdminPage<Row>, AdminListQuery>& family);
     void showTotal(int total);
 
 private:

@@ -299,37 +299,27 @@ DeskAdminSettingsPage::DeskAdminSettingsPage(Container& container, QWidget* pare
     m_watcher->rebuild();
 }
 
+// An area of the page: its card once the value is there (made once, so what was chosen stays through
+// reloads), else the error view with its retry or the loading rows.
+template <class T, class Card>
+void DeskAdminSettingsPage::showArea(QStackedWidget* area, Card*& card, const FutureProvider<T>& provider) {
+    const AsyncValue<T> value = m_watcher->watch(provider);
+    if (card) return;
+    if (const T* loaded = value.valueOrNull()) {
+        card = new Card(m_container, *loaded);
+        setArea(area, card);
+    } else if (value.hasError()) {
+        auto* error = new TlErrorState(value.error(), true);
+        connect(error, &TlErrorState::retry, this, [this, &provider] { m_container.invalidate(provider); });
+        setArea(area, error);
+    } else if (!area->findChild<TlSkeletonList*>()) {
+        setArea(area, new TlSkeletonList(3));
+    }
+}
+
 void DeskAdminSettingsPage::rebuild() {
-    const AsyncValue<WorkSchedule> schedule = m_watcher->watch(workScheduleProvider);
-    if (const WorkSchedule* value = schedule.valueOrNull()) {
-        if (!m_schedule) {
-            m_schedule = new DeskAdminScheduleCard(m_container, *value);
-            setArea(m_scheduleArea, m_schedule);
-        }
-    } else if (!m_schedule) {
-        if (schedule.hasError()) {
-            auto* error = new TlErrorState(schedule.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(workScheduleProvider); });
-            setArea(m_scheduleArea, error);
-        } else if (!m_scheduleArea->findChild<TlSkeletonList*>()) {
-            setArea(m_scheduleArea, new TlSkeletonList(3));
-        }
-    }
-    const AsyncValue<HolidaySettings> holidays = m_watcher->watch(holidaySettingsProvider);
-    if (const HolidaySettings* value = holidays.valueOrNull()) {
-        if (!m_holidays) {
-            m_holidays = new DeskAdminHolidaysCard(m_container, *value);
-            setArea(m_holidaysArea, m_holidays);
-        }
-    } else if (!m_holidays) {
-        if (holidays.hasError()) {
-            auto* error = new TlErrorState(holidays.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(holidaySettingsProvider); });
-            setArea(m_holidaysArea, error);
-        } else if (!m_holidaysArea->findChild<TlSkeletonList*>()) {
-            setArea(m_holidaysArea, new TlSkeletonList(3));
-        }
-    }
+    showArea(m_scheduleArea, m_schedule, workScheduleProvider);
+    showArea(m_holidaysArea, m_holidays, holidaySettingsProvider);
     if (m_holidays) {
         const AsyncValue<QList<HolidayCountry>> countries = m_watcher->watch(countriesProvider);
         m_holidays->setCountries(countries.valueOrNull() ? *countries.valueOrNull() : QList<HolidayCountry>());

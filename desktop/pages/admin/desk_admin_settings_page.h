@@ -90,6 +90,8 @@ public:
 
 private:
     void rebuild();
+    template <class T, class Card>
+    void showArea(QStackedWidget* area, Card*& card, const FutureProvider<T>& provider);
 
     Container& m_container;
     StateWatcher* m_watcher;

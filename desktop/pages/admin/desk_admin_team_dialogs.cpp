@@ -139,6 +139,21 @@ QCoro::Task<> createTeam(std::shared_ptr<AdminCenterApi> api, QString name) {
     co_await api->createTeam(name);
 }
 
+// Runs a dialog's save: on success the saved notice and the dialog closes with true; a failure is an
+// error notice and the dialog stays with what was typed.
+void saveAndClose(QWidget* dialog, QCoro::Task<> work, std::function<void(bool)> setSaving) {
+    setSaving(true);
+    runFor(dialog, std::move(work),
+           [dialog] {
+               TlMessenger::of(dialog).success(tlCatalogue(dialog).docsSaved());
+               if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) route->close(QVariant(true));
+           },
+           [dialog, setSaving](const AppException& error) {
+               TlMessenger::of(dialog).error(error);
+               setSaving(false);
+           });
+}
+
 }  // namespace
 
 QString adminRoleName(const AppLocalizations& l10n, const QString& role) {
@@ -178,17 +193,8 @@ DeskAdminTeamNameDialog::DeskAdminTeamNameDialog(Container& container, QWidget* 
 
 void DeskAdminTeamNameDialog::save() {
     if (m_saving || !m_name->validate()) return;
-    setSaving(true);
     const auto api = m_container.read(adminCenterApiProvider);
-    runFor(this, createTeam(api, m_name->text()),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).docsSaved());
-               TlOverlayRoute::of(this)->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               setSaving(false);
-           });
+    saveAndClose(this, createTeam(api, m_name->text()), [this](bool saving) { setSaving(saving); });
 }
 
 void DeskAdminTeamNameDialog::setSaving(bool saving) {
@@ -310,17 +316,9 @@ QList<TeamSettingsMember> DeskAdminTeamSettingsDialog::membersToSend() const {
 
 void DeskAdminTeamSettingsDialog::save() {
     if (m_saving || !m_loaded || !m_name->validate()) return;
-    setSaving(true);
     const auto api = m_container.read(adminCenterApiProvider);
-    runFor(this, saveSettings(api, m_team.id, TeamSettings{m_name->text(), membersToSend()}),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).docsSaved());
-               TlOverlayRoute::of(this)->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               setSaving(false);
-           });
+    saveAndClose(this, saveSettings(api, m_team.id, TeamSettings{m_name->text(), membersToSend()}),
+                 [this](bool saving) { setSaving(saving); });
 }
 
 void DeskAdminTeamSettingsDialog::setSaving(bool saving) {

@@ -13,7 +13,11 @@
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_clock.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_text_field.h"
@@ -190,13 +194,13 @@ TEST(AdminSecurityRanges, FixedRangesCountCalendarDaysEndingToday) {
         // Across the spring and the autumn change of daylight-saving time.
         {AdminAuditRange::last7, QDate(2024, 3, 12), QDate(2024, 3, 6)},
         {AdminAuditRange::last7, QDate(2024, 11, 5), QDate(2024, 10, 30)},
-        {AdminAuditRange::last30, QDate(2024, 3, 1), QDate(2024, 1, 31)},
+        {AdminAuditRange::last30, QDate(2024, 3, 1), QDate(2024, 2, 1)},
         {AdminAuditRange::last90, QDate(2024, 3, 31), QDate(2024, 1, 2)},
     };
     for (const Case& c : cases) {
         const auto days = adminAuditRangeDays(c.range, c.today);
         ASSERT_TRUE(days);
-        EXPECT_EQ(days->first, c.from) << c.today.toString(Qt::ISODate);
+        EXPECT_EQ(days->first, c.from) << c.today.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(days->second, c.today);
     }
     EXPECT_EQ(adminAuditRangeDays(AdminAuditRange::any, QDate(2024, 1, 1)), std::nullopt);
@@ -244,9 +248,11 @@ TEST_F(AdminPagesTest, TeamSettingsSendTheWholeListWithTrimmedOrLoadedNamesAndTh
         {"id": "c", "name": "Cy", "email": "cy@x.test", "role_name": "Member"},
         {"id": "d", "name": "", "email": "dee@x.test", "pending_invitation": true}]}})"));
     transport->on("PUT", path, FakeReply::json(200, R"({"done": true})"));
+    transport->hold("GET", path);
     auto* dialog = place(new DeskAdminTeamSettingsDialog(*container, OrgTeamRow{"t1", "Core", {}, 7, {}}));
     EXPECT_EQ(dialog->countLabel()->text(), "Members (7)");
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    transport->release("GET", path);
     ASSERT_TRUE(spinUntil([dialog] { return dialog->isLoaded(); }, 3000));
     EXPECT_EQ(dialog->countLabel()->text(), "Members (4)");
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
