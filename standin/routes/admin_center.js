@@ -112,7 +112,7 @@ module.exports = function register(app, ctx) {
     const { signedIn } = ctx.sessions;
     const seededLogo = logoPng();
 
-    store.addSeed('admin_center', ({ clock: seedClock }) => {
+    store.addSeed('admin_center', ({ data: seeded, clock: seedClock }) => {
         const now = seedClock.nowMs();
         const users = [];
         for (let n = 1; n <= 60; n += 1) {
@@ -170,7 +170,7 @@ module.exports = function register(app, ctx) {
                 new_value: changes ? 'Admin' : null,
             });
         }
-        store.data.admin_center = {
+        seeded.admin_center = {
             profile: {
                 name: 'Tallowen Labs', owner_name: users[0].name, email: users[0].email, contact_number: '+49 30 1234567',
                 logo: { type: 'png', bytes: seededLogo }, calculation_method: 'hourly', hours_per_day: 8,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_notice.h"
 #include "desktop/app/tallowen_desktop_app.h"
