@@ -1,6 +1,7 @@
 #include "desktop/pages/admin/desk_admin_overview_page.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -152,7 +153,10 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     buttonRow->addStretch(1);
     auto* hint = styled(l10n.deskAcLogoHint(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
     hint->setWrapping(true);
-    wrap->addWidget(block(l10n.deskAcLogo(), columnOf({m_logoPicture, m_noLogo, buttons, hint}, 8)));
+    hint->setFixedWidth(260);
+    hint->setMinimumHeight(hint->heightForWidth(260));
+    QList<QWidget*> blocks;
+    blocks.append(block(l10n.deskAcLogo(), columnOf({m_logoPicture, m_noLogo, buttons, hint}, 8)));
 
     m_nameStack = new QStackedWidget;
     auto* showing = new QWidget;
@@ -187,12 +191,20 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_nameStack->addWidget(editing);
     // Escape leaves the field without saving; Return does not save.
     m_nameField->lineEdit()->installEventFilter(this);
-    wrap->addWidget(block(l10n.deskInsColName(), m_nameStack));
+    blocks.append(block(l10n.deskInsColName(), m_nameStack));
 
     m_ownerName = styled(QString(), TlTextStyle{13.5, 600, 1.3}, &TlColors::text);
     m_ownerEmail = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
     m_contact = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
-    wrap->addWidget(block(l10n.deskRoleOwner(), columnOf({m_ownerName, m_ownerEmail, m_contact})));
+    blocks.append(block(l10n.deskRoleOwner(), columnOf({m_ownerName, m_ownerEmail, m_contact})));
+    // The wrap layout centres a line's items on its tallest: the blocks share one height, so their
+    // labels stand on one line.
+    int tallest = 0;
+    for (QWidget* box : blocks) tallest = std::max(tallest, box->sizeHint().height());
+    for (QWidget* box : blocks) {
+        box->setFixedHeight(tallest);
+        wrap->addWidget(box);
+    }
     column->addWidget(new DeskFinCard(l10n.deskAcProfile(), profile));
 
     // Calculation method.

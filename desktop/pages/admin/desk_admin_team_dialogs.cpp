@@ -62,7 +62,7 @@ public:
         m_name = new QLineEdit;
         m_name->setFrame(false);
         QFont font = m_name->font();
-        font.setPointSizeF(13.5);
+        font.setPixelSize(14);
         font.setWeight(QFont::DemiBold);
         m_name->setFont(font);
         QObject::connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
