@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/state/clock_provider.h"
+#include "features/auth/application/social_sign_in.h"
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_fin_cards.h"
@@ -42,6 +43,10 @@ protected:
     void SetUp() override {
         Container::Options options = scriptedScope(transport);
         options.overrides.push_back(clockProvider.overrideWithValue(&clock));
+        options.overrides.push_back(browserOpenerProvider.overrideWithValue([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        }));
         container = std::make_unique<Container>(std::move(options));
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
         window = std::make_unique<QWidget>();
@@ -70,6 +75,7 @@ protected:
     std::unique_ptr<Container> container;
     std::unique_ptr<QWidget> window;
     QVBoxLayout* column = nullptr;
+    QList<QUrl> opened;
 };
 
 const QString kUsers = QStringLiteral("/api/v1/admin-center/organization/users");
@@ -229,6 +235,39 @@ TEST_F(AdminPagesTest, LastSevenDaysOnTheClocksDaySendsLocalDaysAndStartsAtPageO
     page->pickRange(AdminAuditRange::any);
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(lastQuery(path), "index=1&size=20");
+
+    // Just after midnight on either side of a change of daylight-saving time, the range still starts six
+    // calendar days back (a 24-hour step from midnight would land on the day before).
+    const std::pair<QDateTime, const char*> nights[] = {
+        {QDateTime(QDate(2024, 3, 12), QTime(0, 30)), "start_date=2024-03-06&end_date=2024-03-12"},
+        {QDateTime(QDate(2024, 11, 5), QTime(0, 30)), "start_date=2024-10-30&end_date=2024-11-05"}};
+    for (const auto& [now, days] : nights) {
+        clock.setNow(now);
+        page->pickRange(AdminAuditRange::last7);
+        spinUntil([] { return false; }, 50);
+        EXPECT_EQ(lastQuery(path), QStringLiteral("index=1&size=20&") + QString::fromLatin1(days));
+    }
+}
+
+TEST_F(AdminPagesTest, TheLastExportOpensOnlyAsAWebAddress) {
+    const QString log = QStringLiteral("/api/v1/admin-center/organization/audit-log");
+    transport->on("GET", log, FakeReply::json(200, R"({"done": true, "body": {"total": 0, "data": []}})"));
+    transport->on("GET", log + QStringLiteral("/export/latest"), FakeReply::json(200, R"({"done": true, "body":
+        {"id": "x1", "status": "completed", "can_download": true}})"));
+    auto* page = place(new DeskAdminSecurityPage(*container));
+    const std::pair<const char*, bool> addresses[] = {{"file:///etc/passwd", false},
+                                                      {"javascript:alert(1)", false},
+                                                      {"https://files.example.test/audit.csv", true}};
+    for (const auto& [address, opens] : addresses) {
+        transport->on("GET", log + QStringLiteral("/export/x1/download"),
+                      FakeReply::json(200, QByteArray(R"({"done": true, "body": {"url": ")") + address + "\"}}"));
+        const int before = transport->count("GET", log + QStringLiteral("/export/x1/download"));
+        opened.clear();
+        page->downloadLast();
+        ASSERT_TRUE(spinUntil([&] { return transport->count("GET", log + QStringLiteral("/export/x1/download")) > before; }, 3000));
+        spinUntil([] { return false; }, 50);
+        EXPECT_EQ(opened.size(), opens ? 1 : 0) << address;
+    }
 }
 
 TEST(AdminTeamRoles, ARoleOutsideTheThreeIsOfferedByItsOwnName) {
