@@ -1,4 +1,5 @@
 #include "core/utils/date_texts.h"
+#include "core/utils/table_day.h"
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -65,6 +66,11 @@ QString formatWall(const QDate& date, const QTime& time, const char* skeleton, c
 }
 
 }  // namespace
+
+QString formatTableDay(const std::optional<QDateTime>& time, const QLocale& locale) {
+    if (!time || !time->isValid()) return QStringLiteral("\u2014");
+    return formatSkeleton(*time, "yMMMd", locale);
+}
 
 QString formatSkeleton(const QDateTime& time, const char* skeleton, const QLocale& locale) {
     const QDateTime local = time.toLocalTime();

@@ -1,5 +1,9 @@
 #include "desktop/navigation/desk_screen_map.h"
 
+#include "desktop/pages/admin/desk_admin_lists.h"
+#include "desktop/pages/admin/desk_admin_overview_page.h"
+#include "desktop/pages/admin/desk_admin_security_page.h"
+#include "desktop/pages/admin/desk_admin_settings_page.h"
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/client_portal/desk_cp_overview_page.h"
 #include "desktop/pages/coming_soon_page.h"
@@ -85,6 +89,12 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/reporting/progress-tracking"),
          [](Container& c) -> QWidget* { return new DeskRepProgressPage(c); }},
         {QStringLiteral("/reporting/time-sheet-logs"), [](Container& c) -> QWidget* { return new DeskTimeLogsPage(c); }},
+        {QStringLiteral("/admin-center/overview"), [](Container& c) -> QWidget* { return new DeskAdminOverviewPage(c); }},
+        {QStringLiteral("/admin-center/users"), [](Container& c) -> QWidget* { return new DeskAdminUsersPage(c); }},
+        {QStringLiteral("/admin-center/teams"), [](Container& c) -> QWidget* { return new DeskAdminTeamsPage(c); }},
+        {QStringLiteral("/admin-center/projects"), [](Container& c) -> QWidget* { return new DeskAdminProjectsPage(c); }},
+        {QStringLiteral("/admin-center/settings"), [](Container& c) -> QWidget* { return new DeskAdminSettingsPage(c); }},
+        {QStringLiteral("/admin-center/security"), [](Container& c) -> QWidget* { return new DeskAdminSecurityPage(c); }},
     };
     return screens;
 }

@@ -99,8 +99,8 @@ QCoro::Task<> ProjectsApi::update(QString projectId, JsonMap body) const {
     return apiWrite(client_, "PUT", path, currentProject(projectId), toJsonBytes(jsonOf(body)));
 }
 
-QCoro::Task<> ProjectsApi::deleteProject(QString projectId) const {
-    return apiWrite(client_, "DELETE", projectPath(projectId), currentProject(projectId));
+QCoro::Task<> ProjectsApi::deleteProject(QString projectId, bool namesCurrent) const {
+    return apiWrite(client_, "DELETE", projectPath(projectId), namesCurrent ? currentProject(projectId) : HttpQuery());
 }
 
 QCoro::Task<> ProjectsApi::toggleArchive(QString projectId) const {

@@ -77,7 +77,9 @@ public:
     QCoro::Task<QString> create(QString name, QString colorCode, QString statusId, bool isSoftware = false) const;
     // Sends `body` as it is, in its key order.
     QCoro::Task<> update(QString projectId, JsonMap body) const;
-    QCoro::Task<> deleteProject(QString projectId) const;
+    // `namesCurrent`: the request names the project as the current one ("current_project_id"), as the
+    // project's own pages do; the administration centre deletes without it.
+    QCoro::Task<> deleteProject(QString projectId, bool namesCurrent = true) const;
     // The service flips the state. Sent past the response cache: a toggle is never answered from it.
     QCoro::Task<> toggleArchive(QString projectId) const;
     QCoro::Task<> toggleFavorite(QString projectId) const;

@@ -1,0 +1,418 @@
+#include "desktop/pages/admin/desk_admin_overview_page.h"
+
+#include <QBuffer>
+#include <algorithm>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/file_picker.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_segmented.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr qint64 kLogoMaxBytes = 5'242'880;
+
+TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(style, role);
+    return label;
+}
+
+// A labelled block of the profile card, 260 wide.
+QWidget* block(const QString& label, QWidget* content) {
+    auto* box = new QWidget;
+    box->setFixedWidth(260);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(styled(label, TlTextStyle{12, 600, 1.3}, &TlColors::text3));
+    column->addWidget(content);
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* columnOf(std::initializer_list<QWidget*> children, int spacing = 2) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    for (QWidget* child : children) column->addWidget(child);
+    return box;
+}
+
+QString logoMessage(const AppLocalizations& l10n, AdminLogoRefusal refusal) {
+    switch (refusal) {
+    case AdminLogoRefusal::badType: return l10n.deskAcLogoBadType();
+    case AdminLogoRefusal::tooBig: return l10n.deskAcLogoTooBig();
+    case AdminLogoRefusal::tooSmall: return l10n.deskAcLogoTooSmall();
+    case AdminLogoRefusal::tooLarge: return l10n.deskAcLogoTooLarge();
+    }
+    return l10n.deskAcLogoBadType();
+}
+
+QCoro::Task<QList<PickedFile>> pickFiles(DesktopFilePicker picker) {
+    co_return co_await picker();
+}
+
+}  // namespace
+
+std::variant<QString, AdminLogoRefusal> adminLogoCheck(const PickedFile& file) {
+    const QString name = file.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString ending = (dot < 0 ? name : name.mid(dot + 1)).toLower();
+    QString type;
+    if (ending == u"png") type = QStringLiteral("png");
+    else if (ending == u"jpg" || ending == u"jpeg") type = QStringLiteral("jpeg");
+    else if (ending == u"webp") type = QStringLiteral("webp");
+    else return AdminLogoRefusal::badType;
+    // The length is known before anything is read: a file too large is never loaded.
+    if (file.length() > kLogoMaxBytes) return AdminLogoRefusal::tooBig;
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const AppException&) {
+        return AdminLogoRefusal::badType;
+    }
+    if (bytes.size() > kLogoMaxBytes) return AdminLogoRefusal::tooBig;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QSize size = reader.canRead() ? reader.size() : QSize();
+    // A format whose header does not tell its size is decoded once for it.
+    if (reader.canRead() && !size.isValid()) size = reader.read().size();
+    if (!size.isValid() || size.isEmpty()) return AdminLogoRefusal::badType;
+    if (size.width() < 200 || size.height() < 60) return AdminLogoRefusal::tooSmall;
+    if (size.width() > 800 || size.height() > 240) return AdminLogoRefusal::tooLarge;
+    return QStringLiteral("data:image/") + type + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+DeskAdminOverviewPage::DeskAdminOverviewPage(Container& container, QWidget* parent)
+    : DeskFinFrame(container, true, 5, parent) {
+    setHeader(deskFinPageHeader(this, &AppLocalizations::deskOverview, &AppLocalizations::deskAcOverviewSubtitle));
+    start();
+}
+
+QWidget* DeskAdminOverviewPage::buildContent() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    QVBoxLayout* page = deskFinColumn(content);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(16);
+    auto* limit = new QWidget;
+    limit->setMaximumWidth(900);
+    limit->setLayout(column);
+    page->addWidget(limit, 0, Qt::AlignLeft | Qt::AlignTop);
+    page->addStretch(1);
+
+    // Profile: logo, name, owner.
+    auto* profile = new QWidget;
+    auto* wrap = new TlWrapLayout(profile, 24, 16);
+    wrap->setContentsMargins(0, 0, 0, 0);
+
+    m_logoPicture = new QLabel;
+    m_logoPicture->setFixedHeight(40);
+    m_logoPicture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_noLogo = styled(l10n.deskAcNoLogo(), TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+    m_upload = new TlButton(l10n.deskAcLogoUpload(), TlButtonVariant::secondary);
+    m_upload->setCompact(true);
+    connect(m_upload, &TlButton::clicked, this, [this] { pickLogo(); });
+    m_remove = new TlButton(l10n.deskAcLogoRemove(), TlButtonVariant::secondary);
+    m_remove->setCompact(true);
+    connect(m_remove, &TlButton::clicked, this, [this] { removeLogo(); });
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(8);
+    buttonRow->addWidget(m_upload);
+    buttonRow->addWidget(m_remove);
+    buttonRow->addStretch(1);
+    auto* hint = styled(l10n.deskAcLogoHint(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    hint->setWrapping(true);
+    hint->setFixedWidth(260);
+    hint->setMinimumHeight(hint->heightForWidth(260));
+    QList<QWidget*> blocks;
+    blocks.append(block(l10n.deskAcLogo(), columnOf({m_logoPicture, m_noLogo, buttons, hint}, 8)));
+
+    m_nameStack = new QStackedWidget;
+    auto* showing = new QWidget;
+    auto* showRow = new QHBoxLayout(showing);
+    showRow->setContentsMargins(0, 0, 0, 0);
+    showRow->setSpacing(4);
+    m_nameText = styled(QString(), TlTextStyle{14, 600, 1.3}, &TlColors::text);
+    m_nameText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    showRow->addWidget(m_nameText, 1);
+    auto* edit = new TlIconButton(TlIcons::edit, l10n.edit(), 32);
+    edit->setStyle(TlIconButtonStyle::ghost);
+    connect(edit, &TlButtonBase::clicked, this, [this] { startEditing(); });
+    showRow->addWidget(edit);
+    m_nameStack->addWidget(showing);
+    auto* editing = new QWidget;
+    auto* editRow = new QHBoxLayout(editing);
+    editRow->setContentsMargins(0, 0, 0, 0);
+    editRow->setSpacing(4);
+    m_nameField = new TlTextField(QString());
+    m_nameField->setHint(l10n.deskCpwOrgName());
+    m_nameField->lineEdit()->setAccessibleName(l10n.deskCpwOrgName());
+    connect(m_nameField, &TlTextField::edited, this, [this] { updateButtons(); });
+    editRow->addWidget(m_nameField, 1);
+    m_saveName = new TlIconButton(TlIcons::check, l10n.save(), 32);
+    m_saveName->setStyle(TlIconButtonStyle::ghost);
+    connect(m_saveName, &TlButtonBase::clicked, this, [this] { saveName(); });
+    editRow->addWidget(m_saveName);
+    auto* cancel = new TlIconButton(TlIcons::close, l10n.cancel(), 32);
+    cancel->setStyle(TlIconButtonStyle::ghost);
+    connect(cancel, &TlButtonBase::clicked, this, [this] { cancelEditing(); });
+    editRow->addWidget(cancel);
+    m_nameStack->addWidget(editing);
+    // Escape leaves the field without saving; Return does not save.
+    m_nameField->lineEdit()->installEventFilter(this);
+    blocks.append(block(l10n.deskInsColName(), m_nameStack));
+
+    m_ownerName = styled(QString(), TlTextStyle{13.5, 600, 1.3}, &TlColors::text);
+    m_ownerEmail = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_contact = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    blocks.append(block(l10n.deskRoleOwner(), columnOf({m_ownerName, m_ownerEmail, m_contact})));
+    // The wrap layout centres a line's items on its tallest: the blocks share one height, so their
+    // labels stand on one line.
+    int tallest = 0;
+    for (QWidget* box : blocks) tallest = std::max(tallest, box->sizeHint().height());
+    for (QWidget* box : blocks) {
+        box->setFixedHeight(tallest);
+        wrap->addWidget(box);
+    }
+    column->addWidget(new DeskFinCard(l10n.deskAcProfile(), profile));
+
+    // Calculation method.
+    m_method = new TlSegmented({{false, l10n.deskAcHourly()}, {true, l10n.deskAcManDays()}}, false);
+    m_method->setAccessibleName(l10n.deskAcCalcTitle());
+    connect(m_method, &TlSegmented::changed, this, [this](const QVariant& value) { setManDays(value.toBool()); });
+    m_methodNote = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_methodNote->setWrapping(true);
+    auto* method = columnOf({m_method, m_methodNote}, 10);
+    m_method->setMaximumWidth(360);
+    column->addWidget(new DeskFinCard(l10n.deskAcCalcTitle(), method));
+
+    // Administrators.
+    auto* admins = new QWidget;
+    m_adminRows = new QVBoxLayout(admins);
+    m_adminRows->setContentsMargins(0, 0, 0, 0);
+    m_adminRows->setSpacing(10);
+    m_adminsShown = false;
+    column->addWidget(new DeskFinCard(l10n.deskAcAdmins(), admins));
+    return content;
+}
+
+bool DeskAdminOverviewPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_nameField && watched == m_nameField->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            cancelEditing();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return DeskFinFrame::eventFilter(watched, event);
+}
+
+void DeskAdminOverviewPage::rebuild() {
+    const AsyncValue<OrgProfile> value = watcher()->watch(organizationProvider);
+    const OrgProfile* profile = showValue(value, [this] { container().invalidate(organizationProvider); });
+    if (!profile) return;
+    m_profile = *profile;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_nameText->setText(profile->name);
+    m_nameStack->setCurrentIndex(m_editing ? 1 : 0);
+    m_ownerName->setText(profile->ownerName);
+    m_ownerEmail->setText(profile->ownerEmail);
+    m_contact->setVisible(profile->contactNumber.has_value());
+    if (profile->contactNumber) m_contact->setText(l10n.deskAcContact() + QStringLiteral(": ") + *profile->contactNumber);
+    m_method->setSelected(profile->isManDays);
+    m_methodNote->setText(profile->isManDays ? l10n.deskAcManDaysDesc(profile->hoursPerDay) : l10n.deskAcHourlyDesc());
+    m_upload->setText(profile->logoUrl ? l10n.deskAcLogoChange() : l10n.deskAcLogoUpload());
+    m_remove->setVisible(profile->logoUrl.has_value());
+    showLogo();
+    showAdmins();
+    updateButtons();
+}
+
+void DeskAdminOverviewPage::showLogo() {
+    QImage picture;
+    bool failed = !m_profile || !m_profile->logoUrl;
+    if (!failed) {
+        const QUrl url(*m_profile->logoUrl);
+        TlImageCache* cache = TlImageCache::of(this);
+        if (!cache || !url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+            failed = true;
+        } else {
+            picture = cache->image(url, 480);
+            if (picture.isNull()) {
+                failed = cache->hasFailed(url);
+                if (!failed) cache->request(url, this, [this] { showLogo(); });
+            }
+        }
+    }
+    if (!picture.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap pixmap = QPixmap::fromImage(picture.scaledToHeight(qRound(40 * ratio), Qt::SmoothTransformation));
+        pixmap.setDevicePixelRatio(ratio);
+        m_logoPicture->setPixmap(pixmap);
+    } else {
+        m_logoPicture->clear();
+    }
+    m_logoPicture->setVisible(!picture.isNull() || !failed);
+    m_noLogo->setVisible(picture.isNull() && failed);
+}
+
+void DeskAdminOverviewPage::showAdmins() {
+    const AsyncValue<QList<OrgAdmin>> value = watcher()->watch(orgAdminsProvider);
+    const QList<OrgAdmin>* admins = value.valueOrNull();
+    if (admins && m_adminsShown && *admins == m_shownAdmins) return;
+    while (QLayoutItem* item = m_adminRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_adminsShown = admins != nullptr;
+    if (!admins) {
+        if (value.hasError()) {
+            auto* error = new TlErrorState(value.error(), true);
+            connect(error, &TlErrorState::retry, this, [this] { container().invalidate(orgAdminsProvider); });
+            m_adminRows->addWidget(error);
+        } else {
+            m_adminRows->addWidget(new TlSkeletonList(2));
+        }
+        return;
+    }
+    m_shownAdmins = *admins;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    for (const OrgAdmin& admin : *admins) {
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        line->addWidget(new TlAvatar(admin.name, 30));
+        line->addWidget(columnOf({styled(admin.name, TlTextStyle{13, 600, 1.3}, &TlColors::text),
+                                  styled(admin.email, TlTextStyle{12, 400, 1.3}, &TlColors::text3)}),
+                        1);
+        if (admin.isOwner) line->addWidget(new TlPill(l10n.owner(), TlTone::gray));
+        m_adminRows->addWidget(row);
+    }
+}
+
+void DeskAdminOverviewPage::updateButtons() {
+    if (!m_upload) return;
+    m_upload->setEnabled(!m_busy);
+    m_remove->setEnabled(!m_busy);
+    m_method->setEnabled(!m_busy);
+    m_saveName->setEnabled(!m_busy && !m_nameField->text().trimmed().isEmpty());
+}
+
+void DeskAdminOverviewPage::setBusy(bool busy) {
+    m_busy = busy;
+    updateButtons();
+}
+
+void DeskAdminOverviewPage::startEditing() {
+    if (!m_profile) return;
+    m_nameField->setText(m_profile->name);
+    m_editing = true;
+    m_nameStack->setCurrentIndex(1);
+    m_nameField->lineEdit()->setFocus(Qt::OtherFocusReason);
+    m_nameField->lineEdit()->selectAll();
+    updateButtons();
+}
+
+void DeskAdminOverviewPage::cancelEditing() {
+    m_editing = false;
+    m_nameStack->setCurrentIndex(0);
+    updateButtons();
+}
+
+void DeskAdminOverviewPage::run(std::function<QCoro::Task<>()> action, QString success,
+                                std::function<void(bool)> after) {
+    setBusy(true);
+    runFor(this, action(),
+           [this, success, after] {
+               container().invalidate(organizationProvider);
+               TlMessenger::of(this).success(success);
+               setBusy(false);
+               if (after) after(true);
+           },
+           [this, after](const AppException& error) {
+               TlMessenger::of(this).error(error);
+               setBusy(false);
+               if (after) after(false);
+           });
+}
+
+void DeskAdminOverviewPage::saveName() {
+    const QString name = m_nameField->text();
+    if (m_busy || name.trimmed().isEmpty()) return;
+    const auto api = container().read(adminCenterApiProvider);
+    // A refused name stays in the field, so it can be corrected.
+    run([api, name] { return api->renameOrganization(name); }, tlCatalogue(this).docsSaved(), [this](bool saved) {
+        if (saved) cancelEditing();
+    });
+}
+
+void DeskAdminOverviewPage::setManDays(bool manDays) {
+    if (m_busy || !m_profile || manDays == m_profile->isManDays) return;
+    const auto api = container().read(adminCenterApiProvider);
+    run([api, manDays] { return api->setCalculationMethod(manDays); }, tlCatalogue(this).deskAcCalcSaved(),
+        [this](bool saved) {
+            if (!saved && m_profile) m_method->setSelected(m_profile->isManDays);
+        });
+}
+
+void DeskAdminOverviewPage::removeLogo() {
+    if (m_busy) return;
+    const auto api = container().read(adminCenterApiProvider);
+    run([api] { return api->removeLogo(); }, tlCatalogue(this).deskAcLogoRemoved());
+}
+
+void DeskAdminOverviewPage::pickLogo() {
+    const auto afterPick = [this](const QList<PickedFile>& files) {
+        if (files.isEmpty() || m_busy) return;
+        const std::variant<QString, AdminLogoRefusal> checked = adminLogoCheck(files.first());
+        if (const auto* refusal = std::get_if<AdminLogoRefusal>(&checked)) {
+            TlMessenger::of(this).show(logoMessage(tlCatalogue(this), *refusal), {.kind = TlNoticeKind::error});
+            return;
+        }
+        const QString dataUrl = std::get<QString>(checked);
+        const auto api = container().read(adminCenterApiProvider);
+        run([api, dataUrl] { return api->uploadLogo(dataUrl); }, tlCatalogue(this).deskAcLogoSaved());
+    };
+    if (DesktopFilePicker picker = container().read(desktopFilePickerProvider)) {
+        runFor(this, pickFiles(picker), afterPick);
+        return;
+    }
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("*.png *.jpg *.jpeg *.webp *.PNG *.JPG *.JPEG *.WEBP"));
+    if (!path.isEmpty()) afterPick({PickedFile{.path = path}});
+}
+
+}  // namespace tallowen
