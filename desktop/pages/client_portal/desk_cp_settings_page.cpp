@@ -242,8 +242,7 @@ TlTextField* DeskCpSettingsPage::field(const QString& key, const QString& label,
     } else {
         connect(edit, &TlTextField::edited, this, [this, key](const QString& typed) { set(key, typed); });
     }
-    // The field belongs to its section; forget it if the section goes first.
-    connect(edit, &QObject::destroyed, this, [this, key] { m_fields.remove(key); });
+    // The field lives in its section, which lives as long as the page.
     m_fields.insert(key, edit);
     return edit;
 }
