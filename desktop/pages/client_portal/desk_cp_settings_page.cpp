@@ -162,7 +162,9 @@ DeskCpSettingsPage::DeskCpSettingsPage(Container& container, QWidget* parent)
     auto* sections = new QVBoxLayout(m_sectionHost);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(0);
-    contentRow->addWidget(m_sectionHost, 1, Qt::AlignTop | Qt::AlignLeft);
+    // At most 820 wide at the start; what the column has beyond that stays empty.
+    contentRow->addWidget(m_sectionHost, 1, Qt::AlignTop);
+    contentRow->addStretch(0);
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -235,6 +237,7 @@ TlTextField* DeskCpSettingsPage::field(const QString& key, const QString& label,
     edit->setHint(hint);
     edit->setInputHints(hints | Qt::ImhNoAutoUppercase);
     edit->setText(text(key));
+    edit->lineEdit()->setCursorPosition(0);
     if (key == kPhone) {
         connect(edit, &TlTextField::edited, this, [this](const QString& typed) { typePhone(typed); });
     } else if (key == kColor) {
@@ -464,7 +467,10 @@ void DeskCpSettingsPage::discard() {
     m_colorError = false;
     m_phoneError = false;
     ++m_logoChanges;
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) it.value()->setText(text(it.key()));
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        it.value()->setText(text(it.key()));
+        it.value()->lineEdit()->setCursorPosition(0);
+    }
     refresh();
 }
 

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/client_portal/desk_cp_settings_page.h"
 #include "features/portal/presentation/desk_cp_previews.h"
 #include "l10n/gen/app_localizations.h"
@@ -366,16 +367,16 @@ public:
         m_hint = styledLabel(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3, true);
         logoColumn->addWidget(m_status);
         logoColumn->addWidget(m_hint);
-        auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
-        m_change = smallButton(TlButtonVariant::outline, m_card.card);
+        // The buttons wrap when the column is narrow.
+        auto* buttonHost = new QWidget(m_card.card);
+        auto* buttons = new TlWrapLayout(buttonHost, 8, 6);
+        m_change = smallButton(TlButtonVariant::outline, buttonHost);
         m_change->setLeadingIcon(kUploadIcon);
-        m_keep = smallButton(TlButtonVariant::ghost, m_card.card);
-        m_remove = smallButton(TlButtonVariant::ghost, m_card.card);
-        m_useOrg = smallButton(TlButtonVariant::ghost, m_card.card);
+        m_keep = smallButton(TlButtonVariant::ghost, buttonHost);
+        m_remove = smallButton(TlButtonVariant::ghost, buttonHost);
+        m_useOrg = smallButton(TlButtonVariant::ghost, buttonHost);
         for (TlButton* button : {m_change, m_keep, m_remove, m_useOrg}) buttons->addWidget(button);
-        buttons->addStretch(1);
-        logoColumn->addLayout(buttons);
+        logoColumn->addWidget(buttonHost);
         m_rules = styledLabel(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3, true);
         logoColumn->addWidget(m_rules);
         logoRow->addLayout(logoColumn, 1);
@@ -756,6 +757,7 @@ public:
         tlSetAccessibleRole(this, QAccessible::StaticText);
     }
     bool allowed() const { return m_allowed; }
+    QSize sizeHint() const override { return QSize(20, 20); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -789,23 +791,28 @@ public:
             delete item;
         }
         for (int column = 0; column < m_grid->columnCount(); ++column) m_grid->setColumnStretch(column, 0);
+        // Texts fill their cell (and wrap in it); marks sit centred.
         const auto cell = [this](QWidget* widget, int row, int column, Qt::Alignment align) {
             auto* box = new QWidget(this);
+            // The columns' stretch alone sets their widths: three parts for the capability, one per role.
+            QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            policy.setHeightForWidth(true);
+            box->setSizePolicy(policy);
             auto* lay = new QHBoxLayout(box);
             lay->setContentsMargins(8, 10, 8, 10);
-            lay->addWidget(widget, 1, align | Qt::AlignVCenter);
+            lay->addWidget(widget, 1, align);
             m_grid->addWidget(box, row, column);
         };
         auto* corner = styledLabel(TlTextStyle{12.5, 700, 1.3, 0, {}, false}, &TlColors::text, false);
         corner->setText(head);
-        cell(corner, 0, 0, Qt::AlignLeft);
+        cell(corner, 0, 0, {});
         m_grid->setColumnStretch(0, 3);
         for (qsizetype r = 0; r < roles.size(); ++r) {
             auto* label = styledLabel(TlTextStyle{12.5, 700, 1.3, 0, {}, false}, &TlColors::text, false);
             label->setText(roles[r].label);
             label->setAlignment(Qt::AlignCenter);
             label->setToolTip(roles[r].description);
-            cell(label, 0, int(r) + 1, Qt::AlignHCenter);
+            cell(label, 0, int(r) + 1, {});
             m_grid->setColumnStretch(int(r) + 1, 1);
         }
         const QString labels[] = {l10n.deskCpsCapView(),   l10n.deskCpsCapComment(), l10n.deskCpsCapUpload(),
@@ -814,11 +821,11 @@ public:
         for (int k = 0; k < keys.size(); ++k) {
             auto* label = styledLabel(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text, true);
             label->setText(labels[k]);
-            cell(label, k + 1, 0, Qt::AlignLeft);
+            cell(label, k + 1, 0, {});
             for (qsizetype r = 0; r < roles.size(); ++r) {
                 const bool allowed = roles[r].allows(keys[k]);
                 cell(new CapabilityCell(allowed, allowed ? l10n.deskCpsAllowed() : l10n.deskCpsNotAllowed(), this), k + 1,
-                     int(r) + 1, Qt::AlignHCenter);
+                     int(r) + 1, Qt::AlignCenter);
             }
         }
         update();
@@ -830,8 +837,8 @@ protected:
         QPainter p(this);
         const QColor line = TlContext::tl(this).border;
         for (int row = 0; row < m_grid->rowCount(); ++row) {
-            const QRect cell = m_grid->cellRect(row, 0);
-            if (cell.isValid()) p.fillRect(QRect(0, cell.bottom(), width(), 1), line);
+            if (QLayoutItem* item = m_grid->itemAtPosition(row, 0))
+                p.fillRect(QRect(0, item->geometry().bottom(), width(), 1), line);
         }
     }
 
