@@ -376,6 +376,63 @@ TEST_F(CpSettingsPage, AnUploadThatNamesNoPictureKeepsTheStoredLogoAndSendsNothi
     EXPECT_TRUE(page->isDirty());
 }
 
+// The next control Tab reaches after `from`.
+QWidget* nextTabStop(QWidget* from) {
+    QWidget* next = from->nextInFocusChain();
+    while (next && next != from && (!next->isVisible() || !next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+TEST_F(CpSettingsPage, TheBrandColourAndAnEmailEventAreSetAndSavedByKeyboardAlone) {
+    open();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    DeskCpsNavItem* company = page->navItem(S::company);
+    company->setFocus(Qt::TabFocusReason);
+    // Down selects the next section and moves the focus with it.
+    QTest::keyClick(company, Qt::Key_Down);
+    EXPECT_EQ(page->section(), S::branding);
+    ASSERT_EQ(QApplication::focusWidget(), page->navItem(S::branding));
+    EXPECT_TRUE(page->navItem(S::branding)->isSelected());
+
+    // Tab goes from the column into the section; a swatch takes Space.
+    QWidget* stop = nextTabStop(page->navItem(S::notifications));
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(page->sectionBody(S::branding)->isAncestorOf(stop)) << stop->metaObject()->className();
+    QWidget* swatch = nullptr;
+    for (QWidget* w : page->sectionBody(S::branding)->findChildren<QWidget*>())
+        if (w->accessibleName() == "#52c41a") swatch = w;
+    ASSERT_NE(swatch, nullptr);
+    swatch->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(swatch, Qt::Key_Space);
+    EXPECT_EQ(page->text("primary_color"), "#52c41a");
+
+    // An e-mail event: Notifications by arrows, its switch by Space.
+    page->navItem(S::branding)->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(page->section(), S::notifications);
+    ASSERT_TRUE(test::waitUntil([&] { return page->shownV2().has_value(); }, 10000));
+    TlSwitch* email = nullptr;
+    for (TlSwitch* w : page->sectionBody(S::notifications)->findChildren<TlSwitch*>())
+        if (w->accessibleName() == "Email: Milestone change") email = w;
+    ASSERT_NE(email, nullptr);
+    email->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(email, Qt::Key_Space);
+    EXPECT_TRUE(page->editedRecord()->clientEmail.value("milestone_change"));
+
+    // Save by Return; the stored phone fails the check, so it is cleared first.
+    page->selectSection(S::company);
+    type("contact_phone", "");
+    ASSERT_TRUE(page->saveButton()->isVisible());
+    page->saveButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->saveButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitSaved());
+    EXPECT_EQ(notice(), "Settings saved");
+    EXPECT_EQ(jsonOf(standin->requests(kLegacyPath, "PUT").last().body)["primary_color"], "#52c41a");
+    EXPECT_EQ(jsonOf(standin->requests(kV2Path, "PUT").last().body)["client_email_events"]["milestone_change"], true);
+}
+
 // ---- In the whole application ----
 
 class CpSettingsScreens : public render::StandinScreenTest {
