@@ -104,6 +104,13 @@ TlSwitchRow::TlSwitchRow(const QString& title, const QString& subtitle, QWidget*
     m_switch->setAccessibleDescription(subtitle);
 }
 
+void TlSwitchRow::setTexts(const QString& title, const QString& subtitle) {
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+    m_switch->setAccessibleName(title);
+    m_switch->setAccessibleDescription(subtitle);
+}
+
 bool TlSwitchRow::value() const {
     return m_switch->value();
 }

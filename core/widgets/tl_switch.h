@@ -46,6 +46,8 @@ public:
 
     bool value() const;
     void setValue(bool value);
+    // New title and subtitle (a change of language), also on the switch for assistive technology.
+    void setTexts(const QString& title, const QString& subtitle);
     void setInteractive(bool interactive);
     bool isInteractive() const { return m_interactive; }
     void setIcon(const TlIcon& icon, TlTone tone = TlTone::gray);

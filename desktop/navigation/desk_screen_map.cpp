@@ -6,6 +6,7 @@
 #include "desktop/pages/admin/desk_admin_settings_page.h"
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/client_portal/desk_cp_overview_page.h"
+#include "desktop/pages/client_portal/desk_cp_settings_page.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/home/desk_overview_page.h"
 #include "desktop/pages/inbox/desk_inbox_page.h"
@@ -73,6 +74,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
         {QStringLiteral("/planner/schedule"), [](Container& c) -> QWidget* { return new DeskSchedulePage(c); }},
         {QStringLiteral("/client-portal/overview"), [](Container& c) -> QWidget* { return new DeskCpOverviewPage(c); }},
+        {QStringLiteral("/client-portal/settings"), [](Container& c) -> QWidget* { return new DeskCpSettingsPage(c); }},
         {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
         {QStringLiteral("/reporting/analytics/cumulative-flow"),
          [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},
