@@ -16,6 +16,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"

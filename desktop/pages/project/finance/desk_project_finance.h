@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/pages/project/finance/desk_project_rate_card.h"
+#include "core/widgets/tl_sheet.h"
 #include "features/finance/data/project_finance.h"
 
 class QLineEdit;

@@ -132,9 +132,10 @@ private:
             delete item;
         }
         const QString query = m_search->text().toLower();
-        for (const auto& [id, name] : m_items) {
-            if (!name.toLower().contains(query)) continue;
-            auto* line = new ListLine(name);
+        for (const auto& item : m_items) {
+            if (!item.second.toLower().contains(query)) continue;
+            auto* line = new ListLine(item.second);
+            const QString id = item.first;
             QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { TlOverlayRoute::of(this)->close(QVariant(id)); });
             m_list->addWidget(line);
         }
