@@ -1,5 +1,6 @@
 #include "features/finance/data/project_finance.h"
 
+#include <QLocale>
 #include <cmath>
 
 #include "core/json/record_json.h"
@@ -200,16 +201,8 @@ std::pair<double, double> importedRates(const RateTemplateRole& role, bool manDa
 }
 
 QString financeRateWire(double value) {
-    QString text = QString::number(value, 'g', 17);
-    // The shortest form that reads back to the same number.
-    for (int digits = 1; digits <= 17; ++digits) {
-        const QString shorter = QString::number(value, 'g', digits);
-        if (shorter.toDouble() == value) {
-            text = shorter;
-            break;
-        }
-    }
-    if (text.contains(u'e')) text = QString::number(value, 'f', 2);
+    // The shortest decimal that reads back to the same number, never in exponent form.
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     if (!text.contains(u'.')) text += QStringLiteral(".0");
     return text;
 }
