@@ -9,6 +9,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_text_field.h"
@@ -29,7 +30,7 @@ const QString kFinance = QStringLiteral("/projects/") + kProject + QStringLitera
 
 class ProjectFinanceStandinTest : public render::StandinScreenTest {
 protected:
-    DeskProjectFinance* openTab(ScreenSession& session) {
+    DeskProjectFinance* openTab(render::ScreenSession& session) {
         DeskProjectFinance* tab = shownWidget<DeskProjectFinance>(session);
         if (!tab) return nullptr;
         settleFor(session, [tab] { return tab->table()->rowCount() > 0 && tab->canEdit(); }, 10000);
@@ -41,7 +42,7 @@ protected:
             if (entry.task.name == name) return entry.task.id;
         return {};
     }
-    QList<StandinRequest> writes(const QString& path, const QByteArray& method = "PUT") {
+    QList<test::StandinRequest> writes(const QString& path, const QByteArray& method = "PUT") {
         return standin->requests(path, method);
     }
 };

@@ -172,10 +172,7 @@ public:
         place(4);
     }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        const int rows = (int(m_items.size()) + columnsFor(width) - 1) / columnsFor(width);
-        return rows * 50 + (rows - 1) * 14;
-    }
+    int heightForWidth(int width) const override { return heightFor(columnsFor(width)); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -185,8 +182,13 @@ protected:
 
 private:
     static int columnsFor(int width) { return qMax(1, (width + 16) / (150 + 16)); }
+    int heightFor(int columns) const {
+        const int rows = (int(m_items.size()) + columns - 1) / columns;
+        return rows * 52 + (rows - 1) * 14;
+    }
     void place(int columns) {
         m_columns = columns;
+        setMinimumHeight(heightFor(columns));
         for (QWidget* item : m_items) m_grid->removeWidget(item);
         for (int i = 0; i < m_items.size(); ++i) m_grid->addWidget(m_items[i], i / columns, i % columns, Qt::AlignLeft);
         m_grid->setColumnStretch(columns, 1);
@@ -520,9 +522,9 @@ void DeskProjectFinance::updateOverview(const ProjectFinanceData& data, double b
         {l10n.deskFoKpiActual(), financeMoneyText(code, o.totalActual, locale), c.greenText, l10n.deskPfTipActual()},
         {l10n.deskFoColVariance(), financeSignedMoneyText(code, o.variance, locale), varianceTone(c, o.variance),
          l10n.deskPfTipVariance()},
-        {l10n.deskFoKpiUtilization(), QString::number(used, 'f', 1) + u'%',
+        {l10n.deskFoKpiUtilization(), locale.toString(used, 'f', 1) + u'%',
          used > 100 ? c.redText : used > 80 ? c.amberText : c.greenText, l10n.deskPfTipUtil()},
-        {l10n.deskFoKpiHours(), QString::number(double(financeTotals(data).estimatedSeconds) / 3600, 'f', 1) + u'h',
+        {l10n.deskFoKpiHours(), locale.toString(double(financeTotals(data).estimatedSeconds) / 3600, 'f', 1) + u'h',
          c.violetText, l10n.deskPfTipHours()},
         {l10n.deskFpFixed(), financeMoneyText(code, o.fixed, locale), c.amberText, l10n.deskPfTipFixed()},
         {l10n.deskPfStatTime(), financeMoneyText(code, o.actual, locale), c.text, l10n.deskPfTipTime()},
