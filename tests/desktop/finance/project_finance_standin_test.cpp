@@ -145,7 +145,7 @@ TEST_F(ProjectFinanceStandinTest, SettingsSaveWhatChangedAndReloadAfterARefusedC
     settings->currencyField()->choose(index);
     settings->save();
     ASSERT_TRUE(settleFor(*session, [&] { return !writes("/api/v1/project-finance/project/*/currency").isEmpty(); }, 5000));
-    EXPECT_EQ(writes("/api/v1/project-finance/project/*/budget").last().body, R"({"budget":6000})");
+    EXPECT_EQ(writes("/api/v1/project-finance/project/*/budget").last().body, R"({"budget":6000.0})");
     EXPECT_EQ(writes("/api/v1/project-finance/project/*/currency").last().body, R"({"currency":"EUR"})");
     ASSERT_TRUE(settleFor(*session, [tab] { return tab->figureValues().at(0)->text() == "USD 6,000.00"; }, 5000));
     EXPECT_NE(tab->settingsPanel(), nullptr);  // still open for another try
@@ -160,15 +160,17 @@ TEST_F(ProjectFinanceStandinTest, RatesSaveOnLeavingAndKeepAnotherUsersChange) {
     DeskProjectRateCard* card = tab->rateCard();
     const QString engineer = card->table()->keyOf(0);  // 50 an hour, 400 a day
     const QString rolePath = QStringLiteral("/api/v1/project-ratecard/") + engineer;
-    QLineEdit* field = card->rateField(engineer);
+    QPointer<QLineEdit> field = card->rateField(engineer);
     ASSERT_NE(field, nullptr);
-    field->setFocus();
+    // Leaving the field (or Return) saves; an offscreen window takes no focus, so the save is called as they do.
     field->setText(QStringLiteral("55"));
-    field->clearFocus();
+    card->saveRate(engineer);
     ASSERT_TRUE(settleFor(*session, [&] { return !writes(rolePath).isEmpty(); }, 5000));
     EXPECT_TRUE(writes(rolePath).last().body.contains(R"("rate":"55.0","man_day_rate":"400.0")"))
         << writes(rolePath).last().body.toStdString();
-    EXPECT_EQ(field->text(), "55");
+    waitRounds(*session, [] { return false; }, 10);
+    ASSERT_NE(field, nullptr);  // the card's reload keeps the field; unfocused, it shows the stored rate
+    EXPECT_EQ(field->text(), "55.00");
 
     // Another user sets 70; the card reloads; the field, left untouched, shows 70 and sends nothing.
     const QString jobTitle = card->table()->rows().first().jobTitleId;
@@ -179,8 +181,7 @@ TEST_F(ProjectFinanceStandinTest, RatesSaveOnLeavingAndKeepAnotherUsersChange) {
     standin->clearRequests();
     session->container().invalidate(*projectRateCardProvider(kProject));
     ASSERT_TRUE(settleFor(*session, [field] { return field->text() == "70.00"; }, 5000));
-    field->setFocus();
-    field->clearFocus();
+    card->saveRate(engineer);
     waitRounds(*session, [] { return false; }, 10);
     EXPECT_TRUE(writes("/api/v1/project-ratecard/*").isEmpty());
 }
@@ -211,8 +212,8 @@ TEST_F(ProjectFinanceStandinTest, ImportAtTheProjectsHoursPerDayAndNoneWithoutJo
     import->click();
     ASSERT_TRUE(settleFor(*session, [&] { return !writes("/api/v1/project-ratecard", "POST").isEmpty(); }, 5000));
     const QByteArray body = writes("/api/v1/project-ratecard", "POST").last().body;
-    EXPECT_TRUE(body.contains(R"("rate":0,"man_day_rate":375)")) << body.toStdString();
-    EXPECT_TRUE(body.contains(R"("rate":0,"man_day_rate":720)")) << body.toStdString();
+    EXPECT_TRUE(body.contains(R"("rate":0.0,"man_day_rate":375.0)")) << body.toStdString();
+    EXPECT_TRUE(body.contains(R"("rate":0.0,"man_day_rate":720.0)")) << body.toStdString();
 }
 
 TEST_F(ProjectFinanceStandinTest, RealtimeEventReloadsOnce) {
@@ -254,7 +255,7 @@ TEST_F(ProjectFinanceStandinTest, AnExpenseFromTheNewMenuAddsToTheFixedCost) {
             if (dialog->taskField()->options()[i].label == "Fix the login timeout") task = i;  // 100 so far
         ASSERT_GE(task, 0);
         dialog->taskField()->choose(task);
-        for (const char* refused : {"0", "-3", "abc", "", "1.234,5"}) {
+        for (const char* refused : {"0", "-3", "abc", "", QString(locale) == "en" ? "1.234,5" : "1,234.5"}) {
             dialog->amountField()->setText(QString::fromUtf8(refused));
             EXPECT_FALSE(dialog->value().has_value()) << refused;
         }

@@ -733,7 +733,16 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
                     },
                     .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColVariance()});
     for (TlColumn<FinanceTableEntry>& column : columns) column.resizable = true;
-    m_table->setColumns(columns);
+    // New columns make every cell anew (an open fixed-cost editor too): only when what they show changes.
+    const QString columnsKey = QStringLiteral("%1|%2|%3|%4|%5")
+                                   .arg(data.manDays)
+                                   .arg(edit)
+                                   .arg(data.hoursPerDay)
+                                   .arg(data.currency, l10n.localeName());
+    if (columnsKey != m_columnsKey) {
+        m_columnsKey = columnsKey;
+        m_table->setColumns(columns);
+    }
 
     QList<TlTableSection<FinanceTableEntry>> sections;
     QSet<QString> shownGroups;
@@ -786,6 +795,9 @@ void DeskProjectFinance::startEditing(const QString& taskId) {
     if (!row || row->subTaskCount >= 1 || !canEdit()) return;
     m_editing = taskId;
     m_watcher->rebuild();
+    // The editor is a cell: its row is brought into view so that it is made.
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        if (m_table->keyOf(row) == taskId) m_table->reveal(row);
 }
 
 QLineEdit* DeskProjectFinance::fixedEditor() const {

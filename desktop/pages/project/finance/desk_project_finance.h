@@ -145,6 +145,7 @@ private:
     QPointer<DeskSidePanel> m_settingsPanel;
     QPointer<DeskSidePanel> m_breakdownPanel;
     QString m_breakdownShown;
+    QString m_columnsKey;
 };
 
 // The budget and currency panel of the finance tab.

@@ -84,6 +84,39 @@ private:
     bool m_highlighted = false;
 };
 
+// The table's cell around a role's rate field: the field belongs to the card and lives on when the table lets
+// the cell go (rows are recycled in any order), so a reload never takes the field a person is typing in.
+class RateFieldHolder : public QWidget {
+public:
+    explicit RateFieldHolder(QWidget* park) : m_park(park) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    ~RateFieldHolder() override { release(); }
+    void hold(QLineEdit* field) {
+        if (m_field == field) return;
+        release();
+        m_field = field;
+        if (auto* previous = dynamic_cast<RateFieldHolder*>(field->parentWidget())) previous->m_field = nullptr;
+        field->setParent(this);
+        layout()->addWidget(field);
+        field->show();
+    }
+    QLineEdit* field() const { return m_field; }
+
+private:
+    void release() {
+        if (!m_field || m_field->parentWidget() != this) return;
+        if (m_park) {
+            m_field->hide();
+            m_field->setParent(m_park);
+        }
+        m_field = nullptr;
+    }
+    QPointer<QWidget> m_park;
+    QPointer<QLineEdit> m_field;
+};
+
 // A search field focused when the dialog opens, filtering a list below it as the person types.
 QLineEdit* dialogSearch(const QString& hint, QWidget* owner) {
     auto* search = new QLineEdit;
@@ -537,8 +570,16 @@ DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId
     m_stack->addWidget(errorPage);
     m_stack->addWidget(content);
     column->addWidget(m_stack);
+    m_parking = new QWidget(this);
+    m_parking->hide();
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
+}
+
+DeskProjectRateCard::~DeskProjectRateCard() {
+    // The table goes first, and its cells no longer park their fields here.
+    delete m_parking;
+    m_parking = nullptr;
 }
 
 void DeskProjectRateCard::setProject(QString currency, bool manDays, bool canEdit, double hoursPerDay) {
@@ -590,26 +631,25 @@ void DeskProjectRateCard::rebuild() {
 QWidget* DeskProjectRateCard::rateCell(const RateCardRole& role, QWidget* reuse) {
     if (!m_canEdit) return deskFinTextCell(nullptr, twoDecimals(rateOf(role)), 13, 500, &TlColors::text, true);
     QLineEdit* field = m_fields.value(role.id);
-    if (field && reuse == field) {
-        // A field the person is not in shows the card's rate as it is now.
-        if (!field->hasFocus()) field->setText(twoDecimals(rateOf(role)));
-        return field;
-    }
     if (!field) {
-        field = new QLineEdit;
+        field = new QLineEdit(this);
         field->setFixedHeight(34);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), field));
-        field->setAccessibleName((m_manDays ? tlCatalogue(this).deskPrcRateDay() : tlCatalogue(this).deskPrcRateHour()) +
-                                 u' ' + role.jobTitle);
         field->installEventFilter(this);
         const QString id = role.id;
         connect(field, &QLineEdit::returnPressed, this, [this, id] { saveRate(id); });
-        connect(field, &QObject::destroyed, this, [this, id] { m_fields.remove(id); });
         m_fields.insert(role.id, field);
+        field->setText(twoDecimals(rateOf(role)));
     }
+    field->setAccessibleName((m_manDays ? tlCatalogue(this).deskPrcRateDay() : tlCatalogue(this).deskPrcRateHour()) + u' ' +
+                             role.jobTitle);
+    // A field the person is not in shows the card's rate as it is now.
     if (!field->hasFocus()) field->setText(twoDecimals(rateOf(role)));
-    return field;
+    auto* holder = dynamic_cast<RateFieldHolder*>(reuse);
+    if (!holder) holder = new RateFieldHolder(m_parking);
+    holder->hold(field);
+    return holder;
 }
 
 QWidget* DeskProjectRateCard::membersCell(const RateCardRole& role) {
@@ -663,7 +703,12 @@ void DeskProjectRateCard::updateTable(const QList<RateCardRole>& roles) {
                             return button;
                         },
                         .width = 70});
-    m_table->setColumns(columns);
+    // New columns make every cell anew: only when what they show changes, so a field keeps its text.
+    const QString columnsKey = QStringLiteral("%1|%2|%3|%4").arg(m_manDays).arg(m_canEdit).arg(m_currency, l10n.localeName());
+    if (columnsKey != m_columnsKey) {
+        m_columnsKey = columnsKey;
+        m_table->setColumns(columns);
+    }
     m_table->setRows(roles);
 }
 
@@ -769,7 +814,11 @@ void DeskProjectRateCard::deleteRole(const QString& roleId) {
         try {
             co_await api->deleteRateRole(roleId);
             if (!self) co_return;
-            if (QLineEdit* field = self->m_fields.take(roleId)) field->deleteLater();
+            if (QLineEdit* field = self->m_fields.take(roleId)) {
+                field->hide();
+                field->setParent(self->m_parking);
+                field->deleteLater();
+            }
             self->m_rateAtFocus.remove(roleId);
             self->changed();
         } catch (const AppException& error) {

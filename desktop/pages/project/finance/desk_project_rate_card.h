@@ -33,6 +33,7 @@ class DeskProjectRateCard : public QWidget {
 public:
     DeskProjectRateCard(Container& container, QString projectId, QString currency, bool manDays, bool canEdit,
                         double hoursPerDay, std::function<void()> onChanged, QWidget* parent = nullptr);
+    ~DeskProjectRateCard() override;
     // What the finance tab knows of the project now.
     void setProject(QString currency, bool manDays, bool canEdit, double hoursPerDay);
 
@@ -80,6 +81,9 @@ private:
     QHash<QString, QPointer<QLineEdit>> m_fields;
     QHash<QString, double> m_rateAtFocus;
     QSet<QString> m_saving;
+    QString m_columnsKey;
+    // Where rate fields wait while no cell shows them.
+    QPointer<QWidget> m_parking;
     QStackedWidget* m_stack;
     QVBoxLayout* m_errorHolder;
     QWidget* m_limited = nullptr;
