@@ -61,7 +61,7 @@ TEST_F(ProjectFinanceStandinTest, TabPanelsAndDialogsInBothLooks) {
         settleFor(*session, [tab] { return tab->settingsPanel() != nullptr; }, 5000);
         EXPECT_TRUE(session->render().save(screenFile("project-finance-settings-" + look + ".png")));
         tab->settingsPanel()->closeRequested();
-        tab->openBreakdown(rowId(tab, "Fix the login timeout"));
+        tab->openBreakdown(rowId(tab, "Design the board view"));
         settleFor(*session, [tab] {
             auto* panel = tab->breakdownPanel();
             return panel && static_cast<DeskTaskCostBreakdown*>(panel->child())->form() == "content";

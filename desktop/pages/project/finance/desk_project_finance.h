@@ -181,6 +181,7 @@ private:
     bool m_saving = false;
     TlTextField* m_budget;
     TlComboField* m_currencyField;
+    TlLabel* m_methodName;
     TlLabel* m_method;
     TlButton* m_cancel;
     TlButton* m_save;

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -54,16 +55,15 @@ QWidget* panelHeader(TlLabel* title, const QString& closeTip, std::function<void
 }
 
 QWidget* divider() {
-    auto* line = new QWidget;
+    auto* line = new TlOutlineBox(0);
+    line->setFill(&TlColors::border);
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    line->setObjectName(QStringLiteral("divider"));
     return line;
 }
 
 // A card of the settings panel: an icon and a bold title over its content.
 QWidget* settingsCard(const TlIcon& icon, const QString& title, QWidget* body) {
-    auto* card = new QWidget;
+    auto* card = new TlOutlineBox(12);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
@@ -73,7 +73,6 @@ QWidget* settingsCard(const TlIcon& icon, const QString& title, QWidget* body) {
     head->addWidget(styled(title, TlTextStyle{14, 700, 1.3}, &TlColors::text), 1);
     column->addLayout(head);
     column->addWidget(body);
-    card->setObjectName(QStringLiteral("financeSettingsCard"));
     return card;
 }
 
@@ -94,7 +93,6 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
       m_onSaved(std::move(onSaved)),
       m_currency(std::move(currency)) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -139,12 +137,16 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
     auto* methodColumn = new QVBoxLayout(methodBody);
     methodColumn->setContentsMargins(0, 0, 0, 0);
     methodColumn->setSpacing(10);
+    auto* methodLine = new QHBoxLayout;
+    methodLine->setSpacing(0);
+    m_methodName = styled(QString(), TlTextStyle{13, 700, 1.4}, &TlColors::text);
+    methodLine->addWidget(m_methodName);
     m_method = styled(QString(), TlTextStyle{13, 400, 1.4}, &TlColors::text);
-    m_method->setTextFormat(Qt::RichText);
-    methodColumn->addWidget(m_method);
-    auto* org = new QWidget;
-    org->setObjectName(QStringLiteral("orgBox"));
-    org->setStyleSheet(QStringLiteral("#orgBox{background:%1;border-radius:10px;}").arg(c.primarySoft.name(QColor::HexArgb)));
+    methodLine->addWidget(m_method, 1);
+    methodColumn->addLayout(methodLine);
+    auto* org = new TlOutlineBox(10);
+    org->setFill(&TlColors::primarySoft);
+    org->setBorder(&TlColors::primarySoft);
     auto* orgColumn = new QVBoxLayout(org);
     orgColumn->setContentsMargins(12, 10, 12, 10);
     orgColumn->setSpacing(4);
@@ -190,11 +192,6 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
     connect(m_save, &TlButton::clicked, this, [this] { save(); });
     buttons->addWidget(m_save);
     column->addLayout(buttons);
-    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("divider")))
-        line->setStyleSheet(QStringLiteral("background:%1;").arg(c.border.name(QColor::HexArgb)));
-    for (QWidget* card : findChildren<QWidget*>(QStringLiteral("financeSettingsCard")))
-        card->setStyleSheet(QStringLiteral("#financeSettingsCard{border:1px solid %1;border-radius:12px;}")
-                                .arg(c.border.name(QColor::HexArgb)));
     updateState();
 }
 
@@ -218,7 +215,8 @@ bool DeskProjectFinanceSettings::hasChanges() const {
 void DeskProjectFinanceSettings::updateState() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QString method = m_manDays ? l10n.deskPfMethodDays(financeRateWire(m_hoursPerDay)) : l10n.deskPfMethodHourly();
-    m_method->setText(QStringLiteral("<b>%1: </b>%2").arg(l10n.deskPfSetMethod().toHtmlEscaped(), method.toHtmlEscaped()));
+    m_methodName->setText(l10n.deskPfSetMethod() + QStringLiteral(": "));
+    m_method->setText(method);
     m_save->setEnabled(hasChanges() && !m_saving);
     m_save->setLoading(m_saving);
     m_cancel->setEnabled(!m_saving);
@@ -280,9 +278,7 @@ DeskTaskCostBreakdown::DeskTaskCostBreakdown(Container& container, QString taskI
     m_title = styled(QString(), TlTextStyle{18, 800, 1.3}, &TlColors::text);
     m_title->setWrapping(true, 2);
     column->addWidget(panelHeader(m_title, tlCatalogue(this).deskClose(), std::move(onClose)));
-    auto* line = divider();
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(TlTheme::of(this).colors().border.name(QColor::HexArgb)));
-    column->addWidget(line);
+    column->addWidget(divider());
     auto* holder = new QWidget;
     m_bodyLayout = new QVBoxLayout(holder);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -324,9 +320,9 @@ void DeskTaskCostBreakdown::rebuild() {
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(14);
 
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("breakdownCard"));
-    card->setStyleSheet(QStringLiteral("#breakdownCard{background:%1;border-radius:12px;}").arg(c.surface2.name(QColor::HexArgb)));
+    auto* card = new TlOutlineBox(12);
+    card->setFill(&TlColors::surface2);
+    card->setBorder(&TlColors::surface2);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 14, 16, 14);
     cardColumn->setSpacing(12);
@@ -366,9 +362,7 @@ void DeskTaskCostBreakdown::rebuild() {
         empty->setWrapping(true);
         column->addWidget(empty);
     } else {
-        auto* table = new QWidget;
-        table->setObjectName(QStringLiteral("breakdownTable"));
-        table->setStyleSheet(QStringLiteral("#breakdownTable{border:1px solid %1;border-radius:10px;}").arg(c.border.name(QColor::HexArgb)));
+        auto* table = new TlOutlineBox(10);
         auto* rows = new QGridLayout(table);
         rows->setContentsMargins(1, 1, 1, 1);
         rows->setSpacing(0);

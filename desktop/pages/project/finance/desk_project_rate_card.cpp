@@ -24,6 +24,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_state_views.h"
@@ -417,9 +418,9 @@ private:
                                    currencyShown + u')',
                                TlTextStyle{13, 700, 1.3}, &TlColors::text));
         column->addLayout(head);
-        auto* line = new QWidget;
+        auto* line = new TlOutlineBox(0);
+        line->setFill(&TlColors::border);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background:%1;").arg(TlTheme::of(this).colors().border.name(QColor::HexArgb)));
         column->addWidget(line);
         for (const RateTemplateRole& role : *roles) {
             auto* row = new QHBoxLayout;
@@ -539,13 +540,10 @@ DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId
     m_table->setRowKey([](const RateCardRole& role) { return role.id; });
     m_table->setAccessibleName(l10n.deskPfRateCard());
     m_table->setEmptyView(new TlEmptyState(l10n.deskPrcEmpty(), {.icon = kPayments, .compact = true}));
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("rateCardBox"));
+    auto* box = new TlOutlineBox(12);
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 1, 1, 1);
     boxColumn->addWidget(m_table);
-    box->setStyleSheet(QStringLiteral("#rateCardBox{border:1px solid %1;border-radius:12px;}")
-                           .arg(TlTheme::of(this).colors().border.name(QColor::HexArgb)));
     contentColumn->addWidget(box, 1);
     m_buttons = new QWidget;
     auto* buttons = new QHBoxLayout(m_buttons);
