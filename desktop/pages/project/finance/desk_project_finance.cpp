@@ -890,8 +890,16 @@ void DeskProjectFinance::updatePanels(const ProjectFinanceData* data) {
     const ProjectFinanceAccess* accessValue = access.valueOrNull();
     // The cost breakdown of a task.
     const bool breakdown = m_breakdownTask && data;
+    // A panel closes from its own buttons: it goes once their click is over.
+    const auto drop = [](QPointer<DeskSidePanel>& panel) {
+        if (!panel) return;
+        DeskSidePanel* going = panel;
+        panel = nullptr;
+        going->hide();
+        going->deleteLater();
+    };
     if (!breakdown || m_breakdownShown != m_breakdownTask.value_or(QString())) {
-        delete m_breakdownPanel;
+        drop(m_breakdownPanel);
         m_breakdownShown.clear();
     }
     if (breakdown && !m_breakdownPanel) {
@@ -911,7 +919,7 @@ void DeskProjectFinance::updatePanels(const ProjectFinanceData* data) {
     // The settings, above the breakdown.
     const bool settings = m_settingsOpen && data && accessValue;
     if (!settings) {
-        delete m_settingsPanel;
+        drop(m_settingsPanel);
     } else if (m_settingsPanel) {
         static_cast<DeskProjectFinanceSettings*>(m_settingsPanel->child())
             ->setGiven(data->currency, accessValue->budget, data->hoursPerDay, data->manDays);
