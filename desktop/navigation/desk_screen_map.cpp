@@ -31,6 +31,7 @@
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
 #include "desktop/pages/finance/desk_fin_overview_page.h"
+#include "desktop/pages/finance/desk_fin_expenses.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
 #include "desktop/pages/settings/desk_set_rate_card_page.h"
@@ -83,6 +84,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/finance/budgets"), [](Container& c) -> QWidget* { return new DeskFinBudgetsPage(c); }},
         {QStringLiteral("/finance/forecasts"), [](Container& c) -> QWidget* { return new DeskFinForecastPage(c); }},
         {QStringLiteral("/finance/invoices"), [](Container& c) -> QWidget* { return new DeskFinInvoicesPage(c); }},
+        {QStringLiteral("/finance/expenses"), [](Container& c) -> QWidget* { return new DeskFinExpensesPage(c); }},
         {QStringLiteral("/finance/billable-time"), [](Container& c) -> QWidget* { return new DeskFinBillablePage(c); }},
         {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
         {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},

@@ -241,6 +241,7 @@ module.exports = function register(app, ctx) {
         return {
             settings: manager, members: { add: manager, removeMember: manager }, statuses: manager,
             archive: admin, delete: admin, assignPm: admin, saveAsTemplate: manager,
+            finance: admin,
         };
     };
 
@@ -260,6 +261,7 @@ module.exports = function register(app, ctx) {
             favorite: isFavorite(user, project),
             subscribed: Boolean(ctx.projectSubscribed && ctx.projectSubscribed(user, project.id)),
             permissions: permissions(user, project),
+            budget: ctx.financeBudgetOf ? ctx.financeBudgetOf(project.id) : 0,
         };
     };
 

@@ -1,3 +1,4 @@
+#include "desktop/pages/project/finance/desk_project_finance.h"
 #include "desktop/pages/project/desk_project_page.h"
 
 #include <QAbstractButton>
@@ -420,6 +421,8 @@ void DeskProjectPage::buildBody() {
             [this](const QString&, const QString& taskId) { openTask(taskId); });
     } else if (tab == DeskProjectTab::roadmap) {
         body = new DeskRoadmap(m_container, projectId, [this](const QString& id) { openTask(id); });
+    } else if (tab == DeskProjectTab::finance) {
+        body = new DeskProjectFinance(m_container, projectId, [this](const QString& id) { openTask(id); });
     } else {
         body = comingSoonBody(deskProjectTabLabel(tlCatalogue(this), tab, m_nav.isSoftware));
     }

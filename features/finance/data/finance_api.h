@@ -16,6 +16,7 @@
 #include "core/state/state.h"
 #include "features/finance/data/finance_levels.h"
 #include "features/finance/data/finance_records.h"
+#include "features/finance/data/project_finance.h"
 
 namespace tallowen {
 
@@ -32,6 +33,9 @@ HttpQuery financeRangeParams(FinanceRange range, const QDateTime& now);
 double financeConvert(double amount, const QString& currency, const QString& base, const FinanceRates* rates);
 // The share of the budget spent in whole percent, halves away from zero; 0 for a budget not above 0.
 int financeUtilization(double actual, double budget);
+
+// The error code of an expense that was not added because the task's fixed cost could not be read.
+inline constexpr QStringView kFixedCostUnread = u"fixed_cost_unread";
 
 // Stateless: every operation is one request through the shared HTTP client.
 class FinanceApi {
@@ -61,6 +65,43 @@ public:
     QCoro::Task<FinanceBillableTime> billableTime(FinanceRange range, int page, int pageSize, QDateTime now) const;
     // GET /api/v1/finance-overview/utilization?start=&end= for the period around `now`.
     QCoro::Task<FinanceTeamUtilization> utilization(FinanceRange range, QDateTime now) const;
+
+    // A project's finance, under /api/v1/project-finance/.
+    QCoro::Task<ProjectFinanceData> projectFinance(QString projectId, FinanceBillable billable, FinanceGroup group) const;
+    QCoro::Task<QList<FinanceTaskRow>> projectSubTasks(QString projectId, QString taskId, FinanceBillable billable) const;
+    QCoro::Task<> setProjectBudget(QString projectId, double budget) const;
+    QCoro::Task<> setFixedCost(QString taskId, double value) const;
+    // The code upper-cased.
+    QCoro::Task<> setProjectCurrency(QString projectId, QString code) const;
+    // GET /api/v1/projects/<id>: the user's finance right and the manual budget.
+    QCoro::Task<ProjectFinanceAccess> projectAccess(QString projectId) const;
+    // The spreadsheet of the task costs as grouped and filtered (empty without a body).
+    QCoro::Task<QByteArray> exportProjectFinance(QString projectId, FinanceBillable billable, FinanceGroup group) const;
+    QCoro::Task<TaskCostBreakdownData> taskBreakdown(QString taskId) const;
+
+    // The team's task fixed costs, one page.
+    QCoro::Task<FinanceFixedCosts> fixedCosts(int page, int pageSize) const;
+    // GET /api/v1/home-page/team-projects.
+    QCoro::Task<QList<FinanceOption>> teamProjects() const;
+    // The tasks of a project an expense can go on, and the project's currency.
+    QCoro::Task<FinanceExpenseTasks> expenseTasks(QString projectId) const;
+    // Adds `amount` to the task's fixed cost: reads it from the task's breakdown, then writes the sum. A
+    // breakdown without a readable fixed cost writes nothing and fails.
+    QCoro::Task<> addFixedCost(QString taskId, double amount) const;
+
+    // A project's rate card, under /api/v1/project-ratecard.
+    QCoro::Task<QList<RateCardRole>> rateCard(QString projectId) const;
+    // A role at rate 0 (and man-day rate 0 for a man-day project).
+    QCoro::Task<> addRateRole(QString projectId, QString jobTitleId, bool manDays) const;
+    // The rates travel as their shortest decimal texts ("55.0").
+    QCoro::Task<> setRateRole(QString roleId, QString jobTitleId, double manDayRate, double rate) const;
+    QCoro::Task<> deleteRateRole(QString roleId) const;
+    // Puts the member on the role when it is not there, else takes it off.
+    QCoro::Task<> toggleRateMember(QString projectId, QString memberId, QString roleId) const;
+    // The organisation's templates (the first 1,000 by name) and one template's roles.
+    QCoro::Task<QList<RateTemplate>> rateCardTemplates() const;
+    QCoro::Task<QList<RateTemplateRole>> rateCardTemplateRoles(QString templateId) const;
+    QCoro::Task<> importRateRoles(QString projectId, QList<ImportedRateRole> roles) const;
 
 private:
     std::shared_ptr<HttpClient> client_;
@@ -97,5 +138,14 @@ extern const FutureProvider<FinanceForecast> financeForecastsProvider;
 extern const FutureProviderFamily<FinanceInvoices, FinancePageKey> financeInvoicesProvider;
 extern const FutureProviderFamily<FinanceBillableTime, FinanceRangePageKey> financeBillableTimeProvider;
 extern const FutureProviderFamily<FinanceTeamUtilization, FinanceRange> financeUtilizationProvider;
+extern const FutureProviderFamily<ProjectFinanceData, ProjectFinanceKey> projectFinanceProvider;
+extern const FutureProviderFamily<ProjectFinanceAccess, QString> projectFinanceAccessProvider;
+extern const FutureProviderFamily<TaskCostBreakdownData, QString> taskBreakdownProvider;
+extern const FutureProviderFamily<FinanceFixedCosts, FinancePageKey> financeFixedCostsProvider;
+extern const FutureProvider<QList<FinanceOption>> financeTeamProjectsProvider;
+extern const FutureProviderFamily<FinanceExpenseTasks, QString> financeExpenseTasksProvider;
+extern const FutureProviderFamily<QList<RateCardRole>, QString> projectRateCardProvider;
+extern const FutureProvider<QList<RateTemplate>> rateCardTemplatesProvider;
+extern const FutureProviderFamily<QList<RateTemplateRole>, QString> rateCardTemplateRolesProvider;
 
 }  // namespace tallowen

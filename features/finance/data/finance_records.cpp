@@ -90,6 +90,22 @@ double financeNumber(const JsonValue& value) {
     return parseDecimal(value.toString()).value_or(0);
 }
 
+QString financeText(const JsonValue& value) {
+    return textOf(value);
+}
+
+QString financeName(const JsonValue& value) {
+    return nameOf(value);
+}
+
+std::optional<QString> financeOptionalText(const JsonValue& value) {
+    return optionalText(value);
+}
+
+std::optional<QDateTime> financeInstant(const JsonValue& value) {
+    return instantOf(value);
+}
+
 int financeWhole(const JsonValue& value) {
     return roundedWhole(financeNumber(value));
 }

@@ -25,6 +25,14 @@ double financeNumber(const JsonValue& value);
 int financeWhole(const JsonValue& value);
 // The value's text form as an integer; 0 when it is none.
 int financeCount(const JsonValue& value);
+// Any value but null and absent in its text form; those two give the empty text.
+QString financeText(const JsonValue& value);
+// A name: its text form with HTML entities decoded.
+QString financeName(const JsonValue& value);
+// A text or nothing; any other kind of value fails the reply.
+std::optional<QString> financeOptionalText(const JsonValue& value);
+// An instant in the ISO form, in local time; none when the text is no instant.
+std::optional<QDateTime> financeInstant(const JsonValue& value);
 
 // The rates against the team's base currency: for each upper-case code, the units of that currency one
 // unit of the base buys.

@@ -38,11 +38,11 @@ TEST_F(StartupTest, SignedOutShowsTheSignInPlace) {
 // Every place a member sees is built; an owner still meets places coming soon.
 TEST_F(StartupTest, SignedInOwnerMeetsComingSoonOfAPlaceNotBuilt) {
     auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/finance/expenses"));
+    session->go(QStringLiteral("/settings/organization-currency"));
     auto* page = qobject_cast<ComingSoonPage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->area().id, "finance");
-    EXPECT_EQ(page->page().id, "expenses");
+    EXPECT_EQ(page->area().id, "settings");
+    EXPECT_EQ(page->page().id, "organization-currency");
     const QImage image = session->render();
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(screenFile(QStringLiteral("coming-soon-owner-light-en.png"))));

@@ -1,0 +1,266 @@
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/date_texts.h"
+#include "core/network/app_exception_text.h"
+#include "core/utils/money_texts.h"
+#include "core/utils/routes.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_combo_field.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/finance/desk_fin_expenses.h"
+#include "features/finance/application/project_finance_figures.h"
+#include "features/finance/data/finance_api.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kDescription{0xe873};
+
+TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(style, role);
+    return label;
+}
+
+}  // namespace
+
+std::optional<double> expenseAmount(const QString& text, const QString& localeTag) {
+    const std::optional<double> value = parseLocaleNumber(text, QLocale(localeTag));
+    if (!value || !(*value > 0)) return std::nullopt;
+    return value;
+}
+
+DeskAddExpenseDialog::DeskAddExpenseDialog(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_projects = new TlComboField(l10n.project(), {}, QString());
+    m_projects->setHint(l10n.deskFeProjectHint());
+    connect(m_projects, &TlComboField::changed, this, [this](const QString& value) {
+        if (value == m_projectId.value_or(QString())) return;
+        m_projectId = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+        m_taskId.reset();
+        // A new task menu, so no earlier task text stays.
+        m_tasks->setCurrent(QString());
+        if (m_tasks->lineEdit()) m_tasks->lineEdit()->clear();
+        m_watcher->rebuild();
+    });
+    column->addWidget(m_projects);
+    m_tasks = new TlComboField(l10n.deskFinTask(), {}, QString());
+    connect(m_tasks, &TlComboField::changed, this, [this](const QString& value) {
+        m_taskId = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+        m_watcher->rebuild();
+    });
+    column->addWidget(m_tasks);
+    m_taskNote = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_taskNote->setWrapping(true);
+    m_taskNote->hide();
+    column->addWidget(m_taskNote);
+    m_amount = new TlTextField(l10n.deskFinAmount());
+    m_amount->setHint(QStringLiteral("0.00"));
+    m_amount->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_amount->lineEdit()));
+    connect(m_amount, &TlTextField::edited, this, [this] { updateState(); });
+    connect(m_amount, &TlTextField::submitted, this, [this] { save(); });
+    column->addWidget(m_amount);
+    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
+    m_cancel->setCompact(true);
+    connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+    m_submit = new TlButton(l10n.deskFeSubmit(), TlButtonVariant::primary);
+    m_submit->setCompact(true);
+    connect(m_submit, &TlButton::clicked, this, [this] { save(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TlDialog(l10n.deskFeDialogTitle(), {.content = content, .actions = {m_cancel, m_submit}, .width = 440}));
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+std::optional<double> DeskAddExpenseDialog::value() const {
+    return expenseAmount(m_amount->text(), tlCatalogue(this).localeName());
+}
+
+void DeskAddExpenseDialog::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<QList<FinanceOption>> projects = m_watcher->watch(financeTeamProjectsProvider);
+    QList<TlComboOption> projectOptions;
+    if (const QList<FinanceOption>* list = projects.valueOrNull())
+        for (const FinanceOption& p : *list) projectOptions.append({p.id, p.name});
+    if (projectOptions != m_projects->options()) m_projects->setOptions(projectOptions);
+    m_tasksValue.reset();
+    m_taskNote->hide();
+    if (m_projectId) {
+        const AsyncValue<FinanceExpenseTasks> tasks = m_watcher->watch(financeExpenseTasksProvider(*m_projectId));
+        if (const FinanceExpenseTasks* value = tasks.valueOrNull()) {
+            m_tasksValue = *value;
+            if (value->tasks.isEmpty()) {
+                m_taskNote->setText(l10n.deskFeNoTasks());
+                m_taskNote->setColorOverride(TlTheme::of(this).colors().text3);
+                m_taskNote->show();
+            }
+        } else if (tasks.hasError()) {
+            m_taskNote->setText(errorMessage(l10n, tasks.error()));
+            m_taskNote->setColorOverride(TlTheme::of(this).colors().redText);
+            m_taskNote->show();
+        }
+    }
+    QList<TlComboOption> taskOptions;
+    if (m_tasksValue)
+        for (const FinanceOption& t : m_tasksValue->tasks) taskOptions.append({t.id, t.name});
+    if (taskOptions != m_tasks->options()) m_tasks->setOptions(taskOptions);
+    m_tasks->setHint(m_projectId ? l10n.deskFeTaskHint() : l10n.deskFeTaskNoProject());
+    m_amount->setLabel(m_tasksValue ? l10n.deskFeAmountCurrency(m_tasksValue->currency) : l10n.deskFinAmount());
+    updateState();
+}
+
+void DeskAddExpenseDialog::updateState() {
+    m_projects->setEnabled(!m_saving);
+    m_tasks->setEnabled(m_projectId && !m_saving && m_tasksValue);
+    m_amount->setEnabled(m_taskId && !m_saving);
+    m_cancel->setEnabled(!m_saving);
+    m_submit->setEnabled(m_taskId && value() && !m_saving);
+    m_submit->setLoading(m_saving);
+}
+
+void DeskAddExpenseDialog::save() {
+    const std::optional<double> amount = value();
+    if (!amount || !m_taskId || m_saving) return;
+    m_saving = true;
+    updateState();
+    const auto api = m_container.read(financeApiProvider);
+    runFor(this, api->addFixedCost(*m_taskId, *amount),
+           [this] {
+               m_container.invalidateFamily(&financeFixedCostsProvider);
+               m_container.invalidateFamily(&projectFinanceProvider);
+               TlMessenger::of(this).success(tlCatalogue(this).deskFeAdded());
+               TlOverlayRoute::of(this)->close(QVariant(true));
+           },
+           [this](const AppException& error) {
+               const auto* request = dynamic_cast<const RequestException*>(&error);
+               if (request && request->code() == kFixedCostUnread.toString())
+                   TlMessenger::of(this).show(tlCatalogue(this).deskFeFixedUnread(), {.kind = TlNoticeKind::error});
+               else
+                   TlMessenger::of(this).error(error);
+               m_saving = false;
+               updateState();
+           });
+}
+
+QCoro::Task<bool> showAddExpenseDialog(QWidget* context, Container& container) {
+    const std::optional<bool> added = co_await showDeskDialog<bool>(context, new DeskAddExpenseDialog(container));
+    co_return added.value_or(false);
+}
+
+DeskFinExpensesPage::DeskFinExpensesPage(Container& container, QWidget* parent) : DeskFinFrame(container, false, 8, parent) {
+    auto* add = new TlButton(tlCatalogue(this).deskFinAddExpense(), TlButtonVariant::primary);
+    add->setCompact(true);
+    add->setLeadingIcon(TlIcons::add);
+    connect(add, &TlButton::clicked, this, [this] { addExpense(); });
+    setHeader(deskFinPageHeader(this, &AppLocalizations::deskExpenses, &AppLocalizations::deskFeSubtitle, {add}));
+    start();
+}
+
+void DeskFinExpensesPage::addExpense() {
+    runFor(this, showAddExpenseDialog(this, container()), [this](bool added) {
+        if (!added) return;
+        m_paging.page = 1;
+        container().invalidateFamily(&financeFixedCostsProvider);
+        watcher()->rebuild();
+    });
+}
+
+QWidget* DeskFinExpensesPage::buildContent() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* content = new QWidget;
+    QVBoxLayout* column = deskFinColumn(content);
+    m_table = new TlDataTable<FinanceFixedCostRow>;
+    m_table->setRowHeight(48);
+    m_table->setRowKey([](const FinanceFixedCostRow& row) { return row.taskId; });
+    m_table->setAccessibleName(l10n.deskExpenses());
+    m_table->onOpen([this](const FinanceFixedCostRow& row) {
+        if (!Routes::isSafeId(row.projectId) || !Routes::isSafeId(row.taskId)) return;
+        container().read(deskRouterProvider)->go(Routes::task(row.projectId, row.taskId));
+    });
+    m_table->setEmptyView(
+        new TlEmptyState(l10n.deskFeEmptyTitle(), {.message = l10n.deskFeEmptyBody(), .icon = kDescription, .compact = true}));
+    m_pager = new DeskPager(m_paging.page, m_paging.pageSize, 0, {10, 20, 50, 100});
+    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
+        m_paging.page = page;
+        watcher()->rebuild();
+    });
+    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) {
+        m_paging = {1, size};
+        watcher()->rebuild();
+    });
+    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
+    return content;
+}
+
+void DeskFinExpensesPage::rebuild() {
+    const FinancePageKey key{m_paging.page, m_paging.pageSize};
+    const AsyncValue<FinanceFixedCosts> value = watcher()->watch(financeFixedCostsProvider(key));
+    const FinanceFixedCosts* data = showValue(value, [this, key] { container().invalidate(*financeFixedCostsProvider(key)); });
+    if (!data) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    QList<TlColumn<FinanceFixedCostRow>> columns;
+    columns.append({.key = "project", .label = l10n.project(),
+                    .cell = [](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinNameCell(reuse, r.projectColor, r.projectName, 8, false);
+                    },
+                    .width = 220, .resizable = true});
+    columns.append({.key = "task", .label = l10n.deskFinTask(),
+                    .text = [](const FinanceFixedCostRow& r) { return r.taskName; },
+                    .width = 280, .resizable = true, .tooltip = l10n.deskFeOpenTask()});
+    columns.append({.key = "amount", .label = l10n.deskFinAmount(),
+                    .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, financeAmountText(r.amount, locale) + u' ' + r.currency, 13, 600,
+                                               &TlColors::text, true);
+                    },
+                    .width = 160, .numeric = true, .resizable = true});
+    columns.append({.key = "assignee", .label = l10n.deskFeColAssignee(),
+                    .cell = [](const FinanceFixedCostRow& r, QWidget*) -> QWidget* {
+                        if (r.assignees.isEmpty()) return deskFinTextCell(nullptr, QStringLiteral("—"), 13, 400, &TlColors::text3);
+                        auto* stack = new TlAvatarStack(24, 3);
+                        QList<TlPerson> people;
+                        for (const FinanceAssignee& a : r.assignees) people.append({a.name, a.avatarUrl.value_or(QString())});
+                        stack->setPeople(people);
+                        return stack;
+                    },
+                    .width = 150, .resizable = true});
+    columns.append({.key = "date", .label = l10n.deskFinDate(),
+                    .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
+                        const QString text = r.updatedAt ? formatDateSkeleton(r.updatedAt->date(), "MMMd", locale) : QStringLiteral("—");
+                        return deskFinTextCell(reuse, text, 12.5, 400, &TlColors::text2);
+                    },
+                    .width = 110, .resizable = true});
+    m_table->setColumns(columns);
+    m_table->setRows(data->rows);
+    m_pager->setValues(m_paging.page, m_paging.pageSize, data->total);
+}
+
+}  // namespace tallowen

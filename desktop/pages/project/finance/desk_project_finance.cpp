@@ -1,0 +1,953 @@
+#include "desktop/pages/project/finance/desk_project_finance.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/realtime/socket_event.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/money_texts.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_bar.h"
+#include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/pages/project/finance/desk_project_rate_card.h"
+#include "desktop/utils/desk_export.h"
+#include "desktop/utils/desk_refresh_on.h"
+#include "features/finance/application/project_finance_figures.h"
+#include "features/finance/data/finance_api.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kPayments{0xef63};
+constexpr TlIcon kMoney{0xe227};
+
+TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(style, role);
+    return label;
+}
+
+// A flat text button of a table cell: the text at the end of the cell, ink on hover and the focus mark,
+// Space and Return press it.
+class CellButton : public TlButtonBase {
+public:
+    CellButton(const QString& text, bool right, bool medium) : TlButtonBase(1), m_right(right), m_medium(medium) {
+        setText(text);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(30);
+    }
+    void setColor(TlColorRole role) {
+        m_role = role;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), 6), inkState());
+        const TlColors& c = TlTheme::of(this).colors();
+        const TlTextStyle style{13, m_medium ? 500 : 400, 1.3, 0, c.*m_role, true};
+        tlDrawTextLine(p, QRectF(rect()).adjusted(6, 0, -6, 0), style, text(),
+                       m_right ? Qt::AlignRight : Qt::AlignLeft);
+    }
+
+private:
+    bool m_right;
+    bool m_medium;
+    TlColorRole m_role = &TlColors::text;
+};
+
+// A section header of the cost table: a tap or Return folds or unfolds the group.
+class SectionHeader : public TlButtonBase {
+public:
+    SectionHeader() : TlButtonBase(1) {
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(40);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 0, 12, 0);
+        row->setSpacing(8);
+        chevron = new TlLabel;
+        chevron->setFixedWidth(16);
+        row->addWidget(chevron);
+        dot = new QWidget;
+        dot->setFixedSize(10, 10);
+        row->addWidget(dot);
+        name = styled(QString(), TlTextStyle{13.5, 700, 1.3}, &TlColors::text);
+        row->addWidget(name);
+        count = styled(QString(), TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        row->addWidget(count);
+        row->addStretch(1);
+        sums = styled(QString(), TlTextStyle{12, 500, 1.3, 0, {}, true}, &TlColors::text3);
+        row->addWidget(sums);
+        variance = styled(QString(), TlTextStyle{12, 700, 1.3, 0, {}, true}, &TlColors::text);
+        row->addWidget(variance);
+        for (QWidget* child : {static_cast<QWidget*>(chevron), dot, static_cast<QWidget*>(name), static_cast<QWidget*>(count),
+                               static_cast<QWidget*>(sums), static_cast<QWidget*>(variance)})
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setDot(const QColor& color) {
+        dot->setStyleSheet(QStringLiteral("background:%1;border-radius:5px;").arg(color.name()));
+    }
+
+    TlLabel* chevron;
+    QWidget* dot;
+    TlLabel* name;
+    TlLabel* count;
+    TlLabel* sums;
+    TlLabel* variance;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), 6), inkState());
+    }
+};
+
+// One figure of the overview: a caption (and an optional edit button) over the value.
+struct Figure {
+    QWidget* box;
+    TlLabel* caption;
+    TlLabel* value;
+};
+
+Figure makeFigure(QWidget* trailing = nullptr) {
+    auto* box = new QWidget;
+    box->setFixedWidth(150);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    auto* caption = styled(QString(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    top->addWidget(caption, 1);
+    if (trailing) top->addWidget(trailing);
+    column->addLayout(top);
+    auto* value = styled(QString(), TlTextStyle{18, 800, 1.25, 0, {}, true}, &TlColors::text);
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(value);
+    return {box, caption, value};
+}
+
+// Figures of a fixed width in rows that wrap to the width given.
+class FigureFlow : public QWidget {
+public:
+    explicit FigureFlow(QList<QWidget*> items) : m_items(std::move(items)) {
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setHorizontalSpacing(16);
+        m_grid->setVerticalSpacing(14);
+        place(4);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return heightFor(columnsFor(width)); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (columnsFor(width()) != m_columns) place(columnsFor(width()));
+    }
+
+private:
+    static int columnsFor(int width) { return qMax(1, (width + 16) / (150 + 16)); }
+    int heightFor(int columns) const {
+        const int rows = (int(m_items.size()) + columns - 1) / columns;
+        return rows * 52 + (rows - 1) * 14;
+    }
+    void place(int columns) {
+        m_columns = columns;
+        setMinimumHeight(heightFor(columns));
+        for (QWidget* item : m_items) m_grid->removeWidget(item);
+        for (int i = 0; i < m_items.size(); ++i) m_grid->addWidget(m_items[i], i / columns, i % columns, Qt::AlignLeft);
+        m_grid->setColumnStretch(columns, 1);
+        updateGeometry();
+    }
+    QList<QWidget*> m_items;
+    QGridLayout* m_grid;
+    int m_columns = 0;
+};
+
+QColor varianceTone(const TlColors& c, double value) {
+    if (value > 0) return c.greenText;
+    if (value < 0) return c.redText;
+    return c.text2;
+}
+
+// The budget dialog: the amount the project may cost.
+class BudgetDialog : public QWidget {
+public:
+    BudgetDialog(double budget, const QString& currency) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        auto* body = styled(l10n.deskPfBudgetBody(), TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+        body->setWrapping(true);
+        column->addWidget(body);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(styled(currency.toUpper() + QStringLiteral("  "), TlTextStyle{14, 600, 1.3}, &TlColors::text3));
+        m_field = new TlTextField(QString());
+        m_field->setText(QString::number(budget, 'f', 2));
+        m_field->lineEdit()->setAccessibleName(l10n.deskPfEditBudget());
+        m_field->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_field->lineEdit()));
+        m_field->setAutofocus(true);
+        m_field->setValidator([tag = l10n.localeName(), message = l10n.deskPfBudgetInvalid()](const QString& text)
+                                  -> std::optional<QString> {
+            if (financeTypedAmount(text, tag)) return std::nullopt;
+            return message;
+        });
+        QObject::connect(m_field, &TlTextField::submitted, this, [this] { submit(); });
+        line->addWidget(m_field, 1);
+        column->addLayout(line);
+        auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
+        cancel->setCompact(true);
+        QObject::connect(cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+        auto* save = new TlButton(l10n.save(), TlButtonVariant::primary);
+        save->setCompact(true);
+        QObject::connect(save, &TlButton::clicked, this, [this] { submit(); });
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new TlDialog(l10n.deskPfEditBudget(), {.content = content, .actions = {cancel, save}, .width = 420}));
+    }
+
+private:
+    void submit() {
+        if (!m_field->validate()) return;
+        const std::optional<double> value = financeTypedAmount(m_field->text(), tlCatalogue(this).localeName());
+        if (value) TlOverlayRoute::of(this)->close(QVariant(*value));
+    }
+    TlTextField* m_field;
+};
+
+}  // namespace
+
+std::optional<double> financeTypedAmount(const QString& text, const QString& localeTag) {
+    const std::optional<double> value = parseLocaleNumber(text, QLocale(localeTag));
+    if (!value || *value < 0) return std::nullopt;
+    return value;
+}
+
+DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
+                                       std::function<void(const QString&)> onOpenTask, QWidget* parent)
+    : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_openTask(std::move(onOpenTask)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 12, 24, 16);
+    column->setSpacing(12);
+    buildToolbar();
+    column->addWidget(m_tabs->parentWidget());
+
+    m_pages = new QStackedWidget;
+    m_financeStack = new QStackedWidget;
+    m_loading = new QWidget;
+    auto* loading = new QVBoxLayout(m_loading);
+    loading->setContentsMargins(0, 0, 0, 0);
+    loading->addWidget(new TlSkeletonList(8));
+    loading->addStretch(1);
+    auto* errorPage = new QWidget;
+    m_errorHolder = new QVBoxLayout(errorPage);
+    m_errorHolder->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget;
+    auto* content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(12);
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_limited = deskFinNote(l10n.deskPfLimited());
+    m_limited->hide();
+    content->addWidget(m_limited);
+
+    // The overview card.
+    m_budgetEdit = new TlIconButton(TlIcons::edit, l10n.deskPfEditBudget(), 22);
+    m_budgetEdit->setIconSize(14);
+    connect(m_budgetEdit, &QAbstractButton::clicked, this, [this] { editBudget(); });
+    QList<QWidget*> boxes;
+    for (int i = 0; i < 8; ++i) {
+        const Figure figure = makeFigure(i == 0 ? m_budgetEdit : nullptr);
+        m_figures.append(figure.box);
+        m_figureValues.append(figure.value);
+        figure.box->setProperty("caption", QVariant::fromValue<QObject*>(figure.caption));
+        boxes.append(figure.box);
+    }
+    m_noBudget = styled(l10n.deskPfNoBudget(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
+    auto* card = new DeskFinCard(l10n.deskPfOverview(), new FigureFlow(boxes), m_noBudget);
+    content->addWidget(card);
+
+    m_tableStack = new QStackedWidget;
+    m_table = new TlDataTable<FinanceTableEntry>;
+    m_table->setRowHeight(44);
+    m_table->setRowKey([](const FinanceTableEntry& entry) { return entry.task.id; });
+    m_table->setAccessibleName(l10n.deskPfFinance());
+    m_tableStack->addWidget(m_table);
+    m_tableStack->addWidget(new TlEmptyState(l10n.deskFeNoTasks(), {.icon = kPayments, .compact = true}));
+    content->addWidget(m_tableStack, 1);
+
+    m_financeStack->addWidget(m_loading);
+    m_financeStack->addWidget(errorPage);
+    m_financeStack->addWidget(m_content);
+    m_pages->addWidget(m_financeStack);
+    m_rateHolder = new QWidget;
+    m_rateLayout = new QVBoxLayout(m_rateHolder);
+    m_rateLayout->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(m_rateHolder);
+    column->addWidget(m_pages, 1);
+
+    deskRefreshOn(this, container,
+                  {SocketEvent::taskTimeEstimationChange, SocketEvent::taskTimerStop, SocketEvent::taskProgressUpdated,
+                   SocketEvent::taskBillableChange, SocketEvent::taskNameChange, SocketEvent::taskStatusChange,
+                   SocketEvent::taskPriorityChange, SocketEvent::taskPhaseChange, SocketEvent::taskAssigneesChange,
+                   SocketEvent::projectUpdatesAvailable},
+                  [this] { reload(); });
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+DeskProjectFinance::~DeskProjectFinance() {
+    // Panels are children of the tab; close them without handing the focus back into a tab going away.
+    delete m_settingsPanel;
+    delete m_breakdownPanel;
+}
+
+void DeskProjectFinance::buildToolbar() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_tabs = new TlTabBar({{int(Tab::finance), l10n.deskPfFinance()}, {int(Tab::rateCard), l10n.deskPfRateCard()}},
+                          int(Tab::finance));
+    m_tabs->setCompact(true);
+    connect(m_tabs, &TlTabBar::changed, this, [this](const QVariant& value) { setTab(Tab(value.toInt())); });
+    row->addWidget(m_tabs);
+    m_groupChip = new DeskMenuChip(QString(), TlIcon(), false, {});
+    row->addWidget(m_groupChip);
+    m_billableChip = new DeskMenuChip(QString(), TlIcon(), false, {});
+    row->addWidget(m_billableChip);
+    row->addStretch(1);
+    m_settingsButton = new TlIconButton(TlIcons::settings, l10n.deskPfSettings(), 36);
+    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] { openSettings(); });
+    row->addWidget(m_settingsButton);
+    m_exportButton = new TlButton(l10n.deskFoExport(), TlButtonVariant::primary);
+    m_exportButton->setCompact(true);
+    m_exportButton->setLeadingIcon(TlIcons::download);
+    connect(m_exportButton, &TlButton::clicked, this, [this] { exportSheet(); });
+    row->addWidget(m_exportButton);
+}
+
+ProjectFinanceKey DeskProjectFinance::key() const {
+    return {m_projectId, m_group, m_billable};
+}
+
+bool DeskProjectFinance::canEdit() const {
+    const AsyncValue<ProjectFinanceAccess> access = m_container.read(projectFinanceAccessProvider(m_projectId));
+    const ProjectFinanceAccess* value = access.valueOrNull();
+    return value && value->canEdit;
+}
+
+void DeskProjectFinance::setTab(Tab tab) {
+    if (m_tab == tab) return;
+    m_tab = tab;
+    m_tabs->setCurrent(int(tab));
+    m_watcher->rebuild();
+}
+
+void DeskProjectFinance::setGroup(FinanceGroup group) {
+    if (m_group == group) return;
+    m_group = group;
+    m_expanded.clear();
+    m_subTasks.clear();
+    ++m_generation;
+    m_watcher->rebuild();
+}
+
+void DeskProjectFinance::setBillable(FinanceBillable billable) {
+    if (m_billable == billable) return;
+    m_billable = billable;
+    m_expanded.clear();
+    m_subTasks.clear();
+    ++m_generation;
+    m_watcher->rebuild();
+}
+
+void DeskProjectFinance::reload() {
+    m_expanded.clear();
+    m_subTasks.clear();
+    ++m_generation;
+    ++m_reloads;
+    m_container.invalidate(*projectFinanceProvider(key()));
+    m_watcher->rebuild();
+}
+
+void DeskProjectFinance::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<ProjectFinanceData> value = m_watcher->watch(projectFinanceProvider(key()));
+    const AsyncValue<ProjectFinanceAccess> access = m_watcher->watch(projectFinanceAccessProvider(m_projectId));
+    const ProjectFinanceAccess* accessValue = access.valueOrNull();
+    const bool edit = accessValue && accessValue->canEdit;
+    const double budget = accessValue ? accessValue->budget : 0;
+    const bool onFinance = m_tab == Tab::finance;
+
+    // The tool row.
+    const QList<std::pair<FinanceGroup, QString>> groups{
+        {FinanceGroup::status, l10n.status()}, {FinanceGroup::priority, l10n.priority()}, {FinanceGroup::phases, l10n.phase()}};
+    QList<DeskChoice> groupChoices;
+    QString groupName;
+    for (const auto& [group, label] : groups) {
+        if (group == m_group) groupName = label;
+        groupChoices.append({.label = label, .selected = group == m_group, .onTap = [this, g = group] { setGroup(g); }});
+    }
+    m_groupChip->setLabel(l10n.deskPfGroupBy() + QStringLiteral(": ") + groupName);
+    m_groupChip->setChildren(groupChoices);
+    const QList<std::pair<FinanceBillable, QString>> filters{{FinanceBillable::billable, l10n.deskPfBillableOnly()},
+                                                             {FinanceBillable::nonBillable, l10n.deskPfNonBillableOnly()},
+                                                             {FinanceBillable::all, l10n.deskRmdAllTasks()}};
+    QList<DeskChoice> filterChoices;
+    for (const auto& [filter, label] : filters) {
+        if (filter == m_billable) m_billableChip->setLabel(label);
+        filterChoices.append({.label = label, .selected = filter == m_billable, .onTap = [this, f = filter] { setBillable(f); }});
+    }
+    m_billableChip->setChildren(filterChoices);
+    m_groupChip->setVisible(onFinance);
+    m_billableChip->setVisible(onFinance);
+    m_settingsButton->setVisible(onFinance && edit);
+    m_exportButton->setVisible(onFinance);
+    m_pages->setCurrentIndex(onFinance ? 0 : 1);
+
+    const ProjectFinanceData* data = value.valueOrNull();
+    const auto showError = [this, &value](int placeholderRows) {
+        Q_UNUSED(placeholderRows);
+        while (QLayoutItem* item = m_errorHolder->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        auto* error = new TlErrorState(value.error(), true);
+        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*projectFinanceProvider(key())); });
+        m_errorHolder->addWidget(error);
+    };
+    if (data) {
+        m_data = *data;
+        m_financeStack->setCurrentIndex(2);
+        m_limited->setVisible(accessValue && !accessValue->canEdit);
+        updateOverview(*data, budget, edit);
+        updateTable(*data, edit);
+    } else if (value.hasError()) {
+        m_data.reset();
+        showError(8);
+        m_financeStack->setCurrentIndex(1);
+    } else {
+        m_data.reset();
+        m_financeStack->setCurrentIndex(0);
+    }
+
+    // The rate card sub-tab stands on the task read: its currency and costing.
+    if (!onFinance) {
+        if (data) {
+            if (m_rateCard) {
+                m_rateCard->setProject(data->currency, data->manDays, edit, data->hoursPerDay);
+            } else {
+                while (QLayoutItem* item = m_rateLayout->takeAt(0)) {
+                    delete item->widget();
+                    delete item;
+                }
+                m_rateCard = new DeskProjectRateCard(m_container, m_projectId, data->currency, data->manDays, edit,
+                                                     data->hoursPerDay, [this] { reload(); });
+                m_rateLayout->addWidget(m_rateCard);
+            }
+        } else if (!m_rateCard) {
+            while (QLayoutItem* item = m_rateLayout->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            if (value.hasError()) {
+                auto* error = new TlErrorState(value.error(), true);
+                connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*projectFinanceProvider(key())); });
+                m_rateLayout->addWidget(error);
+            } else {
+                m_rateLayout->addWidget(new TlSkeletonList(5));
+                m_rateLayout->addStretch(1);
+            }
+        }
+    }
+    updatePanels(data);
+}
+
+void DeskProjectFinance::updateOverview(const ProjectFinanceData& data, double budget, bool edit) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const TlColors& c = TlTheme::of(this).colors();
+    const FinanceBudgetOverview o = financeBudgetOverview(financeTotals(data), budget);
+    const QString code = data.currency;
+    struct Shown {
+        QString caption;
+        QString value;
+        QColor tone;
+        QString tip;
+    };
+    const double used = o.usedPercent;
+    const QList<Shown> shown{
+        {l10n.deskFoColBudget(), financeMoneyText(code, o.budget, locale), o.budget > 0 ? c.text : c.text3, l10n.deskPfTipBudget()},
+        {l10n.deskFoKpiActual(), financeMoneyText(code, o.totalActual, locale), c.greenText, l10n.deskPfTipActual()},
+        {l10n.deskFoColVariance(), financeSignedMoneyText(code, o.variance, locale), varianceTone(c, o.variance),
+         l10n.deskPfTipVariance()},
+        {l10n.deskFoKpiUtilization(), locale.toString(used, 'f', 1) + u'%',
+         used > 100 ? c.redText : used > 80 ? c.amberText : c.greenText, l10n.deskPfTipUtil()},
+        {l10n.deskFoKpiHours(), locale.toString(double(financeTotals(data).estimatedSeconds) / 3600, 'f', 1) + u'h',
+         c.violetText, l10n.deskPfTipHours()},
+        {l10n.deskFpFixed(), financeMoneyText(code, o.fixed, locale), c.amberText, l10n.deskPfTipFixed()},
+        {l10n.deskPfStatTime(), financeMoneyText(code, o.actual, locale), c.text, l10n.deskPfTipTime()},
+        {l10n.deskPfStatRemaining(), financeSignedMoneyText(code, o.variance, locale), varianceTone(c, o.variance),
+         l10n.deskPfTipRemaining()},
+    };
+    for (int i = 0; i < 8; ++i) {
+        auto* caption = static_cast<TlLabel*>(m_figures[i]->property("caption").value<QObject*>());
+        caption->setText(shown[i].caption);
+        m_figureValues[i]->setText(shown[i].value);
+        m_figureValues[i]->setColorOverride(shown[i].tone);
+        m_figures[i]->setToolTip(shown[i].tip);
+        m_figures[i]->setAccessibleName(shown[i].caption + u' ' + shown[i].value);
+    }
+    m_budgetEdit->setVisible(edit);
+    m_noBudget->setVisible(!(budget > 0));
+}
+
+QList<FinanceTableEntry> DeskProjectFinance::linesOf(const QList<FinanceTaskRow>& rows, int level) const {
+    QList<FinanceTableEntry> lines;
+    for (const FinanceTaskRow& row : rows) {
+        lines.append({level, row});
+        if (m_expanded.contains(row.id)) lines += linesOf(m_subTasks.value(row.id), level + 1);
+    }
+    return lines;
+}
+
+std::optional<FinanceTaskRow> DeskProjectFinance::findRow(const QString& taskId) const {
+    if (m_data)
+        for (const FinanceTaskGroup& group : m_data->groups)
+            for (const FinanceTaskRow& row : group.tasks)
+                if (row.id == taskId) return row;
+    for (const QList<FinanceTaskRow>& rows : m_subTasks)
+        for (const FinanceTaskRow& row : rows)
+            if (row.id == taskId) return row;
+    return std::nullopt;
+}
+
+QWidget* DeskProjectFinance::sectionHeader(const FinanceTaskGroup& group) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const TlColors& c = TlTheme::of(this).colors();
+    auto* header = static_cast<SectionHeader*>(m_sectionHeaders.value(group.id).data());
+    if (!header) {
+        header = new SectionHeader;
+        const QString id = group.id;
+        connect(header, &QAbstractButton::clicked, this, [this, id] { toggleSection(id); });
+        m_sectionHeaders.insert(group.id, header);
+    }
+    const bool collapsed = m_collapsed.contains(group.id);
+    const FinanceTotals sums = financeTotals(group.tasks, m_data ? m_data->hoursPerDay : 8);
+    const double variance = sums.totalBudget - sums.totalActual;
+    header->chevron->setText(collapsed ? QStringLiteral("›") : QStringLiteral("⌄"));
+    header->setDot(colorFromHex(group.color.value_or(QString()), c.primary));
+    header->name->setText(group.name);
+    header->count->setText(QString::number(group.tasks.size()));
+    header->sums->setText(l10n.deskPfColBudgeted() + QStringLiteral(": ") + financeAmountText(sums.totalBudget, locale) +
+                          QStringLiteral("   ") + l10n.deskFoKpiActual() + QStringLiteral(": ") +
+                          financeAmountText(sums.totalActual, locale) + QStringLiteral("   "));
+    header->variance->setText(l10n.deskFoColVariance() + QStringLiteral(": ") + financeAmountText(variance, locale));
+    header->variance->setColorOverride(variance >= 0 ? c.greenText : c.redText);
+    header->setText(group.name);
+    return header;
+}
+
+QWidget* DeskProjectFinance::taskCell(const FinanceTableEntry& entry) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* cell = new QWidget;
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(24 * entry.level, 0, 0, 0);
+    row->setSpacing(2);
+    const FinanceTaskRow& task = entry.task;
+    if (task.subTaskCount >= 1) {
+        const bool open = m_expanded.contains(task.id);
+        auto* chevron = new TlIconButton(open ? TlIcons::expandMore : TlIcons::chevronRight, task.name, 22);
+        chevron->setIconSize(16);
+        const QString id = task.id;
+        connect(chevron, &QAbstractButton::clicked, this, [this, id] { toggleRow(id); });
+        row->addWidget(chevron);
+    } else {
+        row->addSpacing(22);
+    }
+    auto* name = new CellButton(task.name, false, entry.level == 0);
+    name->setColor(&TlColors::primaryText);
+    const QString id = task.id;
+    connect(name, &QAbstractButton::clicked, this, [this, id] {
+        if (m_openTask) m_openTask(id);
+    });
+    row->addWidget(name, 1);
+    if (task.billable) {
+        auto* icon = new TlGlyph(kMoney, 14, &TlColors::greenText);
+        icon->setToolTip(l10n.billable());
+        row->addWidget(icon);
+    }
+    return cell;
+}
+
+QWidget* DeskProjectFinance::fixedCell(const FinanceTableEntry& entry, bool edit) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const FinanceTaskRow& task = entry.task;
+    const QString text = financeAmountText(task.fixedCost, locale);
+    if (m_editing == task.id) {
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("fixedCostEditor"));
+        field->setFixedHeight(32);
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), field));
+        field->setText(QString::number(task.fixedCost, 'f', 2));
+        field->setAccessibleName(l10n.deskPfColFixed() + u' ' + task.name);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::returnPressed, this, [this] { commitFixed(); });
+        m_fixedEdit = field;
+        QTimer::singleShot(0, field, [field] {
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+        });
+        return field;
+    }
+    if (task.subTaskCount >= 1) {
+        auto* label = deskFinTextCell(nullptr, text, 13, 400, &TlColors::text3, true);
+        QFont font = label->font();
+        font.setItalic(true);
+        label->setFont(font);
+        label->setToolTip(l10n.deskPfParentFixed());
+        return label;
+    }
+    if (!edit) return deskFinTextCell(nullptr, text, 13, 400, &TlColors::text, true);
+    auto* button = new CellButton(text, true, false);
+    button->setAccessibleName(l10n.deskPfColFixed() + u' ' + task.name + u' ' + text);
+    const QString id = task.id;
+    connect(button, &QAbstractButton::clicked, this, [this, id] { startEditing(id); });
+    return button;
+}
+
+void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const QString suffix = QStringLiteral(" (") + data.currency + u')';
+    const double hoursPerDay = data.hoursPerDay;
+    QList<TlColumn<FinanceTableEntry>> columns;
+    columns.append({.key = "task", .label = l10n.deskColTask(),
+                    .cell = [this](const FinanceTableEntry& e, QWidget*) { return taskCell(e); }, .width = 300});
+    columns.append({.key = "members", .label = l10n.deskPfColMembers(),
+                    .cell = [this, l10n = &l10n](const FinanceTableEntry& e, QWidget*) -> QWidget* {
+                        if (e.task.members.isEmpty()) return new QWidget;
+                        auto* stack = new TlAvatarStack(24, 3);
+                        QList<TlPerson> people;
+                        for (const FinanceTaskMember& m : e.task.members) people.append({m.name, m.avatarUrl.value_or(QString())});
+                        stack->setPeople(people);
+                        auto* button = new CellButton(QString(), false, false);
+                        button->setToolTip(l10n->deskPfBdOpen());
+                        button->setAccessibleName(l10n->deskPfBdOpen() + u' ' + e.task.name);
+                        auto* row = new QHBoxLayout(button);
+                        row->setContentsMargins(4, 0, 4, 0);
+                        row->addWidget(stack);
+                        row->addStretch(1);
+                        stack->setAttribute(Qt::WA_TransparentForMouseEvents);
+                        const QString id = e.task.id;
+                        connect(button, &QAbstractButton::clicked, this, [this, id] { openBreakdown(id); });
+                        return button;
+                    },
+                    .width = 120});
+    if (data.manDays) {
+        columns.append({.key = "manDays", .label = l10n.deskPfColManDays(),
+                        .text = [hoursPerDay](const FinanceTableEntry& e) {
+                            return financeManDaysText(financeTaskManDays(e.task, hoursPerDay), hoursPerDay);
+                        },
+                        .width = 130, .tooltip = l10n.deskPfTipColManDays(financeRateWire(hoursPerDay))});
+    } else {
+        columns.append({.key = "hours", .label = l10n.deskFoKpiHours(),
+                        .text = [](const FinanceTableEntry& e) { return financeHoursMinutes(e.task.estimatedSeconds); },
+                        .width = 130, .tooltip = l10n.deskPfTipColHours()});
+    }
+    columns.append({.key = "logged", .label = l10n.deskPfColLogged(),
+                    .text = [](const FinanceTableEntry& e) { return financeHoursMinutes(e.task.loggedSeconds); },
+                    .width = 130, .tooltip = l10n.deskPfTipColLogged()});
+    columns.append({.key = "estCost", .label = l10n.deskPfColEstCost() + suffix,
+                    .text = [locale](const FinanceTableEntry& e) { return financeAmountText(e.task.estimatedCost, locale); },
+                    .width = 150, .numeric = true,
+                    .tooltip = data.manDays ? l10n.deskPfTipColEstDaily() : l10n.deskPfTipColEstHourly()});
+    columns.append({.key = "cost", .label = l10n.deskFoColActual() + suffix,
+                    .text = [locale](const FinanceTableEntry& e) { return financeAmountText(e.task.actualCost, locale); },
+                    .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColCost()});
+    columns.append({.key = "fixed", .label = l10n.deskPfColFixed() + suffix,
+                    .cell = [this, edit](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
+                        // The open editor stays what it is while the table shows new data.
+                        if (reuse && m_editing == e.task.id && reuse == m_fixedEdit) return reuse;
+                        return fixedCell(e, edit);
+                    },
+                    .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColFixed()});
+    columns.append({.key = "budgeted", .label = l10n.deskPfColBudgeted() + suffix,
+                    .text = [locale](const FinanceTableEntry& e) {
+                        return financeAmountText(e.task.estimatedCost + e.task.fixedCost, locale);
+                    },
+                    .width = 160, .numeric = true, .tooltip = l10n.deskPfTipColBudgeted()});
+    columns.append({.key = "totalActual", .label = l10n.deskFoKpiActual() + suffix,
+                    .text = [locale](const FinanceTableEntry& e) { return financeAmountText(e.task.totalActual, locale); },
+                    .width = 160, .numeric = true, .tooltip = l10n.deskPfTipColTotalActual()});
+    columns.append({.key = "variance", .label = l10n.deskFoColVariance() + suffix,
+                    .cell = [locale, this](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
+                        const double v = (e.task.estimatedCost + e.task.fixedCost) - (e.task.actualCost + e.task.fixedCost);
+                        auto* label = deskFinTextCell(reuse, financeAmountText(v, locale), 13, 700, &TlColors::text, true);
+                        label->setColorOverride(varianceTone(TlTheme::of(this).colors(), v));
+                        return label;
+                    },
+                    .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColVariance()});
+    for (TlColumn<FinanceTableEntry>& column : columns) column.resizable = true;
+    // New columns make every cell anew (an open fixed-cost editor too): only when what they show changes.
+    const QString columnsKey = QStringLiteral("%1|%2|%3|%4|%5")
+                                   .arg(data.manDays)
+                                   .arg(edit)
+                                   .arg(data.hoursPerDay)
+                                   .arg(data.currency, l10n.localeName());
+    if (columnsKey != m_columnsKey) {
+        m_columnsKey = columnsKey;
+        m_table->setColumns(columns);
+    }
+
+    QList<TlTableSection<FinanceTableEntry>> sections;
+    QSet<QString> shownGroups;
+    for (const FinanceTaskGroup& group : data.groups) {
+        if (group.tasks.isEmpty()) continue;
+        shownGroups.insert(group.id);
+        sections.append({sectionHeader(group), linesOf(group.tasks, 0), nullptr, m_collapsed.contains(group.id)});
+    }
+    for (auto it = m_sectionHeaders.begin(); it != m_sectionHeaders.end();)
+        it = shownGroups.contains(it.key()) && it.value() ? std::next(it) : m_sectionHeaders.erase(it);
+    m_table->setSections(sections);
+    m_tableStack->setCurrentIndex(sections.isEmpty() ? 1 : 0);
+}
+
+void DeskProjectFinance::toggleSection(const QString& groupId) {
+    if (!m_collapsed.remove(groupId)) m_collapsed.insert(groupId);
+    m_watcher->rebuild();
+}
+
+void DeskProjectFinance::toggleRow(const QString& taskId) {
+    if (m_expanded.remove(taskId)) {
+        m_watcher->rebuild();
+        return;
+    }
+    if (m_subTasks.contains(taskId)) {
+        m_expanded.insert(taskId);
+        m_watcher->rebuild();
+        return;
+    }
+    runFor(this, loadSubTasks(taskId), [] {});
+}
+
+QCoro::Task<> DeskProjectFinance::loadSubTasks(QString taskId) {
+    const int generation = m_generation;
+    const auto api = m_container.read(financeApiProvider);
+    QPointer<DeskProjectFinance> self(this);
+    try {
+        QList<FinanceTaskRow> rows = co_await api->projectSubTasks(m_projectId, taskId, m_billable);
+        if (!self || generation != m_generation) co_return;
+        m_subTasks.insert(taskId, std::move(rows));
+        m_expanded.insert(taskId);
+        m_watcher->rebuild();
+    } catch (const AppException& error) {
+        if (self) TlMessenger::of(this).error(error);
+    }
+}
+
+void DeskProjectFinance::startEditing(const QString& taskId) {
+    const std::optional<FinanceTaskRow> row = findRow(taskId);
+    if (!row || row->subTaskCount >= 1 || !canEdit()) return;
+    m_editing = taskId;
+    m_watcher->rebuild();
+    // The editor is a cell: its row is brought into view so that it is made.
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        if (m_table->keyOf(row) == taskId) m_table->reveal(row);
+}
+
+QLineEdit* DeskProjectFinance::fixedEditor() const {
+    return m_editing ? m_fixedEdit : nullptr;
+}
+
+bool DeskProjectFinance::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_fixedEdit && m_editing) {
+        if (event->type() == QEvent::FocusOut) {
+            // Leaving the field commits it, once the focus has settled.
+            QTimer::singleShot(0, this, [this] { commitFixed(); });
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            m_editing.reset();
+            m_watcher->rebuild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeskProjectFinance::commitFixed() {
+    if (!m_editing || !m_fixedEdit) return;
+    const QString taskId = *m_editing;
+    const std::optional<double> value = financeTypedAmount(m_fixedEdit->text(), tlCatalogue(this).localeName());
+    m_editing.reset();
+    m_fixedEdit->removeEventFilter(this);
+    m_watcher->rebuild();
+    const std::optional<FinanceTaskRow> row = findRow(taskId);
+    const double current = row ? row->fixedCost : 0;
+    if (!value || *value == current) return;
+    const auto api = m_container.read(financeApiProvider);
+    const double amount = *value;
+    runFor(this, api->setFixedCost(taskId, amount),
+           [this] {
+               TlMessenger::of(this).success(tlCatalogue(this).deskPfFixedSaved());
+               m_container.invalidateFamily(&financeFixedCostsProvider);
+               reload();
+           },
+           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+}
+
+void DeskProjectFinance::editBudget() {
+    if (!canEdit() || !m_data) return;
+    runFor(this, saveBudget(), [] {});
+}
+
+QCoro::Task<> DeskProjectFinance::saveBudget() {
+    const AsyncValue<ProjectFinanceAccess> access = m_container.read(projectFinanceAccessProvider(m_projectId));
+    const double budget = access.valueOrNull() ? access.valueOrNull()->budget : 0;
+    auto* dialog = new BudgetDialog(budget, m_data ? m_data->currency : QStringLiteral("USD"));
+    QPointer<DeskProjectFinance> self(this);
+    const std::optional<double> chosen = co_await showDeskDialog<double>(this, dialog);
+    if (!chosen || !self) co_return;
+    const auto api = m_container.read(financeApiProvider);
+    try {
+        co_await api->setProjectBudget(m_projectId, *chosen);
+        if (!self) co_return;
+        TlMessenger::of(this).success(tlCatalogue(this).deskPfBudgetSaved());
+        m_container.invalidate(*projectFinanceAccessProvider(m_projectId));
+        reload();
+    } catch (const AppException& error) {
+        if (self) TlMessenger::of(this).error(error);
+    }
+}
+
+void DeskProjectFinance::exportSheet() {
+    const auto api = m_container.read(financeApiProvider);
+    const QString projectId = m_projectId;
+    const FinanceBillable billable = m_billable;
+    const FinanceGroup group = m_group;
+    runFor(this,
+           deskExport(this, [api, projectId, billable, group] { return api->exportProjectFinance(projectId, billable, group); },
+                      QStringLiteral("finance")),
+           [] {});
+}
+
+void DeskProjectFinance::openSettings() {
+    if (!canEdit() || !m_data) return;
+    m_settingsOpen = true;
+    m_watcher->rebuild();
+}
+
+void DeskProjectFinance::openBreakdown(const QString& taskId) {
+    m_breakdownTask = taskId;
+    m_watcher->rebuild();
+}
+
+void DeskProjectFinance::updatePanels(const ProjectFinanceData* data) {
+    const AsyncValue<ProjectFinanceAccess> access = m_container.read(projectFinanceAccessProvider(m_projectId));
+    const ProjectFinanceAccess* accessValue = access.valueOrNull();
+    // The cost breakdown of a task.
+    const bool breakdown = m_breakdownTask && data;
+    // A panel closes from its own buttons: it goes once their click is over.
+    const auto drop = [](QPointer<DeskSidePanel>& panel) {
+        if (!panel) return;
+        DeskSidePanel* going = panel;
+        panel = nullptr;
+        going->hide();
+        going->deleteLater();
+    };
+    if (!breakdown || m_breakdownShown != m_breakdownTask.value_or(QString())) {
+        drop(m_breakdownPanel);
+        m_breakdownShown.clear();
+    }
+    if (breakdown && !m_breakdownPanel) {
+        auto* view = new DeskTaskCostBreakdown(m_container, *m_breakdownTask, data->currency, [this] {
+            m_breakdownTask.reset();
+            m_watcher->rebuild();
+        });
+        m_breakdownPanel = new DeskSidePanel(view, 640, this);
+        m_breakdownPanel->closeButton()->hide();  // the breakdown has its own close button
+        connect(m_breakdownPanel, &DeskSidePanel::closeRequested, this, [this] {
+            m_breakdownTask.reset();
+            m_watcher->rebuild();
+        });
+        m_breakdownShown = *m_breakdownTask;
+        m_breakdownPanel->show();
+    }
+    // The settings, above the breakdown.
+    const bool settings = m_settingsOpen && data && accessValue;
+    if (!settings) {
+        drop(m_settingsPanel);
+    } else if (m_settingsPanel) {
+        static_cast<DeskProjectFinanceSettings*>(m_settingsPanel->child())
+            ->setGiven(data->currency, accessValue->budget, data->hoursPerDay, data->manDays);
+    } else {
+        auto* view = new DeskProjectFinanceSettings(
+            m_container, m_projectId, data->currency, accessValue->budget, data->hoursPerDay, data->manDays,
+            [this] {
+                m_settingsOpen = false;
+                m_watcher->rebuild();
+            },
+            [this] {
+                m_container.invalidate(*projectFinanceAccessProvider(m_projectId));
+                reload();
+            });
+        m_settingsPanel = new DeskSidePanel(view, 480, this);
+        m_settingsPanel->closeButton()->hide();
+        connect(m_settingsPanel, &DeskSidePanel::closeRequested, this, [this] {
+            m_settingsOpen = false;
+            m_watcher->rebuild();
+        });
+        m_settingsPanel->show();
+        m_settingsPanel->raise();
+    }
+}
+
+bool DeskProjectFinance::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) m_watcher->rebuild();
+    return QWidget::event(event);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,862 @@
+#include "desktop/pages/project/finance/desk_project_rate_card.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/money_texts.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_check.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/finance/desk_fin_parts.h"
+#include "features/finance/application/project_finance_figures.h"
+#include "features/finance/data/finance_api.h"
+#include "features/project_members/application/project_members_controller.h"
+#include "features/teams/application/my_team.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kPayments{0xef63};
+constexpr TlIcon kPersonAdd{0xe7fe};
+
+TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(style, role);
+    return label;
+}
+
+QString twoDecimals(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+// A dense line of a dialog's list: ink on hover, the focus mark, Space and Return press it.
+class ListLine : public TlButtonBase {
+public:
+    explicit ListLine(const QString& text) : TlButtonBase(1) {
+        setText(text);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(36);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setHighlighted(bool on) {
+        m_highlighted = on;
+        update();
+    }
+    bool isHighlighted() const { return m_highlighted; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlColors& c = TlTheme::of(this).colors();
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()), 8);
+        if (m_highlighted) p.fillPath(shape, c.primarySoft);
+        tlPaintInk(p, this, shape, inkState());
+        if (layout()) return;  // a line with children draws only its ground
+        const TlTextStyle style{13.5, m_highlighted ? 600 : 400, 1.3, 0, m_highlighted ? c.primaryText : c.text, false};
+        tlDrawTextLine(p, QRectF(rect()).adjusted(10, 0, -10, 0), style, text(), Qt::AlignLeft);
+    }
+
+private:
+    bool m_highlighted = false;
+};
+
+// The table's cell around a role's rate field: the field belongs to the card and lives on when the table lets
+// the cell go (rows are recycled in any order), so a reload never takes the field a person is typing in.
+class RateFieldHolder : public QWidget {
+public:
+    explicit RateFieldHolder(QWidget* park) : m_park(park) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    ~RateFieldHolder() override { release(); }
+    void hold(QLineEdit* field) {
+        if (m_field == field) return;
+        release();
+        m_field = field;
+        if (auto* previous = dynamic_cast<RateFieldHolder*>(field->parentWidget())) previous->m_field = nullptr;
+        field->setParent(this);
+        layout()->addWidget(field);
+        field->show();
+    }
+    QLineEdit* field() const { return m_field; }
+
+private:
+    void release() {
+        if (!m_field || m_field->parentWidget() != this) return;
+        if (m_park) {
+            m_field->hide();
+            m_field->setParent(m_park);
+        }
+        m_field = nullptr;
+    }
+    QPointer<QWidget> m_park;
+    QPointer<QLineEdit> m_field;
+};
+
+// A search field focused when the dialog opens, filtering a list below it as the person types.
+QLineEdit* dialogSearch(const QString& hint, QWidget* owner) {
+    auto* search = new QLineEdit;
+    search->setPlaceholderText(hint);
+    search->setAccessibleName(hint);
+    search->setClearButtonEnabled(true);
+    search->setFixedHeight(36);
+    QMetaObject::invokeMethod(owner, [search] { search->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    return search;
+}
+
+// Picks one job title: the titles whose name holds the search, each closing the dialog with its id.
+class PickDialog : public QWidget {
+public:
+    PickDialog(const QString& title, const QString& hint, const QString& emptyText, QList<std::pair<QString, QString>> items)
+        : m_items(std::move(items)), m_emptyText(emptyText) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        m_search = dialogSearch(hint, this);
+        QObject::connect(m_search, &QLineEdit::textChanged, this, [this] { fill(); });
+        column->addWidget(m_search);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* list = new QWidget;
+        list->setAutoFillBackground(false);
+        m_list = new QVBoxLayout(list);
+        m_list->setContentsMargins(0, 0, 0, 0);
+        m_list->setSpacing(2);
+        scroll->setWidget(list);
+        scroll->setFixedHeight(300);
+        column->addWidget(scroll);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new TlDialog(title, {.content = content, .width = 400}));
+        fill();
+    }
+
+private:
+    void fill() {
+        while (QLayoutItem* item = m_list->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const QString query = m_search->text().toLower();
+        for (const auto& item : m_items) {
+            if (!item.second.toLower().contains(query)) continue;
+            auto* line = new ListLine(item.second);
+            const QString id = item.first;
+            QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { TlOverlayRoute::of(this)->close(QVariant(id)); });
+            m_list->addWidget(line);
+        }
+        if (m_list->isEmpty()) {
+            auto* empty = styled(m_emptyText, TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            empty->setAlignment(Qt::AlignCenter);
+            m_list->addWidget(empty);
+        }
+        m_list->addStretch(1);
+    }
+    QList<std::pair<QString, QString>> m_items;
+    QString m_emptyText;
+    QLineEdit* m_search;
+    QVBoxLayout* m_list;
+};
+
+// Ticks the members of one role; each tick is sent at once, one at a time.
+class MembersDialog : public QWidget {
+public:
+    MembersDialog(const QString& title, QList<ProjectMember> members, QSet<QString> selected, QSet<QString> taken,
+                  std::function<QCoro::Task<>(QString, bool)> onToggle)
+        : m_members(std::move(members)), m_selected(std::move(selected)), m_taken(std::move(taken)),
+          m_onToggle(std::move(onToggle)) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        m_search = dialogSearch(l10n.deskPrcSearchMembers(), this);
+        QObject::connect(m_search, &QLineEdit::textChanged, this, [this] { fill(); });
+        column->addWidget(m_search);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* list = new QWidget;
+        list->setAutoFillBackground(false);
+        m_list = new QVBoxLayout(list);
+        m_list->setContentsMargins(0, 0, 0, 0);
+        m_list->setSpacing(2);
+        scroll->setWidget(list);
+        scroll->setFixedHeight(300);
+        column->addWidget(scroll);
+        auto* done = new TlButton(l10n.done(), TlButtonVariant::primary);
+        done->setCompact(true);
+        QObject::connect(done, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant(QString())); });
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new TlDialog(title, {.content = content, .actions = {done}, .width = 420}));
+        fill();
+    }
+
+private:
+    void fill() {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        while (QLayoutItem* item = m_list->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const QString query = m_search->text().toLower();
+        for (const ProjectMember& member : m_members) {
+            if (!member->name.toLower().contains(query)) continue;
+            const QString id = member->id;
+            const bool ticked = m_selected.contains(id);
+            const bool enabled = !m_taken.contains(id) || ticked;
+            auto* line = new ListLine(member->name);
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(8, 0, 8, 0);
+            row->setSpacing(10);
+            auto* check = new TlCheck(ticked);
+            check->setFocusPolicy(Qt::NoFocus);
+            check->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(check);
+            row->addWidget(new TlAvatar(member->name, 26));
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(0);
+            texts->addWidget(styled(member->name, TlTextStyle{13.5, 500, 1.3}, enabled ? &TlColors::text : &TlColors::text3));
+            if (!enabled) texts->addWidget(styled(l10n.deskPrcOnAnother(), TlTextStyle{11.5, 400, 1.3}, &TlColors::text3));
+            row->addLayout(texts, 1);
+            line->setFixedHeight(enabled ? 40 : 46);
+            line->setEnabled(enabled);
+            line->setCheckable(true);
+            line->setChecked(ticked);
+            for (QWidget* child : line->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+            QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { runFor(this, toggle(id), [] {}); });
+            m_list->addWidget(line);
+        }
+        if (m_list->isEmpty()) {
+            auto* empty = styled(l10n.deskPrcNoMembers(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            empty->setAlignment(Qt::AlignCenter);
+            m_list->addWidget(empty);
+        }
+        m_list->addStretch(1);
+    }
+
+    QCoro::Task<> toggle(QString id) {
+        if (m_busy) co_return;
+        m_busy = true;
+        QPointer<MembersDialog> self(this);
+        try {
+            const bool on = !m_selected.contains(id);
+            co_await m_onToggle(id, on);
+            if (!self) co_return;
+            if (!m_selected.remove(id)) m_selected.insert(id);
+            fill();
+        } catch (const AppException& error) {
+            if (self) TlMessenger::of(this).error(error);
+        }
+        if (self) m_busy = false;
+    }
+
+    QList<ProjectMember> m_members;
+    QSet<QString> m_selected;
+    QSet<QString> m_taken;
+    std::function<QCoro::Task<>(QString, bool)> m_onToggle;
+    bool m_busy = false;
+    QLineEdit* m_search;
+    QVBoxLayout* m_list;
+};
+
+// Fills an empty card from a template: the templates at the left, the chosen one's roles at the right.
+class ImportDialog : public QWidget {
+public:
+    ImportDialog(Container& container, QString projectId, QString currency, bool manDays, bool hasRoles, double hoursPerDay)
+        : m_container(container), m_projectId(std::move(projectId)), m_currency(std::move(currency)), m_manDays(manDays),
+          m_hasRoles(hasRoles), m_hoursPerDay(hoursPerDay) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        m_body = new QWidget;
+        m_bodyLayout = new QHBoxLayout(m_body);
+        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+        m_bodyLayout->setSpacing(16);
+        m_body->setMinimumHeight(220);
+        column->addWidget(m_body, 1);
+        m_warning = deskFinNote(QString());
+        column->addWidget(m_warning);
+        m_warning->hide();
+        if (hasRoles) column->addWidget(deskFinNote(l10n.deskPrcAlready()));
+        m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
+        m_cancel->setCompact(true);
+        QObject::connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+        m_import = new TlButton(l10n.deskPrcImport(), TlButtonVariant::primary);
+        m_import->setCompact(true);
+        QObject::connect(m_import, &TlButton::clicked, this, [this] { runFor(this, import(), [] {}); });
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new TlDialog(l10n.deskPrcTemplates(), {.content = content, .actions = {m_cancel, m_import}, .width = 820}));
+        m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+        m_watcher->rebuild();
+    }
+
+    std::optional<QString> chosen() const { return m_chosen; }
+
+private:
+    void clearBody() {
+        while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    }
+
+    void rebuild() {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const AsyncValue<QList<RateTemplate>> list = m_watcher->watch(rateCardTemplatesProvider);
+        const QList<RateTemplate>* templates = list.valueOrNull();
+        clearBody();
+        m_shownRoles.reset();
+        m_warning->hide();
+        if (!templates) {
+            if (list.hasError()) {
+                auto* error = new TlErrorState(list.error(), true);
+                QObject::connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(rateCardTemplatesProvider); });
+                m_bodyLayout->addWidget(error);
+            } else {
+                m_bodyLayout->addWidget(new TlSkeletonList(4));
+            }
+            updateImport();
+            return;
+        }
+        if (templates->isEmpty()) {
+            auto* empty = styled(l10n.deskPrcNoTemplates(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            empty->setAlignment(Qt::AlignCenter);
+            m_bodyLayout->addWidget(empty, 1);
+            updateImport();
+            return;
+        }
+        // The chosen template, else the first.
+        std::optional<RateTemplate> current;
+        for (const RateTemplate& t : *templates)
+            if (m_picked && t.id == *m_picked) current = t;
+        if (!current) current = templates->first();
+        m_chosen = current->id;
+        auto* left = new QWidget;
+        left->setFixedWidth(200);
+        auto* leftColumn = new QVBoxLayout(left);
+        leftColumn->setContentsMargins(0, 0, 0, 0);
+        leftColumn->setSpacing(2);
+        for (const RateTemplate& t : *templates) {
+            auto* line = new ListLine(t.name);
+            line->setHighlighted(t.id == current->id);
+            const QString id = t.id;
+            QObject::connect(line, &QAbstractButton::clicked, this, [this, id] {
+                m_picked = id;
+                m_watcher->rebuild();
+            });
+            leftColumn->addWidget(line);
+        }
+        leftColumn->addStretch(1);
+        m_bodyLayout->addWidget(left);
+        m_bodyLayout->addWidget(preview(*current), 1);
+        updateImport();
+    }
+
+    QWidget* preview(const RateTemplate& chosen) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const AsyncValue<QList<RateTemplateRole>> value = m_watcher->watch(rateCardTemplateRolesProvider(chosen.id));
+        const QList<RateTemplateRole>* roles = value.valueOrNull();
+        if (!roles) {
+            if (value.hasError()) return new TlErrorState(value.error(), false);
+            return new TlSkeletonList(4);
+        }
+        m_shownRoles = *roles;
+        // Rates of a template in another currency come in as they are: say so.
+        if (!chosen.currency.isEmpty() && chosen.currency != m_currency.toUpper()) {
+            static_cast<TlLabel*>(m_warning->findChild<TlLabel*>())->setText(l10n.deskPrcOtherCurrency(chosen.currency, m_currency.toUpper()));
+            m_warning->show();
+        }
+        if (roles->isEmpty()) {
+            auto* empty = styled(l10n.deskPrcTemplateEmpty(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            empty->setAlignment(Qt::AlignCenter);
+            return empty;
+        }
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        const QString currencyShown = chosen.currency.isEmpty() || chosen.currency == m_currency.toUpper()
+                                          ? m_currency.toUpper()
+                                          : chosen.currency + QStringLiteral(" → ") + m_currency.toUpper();
+        auto* head = new QHBoxLayout;
+        head->addWidget(styled(l10n.deskColJobTitle(), TlTextStyle{13, 700, 1.3}, &TlColors::text), 1);
+        head->addWidget(styled((m_manDays ? l10n.deskPrcRateDay() : l10n.deskPrcRateHour()) + QStringLiteral(" (") +
+                                   currencyShown + u')',
+                               TlTextStyle{13, 700, 1.3}, &TlColors::text));
+        column->addLayout(head);
+        auto* line = new TlOutlineBox(0);
+        line->setFill(&TlColors::border);
+        line->setFixedHeight(1);
+        column->addWidget(line);
+        for (const RateTemplateRole& role : *roles) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(styled(role->jobTitle, TlTextStyle{13, 400, 1.3}, &TlColors::text), 1);
+            const double shown = m_manDays ? importedRates(role, true, m_hoursPerDay).first : role->rate;
+            row->addWidget(styled(twoDecimals(shown), TlTextStyle{13, 500, 1.3, 0, {}, true}, &TlColors::text));
+            column->addLayout(row);
+        }
+        column->addStretch(1);
+        return box;
+    }
+
+    void updateImport() {
+        const bool usable = m_shownRoles && !importedRoles(*m_shownRoles, m_manDays, m_hoursPerDay).isEmpty();
+        m_import->setEnabled(!m_hasRoles && m_chosen && usable && !m_busy);
+        m_import->setLoading(m_busy);
+        m_cancel->setEnabled(!m_busy);
+    }
+
+    QCoro::Task<> import() {
+        if (m_busy || !m_shownRoles) co_return;
+        const QList<ImportedRateRole> roles = importedRoles(*m_shownRoles, m_manDays, m_hoursPerDay);
+        if (roles.isEmpty() || m_hasRoles) co_return;
+        m_busy = true;
+        updateImport();
+        QPointer<ImportDialog> self(this);
+        const auto api = m_container.read(financeApiProvider);
+        try {
+            co_await api->importRateRoles(m_projectId, roles);
+            if (!self) co_return;
+            TlMessenger::of(this).success(tlCatalogue(this).deskPrcImported());
+            TlOverlayRoute::of(this)->close(QVariant(true));
+        } catch (const AppException& error) {
+            if (!self) co_return;
+            TlMessenger::of(this).error(error);
+            m_busy = false;
+            updateImport();
+        }
+    }
+
+    Container& m_container;
+    QString m_projectId;
+    QString m_currency;
+    bool m_manDays;
+    bool m_hasRoles;
+    double m_hoursPerDay;
+    bool m_busy = false;
+    std::optional<QString> m_picked;
+    std::optional<QString> m_chosen;
+    std::optional<QList<RateTemplateRole>> m_shownRoles;
+    StateWatcher* m_watcher;
+    QWidget* m_body;
+    QHBoxLayout* m_bodyLayout;
+    QWidget* m_warning;
+    TlButton* m_cancel;
+    TlButton* m_import;
+};
+
+}  // namespace
+
+// The service flips a member's place on a role: the card is read first and the flip sent only while the
+// member's place there is not yet what the person asks for (another user may have changed it meanwhile).
+QCoro::Task<> toggleMember(QPointer<DeskProjectRateCard> self, Container& container, QString projectId, QString roleId,
+                           QString memberId, bool on) {
+    const auto api = container.read(financeApiProvider);
+    const QList<RateCardRole> card = co_await api->rateCard(projectId);
+    bool isOn = false;
+    for (const RateCardRole& role : card)
+        if (role.id == roleId) isOn = role.memberIds.contains(memberId);
+    if (isOn != on) co_await api->toggleRateMember(projectId, memberId, roleId);
+    if (self) self->changed();
+    else container.invalidate(*projectRateCardProvider(projectId));
+}
+
+QList<ImportedRateRole> importedRoles(const QList<RateTemplateRole>& roles, bool manDays, double hoursPerDay) {
+    QList<ImportedRateRole> result;
+    for (const RateTemplateRole& role : roles) {
+        if (role->jobTitleId.isEmpty()) continue;
+        const auto [manDayRate, rate] = importedRates(role, manDays, hoursPerDay);
+        result.append({role->jobTitleId, manDayRate, rate});
+    }
+    return result;
+}
+
+QCoro::Task<bool> showImportRateCard(QWidget* context, Container& container, QString projectId, QString currency,
+                                     bool manDays, bool hasRoles, double hoursPerDay) {
+    auto* dialog = new ImportDialog(container, std::move(projectId), std::move(currency), manDays, hasRoles, hoursPerDay);
+    const std::optional<bool> imported = co_await showDeskDialog<bool>(context, dialog);
+    co_return imported.value_or(false);
+}
+
+DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId, QString currency, bool manDays,
+                                         bool canEdit, double hoursPerDay, std::function<void()> onChanged, QWidget* parent)
+    : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_currency(std::move(currency)),
+      m_manDays(manDays), m_canEdit(canEdit), m_hoursPerDay(hoursPerDay), m_onChanged(std::move(onChanged)) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_stack = new QStackedWidget;
+    auto* loading = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->addWidget(new TlSkeletonList(5));
+    loadingColumn->addStretch(1);
+    auto* errorPage = new QWidget;
+    m_errorHolder = new QVBoxLayout(errorPage);
+    m_errorHolder->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(12);
+    m_limited = deskFinNote(l10n.deskPrcLimited());
+    contentColumn->addWidget(m_limited);
+    m_table = new TlDataTable<RateCardRole>;
+    m_table->setRowHeight(52);
+    m_table->setRowKey([](const RateCardRole& role) { return role.id; });
+    m_table->setAccessibleName(l10n.deskPfRateCard());
+    m_table->setEmptyView(new TlEmptyState(l10n.deskPrcEmpty(), {.icon = kPayments, .compact = true}));
+    auto* box = new TlOutlineBox(12);
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(1, 1, 1, 1);
+    boxColumn->addWidget(m_table);
+    contentColumn->addWidget(box, 1);
+    m_buttons = new QWidget;
+    auto* buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_import = new TlButton(l10n.deskPrcImport(), TlButtonVariant::primary);
+    m_import->setCompact(true);
+    m_import->setLeadingIcon(TlIcons::download);
+    connect(m_import, &TlButton::clicked, this, [this] { openImport(); });
+    buttons->addWidget(m_import);
+    m_add = new TlButton(l10n.deskPrcAddRole(), TlButtonVariant::secondary);
+    m_add->setCompact(true);
+    m_add->setLeadingIcon(TlIcons::add);
+    connect(m_add, &TlButton::clicked, this, [this] { addRole(); });
+    buttons->addWidget(m_add);
+    buttons->addStretch(1);
+    contentColumn->addWidget(m_buttons);
+    auto* notice = styled(l10n.deskPrcNotice(), TlTextStyle{12, 400, 1.4}, &TlColors::text3);
+    notice->setWrapping(true);
+    contentColumn->addWidget(notice);
+    m_stack->addWidget(loading);
+    m_stack->addWidget(errorPage);
+    m_stack->addWidget(content);
+    column->addWidget(m_stack);
+    m_parking = new QWidget(this);
+    m_parking->hide();
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+DeskProjectRateCard::~DeskProjectRateCard() {
+    // The table goes first, and its cells no longer park their fields here.
+    delete m_parking;
+    m_parking = nullptr;
+}
+
+void DeskProjectRateCard::setProject(QString currency, bool manDays, bool canEdit, double hoursPerDay) {
+    if (currency == m_currency && manDays == m_manDays && canEdit == m_canEdit && hoursPerDay == m_hoursPerDay) return;
+    m_currency = std::move(currency);
+    m_manDays = manDays;
+    m_canEdit = canEdit;
+    m_hoursPerDay = hoursPerDay;
+    m_watcher->rebuild();
+}
+
+double DeskProjectRateCard::rateOf(const RateCardRole& role) const {
+    return m_manDays ? role.manDayRate : role.rate;
+}
+
+std::optional<RateCardRole> DeskProjectRateCard::roleOf(const QString& roleId) const {
+    for (const RateCardRole& role : m_roles)
+        if (role.id == roleId) return role;
+    return std::nullopt;
+}
+
+QLineEdit* DeskProjectRateCard::rateField(const QString& roleId) const {
+    return m_fields.value(roleId);
+}
+
+void DeskProjectRateCard::rebuild() {
+    const AsyncValue<QList<RateCardRole>> value = m_watcher->watch(projectRateCardProvider(m_projectId));
+    const auto members = m_watcher->watch(projectMemberListProvider(m_projectId));
+    m_members = members.valueOrNull() ? *members.valueOrNull() : QList<ProjectMember>();
+    m_watcher->watch(jobTitlesProvider);
+    if (const QList<RateCardRole>* roles = value.valueOrNull()) {
+        m_roles = *roles;
+        m_stack->setCurrentIndex(2);
+        updateTable(*roles);
+    } else if (value.hasError()) {
+        while (QLayoutItem* item = m_errorHolder->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        auto* error = new TlErrorState(value.error(), true);
+        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*projectRateCardProvider(m_projectId)); });
+        m_errorHolder->addWidget(error);
+        m_stack->setCurrentIndex(1);
+    } else {
+        m_stack->setCurrentIndex(0);
+    }
+}
+
+QWidget* DeskProjectRateCard::rateCell(const RateCardRole& role, QWidget* reuse) {
+    if (!m_canEdit) return deskFinTextCell(nullptr, twoDecimals(rateOf(role)), 13, 500, &TlColors::text, true);
+    QLineEdit* field = m_fields.value(role.id);
+    if (!field) {
+        field = new QLineEdit(this);
+        field->setFixedHeight(34);
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), field));
+        field->installEventFilter(this);
+        const QString id = role.id;
+        connect(field, &QLineEdit::returnPressed, this, [this, id] { saveRate(id); });
+        m_fields.insert(role.id, field);
+        field->setText(twoDecimals(rateOf(role)));
+    }
+    field->setAccessibleName((m_manDays ? tlCatalogue(this).deskPrcRateDay() : tlCatalogue(this).deskPrcRateHour()) + u' ' +
+                             role.jobTitle);
+    // A field the person is not in shows the card's rate as it is now.
+    if (!field->hasFocus()) field->setText(twoDecimals(rateOf(role)));
+    auto* holder = dynamic_cast<RateFieldHolder*>(reuse);
+    if (!holder) holder = new RateFieldHolder(m_parking);
+    holder->hold(field);
+    return holder;
+}
+
+QWidget* DeskProjectRateCard::membersCell(const RateCardRole& role) {
+    auto* cell = new QWidget;
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    QList<TlPerson> people;
+    for (const ProjectMember& member : m_members)
+        if (role.memberIds.contains(member->id)) people.append({member->name, member->avatarUrl.value_or(QString())});
+    if (!people.isEmpty()) {
+        auto* stack = new TlAvatarStack(26, 3);
+        stack->setPeople(people);
+        row->addWidget(stack);
+    }
+    if (m_canEdit) {
+        auto* assign = new TlIconButton(kPersonAdd, tlCatalogue(this).deskPrcAssign(), 32);
+        const QString id = role.id;
+        connect(assign, &QAbstractButton::clicked, this, [this, id] { this->assign(id); });
+        row->addWidget(assign);
+    }
+    row->addStretch(1);
+    return cell;
+}
+
+void DeskProjectRateCard::updateTable(const QList<RateCardRole>& roles) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_limited->setVisible(!m_canEdit);
+    m_buttons->setVisible(m_canEdit);
+    QList<TlColumn<RateCardRole>> columns;
+    columns.append({.key = "title", .label = l10n.deskColJobTitle(),
+                    .cell = [](const RateCardRole& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, r.jobTitle, 13, 600, &TlColors::text);
+                    },
+                    .width = 260, .resizable = true});
+    columns.append({.key = "rate",
+                    .label = (m_manDays ? l10n.deskPrcRateDay() : l10n.deskPrcRateHour()) + QStringLiteral(" (") +
+                             m_currency.toUpper() + u')',
+                    .cell = [this](const RateCardRole& r, QWidget* reuse) { return rateCell(r, reuse); },
+                    .width = 220, .numeric = true, .resizable = true});
+    columns.append({.key = "members", .label = l10n.deskPfColMembers(),
+                    .cell = [this](const RateCardRole& r, QWidget*) { return membersCell(r); }, .width = 240,
+                    .resizable = true});
+    if (m_canEdit)
+        columns.append({.key = "delete", .label = QString(),
+                        .cell = [this, label = l10n.delete_()](const RateCardRole& r, QWidget*) -> QWidget* {
+                            auto* button = new TlIconButton(TlIcons::deleteIcon, label, 32);
+                            button->setIconColorRole(&TlColors::redText);
+                            const QString id = r.id;
+                            connect(button, &QAbstractButton::clicked, this, [this, id] { deleteRole(id); });
+                            return button;
+                        },
+                        .width = 70});
+    // New columns make every cell anew: only when what they show changes, so a field keeps its text.
+    const QString columnsKey = QStringLiteral("%1|%2|%3|%4").arg(m_manDays).arg(m_canEdit).arg(m_currency, l10n.localeName());
+    if (columnsKey != m_columnsKey) {
+        m_columnsKey = columnsKey;
+        m_table->setColumns(columns);
+    }
+    m_table->setRows(roles);
+}
+
+bool DeskProjectRateCard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it) {
+            if (it.value() != watched) continue;
+            const QString id = it.key();
+            if (event->type() == QEvent::FocusIn) {
+                if (const std::optional<RateCardRole> role = roleOf(id)) m_rateAtFocus.insert(id, rateOf(*role));
+            } else {
+                QMetaObject::invokeMethod(this, [this, id] { saveRate(id); }, Qt::QueuedConnection);
+            }
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeskProjectRateCard::saveRate(const QString& roleId) {
+    const std::optional<RateCardRole> role = roleOf(roleId);
+    QLineEdit* field = m_fields.value(roleId);
+    if (!role || !field) return;
+    const std::optional<double> typed = parseLocaleNumber(field->text(), QLocale(tlCatalogue(this).localeName()));
+    if (!typed || *typed < 0) {
+        field->setText(twoDecimals(rateOf(*role)));
+        return;
+    }
+    // What the field held when the person came into it: a rate another user changed since is not undone by
+    // leaving the field untouched.
+    const double before = m_rateAtFocus.value(roleId, rateOf(*role));
+    if (*typed == before || *typed == rateOf(*role)) return;
+    if (m_saving.contains(roleId)) return;
+    m_saving.insert(roleId);
+    m_rateAtFocus.insert(roleId, *typed);
+    const double manDayRate = m_manDays ? *typed : role->manDayRate;
+    const double rate = m_manDays ? role->rate : *typed;
+    runFor(this, runSaveRate(roleId, manDayRate, rate, role->jobTitleId), [] {});
+}
+
+QCoro::Task<> DeskProjectRateCard::runSaveRate(QString roleId, double manDayRate, double rate, QString jobTitleId) {
+    QPointer<DeskProjectRateCard> self(this);
+    const auto api = m_container.read(financeApiProvider);
+    try {
+        co_await api->setRateRole(roleId, jobTitleId, manDayRate, rate);
+        if (!self) co_return;
+        m_saving.remove(roleId);
+        TlMessenger::of(this).success(tlCatalogue(this).deskPrcRateSaved());
+        changed();
+    } catch (const AppException& error) {
+        if (!self) co_return;
+        m_saving.remove(roleId);
+        m_rateAtFocus.remove(roleId);
+        TlMessenger::of(this).error(error);
+        if (const std::optional<RateCardRole> role = roleOf(roleId))
+            if (QLineEdit* field = m_fields.value(roleId)) field->setText(twoDecimals(rateOf(*role)));
+    }
+}
+
+void DeskProjectRateCard::changed() {
+    m_container.invalidate(*projectRateCardProvider(m_projectId));
+    if (m_onChanged) m_onChanged();
+}
+
+void DeskProjectRateCard::addRole() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<QList<NamedItem>> titles = m_container.read(jobTitlesProvider);
+    QSet<QString> held;
+    for (const RateCardRole& role : m_roles) held.insert(role.jobTitleId);
+    QList<std::pair<QString, QString>> items;
+    if (const QList<NamedItem>* list = titles.valueOrNull())
+        for (const NamedItem& title : *list)
+            if (!held.contains(title->id)) items.append({title->id, title->name});
+    auto* dialog = new PickDialog(l10n.deskPrcSelectTitle(), l10n.deskPrcSearchTitles(), l10n.deskPrcNoTitles(), items);
+    auto work = [](QPointer<DeskProjectRateCard> self, QWidget* dialog, Container& container, QString projectId,
+                   bool manDays) -> QCoro::Task<> {
+        const std::optional<QString> id = co_await showDeskDialog<QString>(self, dialog);
+        if (!id || !self) co_return;
+        const auto api = container.read(financeApiProvider);
+        try {
+            co_await api->addRateRole(projectId, *id, manDays);
+            if (self) self->changed();
+        } catch (const AppException& error) {
+            if (self) TlMessenger::of(self).error(error);
+        }
+    };
+    runFor(this, work(this, dialog, m_container, m_projectId, m_manDays), [] {});
+}
+
+void DeskProjectRateCard::deleteRole(const QString& roleId) {
+    const std::optional<RateCardRole> role = roleOf(roleId);
+    if (!role) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto work = [](QPointer<DeskProjectRateCard> self, Container& container, QString roleId, QString confirm,
+                   QString title, QString message) -> QCoro::Task<> {
+        TlConfirmOptions options;
+        options.message = message;
+        options.icon = TlIcons::deleteIcon;
+        options.destructive = true;
+        const bool confirmed = co_await showTlConfirm(self, confirm, title, options);
+        if (!confirmed || !self) co_return;
+        const auto api = container.read(financeApiProvider);
+        try {
+            co_await api->deleteRateRole(roleId);
+            if (!self) co_return;
+            if (QLineEdit* field = self->m_fields.take(roleId)) {
+                field->hide();
+                field->setParent(self->m_parking);
+                field->deleteLater();
+            }
+            self->m_rateAtFocus.remove(roleId);
+            self->changed();
+        } catch (const AppException& error) {
+            if (self) TlMessenger::of(self).error(error);
+        }
+    };
+    runFor(this, work(this, m_container, roleId, l10n.delete_(), l10n.deskPrcDeleteTitle(), l10n.deskPrcDeleteBody(role->jobTitle)),
+           [] {});
+}
+
+void DeskProjectRateCard::assign(const QString& roleId) {
+    const std::optional<RateCardRole> role = roleOf(roleId);
+    if (!role) return;
+    QSet<QString> taken;
+    for (const RateCardRole& other : m_roles)
+        if (other.id != roleId)
+            for (const QString& id : other.memberIds) taken.insert(id);
+    const QSet<QString> selected(role->memberIds.begin(), role->memberIds.end());
+    QPointer<DeskProjectRateCard> self(this);
+    Container& container = m_container;
+    const QString projectId = m_projectId;
+    auto* dialog = new MembersDialog(tlCatalogue(this).deskPrcAssign() + QStringLiteral(" · ") + role->jobTitle, m_members,
+                                     selected, taken,
+                                     [self, &container, projectId, roleId](QString memberId, bool on) {
+                                         return toggleMember(self, container, projectId, roleId, std::move(memberId), on);
+                                     });
+    auto work = [](QPointer<DeskProjectRateCard> self, QWidget* dialog, Container& container, QString projectId) -> QCoro::Task<> {
+        const std::optional<QString> done = co_await showDeskDialog<QString>(self, dialog);
+        if (done) container.invalidate(*projectRateCardProvider(projectId));
+    };
+    runFor(this, work(this, dialog, m_container, m_projectId), [] {});
+}
+
+void DeskProjectRateCard::openImport() {
+    auto work = [](QPointer<DeskProjectRateCard> self, Container& container, QString projectId, QString currency,
+                   bool manDays, bool hasRoles, double hoursPerDay) -> QCoro::Task<> {
+        const bool imported = co_await showImportRateCard(self, container, projectId, currency, manDays, hasRoles, hoursPerDay);
+        if (imported && self) self->changed();
+    };
+    runFor(this, work(this, m_container, m_projectId, m_currency, m_manDays, !m_roles.isEmpty(), m_hoursPerDay), [] {});
+}
+
+}  // namespace tallowen

@@ -1,0 +1,299 @@
+// A project's finance tab, rate card and the expenses against the stand-in: the fixed cost edited inline,
+// the settings panel's saves, rates saved on leaving a field, the import, the add-expense dialog from the
+// page and the New menu, a realtime reload; and the pictures of each screen, panel and dialog.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "core/utils/async.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_combo_field.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router_view.h"
+#include "desktop/pages/finance/desk_fin_expenses.h"
+#include "desktop/pages/project/finance/desk_project_finance.h"
+#include "desktop/pages/project/finance/desk_project_rate_card.h"
+#include "desktop/shell/desk_shell_sources.h"
+#include "features/finance/data/finance_api.h"
+#include "tests/render/standin_screen_test.h"
+
+namespace tallowen {
+namespace {
+
+const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+const QString kFinance = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=finance");
+
+class ProjectFinanceStandinTest : public render::StandinScreenTest {
+protected:
+    DeskProjectFinance* openTab(render::ScreenSession& session) {
+        DeskProjectFinance* tab = shownWidget<DeskProjectFinance>(session);
+        if (!tab) return nullptr;
+        settleFor(session, [tab] { return tab->table()->rowCount() > 0 && tab->canEdit(); }, 10000);
+        return tab;
+    }
+    // The task id of the row named `name`.
+    static QString rowId(DeskProjectFinance* tab, const QString& name) {
+        for (const FinanceTableEntry& entry : tab->table()->rows())
+            if (entry.task.name == name) return entry.task.id;
+        return {};
+    }
+    QList<test::StandinRequest> writes(const QString& path, const QByteArray& method = "PUT") {
+        return standin->requests(path, method);
+    }
+};
+
+TEST_F(ProjectFinanceStandinTest, TabPanelsAndDialogsInBothLooks) {
+    const std::pair<const char*, const char*> looks[] = {{"light", "en"}, {"dark", "de"}};
+    for (const auto& [theme, locale] : looks) {
+        auto session = startScreen({.location = kFinance, .theme = theme, .locale = locale, .size = QSize(1440, 900)});
+        DeskProjectFinance* tab = openTab(*session);
+        ASSERT_NE(tab, nullptr);
+        const QString look = QStringLiteral("%1-%2").arg(theme, locale);
+        tab->toggleRow(rowId(tab, "Build the sync service"));
+        settleFor(*session, [tab] { return !tab->expanded().isEmpty(); }, 10000);
+        EXPECT_TRUE(session->render().save(screenFile("project-finance-" + look + ".png")));
+        tab->openSettings();
+        settleFor(*session, [tab] { return tab->settingsPanel() != nullptr; }, 5000);
+        EXPECT_TRUE(session->render().save(screenFile("project-finance-settings-" + look + ".png")));
+        tab->settingsPanel()->closeRequested();
+        tab->openBreakdown(rowId(tab, "Design the board view"));
+        settleFor(*session, [tab] {
+            auto* panel = tab->breakdownPanel();
+            return panel && static_cast<DeskTaskCostBreakdown*>(panel->child())->form() == "content";
+        }, 10000);
+        EXPECT_TRUE(session->render().save(screenFile("project-finance-breakdown-" + look + ".png")));
+        tab->breakdownPanel()->closeRequested();
+        tab->editBudget();
+        settleFor(*session, [&] { return topOverlay(*session) != nullptr; }, 5000);
+        EXPECT_TRUE(session->render().save(screenFile("project-finance-budget-" + look + ".png")));
+        closeTopOverlay(*session);
+
+        tab->setTab(DeskProjectFinance::Tab::rateCard);
+        ASSERT_TRUE(settleFor(*session, [tab] { return tab->rateCard() && tab->rateCard()->table()->rowCount() == 2; }, 10000));
+        EXPECT_TRUE(session->render().save(screenFile("project-ratecard-" + look + ".png")));
+        tab->rateCard()->assign(tab->rateCard()->table()->keyOf(0));
+        settleFor(*session, [&] { return topOverlay(*session) != nullptr; }, 5000);
+        EXPECT_TRUE(session->render().save(screenFile("project-ratecard-members-" + look + ".png")));
+        closeTopOverlay(*session);
+        tab->rateCard()->openImport();
+        settleFor(*session, [&] {
+            TlOverlayRoute* top = topOverlay(*session);
+            return top && !top->findChildren<QWidget*>(QString()).isEmpty() &&
+                   top->findChildren<TlButton*>().size() >= 2;
+        }, 5000);
+        waitRounds(*session, [] { return false; }, 20);
+        EXPECT_TRUE(session->render().save(screenFile("project-ratecard-import-" + look + ".png")));
+        closeTopOverlay(*session);
+    }
+}
+
+TEST_F(ProjectFinanceStandinTest, FixedCostSendsOnlyANewNumber) {
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    tab->setBillable(FinanceBillable::all);
+    ASSERT_TRUE(settleFor(*session, [&] { return !rowId(tab, "Write the launch plan").isEmpty(); }, 10000));
+    const QString id = rowId(tab, "Write the launch plan");  // fixed cost 150
+    const QString path = QStringLiteral("/api/v1/project-finance/task/") + id + QStringLiteral("/fixed-cost");
+    for (const char* text : {"150.00", "1.2.3", ""}) {
+        tab->startEditing(id);
+        ASSERT_TRUE(settleFor(*session, [tab] { return tab->fixedEditor() != nullptr; }, 5000)) << text;
+        tab->fixedEditor()->setText(QString::fromUtf8(text));
+        tab->commitFixed();
+        waitRounds(*session, [] { return false; }, 5);
+        EXPECT_FALSE(tab->editingTask().has_value());
+        EXPECT_TRUE(writes(path).isEmpty()) << text;
+    }
+    const int reloads = tab->reloads();
+    tab->startEditing(id);
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->fixedEditor() != nullptr; }, 5000));
+    tab->fixedEditor()->setText(QStringLiteral("12,5"));
+    tab->commitFixed();
+    ASSERT_TRUE(settleFor(*session, [&] { return !writes(path).isEmpty(); }, 5000));
+    EXPECT_EQ(writes(path).last().body, R"({"fixed_cost":12.5})");
+    settleFor(*session, [&] { return tab->reloads() > reloads; }, 5000);
+    EXPECT_EQ(tab->reloads(), reloads + 1);
+
+    // A parent's fixed cost is the sum of its sub-tasks': it does not open for editing.
+    const QString parent = rowId(tab, "Build the sync service");
+    tab->startEditing(parent);
+    EXPECT_FALSE(tab->editingTask().has_value());
+}
+
+TEST_F(ProjectFinanceStandinTest, SettingsSaveWhatChangedAndReloadAfterARefusedCurrency) {
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    tab->openSettings();
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->settingsPanel() != nullptr; }, 5000));
+    auto* settings = static_cast<DeskProjectFinanceSettings*>(tab->settingsPanel()->child());
+    EXPECT_FALSE(settings->saveButton()->isEnabled());
+    settings->budgetField()->setText(QStringLiteral("5000.00"));
+    EXPECT_FALSE(settings->hasChanges());
+    settings->budgetField()->setText(QStringLiteral("6000"));
+    ASSERT_TRUE(settings->hasChanges());
+    // The currency is refused after the budget was stored: the tab shows the stored budget.
+    standin->addFault({.method = "PUT", .path = "/api/v1/project-finance/project/*/currency", .status = 400});
+    const int index = int(std::find_if(settings->currencyField()->options().begin(), settings->currencyField()->options().end(),
+                                       [](const TlComboOption& o) { return o.value == "EUR"; }) -
+                          settings->currencyField()->options().begin());
+    settings->currencyField()->choose(index);
+    settings->save();
+    ASSERT_TRUE(settleFor(*session, [&] { return !writes("/api/v1/project-finance/project/*/currency").isEmpty(); }, 5000));
+    EXPECT_EQ(writes("/api/v1/project-finance/project/*/budget").last().body, R"({"budget":6000.0})");
+    EXPECT_EQ(writes("/api/v1/project-finance/project/*/currency").last().body, R"({"currency":"EUR"})");
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->figureValues().at(0)->text() == "USD 6,000.00"; }, 5000));
+    EXPECT_NE(tab->settingsPanel(), nullptr);  // still open for another try
+}
+
+TEST_F(ProjectFinanceStandinTest, RatesSaveOnLeavingAndKeepAnotherUsersChange) {
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    tab->setTab(DeskProjectFinance::Tab::rateCard);
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->rateCard() && tab->rateCard()->table()->rowCount() == 2; }, 10000));
+    DeskProjectRateCard* card = tab->rateCard();
+    const QString engineer = card->table()->keyOf(0);  // 50 an hour, 400 a day
+    const QString rolePath = QStringLiteral("/api/v1/project-ratecard/") + engineer;
+    QPointer<QLineEdit> field = card->rateField(engineer);
+    ASSERT_NE(field, nullptr);
+    // Leaving the field (or Return) saves; an offscreen window takes no focus, so the save is called as they do.
+    field->setText(QStringLiteral("55"));
+    card->saveRate(engineer);
+    ASSERT_TRUE(settleFor(*session, [&] { return !writes(rolePath).isEmpty(); }, 5000));
+    EXPECT_TRUE(writes(rolePath).last().body.contains(R"("rate":"55.0","man_day_rate":"400.0")"))
+        << writes(rolePath).last().body.toStdString();
+    waitRounds(*session, [] { return false; }, 10);
+    ASSERT_NE(field, nullptr);  // the card's reload keeps the field; unfocused, it shows the stored rate
+    EXPECT_EQ(field->text(), "55.00");
+
+    // Another user sets 70; the card reloads; the field, left untouched, shows 70 and sends nothing.
+    const QString jobTitle = card->table()->rows().first().jobTitleId;
+    const auto api = session->container().read(financeApiProvider);
+    bool stored = false;
+    runFor(session->window(), api->setRateRole(engineer, jobTitle, 400, 70), [&] { stored = true; });
+    ASSERT_TRUE(settleFor(*session, [&] { return stored; }, 5000));
+    standin->clearRequests();
+    session->container().invalidate(*projectRateCardProvider(kProject));
+    ASSERT_TRUE(settleFor(*session, [field] { return field->text() == "70.00"; }, 5000));
+    card->saveRate(engineer);
+    waitRounds(*session, [] { return false; }, 10);
+    EXPECT_TRUE(writes("/api/v1/project-ratecard/*").isEmpty());
+}
+
+TEST_F(ProjectFinanceStandinTest, ImportAtTheProjectsHoursPerDayAndNoneWithoutJobTitles) {
+    ASSERT_EQ(standin->send("POST", "/__standin/finance/method", R"({"method": "man_days", "hours_per_day": 7.5})",
+                            {{"content-type", "application/json"}}).status,
+              200);
+    ASSERT_EQ(standin->send("POST", "/__standin/finance/rate-card", R"({"roles": []})", {{"content-type", "application/json"}}).status,
+              200);
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    tab->setTab(DeskProjectFinance::Tab::rateCard);
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->rateCard() && tab->rateCard()->importButton()->isVisible(); }, 10000));
+    tab->rateCard()->openImport();
+    TlButton* import = nullptr;
+    const auto importButton = [&]() -> TlButton* {
+        TlOverlayRoute* top = topOverlay(*session);
+        if (!top) return nullptr;
+        for (TlButton* button : top->findChildren<TlButton*>())
+            if (button->text() == "Import") return button;
+        return nullptr;
+    };
+    // "Agency standard" first: Engineer 95 / 720, Designer 50 / 0 (375 a day at 7.5 hours).
+    ASSERT_TRUE(settleFor(*session, [&] { return (import = importButton()) && import->isEnabled(); }, 10000));
+    EXPECT_TRUE(session->render().save(screenFile("project-ratecard-import-mandays-light-en.png")));
+    import->click();
+    ASSERT_TRUE(settleFor(*session, [&] { return !writes("/api/v1/project-ratecard", "POST").isEmpty(); }, 5000));
+    const QByteArray body = writes("/api/v1/project-ratecard", "POST").last().body;
+    EXPECT_TRUE(body.contains(R"("rate":0.0,"man_day_rate":375.0)")) << body.toStdString();
+    EXPECT_TRUE(body.contains(R"("rate":0.0,"man_day_rate":720.0)")) << body.toStdString();
+}
+
+TEST_F(ProjectFinanceStandinTest, RealtimeEventReloadsOnce) {
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    const int reloads = tab->reloads();
+    ASSERT_EQ(standin->send("POST", "/__standin/realtime/emit", R"({"event": "8", "payload": "x"})",
+                            {{"content-type", "application/json"}}).status,
+              200);
+    ASSERT_TRUE(settleFor(*session, [&] { return tab->reloads() > reloads; }, 5000));
+    waitRounds(*session, [] { return false; }, 10);
+    EXPECT_EQ(tab->reloads(), reloads + 1);
+}
+
+TEST_F(ProjectFinanceStandinTest, AnExpenseFromTheNewMenuAddsToTheFixedCost) {
+    const std::pair<const char*, const char*> looks[] = {{"light", "en"}, {"dark", "de"}};
+    for (const auto& [theme, locale] : looks) {
+        auto session = startScreen({.location = QStringLiteral("/finance/expenses"), .theme = theme, .locale = locale,
+                                    .size = QSize(1280, 800)});
+        auto* page = qobject_cast<DeskFinExpensesPage*>(session->app()->routerView()->screen());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(settleFor(*session, [page] { return page->table() && page->table()->rowCount() == 3; }, 10000));
+        const QString look = QStringLiteral("%1-%2").arg(theme, locale);
+        EXPECT_TRUE(session->render().save(screenFile("finance-expenses-" + look + ".png")));
+        session->container().read(deskOpenersProvider).addExpense(session->window(), session->container());
+        DeskAddExpenseDialog* dialog = nullptr;
+        ASSERT_TRUE(settleFor(*session, [&] {
+            dialog = inTop<DeskAddExpenseDialog>(*session);
+            return dialog && !dialog->projectField()->options().isEmpty();
+        }, 10000));
+        int project = 0;
+        for (int i = 0; i < dialog->projectField()->options().size(); ++i)
+            if (dialog->projectField()->options()[i].value == kProject) project = i;
+        dialog->projectField()->choose(project);
+        ASSERT_TRUE(settleFor(*session, [&] { return !dialog->taskField()->options().isEmpty(); }, 10000));
+        int task = -1;
+        for (int i = 0; i < dialog->taskField()->options().size(); ++i)
+            if (dialog->taskField()->options()[i].label == "Fix the login timeout") task = i;  // 100 so far
+        ASSERT_GE(task, 0);
+        dialog->taskField()->choose(task);
+        for (const char* refused : {"0", "-3", "abc", "", QString(locale) == "en" ? "1.234,5" : "1,234.5"}) {
+            dialog->amountField()->setText(QString::fromUtf8(refused));
+            EXPECT_FALSE(dialog->value().has_value()) << refused;
+        }
+        dialog->amountField()->setText(QStringLiteral("12,5"));
+        waitRounds(*session, [] { return false; }, 3);
+        EXPECT_TRUE(session->render().save(screenFile("finance-expense-dialog-" + look + ".png")));
+        if (QString(theme) == "dark") {
+            closeTopOverlay(*session);
+            continue;
+        }
+        dialog->save();
+        ASSERT_TRUE(settleFor(*session, [&] { return !writes("/api/v1/project-finance/task/*/fixed-cost").isEmpty(); }, 5000));
+        EXPECT_EQ(writes("/api/v1/project-finance/task/*/fixed-cost").last().body, R"({"fixed_cost":112.5})");
+        ASSERT_TRUE(settleFor(*session, [&] { return topOverlay(*session) == nullptr; }, 5000));
+    }
+}
+
+TEST_F(ProjectFinanceStandinTest, AnExpenseOnATaskWithoutABreakdownIsRefused) {
+    auto session = startScreen({.location = QStringLiteral("/finance/expenses"), .size = QSize(1280, 800)});
+    auto* page = qobject_cast<DeskFinExpensesPage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settleFor(*session, [page] { return page->table() && page->table()->rowCount() == 3; }, 10000));
+    const QString task = page->table()->rows().first().taskId;
+    ASSERT_EQ(standin->send("POST", "/__standin/finance/breakdown",
+                            QStringLiteral(R"({"task": "%1", "reply": {"grouped_members": []}})").arg(task).toUtf8(),
+                            {{"content-type", "application/json"}}).status,
+              200);
+    const auto api = session->container().read(financeApiProvider);
+    bool failed = false;
+    bool finished = false;
+    runFor(session->window(), api->addFixedCost(task, 5), [&] { finished = true; }, [&](const AppException&) {
+        failed = true;
+        finished = true;
+    });
+    ASSERT_TRUE(settleFor(*session, [&] { return finished; }, 5000));
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(writes("/api/v1/project-finance/task/*/fixed-cost").isEmpty());
+}
+
+}  // namespace
+}  // namespace tallowen
