@@ -15,6 +15,8 @@
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
+#include "desktop/pages/reporting/desk_rep_overview_page.h"
+#include "desktop/pages/reporting/desk_rep_projects_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
@@ -78,6 +80,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
         {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},
         {QStringLiteral("/reporting/members"), [](Container& c) -> QWidget* { return new DeskRepMembersPage(c); }},
+        {QStringLiteral("/reporting/overview"), [](Container& c) -> QWidget* { return new DeskRepOverviewPage(c); }},
+        {QStringLiteral("/reporting/projects"), [](Container& c) -> QWidget* { return new DeskRepProjectsPage(c); }},
     };
     return screens;
 }

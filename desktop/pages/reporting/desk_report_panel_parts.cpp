@@ -48,25 +48,20 @@ QWidget* textCell(const QString& text, TlColorRole role = &TlColors::text) {
     return label;
 }
 
-// The coloured dot of a dot cell.
-class ReportDotMark : public QWidget {
-public:
-    explicit ReportDotMark(const QColor& color) : m_color(color) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(0, 0, 8, 8));
-    }
-
-private:
-    QColor m_color;
-};
 
 }  // namespace
+
+ReportColorDot::ReportColorDot(const QColor& color, int size, QWidget* parent) : QWidget(parent), m_color(color) {
+    setFixedSize(size, size);
+}
+
+void ReportColorDot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_color);
+    painter.drawEllipse(QRectF(rect()));
+}
 
 QWidget* reportBox(QWidget* child) {
     return new DeskAntCard(std::nullopt, child, QMargins(20, 16, 20, 16));
@@ -215,17 +210,32 @@ QString reportSliceName(const AppLocalizations& l10n, const QString& name) {
     return name;
 }
 
-QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color) {
+QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color,
+                   const ReportDotStyle& style) {
     if (!name) return textCell(kDashes, &TlColors::text3);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kNoColour)), 0, Qt::AlignVCenter);
-    row->addWidget(textCell(*name), 1);
+    row->setSpacing(style.gap);
+    row->addWidget(new ReportColorDot(colorFromHex(color.value_or(QString()), kNoColour), style.dot), 0,
+                   Qt::AlignVCenter);
+    row->addWidget(reportText(*name, &TlColors::text, TlTextStyle{13, style.weight, 1.3, 0, {}, false}), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     holder->setAccessibleName(*name);
     return holder;
+}
+
+TlLabel* reportText(const QString& text, TlColorRole role, const std::optional<TlTextStyle>& style) {
+    auto* label = lineText(text, style.value_or(TlTextStyle{13, 400, 1.3, 0, {}, false}), role);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday) {
+    if (!daysLeft) return textCell(kDashes, &TlColors::text3);
+    if (isOverdue) return textCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
+    return textCell(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
 }
 
 QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool withProject) {

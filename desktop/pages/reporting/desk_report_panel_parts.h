@@ -11,6 +11,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_data_table.h"
 #include "features/reporting/data/member_report.h"
@@ -89,9 +90,37 @@ ReportDayFormat reportDayFormat(const QObject* context);
 // The label of a slice's wire name ("todo", "high", "no due date", ...); other names as they come.
 QString reportSliceName(const AppLocalizations& l10n, const QString& name);
 
-// A cell with an 8 px dot in the colour (grey when there is none or it does not read) and the name, or
-// "--" without a name.
-QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color);
+// A round dot of one colour, `size` px across.
+class ReportColorDot : public QWidget {
+    Q_OBJECT
+public:
+    ReportColorDot(const QColor& color, int size, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+};
+
+// The dot and the name's weight of a dot cell.
+struct ReportDotStyle {
+    int dot = 8;
+    int gap = 6;
+    int weight = 400;
+};
+
+// A cell with a dot in the colour (grey when there is none or it does not read) and the name, or "--"
+// without a name.
+QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color,
+                   const ReportDotStyle& style = {});
+
+// A one-line cell text (13 pt unless told otherwise) that lets clicks through to its row.
+TlLabel* reportText(const QString& text, TlColorRole role = &TlColors::text,
+                    const std::optional<TlTextStyle>& style = std::nullopt);
+
+// A project's days left: "--" without any, the days overdue in red, "Today", or the days left.
+QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday);
 
 // The columns of a member's task table; `withProject` adds the project second.
 QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool withProject = false);
