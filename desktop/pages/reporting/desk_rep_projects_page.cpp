@@ -17,7 +17,6 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
-#include "core/widgets/desk_report_cards.h"
 #include "core/widgets/desk_task_bar.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
@@ -143,6 +142,22 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 4, 4);
         tlPaintInk(painter, this, shape, inkState());
+    }
+};
+
+// The rounded card round the table and its pager; it takes the page's height.
+class TableCard : public QWidget {
+public:
+    TableCard() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(c.border, 1));
+        painter.setBrush(c.surface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     }
 };
 
@@ -563,7 +578,7 @@ DeskRepProjectsPage::DeskRepProjectsPage(Container& container, QWidget* parent)
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     m_listArea = new QWidget;
-    auto* box = new QWidget;
+    auto* box = new TableCard;
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 1, 1, 8);
     boxColumn->setSpacing(4);
@@ -575,8 +590,7 @@ DeskRepProjectsPage::DeskRepProjectsPage(Container& container, QWidget* parent)
     boxColumn->addWidget(m_table, 1);
     m_pager = new DeskPager(1, 10, 0, {10, 20, 50});
     boxColumn->addWidget(m_pager);
-    auto* card = new DeskAntCard(std::nullopt, box, QMargins(0, 0, 0, 0));
-    m_stack = new TlStateLayout(m_listArea, card);
+    m_stack = new TlStateLayout(m_listArea, box);
     body->addWidget(m_listArea, 1);
     column->addWidget(m_body, 1);
 
