@@ -12,6 +12,7 @@
 #include "desktop/pages/reporting/desk_member_report_panel.h"
 #include "desktop/pages/reporting/desk_project_report_panel.h"
 #include "features/reporting/data/members_report.h"
+#include "features/reporting/data/report_team_project.h"
 #include "features/reporting/data/report_team.h"
 #include "features/reporting/data/team_overview.h"
 
