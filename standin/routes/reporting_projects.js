@@ -6,7 +6,7 @@
 // Each route answers only within a signed-in session.
 //
 // Seed: the report reads the projects of projects.js and reporting.js. So that the grouped view has a
-// group of 25, eight of the demo team's thirty extra projects report the health "Not set" (a health named
+// group of 25 ("On track"), seven of the demo team's thirty extra projects report the health "Not set" (a health named
 // so, shown as it is) and one reports no health at all (the group "not_set"); these report-only healths
 // go once the health of that project is set through the channel.
 //
@@ -28,7 +28,7 @@ module.exports = function register(app, ctx) {
 
     store.addSeed('reporting_projects', ({ data, ids }) => {
         const overrides = {};
-        for (let k = 0; k < 8; k += 1) overrides[ids.stable('project', 100 + k)] = ids.stable('project_health', 4);
+        for (let k = 0; k < 7; k += 1) overrides[ids.stable('project', 100 + k)] = ids.stable('project_health', 4);
         overrides[ids.stable('project', 109)] = null;
         data.reporting_health_overrides = [overrides];
     });

@@ -520,6 +520,10 @@ DeskRepOverviewPage::DeskRepOverviewPage(Container& container, QWidget* parent)
 
 DeskRepOverviewPage::~DeskRepOverviewPage() = default;
 
+DeskSidePanel* DeskRepOverviewPage::sidePanel() const {
+    return m_side;
+}
+
 QWidget* DeskRepOverviewPage::cardsState() const {
     return m_cardsStack->stateView();
 }

@@ -118,7 +118,7 @@ public:
     QWidget* cardsState() const;
     TlDataTable<ReportTeam>* teamsTable() const { return m_teams; }
     QWidget* teamsState() const;
-    DeskSidePanel* sidePanel() const { return m_side; }
+    DeskSidePanel* sidePanel() const;
     DeskProjectReportPanel* projectPanel() const { return m_projectPanel; }
     DeskMemberReportPanel* memberPanel() const { return m_memberPanel; }
     // "m:<id>" or "p:<id>" of the open panel, else empty.

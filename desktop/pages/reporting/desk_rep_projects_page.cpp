@@ -444,6 +444,7 @@ void RepGroupedProjects::rebuild() {
         return;
     }
     m_stack->showMain();
+    m_groups = value.value();
     // Cards are keyed by group id; a card that stays is filled again in place (its header keeps the focus).
     QHash<QString, QPointer<QWidget>> cards;
     int index = 0;
@@ -507,8 +508,9 @@ void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& grou
     auto* bar = header->findChild<DeskTaskBar*>(QStringLiteral("groupBar"));
     bar->setCounts(group->done, group->doing, group->todo);
     bar->setToolTip(l10n.deskRqGroupTasks(group->done, group->tasks));
-    if (!open) return;
     const int limit = limitOf(group->id);
+    m_shownRows.insert(group->id, open ? int(std::min<qsizetype>(limit, group->rows.size())) : 0);
+    if (!open) return;
     for (int i = 0; i < std::min<qsizetype>(limit, group->rows.size()); ++i) {
         column->addWidget(new Divider);
         const ProjectsReportRow row = group->rows[i];
@@ -637,6 +639,10 @@ DeskRepProjectsPage::DeskRepProjectsPage(Container& container, QWidget* parent)
 }
 
 DeskRepProjectsPage::~DeskRepProjectsPage() = default;
+
+DeskSidePanel* DeskRepProjectsPage::sidePanel() const {
+    return m_side;
+}
 
 QWidget* DeskRepProjectsPage::stateView() const {
     return m_stack->stateView();

@@ -86,6 +86,10 @@ public:
     int limitOf(const QString& groupId) const { return m_limits.value(groupId, 10); }
     // The display name of a group's name from the service.
     static QString displayName(const AppLocalizations& l10n, const QString& name);
+    // The groups shown, in the service's order.
+    const QList<ProjectsReportGroup>& groups() const { return m_groups; }
+    // The project rows a group shows now (0 while it is folded).
+    int shownRows(const QString& groupId) const { return m_shownRows.value(groupId); }
     // The card of a group, while it shows.
     QWidget* card(const QString& groupId) const { return m_cards.value(groupId); }
     QWidget* stateView() const;
@@ -99,6 +103,8 @@ private:
     std::optional<ProjectGroupsKey> m_key;
     QSet<QString> m_collapsed;
     QHash<QString, int> m_limits;
+    QHash<QString, int> m_shownRows;
+    QList<ProjectsReportGroup> m_groups;
     QHash<QString, QPointer<QWidget>> m_cards;
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
@@ -146,7 +152,7 @@ public:
     DeskColumnChooser* columnChooser() const { return m_chooser; }
     DeskMenuChip* groupChip() const { return m_groupChip; }
     RepGroupedProjects* groupedView() const { return m_groupedView; }
-    DeskSidePanel* sidePanel() const { return m_side; }
+    DeskSidePanel* sidePanel() const;
     DeskProjectReportPanel* projectPanel() const { return m_panel; }
     QWidget* stateView() const;
 

@@ -297,5 +297,113 @@ TEST_F(TeamReportsStandin, ProjectPanelMemberDrillDown) {
     }
 }
 
+TEST_F(TeamReportsStandin, GroupsFoldAndShowMoreByTens) {
+    auto session = start(QStringLiteral("/reporting/projects"));
+    DeskRepProjectsPage* page = projectsPage(*session);
+    ASSERT_NE(page, nullptr);
+    page->setGrouped(true);
+    page->setGroupBy(ProjectsGroupBy::health);
+    RepGroupedProjects* view = page->groupedView();
+    ASSERT_NE(view, nullptr);
+    settleFor(*session, [view] { return !view->groups().isEmpty(); }, 10000);
+    session->settle();
+    // "On track" holds 25 projects; the health named "Not set" is shown as it is.
+    const auto idOf = [view](const QString& name) {
+        for (const ProjectsReportGroup& g : view->groups()) {
+            if (g->name == name) return g->id;
+        }
+        return QString();
+    };
+    const QString onTrack = idOf(QStringLiteral("On track"));
+    ASSERT_NE(view->card(onTrack), nullptr);
+    qsizetype rows = 0;
+    for (const ProjectsReportGroup& g : view->groups()) {
+        if (g->id == onTrack) rows = g->rows.size();
+    }
+    ASSERT_EQ(rows, 25);
+    EXPECT_EQ(view->shownRows(onTrack), 10);
+    const auto more = [&] { return view->card(onTrack)->findChild<TlButton*>(QStringLiteral("showMore")); };
+    ASSERT_NE(more(), nullptr);
+    EXPECT_EQ(more()->text(), "Show more (15)");
+    view->showMore(onTrack);
+    session->settle();
+    EXPECT_EQ(view->shownRows(onTrack), 20);
+    ASSERT_NE(more(), nullptr);
+    EXPECT_EQ(more()->text(), "Show more (5)");
+    // Folding keeps the raised limit.
+    view->toggle(onTrack);
+    session->settle();
+    EXPECT_EQ(view->shownRows(onTrack), 0);
+    view->toggle(onTrack);
+    session->settle();
+    EXPECT_EQ(view->shownRows(onTrack), 20);
+    view->showMore(onTrack);
+    session->settle();
+    EXPECT_EQ(view->shownRows(onTrack), 25);
+    EXPECT_EQ(more(), nullptr);
+    auto* notSet = view->card(idOf(QStringLiteral("Not set")));
+    ASSERT_NE(notSet, nullptr);
+    EXPECT_EQ(notSet->findChild<ReportFoldLine*>()->text(), "Not set");
+    auto* none = view->card(idOf(QStringLiteral("not_set")));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->findChild<ReportFoldLine*>()->text(), "Not set");
+}
+
+TEST_F(TeamReportsStandin, PanelTaskGroupsAndLiveReload) {
+    auto session = start(QStringLiteral("/reporting/projects"));
+    DeskRepProjectsPage* page = projectsPage(*session);
+    ASSERT_NE(page, nullptr);
+    page->change([](const ProjectsReportQuery& q) { return q.copyWith({.search = QStringLiteral("Launch")}); });
+    settleFor(*session, [page] { return page->table()->rows().size() == 1; }, 10000);
+    ASSERT_EQ(page->table()->rows().size(), 1);
+    const ProjectsReportRow launch = page->table()->rows().first();
+    page->openProject(launch);
+    session->settle();
+    DeskProjectReportPanel* panel = page->projectPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->setTab(DeskProjectReportPanel::Tab::tasks);
+    auto* tasks = qobject_cast<ProjectTasksTab*>(panel->tabView());
+    ASSERT_NE(tasks, nullptr);
+    settleFor(*session, [tasks] { return !tasks->shownGroups().isEmpty(); }, 10000);
+    ASSERT_GE(tasks->shownGroups().size(), 2);
+    // A search drops the groups left without a task; a header counts only what it shows.
+    const QString firstGroup = tasks->shownGroups().first().first;
+    tasks->toggleGroup(firstGroup);
+    EXPECT_TRUE(tasks->collapsed().contains(firstGroup));
+    tasks->setSearch(QStringLiteral("LAUNCH PLAN"));
+    session->settle();
+    ASSERT_EQ(tasks->shownGroups().size(), 1);
+    EXPECT_EQ(tasks->shownGroups().first().second, 1);
+    tasks->setSearch(QStringLiteral("no such task"));
+    session->settle();
+    EXPECT_TRUE(tasks->shownGroups().isEmpty());
+    EXPECT_NE(tasks->stateView(), nullptr);
+    tasks->setSearch(QString());
+    // Another grouping opens every group.
+    tasks->setGrouping(ProjectTaskGrouping::priority);
+    settleFor(*session, [tasks] { return !tasks->shownGroups().isEmpty(); }, 10000);
+    EXPECT_TRUE(tasks->collapsed().isEmpty());
+
+    // A burst of the project's update announcements reloads the figures once.
+    panel->setTab(DeskProjectReportPanel::Tab::overview);
+    settleFor(*session, [panel] {
+        auto* overview = qobject_cast<ProjectOverviewTab*>(panel->tabView());
+        return overview && overview->figures();
+    }, 10000);
+    const qint64 since = lastSeq();
+    const QByteArray announce = R"({"event": "22", "payload": {"project_id": ")" + launch->id.toUtf8() + R"("}, "room": ")" +
+                            launch->id.toUtf8() + R"("})";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(standin->send("POST", "/__standin/realtime/emit", announce, {{"Content-Type", "application/json"}}).status,
+                  200);
+        QTest::qWait(100);
+    }
+    const QString info = QStringLiteral("/api/v1/reporting/overview/project/info/*");
+    settleFor(*session, [&] { return !queries(info, since).isEmpty(); }, 10000);
+    QTest::qWait(800);
+    session->settle();
+    EXPECT_EQ(queries(info, since).size(), 1);
+}
+
 }  // namespace
 }  // namespace tallowen
