@@ -54,8 +54,9 @@ TlLabel* headingText(const QString& text, const TlTextStyle& style, TlColorRole 
     return label;
 }
 
-// A cell showing up to three avatars and "+n" for the others.
-QWidget* membersCell(const ReportTeam& team) {
+}  // namespace
+
+QWidget* reportTeamMembersCell(const ReportTeam& team) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +77,8 @@ QWidget* membersCell(const ReportTeam& team) {
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     return holder;
 }
+
+namespace {
 
 // The dialog's status, category and health distributions.
 class OverviewTab : public QWidget {
@@ -589,7 +592,7 @@ void DeskRepOverviewPage::rebuild() {
                     .text = [](const ReportTeam& t) { return QString::number(t->projects); }, .width = 140,
                     .numeric = true, .resizable = true});
     columns.append({.key = QStringLiteral("members"), .label = l10n.deskTabMembers(),
-                    .cell = [](const ReportTeam& t, QWidget*) { return membersCell(t); }, .width = 220,
+                    .cell = [](const ReportTeam& t, QWidget*) { return reportTeamMembersCell(t); }, .width = 220,
                     .resizable = true});
     m_teams->setColumns(columns);
     m_teams->setAccessibleName(l10n.deskTeams());

@@ -35,6 +35,9 @@ class TlTabBar;
 template <class Row>
 class TlDataTable;
 
+// The teams table's members cell: the first three avatars, then "+n" for the others.
+QWidget* reportTeamMembersCell(const ReportTeam& team);
+
 // A distribution card: the doughnut of the rows and the legend, "All (total)" first.
 class RepDistribution : public QWidget {
     Q_OBJECT

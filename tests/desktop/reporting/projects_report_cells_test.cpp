@@ -7,6 +7,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_task_bar.h"
+#include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/desk_rep_overview_page.h"
@@ -107,6 +108,20 @@ TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {
     EXPECT_EQ(chart->chart()->accessibleName(), "Open 3, Done 0");
     ASSERT_EQ(chart->chart()->slices().size(), 2);
     EXPECT_EQ(chart->chart()->slices()[0].color.alpha(), 105);
+
+    // Three members show three avatars and no "+"; five show "+2".
+    const auto team = [](int members) {
+        QList<ReportPerson> people;
+        for (int i = 0; i < members; ++i) people.append(ReportPerson({.name = QStringLiteral("P%1").arg(i)}));
+        return ReportTeam({.id = "t", .name = "T", .members = people});
+    };
+    for (const auto& [members, plus] : {std::pair{3, ""}, std::pair{5, "+2"}, std::pair{0, ""}}) {
+        QWidget* made = reportTeamMembersCell(team(members));
+        window->layout()->addWidget(made);
+        EXPECT_EQ(made->findChildren<TlAvatar*>().size(), std::min(members, 3));
+        EXPECT_EQ(textOf(made), plus) << members;
+    }
+    EXPECT_EQ(l10n().teamsCount(0), "0 teams");
 
     EXPECT_EQ(RepGraphs::columnsFor(639), 1);
     EXPECT_EQ(RepGraphs::columnsFor(640), 2);
