@@ -206,7 +206,7 @@ private:
 
 void setUpProjects(TlDataTable<TeamProjectRow>* table) {
     const AppLocalizations& l10n = tlCatalogue(table);
-    const ReportDayFormat day = reportDayFormat(table);
+    const ReportDayFormat day = reportDayFormat(table, "MMMd");
     const QString dashes = QStringLiteral("--");
     QList<TlColumn<TeamProjectRow>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskInsColName(),

@@ -463,7 +463,7 @@ void RepGroupedProjects::rebuild() {
 
 void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& group) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const ReportDayFormat day = reportDayFormat(this);
+    const ReportDayFormat day = reportDayFormat(this, "MMMd");
     const bool open = !m_collapsed.contains(group->id);
     const QString name = displayName(l10n, group->name);
     auto* column = static_cast<QVBoxLayout*>(card->layout());
@@ -798,7 +798,7 @@ void DeskRepProjectsPage::rebuild() {
         cells.healths.append(choiceOf(h->id, h->name, h->colorCode));
     for (const ProjectLookup& c : loaded(m_container.read(projectCategoriesProvider)))
         cells.categories.append(choiceOf(c->id, c->name, c->colorCode));
-    cells.day = reportDayFormat(this);
+    cells.day = reportDayFormat(this, "MMMd");
     QPointer<DeskRepProjectsPage> self = this;
     cells.choose = [self](int kind, const QString& projectId, const QString& id) {
         if (self) self->edit(kind, projectId, id);

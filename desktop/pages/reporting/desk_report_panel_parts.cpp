@@ -179,9 +179,9 @@ QWidget* reportPair(QWidget* left, QWidget* right) {
     return pair;
 }
 
-ReportDayFormat reportDayFormat(const QObject* context) {
+ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton) {
     const QLocale locale = interfaceLocale(context);
-    return [locale](const std::optional<QString>& text) -> QString {
+    return [locale, skeleton](const std::optional<QString>& text) -> QString {
         const QString value = text.value_or(QString()).trimmed();
         // The day as written: the date part of a date and time is not moved into another zone.
         QDate day = QDate::fromString(value.left(10), Qt::ISODate);
@@ -190,7 +190,7 @@ ReportDayFormat reportDayFormat(const QObject* context) {
             if (!time.isValid() && !QDateTime::fromString(value, Qt::ISODate).isValid()) day = QDate();
         }
         if (!day.isValid()) return kDashes;
-        return formatDateSkeleton(day, "yMMMd", locale);
+        return formatDateSkeleton(day, skeleton, locale);
     };
 }
 

@@ -85,7 +85,8 @@ QWidget* reportPair(QWidget* left, QWidget* right);
 // Formats a day text ("yyyy-MM-dd", or a date and time) as the locale's abbreviated-month day, or "--"
 // when it does not read as one; the day stands as written, whatever the time zone.
 using ReportDayFormat = std::function<QString(const std::optional<QString>&)>;
-ReportDayFormat reportDayFormat(const QObject* context);
+// `skeleton` names the fields shown ("MMMd": month and day without the year).
+ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton = "yMMMd");
 
 // The label of a slice's wire name ("todo", "high", "no due date", ...); other names as they come.
 QString reportSliceName(const AppLocalizations& l10n, const QString& name);

@@ -76,6 +76,10 @@ TEST_F(TeamReportsStandin, OverviewCardsTeamsAndTheTeamDialog) {
         for (const auto& [tab, name] : tabs) {
             dialog->setTab(tab);
             session->settle();
+            if (auto* table = dialog->tabView()->findChild<TlDataTableBase*>()) {
+                settleFor(*session, [table] { return table->rowCount() > 0 && table->arrival() >= 1; }, 10000);
+                session->settle();
+            }
             EXPECT_TRUE(session->render().save(screenFile(
                 QStringLiteral("overview-team-%1-%2-%3.png").arg(QString::fromLatin1(name), theme, locale))));
         }
