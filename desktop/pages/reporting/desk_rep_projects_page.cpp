@@ -126,7 +126,7 @@ QWidget* progressBar(int done, int doing, int todo, const QString& tip, int widt
 class DateButton : public TlButtonBase {
 public:
     DateButton(const QString& text, std::function<void()> open) : TlButtonBase(1.0) {
-        setFocusPolicy(Qt::NoFocus);  // the cell's own press opens the first date
+        setFocusPolicy(Qt::NoFocus);  // the cell's own press offers both dates
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(4, 2, 4, 2);
         line->addWidget(reportText(text, text == kDashes ? &TlColors::text3 : &TlColors::text));
@@ -161,7 +161,7 @@ protected:
     }
 };
 
-// The dates cell: its two dates, and the cell's own press (the table's keyboard) for the first one.
+// The dates cell: its two dates, and the cell's own press (the table's keyboard) offering both.
 class DatesCell : public TlButtonBase {
 public:
     DatesCell() : TlButtonBase(1.0) { setFocusPolicy(Qt::NoFocus); }
@@ -253,7 +253,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
     } else if (key == u"priority") {
         column.cell = [dot](const ProjectsReportRow& r, QWidget*) { return dot(r->priorityName, r->priorityColor); };
     } else if (key == u"dates") {
-        column.cell = [day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+        column.cell = [&l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
             auto* holder = new DatesCell;
             auto* line = new QHBoxLayout(holder);
             line->setContentsMargins(0, 0, 0, 0);
@@ -265,8 +265,15 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
             line->addWidget(new DateButton(end, [pick, r] { pick(r, false); }));
             line->addStretch(1);
             holder->setText(start + QStringLiteral(" \u2013 ") + end);
-            // The keyboard's press on the cell opens the start date.
-            QObject::connect(holder, &TlButtonBase::clicked, holder, [pick, r] { pick(r, true); });
+            // The keyboard's press on the cell offers both dates.
+            const QString startEntry = l10n.deskSpStartDate() + QStringLiteral(": ") + start;
+            const QString endEntry = l10n.deskSpEndDate() + QStringLiteral(": ") + end;
+            QObject::connect(holder, &TlButtonBase::clicked, holder, [holder, pick, r, startEntry, endEntry] {
+                auto* menu = new TlMenu({DeskChoice{startEntry, false, [pick, r] { pick(r, true); }},
+                                         DeskChoice{endEntry, false, [pick, r] { pick(r, false); }}},
+                                        holder);
+                menu->popUp(holder);
+            });
             return holder;
         };
     } else if (key == u"left") {
@@ -863,7 +870,7 @@ void DeskRepProjectsPage::pickDate(const ProjectsReportRow& row, bool start) {
     const QDateTime now = m_container.read(clockProvider)->now().toLocalTime();
     const std::optional<QDateTime> current = day.isValid() ? std::optional(QDateTime(day, QTime(12, 0))) : std::nullopt;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QString title = start ? l10n.deskColStartDate() : l10n.deskSpEndDate();
+    const QString title = start ? l10n.deskSpStartDate() : l10n.deskSpEndDate();
     const QString projectId = row->id;
     runFor(this,
            showDateSheet(this, current.value_or(now), now, title,

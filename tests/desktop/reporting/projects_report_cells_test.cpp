@@ -9,6 +9,7 @@
 #include "core/widgets/desk_task_bar.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/desk_rep_overview_page.h"
 #include "desktop/pages/reporting/desk_rep_projects_page.h"
@@ -90,6 +91,22 @@ TEST_F(ProjectsReportCellsTest, PlainUpdatesEstimatesAndBars) {
     EXPECT_NE(qobject_cast<ReportChooseCell*>(cell(QStringLiteral("status"), ProjectsReportRow({.statusName = "Open"}))),
               nullptr);
     EXPECT_EQ(qobject_cast<ReportChooseCell*>(cell(QStringLiteral("priority"), ProjectsReportRow())), nullptr);
+}
+
+TEST_F(ProjectsReportCellsTest, TheDatesCellsPressOffersBothDates) {
+    std::optional<bool> picked;
+    cells.pickDate = [&picked](const ProjectsReportRow&, bool start) { picked = start; };
+    window->show();
+    auto* dates = qobject_cast<TlButtonBase*>(cell(QStringLiteral("dates"), ProjectsReportRow({.start = "2024-02-01"})));
+    ASSERT_NE(dates, nullptr);
+    dates->click();
+    auto* menu = window->findChild<TlMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->entries().size(), 2);
+    EXPECT_EQ(menu->entries()[0].label, "Start date: 2024-02-01");
+    EXPECT_EQ(menu->entries()[1].label, l10n().deskSpEndDate() + ": --");
+    menu->activate(1);
+    EXPECT_EQ(picked, false);
 }
 
 TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {
