@@ -17,6 +17,9 @@
 #include "desktop/pages/reporting/desk_rep_members_page.h"
 #include "desktop/pages/reporting/desk_rep_overview_page.h"
 #include "desktop/pages/reporting/desk_rep_projects_page.h"
+#include "desktop/pages/reporting/desk_rep_progress_page.h"
+#include "desktop/pages/reporting/desk_rep_tasks_page.h"
+#include "desktop/pages/reporting/desk_time_logs_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
@@ -82,6 +85,10 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/reporting/members"), [](Container& c) -> QWidget* { return new DeskRepMembersPage(c); }},
         {QStringLiteral("/reporting/overview"), [](Container& c) -> QWidget* { return new DeskRepOverviewPage(c); }},
         {QStringLiteral("/reporting/projects"), [](Container& c) -> QWidget* { return new DeskRepProjectsPage(c); }},
+        {QStringLiteral("/reporting/all-tasks"), [](Container& c) -> QWidget* { return new DeskRepTasksPage(c); }},
+        {QStringLiteral("/reporting/progress-tracking"),
+         [](Container& c) -> QWidget* { return new DeskRepProgressPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-logs"), [](Container& c) -> QWidget* { return new DeskTimeLogsPage(c); }},
     };
     return screens;
 }

@@ -51,15 +51,19 @@ QWidget* textCell(const QString& text, TlColorRole role = &TlColors::text) {
 
 }  // namespace
 
-ReportColorDot::ReportColorDot(const QColor& color, int size, QWidget* parent) : QWidget(parent), m_color(color) {
+ReportDotMark::ReportDotMark(const QColor& color, int size, QWidget* parent) : QWidget(parent), m_color(color) {
     setFixedSize(size, size);
 }
 
-void ReportColorDot::paintEvent(QPaintEvent*) {
+ReportDotMark::ReportDotMark(TlColorRole role, int size, QWidget* parent) : QWidget(parent), m_role(role) {
+    setFixedSize(size, size);
+}
+
+void ReportDotMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
+    painter.setBrush(m_role ? TlTheme::of(this).colors().*m_role : m_color);
     painter.drawEllipse(QRectF(rect()));
 }
 
@@ -217,7 +221,7 @@ QWidget* reportDot(const std::optional<QString>& name, const std::optional<QStri
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(style.gap);
-    row->addWidget(new ReportColorDot(colorFromHex(color.value_or(QString()), kNoColour), style.dot), 0,
+    row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kNoColour), style.dot), 0,
                    Qt::AlignVCenter);
     row->addWidget(reportText(*name, &TlColors::text, TlTextStyle{13, style.weight, 1.3, 0, {}, false}), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -33,6 +33,21 @@ struct ReportStat {
     QString value;  // already formatted
 };
 
+// A round dot in a colour, or in a colour of the theme.
+class ReportDotMark : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportDotMark(const QColor& color, int size = 8, QWidget* parent = nullptr);
+    explicit ReportDotMark(TlColorRole role, int size = 8, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    TlColorRole m_role = nullptr;
+};
+
 // An untitled report card round `child`.
 QWidget* reportBox(QWidget* child);
 
@@ -91,18 +106,6 @@ ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton = "
 // The label of a slice's wire name ("todo", "high", "no due date", ...); other names as they come.
 QString reportSliceName(const AppLocalizations& l10n, const QString& name);
 
-// A round dot of one colour, `size` px across.
-class ReportColorDot : public QWidget {
-    Q_OBJECT
-public:
-    ReportColorDot(const QColor& color, int size, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_color;
-};
 
 // The dot and the name's weight of a dot cell.
 struct ReportDotStyle {
