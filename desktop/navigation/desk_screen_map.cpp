@@ -20,6 +20,8 @@
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
+#include "desktop/pages/reporting/desk_rep_overview_page.h"
+#include "desktop/pages/reporting/desk_rep_projects_page.h"
 #include "desktop/pages/reporting/desk_rep_progress_page.h"
 #include "desktop/pages/reporting/desk_rep_tasks_page.h"
 #include "desktop/pages/reporting/desk_time_logs_page.h"
@@ -89,6 +91,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
         {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},
         {QStringLiteral("/reporting/members"), [](Container& c) -> QWidget* { return new DeskRepMembersPage(c); }},
+        {QStringLiteral("/reporting/overview"), [](Container& c) -> QWidget* { return new DeskRepOverviewPage(c); }},
+        {QStringLiteral("/reporting/projects"), [](Container& c) -> QWidget* { return new DeskRepProjectsPage(c); }},
         {QStringLiteral("/reporting/all-tasks"), [](Container& c) -> QWidget* { return new DeskRepTasksPage(c); }},
         {QStringLiteral("/reporting/progress-tracking"),
          [](Container& c) -> QWidget* { return new DeskRepProgressPage(c); }},

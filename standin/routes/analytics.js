@@ -60,7 +60,8 @@ module.exports = function register(app, ctx) {
         if (!member) return ok(res, []);
         const projects = store.collection('projects')
             .filter((p) => p.team_id === req.params.teamId)
-            .map((p) => ({ id: p.id, name: p.name, color_code: p.color_code || null }));
+            .map((p) => (ctx.reportingTeamProjectRow ? ctx.reportingTeamProjectRow(p)
+                : { id: p.id, name: p.name, color_code: p.color_code || null }));
         return ok(res, projects);
     }));
 

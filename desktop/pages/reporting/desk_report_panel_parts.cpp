@@ -183,9 +183,9 @@ QWidget* reportPair(QWidget* left, QWidget* right) {
     return pair;
 }
 
-ReportDayFormat reportDayFormat(const QObject* context) {
+ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton) {
     const QLocale locale = interfaceLocale(context);
-    return [locale](const std::optional<QString>& text) -> QString {
+    return [locale, skeleton](const std::optional<QString>& text) -> QString {
         const QString value = text.value_or(QString()).trimmed();
         // The day as written: the date part of a date and time is not moved into another zone.
         QDate day = QDate::fromString(value.left(10), Qt::ISODate);
@@ -194,7 +194,7 @@ ReportDayFormat reportDayFormat(const QObject* context) {
             if (!time.isValid() && !QDateTime::fromString(value, Qt::ISODate).isValid()) day = QDate();
         }
         if (!day.isValid()) return kDashes;
-        return formatDateSkeleton(day, "yMMMd", locale);
+        return formatDateSkeleton(day, skeleton, locale);
     };
 }
 
@@ -214,17 +214,32 @@ QString reportSliceName(const AppLocalizations& l10n, const QString& name) {
     return name;
 }
 
-QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color) {
+QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color,
+                   const ReportDotStyle& style) {
     if (!name) return textCell(kDashes, &TlColors::text3);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kNoColour)), 0, Qt::AlignVCenter);
-    row->addWidget(textCell(*name), 1);
+    row->setSpacing(style.gap);
+    row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kNoColour), style.dot), 0,
+                   Qt::AlignVCenter);
+    row->addWidget(reportText(*name, &TlColors::text, TlTextStyle{13, style.weight, 1.3, 0, {}, false}), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     holder->setAccessibleName(*name);
     return holder;
+}
+
+TlLabel* reportText(const QString& text, TlColorRole role, const std::optional<TlTextStyle>& style) {
+    auto* label = lineText(text, style.value_or(TlTextStyle{13, 400, 1.3, 0, {}, false}), role);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday) {
+    if (!daysLeft) return textCell(kDashes, &TlColors::text3);
+    if (isOverdue) return textCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
+    return textCell(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
 }
 
 QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool withProject) {

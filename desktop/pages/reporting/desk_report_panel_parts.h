@@ -11,6 +11,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
+#include "core/theme/tl_text_theme.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_data_table.h"
 #include "features/reporting/data/member_report.h"
@@ -99,14 +100,31 @@ QWidget* reportPair(QWidget* left, QWidget* right);
 // Formats a day text ("yyyy-MM-dd", or a date and time) as the locale's abbreviated-month day, or "--"
 // when it does not read as one; the day stands as written, whatever the time zone.
 using ReportDayFormat = std::function<QString(const std::optional<QString>&)>;
-ReportDayFormat reportDayFormat(const QObject* context);
+// `skeleton` names the fields shown ("MMMd": month and day without the year).
+ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton = "yMMMd");
 
 // The label of a slice's wire name ("todo", "high", "no due date", ...); other names as they come.
 QString reportSliceName(const AppLocalizations& l10n, const QString& name);
 
-// A cell with an 8 px dot in the colour (grey when there is none or it does not read) and the name, or
-// "--" without a name.
-QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color);
+
+// The dot and the name's weight of a dot cell.
+struct ReportDotStyle {
+    int dot = 8;
+    int gap = 6;
+    int weight = 400;
+};
+
+// A cell with a dot in the colour (grey when there is none or it does not read) and the name, or "--"
+// without a name.
+QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color,
+                   const ReportDotStyle& style = {});
+
+// A one-line cell text (13 pt unless told otherwise) that lets clicks through to its row.
+TlLabel* reportText(const QString& text, TlColorRole role = &TlColors::text,
+                    const std::optional<TlTextStyle>& style = std::nullopt);
+
+// A project's days left: "--" without any, the days overdue in red, "Today", or the days left.
+QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday);
 
 // The columns of a member's task table; `withProject` adds the project second.
 QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool withProject = false);

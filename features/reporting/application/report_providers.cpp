@@ -1,8 +1,74 @@
 #include "features/reporting/application/report_providers.h"
 
+#include "features/reporting/application/report_filters.h"
 #include "features/reporting/data/reporting_api.h"
+#include "features/tasks/application/project_updates.h"
 
 namespace tallowen {
+
+const FutureProvider<OverviewStats> overviewStatsProvider(
+    [](Ref ref) -> QCoro::Task<OverviewStats> {
+        const bool archived = ref.watch(includeArchivedProvider);
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->overviewStats(archived);
+    },
+    ProviderOptions{true, "overviewStatsProvider"});
+
+const FutureProviderFamily<TeamInfo, QString> teamInfoProvider(
+    [](Ref ref, QString teamId) -> QCoro::Task<TeamInfo> {
+        const bool archived = ref.watch(includeArchivedProvider);
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->teamInfo(teamId, archived);
+    },
+    ProviderOptions{true, "teamInfoProvider"});
+
+const FutureProviderFamily<QList<TeamProjectRow>, QString> teamProjectsProvider(
+    [](Ref ref, QString teamId) -> QCoro::Task<QList<TeamProjectRow>> {
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->teamProjects(teamId);
+    },
+    ProviderOptions{true, "teamProjectsProvider"});
+
+const FutureProviderFamily<QList<TeamMemberStat>, QString> teamMembersProvider(
+    [](Ref ref, QString teamId) -> QCoro::Task<QList<TeamMemberStat>> {
+        const bool archived = ref.watch(includeArchivedProvider);
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->teamMembers(teamId, archived);
+    },
+    ProviderOptions{true, "teamMembersProvider"});
+
+const FutureProviderFamily<ProjectReportOverview, QString> projectOverviewProvider(
+    [](Ref ref, QString projectId) -> QCoro::Task<ProjectReportOverview> {
+        listenForProjectUpdates(ref, projectId, [ref] { ref.invalidateSelf(); });
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->projectOverview(projectId);
+    },
+    ProviderOptions{true, "projectOverviewProvider"});
+
+const FutureProviderFamily<QList<ProjectMemberStat>, QString> projectMemberStatsProvider(
+    [](Ref ref, QString projectId) -> QCoro::Task<QList<ProjectMemberStat>> {
+        listenForProjectUpdates(ref, projectId, [ref] { ref.invalidateSelf(); });
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->projectMembers(projectId);
+    },
+    ProviderOptions{true, "projectMemberStatsProvider"});
+
+const FutureProviderFamily<QList<ProjectTaskGroup>, ProjectTasksKey> projectReportTasksProvider(
+    [](Ref ref, ProjectTasksKey key) -> QCoro::Task<QList<ProjectTaskGroup>> {
+        listenForProjectUpdates(ref, key.projectId, [ref] { ref.invalidateSelf(); });
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->projectTasks(key.projectId, key.grouping);
+    },
+    ProviderOptions{true, "projectReportTasksProvider"});
+
+const FutureProviderFamily<QList<MemberTaskRow>, ProjectMemberTasksKey> projectMemberTasksProvider(
+    [](Ref ref, ProjectMemberTasksKey key) -> QCoro::Task<QList<MemberTaskRow>> {
+        listenForProjectUpdates(ref, key.projectId, [ref] { ref.invalidateSelf(); });
+        const bool archived = ref.watch(includeArchivedProvider);
+        const auto api = ref.watch(reportingApiProvider);
+        co_return co_await api->memberTasks(key.teamMemberId, archived, key.projectId);
+    },
+    ProviderOptions{true, "projectMemberTasksProvider"});
 
 const FutureProviderFamily<MembersReportResult, MembersReportQuery> membersReportProvider(
     [](Ref ref, MembersReportQuery query) -> QCoro::Task<MembersReportResult> {

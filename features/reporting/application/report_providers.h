@@ -7,9 +7,25 @@
 #include "core/state/family.h"
 #include "features/reporting/data/member_report.h"
 #include "features/reporting/data/members_report.h"
+#include "features/reporting/data/project_report.h"
 #include "features/reporting/data/projects_report.h"
+#include "features/reporting/data/report_team_project.h"
+#include "features/reporting/data/team_overview.h"
 
 namespace tallowen {
+
+// The reporting overview; all but a team's projects follow the include-archived switch.
+extern const FutureProvider<OverviewStats> overviewStatsProvider;
+extern const FutureProviderFamily<TeamInfo, QString> teamInfoProvider;                // by team id
+extern const FutureProviderFamily<QList<TeamProjectRow>, QString> teamProjectsProvider;  // by team id
+extern const FutureProviderFamily<QList<TeamMemberStat>, QString> teamMembersProvider;   // by team id
+
+// The project panel; each reloads 600 ms after the last of a burst of the project's change announcements.
+extern const FutureProviderFamily<ProjectReportOverview, QString> projectOverviewProvider;  // by project id
+extern const FutureProviderFamily<QList<ProjectMemberStat>, QString> projectMemberStatsProvider;
+extern const FutureProviderFamily<QList<ProjectTaskGroup>, ProjectTasksKey> projectReportTasksProvider;
+// The member's tasks in the project, with the include-archived switch.
+extern const FutureProviderFamily<QList<MemberTaskRow>, ProjectMemberTasksKey> projectMemberTasksProvider;
 
 extern const FutureProviderFamily<MembersReportResult, MembersReportQuery> membersReportProvider;
 

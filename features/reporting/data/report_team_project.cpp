@@ -4,23 +4,58 @@
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
+#include "features/reporting/data/report_reading.h"
 #include "features/reporting/data/reporting_api.h"
 
 namespace tallowen {
 
-ReportTeamProject ReportTeamProject::fromJson(const JsonValue& json) {
-    const auto textOf = [](const JsonValue& value) {
-        return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
-    };
-    const QString color = textOf(json.field("color_code"));
-    return ReportTeamProject{textOf(json.field("id")), textOf(json.field("name")),
-                             color.isEmpty() ? std::nullopt : std::optional<QString>(color)};
+using namespace report_reading;
+
+namespace {
+
+// A text as it is; a number in its text form; empty, null or another type is none.
+std::optional<QString> looseText(const JsonValue& value) {
+    if (value.isNullOrAbsent() || value.isObject() || value.isArray()) return std::nullopt;
+    QString text = record_json::textFormOf(value);
+    if (text.isEmpty()) return std::nullopt;
+    return text;
 }
 
-QCoro::Task<QList<ReportTeamProject>> ReportingApi::teamProjects(QString teamId) const {
+}  // namespace
+
+TeamProjectRow TeamProjectRow::fromJson(const JsonValue& json) {
+    TeamProjectRow row;
+    row.id = nameText(json["id"]);
+    row.name = nameText(json["name"]);
+    row.color = looseText(json["color_code"]);
+    const JsonValue status = json["status"];
+    row.statusName = looseText(json["status_name"]);
+    if (!row.statusName && status.isObject()) row.statusName = looseText(status["name"]);
+    row.statusColor = looseText(json["status_color"]);
+    if (!row.statusColor && status.isObject()) row.statusColor = looseText(status["color_code"]);
+    row.categoryName = looseText(json["category_name"]);
+    row.categoryColor = looseText(json["category_color"]);
+    row.healthName = looseText(json["health_name"]);
+    row.healthColor = looseText(json["health_color"]);
+    row.start = dayText(json["start_date"]);
+    row.end = dayText(json["end_date"]);
+    if (const JsonValue left = json["days_left"]; !left.isNullOrAbsent()) row.daysLeft = reportCount(left);
+    row.isOverdue = flag(json["is_overdue"]);
+    if (const JsonValue stat = json["tasks_stat"]; stat.isObject()) {
+        row.total = reportCount(stat["total"]);
+        row.todo = reportCount(stat["todo"]);
+        row.doing = reportCount(stat["doing"]);
+        row.done = reportCount(stat["done"]);
+    }
+    row.estimated = looseText(json["estimated_time_string"]);
+    row.actual = looseText(json["actual_time_string"]);
+    return row;
+}
+
+QCoro::Task<QList<TeamProjectRow>> ReportingApi::teamProjects(QString teamId) const {
     const QString path = QStringLiteral("/api/v1/reporting/overview/projects/") + encodePathSegment(teamId);
     const HttpResponse reply = co_await apiCall(client_, "GET", path);
-    co_return readEach<ReportTeamProject>(ApiEnvelope::bodyList(reply));
+    co_return readEach<TeamProjectRow>(ApiEnvelope::bodyList(reply));
 }
 
 }  // namespace tallowen

@@ -166,6 +166,32 @@ QCoro::Task<QByteArray> ReportingApi::exportProjects(std::optional<QString> team
     co_return co_await exportBytes(QStringLiteral("/projects/export"), params);
 }
 
+QCoro::Task<QByteArray> ReportingApi::exportProjectTasks(QString projectId, QString projectName,
+                                                         std::optional<QString> teamName) const {
+    HttpQuery params = {{QStringLiteral("project_id"), projectId}, {QStringLiteral("project_name"), projectName}};
+    addIfGiven(params, "team_name", teamName);
+    co_return co_await exportBytes(QStringLiteral("/project-tasks/export"), params);
+}
+
+QCoro::Task<QByteArray> ReportingApi::exportProjectMembers(QString projectId, QString projectName,
+                                                           std::optional<QString> teamName) const {
+    HttpQuery params = {{QStringLiteral("project_id"), projectId}, {QStringLiteral("project_name"), projectName}};
+    addIfGiven(params, "team_name", teamName);
+    co_return co_await exportBytes(QStringLiteral("/project-members/export"), params);
+}
+
+QCoro::Task<QByteArray> ReportingApi::exportProjectMemberTasks(bool archived, QString memberName, QString projectId,
+                                                               QString projectName, QString teamMemberId,
+                                                               std::optional<QString> teamName) const {
+    HttpQuery params = {{QStringLiteral("team_member_id"), teamMemberId},
+                        {QStringLiteral("team_member_name"), memberName},
+                        {QStringLiteral("project_id"), projectId},
+                        {QStringLiteral("project_name"), projectName}};
+    addIfGiven(params, "team_name", teamName);
+    params.append({QStringLiteral("archived"), boolText(archived)});
+    co_return co_await exportBytes(QStringLiteral("/project-member-tasks/export"), params);
+}
+
 QCoro::Task<QByteArray> ReportingApi::exportMemberTasks(QString memberId, QString memberName,
                                                         MembersReportQuery period,
                                                         std::optional<QString> teamName) const {

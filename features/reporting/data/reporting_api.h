@@ -12,9 +12,11 @@
 #include "features/reporting/data/member_report.h"
 #include "features/reporting/data/members_report.h"
 #include "features/reporting/data/progress_report.h"
+#include "features/reporting/data/project_report.h"
 #include "features/reporting/data/projects_report.h"
 #include "features/reporting/data/report_team.h"
 #include "features/reporting/data/report_team_project.h"
+#include "features/reporting/data/team_overview.h"
 
 namespace tallowen {
 
@@ -30,8 +32,20 @@ public:
 
     // GET /api/v1/reporting/overview/teams?archived=true|false; the body's list, in the service's order.
     QCoro::Task<QList<ReportTeam>> teams(bool archived) const;
-    // GET /api/v1/reporting/overview/projects/<team id>; the team's projects in the service's order.
-    QCoro::Task<QList<ReportTeamProject>> teamProjects(QString teamId) const;
+    // GET /api/v1/reporting/overview/projects/<team id>; the team's projects in the service's order, whatever
+    // the archived switch.
+    QCoro::Task<QList<TeamProjectRow>> teamProjects(QString teamId) const;
+    // GET /api/v1/reporting/overview/statistics?archived=...
+    QCoro::Task<OverviewStats> overviewStats(bool archived) const;
+    // GET /api/v1/reporting/overview/team/info/<team id>?archived=...
+    QCoro::Task<TeamInfo> teamInfo(QString teamId, bool archived) const;
+    // GET /api/v1/reporting/overview/members/<team id>?archived=...
+    QCoro::Task<QList<TeamMemberStat>> teamMembers(QString teamId, bool archived) const;
+
+    // The project panel: GET /api/v1/reporting/overview/project/info|members|tasks/<project id>.
+    QCoro::Task<ProjectReportOverview> projectOverview(QString projectId) const;
+    QCoro::Task<QList<ProjectMemberStat>> projectMembers(QString projectId) const;
+    QCoro::Task<QList<ProjectTaskGroup>> projectTasks(QString projectId, ProjectTaskGrouping grouping) const;
 
     // GET /api/v1/reporting/members with the query's parameters.
     QCoro::Task<MembersReportResult> members(MembersReportQuery query) const;
@@ -86,6 +100,13 @@ public:
                                               std::optional<QString> teamName) const;
     QCoro::Task<QByteArray> exportMemberActivityLogs(QString memberId, QString memberName, MembersReportQuery period,
                                                      std::optional<QString> teamId,
+                                                     std::optional<QString> teamName) const;
+    QCoro::Task<QByteArray> exportProjectTasks(QString projectId, QString projectName,
+                                               std::optional<QString> teamName) const;
+    QCoro::Task<QByteArray> exportProjectMembers(QString projectId, QString projectName,
+                                                 std::optional<QString> teamName) const;
+    QCoro::Task<QByteArray> exportProjectMemberTasks(bool archived, QString memberName, QString projectId,
+                                                     QString projectName, QString teamMemberId,
                                                      std::optional<QString> teamName) const;
     QCoro::Task<QByteArray> exportMemberTimeLogs(QString memberId, QString memberName, MembersReportQuery period,
                                                  std::optional<QString> teamId, std::optional<QString> teamName) const;

@@ -1,0 +1,106 @@
+#include "features/reporting/data/team_overview.h"
+
+#include "core/network/api_call.h"
+#include "core/network/api_envelope.h"
+#include "core/network/http_client.h"
+#include "features/reporting/data/report_reading.h"
+#include "features/reporting/data/reporting_api.h"
+
+namespace tallowen {
+
+using namespace report_reading;
+
+namespace {
+
+const QString kOverview = QStringLiteral("/api/v1/reporting/overview");
+
+HttpQuery archivedQuery(bool archived) {
+    return {{QStringLiteral("archived"), archived ? QStringLiteral("true") : QStringLiteral("false")}};
+}
+
+// A member of a map; a value that is no map has none, so its counts read 0.
+JsonValue at(const JsonValue& map, const char* key) {
+    return map.isObject() ? map[key] : JsonValue();
+}
+
+int countIn(const QList<std::pair<QString, int>>& counts, const QString& key) {
+    for (const auto& [name, count] : counts) {
+        if (name == key) return count;
+    }
+    return 0;
+}
+
+}  // namespace
+
+OverviewStats OverviewStats::fromJson(const JsonValue& json) {
+    const JsonValue teams = json["teams"];
+    const JsonValue projects = json["projects"];
+    const JsonValue members = json["members"];
+    OverviewStats s;
+    s.teams = reportCount(at(teams, "count"));
+    s.teamProjects = reportCount(at(teams, "projects"));
+    s.teamMembers = reportCount(at(teams, "members"));
+    s.projects = reportCount(at(projects, "count"));
+    s.activeProjects = reportCount(at(projects, "active"));
+    s.overdueProjects = reportCount(at(projects, "overdue"));
+    s.members = reportCount(at(members, "count"));
+    s.unassignedMembers = reportCount(at(members, "unassigned"));
+    s.membersWithOverdue = reportCount(at(members, "overdue"));
+    return s;
+}
+
+int TeamInfo::statusCount(const QString& key) const {
+    return countIn(byStatus, key);
+}
+
+int TeamInfo::healthCount(const QString& key) const {
+    return countIn(byHealth, key);
+}
+
+TeamInfo TeamInfo::fromJson(const JsonValue& json) {
+    TeamInfo info;
+    const JsonValue status = json["by_status"];
+    for (const char* key : kOverviewStatusKeys) info.byStatus.append({QString::fromLatin1(key), reportCount(at(status, key))});
+    const JsonValue health = json["by_health"];
+    for (const char* key : kOverviewHealthKeys) info.byHealth.append({QString::fromLatin1(key), reportCount(at(health, key))});
+    for (const JsonValue& row : asJsonList(at(json["by_category"], "data"))) {
+        const JsonValue color = row["color"];
+        info.byCategory.append(DistributionRow{nameText(row["label"]), color.isString() ? std::optional(color.toString()) : std::nullopt,
+                                               reportCount(row["count"])});
+    }
+    return info;
+}
+
+TeamMemberStat TeamMemberStat::fromJson(const JsonValue& json) {
+    TeamMemberStat m;
+    m.id = nameText(json["id"]);
+    m.name = nameText(json["name"]);
+    m.email = nameText(json["email"]);
+    m.avatarUrl = nonEmptyText(json["avatar_url"]);
+    m.projects = reportCount(json["projects"]);
+    m.tasks = reportCount(json["tasks"]);
+    m.overdue = reportCount(json["overdue"]);
+    m.ongoing = reportCount(json["ongoing"]);
+    m.todo = reportCount(json["todo"]);
+    m.completed = reportCount(json["completed"]);
+    return m;
+}
+
+QCoro::Task<OverviewStats> ReportingApi::overviewStats(bool archived) const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", kOverview + QStringLiteral("/statistics"), archivedQuery(archived));
+    co_return OverviewStats::fromJson(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<TeamInfo> ReportingApi::teamInfo(QString teamId, bool archived) const {
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", kOverview + QStringLiteral("/team/info/") + encodePathSegment(teamId), archivedQuery(archived));
+    co_return TeamInfo::fromJson(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<QList<TeamMemberStat>> ReportingApi::teamMembers(QString teamId, bool archived) const {
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", kOverview + QStringLiteral("/members/") + encodePathSegment(teamId), archivedQuery(archived));
+    co_return readEach<TeamMemberStat>(ApiEnvelope::bodyList(reply));
+}
+
+}  // namespace tallowen

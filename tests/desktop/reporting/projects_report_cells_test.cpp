@@ -1,0 +1,148 @@
+// The projects report's cells and the overview's pieces offscreen: the days left, the plain update text, the
+// progress bar without tasks, the estimated and actual text, the group names, the distribution legend and
+// the 640-px rule of the distribution cards.
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+
+#include "core/theme/tl_theme.h"
+#include "core/widgets/desk_task_bar.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/reporting/desk_rep_overview_page.h"
+#include "desktop/pages/reporting/desk_rep_projects_page.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+namespace {
+
+class ProjectsReportCellsTest : public ::testing::Test {
+protected:
+    ProjectsReportCellsTest() {
+        window = std::make_unique<QWidget>();
+        new TlTheme(window.get());
+        TlTheme::of(window.get()).setReduceMotion(true);
+        new QVBoxLayout(window.get());
+        cells.day = [](const std::optional<QString>& day) { return day.value_or(QStringLiteral("--")); };
+        cells.choose = [](int, const QString&, const QString&) {};
+        cells.pickDate = [](const ProjectsReportRow&, bool) {};
+    }
+    const AppLocalizations& l10n() const { return tlCatalogue(window.get()); }
+    QWidget* cell(const QString& key, const ProjectsReportRow& row) {
+        QWidget* made = projectsReportColumn(key, l10n(), cells).cell(row, nullptr);
+        window->layout()->addWidget(made);
+        return made;
+    }
+    static QString textOf(QWidget* cell) {
+        if (auto* label = qobject_cast<TlLabel*>(cell)) return label->text();
+        QStringList texts;
+        for (TlLabel* label : cell->findChildren<TlLabel*>()) texts << label->text();
+        return texts.join(u' ');
+    }
+
+    std::unique_ptr<QWidget> window;
+    ProjectsReportCells cells;
+};
+
+TEST_F(ProjectsReportCellsTest, DaysLeftTextsAndColours) {
+    const struct {
+        std::optional<int> daysLeft;
+        bool overdue;
+        bool today;
+        const char* text;
+        bool red;
+    } cases[] = {
+        {-3, true, false, "3 days overdue", true},
+        {-1, true, false, "1 day overdue", true},
+        {0, false, true, "Today", false},
+        {0, false, false, "Today", false},
+        {1, false, false, "1 day", false},
+        {12, false, false, "12 days", false},
+        {std::nullopt, false, false, "--", false},
+    };
+    for (const auto& c : cases) {
+        const ProjectsReportRow row({.daysLeft = c.daysLeft, .isOverdue = c.overdue, .isToday = c.today});
+        QWidget* made = cell(QStringLiteral("left"), row);
+        EXPECT_EQ(textOf(made), c.text);
+        auto* label = qobject_cast<TlLabel*>(made);
+        ASSERT_NE(label, nullptr);
+        const TlColors& colors = TlTheme::of(window.get()).colors();
+        EXPECT_EQ(label->resolvedStyle().color == colors.redText, c.red) << c.text;
+    }
+}
+
+TEST_F(ProjectsReportCellsTest, PlainUpdatesEstimatesAndBars) {
+    EXPECT_EQ(projectsReportPlain("<p>Hello</p>  <b>world</b>"), "Hello world");
+    EXPECT_EQ(projectsReportPlain("<p></p><br/>"), "");
+    EXPECT_EQ(projectsReportPlain("a\n\t b"), "a b");
+    EXPECT_EQ(textOf(cell(QStringLiteral("update"), ProjectsReportRow({.update = "<p>Hello</p>  <b>world</b>"}))),
+              "Hello world");
+    EXPECT_EQ(textOf(cell(QStringLiteral("update"), ProjectsReportRow())), "--");
+    EXPECT_EQ(textOf(cell(QStringLiteral("time"), ProjectsReportRow({.actual = "3h"}))), "-- / 3h");
+
+    // No tasks: one full track, not an empty cell.
+    auto* bar = cell(QStringLiteral("progress"), ProjectsReportRow())->findChild<DeskTaskBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isEmpty());
+    EXPECT_EQ(bar->toolTip(), l10n().deskRqProgressTip(0, 0, 0));
+    // The status cell takes the table's press; the priority cell does not edit.
+    EXPECT_NE(qobject_cast<ReportChooseCell*>(cell(QStringLiteral("status"), ProjectsReportRow({.statusName = "Open"}))),
+              nullptr);
+    EXPECT_EQ(qobject_cast<ReportChooseCell*>(cell(QStringLiteral("priority"), ProjectsReportRow())), nullptr);
+}
+
+TEST_F(ProjectsReportCellsTest, TheDatesCellsPressOffersBothDates) {
+    std::optional<bool> picked;
+    cells.pickDate = [&picked](const ProjectsReportRow&, bool start) { picked = start; };
+    window->show();
+    auto* dates = qobject_cast<TlButtonBase*>(cell(QStringLiteral("dates"), ProjectsReportRow({.start = "2024-02-01"})));
+    ASSERT_NE(dates, nullptr);
+    dates->click();
+    auto* menu = window->findChild<TlMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->entries().size(), 2);
+    EXPECT_EQ(menu->entries()[0].label, "Start date: 2024-02-01");
+    EXPECT_EQ(menu->entries()[1].label, l10n().deskSpEndDate() + ": --");
+    menu->activate(1);
+    EXPECT_EQ(picked, false);
+}
+
+TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {
+    const std::pair<const char*, const char*> names[] = {
+        {"no_manager", "No manager"}, {"no_team", "No team"},        {"no_status", "No status"},
+        {"not_set", "Not set"},       {"uncategorized", "Uncategorized"}, {"Not set", "Not set"},
+        {"Research", "Research"}};
+    for (const auto& [name, shown] : names) EXPECT_EQ(RepGroupedProjects::displayName(l10n(), name), shown) << name;
+
+    auto* chart = new RepDistribution(QStringLiteral("By status"),
+                                      {{QStringLiteral("Open"), QStringLiteral("#80ca79"), 3},
+                                       {QStringLiteral("Done"), std::nullopt, 0}},
+                                      true);
+    window->layout()->addWidget(chart);
+    EXPECT_EQ(chart->legendTexts(), (QStringList{"All (3)", "Open (3)", "Done (0)"}));
+    EXPECT_EQ(chart->chart()->accessibleName(), "Open 3, Done 0");
+    ASSERT_EQ(chart->chart()->slices().size(), 2);
+    EXPECT_EQ(chart->chart()->slices()[0].color.alpha(), 105);
+
+    // Three members show three avatars and no "+"; five show "+2".
+    const auto team = [](int members) {
+        QList<ReportPerson> people;
+        for (int i = 0; i < members; ++i) people.append(ReportPerson({.name = QStringLiteral("P%1").arg(i)}));
+        return ReportTeam({.id = "t", .name = "T", .members = people});
+    };
+    for (const auto& [members, plus] : {std::pair{3, ""}, std::pair{5, "+2"}, std::pair{0, ""}}) {
+        QWidget* made = reportTeamMembersCell(team(members));
+        window->layout()->addWidget(made);
+        EXPECT_EQ(made->findChildren<TlAvatar*>().size(), std::min(members, 3));
+        EXPECT_EQ(textOf(made), plus) << members;
+    }
+    EXPECT_EQ(l10n().teamsCount(0), "0 teams");
+
+    EXPECT_EQ(RepGraphs::columnsFor(639), 1);
+    EXPECT_EQ(RepGraphs::columnsFor(640), 2);
+}
+
+}  // namespace
+}  // namespace tallowen
