@@ -13,6 +13,7 @@
 #include "desktop/pages/projects/desk_recurring_page.h"
 #include "desktop/pages/projects/desk_templates_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
@@ -78,6 +79,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
         {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},
         {QStringLiteral("/reporting/members"), [](Container& c) -> QWidget* { return new DeskRepMembersPage(c); }},
+        {QStringLiteral("/reporting/analytics"), [](Container& c) -> QWidget* { return new DeskAnAllReportsPage(c); }},
     };
     return screens;
 }

@@ -1,13 +1,15 @@
 // The analytics pages' rules without a service: the velocity CSV, the flow legend's order and limits, the
-// stacked area's geometry, and the template name check.
+// stacked area's geometry, the template name check, and the hub's figures and grid.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 
+#include "core/state/container.h"
 #include "desktop/pages/reporting/analytics/an_save_template.h"
 #include "desktop/pages/reporting/analytics/an_stacked_area.h"
 #include "desktop/pages/reporting/analytics/an_table.h"
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -95,6 +97,83 @@ TEST(SaveTemplate, NamesMustHoldTextAndAtMostSixtyCharacters) {
     EXPECT_EQ(AnalyticsSaveTemplateDialog::check(*en, "   "), "Enter a template name");
     EXPECT_EQ(AnalyticsSaveTemplateDialog::check(*en, QString(61, 'a')), "Name must be at most 60 characters");
     EXPECT_EQ(AnalyticsSaveTemplateDialog::check(*en, "  " + QString(60, 'a') + "  "), std::nullopt);
+}
+
+TEST(AnalyticsHub, FiguresPerReport) {
+    const std::unique_ptr<AppLocalizations> catalogue = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    const AppLocalizations& en = *catalogue;
+    const QLocale locale(QStringLiteral("en_US"));
+    AnalyticsPlannedTasks planned;
+    EXPECT_EQ(analyticsHubFigure(en, locale, planned).metric, "0");
+    planned.completed = 5;
+    EXPECT_EQ(analyticsHubFigure(en, locale, planned).metric, "5");  // nothing planned: the completed count
+    planned.planned = 12;
+    EXPECT_EQ(analyticsHubFigure(en, locale, planned).metric, "5/12");
+
+    AnalyticsStatusTime tis;
+    EXPECT_EQ(analyticsHubFigure(en, locale, tis).metric, "—");
+    tis.avgCycleDays = 1234.56;
+    EXPECT_EQ(analyticsHubFigure(en, locale, tis).metric, "1,234.6");
+
+    const AnalyticsHealth health{.atRisk = 2, .notSet = 1, .offTrack = 1, .onTrack = 5};
+    EXPECT_EQ(analyticsHubFigure(en, locale, health).metric, "3 of 9");
+    EXPECT_EQ(analyticsHubFigure(en, locale, health).numbers, (QList<double>{5, 2, 1, 1}));
+
+    AnalyticsVelocity velocity;
+    velocity.avgVelocity = 8.5;
+    EXPECT_EQ(analyticsHubFigure(en, locale, velocity).metric, "9");  // halves away from zero
+
+    AnalyticsBudget budget;
+    budget.utilizationPct = 80.25;
+    EXPECT_EQ(analyticsHubFigure(en, locale, budget).metric, "80.3%");
+
+    // The flow sums every status on each of the last ten dates; a short list counts 0 where it ends.
+    AnalyticsFlow flow;
+    for (int i = 0; i < 12; ++i) flow.dates.append(QString::number(i));
+    flow.counts.insert("a", QList<double>(12, 1));
+    flow.counts.insert("b", {5, 5, 5, 5});
+    const QList<double> sums = analyticsHubFigure(en, locale, flow).numbers;
+    ASSERT_EQ(sums.size(), 10);
+    EXPECT_EQ(sums.first(), 6);  // date 2: both statuses
+    EXPECT_EQ(sums[2], 1);       // date 4: "b" has ended
+}
+
+TEST(AnalyticsHub, CardsShowTheSampleUntilTheirReportHasNumbers) {
+    const std::unique_ptr<AppLocalizations> catalogue = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    Container container;
+    AnalyticsHubCard card(container, AnalyticsReport::utilization, *catalogue);
+    EXPECT_EQ(card.metricText(), "—");
+    EXPECT_EQ(card.chartValues(), analyticsHubSample(AnalyticsReport::utilization));
+    card.setFigure(AnalyticsHubFigure{"50%", {}});  // arrived without rows: the sample stays
+    EXPECT_EQ(card.metricText(), "50%");
+    EXPECT_EQ(card.chartValues(), analyticsHubSample(AnalyticsReport::utilization));
+    // Ten bars of the first ten, scaled to the largest of all and at least 12.
+    QList<double> numbers{1, 50, 100, 10, 10, 10, 10, 10, 10, 10, 200};
+    card.setFigure(AnalyticsHubFigure{"50%", numbers});
+    EXPECT_EQ(card.chartValues(), (QList<double>{12, 25, 50, 12, 12, 12, 12, 12, 12, 12}));
+    EXPECT_EQ(card.accessibleName(), "Open Utilization");
+}
+
+TEST(AnalyticsHub, GridColumnsFollowTheWidth) {
+    EXPECT_EQ(AnalyticsCardGrid::columnsFor(700, 9), 3);
+    EXPECT_EQ(AnalyticsCardGrid::columnsFor(460, 9), 2);
+    EXPECT_EQ(AnalyticsCardGrid::columnsFor(200, 9), 1);
+    EXPECT_EQ(AnalyticsCardGrid::columnsFor(5000, 9), 9);
+    // Two per row: the fifth row holds one card in a cell as wide as the others.
+    QList<QWidget*> cards;
+    for (int i = 0; i < 9; ++i) {
+        auto* card = new QWidget;
+        card->setMinimumHeight(100 + i);
+        cards.append(card);
+    }
+    AnalyticsCardGrid grid(cards);
+    grid.resize(460, grid.heightForWidth(460));
+    grid.show();
+    EXPECT_EQ(cards[8]->width(), cards[7]->width());
+    EXPECT_EQ(cards[8]->x(), 0);
+    EXPECT_EQ(cards[1]->x(), cards[0]->width() + 14);
+    EXPECT_EQ(cards[0]->height(), cards[1]->height());  // the row shares its tallest card's height
+    EXPECT_EQ(cards[2]->y(), cards[1]->height() + 14);
 }
 
 }  // namespace

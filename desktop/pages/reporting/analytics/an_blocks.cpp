@@ -27,13 +27,17 @@ constexpr TlIcon kInfo{0xe88e};
 constexpr TlIcon kWarning{0xe002};
 
 TlLabel* anText(const QString& text, qreal size, int weight, TlColorRole role) {
+    return analyticsText(text, size, weight, role);
+}
+
+}  // namespace
+
+TlLabel* analyticsText(const QString& text, qreal size, int weight, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
-
-}  // namespace
 
 void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line) {
     QPainter p(widget);

@@ -28,6 +28,9 @@ class TlLabel;
 // Fills `widget` as a box with rounded corners, with a 1 px line round it when `line` is given.
 void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line);
 
+// A label of one fixed size and weight in a palette colour, ignoring its text's width in layouts.
+TlLabel* analyticsText(const QString& text, qreal size, int weight, TlColorRole role);
+
 // The locale of the catalogue above `place` (en_US without one).
 QLocale analyticsLocale(const QObject* place);
 

@@ -1,0 +1,23 @@
+#include "desktop/pages/reporting/analytics/an_report_pages.h"
+
+#include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
+
+namespace tallowen {
+
+QWidget* analyticsReportPage(Container& container, AnalyticsReport report, std::optional<AnalyticsTemplate> opened) {
+    switch (report) {
+    case AnalyticsReport::velocity: return new DeskAnVelocityPage(container, std::move(opened));
+    case AnalyticsReport::cumulativeFlow: return new DeskAnFlowPage(container, std::move(opened));
+    case AnalyticsReport::timeInStatus:
+    case AnalyticsReport::projectHealth:
+    case AnalyticsReport::plannedVsActualTasks:
+    case AnalyticsReport::plannedVsActualMilestones:
+    case AnalyticsReport::utilization:
+    case AnalyticsReport::timeReport:
+    case AnalyticsReport::budgetTracking: break;
+    }
+    return nullptr;
+}
+
+}  // namespace tallowen
