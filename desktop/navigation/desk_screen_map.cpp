@@ -14,6 +14,7 @@
 #include "desktop/pages/projects/desk_templates_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
@@ -80,6 +81,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},
         {QStringLiteral("/reporting/members"), [](Container& c) -> QWidget* { return new DeskRepMembersPage(c); }},
         {QStringLiteral("/reporting/analytics"), [](Container& c) -> QWidget* { return new DeskAnAllReportsPage(c); }},
+        {QStringLiteral("/reporting/analytics/time-in-status"),
+         [](Container& c) -> QWidget* { return new DeskAnStatusTimePage(c); }},
     };
     return screens;
 }

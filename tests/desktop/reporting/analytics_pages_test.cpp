@@ -1,5 +1,6 @@
 // The analytics pages' rules without a service: the velocity CSV, the flow legend's order and limits, the
-// stacked area's geometry, the template name check, and the hub's figures and grid.
+// stacked area's geometry, the template name check, the hub's figures and grid, and the
+// time-in-status bars.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "desktop/pages/reporting/analytics/an_table.h"
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -174,6 +176,28 @@ TEST(AnalyticsHub, GridColumnsFollowTheWidth) {
     EXPECT_EQ(cards[1]->x(), cards[0]->width() + 14);
     EXPECT_EQ(cards[0]->height(), cards[1]->height());  // the row shares its tallest card's height
     EXPECT_EQ(cards[2]->y(), cards[1]->height() + 14);
+}
+
+TEST(StatusTimeBars, BlocksShareTheLongestRowAndKeepTwoPixels) {
+    const AnalyticsBarRow zero{"zero", {{Qt::red, "a", 0}, {Qt::blue, "b", 0}}};
+    const AnalyticsBarRow big{"big", {{Qt::red, "a", 6}, {Qt::blue, "b", 2}}};
+    EXPECT_EQ(AnalyticsHorizontalBars::longestOf({zero, big}), 8);
+    EXPECT_EQ(AnalyticsHorizontalBars::longestOf({zero}), 0);
+    EXPECT_EQ(AnalyticsHorizontalBars::longestOf({}), 0);
+    // 500 wide, two blocks: 500 - 96 - 4 = 400 to share.
+    EXPECT_EQ(AnalyticsHorizontalBars::blockWidths(big, 8, 500), (QList<qreal>{300, 100}));
+    EXPECT_EQ(AnalyticsHorizontalBars::blockWidths(zero, 8, 500), (QList<qreal>{2, 2}));  // beside larger rows
+    EXPECT_EQ(AnalyticsHorizontalBars::blockWidths(zero, 0, 500), (QList<qreal>{0, 0}));  // every row at 0
+
+    const auto part = [](double v) { return AnalyticsBarPart{Qt::red, "n", v}; };
+    EXPECT_EQ(AnalyticsMiniBar::weights({part(0)}), QList<int>());  // "—"
+    EXPECT_EQ(AnalyticsMiniBar::weights({part(-1), part(1)}), QList<int>());
+    EXPECT_EQ(AnalyticsMiniBar::weights({part(1), part(0), part(3)}), (QList<int>{250, 0, 750}));
+    EXPECT_EQ(AnalyticsMiniBar::weights({part(0.0001), part(1000)}), (QList<int>{1, 1000}));
+
+    const std::unique_ptr<AppLocalizations> catalogue = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(tisSortLabel(*catalogue, TisSort::nameAsc, TisView::aggregate), "Status name");
+    EXPECT_EQ(tisSortLabel(*catalogue, TisSort::nameAsc, TisView::perIssue), "Task name");
 }
 
 }  // namespace

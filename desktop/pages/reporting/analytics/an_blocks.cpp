@@ -52,6 +52,34 @@ QLocale analyticsLocale(const QObject* place) {
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
+AnalyticsDotText::AnalyticsDotText(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(15, 0, 0, 0);
+    row->setSpacing(0);
+    m_label = new TlLabel;
+    m_label->setStyleRole(&TlTextTheme::bodyMedium);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_label);
+}
+
+void AnalyticsDotText::setDot(const QColor& color, const QString& text) {
+    m_color = color;
+    m_label->setText(text);
+    update();
+}
+
+QString AnalyticsDotText::text() const {
+    return m_label->text();
+}
+
+void AnalyticsDotText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_color);
+    p.drawEllipse(QRectF(0, (height() - 9) / 2.0, 9, 9));
+}
+
 AnalyticsHint::AnalyticsHint(const QString& text, QWidget* parent) : QWidget(parent) {
     setFixedSize(13, 13);
     setText(text);

@@ -129,6 +129,23 @@ public:
     explicit AnalyticsInlineEmpty(const QString& text, QWidget* parent = nullptr);
 };
 
+// A table cell: a round dot 9 across in a colour, 6 apart from one line of text cut with an ellipsis.
+class AnalyticsDotText : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnalyticsDotText(QWidget* parent = nullptr);
+    void setDot(const QColor& color, const QString& text);
+    QString text() const;
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    TlLabel* m_label;
+};
+
 // Eight placeholder rows, 24 in from the left and right.
 QWidget* analyticsLoading();
 

@@ -1,0 +1,91 @@
+// The analytics report pages against the stand-in, rendered to PNG: time in status in both views with its
+// view, sort and weekend controls.
+#include <gtest/gtest.h>
+
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_switch.h"
+#include "desktop/pages/reporting/analytics/an_shell.h"
+#include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
+#include "features/reporting/application/analytics_report_filters.h"
+#include "tests/render/standin_screen_test.h"
+#include "tests/support/async_wait.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+class AnalyticsReportsStandin : public render::StandinScreenTest {
+protected:
+    std::unique_ptr<ScreenSession> start(const QString& location, const QString& theme = QStringLiteral("light"),
+                                         const QString& locale = QStringLiteral("en")) {
+        return startScreen({.location = location, .user = QStringLiteral("owner"), .theme = theme, .locale = locale});
+    }
+    qint64 lastSeq() {
+        const auto all = standin->requests();
+        return all.isEmpty() ? 0 : all.last().seq;
+    }
+    // Chooses the entry labelled `label` of a chip's menu.
+    static bool choose(ScreenSession& session, DeskMenuChip* chip, const QString& label) {
+        for (const DeskChoice& choice : chip->children()) {
+            if (choice.label == label && choice.onTap) {
+                choice.onTap();
+                session.settle();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(AnalyticsReportsStandin, TimeInStatusSwitchesViewsAndKeepsEachViewsSort) {
+    const QString series = QStringLiteral("/api/v1/reporting/analytics/time-in-status/series");
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(QStringLiteral("/reporting/analytics/time-in-status"), theme, locale);
+            auto* page = shownWidget<DeskAnStatusTimePage>(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->bars() != nullptr; }, 10000));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-tis-%1-%2.png").arg(theme, locale))));
+            page->filterState()->setFilters(page->filterState()->filters().copyWith({.tisView = TisView::perIssue}));
+            ASSERT_TRUE(settleFor(*session, [&] { return page->tableRows() == 30; }, 10000));
+            EXPECT_TRUE(session->render().save(
+                screenFile(QStringLiteral("analytics-tis-per-issue-%1-%2.png").arg(theme, locale))));
+        }
+    }
+
+    auto session = start(QStringLiteral("/reporting/analytics/time-in-status"));
+    auto* page = shownWidget<DeskAnStatusTimePage>(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settleFor(*session, [&] { return page->bars() != nullptr; }, 10000));
+    EXPECT_EQ(page->bars()->rows().size(), 4);
+    EXPECT_EQ(page->tableRows(), 4);
+
+    qint64 since = lastSeq();
+    ASSERT_TRUE(choose(*session, page->sortChip(), QStringLiteral("Count (high → low)")));
+    EXPECT_EQ(page->sortChip()->text(), QStringLiteral("Count (high → low)"));
+    ASSERT_TRUE(choose(*session, page->viewChip(), QStringLiteral("Per issue")));
+    EXPECT_EQ(page->sortChip()->text(), QStringLiteral("Total (high → low)"));
+    ASSERT_TRUE(settleFor(*session, [&] { return page->tableRows() == 30; }, 10000));
+    // Thirty tasks: twenty bars in the order received; the one without a key by its name alone.
+    ASSERT_EQ(page->bars()->rows().size(), 20);
+    EXPECT_EQ(page->bars()->rows()[0].label, QStringLiteral("AP-1 Task 1"));
+    EXPECT_EQ(page->bars()->rows()[7].label, QStringLiteral("Task 8"));
+    const auto sent = standin->requests(series, "POST", since);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.last().body.contains(R"("view_mode":"per_issue","sort":"total_desc","limit":100)"))
+        << sent.last().body.toStdString();
+    ASSERT_TRUE(choose(*session, page->viewChip(), QStringLiteral("Aggregate")));
+    EXPECT_EQ(page->sortChip()->text(), QStringLiteral("Count (high → low)"));
+
+    since = lastSeq();
+    emit page->weekendSwitch()->changeRequested(true);
+    session->settle();
+    EXPECT_TRUE(page->weekendSwitch()->value());
+    ASSERT_TRUE(settleFor(*session, [&] { return !standin->requests(series, "POST", since).isEmpty(); }, 10000));
+    EXPECT_TRUE(standin->requests(series, "POST", since).last().body.contains(R"("exclude_weekends":"true")"));
+}
+
+}  // namespace
+}  // namespace tallowen
