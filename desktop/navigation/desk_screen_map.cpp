@@ -14,6 +14,7 @@
 #include "desktop/pages/projects/desk_templates_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
 #include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
@@ -83,6 +84,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/reporting/analytics"), [](Container& c) -> QWidget* { return new DeskAnAllReportsPage(c); }},
         {QStringLiteral("/reporting/analytics/time-in-status"),
          [](Container& c) -> QWidget* { return new DeskAnStatusTimePage(c); }},
+        {QStringLiteral("/reporting/analytics/project-health"),
+         [](Container& c) -> QWidget* { return new DeskAnProjectHealthPage(c); }},
     };
     return screens;
 }

@@ -200,7 +200,7 @@ module.exports = function register(app, ctx) {
                 budget: i % 7 === 0 ? 0 : 5000 + i * 750,
                 budget_used_pct: (i * 13) % 120,
                 due_date: i % 8 === 3 ? null : dayFrom(i * 3 - 20),
-                delivery_confidence: ['high', 'medium', 'low', null][i % 4],
+                delivery_confidence: ['green', 'amber', 'red', null, 'Green'][i % 5],
                 delivery_confidence_note: i % 3 === 0 ? `Depends on the vendor of ${p.project_name}` : null,
             };
         });

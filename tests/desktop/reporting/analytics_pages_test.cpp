@@ -1,6 +1,6 @@
 // The analytics pages' rules without a service: the velocity CSV, the flow legend's order and limits, the
 // stacked area's geometry, the template name check, the hub's figures and grid, and the
-// time-in-status bars.
+// time-in-status bars, and the project health texts and table order.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include "desktop/pages/reporting/analytics/an_table.h"
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
 #include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "l10n/gen/app_localizations.h"
@@ -198,6 +199,41 @@ TEST(StatusTimeBars, BlocksShareTheLongestRowAndKeepTwoPixels) {
     const std::unique_ptr<AppLocalizations> catalogue = lookupAppLocalizations(QLocale(QStringLiteral("en")));
     EXPECT_EQ(tisSortLabel(*catalogue, TisSort::nameAsc, TisView::aggregate), "Status name");
     EXPECT_EQ(tisSortLabel(*catalogue, TisSort::nameAsc, TisView::perIssue), "Task name");
+}
+
+TEST(ProjectHealth, SharesBudgetTextsAndTheTableOrder) {
+    // 5, 2, 1, 0: the legend's shares; all 0: the counts alone.
+    EXPECT_EQ(analyticsShareText(5, 8), "5 (63%)");
+    EXPECT_EQ(analyticsShareText(2, 8), "2 (25%)");
+    EXPECT_EQ(analyticsShareText(1, 8), "1 (13%)");
+    EXPECT_EQ(analyticsShareText(0, 8), "0 (0%)");
+    EXPECT_EQ(analyticsShareText(0, 0), "0");
+    const std::unique_ptr<AppLocalizations> catalogue = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(analyticsHealthSpoken(*catalogue, AnalyticsHealth{.atRisk = 2, .offTrack = 1, .onTrack = 5}),
+              "On track 5, At risk 2, Off track 1, Not set 0");
+
+    const QLocale en(QStringLiteral("en_US"));
+    EXPECT_EQ(analyticsBudgetUsedText(en, AnalyticsHealthRow{.budget = 0, .budgetUsedPct = 40}), "—");
+    EXPECT_EQ(analyticsBudgetUsedText(en, AnalyticsHealthRow{.budget = 100, .budgetUsedPct = 104.5}), "104.5%");
+    EXPECT_EQ(analyticsPct(en, 1234), "1,234%");
+    EXPECT_EQ(analyticsPct(en, 12.34), "12.3%");
+
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+    const QList<AnalyticsHealthRow> rows = {
+        {.due = at, .projectId = "a", .projectName = "beta"},
+        {.due = std::nullopt, .projectId = "b", .projectName = "Alpha"},
+        {.due = at.addDays(-1), .projectId = "c", .projectName = "gamma"},
+    };
+    const auto ids = [](const QList<AnalyticsHealthRow>& list) {
+        QStringList out;
+        for (const AnalyticsHealthRow& r : list) out.append(r.projectId);
+        return out;
+    };
+    EXPECT_EQ(ids(analyticsHealthSorted(rows, std::nullopt)), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ids(analyticsHealthSorted(rows, TlSort{"due", true})), (QStringList{"b", "c", "a"}));  // none first
+    EXPECT_EQ(ids(analyticsHealthSorted(rows, TlSort{"project", true})), (QStringList{"b", "a", "c"}));
+    EXPECT_EQ(ids(analyticsHealthSorted(rows, TlSort{"project", false})), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(ids(analyticsHealthSorted(rows, TlSort{"lead", true})), (QStringList{"a", "b", "c"}));  // not sortable
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The analytics report pages against the stand-in, rendered to PNG: time in status in both views with its
-// view, sort and weekend controls.
+// view, sort and weekend controls, and project health with its chart note and sortable table.
 #include <gtest/gtest.h>
 
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "desktop/pages/reporting/analytics/an_shell.h"
+#include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
 #include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
+#include "desktop/pages/reporting/analytics/an_blocks.h"
+#include "desktop/pages/reporting/analytics/an_table.h"
 #include "features/reporting/application/analytics_report_filters.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
@@ -85,6 +88,44 @@ TEST_F(AnalyticsReportsStandin, TimeInStatusSwitchesViewsAndKeepsEachViewsSort) 
     EXPECT_TRUE(page->weekendSwitch()->value());
     ASSERT_TRUE(settleFor(*session, [&] { return !standin->requests(series, "POST", since).isEmpty(); }, 10000));
     EXPECT_TRUE(standin->requests(series, "POST", since).last().body.contains(R"("exclude_weekends":"true")"));
+}
+
+TEST_F(AnalyticsReportsStandin, ProjectHealthChartsTheLatestAndSortsItsTable) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(QStringLiteral("/reporting/analytics/project-health"), theme, locale);
+            auto* page = shownWidget<DeskAnProjectHealthPage>(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->content() != nullptr; }, 10000));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-health-%1-%2.png").arg(theme, locale))));
+        }
+    }
+    auto session = start(QStringLiteral("/reporting/analytics/project-health"));
+    auto* page = shownWidget<DeskAnProjectHealthPage>(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settleFor(*session, [&] { return page->content() != nullptr; }, 10000));
+    auto* table = page->table();
+    ASSERT_NE(table, nullptr);
+    // 25 projects, none selected: the table lists all, the chart the 20 latest with its note.
+    EXPECT_EQ(table->table()->rows().size(), 25);
+    EXPECT_EQ(table->countLabel()->text(), QStringLiteral("Showing 25 rows"));
+    EXPECT_EQ(table->height() >= analyticsTableHeight(25), true);
+    const QList<AnalyticsCard*> cards = page->findChildren<AnalyticsCard*>();
+    EXPECT_TRUE(std::any_of(cards.begin(), cards.end(), [](AnalyticsCard* card) {
+        const QList<TlLabel*> labels = card->findChildren<TlLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](TlLabel* l) {
+            return l->isVisibleTo(l->window()) && l->text().startsWith(QStringLiteral("Showing the latest updated 20 projects"));
+        });
+    }));
+
+    // A header click sorts by that column, the next one flips it.
+    emit table->table()->sortRequested(TlSort{QStringLiteral("project"), true});
+    session->settle();
+    EXPECT_EQ(page->sort(), (TlSort{QStringLiteral("project"), true}));
+    EXPECT_EQ(table->table()->rows().first().projectName, QStringLiteral("Apollo"));
+    emit table->table()->sortRequested(TlSort{QStringLiteral("project"), false});
+    session->settle();
+    EXPECT_EQ(table->table()->rows().first().projectName, QStringLiteral("Zephyr"));
 }
 
 }  // namespace

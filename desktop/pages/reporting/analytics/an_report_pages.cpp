@@ -1,6 +1,7 @@
 #include "desktop/pages/reporting/analytics/an_report_pages.h"
 
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
 #include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 
@@ -11,7 +12,7 @@ QWidget* analyticsReportPage(Container& container, AnalyticsReport report, std::
     case AnalyticsReport::velocity: return new DeskAnVelocityPage(container, std::move(opened));
     case AnalyticsReport::cumulativeFlow: return new DeskAnFlowPage(container, std::move(opened));
     case AnalyticsReport::timeInStatus: return new DeskAnStatusTimePage(container, std::move(opened));
-    case AnalyticsReport::projectHealth:
+    case AnalyticsReport::projectHealth: return new DeskAnProjectHealthPage(container, std::move(opened));
     case AnalyticsReport::plannedVsActualTasks:
     case AnalyticsReport::plannedVsActualMilestones:
     case AnalyticsReport::utilization:
