@@ -86,6 +86,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
          [](Container& c) -> QWidget* { return new DeskAnStatusTimePage(c); }},
         {QStringLiteral("/reporting/analytics/project-health"),
          [](Container& c) -> QWidget* { return new DeskAnProjectHealthPage(c); }},
+        {QStringLiteral("/reporting/analytics/planned-vs-actual-tasks"),
+         [](Container& c) -> QWidget* { return new DeskAnPlannedTasksPage(c); }},
     };
     return screens;
 }

@@ -236,5 +236,23 @@ TEST(ProjectHealth, SharesBudgetTextsAndTheTableOrder) {
     EXPECT_EQ(ids(analyticsHealthSorted(rows, TlSort{"lead", true})), (QStringList{"a", "b", "c"}));  // not sortable
 }
 
+TEST(PlannedTasks, VarianceTextsAndTheirSigns) {
+    const std::unique_ptr<AppLocalizations> catalogue = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    const std::unique_ptr<AppLocalizations> german = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    const QLocale en(QStringLiteral("en_US"));
+    EXPECT_EQ(analyticsAverageVariance(*catalogue, 0), "0d");
+    EXPECT_EQ(analyticsAverageVariance(*catalogue, 1.25), "1.3d");
+    EXPECT_EQ(analyticsAverageVariance(*catalogue, -3), "-3d");
+    EXPECT_TRUE(analyticsAverageVariance(*german, 1234.5).startsWith("1,234.5"));  // en_US marks in every language
+    EXPECT_EQ(analyticsVarianceDays(*catalogue, en, 0), "0 days");
+    EXPECT_EQ(analyticsVarianceDays(*catalogue, en, 2), "+2 days");
+    const QList<AnalyticsPlannedTasksRow> rows = {{.projectId = "a", .varianceDays = 2},
+                                                  {.projectId = "b", .varianceDays = -3},
+                                                  {.projectId = "c", .varianceDays = 0}};
+    const QList<AnalyticsPlannedTasksRow> sorted = analyticsPlannedSorted(rows, TlSort{"variance", false});
+    EXPECT_EQ(sorted.first().projectId, "a");
+    EXPECT_EQ(sorted.last().projectId, "b");
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -1,5 +1,6 @@
 // The analytics report pages against the stand-in, rendered to PNG: time in status in both views with its
-// view, sort and weekend controls, and project health with its chart note and sortable table.
+// view, sort and weekend controls, project health with its chart note and sortable table, and planned
+// against actual tasks.
 #include <gtest/gtest.h>
 
 #include "core/widgets/tl_menu_chip.h"
@@ -126,6 +127,25 @@ TEST_F(AnalyticsReportsStandin, ProjectHealthChartsTheLatestAndSortsItsTable) {
     emit table->table()->sortRequested(TlSort{QStringLiteral("project"), false});
     session->settle();
     EXPECT_EQ(table->table()->rows().first().projectName, QStringLiteral("Zephyr"));
+}
+
+TEST_F(AnalyticsReportsStandin, PlannedTasksShowItsFiguresAndSortsByVariance) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(QStringLiteral("/reporting/analytics/planned-vs-actual-tasks"), theme, locale);
+            auto* page = shownWidget<DeskAnPlannedTasksPage>(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-planned-tasks-%1-%2.png").arg(theme, locale))));
+            if (theme == u"light" && locale == u"en") {
+                EXPECT_EQ(page->table()->table()->rows().size(), 25);
+                emit page->table()->table()->sortRequested(TlSort{QStringLiteral("variance"), false});
+                session->settle();
+                EXPECT_EQ(page->table()->table()->rows().first().varianceDays, 2.25);
+                EXPECT_EQ(page->table()->table()->rows().last().varianceDays, -3);
+            }
+        }
+    }
 }
 
 }  // namespace

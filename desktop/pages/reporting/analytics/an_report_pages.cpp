@@ -13,7 +13,7 @@ QWidget* analyticsReportPage(Container& container, AnalyticsReport report, std::
     case AnalyticsReport::cumulativeFlow: return new DeskAnFlowPage(container, std::move(opened));
     case AnalyticsReport::timeInStatus: return new DeskAnStatusTimePage(container, std::move(opened));
     case AnalyticsReport::projectHealth: return new DeskAnProjectHealthPage(container, std::move(opened));
-    case AnalyticsReport::plannedVsActualTasks:
+    case AnalyticsReport::plannedVsActualTasks: return new DeskAnPlannedTasksPage(container, std::move(opened));
     case AnalyticsReport::plannedVsActualMilestones:
     case AnalyticsReport::utilization:
     case AnalyticsReport::timeReport:

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/widgets/tl_table_logic.h"
+#include "features/reporting/application/analytics_report_filters.h"
 #include "features/reporting/data/analytics_api.h"
 
 namespace tallowen {
@@ -40,17 +41,51 @@ QString analyticsBudgetUsedText(const QLocale& locale, const AnalyticsHealthRow&
 QList<AnalyticsHealthRow> analyticsHealthSorted(const QList<AnalyticsHealthRow>& rows,
                                                 const std::optional<TlSort>& sort);
 
-class DeskAnProjectHealthPage : public QWidget {
+// What the project report pages share: the filter state, the frame, the capture key, the table's sort
+// and the number of projects in scope (the projects of the selected teams) that decides the chart rows.
+class AnalyticsProjectPage : public QWidget {
     Q_OBJECT
 public:
-    explicit DeskAnProjectHealthPage(Container& container, std::optional<AnalyticsTemplate> opened = std::nullopt,
-                                     QWidget* parent = nullptr);
-    ~DeskAnProjectHealthPage() override;
+    ~AnalyticsProjectPage() override;
 
     DeskAnalyticsShell* shell() const { return m_shell; }
     AnalyticsReportFilters* filterState() const { return m_state; }
     std::optional<TlSort> sort() const { return m_sort; }
     void setSort(const std::optional<TlSort>& sort);
+
+protected:
+    AnalyticsProjectPage(Container& container, AnalyticsReport report, std::optional<AnalyticsTemplate> opened,
+                         QWidget* parent);
+    // Puts the frame with `body` into the page and runs `rebuild` on every change.
+    void place(const QString& title, QWidget* body, bool showHealth, std::function<void()> rebuild);
+    // The frame's filters, the scope size and, once the report is there, its time and whether it exports.
+    void showFrame(const std::optional<QDateTime>& lastUpdated, bool present, bool exportable);
+    // The rows the chart shows, of rows keyed by project.
+    template <class Row>
+    QList<Row> chartOf(const QList<Row>& rows) const {
+        return chartRows<Row>(
+            rows, [](const Row& r) { return r.projectId; }, m_scope, m_state->filters().projectIds,
+            [](const Row& r) { return r.updatedAt; });
+    }
+
+    Container& m_container;
+    std::shared_ptr<DeskBoundaryKey> m_key;
+    AnalyticsReportFilters* m_state;
+    DeskAnalyticsShell* m_shell = nullptr;
+    StateWatcher* m_watcher = nullptr;
+    std::optional<TlSort> m_sort;
+    int m_scope = 0;
+
+private:
+    AnalyticsReport m_report;
+};
+
+class DeskAnProjectHealthPage : public AnalyticsProjectPage {
+    Q_OBJECT
+public:
+    explicit DeskAnProjectHealthPage(Container& container, std::optional<AnalyticsTemplate> opened = std::nullopt,
+                                     QWidget* parent = nullptr);
+    ~DeskAnProjectHealthPage() override;
 
     class Content;
     Content* content() const;
@@ -61,14 +96,34 @@ private:
     void rebuild();
     QWidget* contentFor(const AnalyticsHealth& report, QWidget* shown);
 
-    Container& m_container;
-    std::shared_ptr<DeskBoundaryKey> m_key;
-    AnalyticsReportFilters* m_state;
     AsyncValueView<AnalyticsHealth>* m_body;
-    DeskAnalyticsShell* m_shell;
-    StateWatcher* m_watcher = nullptr;
-    std::optional<TlSort> m_sort;
-    int m_scope = 0;
+};
+
+// "+2.5 days", "0 days", "-1 days".
+QString analyticsVarianceDays(const AppLocalizations& l10n, const QLocale& locale, double days);
+// The average variance tile's value, "#,##0.#" in en_US followed by "d": "1.3d", "-3d".
+QString analyticsAverageVariance(const AppLocalizations& l10n, double days);
+QList<AnalyticsPlannedTasksRow> analyticsPlannedSorted(const QList<AnalyticsPlannedTasksRow>& rows,
+                                                       const std::optional<TlSort>& sort);
+
+// Planned against actual tasks: per project the tasks with a due date, how many were completed and how
+// many ran late, and the average days between the actual and the planned dates.
+class DeskAnPlannedTasksPage : public AnalyticsProjectPage {
+    Q_OBJECT
+public:
+    explicit DeskAnPlannedTasksPage(Container& container, std::optional<AnalyticsTemplate> opened = std::nullopt,
+                                    QWidget* parent = nullptr);
+    ~DeskAnPlannedTasksPage() override;
+
+    class Content;
+    Content* content() const;
+    AnalyticsTable<AnalyticsPlannedTasksRow>* table() const;
+
+private:
+    void rebuild();
+    QWidget* contentFor(const AnalyticsPlannedTasks& report, QWidget* shown);
+
+    AsyncValueView<AnalyticsPlannedTasks>* m_body;
 };
 
 }  // namespace tallowen
