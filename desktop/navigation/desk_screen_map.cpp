@@ -88,6 +88,14 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
          [](Container& c) -> QWidget* { return new DeskAnProjectHealthPage(c); }},
         {QStringLiteral("/reporting/analytics/planned-vs-actual-tasks"),
          [](Container& c) -> QWidget* { return new DeskAnPlannedTasksPage(c); }},
+        {QStringLiteral("/reporting/analytics/planned-vs-actual-milestones"),
+         [](Container& c) -> QWidget* { return new DeskAnMilestonesPage(c); }},
+        {QStringLiteral("/reporting/analytics/utilization"),
+         [](Container& c) -> QWidget* { return new DeskAnUtilizationPage(c); }},
+        {QStringLiteral("/reporting/analytics/time-report"),
+         [](Container& c) -> QWidget* { return new DeskAnTimeReportPage(c); }},
+        {QStringLiteral("/reporting/analytics/budget-tracking"),
+         [](Container& c) -> QWidget* { return new DeskAnBudgetPage(c); }},
     };
     return screens;
 }

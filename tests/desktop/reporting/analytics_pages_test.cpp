@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "core/state/container.h"
+#include "core/widgets/desk_grouped_bars.h"
 #include "desktop/pages/reporting/analytics/an_save_template.h"
 #include "desktop/pages/reporting/analytics/an_stacked_area.h"
 #include "desktop/pages/reporting/analytics/an_table.h"
@@ -252,6 +253,90 @@ TEST(PlannedTasks, VarianceTextsAndTheirSigns) {
     const QList<AnalyticsPlannedTasksRow> sorted = analyticsPlannedSorted(rows, TlSort{"variance", false});
     EXPECT_EQ(sorted.first().projectId, "a");
     EXPECT_EQ(sorted.last().projectId, "b");
+}
+
+TEST(Milestones, TheChartTakesTheLatestPlannedDatesEarliestFirst) {
+    const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+    QList<AnalyticsMilestoneRow> rows;
+    for (int i = 0; i < 35; ++i) rows.append({.id = QString::number(i), .planned = base.addDays(i)});
+    rows.append({.id = "undated"});
+    const QList<AnalyticsMilestoneRow> chart = analyticsMilestoneChartRows(rows);
+    ASSERT_EQ(chart.size(), 20);
+    EXPECT_EQ(chart.first().id, "15");
+    EXPECT_EQ(chart.last().id, "34");
+    // Fewer than 20 dated: the undated ones come in at the left end.
+    const QList<AnalyticsMilestoneRow> few = analyticsMilestoneChartRows(rows.mid(30));
+    ASSERT_EQ(few.size(), 6);
+    EXPECT_EQ(few.first().id, "undated");
+    EXPECT_EQ(few.last().id, "34");
+    EXPECT_EQ(analyticsMilestonesSorted(rows, TlSort{"planned", true}).first().id, "undated");
+}
+
+TEST(Utilization, AverageColourLevelsAndTheStatusOrder) {
+    const TlColors& c = TlColors::light();
+    struct Case {
+        double pct;
+        QColor colour;
+    };
+    for (const Case& k : {Case{80, c.amber}, Case{80.1, c.green}, Case{100, c.green}, Case{100.1, c.red},
+                          Case{std::nan(""), c.green}})
+        EXPECT_EQ(analyticsUtilizationColor(c, k.pct), k.colour) << k.pct;
+    const QList<AnalyticsUtilizationRow> rows = {{.level = UtilizationLevel::under, .memberId = "u", .role = "b"},
+                                                 {.level = UtilizationLevel::over, .memberId = "o"},
+                                                 {.level = UtilizationLevel::optimal, .memberId = "p", .role = "A"}};
+    const auto ids = [](const QList<AnalyticsUtilizationRow>& list) {
+        QStringList out;
+        for (const AnalyticsUtilizationRow& r : list) out.append(r.memberId);
+        return out;
+    };
+    EXPECT_EQ(ids(analyticsUtilizationSorted(rows, TlSort{"status", true})), (QStringList{"o", "p", "u"}));
+    EXPECT_EQ(ids(analyticsUtilizationSorted(rows, TlSort{"role", true})), (QStringList{"o", "p", "u"}));  // none first
+}
+
+TEST(TimeReport, ChartProjectsAndRowKeys) {
+    const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+    QList<AnalyticsTimeProject> projects;
+    projects.append({.projectId = "undated"});
+    for (int i = 0; i < 29; ++i) projects.append({.projectId = QString::number(i), .updatedAt = base.addSecs(i)});
+    const QList<AnalyticsTimeProject> latest = analyticsTimeChartProjects(projects, false);
+    ASSERT_EQ(latest.size(), 20);
+    EXPECT_EQ(latest.first().projectId, "28");
+    EXPECT_TRUE(std::none_of(latest.begin(), latest.end(), [](const auto& p) { return p.projectId == "undated"; }));
+    const QList<AnalyticsTimeProject> all = analyticsTimeChartProjects(projects, true);
+    ASSERT_EQ(all.size(), 30);
+    EXPECT_EQ(all.last().projectId, "undated");
+    EXPECT_EQ(analyticsTimeRowKey({.memberId = "m1", .projectId = "p1"}), "m1:p1");
+    EXPECT_EQ(analyticsTimeRowKey({.memberId = "m1", .projectId = "p2"}), "m1:p2");
+}
+
+TEST(Budget, PageCurrencyAlertOrderAndABarPerCurrency) {
+    const AnalyticsBudgetRow eurNoBudget{.currency = "EUR", .hasBudget = false, .projectId = "e"};
+    const AnalyticsBudgetRow gbp{.currency = "GBP", .hasBudget = true, .projectId = "g"};
+    EXPECT_EQ(analyticsPageCurrency({eurNoBudget, gbp}), "GBP");
+    EXPECT_EQ(analyticsPageCurrency({eurNoBudget}), "EUR");
+    EXPECT_EQ(analyticsPageCurrency({}), "USD");
+
+    QList<AnalyticsBudgetRow> rows = {{.alert = BudgetAlert::none, .projectId = "n"},
+                                      {.alert = BudgetAlert::ok, .client = "Zed", .projectId = "o"},
+                                      {.alert = BudgetAlert::high, .client = "amber", .projectId = "h"},
+                                      {.alert = BudgetAlert::watch, .projectId = "w"}};
+    const auto ids = [](const QList<AnalyticsBudgetRow>& list) {
+        QStringList out;
+        for (const AnalyticsBudgetRow& r : list) out.append(r.projectId);
+        return out;
+    };
+    EXPECT_EQ(ids(analyticsBudgetSorted(rows, TlSort{"alert", true})), (QStringList{"h", "w", "o", "n"}));
+    EXPECT_EQ(ids(analyticsBudgetSorted(rows, TlSort{"client", true})), (QStringList{"n", "w", "h", "o"}));
+
+    // A chart of mixed currencies writes each group's values in its own currency.
+    DeskGroupedBars bars({"gbp", "eur"}, {{Qt::blue, "Budget", {100, 200}}}, [](double v) { return "GBP " + QString::number(v); },
+                         300);
+    bars.setGroupFormats({{}, [](double v) { return "EUR " + QString::number(v); }});
+    bars.resize(400, bars.heightForWidth(400));
+    const QPoint inEur = bars.barRect(0, 1).center().toPoint();
+    const QPoint inGbp = bars.barRect(0, 0).center().toPoint();
+    EXPECT_TRUE(bars.tooltipAt(inEur).endsWith("EUR 200")) << bars.tooltipAt(inEur).toStdString();
+    EXPECT_TRUE(bars.tooltipAt(inGbp).endsWith("GBP 100")) << bars.tooltipAt(inGbp).toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The analytics report pages against the stand-in, rendered to PNG: time in status in both views with its
 // view, sort and weekend controls, project health with its chart note and sortable table, and planned
-// against actual tasks.
+// against actual tasks and milestones, utilization, the time report and budget tracking.
 #include <gtest/gtest.h>
 
+#include "core/widgets/desk_grouped_bars.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
@@ -143,6 +144,67 @@ TEST_F(AnalyticsReportsStandin, PlannedTasksShowItsFiguresAndSortsByVariance) {
                 session->settle();
                 EXPECT_EQ(page->table()->table()->rows().first().varianceDays, 2.25);
                 EXPECT_EQ(page->table()->table()->rows().last().varianceDays, -3);
+            }
+        }
+    }
+}
+
+TEST_F(AnalyticsReportsStandin, MilestonesChartTwentyAndListAll) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(QStringLiteral("/reporting/analytics/planned-vs-actual-milestones"), theme, locale);
+            auto* page = shownWidget<DeskAnMilestonesPage>(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
+            EXPECT_EQ(page->table()->table()->rows().size(), 35);
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-milestones-%1-%2.png").arg(theme, locale))));
+        }
+    }
+}
+
+TEST_F(AnalyticsReportsStandin, UtilizationChartsEveryMember) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(QStringLiteral("/reporting/analytics/utilization"), theme, locale);
+            auto* page = shownWidget<DeskAnUtilizationPage>(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
+            EXPECT_EQ(page->table()->table()->rows().size(), 60);
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-utilization-%1-%2.png").arg(theme, locale))));
+        }
+    }
+}
+
+TEST_F(AnalyticsReportsStandin, TimeReportListsEachMemberOnEachProject) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(QStringLiteral("/reporting/analytics/time-report"), theme, locale);
+            auto* page = shownWidget<DeskAnTimeReportPage>(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
+            // The member on two projects has two rows.
+            EXPECT_EQ(page->table()->table()->rows().size(), 13);
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-time-%1-%2.png").arg(theme, locale))));
+        }
+    }
+}
+
+TEST_F(AnalyticsReportsStandin, BudgetTotalsInThePageCurrencyAndRowsInTheirOwn) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            auto session = start(QStringLiteral("/reporting/analytics/budget-tracking"), theme, locale);
+            auto* page = shownWidget<DeskAnBudgetPage>(*session);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
+            EXPECT_EQ(page->table()->table()->rows().size(), 10);
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-budget-%1-%2.png").arg(theme, locale))));
+            if (theme == u"light" && locale == u"en") {
+                // The stand-in's first budgeted project is in GBP; the second one's bars read in euros.
+                auto* bars = qobject_cast<DeskGroupedBars*>(page->chart());
+                ASSERT_NE(bars, nullptr);
+                EXPECT_TRUE(bars->accessibleDescription().contains(QStringLiteral("Borealis: €"))) 
+                    << bars->accessibleDescription().left(400).toStdString();
+                EXPECT_TRUE(bars->accessibleDescription().contains(QStringLiteral("Apollo: £")));
             }
         }
     }

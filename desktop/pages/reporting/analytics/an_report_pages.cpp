@@ -14,10 +14,10 @@ QWidget* analyticsReportPage(Container& container, AnalyticsReport report, std::
     case AnalyticsReport::timeInStatus: return new DeskAnStatusTimePage(container, std::move(opened));
     case AnalyticsReport::projectHealth: return new DeskAnProjectHealthPage(container, std::move(opened));
     case AnalyticsReport::plannedVsActualTasks: return new DeskAnPlannedTasksPage(container, std::move(opened));
-    case AnalyticsReport::plannedVsActualMilestones:
-    case AnalyticsReport::utilization:
-    case AnalyticsReport::timeReport:
-    case AnalyticsReport::budgetTracking: break;
+    case AnalyticsReport::plannedVsActualMilestones: return new DeskAnMilestonesPage(container, std::move(opened));
+    case AnalyticsReport::utilization: return new DeskAnUtilizationPage(container, std::move(opened));
+    case AnalyticsReport::timeReport: return new DeskAnTimeReportPage(container, std::move(opened));
+    case AnalyticsReport::budgetTracking: return new DeskAnBudgetPage(container, std::move(opened));
     }
     return nullptr;
 }

@@ -10,7 +10,7 @@ namespace tallowen {
 
 class Container;
 
-// The report's page, starting from `opened` when given; none for a report whose page is not built yet.
+// The report's page, starting from `opened` when given.
 QWidget* analyticsReportPage(Container& container, AnalyticsReport report,
                              std::optional<AnalyticsTemplate> opened = std::nullopt);
 

@@ -126,4 +126,114 @@ private:
     AsyncValueView<AnalyticsPlannedTasks>* m_body;
 };
 
+// The milestones the chart shows: the 20 with the latest planned dates (undated ones last), from the
+// earliest of them to the latest.
+QList<AnalyticsMilestoneRow> analyticsMilestoneChartRows(const QList<AnalyticsMilestoneRow>& rows);
+QList<AnalyticsMilestoneRow> analyticsMilestonesSorted(const QList<AnalyticsMilestoneRow>& rows,
+                                                       const std::optional<TlSort>& sort);
+
+// Planned against actual milestones: how many are late or on time, the average slip, the days late of
+// up to 20 milestones and a sortable table of all of them.
+class DeskAnMilestonesPage : public AnalyticsProjectPage {
+    Q_OBJECT
+public:
+    explicit DeskAnMilestonesPage(Container& container, std::optional<AnalyticsTemplate> opened = std::nullopt,
+                                  QWidget* parent = nullptr);
+    ~DeskAnMilestonesPage() override;
+
+    class Content;
+    Content* content() const;
+    AnalyticsTable<AnalyticsMilestoneRow>* table() const;
+
+private:
+    void rebuild();
+    QWidget* contentFor(const AnalyticsMilestones& report, QWidget* shown);
+
+    AsyncValueView<AnalyticsMilestones>* m_body;
+};
+
+// The average utilization's colour: red above 100, green above 80 (and for a value that is no number),
+// else amber.
+QColor analyticsUtilizationColor(const TlColors& colors, double pct);
+QColor analyticsLevelColor(const TlColors& colors, UtilizationLevel level);
+QString analyticsLevelName(const AppLocalizations& l10n, UtilizationLevel level);
+QList<AnalyticsUtilizationRow> analyticsUtilizationSorted(const QList<AnalyticsUtilizationRow>& rows,
+                                                          const std::optional<TlSort>& sort);
+
+// Utilization: the members' logged hours against their capacity, with the service's level per member.
+class DeskAnUtilizationPage : public AnalyticsProjectPage {
+    Q_OBJECT
+public:
+    explicit DeskAnUtilizationPage(Container& container, std::optional<AnalyticsTemplate> opened = std::nullopt,
+                                   QWidget* parent = nullptr);
+    ~DeskAnUtilizationPage() override;
+
+    class Content;
+    Content* content() const;
+    AnalyticsTable<AnalyticsUtilizationRow>* table() const;
+
+private:
+    void rebuild();
+    QWidget* contentFor(const AnalyticsUtilization& report, QWidget* shown);
+
+    AsyncValueView<AnalyticsUtilization>* m_body;
+};
+
+// The projects the time chart draws: with a project selection all of them newest first, else the 20 most
+// recently updated.
+QList<AnalyticsTimeProject> analyticsTimeChartProjects(const QList<AnalyticsTimeProject>& projects,
+                                                       bool projectsSelected);
+// "m1:p1": one member on one project.
+QString analyticsTimeRowKey(const AnalyticsTimeRow& row);
+QList<AnalyticsTimeRow> analyticsTimeSorted(const QList<AnalyticsTimeRow>& rows, const std::optional<TlSort>& sort);
+
+// The time report: hours logged, estimated, billable and above estimate, logged against estimated hours
+// per project, and a sortable table of each member on each project.
+class DeskAnTimeReportPage : public AnalyticsProjectPage {
+    Q_OBJECT
+public:
+    explicit DeskAnTimeReportPage(Container& container, std::optional<AnalyticsTemplate> opened = std::nullopt,
+                                  QWidget* parent = nullptr);
+    ~DeskAnTimeReportPage() override;
+
+    class Content;
+    Content* content() const;
+    AnalyticsTable<AnalyticsTimeRow>* table() const;
+
+private:
+    void rebuild();
+    QWidget* contentFor(const AnalyticsTimeReport& report, QWidget* shown);
+
+    AsyncValueView<AnalyticsTimeReport>* m_body;
+};
+
+// The currency of the totals: the first budgeted row's, else the first row's, else "USD".
+QString analyticsPageCurrency(const QList<AnalyticsBudgetRow>& rows);
+QColor analyticsAlertColor(const TlColors& colors, BudgetAlert alert);
+QString analyticsAlertName(const AppLocalizations& l10n, BudgetAlert alert);
+QList<AnalyticsBudgetRow> analyticsBudgetSorted(const QList<AnalyticsBudgetRow>& rows,
+                                                const std::optional<TlSort>& sort);
+
+// Budget tracking: total budget, spent, remaining and projects over budget in one currency, budget
+// against spent per project, and a sortable project table in each project's own currency.
+class DeskAnBudgetPage : public AnalyticsProjectPage {
+    Q_OBJECT
+public:
+    explicit DeskAnBudgetPage(Container& container, std::optional<AnalyticsTemplate> opened = std::nullopt,
+                              QWidget* parent = nullptr);
+    ~DeskAnBudgetPage() override;
+
+    class Content;
+    Content* content() const;
+    AnalyticsTable<AnalyticsBudgetRow>* table() const;
+    // The chart of the latest projects, once shown.
+    QWidget* chart() const;
+
+private:
+    void rebuild();
+    QWidget* contentFor(const AnalyticsBudget& report, QWidget* shown);
+
+    AsyncValueView<AnalyticsBudget>* m_body;
+};
+
 }  // namespace tallowen
