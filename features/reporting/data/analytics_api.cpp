@@ -136,6 +136,12 @@ QCoro::Task<HttpResponse> AnalyticsApi::series(AnalyticsReport report, Analytics
     co_return co_await apiCall(client_, "POST", analyticsSeriesPath(report), HttpQuery(), body, std::move(options));
 }
 
+template <class Record>
+QCoro::Task<Record> AnalyticsApi::record(AnalyticsReport report, AnalyticsFilters filters) const {
+    const HttpResponse reply = co_await series(report, std::move(filters));
+    co_return Record::fromJson(ApiEnvelope::bodyMap(reply));
+}
+
 QCoro::Task<AnalyticsVelocity> AnalyticsApi::velocity(AnalyticsFilters filters) const {
     const HttpResponse reply = co_await series(AnalyticsReport::velocity, std::move(filters));
     co_return AnalyticsVelocity::fromJson(ApiEnvelope::bodyMap(reply));
@@ -147,38 +153,31 @@ QCoro::Task<AnalyticsFlow> AnalyticsApi::cumulativeFlow(AnalyticsFilters filters
 }
 
 QCoro::Task<AnalyticsStatusTime> AnalyticsApi::timeInStatus(AnalyticsFilters filters) const {
-    const HttpResponse reply = co_await series(AnalyticsReport::timeInStatus, std::move(filters));
-    co_return AnalyticsStatusTime::fromJson(ApiEnvelope::bodyMap(reply));
+    return record<AnalyticsStatusTime>(AnalyticsReport::timeInStatus, std::move(filters));
 }
 
 QCoro::Task<AnalyticsHealth> AnalyticsApi::projectHealth(AnalyticsFilters filters) const {
-    const HttpResponse reply = co_await series(AnalyticsReport::projectHealth, std::move(filters));
-    co_return AnalyticsHealth::fromJson(ApiEnvelope::bodyMap(reply));
+    return record<AnalyticsHealth>(AnalyticsReport::projectHealth, std::move(filters));
 }
 
 QCoro::Task<AnalyticsPlannedTasks> AnalyticsApi::plannedVsActualTasks(AnalyticsFilters filters) const {
-    const HttpResponse reply = co_await series(AnalyticsReport::plannedVsActualTasks, std::move(filters));
-    co_return AnalyticsPlannedTasks::fromJson(ApiEnvelope::bodyMap(reply));
+    return record<AnalyticsPlannedTasks>(AnalyticsReport::plannedVsActualTasks, std::move(filters));
 }
 
 QCoro::Task<AnalyticsMilestones> AnalyticsApi::plannedVsActualMilestones(AnalyticsFilters filters) const {
-    const HttpResponse reply = co_await series(AnalyticsReport::plannedVsActualMilestones, std::move(filters));
-    co_return AnalyticsMilestones::fromJson(ApiEnvelope::bodyMap(reply));
+    return record<AnalyticsMilestones>(AnalyticsReport::plannedVsActualMilestones, std::move(filters));
 }
 
 QCoro::Task<AnalyticsUtilization> AnalyticsApi::utilization(AnalyticsFilters filters) const {
-    const HttpResponse reply = co_await series(AnalyticsReport::utilization, std::move(filters));
-    co_return AnalyticsUtilization::fromJson(ApiEnvelope::bodyMap(reply));
+    return record<AnalyticsUtilization>(AnalyticsReport::utilization, std::move(filters));
 }
 
 QCoro::Task<AnalyticsTimeReport> AnalyticsApi::timeReport(AnalyticsFilters filters) const {
-    const HttpResponse reply = co_await series(AnalyticsReport::timeReport, std::move(filters));
-    co_return AnalyticsTimeReport::fromJson(ApiEnvelope::bodyMap(reply));
+    return record<AnalyticsTimeReport>(AnalyticsReport::timeReport, std::move(filters));
 }
 
 QCoro::Task<AnalyticsBudget> AnalyticsApi::budgetTracking(AnalyticsFilters filters) const {
-    const HttpResponse reply = co_await series(AnalyticsReport::budgetTracking, std::move(filters));
-    co_return AnalyticsBudget::fromJson(ApiEnvelope::bodyMap(reply));
+    return record<AnalyticsBudget>(AnalyticsReport::budgetTracking, std::move(filters));
 }
 
 QCoro::Task<QByteArray> AnalyticsApi::exportCsv(AnalyticsReport report, AnalyticsFilters filters) const {

@@ -130,6 +130,9 @@ public:
 
 private:
     QCoro::Task<HttpResponse> series(AnalyticsReport report, AnalyticsFilters filters) const;
+    // The series of `report` read into its record.
+    template <class Record>
+    QCoro::Task<Record> record(AnalyticsReport report, AnalyticsFilters filters) const;
 
     std::shared_ptr<HttpClient> client_;
     Clock* clock_;

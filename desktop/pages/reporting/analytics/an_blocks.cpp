@@ -58,7 +58,7 @@ AnalyticsDotText::AnalyticsDotText(qreal diameter, QWidget* parent) : QWidget(pa
     row->setContentsMargins(qRound(diameter) + 6, 0, 0, 0);
     row->setSpacing(0);
     m_label = new TlLabel;
-    m_label->setStyleRole(&TlTextTheme::bodyMedium);
+    m_label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);  // as the table's text cells
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_label);
 }

@@ -13,9 +13,13 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/routes.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -23,6 +27,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/reporting/analytics/an_blocks.h"
 #include "desktop/pages/reporting/analytics/an_report_pages.h"
 #include "features/auth/application/auth_controller.h"
@@ -37,6 +42,14 @@ constexpr TlIcon kBookmark{0xe867};
 constexpr TlIcon kMore{0xe5d4};
 constexpr TlIcon kDashboard{0xe871};
 constexpr TlIcon kAdd{0xe145};
+constexpr TlIcon kDelete{0xe872};
+constexpr int kNameLimit = 60;
+
+const QString kCustomPrefix = QStringLiteral("/reporting/analytics/custom/");
+
+void go(Container& container, const QString& location) {
+    if (const auto router = container.read(deskRouterProvider)) router->go(location);
+}
 
 // "#,##0.#" in the page's locale.
 QString hubNumber(const QLocale& locale, double value) {
@@ -342,6 +355,98 @@ DeskAnDashboardPage::DeskAnDashboardPage(QWidget* parent) : QWidget(parent) {
     column->addWidget(new TlEmptyState(l10n.anDashboardCanvasEmptyTitle(),
                                        {.message = l10n.anDashboardCanvasEmptyDescription(), .icon = kDashboard}),
                       1);
+}
+
+// ---- the hub's custom reports ----
+
+void DeskAnAllReportsPage::showTemplates(const QList<AnalyticsTemplate>& templates) {
+    const AuthUser user = m_container.read(currentUserProvider);
+    QHash<QString, AnalyticsCustomRow*> kept;
+    for (int i = 0; i < templates.size(); ++i) {
+        const AnalyticsTemplate& saved = templates[i];
+        AnalyticsCustomRow* row = m_rowById.take(saved.id);
+        if (row) {
+            row->setTemplate(saved, user);
+        } else {
+            row = new AnalyticsCustomRow(saved, user);
+            QPointer<AnalyticsCustomRow> guard(row);
+            connect(row, &AnalyticsCustomRow::openRequested, this, [this, guard] {
+                if (!guard || !Routes::isSafeId(guard->savedTemplate().id)) return;
+                go(m_container, kCustomPrefix + Routes::segment(guard->savedTemplate().id));
+            });
+            connect(row, &AnalyticsCustomRow::renameRequested, this, [this, guard] { renameTemplate(guard); });
+            connect(row, &AnalyticsCustomRow::deleteRequested, this, [this, guard] { deleteTemplate(guard); });
+            connect(row, &AnalyticsCustomRow::defaultRequested, this, [this, guard] {
+                if (!guard) return;
+                const auto api = m_container.read(analyticsApiProvider);
+                run(api->setDefaultTemplate(guard->savedTemplate().id), tlCatalogue(this).anTemplateDefaultSet());
+            });
+            connect(row, &AnalyticsCustomRow::shareRequested, this, [this, guard] {
+                if (!guard) return;
+                const auto api = m_container.read(analyticsApiProvider);
+                const AnalyticsTemplate& t = guard->savedTemplate();
+                run(api->shareTemplate(t.id, !t.isShared), tlCatalogue(this).anTemplateShareUpdated());
+            });
+        }
+        kept.insert(saved.id, row);
+        // In the service's order; a row already in its place stays put (and keeps the focus).
+        if (m_rows->indexOf(row) != i) {
+            m_rows->removeWidget(row);
+            m_rows->insertWidget(i, row);
+        }
+    }
+    for (AnalyticsCustomRow* gone : std::as_const(m_rowById)) delete gone;
+    m_rowById = kept;
+    m_custom->setVisible(!templates.isEmpty());
+}
+
+void DeskAnAllReportsPage::run(QCoro::Task<> action, const QString& success) {
+    Container* container = &m_container;
+    const TlMessenger messenger = TlMessenger::of(this);
+    runFor(
+        this, std::move(action),
+        [container, messenger, success] {
+            container->invalidate(analyticsTemplatesProvider);
+            messenger.success(success);
+        },
+        [messenger](const AppException& error) { messenger.error(error); });
+}
+
+void DeskAnAllReportsPage::renameTemplate(AnalyticsCustomRow* row) {
+    if (!row) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QPointer<AnalyticsCustomRow> guard(row);
+    const QString current = row->savedTemplate().name;
+    const QString id = row->savedTemplate().id;
+    runFor(this,
+           showTlTextDialog(this, l10n.save(), l10n.anRenameTemplate(),
+                            {.hint = l10n.anTemplateNamePlaceholder(), .initial = current}),
+           [this, guard, current, id](const std::optional<QString>& typed) {
+               if (!typed || !guard) return;
+               const QString name = typed->trimmed();
+               if (name.isEmpty() || name == current) return;
+               const AppLocalizations& texts = tlCatalogue(this);
+               if (name.size() > kNameLimit) {
+                   TlMessenger::of(this).show(texts.anTemplateNameTooLong(QString::number(kNameLimit)),
+                                              {.kind = TlNoticeKind::error});
+                   return;
+               }
+               run(m_container.read(analyticsApiProvider)->renameTemplate(id, name), texts.anTemplateRenamed());
+           });
+}
+
+void DeskAnAllReportsPage::deleteTemplate(AnalyticsCustomRow* row) {
+    if (!row) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QPointer<AnalyticsCustomRow> guard(row);
+    const QString id = row->savedTemplate().id;
+    runFor(this,
+           showTlConfirm(this, l10n.anDeleteTemplate(), l10n.anDeleteTemplateConfirm(),
+                         {.message = row->savedTemplate().name, .icon = kDelete, .destructive = true}),
+           [this, guard, id](bool confirmed) {
+               if (!confirmed || !guard) return;
+               run(m_container.read(analyticsApiProvider)->deleteTemplate(id), tlCatalogue(this).anTemplateDeleted());
+           });
 }
 
 }  // namespace tallowen

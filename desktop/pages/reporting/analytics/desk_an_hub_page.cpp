@@ -45,14 +45,11 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kDelete{0xe872};
 constexpr int kCardMinHeight = 268;
 constexpr int kCardStep = 234;
 constexpr int kGap = 14;
-constexpr int kNameLimit = 60;
 
 const QString kReportPrefix = QStringLiteral("/reporting/analytics/");
-const QString kCustomPrefix = QStringLiteral("/reporting/analytics/custom/");
 
 void go(Container& container, const QString& location) {
     if (const auto router = container.read(deskRouterProvider)) router->go(location);
@@ -392,96 +389,6 @@ void DeskAnAllReportsPage::rebuild() {
     const AsyncValue<QList<AnalyticsTemplate>> templates = m_watcher->watch(analyticsTemplatesProvider);
     if (templates.hasData()) showTemplates(templates.value());
     else if (templates.hasError() || !templates.hasValue()) showTemplates({});
-}
-
-void DeskAnAllReportsPage::showTemplates(const QList<AnalyticsTemplate>& templates) {
-    const AuthUser user = m_container.read(currentUserProvider);
-    QHash<QString, AnalyticsCustomRow*> kept;
-    for (int i = 0; i < templates.size(); ++i) {
-        const AnalyticsTemplate& saved = templates[i];
-        AnalyticsCustomRow* row = m_rowById.take(saved.id);
-        if (row) {
-            row->setTemplate(saved, user);
-        } else {
-            row = new AnalyticsCustomRow(saved, user);
-            QPointer<AnalyticsCustomRow> guard(row);
-            connect(row, &AnalyticsCustomRow::openRequested, this, [this, guard] {
-                if (!guard || !Routes::isSafeId(guard->savedTemplate().id)) return;
-                go(m_container, kCustomPrefix + Routes::segment(guard->savedTemplate().id));
-            });
-            connect(row, &AnalyticsCustomRow::renameRequested, this, [this, guard] { renameTemplate(guard); });
-            connect(row, &AnalyticsCustomRow::deleteRequested, this, [this, guard] { deleteTemplate(guard); });
-            connect(row, &AnalyticsCustomRow::defaultRequested, this, [this, guard] {
-                if (!guard) return;
-                const auto api = m_container.read(analyticsApiProvider);
-                run(api->setDefaultTemplate(guard->savedTemplate().id), tlCatalogue(this).anTemplateDefaultSet());
-            });
-            connect(row, &AnalyticsCustomRow::shareRequested, this, [this, guard] {
-                if (!guard) return;
-                const auto api = m_container.read(analyticsApiProvider);
-                const AnalyticsTemplate& t = guard->savedTemplate();
-                run(api->shareTemplate(t.id, !t.isShared), tlCatalogue(this).anTemplateShareUpdated());
-            });
-        }
-        kept.insert(saved.id, row);
-        // In the service's order; a row already in its place stays put (and keeps the focus).
-        if (m_rows->indexOf(row) != i) {
-            m_rows->removeWidget(row);
-            m_rows->insertWidget(i, row);
-        }
-    }
-    for (AnalyticsCustomRow* gone : std::as_const(m_rowById)) delete gone;
-    m_rowById = kept;
-    m_custom->setVisible(!templates.isEmpty());
-}
-
-void DeskAnAllReportsPage::run(QCoro::Task<> action, const QString& success) {
-    Container* container = &m_container;
-    const TlMessenger messenger = TlMessenger::of(this);
-    runFor(
-        this, std::move(action),
-        [container, messenger, success] {
-            container->invalidate(analyticsTemplatesProvider);
-            messenger.success(success);
-        },
-        [messenger](const AppException& error) { messenger.error(error); });
-}
-
-void DeskAnAllReportsPage::renameTemplate(AnalyticsCustomRow* row) {
-    if (!row) return;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    QPointer<AnalyticsCustomRow> guard(row);
-    const QString current = row->savedTemplate().name;
-    const QString id = row->savedTemplate().id;
-    runFor(this,
-           showTlTextDialog(this, l10n.save(), l10n.anRenameTemplate(),
-                            {.hint = l10n.anTemplateNamePlaceholder(), .initial = current}),
-           [this, guard, current, id](const std::optional<QString>& typed) {
-               if (!typed || !guard) return;
-               const QString name = typed->trimmed();
-               if (name.isEmpty() || name == current) return;
-               const AppLocalizations& texts = tlCatalogue(this);
-               if (name.size() > kNameLimit) {
-                   TlMessenger::of(this).show(texts.anTemplateNameTooLong(QString::number(kNameLimit)),
-                                              {.kind = TlNoticeKind::error});
-                   return;
-               }
-               run(m_container.read(analyticsApiProvider)->renameTemplate(id, name), texts.anTemplateRenamed());
-           });
-}
-
-void DeskAnAllReportsPage::deleteTemplate(AnalyticsCustomRow* row) {
-    if (!row) return;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    QPointer<AnalyticsCustomRow> guard(row);
-    const QString id = row->savedTemplate().id;
-    runFor(this,
-           showTlConfirm(this, l10n.anDeleteTemplate(), l10n.anDeleteTemplateConfirm(),
-                         {.message = row->savedTemplate().name, .icon = kDelete, .destructive = true}),
-           [this, guard, id](bool confirmed) {
-               if (!confirmed || !guard) return;
-               run(m_container.read(analyticsApiProvider)->deleteTemplate(id), tlCatalogue(this).anTemplateDeleted());
-           });
 }
 
 }  // namespace tallowen

@@ -360,13 +360,10 @@ private:
         taskColumns.append({.key = "outlier", .label = l10n.anTisColOutlier(),
                             .cell = [yes, no](const AnalyticsStatusTimeIssue& t, QWidget* reuse) -> QWidget* {
                                 auto* label = dynamic_cast<TlLabel*>(reuse);
-                                if (!label) {
-                                    label = new TlLabel;
-                                    label->setStyleRole(&TlTextTheme::bodyMedium);
-                                }
+                                if (!label) label = new TlLabel;
                                 label->setText(t.isOutlier ? yes : no);
-                                label->setStyleRole(&TlTextTheme::bodyMedium,
-                                                    t.isOutlier ? &TlColors::redText : &TlColors::text3);
+                                label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false},
+                                                     t.isOutlier ? &TlColors::redText : &TlColors::text3);
                                 return label;
                             },
                             .width = 90,
