@@ -235,7 +235,7 @@ QString DeskGroupedBars::tooltipAt(const QPoint& pos) const {
             if (!barRectAt(s, g, 1).contains(pos)) continue;
             const double v = valueAt(m_series.at(s).values, g);
             return m_series.at(s).label + QStringLiteral(" · ") + m_labels.at(g) + QStringLiteral(": ") +
-                   (m_format ? m_format(v) : deskAxisNumber(v));
+                   valueText(g, v);
         }
     }
     return {};
@@ -253,13 +253,22 @@ QList<QPointF> DeskGroupedBars::linePoints() const {
     return points;
 }
 
+QString DeskGroupedBars::valueText(int group, double value) const {
+    if (group < m_groupFormats.size() && m_groupFormats.at(group)) return m_groupFormats.at(group)(value);
+    return m_format ? m_format(value) : deskAxisNumber(value);
+}
+
+void DeskGroupedBars::setGroupFormats(const QList<DeskNumberFormat>& formats) {
+    m_groupFormats = formats;
+    updateAccessibleText();
+}
+
 void DeskGroupedBars::updateAccessibleText() {
     QStringList parts;
     for (const DeskBarSeries& s : m_series) {
         for (int g = 0; g < m_labels.size(); ++g) {
             const double v = valueAt(s.values, g);
-            parts.append(s.label + QStringLiteral(" · ") + m_labels.at(g) + QStringLiteral(": ") +
-                         (m_format ? m_format(v) : deskAxisNumber(v)));
+            parts.append(s.label + QStringLiteral(" · ") + m_labels.at(g) + QStringLiteral(": ") + valueText(g, v));
         }
     }
     setAccessibleDescription(parts.join(QStringLiteral("; ")));

@@ -53,6 +53,9 @@ public:
     // The legend entry that explains faded bars; empty for none.
     void setMutedLabel(const QString& label);
     void setLine(const std::optional<DeskLineSeries>& line);
+    // A value text per group for its bars' tooltips and spoken values (a group without one, or a null one,
+    // uses the chart's format): groups that count in different units or currencies.
+    void setGroupFormats(const QList<DeskNumberFormat>& formats);
 
     // A step for about four intervals over `range`: 1, 2, 5 or 10 times a power of ten; 1 for a range
     // that is not above 0.
@@ -96,10 +99,12 @@ private:
     void paintLegend(QPainter& p);
     void paintLine(QPainter& p, qreal t);
     void updateAccessibleText();
+    QString valueText(int group, double value) const;
 
     QStringList m_labels;
     QList<DeskBarSeries> m_series;
     DeskNumberFormat m_format;
+    QList<DeskNumberFormat> m_groupFormats;
     qreal m_height;
     QList<bool> m_muted;
     QString m_mutedLabel;

@@ -8,6 +8,7 @@
 #include "desktop/pages/interim_page.h"
 #include "desktop/pages/project/settings/desk_project_settings.h"
 #include "desktop/pages/project/desk_project_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
 #include "desktop/pages/project/roadmap/roadmap_dialogs.h"
 #include "desktop/shell/desk_shell.h"
 #include "core/utils/errors.h"
@@ -27,10 +28,23 @@ using L = AppLocalizations;
 using K = DeskPageKind;
 
 namespace icon {
-constexpr TlIcon visibility{0xe8f4}, dashboard{0xe871};
-constexpr TlIcon insights{0xf092}, workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
+constexpr TlIcon visibility{0xe8f4};
+constexpr TlIcon workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
 }  // namespace icon
+
+QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {
+    return new DeskAnDashboardsPage(container);
+}
+
+QWidget* deskAnDashboardScreen(const DeskRouteMatch&, Container&) {
+    return new DeskAnDashboardPage();
+}
+
+// A saved report: a new page for every template, so one saved report never starts from another's state.
+QWidget* deskAnCustomReportScreen(const DeskRouteMatch& match, Container& container) {
+    return new DeskAnCustomReportPage(container, match.param(QStringLiteral("id")));
+}
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
     return DeskRoute{QString::fromLatin1(pattern), kind, std::move(build), false, std::move(nested)};
@@ -74,9 +88,9 @@ std::vector<DeskRoute> shellRoutes() {
     }
 
     const auto interim = [](DeskLabel title, TlIcon glyph) { return deskInterimScreen(title, glyph); };
-    routes.push_back(route("/reporting/analytics/dashboards", K::page, interim(&L::anDashboards, icon::dashboard)));
-    routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, interim(&L::anDashboards, icon::dashboard)));
-    routes.push_back(route("/reporting/analytics/custom/:id", K::page, interim(&L::anAllReports, icon::insights)));
+    routes.push_back(route("/reporting/analytics/dashboards", K::page, deskAnDashboardsScreen));
+    routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, deskAnDashboardScreen));
+    routes.push_back(route("/reporting/analytics/custom/:id", K::page, deskAnCustomReportScreen));
     routes.push_back(route("/client-portal/clients/:id", K::page, interim(&L::deskClients, icon::workspaces)));
     routes.push_back(route("/client-portal/approvals/:id", K::page, interim(&L::deskCplTypeApprovals, icon::factCheck)));
     routes.push_back(route("/client-portal/change-requests/:id", K::page, interim(&L::deskChangeRequests, icon::swap)));

@@ -18,6 +18,9 @@
 #include "desktop/pages/projects/desk_recurring_page.h"
 #include "desktop/pages/projects/desk_templates_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
+#include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
+#include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
 #include "desktop/pages/reporting/desk_rep_overview_page.h"
@@ -103,6 +106,21 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/admin-center/projects"), [](Container& c) -> QWidget* { return new DeskAdminProjectsPage(c); }},
         {QStringLiteral("/admin-center/settings"), [](Container& c) -> QWidget* { return new DeskAdminSettingsPage(c); }},
         {QStringLiteral("/admin-center/security"), [](Container& c) -> QWidget* { return new DeskAdminSecurityPage(c); }},
+        {QStringLiteral("/reporting/analytics"), [](Container& c) -> QWidget* { return new DeskAnAllReportsPage(c); }},
+        {QStringLiteral("/reporting/analytics/time-in-status"),
+         [](Container& c) -> QWidget* { return new DeskAnStatusTimePage(c); }},
+        {QStringLiteral("/reporting/analytics/project-health"),
+         [](Container& c) -> QWidget* { return new DeskAnProjectHealthPage(c); }},
+        {QStringLiteral("/reporting/analytics/planned-vs-actual-tasks"),
+         [](Container& c) -> QWidget* { return new DeskAnPlannedTasksPage(c); }},
+        {QStringLiteral("/reporting/analytics/planned-vs-actual-milestones"),
+         [](Container& c) -> QWidget* { return new DeskAnMilestonesPage(c); }},
+        {QStringLiteral("/reporting/analytics/utilization"),
+         [](Container& c) -> QWidget* { return new DeskAnUtilizationPage(c); }},
+        {QStringLiteral("/reporting/analytics/time-report"),
+         [](Container& c) -> QWidget* { return new DeskAnTimeReportPage(c); }},
+        {QStringLiteral("/reporting/analytics/budget-tracking"),
+         [](Container& c) -> QWidget* { return new DeskAnBudgetPage(c); }},
     };
     return screens;
 }

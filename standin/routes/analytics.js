@@ -10,7 +10,8 @@
 // the six buckets carry a name that starts a formula with a comma and quotes (`=Cost, "Q1"`), one with a
 // carriage return, and one without a commitment. Cumulative flow has four statuses ("s1" to "s4") over
 // thirty dates ending on the clock's day; "wip_thresholds" of the body give a breach on every date whose
-// count is above the limit. The Excel export is refused without "chart_image".
+// count is above the limit. The Excel export is refused without "chart_image". The other seven series
+// are described where they are built.
 
 const PNG_PREFIX = 'data:image/png;base64,';
 
@@ -167,6 +168,219 @@ module.exports = function register(app, ctx) {
         res.type('text/csv');
         return res.send(lines.join('\n'));
     }));
+
+    // The other seven reports. Their rows are made up from fixed tables, dated from the clock, so a test sees
+    // every tone, level and alert: 25 projects with update times, confidence notes, 30 issues (one without a
+    // key), 35 milestones (some undated), 60 members (one on two projects) and budgets in EUR, GBP and "eur".
+    const hoursAgo = (h) => new Date(clock.nowMs() - h * 3600 * 1000).toISOString();
+    const dayFrom = (days) => new Date(clock.nowMs() + days * 24 * 3600 * 1000).toISOString().slice(0, 10);
+    const PROJECT_NAMES = ['Apollo', 'Borealis', 'Cascade', 'Delta', 'Ember', 'Fjord', 'Granite', 'Harbor', 'Iris',
+        'Juniper', 'Kestrel', 'Lumen', 'Meridian', 'Nimbus', 'Orchid', 'Pioneer', 'Quartz', 'Riverside', 'Summit',
+        'Tundra', 'Umbra', 'Vertex', 'Willow', 'Xenon', 'Zephyr'];
+    const COLORS = ['#6366f1', '#22c55e', '#f59e0b', '#ef4444', '#06b6d4'];
+    const TONES = ['on_track', 'at_risk', 'off_track', null];
+    const HEALTH_NAMES = { on_track: 'On track', at_risk: 'At risk', off_track: 'Off track' };
+    const HEALTH_COLORS = { on_track: '#22c55e', at_risk: '#f59e0b', off_track: '#ef4444' };
+    const projectsOf = () => PROJECT_NAMES.map((name, i) => ({
+        project_id: `ap-${i + 1}`, project_name: name, color_code: COLORS[i % COLORS.length], updated_at: hoursAgo(i * 5 + 1),
+    }));
+    const tallied = (rows, key) => rows.reduce((n, r) => n + (r[key] || 0), 0);
+
+    const healthOf = () => {
+        const rows = projectsOf().map((p, i) => {
+            const tone = TONES[i % 4];
+            return {
+                ...p,
+                health_tone: tone,
+                health_name: tone ? HEALTH_NAMES[tone] : '',
+                health_color: tone ? HEALTH_COLORS[tone] : null,
+                lead_name: i % 6 === 5 ? null : `Lead ${i + 1}`,
+                progress_pct: (i * 7) % 101,
+                open_tasks: 3 + (i % 9),
+                overdue_tasks: i % 5,
+                budget: i % 7 === 0 ? 0 : 5000 + i * 750,
+                budget_used_pct: (i * 13) % 120,
+                due_date: i % 8 === 3 ? null : dayFrom(i * 3 - 20),
+                delivery_confidence: ['green', 'amber', 'red', null, 'Green'][i % 5],
+                delivery_confidence_note: i % 3 === 0 ? `Depends on the vendor of ${p.project_name}` : null,
+            };
+        });
+        const count = (tone) => rows.filter((r) => r.health_tone === tone).length;
+        return {
+            kpis: { on_track: count('on_track'), at_risk: count('at_risk'), off_track: count('off_track'),
+                not_set: count(null), overdue_tasks: tallied(rows, 'overdue_tasks') },
+            projects: rows,
+            last_updated_at: hoursAgo(1),
+        };
+    };
+
+    const plannedOf = () => {
+        const rows = projectsOf().map((p, i) => ({
+            ...p, planned: i === 4 ? 0 : 4 + (i % 9), completed: (i * 3) % 10, overdue: i % 4,
+            variance_days: [0, 1.3, -3, 2.25, -0.5][i % 5],
+        }));
+        const planned = tallied(rows, 'planned');
+        const completed = tallied(rows, 'completed');
+        return {
+            kpis: { planned, completed, overdue: tallied(rows, 'overdue'), avg_variance_days: 0.4,
+                completed_pct_of_plan: planned ? Math.round((completed / planned) * 1000) / 10 : 0 },
+            projects: rows,
+            last_updated_at: hoursAgo(2),
+        };
+    };
+
+    const milestonesOf = () => {
+        const rows = [];
+        for (let i = 0; i < 35; i += 1) {
+            const p = i % 12;
+            const planned = i % 9 === 4 ? null : dayFrom(i * 2 - 40);
+            const late = i % 3 === 1;
+            rows.push({
+                milestone_id: `ms-${i + 1}`, milestone_name: `Milestone ${i + 1}`,
+                project_id: `ap-${p + 1}`, project_name: PROJECT_NAMES[p],
+                planned_date: planned,
+                actual_date: planned && i % 4 !== 3 ? dayFrom(i * 2 - 40 + (late ? 3 : 0)) : null,
+                variance_days: late ? 3 : i % 5 === 0 ? -1 : 0,
+                status: late ? 'late' : i % 4 === 3 ? 'upcoming' : 'on_time',
+            });
+        }
+        return {
+            kpis: { milestones: rows.length, on_time: rows.filter((r) => r.status === 'on_time').length,
+                late: rows.filter((r) => r.status === 'late').length, avg_slip_days: 1.2 },
+            milestones: rows,
+            last_updated_at: hoursAgo(3),
+        };
+    };
+
+    const MEMBER_PCTS = [80, 80.1, 100, 100.1, 45, 62.5, 130, 95];
+    const utilizationOf = () => {
+        const rows = [];
+        for (let i = 0; i < 60; i += 1) {
+            const pct = MEMBER_PCTS[i % MEMBER_PCTS.length];
+            const capacity = 160;
+            rows.push({
+                team_member_id: `tm-${i + 1}`, member_name: `Member ${String(i + 1).padStart(2, '0')}`,
+                avatar_url: null, color_code: COLORS[i % COLORS.length], role_name: i % 4 === 0 ? null : 'Engineer',
+                capacity_hours: capacity, logged_hours: Math.round(capacity * pct) / 100,
+                billable_hours: Math.round(capacity * pct * 0.6) / 100, utilization_pct: pct,
+                status: pct > 100 ? 'over' : pct >= 80 ? 'optimal' : 'under',
+            });
+        }
+        return {
+            kpis: { team_size: rows.length, avg_utilization_pct: 86.6, total_capacity_hours: tallied(rows, 'capacity_hours'),
+                total_logged_hours: tallied(rows, 'logged_hours'),
+                overutilized_count: rows.filter((r) => r.status === 'over').length,
+                underutilized_count: rows.filter((r) => r.status === 'under').length },
+            members: rows,
+            last_updated_at: hoursAgo(4),
+        };
+    };
+
+    const timeOf = () => {
+        const projects = projectsOf().slice(0, 8);
+        const rows = [];
+        for (let i = 0; i < 12; i += 1) {
+            const p = projects[i % projects.length];
+            const logged = 10 + i * 3.5;
+            rows.push({
+                team_member_id: `tm-${i + 1}`, member_name: `Member ${String(i + 1).padStart(2, '0')}`,
+                avatar_url: null, color_code: COLORS[i % COLORS.length], project_id: p.project_id,
+                project_name: p.project_name, project_color: p.color_code, logged_hours: logged,
+                billable_hours: logged * 0.75, nonbillable_hours: logged * 0.25, estimated_hours: i % 3 === 0 ? 0 : 40,
+            });
+        }
+        // The first member works on a second project too.
+        rows.push({ ...rows[0], project_id: projects[1].project_id, project_name: projects[1].project_name,
+            project_color: projects[1].color_code, logged_hours: 6, billable_hours: 6, nonbillable_hours: 0 });
+        const logged = tallied(rows, 'logged_hours');
+        return {
+            kpis: { logged_hours: logged, billable_hours: tallied(rows, 'billable_hours'),
+                billable_pct: 74.3, estimated_hours: tallied(rows, 'estimated_hours'), over_estimate_hours: 12.5 },
+            rows,
+            projects: projects.map((p, i) => ({ ...p, logged_hours: tallied(rows.filter((r) => r.project_id === p.project_id),
+                'logged_hours'), estimated_hours: 40 + i * 10 })),
+            last_updated_at: hoursAgo(5),
+        };
+    };
+
+    const CURRENCIES = ['GBP', 'EUR', 'GBP', 'eur', null];
+    const budgetOf = () => {
+        const rows = projectsOf().slice(0, 10).map((p, i) => {
+            const budget = i % 4 === 3 ? 0 : 10000 + i * 2500;
+            const spent = [2500, 9000, 13000, 4000, 11800, 600, 20000, 7200, 3100, 16000][i];
+            return {
+                ...p, client_name: i % 3 === 0 ? null : `Client ${i}`, currency: CURRENCIES[i % CURRENCIES.length],
+                has_budget: budget > 0, budget, spent, remaining: budget - spent,
+                burn_pct: budget > 0 ? Math.round((spent / budget) * 1000) / 10 : 0,
+                alert: budget === 0 ? 'none' : spent > budget ? 'high' : spent > budget * 0.8 ? 'watch' : 'ok',
+            };
+        });
+        const budgeted = rows.filter((r) => r.has_budget);
+        const total = tallied(budgeted, 'budget');
+        const spent = tallied(budgeted, 'spent');
+        return {
+            kpis: { total_budget: total, spent, remaining: total - spent,
+                utilization_pct: Math.round((spent / total) * 1000) / 10,
+                over_budget_count: rows.filter((r) => r.alert === 'high').length },
+            projects: rows,
+            last_updated_at: hoursAgo(6),
+        };
+    };
+
+    const STATUS_TIMES = [
+        { status_id: 's1', status_name: 'To do', color: '#94a3b8' },
+        { status_id: 's2', status_name: 'In progress', color: '#3b82f6' },
+        { status_id: 's3', status_name: 'Review', color: '#a855f7' },
+        { status_id: 's4', status_name: 'Done', color: null },
+    ];
+    const statusTimeOf = (body) => {
+        const perIssue = body.view_mode === 'per_issue';
+        const aggregate = STATUS_TIMES.map((s, i) => ({
+            ...s, count: [30, 24, 18, 0][i], avg_days: [2.5, 4.25, 1.5, 0][i], median_days: [2, 4, 1, 0][i],
+            min_days: [0.5, 1, 0.2, 0][i], max_days: [8, 12, 5, 0][i], pct_cycle_time: [30, 50, 20, 0][i],
+        }));
+        const issues = [];
+        for (let i = 0; i < 30; i += 1) {
+            const days = [1 + (i % 4), 2 + (i % 6), i % 3, 0];
+            issues.push({
+                task_id: `tis-${i + 1}`, task_key: i === 7 ? '' : `AP-${i + 1}`, task_name: `Task ${i + 1}`,
+                project_name: PROJECT_NAMES[i % 5], issue_type: i % 4 === 0 ? 'bug' : 'task',
+                assignee_name: i % 5 === 0 ? null : `Member ${String((i % 12) + 1).padStart(2, '0')}`,
+                total_days: days.reduce((a, b) => a + b, 0), is_outlier: i === 3,
+                segments: STATUS_TIMES.map((s, k) => ({ ...s, days: days[k], is_outlier: i === 3 && k === 1 })),
+            });
+        }
+        return {
+            summary: { issue_count: 30, avg_cycle_days: 6.4, status_visit_count: 72, outlier_count: 1 },
+            aggregate,
+            issues: perIssue ? issues : [],
+            pagination: { total: perIssue ? issues.length : aggregate.length },
+            last_updated_at: hoursAgo(2),
+        };
+    };
+
+    const SERIES = {
+        'time-in-status': statusTimeOf,
+        'project-health': healthOf,
+        'planned-vs-actual-tasks': plannedOf,
+        'planned-vs-actual-milestones': milestonesOf,
+        utilization: utilizationOf,
+        'time-report': timeOf,
+        'budget-tracking': budgetOf,
+    };
+    for (const [segment, build] of Object.entries(SERIES)) {
+        app.post(`/api/v1/reporting/analytics/${segment}/series`, signedIn((req, res) => ok(res, build(bodyOf(req)))));
+        app.post(`/api/v1/reporting/analytics/${segment}/export/csv`, signedIn((req, res) => {
+            const reply = build(bodyOf(req));
+            const rows = reply.projects || reply.milestones || reply.members || reply.aggregate || [];
+            const keys = rows.length ? Object.keys(rows[0]).filter((k) => typeof rows[0][k] !== 'object') : [];
+            const cell = (v) => (v === null || v === undefined ? '' : /[",\r\n]/.test(String(v))
+                ? `"${String(v).replace(/"/g, '""')}"` : String(v));
+            const lines = [keys.join(','), ...rows.map((r) => keys.map((k) => cell(r[k])).join(','))];
+            res.type('text/csv');
+            return res.send(lines.join('\n'));
+        }));
+    }
 
     // Templates.
     app.get('/api/v1/reporting/analytics/templates', signedIn((req, res, user) => {

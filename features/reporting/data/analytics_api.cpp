@@ -12,96 +12,15 @@
 #include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "core/utils/routes.h"
+#include "features/reporting/data/analytics_reading.h"
 
 namespace tallowen {
 
 namespace {
 
+using namespace analytics_reading;
+
 const QString kTemplates = QStringLiteral("/api/v1/reporting/analytics/templates");
-
-// The reading rules of the analytics replies.
-
-// A text as it is, a number by its digits; "null" for a missing or null value.
-QString idText(const JsonValue& value) {
-    if (value.isString()) return value.toString();
-    if (value.isNullOrAbsent()) return QStringLiteral("null");
-    return record_json::textFormOf(value);
-}
-
-QString text(const JsonValue& value) {
-    if (value.isString()) return value.toString();
-    if (value.isNullOrAbsent()) return QString();
-    return record_json::textFormOf(value);
-}
-
-std::optional<QString> optionalText(const JsonValue& value) {
-    const QString form = text(value);
-    if (form.isEmpty()) return std::nullopt;
-    return form;
-}
-
-double number(const JsonValue& value) {
-    if (value.isNumber()) return value.toDouble();
-    if (value.isNullOrAbsent()) return 0;
-    return record_json::looseDouble(value).value_or(0);
-}
-
-std::optional<double> optionalNumber(const JsonValue& value) {
-    if (value.isNullOrAbsent()) return std::nullopt;
-    return number(value);
-}
-
-int whole(const JsonValue& value) {
-    const double rounded = std::round(number(value));  // halves away from zero
-    return int(std::clamp(rounded, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
-std::optional<QDateTime> dateTime(const JsonValue& value) {
-    if (!value.isString()) return std::nullopt;
-    if (std::optional<QDateTime> at = parseIsoDateTime(value.toStringView())) return at->toLocalTime();
-    if (std::optional<QDate> day = parseIsoDate(value.toStringView()))
-        return QDateTime(*day, QTime(0, 0), Qt::LocalTime);
-    return std::nullopt;
-}
-
-bool flag(const JsonValue& value) {
-    return value.isBool() && value.toBool();
-}
-
-JsonValue emptyObject() {
-    static const JsonDocument empty = JsonDocument::parse(std::string_view("{}"));
-    return empty.root();
-}
-
-// A reply that is not an object reads as an empty one.
-JsonValue objectOrEmpty(const JsonValue& value) {
-    return value.isObject() ? value : emptyObject();
-}
-
-// The value of `key` when it is an object; an empty object when missing or null; any other type fails.
-JsonValue subObject(const JsonValue& body, std::string_view key) {
-    const JsonValue value = body.field(key);
-    if (value.isObject()) return value;
-    if (value.isNullOrAbsent()) return emptyObject();
-    value.failExpected("an object or null");
-}
-
-// A value that must be a list when present: the list, or an absent value read as empty.
-JsonValue strictList(const JsonValue& body, std::string_view key) {
-    const JsonValue value = body.field(key);
-    if (!value.isNullOrAbsent() && !value.isArray()) value.failExpected("a list or null");
-    return value;
-}
-
-template <class E>
-E pick(const JsonValue& value, std::initializer_list<std::pair<const char*, E>> wire, E otherwise) {
-    if (!value.isString()) return otherwise;
-    const std::string_view given = value.toStringView();
-    for (const auto& [name, result] : wire) {
-        if (given == name) return result;
-    }
-    return otherwise;
-}
 
 AnalyticsVelocitySprint velocitySprint(const JsonValue& row) {
     return AnalyticsVelocitySprint{
@@ -217,6 +136,12 @@ QCoro::Task<HttpResponse> AnalyticsApi::series(AnalyticsReport report, Analytics
     co_return co_await apiCall(client_, "POST", analyticsSeriesPath(report), HttpQuery(), body, std::move(options));
 }
 
+template <class Record>
+QCoro::Task<Record> AnalyticsApi::record(AnalyticsReport report, AnalyticsFilters filters) const {
+    const HttpResponse reply = co_await series(report, std::move(filters));
+    co_return Record::fromJson(ApiEnvelope::bodyMap(reply));
+}
+
 QCoro::Task<AnalyticsVelocity> AnalyticsApi::velocity(AnalyticsFilters filters) const {
     const HttpResponse reply = co_await series(AnalyticsReport::velocity, std::move(filters));
     co_return AnalyticsVelocity::fromJson(ApiEnvelope::bodyMap(reply));
@@ -225,6 +150,34 @@ QCoro::Task<AnalyticsVelocity> AnalyticsApi::velocity(AnalyticsFilters filters) 
 QCoro::Task<AnalyticsFlow> AnalyticsApi::cumulativeFlow(AnalyticsFilters filters) const {
     const HttpResponse reply = co_await series(AnalyticsReport::cumulativeFlow, std::move(filters));
     co_return AnalyticsFlow::fromJson(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<AnalyticsStatusTime> AnalyticsApi::timeInStatus(AnalyticsFilters filters) const {
+    return record<AnalyticsStatusTime>(AnalyticsReport::timeInStatus, std::move(filters));
+}
+
+QCoro::Task<AnalyticsHealth> AnalyticsApi::projectHealth(AnalyticsFilters filters) const {
+    return record<AnalyticsHealth>(AnalyticsReport::projectHealth, std::move(filters));
+}
+
+QCoro::Task<AnalyticsPlannedTasks> AnalyticsApi::plannedVsActualTasks(AnalyticsFilters filters) const {
+    return record<AnalyticsPlannedTasks>(AnalyticsReport::plannedVsActualTasks, std::move(filters));
+}
+
+QCoro::Task<AnalyticsMilestones> AnalyticsApi::plannedVsActualMilestones(AnalyticsFilters filters) const {
+    return record<AnalyticsMilestones>(AnalyticsReport::plannedVsActualMilestones, std::move(filters));
+}
+
+QCoro::Task<AnalyticsUtilization> AnalyticsApi::utilization(AnalyticsFilters filters) const {
+    return record<AnalyticsUtilization>(AnalyticsReport::utilization, std::move(filters));
+}
+
+QCoro::Task<AnalyticsTimeReport> AnalyticsApi::timeReport(AnalyticsFilters filters) const {
+    return record<AnalyticsTimeReport>(AnalyticsReport::timeReport, std::move(filters));
+}
+
+QCoro::Task<AnalyticsBudget> AnalyticsApi::budgetTracking(AnalyticsFilters filters) const {
+    return record<AnalyticsBudget>(AnalyticsReport::budgetTracking, std::move(filters));
 }
 
 QCoro::Task<QByteArray> AnalyticsApi::exportCsv(AnalyticsReport report, AnalyticsFilters filters) const {
@@ -311,6 +264,55 @@ const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> cumulativeFlowReport
         co_return co_await api->cumulativeFlow(std::move(filters));
     },
     ProviderOptions{.name = "cumulativeFlowReportProvider"});
+
+const FutureProviderFamily<AnalyticsStatusTime, AnalyticsFilters> statusTimeReportProvider(
+    [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsStatusTime> {
+        const auto api = ref.watch(analyticsApiProvider);
+        co_return co_await api->timeInStatus(std::move(filters));
+    },
+    ProviderOptions{.name = "statusTimeReportProvider"});
+
+const FutureProviderFamily<AnalyticsHealth, AnalyticsFilters> projectHealthReportProvider(
+    [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsHealth> {
+        const auto api = ref.watch(analyticsApiProvider);
+        co_return co_await api->projectHealth(std::move(filters));
+    },
+    ProviderOptions{.name = "projectHealthReportProvider"});
+
+const FutureProviderFamily<AnalyticsPlannedTasks, AnalyticsFilters> plannedTasksReportProvider(
+    [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsPlannedTasks> {
+        const auto api = ref.watch(analyticsApiProvider);
+        co_return co_await api->plannedVsActualTasks(std::move(filters));
+    },
+    ProviderOptions{.name = "plannedTasksReportProvider"});
+
+const FutureProviderFamily<AnalyticsMilestones, AnalyticsFilters> milestonesReportProvider(
+    [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsMilestones> {
+        const auto api = ref.watch(analyticsApiProvider);
+        co_return co_await api->plannedVsActualMilestones(std::move(filters));
+    },
+    ProviderOptions{.name = "milestonesReportProvider"});
+
+const FutureProviderFamily<AnalyticsUtilization, AnalyticsFilters> utilizationReportProvider(
+    [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsUtilization> {
+        const auto api = ref.watch(analyticsApiProvider);
+        co_return co_await api->utilization(std::move(filters));
+    },
+    ProviderOptions{.name = "utilizationReportProvider"});
+
+const FutureProviderFamily<AnalyticsTimeReport, AnalyticsFilters> timeReportProvider(
+    [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsTimeReport> {
+        const auto api = ref.watch(analyticsApiProvider);
+        co_return co_await api->timeReport(std::move(filters));
+    },
+    ProviderOptions{.name = "timeReportProvider"});
+
+const FutureProviderFamily<AnalyticsBudget, AnalyticsFilters> budgetReportProvider(
+    [](Ref ref, AnalyticsFilters filters) -> QCoro::Task<AnalyticsBudget> {
+        const auto api = ref.watch(analyticsApiProvider);
+        co_return co_await api->budgetTracking(std::move(filters));
+    },
+    ProviderOptions{.name = "budgetReportProvider"});
 
 const FutureProvider<QList<AnalyticsTemplate>> analyticsTemplatesProvider(
     [](Ref ref) -> QCoro::Task<QList<AnalyticsTemplate>> {

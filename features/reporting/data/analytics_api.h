@@ -22,6 +22,7 @@
 #include "core/state/family.h"
 #include "core/state/providers.h"
 #include "features/reporting/data/analytics_filters.h"
+#include "features/reporting/data/analytics_records.h"
 
 namespace tallowen {
 
@@ -105,6 +106,13 @@ public:
 
     QCoro::Task<AnalyticsVelocity> velocity(AnalyticsFilters filters) const;
     QCoro::Task<AnalyticsFlow> cumulativeFlow(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsStatusTime> timeInStatus(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsHealth> projectHealth(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsPlannedTasks> plannedVsActualTasks(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsMilestones> plannedVsActualMilestones(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsUtilization> utilization(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsTimeReport> timeReport(AnalyticsFilters filters) const;
+    QCoro::Task<AnalyticsBudget> budgetTracking(AnalyticsFilters filters) const;
 
     // POST of the report's CSV export with the series body; the file's bytes (empty without a body).
     QCoro::Task<QByteArray> exportCsv(AnalyticsReport report, AnalyticsFilters filters) const;
@@ -122,6 +130,9 @@ public:
 
 private:
     QCoro::Task<HttpResponse> series(AnalyticsReport report, AnalyticsFilters filters) const;
+    // The series of `report` read into its record.
+    template <class Record>
+    QCoro::Task<Record> record(AnalyticsReport report, AnalyticsFilters filters) const;
 
     std::shared_ptr<HttpClient> client_;
     Clock* clock_;
@@ -130,6 +141,13 @@ private:
 extern const Provider<std::shared_ptr<AnalyticsApi>> analyticsApiProvider;
 extern const FutureProviderFamily<AnalyticsVelocity, AnalyticsFilters> velocityReportProvider;
 extern const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> cumulativeFlowReportProvider;
+extern const FutureProviderFamily<AnalyticsStatusTime, AnalyticsFilters> statusTimeReportProvider;
+extern const FutureProviderFamily<AnalyticsHealth, AnalyticsFilters> projectHealthReportProvider;
+extern const FutureProviderFamily<AnalyticsPlannedTasks, AnalyticsFilters> plannedTasksReportProvider;
+extern const FutureProviderFamily<AnalyticsMilestones, AnalyticsFilters> milestonesReportProvider;
+extern const FutureProviderFamily<AnalyticsUtilization, AnalyticsFilters> utilizationReportProvider;
+extern const FutureProviderFamily<AnalyticsTimeReport, AnalyticsFilters> timeReportProvider;
+extern const FutureProviderFamily<AnalyticsBudget, AnalyticsFilters> budgetReportProvider;
 // Every template the user sees, of all kinds. Invalidate it after any change of a template.
 extern const FutureProvider<QList<AnalyticsTemplate>> analyticsTemplatesProvider;
 

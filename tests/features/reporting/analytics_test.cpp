@@ -239,6 +239,93 @@ TEST(AnalyticsRecords, FlowMergesRepeatedStatusesAndFindsTodaysBreaches) {
     EXPECT_THROW(read<AnalyticsFlow>(R"({"series": [{"status_id": "a", "values": {}}]})"), JsonError);
 }
 
+TEST(AnalyticsRecords, StatusTimeReadsPagesAndSegmentsAndRefusesABadSummary) {
+    const auto tis = read<AnalyticsStatusTime>(R"({
+        "summary": {"avg_cycle_days": "4.5", "issue_count": 30, "status_visit_count": 2, "outlier_count": null},
+        "aggregate": [{"status_id": 3, "status_name": "Doing", "avg_days": 2, "count": "7", "color": ""}],
+        "issues": [{"task_id": 9, "task_key": "", "is_outlier": "true", "total_days": "x",
+                    "segments": [{"status_id": 3, "days": 1.5, "is_outlier": true}, 4]}]})");
+    EXPECT_EQ(tis.avgCycleDays, 4.5);
+    EXPECT_EQ(tis.issueCount, 30);
+    EXPECT_EQ(tis.outlierCount, 0);
+    EXPECT_EQ(tis.total, 0);  // no pagination
+    ASSERT_EQ(tis.statuses.size(), 1);
+    EXPECT_EQ(tis.statuses[0].statusId, "3");
+    EXPECT_EQ(tis.statuses[0].count, 7);
+    EXPECT_EQ(tis.statuses[0].color, std::nullopt);
+    ASSERT_EQ(tis.tasks.size(), 1);
+    EXPECT_EQ(tis.tasks[0].taskId, "9");
+    EXPECT_FALSE(tis.tasks[0].isOutlier);  // the text "true" is no flag
+    EXPECT_EQ(tis.tasks[0].totalDays, 0);
+    ASSERT_EQ(tis.tasks[0].segments.size(), 1);
+    EXPECT_TRUE(tis.tasks[0].segments[0].isOutlier);
+    EXPECT_EQ(read<AnalyticsStatusTime>(R"({"pagination": {"total": 31}})").total, 31);
+    EXPECT_THROW(read<AnalyticsStatusTime>(R"({"summary": [1]})"), JsonError);
+}
+
+TEST(AnalyticsRecords, ProjectReportsReadTheirEnumerationsAndDefaults) {
+    const auto health = read<AnalyticsHealth>(R"({"kpis": {"on_track": 5, "at_risk": "2"},
+        "projects": [{"project_id": 1, "health_tone": "off_track", "due_date": "2026-05-01"},
+                     {"project_id": "2", "health_tone": "On_Track", "delivery_confidence": ""}],
+        "last_updated_at": "2026-03-01T10:00:00Z"})");
+    EXPECT_EQ(health.onTrack, 5);
+    EXPECT_EQ(health.atRisk, 2);
+    ASSERT_EQ(health.rows.size(), 2);
+    EXPECT_EQ(health.rows[0].tone, HealthTone::offTrack);
+    EXPECT_TRUE(health.rows[0].due.has_value());
+    EXPECT_EQ(health.rows[1].tone, HealthTone::notSet);  // the wire values are case-sensitive
+    EXPECT_EQ(health.rows[1].confidence, std::nullopt);
+    EXPECT_TRUE(health.lastUpdated.has_value());
+
+    const auto utilization = read<AnalyticsUtilization>(R"({"members": [{"status": "OVER"}, {"status": "optimal"},
+        {"status": "over", "team_member_id": 4, "utilization_pct": "100.1"}]})");
+    ASSERT_EQ(utilization.rows.size(), 3);
+    EXPECT_EQ(utilization.rows[0].level, UtilizationLevel::under);
+    EXPECT_EQ(utilization.rows[1].level, UtilizationLevel::optimal);
+    EXPECT_EQ(utilization.rows[2].level, UtilizationLevel::over);
+    EXPECT_EQ(utilization.rows[2].memberId, "4");
+    EXPECT_EQ(utilization.rows[2].pct, 100.1);
+
+    const auto budget = read<AnalyticsBudget>(R"({"kpis": {"total_budget": "1000", "over_budget_count": 1},
+        "projects": [{"alert": "high", "has_budget": true}, {"currency": "eur", "has_budget": "true", "alert": "High"},
+                     {"currency": "", "spent": "12.5"}]})");
+    EXPECT_EQ(budget.totalBudget, 1000);
+    ASSERT_EQ(budget.rows.size(), 3);
+    EXPECT_EQ(budget.rows[0].currency, "USD");
+    EXPECT_EQ(budget.rows[0].alert, BudgetAlert::high);
+    EXPECT_TRUE(budget.rows[0].hasBudget);
+    EXPECT_EQ(budget.rows[1].currency, "eur");  // kept as sent
+    EXPECT_FALSE(budget.rows[1].hasBudget);
+    EXPECT_EQ(budget.rows[1].alert, BudgetAlert::none);
+    EXPECT_EQ(budget.rows[2].currency, "USD");
+    EXPECT_EQ(budget.rows[2].spent, 12.5);
+
+    const auto milestones = read<AnalyticsMilestones>(R"({"kpis": {"late": 2},
+        "milestones": [{"milestone_id": 1, "project_id": "p1", "planned_date": null, "variance_days": "-3"}]})");
+    EXPECT_EQ(milestones.late, 2);
+    ASSERT_EQ(milestones.rows.size(), 1);
+    EXPECT_EQ(milestones.rows[0].id, "1");
+    EXPECT_EQ(milestones.rows[0].planned, std::nullopt);
+    EXPECT_EQ(milestones.rows[0].varianceDays, -3);
+
+    const auto time = read<AnalyticsTimeReport>(R"({"kpis": {"logged_hours": "12.25"},
+        "rows": [{"team_member_id": "m1", "project_id": "p1", "nonbillable_hours": 2}],
+        "projects": [{"project_id": "p1", "updated_at": "2026-03-02T10:00:00Z"}]})");
+    EXPECT_EQ(time.logged, 12.25);
+    ASSERT_EQ(time.rows.size(), 1);
+    EXPECT_EQ(time.rows[0].nonBillable, 2);
+    ASSERT_EQ(time.projects.size(), 1);
+    EXPECT_TRUE(time.projects[0].updatedAt.has_value());
+
+    const auto planned = read<AnalyticsPlannedTasks>(R"({"kpis": {"planned": 12, "completed": 5},
+        "projects": [{"project_id": 3, "variance_days": 1.3}]})");
+    EXPECT_EQ(planned.planned, 12);
+    ASSERT_EQ(planned.rows.size(), 1);
+    EXPECT_EQ(planned.rows[0].projectId, "3");
+    EXPECT_THROW(read<AnalyticsPlannedTasks>(R"({"kpis": "none"})"), JsonError);
+    EXPECT_THROW(read<AnalyticsBudget>(R"({"kpis": 1})"), JsonError);
+}
+
 struct Row {
     QString id;
     std::optional<QDateTime> at;

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_motion_widgets.h"
 #include "core/widgets/tl_paint.h"
+#include "features/reporting/application/analytics_texts.h"
 #include "l10n/localization_scope.h"
 
 namespace tallowen {
@@ -27,13 +28,17 @@ constexpr TlIcon kInfo{0xe88e};
 constexpr TlIcon kWarning{0xe002};
 
 TlLabel* anText(const QString& text, qreal size, int weight, TlColorRole role) {
+    return analyticsText(text, size, weight, role);
+}
+
+}  // namespace
+
+TlLabel* analyticsText(const QString& text, qreal size, int weight, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
-
-}  // namespace
 
 void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line) {
     QPainter p(widget);
@@ -46,6 +51,40 @@ void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const 
 QLocale analyticsLocale(const QObject* place) {
     if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
     return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+AnalyticsDotText::AnalyticsDotText(qreal diameter, QWidget* parent) : QWidget(parent), m_diameter(diameter) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(qRound(diameter) + 6, 0, 0, 0);
+    row->setSpacing(0);
+    m_label = new TlLabel;
+    m_label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);  // as the table's text cells
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_label);
+}
+
+void AnalyticsDotText::setDot(const QColor& color, const QString& text) {
+    m_color = color;
+    layout()->setContentsMargins(color.isValid() ? qRound(m_diameter) + 6 : 0, 0, 0, 0);
+    m_label->setText(text);
+    update();
+}
+
+QString AnalyticsDotText::text() const {
+    return m_label->text();
+}
+
+void AnalyticsDotText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (!m_color.isValid()) return;
+    p.setBrush(m_color);
+    p.drawEllipse(QRectF(0, (height() - m_diameter) / 2.0, m_diameter, m_diameter));
+}
+
+QString analyticsPct(const QLocale& locale, double value) {
+    return analyticsOne(locale, value) + QLatin1Char('%');
 }
 
 AnalyticsHint::AnalyticsHint(const QString& text, QWidget* parent) : QWidget(parent) {
@@ -78,18 +117,22 @@ AnalyticsCard::AnalyticsCard(QWidget* child, const QString& title, const std::op
     if (hint) head->addWidget(new AnalyticsHint(*hint), 0, Qt::AlignVCenter);
     m_column->addLayout(head);
     m_column->addSpacing(4);
-    if (subtitle) {
-        auto* sub = anText(*subtitle, 12, 400, &TlColors::text3);
-        sub->setWrapping(true);
-        m_column->addWidget(sub);
-        m_column->addSpacing(8);
-    }
+    m_subtitle = anText(subtitle.value_or(QString()), 12, 400, &TlColors::text3);
+    m_subtitle->setWrapping(true);
+    m_subtitle->setContentsMargins(0, 0, 0, 8);
+    m_subtitle->setVisible(subtitle.has_value());
+    m_column->addWidget(m_subtitle);
     m_column->addSpacing(8);
     m_column->addWidget(m_child);
     if (m_key) {
         DeskBoundaryKey::markBoundary(this);
         m_key->attach(this);
     }
+}
+
+void AnalyticsCard::setSubtitle(const std::optional<QString>& subtitle) {
+    m_subtitle->setText(subtitle.value_or(QString()));
+    m_subtitle->setVisible(subtitle.has_value());
 }
 
 void AnalyticsCard::setChild(QWidget* child) {

@@ -28,6 +28,9 @@ class TlLabel;
 // Fills `widget` as a box with rounded corners, with a 1 px line round it when `line` is given.
 void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line);
 
+// A label of one fixed size and weight in a palette colour, ignoring its text's width in layouts.
+TlLabel* analyticsText(const QString& text, qreal size, int weight, TlColorRole role);
+
 // The locale of the catalogue above `place` (en_US without one).
 QLocale analyticsLocale(const QObject* place);
 
@@ -53,6 +56,7 @@ public:
                   std::shared_ptr<DeskBoundaryKey> captureKey = nullptr, QWidget* parent = nullptr);
     // Puts `child` in place of the one shown (which is deleted).
     void setChild(QWidget* child);
+    void setSubtitle(const std::optional<QString>& subtitle);
     QWidget* child() const { return m_child; }
     TlLabel* titleLabel() const { return m_title; }
 
@@ -62,6 +66,7 @@ protected:
 private:
     QVBoxLayout* m_column;
     TlLabel* m_title;
+    TlLabel* m_subtitle;
     QWidget* m_child;
     std::shared_ptr<DeskBoundaryKey> m_key;
 };
@@ -125,6 +130,28 @@ class AnalyticsInlineEmpty : public DeskInlineEmpty {
 public:
     explicit AnalyticsInlineEmpty(const QString& text, QWidget* parent = nullptr);
 };
+
+// A table cell: a round dot in a colour, 6 apart from one line of text cut with an ellipsis; the text
+// alone for an invalid colour.
+class AnalyticsDotText : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnalyticsDotText(qreal diameter = 9, QWidget* parent = nullptr);
+    void setDot(const QColor& color, const QString& text);
+    QString text() const;
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_diameter;
+    QColor m_color;
+    TlLabel* m_label;
+};
+
+// "#,##0.#" in the locale, then "%": 42%, 12.3%, 1,234% in English.
+QString analyticsPct(const QLocale& locale, double value);
 
 // Eight placeholder rows, 24 in from the left and right.
 QWidget* analyticsLoading();

@@ -1,7 +1,8 @@
 #pragma once
-// The report table of the velocity, flow and time-in-status reports: the kit's table without sorting,
-// selection, dragging rows or opening them, in a box as high as its rows (at most 14 show, more scroll
-// inside it), and "Showing n rows" under it. Columns can be resized and moved.
+// The report table of the analytics reports: the kit's table without selection, dragging rows or opening
+// them, in a box as high as its rows (at most 14 show, more scroll inside it), and "Showing n rows" under
+// it. Columns can be resized and moved; with a sort handler the columns marked sortable sort by a click
+// on their header (the page sorts its rows and gives them back).
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
@@ -54,16 +55,24 @@ public:
         column->addWidget(m_count);
     }
 
-    // Every column resizable and movable, not sortable, at least 64 wide.
+    // Every column resizable and movable, at least 64 wide; sortable only with a sort handler.
     void setColumns(QList<TlColumn<Row>> columns) {
         for (TlColumn<Row>& c : columns) {
             c.minWidth = 64;
             c.resizable = true;
             c.movable = true;
-            c.sortable = false;
+            c.sortable = c.sortable && m_sortable;
         }
         m_table->setColumns(columns);
     }
+    // Called before setColumns: a header click asks for the next sort through `onSort`.
+    void setSortHandler(std::function<void(const TlSort&)> onSort) {
+        m_sortable = true;
+        m_table->setSortEnabled(true);
+        QObject::connect(m_table, &TlDataTableBase::sortRequested, this,
+                         [onSort = std::move(onSort)](const TlSort& sort) { onSort(sort); });
+    }
+    void setSort(const std::optional<TlSort>& sort) { m_table->setSort(sort); }
     void setRowKey(std::function<QString(const Row&)> key) { m_table->setRowKey(std::move(key)); }
     void setRows(const QList<Row>& rows) {
         m_table->setRows(rows);
@@ -78,6 +87,7 @@ private:
     AnalyticsTableBox* m_box;
     TlDataTable<Row>* m_table;
     TlLabel* m_count;
+    bool m_sortable = false;
 };
 
 }  // namespace tallowen
