@@ -35,10 +35,10 @@ void drawLine(QPainter& p, const QString& text, const QColor& color, qreal left,
 }  // namespace
 
 QString deskAxisNumber(double value) {
-    return deskAxisNumber(value, QLocale::c());
+    return deskAxisNumberIn(value, QLocale::c());
 }
 
-QString deskAxisNumber(double value, const QLocale& locale) {
+QString deskAxisNumberIn(double value, const QLocale& locale) {
     // The digits are Qt's rounding of the old text; only the decimal mark is the locale's.
     const QChar mark = locale.decimalPoint().isEmpty() ? u'.' : locale.decimalPoint().front();
     const auto marked = [mark](QString text) { return text.replace(u'.', mark); };

@@ -21,7 +21,7 @@ using DeskNumberFormat = std::function<QString(double)>;
 // anything else is the rounded whole number ("999", 999.6 "1000").
 QString deskAxisNumber(double value);
 // The same label in the marks of `locale` ("2,5" and "1,5k" in German).
-QString deskAxisNumber(double value, const QLocale& locale);
+QString deskAxisNumberIn(double value, const QLocale& locale);
 
 // A value label at the left of a plot: 10.5 px in `color`, one line cut with "…" to at most `rightX`
 // wide, its right edge at `rightX` and its vertical centre at `centerY`.

@@ -235,7 +235,7 @@ QString DeskGroupedBars::tooltipAt(const QPoint& pos) const {
             if (!barRectAt(s, g, 1).contains(pos)) continue;
             const double v = valueAt(m_series.at(s).values, g);
             return m_series.at(s).label + QStringLiteral(" · ") + m_labels.at(g) + QStringLiteral(": ") +
-                   (m_format ? m_format(v) : deskAxisNumber(v, tlLocale(this)));
+                   (m_format ? m_format(v) : deskAxisNumberIn(v, tlLocale(this)));
         }
     }
     return {};
@@ -259,7 +259,7 @@ void DeskGroupedBars::updateAccessibleText() {
         for (int g = 0; g < m_labels.size(); ++g) {
             const double v = valueAt(s.values, g);
             parts.append(s.label + QStringLiteral(" · ") + m_labels.at(g) + QStringLiteral(": ") +
-                         (m_format ? m_format(v) : deskAxisNumber(v, tlLocale(this))));
+                         (m_format ? m_format(v) : deskAxisNumberIn(v, tlLocale(this))));
         }
     }
     setAccessibleDescription(parts.join(QStringLiteral("; ")));

@@ -53,8 +53,8 @@ TEST(ChartMaths, AxisNumbersAreShort) {
     const QLocale german(QLocale::German, QLocale::Germany);
     const std::pair<double, const char*> germanCases[] = {{2.5, "2,5"}, {1500, "1,5k"}, {12345, "12k"}, {999.6, "1000"}};
     for (const auto& [value, text] : germanCases)
-        EXPECT_EQ(deskAxisNumber(value, german), QString::fromUtf8(text)) << value;
-    EXPECT_EQ(deskAxisNumber(2.5, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("2.5"));
+        EXPECT_EQ(deskAxisNumberIn(value, german), QString::fromUtf8(text)) << value;
+    EXPECT_EQ(deskAxisNumberIn(2.5, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("2.5"));
 }
 
 TEST(ChartMaths, CompactNumbersInTheFiveLanguages) {

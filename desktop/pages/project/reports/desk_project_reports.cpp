@@ -249,7 +249,7 @@ protected:
         p.setClipRect(g.clip);
         if (m_points.isEmpty()) return;
         const QLocale locale = tlLocale(this);
-        deskYAxis(p, g.plotHeight, g.maximum, 36, c.text3, [&locale](double v) { return deskAxisNumber(v, locale); }, 4);
+        deskYAxis(p, g.plotHeight, g.maximum, 36, c.text3, [&locale](double v) { return deskAxisNumberIn(v, locale); }, 4);
         for (const BurndownGeometry::Label& label : g.dateLabels)
             deskAxisTextBelow(p, label.text, c.text3, label.x, g.plotHeight + 4);
         const qreal right = width();
@@ -581,7 +581,7 @@ QWidget* DeskProjectReports::sprintView() {
         chart->setSpacing(8);
         auto* bars = new QHBoxLayout;
         bars->setSpacing(0);
-        bars->addWidget(new RpYAxis(maximum, [locale](double v) { return deskAxisNumber(v, locale); }, 40));
+        bars->addWidget(new RpYAxis(maximum, [locale](double v) { return deskAxisNumberIn(v, locale); }, 40));
         for (const VelocityEntry& entry : report.velocity) {
             const QString tip = entry.name + QStringLiteral(": ") + oneDecimalNumber(entry.committed.value_or(0)) +
                                 QStringLiteral(" / ") + oneDecimalNumber(entry.completed);
@@ -669,7 +669,7 @@ QWidget* DeskProjectReports::flowView() {
         }
         rows->addStretch(1);
         const QLocale locale = tlLocale(this);
-        rows->addWidget(new DeskBarAxis(maximum, [locale](double v) { return deskAxisNumber(v, locale); }, c.text3, 192, 50,
+        rows->addWidget(new DeskBarAxis(maximum, [locale](double v) { return deskAxisNumberIn(v, locale); }, c.text3, 192, 50,
                                         flowTicks(maximum)));
         // A long list of statuses scrolls inside the card, the axis under its rows.
         auto* scroll = new QScrollArea;
