@@ -351,12 +351,13 @@ void buildConventions(QWidget* page) {
     for (qsizetype i = 0; i < views.size(); ++i) {
         auto* cell = new TlCard;
         cell->setChild(views.at(i));
-        cell->setFixedSize(300, 280);
-        grid->addWidget(cell, int(i / 4), int(i % 4));
+        cell->setFixedSize(420, 430);
+        grid->addWidget(cell, int(i / 3), int(i % 3));
     }
     column->addLayout(grid);
     column->addStretch(1);
     page->setMinimumWidth(1300);
+    page->setMinimumHeight(1700);
 }
 
 }  // namespace
