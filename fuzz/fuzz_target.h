@@ -33,7 +33,8 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(home_records)              \
     X(home_preferences)          \
     X(github_activity)           \
-    X(client_chats)
+    X(client_chats)              \
+    X(portal_records)
 
 #define TALLOWEN_FUZZ_DECLARE(name) int name(const std::uint8_t* data, std::size_t size);
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)

@@ -15,6 +15,9 @@
 #include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
+#include "desktop/pages/reporting/desk_rep_progress_page.h"
+#include "desktop/pages/reporting/desk_rep_tasks_page.h"
+#include "desktop/pages/reporting/desk_time_logs_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
@@ -78,6 +81,10 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/finance/utilization"), [](Container& c) -> QWidget* { return new DeskFinUtilPage(c); }},
         {QStringLiteral("/settings/ratecard"), [](Container& c) -> QWidget* { return new DeskSetRateCardPage(c); }},
         {QStringLiteral("/reporting/members"), [](Container& c) -> QWidget* { return new DeskRepMembersPage(c); }},
+        {QStringLiteral("/reporting/all-tasks"), [](Container& c) -> QWidget* { return new DeskRepTasksPage(c); }},
+        {QStringLiteral("/reporting/progress-tracking"),
+         [](Container& c) -> QWidget* { return new DeskRepProgressPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-logs"), [](Container& c) -> QWidget* { return new DeskTimeLogsPage(c); }},
     };
     return screens;
 }

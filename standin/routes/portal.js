@@ -197,7 +197,7 @@ module.exports = function register(app, ctx) {
         .filter((r) => r.status === 'submitted' || r.status === 'under_review');
     const awaiting = (user) => ofTeam('portal_approvals', user).filter((a) => a.status === 'awaiting');
     const overdueInvoices = (user) => ofTeam('portal_invoices', user)
-        .filter((i) => i.status !== 'paid' && i.status !== 'void' && isPast(i.due_date));
+        .filter((i) => i.status !== 'paid' && i.payment_status !== 'paid' && i.status !== 'void' && isPast(i.due_date));
 
     // ---- Overview ------------------------------------------------------------------------------------
 

@@ -278,8 +278,8 @@ module.exports = function register(app, ctx) {
         return ok(res, dayGroups(entries, period));
     }));
 
-    // The spreadsheets: a few bytes of a zip, whatever the parameters.
+    // The spreadsheets: a few bytes of a zip, whatever the parameters (the time logs' and the all-tasks
+    // exports are reporting_time_logs.js's and reporting_tasks.js's).
     const sheet = (res) => res.type(XLSX_TYPE).send(XLSX);
-    app.get('/api/v1/reporting-export/:kind/export', signedIn((req, res) => sheet(res)));
-    app.post('/api/v1/reporting/all-tasks/export/:format', signedIn((req, res) => sheet(res)));
+    app.get('/api/v1/reporting-export/:kind((?!time-logs/)[^/]+)/export', signedIn((req, res) => sheet(res)));
 };

@@ -446,9 +446,11 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get('/api/v1/labels', handler((req, res) => {
-        requireUser(req);
-        const project = store.find('projects', String(req.query.project || ''));
-        const labels = project ? store.collection('labels').filter((l) => l.team_id === project.team_id) : [];
+        const user = requireUser(req);
+        // Without a project: the labels of the user's active team.
+        const project = req.query.project === undefined ? null : store.find('projects', String(req.query.project));
+        const teamId = req.query.project === undefined ? user.active_team_id : project && project.team_id;
+        const labels = teamId ? store.collection('labels').filter((l) => l.team_id === teamId) : [];
         return ok(res, labels.map(({ id, name, color_code }) => ({ id, name, color_code })));
     }));
 

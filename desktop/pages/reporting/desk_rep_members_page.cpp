@@ -24,6 +24,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/desk_member_report_panel.h"
+#include "desktop/pages/reporting/desk_paged_report_parts.h"
 #include "desktop/pages/reporting/desk_report_panel_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/auth/application/auth_controller.h"
@@ -94,21 +95,11 @@ QWidget* countCell(int value, TlColorRole role) {
 DeskRepMembersPage::DeskRepMembersPage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     m_query = MembersReportQuery().copyWith({.archived = container.read(includeArchivedProvider)});
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(14);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
-    tlSetAccessibleRole(m_title, QAccessible::Heading);
-    header->addWidget(m_title, 1);
-    m_export = new DeskMenuChip(QString(), TlIcons::download, false, {});
-    header->addWidget(m_export, 0, Qt::AlignVCenter);
-    m_archived = new ReportArchivedBox(container);
-    header->addWidget(m_archived, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    QVBoxLayout* column = reportPageColumn(this);
+    const ReportTitleRow titleRow = reportTitleRow(container, column);
+    m_title = titleRow.title;
+    m_export = titleRow.exportMenu;
+    m_archived = titleRow.archived;
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(10);

@@ -48,25 +48,24 @@ QWidget* textCell(const QString& text, TlColorRole role = &TlColors::text) {
     return label;
 }
 
-// The coloured dot of a dot cell.
-class ReportDotMark : public QWidget {
-public:
-    explicit ReportDotMark(const QColor& color) : m_color(color) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(0, 0, 8, 8));
-    }
-
-private:
-    QColor m_color;
-};
 
 }  // namespace
+
+ReportDotMark::ReportDotMark(const QColor& color, int size, QWidget* parent) : QWidget(parent), m_color(color) {
+    setFixedSize(size, size);
+}
+
+ReportDotMark::ReportDotMark(TlColorRole role, int size, QWidget* parent) : QWidget(parent), m_role(role) {
+    setFixedSize(size, size);
+}
+
+void ReportDotMark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_role ? TlTheme::of(this).colors().*m_role : m_color);
+    painter.drawEllipse(QRectF(rect()));
+}
 
 QWidget* reportBox(QWidget* child) {
     return new DeskAntCard(std::nullopt, child, QMargins(20, 16, 20, 16));

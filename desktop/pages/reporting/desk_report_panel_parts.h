@@ -32,6 +32,21 @@ struct ReportStat {
     QString value;  // already formatted
 };
 
+// A round dot in a colour, or in a colour of the theme.
+class ReportDotMark : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportDotMark(const QColor& color, int size = 8, QWidget* parent = nullptr);
+    explicit ReportDotMark(TlColorRole role, int size = 8, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    TlColorRole m_role = nullptr;
+};
+
 // An untitled report card round `child`.
 QWidget* reportBox(QWidget* child);
 

@@ -8,8 +8,10 @@
 #include <optional>
 
 #include "core/state/providers.h"
+#include "features/reporting/data/all_tasks_report.h"
 #include "features/reporting/data/member_report.h"
 #include "features/reporting/data/members_report.h"
+#include "features/reporting/data/progress_report.h"
 #include "features/reporting/data/projects_report.h"
 #include "features/reporting/data/report_team.h"
 #include "features/reporting/data/report_team_project.h"
@@ -38,6 +40,16 @@ public:
     QCoro::Task<ProjectsReportResult> projects(ProjectsReportQuery query) const;
     // GET /api/v1/reporting/projects/grouped with the query's parameters and "group_by".
     QCoro::Task<QList<ProjectsReportGroup>> groupedProjects(ProjectsReportQuery query, ProjectsGroupBy groupBy) const;
+
+    // POST /api/v1/reporting/all-tasks with the query's body (a read: it reloads no task list).
+    QCoro::Task<AllTasksReport> allTasks(AllTasksQuery query) const;
+    // GET /api/v1/labels without a project: the team's labels.
+    QCoro::Task<QList<ReportLabel>> labels() const;
+    // The all-tasks spreadsheet (.xlsx) or CSV for the query's body; a refusal fails the call.
+    QCoro::Task<QByteArray> exportAllTasks(AllTasksQuery query, bool excel) const;
+
+    // GET /api/v1/reporting/progress-tracking with the query's parameters.
+    QCoro::Task<ProgressReport> progress(ProgressQuery query) const;
 
     // The member panel. The period of a key is its members query as of today.
     QCoro::Task<MemberOverview> memberOverview(QString memberId, MembersReportQuery period) const;

@@ -84,21 +84,29 @@ TlDateRangePicker* DeskReportDuration::picker() const {
 
 void DeskReportDuration::pickCustomRange() {
     if (m_picker) return;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), dayOf(m_start), dayOf(m_end));
-    m_picker = picker;
-    auto* dialog = new TlDialog(l10n.deskTeCustom(), {.content = picker});
-    TlOverlayRoute* route = tlOpenDeskDialog(this, dialog);
-    connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& start, const QDate& end) {
-        route->close(QStringList{start.toString(kDayFormat), end.toString(kDayFormat)});
+    m_picker = deskPickReportRange(this, tlCatalogue(this).deskTeCustom(), m_start, m_end,
+                                   [this](const QString& first, const QString& last) {
+                                       emit changed(ReportDuration::custom, first, last);
+                                   });
+}
+
+TlDateRangePicker* deskPickReportRange(QWidget* owner, const QString& title, const std::optional<QString>& start,
+                                       const std::optional<QString>& end,
+                                       std::function<void(const QString& first, const QString& last)> picked) {
+    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), dayOf(start), dayOf(end));
+    auto* dialog = new TlDialog(title, {.content = picker});
+    TlOverlayRoute* route = tlOpenDeskDialog(owner, dialog);
+    QObject::connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& first, const QDate& last) {
+        route->close(QStringList{first.toString(kDayFormat), last.toString(kDayFormat)});
     });
-    connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
-    // The answer reaches the chip only while it lives; a dismissed picker changes nothing.
-    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
+    QObject::connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
+    // The answer reaches the owner only while it lives; a dismissed picker changes nothing.
+    QObject::connect(route, &TlOverlayRoute::closed, owner, [picked = std::move(picked)](const QVariant& result) {
         const QStringList days = result.toStringList();
-        if (days.size() == 2) emit changed(ReportDuration::custom, days.at(0), days.at(1));
+        if (days.size() == 2) picked(days.at(0), days.at(1));
     });
     picker->setFocus(Qt::OtherFocusReason);
+    return picker;
 }
 
 }  // namespace tallowen

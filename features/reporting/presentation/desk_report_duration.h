@@ -5,7 +5,9 @@
 //
 //   auto* period = new DeskReportDuration(filters->duration, filters->from, filters->to);
 //   connect(period, &DeskReportDuration::changed, this, [this](ReportDuration d, auto from, auto to) { ... });
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "core/widgets/tl_menu_chip.h"
@@ -15,6 +17,13 @@ namespace tallowen {
 
 class AppLocalizations;
 class TlDateRangePicker;
+
+// Opens the kit's day-range picker (1 January 2000 to 1 January 2100) in a dialog titled `title`, showing
+// the given days when they read; a saved range calls `picked` with its days as "yyyy-MM-dd" while `owner`
+// lives, a dismissed picker calls nothing. Returns the picker.
+TlDateRangePicker* deskPickReportRange(QWidget* owner, const QString& title, const std::optional<QString>& start,
+                                       const std::optional<QString>& end,
+                                       std::function<void(const QString& first, const QString& last)> picked);
 
 class DeskReportDuration : public DeskMenuChip {
     Q_OBJECT

@@ -167,6 +167,8 @@ TEST(BoardCard, EstimatedHeightIsTheMeasuredOne) {
             }
         },
         [](TaskItemFields& f) { f.progress = 40; },
+        // Kerned words: the sum of the letters' advances is wider than the line lays them out.
+        [](TaskItemFields& f) { f.name = QStringLiteral("Task 112 with a name long enough to wrap onto a second line of the card"); },
     };
     BoardCard card;
     BoardCardEstimate estimate;
@@ -179,6 +181,56 @@ TEST(BoardCard, EstimatedHeightIsTheMeasuredOne) {
                 << "row " << i << (priority ? " with a priority" : "");
         }
     }
+}
+
+// A long column estimates its first cards when its rows arrive and the rest in later turns, keeping what the
+// view shows in place; in the end every card has the height it measures.
+TEST(BoardCard, ALongColumnEstimatesItsLaterCardsInLaterTurns) {
+    QWidget window;
+    new TlTheme(&window);
+    window.resize(BoardColumnView::kWidth, 700);
+    auto* column = new BoardColumnView(&window);
+    column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    window.show();
+    QApplication::processEvents();
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 3000; ++i) {
+        tasks.append(cardRow([i](TaskItemFields& f) {
+            f.id = QStringLiteral("t%1").arg(i);
+            f.name = i % 2 ? QStringLiteral("Task %1").arg(i)
+                           : QStringLiteral("Task %1 with a name long enough to wrap onto a second line of the card").arg(i);
+        }));
+    }
+    BoardColumnInputs in;
+    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
+    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
+    column->setInputs(in);
+    BoardCardList* list = column->list();
+    EXPECT_GT(list->pendingEstimates(), 0);
+    // Scrolled into the part not yet estimated: the cards there are measured and stay where they are seen.
+    QScrollBar* bar = column->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    BoardCard* seen = nullptr;
+    for (BoardCard* card : list->cards())
+        if (card->isVisible() && card->geometry().bottom() >= scrolled && (!seen || card->y() < seen->y())) seen = card;
+    ASSERT_NE(seen, nullptr);
+    const QString seenId = seen->taskId();
+    const int seenAt = seen->y() - scrolled;
+    for (int turn = 0; turn < 10000 && list->pendingEstimates() > 0; ++turn) QApplication::processEvents();
+    EXPECT_EQ(list->pendingEstimates(), 0);
+    const int position = int(list->cardIds().indexOf(seenId));
+    ASSERT_GE(position, 0);
+    EXPECT_EQ(qRound(list->cardBoxes().at(position).top()) - bar->value(), seenAt);
+    const AppLocalizations& l10n = tlCatalogue(list);
+    const QList<QRectF>& boxes = list->cardBoxes();
+    ASSERT_EQ(boxes.size(), tasks.size());
+    for (qsizetype i = 0; i < boxes.size(); i += 7) {
+        BoardCardInputs measured;
+        measured.row = tasks.at(i);
+        EXPECT_EQ(qRound(boxes.at(i).height()), BoardCard::heightFor(measured, BoardCard::kWidth, l10n)) << i;
+    }
+    for (qsizetype i = 1; i < boxes.size(); ++i) ASSERT_EQ(boxes.at(i).top(), boxes.at(i - 1).bottom() + 8) << i;
 }
 
 // Scrolling a long column: every card that has a widget has the height it measures, and the widgets stay as

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <map>
 
 #include "core/utils/number_texts.h"
 #include "desktop/pages/project/reports/desk_custom_reports.h"
@@ -258,19 +260,43 @@ TEST(CustomReports, ChartGeometry) {
     EXPECT_DOUBLE_EQ(flat.points[1].y(), 100);
 
     // Donut tenths: 0.04 rounds to no slice.
-    const QList<CustomReportItem> items{{Qt::red, QStringLiteral("a"), 1.25}, {Qt::blue, QStringLiteral("b"), 0.04}};
-    EXPECT_EQ(customReportTenths(items), (QList<int>{13, 0}));
+    EXPECT_EQ(customReportTenths(1.25), 13);
+    EXPECT_EQ(customReportTenths(0.04), 0);
 
     // Colours: a short hex is read; rows without colour take the palette by position, the ninth the first.
-    const AppLocalizations& l10n = deliveryEnglish();
     QList<QColor> palette;
     for (int i = 0; i < 8; ++i) palette.append(QColor(i, i, i));
     CustomReportData data;
     data.rows.append({QStringLiteral("#abc"), std::nullopt, QStringLiteral("x"), 1});
     for (int i = 1; i < 9; ++i) data.rows.append({std::nullopt, std::nullopt, QStringLiteral("y"), 1});
-    const QList<CustomReportItem> made = customReportItems(l10n, palette, data, CustomReportGroup::status);
-    EXPECT_EQ(made[0].color, QColor(0xAA, 0xBB, 0xCC));
-    EXPECT_EQ(made[8].color, palette[0]);
+    EXPECT_EQ(customReportColor(palette, data.rows[0], 0), QColor(0xAA, 0xBB, 0xCC));
+    EXPECT_EQ(customReportColor(palette, data.rows[8], 8), palette[0]);
+}
+
+TEST(CustomReports, CrowdedLineKeepsItsShapeAtPixelSize) {
+    // 10,000 points over 600 pixels: at most four a column, the first and last kept, and in each column the
+    // highest and lowest point of the data there.
+    QList<QPointF> points;
+    for (int i = 0; i < 10000; ++i) points.append(QPointF(600.0 * (i + 0.5) / 10000, 50 + 40 * std::sin(i * 0.37)));
+    const QList<QPointF> trace = customLineTrace(points);
+    EXPECT_LE(trace.size(), 4 * 601);
+    EXPECT_EQ(trace.first(), points.first());
+    EXPECT_EQ(trace.last(), points.last());
+    std::map<int, std::pair<qreal, qreal>> data, drawn;  // by column: lowest and highest y
+    auto note = [](std::map<int, std::pair<qreal, qreal>>& m, const QPointF& p) {
+        auto [it, fresh] = m.try_emplace(int(std::floor(p.x())), p.y(), p.y());
+        if (!fresh) it->second = {std::min(it->second.first, p.y()), std::max(it->second.second, p.y())};
+    };
+    for (const QPointF& p : points) note(data, p);
+    for (const QPointF& p : trace) note(drawn, p);
+    EXPECT_EQ(drawn, data);
+    for (qsizetype i = 1; i < trace.size(); ++i) EXPECT_LE(trace[i - 1].x(), trace[i].x());
+
+    // Points a pixel or more apart, and short lines, are drawn as they are.
+    const QList<QPointF> sparse{{0, 1}, {2, 5}, {4, 3}, {6, 9}};
+    EXPECT_EQ(customLineTrace(sparse), sparse);
+    const QList<QPointF> two{{0, 1}, {0.1, 5}};
+    EXPECT_EQ(customLineTrace(two), two);
 }
 
 }  // namespace

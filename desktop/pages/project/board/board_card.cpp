@@ -140,8 +140,9 @@ public:
                 ++i;
                 continue;
             }
-            qreal word = 0;
-            for (; i < text.size() && !text.at(i).isSpace(); ++i) word += next(text, i);
+            const qsizetype start = i;
+            while (i < text.size() && !text.at(i).isSpace()) ++i;
+            qreal word = wordWidth(QStringView(text).sliced(start, i - start));
             if (x > 0 && x + word > width) {
                 ++count;
                 x = 0;
@@ -153,6 +154,18 @@ public:
     }
 
 private:
+    // A word as the line lays it out, its letters kerned against each other: the sum of their advances
+    // would be wider, and wrap a name a line earlier than the card does. Names share most of their words.
+    qreal wordWidth(QStringView word) {
+        const QString text = word.toString();
+        const auto found = m_words.constFind(text);
+        if (found != m_words.constEnd()) return *found;
+        const qreal w = m_metrics.horizontalAdvance(text);
+        if (m_words.size() < kMostWords) m_words.insert(text, w);
+        return w;
+    }
+    static constexpr qsizetype kMostWords = 20000;
+
     // The advance of the character at `i`; a surrogate pair moves `i` onto its second half.
     qreal next(const QString& text, qsizetype& i) {
         const char16_t unit = text.at(i).unicode();
@@ -175,6 +188,7 @@ private:
     qreal m_lineHeight;
     std::array<qreal, 128> m_ascii;
     QHash<char32_t, qreal> m_other;
+    QHash<QString, qreal> m_words;
 };
 
 BoardCardEstimate::BoardCardEstimate()

@@ -1,6 +1,7 @@
 // The board's columns: the card list with its laid-out cards and drop lines, the header with its menu,
 // the collapsed strip.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -38,6 +40,9 @@ constexpr int kLine = 3;        // a shown drop line, with kGap below it
 constexpr int kEmptyHeight = 72;
 constexpr int kAddHeight = 40;
 constexpr int kMargin = 240;    // cards made beyond the visible part, above and below
+constexpr int kEstimatedAtOnce = 100;  // a column's first cards are always estimated when its rows arrive
+constexpr qint64 kEstimateSliceMs = 4;  // and more of them while this much time has not passed
+constexpr int kStandInHeight = 96;      // a card not yet estimated, when none was
 constexpr TlIcon kCollapseIcon{0xe5d6};  // unfold less
 constexpr TlIcon kLeftIcon{0xe5c4};      // arrow back
 constexpr TlIcon kRightIcon{0xe5c8};     // arrow forward
@@ -90,13 +95,22 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
         m_ids.append(row->id);
     }
     // Heights: estimated from the row (the cards about to be shown are measured), once per row value and
-    // expanded state; an expanded card is measured, as its sub-task lines decide its height.
+    // expanded state; an expanded card is measured, as its sub-task lines decide its height. A long column
+    // estimates its first cards and a few milliseconds' worth now, and the rest in later turns of the event
+    // loop (continueEstimates), standing meanwhile at the height of an average card: opening a board of
+    // thousands of cards never holds the window for longer than a frame or two.
     const AppLocalizations& l10n = tlCatalogue(this);
     std::optional<BoardCardEstimate> estimate;
+    QElapsedTimer spent;
+    spent.start();
     m_heights.clear();
     m_heights.reserve(m_rows.size());
+    m_pending.clear();
+    ++m_estimateGeneration;  // a continuation still waiting is for rows that are gone
     QHash<QString, Measured> kept;
     kept.reserve(m_rows.size());
+    qint64 estimatedSum = 0;
+    int estimatedCount = 0;
     for (const TaskItem& row : std::as_const(m_rows)) {
         const bool expanded = m_in.expanded.contains(row->id) && row->subTasksCount > 0;
         int subs = 0;
@@ -111,15 +125,30 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
             kept.insert(row->id, *it);
             continue;
         }
+        if (!card && m_heights.size() >= kEstimatedAtOnce && spent.elapsed() >= kEstimateSliceMs) {
+            m_pending.append(row->id);
+            m_heights.append(-1);  // an average card's, below
+            continue;
+        }
         int height = 0;
         if (card) {
             height = BoardCard::heightFor(*card, BoardCard::kWidth, l10n);
         } else {
             if (!estimate) estimate.emplace();
             height = estimate->heightFor(measuredInputs(row), BoardCard::kWidth, l10n);
+            estimatedSum += height;
+            ++estimatedCount;
         }
         m_heights.append(height);
         kept.insert(row->id, Measured{row, expanded, subs, height, bool(card)});
+    }
+    if (!m_pending.isEmpty()) {
+        m_standIn = estimatedCount > 0 ? int(estimatedSum / estimatedCount) : kStandInHeight;
+        for (int& height : m_heights)
+            if (height < 0) height = m_standIn;
+        QTimer::singleShot(0, this, [this, generation = m_estimateGeneration] {
+            if (generation == m_estimateGeneration) continueEstimates();
+        });
     }
     m_measured = std::move(kept);
 
@@ -138,6 +167,44 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
         for (const TaskItem& row : std::as_const(m_rows))
             if (BoardCard* card = m_live.value(row->id)) card->setInputs(m_in.cardInputs(row));
     relayout();
+}
+
+void BoardCardList::continueEstimates() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    BoardCardEstimate estimate;
+    QElapsedTimer spent;
+    spent.start();
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int scrolled = bar->value();
+    int above = 0;  // the growth of the cards above the view's top, which the view is kept clear of
+    bool changed = false;
+    qsizetype next = 0;
+    for (; next < m_pending.size() && (next == 0 || spent.elapsed() < kEstimateSliceMs); ++next) {
+        const QString& id = m_pending.at(next);
+        const int at = m_position.value(id, -1);
+        if (at < 0 || m_measured.contains(id)) continue;  // gone, or measured meanwhile as it came into view
+        const TaskItem& row = m_rows.at(at);
+        const int height = estimate.heightFor(measuredInputs(row), BoardCard::kWidth, l10n);
+        m_measured.insert(id, Measured{row, false, 0, height, false});
+        if (height == m_heights.at(at)) continue;
+        if (at < m_boxes.size() && m_boxes.at(at).top() < scrolled) above += height - m_heights.at(at);
+        m_heights[at] = height;
+        changed = true;
+    }
+    m_pending.remove(0, next);
+    if (changed) {
+        layOutBoxes();
+        if (above != 0) {
+            const QScopedValueRollback guard(m_materialising, true);
+            bar->setValue(scrolled + above);
+        }
+        materialise();
+        update();
+    }
+    if (!m_pending.isEmpty())
+        QTimer::singleShot(0, this, [this, generation = m_estimateGeneration] {
+            if (generation == m_estimateGeneration) continueEstimates();
+        });
 }
 
 void BoardCardList::setDropIndex(std::optional<int> index) {
@@ -245,7 +312,10 @@ void BoardCardList::measureMadeSpan() {
         int above = 0;  // the growth of the cards above the view's top
         for (auto it = first; it != m_boxes.cend() && it->top() <= bottom; ++it) {
             const int i = int(it - m_boxes.cbegin());
-            Measured& known = m_measured[m_ids.at(i)];
+            auto found = m_measured.find(m_ids.at(i));
+            if (found == m_measured.end())  // not yet estimated (continueEstimates)
+                found = m_measured.insert(m_ids.at(i), Measured{m_rows.at(i), false, 0, m_heights.at(i), false});
+            Measured& known = *found;
             if (known.exact) continue;
             known.exact = true;
             known.height = BoardCard::heightFor(measuredInputs(m_rows.at(i)), BoardCard::kWidth, l10n);

@@ -221,6 +221,8 @@ public:
     void focusCard(int position);
     bool hovered() const { return m_hovered; }
     void setHovered(bool hovered);
+    // The cards whose height is still to be estimated (a long column's, in later turns of the event loop).
+    qsizetype pendingEstimates() const { return m_pending.size(); }
     // The current height of the drop line at position p (0 when hidden).
     qreal dropLineHeight(int p) const;
     QSize sizeHint() const override;
@@ -246,6 +248,9 @@ private:
     void measureMadeSpan();
     // What a collapsed card's height depends on: its row and whether the priority's icon shows.
     BoardCardInputs measuredInputs(const TaskItem& row) const;
+    // Estimates the next of the cards setInputs left for later, for a few milliseconds, and comes back in
+    // the next turn of the event loop while some are left.
+    void continueEstimates();
     BoardColumnInputs m_in;
     QScrollArea* m_scroll;
     BoardAddTask* m_add;
@@ -266,6 +271,9 @@ private:
         bool exact;  // measured, not estimated from the row
     };
     QHash<QString, Measured> m_measured;
+    QStringList m_pending;  // ids of cards not yet estimated, in order; they stand at m_standIn meanwhile
+    int m_standIn = 0;
+    quint64 m_estimateGeneration = 0;  // a later setInputs makes the waiting continuation moot
     // The most card widgets shown at once: spare ones are kept up to that number, so scrolling makes none.
     int m_mostShown = 0;
     bool m_materialising = false;

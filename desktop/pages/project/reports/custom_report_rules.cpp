@@ -160,24 +160,11 @@ CustomReportDefinition customReportWithSource(CustomReportDefinition definition,
     return definition;
 }
 
-QList<CustomReportItem> customReportItems(const AppLocalizations& l10n, const QList<QColor>& palette,
-                                          const CustomReportData& data, CustomReportGroup group) {
-    QList<CustomReportItem> items;
-    items.reserve(data.rows.size());
-    for (qsizetype i = 0; i < data.rows.size(); ++i) {
-        const CustomReportRow& row = data.rows.at(i);
-        const QColor color = row.color ? colorFromHex(*row.color) : palette.at(i % palette.size());
-        items.append({color, crRowLabel(l10n, row, group), row.value});
-    }
-    return items;
+QColor customReportColor(const QList<QColor>& palette, const CustomReportRow& row, qsizetype index) {
+    return row.color ? colorFromHex(*row.color) : palette.at(index % palette.size());
 }
 
-QList<int> customReportTenths(const QList<CustomReportItem>& items) {
-    QList<int> tenths;
-    tenths.reserve(items.size());
-    for (const CustomReportItem& item : items) tenths.append(int(std::round(item.value * 10)));
-    return tenths;
-}
+int customReportTenths(double value) { return int(std::round(value * 10)); }
 
 CustomLineGeometry customLineGeometry(const QList<double>& values, double maximum, const QSizeF& size, qreal t) {
     CustomLineGeometry g;
@@ -194,6 +181,33 @@ CustomLineGeometry customLineGeometry(const QList<double>& values, double maximu
         g.points.append(QPointF(step * (i + 0.5), y));
     }
     return g;
+}
+
+QList<QPointF> customLineTrace(const QList<QPointF>& points) {
+    if (points.size() < 3) return points;
+    const qreal span = points.last().x() - points.first().x();
+    if (span >= points.size() - 1) return points;  // a pixel or more apart on average
+    QList<QPointF> trace;
+    trace.reserve(std::min<qsizetype>(points.size(), 4 * (qsizetype(span) + 2)));
+    qsizetype i = 0;
+    while (i < points.size()) {
+        // One column of pixels: the points whose x falls in it.
+        const qreal column = std::floor(points.at(i).x());
+        qsizetype last = i;
+        qsizetype low = i;
+        qsizetype high = i;
+        while (last + 1 < points.size() && std::floor(points.at(last + 1).x()) == column) {
+            ++last;
+            if (points.at(last).y() > points.at(low).y()) low = last;  // y grows downwards
+            if (points.at(last).y() < points.at(high).y()) high = last;
+        }
+        // The column's first, extremes in their order, and last, each once.
+        qsizetype marks[4] = {i, std::min(low, high), std::max(low, high), last};
+        for (qsizetype k = 0; k < 4; ++k)
+            if (k == 0 || marks[k] != marks[k - 1]) trace.append(points.at(marks[k]));
+        i = last + 1;
+    }
+    return trace;
 }
 
 }  // namespace tallowen

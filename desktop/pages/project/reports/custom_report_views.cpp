@@ -7,8 +7,10 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QToolTip>
+#include <QBitArray>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_chart_axes.h"
@@ -27,16 +29,51 @@ QList<QColor> crPalette(const TlColors& c) {
     return {c.primary, c.green, c.amber, c.red, c.violet, c.primaryText, c.greenText, c.amberText};
 }
 
+// The texts of a report's rows, made when first asked for: a report of many thousand rows formats only the
+// lines, legend entries and tooltips a person sees, so it opens as lightly as one of ten.
+class CustomRowTexts {
+public:
+    CustomRowTexts(const AppLocalizations& l10n, CustomReportData data, CustomReportGroup group)
+        : m_l10n(l10n), m_data(std::move(data)), m_group(group), m_labels(m_data.rows.size()), m_values(m_data.rows.size()),
+          m_haveLabel(m_data.rows.size()), m_haveValue(m_data.rows.size()) {}
+    qsizetype size() const { return m_data.rows.size(); }
+    double number(qsizetype i) const { return m_data.rows.at(i).value; }
+    const QString& label(qsizetype i) const {
+        if (!m_haveLabel.testBit(i)) {
+            m_labels[i] = crRowLabel(m_l10n, m_data.rows.at(i), m_group);
+            m_haveLabel.setBit(i);
+        }
+        return m_labels.at(i);
+    }
+    const QString& value(qsizetype i) const {
+        if (!m_haveValue.testBit(i)) {
+            m_values[i] = crValue(m_l10n, m_data.rows.at(i).value, m_data.unit);
+            m_haveValue.setBit(i);
+        }
+        return m_values.at(i);
+    }
+
+private:
+    const AppLocalizations& m_l10n;
+    CustomReportData m_data;
+    CustomReportGroup m_group;
+    mutable QList<QString> m_labels;
+    mutable QList<QString> m_values;
+    mutable QBitArray m_haveLabel;
+    mutable QBitArray m_haveValue;
+};
+using CustomTexts = std::shared_ptr<const CustomRowTexts>;
+
 // The horizontal bars, the table or the donut's legend of a report, painted: only the lines in view cost
 // anything, so a report of many thousand rows opens and scrolls as lightly as one of ten.
 enum class CustomLines { bars, table, legend };
 
 class CustomLinesView : public QWidget {
 public:
-    CustomLinesView(QList<CustomReportItem> items, QStringList values, double maximum, CustomLines kind,
-                    QString groupHead = {}, QString metricHead = {})
-        : m_items(std::move(items)),
-          m_values(std::move(values)),
+    CustomLinesView(CustomTexts texts, QList<QColor> colors, double maximum, CustomLines kind, QString groupHead = {},
+                    QString metricHead = {})
+        : m_texts(std::move(texts)),
+          m_colors(std::move(colors)),
           m_max(maximum),
           m_table(kind == CustomLines::table),
           m_legend(kind == CustomLines::legend),
@@ -51,15 +88,15 @@ public:
         }
         setMouseTracking(true);
     }
-    int lines() const { return int(m_items.size()) + (m_table ? 1 : 0); }
+    int lines() const { return int(m_texts->size()) + (m_table ? 1 : 0); }
 
 protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip && !m_table && !m_legend) {
             auto* help = static_cast<QHelpEvent*>(event);
             const int index = int(help->pos().y() / m_lineHeight);
-            if (index >= 0 && index < m_items.size())
-                QToolTip::showText(help->globalPos(), m_items.at(index).label + QStringLiteral(": ") + m_values.at(index), this);
+            if (index >= 0 && index < m_texts->size())
+                QToolTip::showText(help->globalPos(), m_texts->label(index) + QStringLiteral(": ") + m_texts->value(index), this);
             return true;
         }
         return QWidget::event(event);
@@ -78,13 +115,14 @@ protected:
                 // The dot, the label and the value as wide as it needs, on a line of text at the top.
                 const QRectF text(r.left(), r.top(), w, m_lineHeight - 6);
                 p.setPen(Qt::NoPen);
-                p.setBrush(m_items.at(line).color);
+                p.setBrush(m_colors.at(line));
                 p.drawEllipse(QRectF(0, text.center().y() - 5, 10, 10));
-                const qreal valueWidth = std::min(tlTextWidth(crStyle(12.5), m_values.at(line)), std::max<qreal>(0, w - 18));
-                tlDrawTextLine(p, QRectF(w - valueWidth, text.top(), valueWidth, text.height()), crStyle(12.5),
-                               m_values.at(line), Qt::AlignRight, c.text2);
+                const QString& value = m_texts->value(line);
+                const qreal valueWidth = std::min(tlTextWidth(crStyle(12.5), value), std::max<qreal>(0, w - 18));
+                tlDrawTextLine(p, QRectF(w - valueWidth, text.top(), valueWidth, text.height()), crStyle(12.5), value,
+                               Qt::AlignRight, c.text2);
                 tlDrawTextLine(p, QRectF(18, text.top(), std::max<qreal>(0, w - valueWidth - 8 - 18), text.height()),
-                               crStyle(12.5), m_items.at(line).label, Qt::AlignLeft, c.text);
+                               crStyle(12.5), m_texts->label(line), Qt::AlignLeft, c.text);
                 continue;
             }
             if (m_table) {
@@ -96,26 +134,27 @@ protected:
                     continue;
                 }
                 const int i = line - 1;
-                tlDrawTextLine(p, r.adjusted(8, 0, -176, 0), crStyle(13), m_items.at(i).label, Qt::AlignLeft, c.text);
+                tlDrawTextLine(p, r.adjusted(8, 0, -176, 0), crStyle(13), m_texts->label(i), Qt::AlignLeft, c.text);
                 tlDrawTextLine(p, QRectF(w - 168, r.top(), 160, r.height()), TlTextStyle{13, 500, 1.3, 0, {}, true},
-                               m_values.at(i), Qt::AlignRight, c.text);
+                               m_texts->value(i), Qt::AlignRight, c.text);
                 continue;
             }
-            const CustomReportItem& item = m_items.at(line);
-            tlDrawTextLine(p, QRectF(0, r.top(), 150, r.height()), crStyle(12.5), item.label, Qt::AlignRight, c.text2);
+            tlDrawTextLine(p, QRectF(0, r.top(), 150, r.height()), crStyle(12.5), m_texts->label(line), Qt::AlignRight,
+                           c.text2);
             const qreal room = std::max<qreal>(0, w - 150 - 70 - 20);
             const qreal t = m_in ? m_in->t() : 1;
-            const qreal barWidth = m_max > 0 ? std::max<qreal>(0, room * item.value / m_max) * t : 0;
+            const double number = m_texts->number(line);
+            const qreal barWidth = m_max > 0 ? std::max<qreal>(0, room * number / m_max) * t : 0;
             if (barWidth > 0)
-                p.fillPath(tlRoundedPath(QRectF(160, r.center().y() - 9, barWidth, 18), 4), item.color);
+                p.fillPath(tlRoundedPath(QRectF(160, r.center().y() - 9, barWidth, 18), 4), m_colors.at(line));
             tlDrawTextLine(p, QRectF(w - 70, r.top(), 70, r.height()), TlTextStyle{12.5, 500, 1.3, 0, {}, true},
-                           m_values.at(line), Qt::AlignLeft, c.text2);
+                           m_texts->value(line), Qt::AlignLeft, c.text2);
         }
     }
 
 private:
-    QList<CustomReportItem> m_items;
-    QStringList m_values;
+    CustomTexts m_texts;
+    QList<QColor> m_colors;
     double m_max;
     bool m_table;
     bool m_legend;
@@ -150,8 +189,15 @@ protected:
         p.translate(56, 0);
         for (const qreal y : g.gridY) p.fillRect(QRectF(0, std::min(y, h - 1), width() - 56, 1), c.border);
         if (g.points.isEmpty()) return;
-        QPainterPath path(g.points.first());
-        for (qsizetype i = 1; i < g.points.size(); ++i) path.lineTo(g.points.at(i));
+        const QList<QPointF> trace = customLineTrace(g.points);
+        QPainterPath path(trace.first());
+        for (qsizetype i = 1; i < trace.size(); ++i) path.lineTo(trace.at(i));
+        if (trace.size() < g.points.size()) {
+            // Points closer than a pixel or two: their dots run together into a band along the line, which is
+            // what a round-ended stroke as wide as a dot draws, at the cost of the pixels and not the points.
+            p.strokePath(path, QPen(c.primary, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            return;
+        }
         if (g.points.size() > 1) p.strokePath(path, QPen(c.primary, 2));
         p.setPen(Qt::NoPen);
         p.setBrush(c.primary);
@@ -172,7 +218,7 @@ class CustomLineLabels : public QWidget {
 public:
     static constexpr int kLeft = 56;  // where the plot starts
 
-    CustomLineLabels(QStringList labels, QStringList values) : m_labels(std::move(labels)), m_values(std::move(values)) {
+    explicit CustomLineLabels(CustomTexts texts) : m_texts(std::move(texts)) {
         setFixedHeight(int(std::ceil(crStyle(11).lineHeight())));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -182,36 +228,35 @@ protected:
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             const int index = columnAt(help->pos().x());
-            if (index >= 0) QToolTip::showText(help->globalPos(), m_labels.at(index) + QStringLiteral(": ") + m_values.at(index), this);
+            if (index >= 0) QToolTip::showText(help->globalPos(), m_texts->label(index) + QStringLiteral(": ") + m_texts->value(index), this);
             else QToolTip::hideText();
             return true;
         }
         return QWidget::event(event);
     }
     void paintEvent(QPaintEvent* event) override {
-        if (m_labels.isEmpty()) return;
+        if (m_texts->size() == 0) return;
         const TlColors& c = TlContext::tl(this);
         QPainter p(this);
         const qreal column = columnWidth();
         // A column narrower than the cut-off mark would show only a sliver of it: nothing is drawn there.
         if (column < tlTextWidth(crStyle(11), QStringLiteral("\u2026"))) return;
         const int first = std::max(0, int((event->rect().left() - kLeft) / column));
-        const int last = std::min(int(m_labels.size()) - 1, int((event->rect().right() - kLeft) / column));
+        const int last = std::min(int(m_texts->size()) - 1, int((event->rect().right() - kLeft) / column));
         for (int i = first; i <= last; ++i)
-            tlDrawTextLine(p, QRectF(kLeft + i * column, 0, column, height()), crStyle(11), m_labels.at(i), Qt::AlignHCenter,
+            tlDrawTextLine(p, QRectF(kLeft + i * column, 0, column, height()), crStyle(11), m_texts->label(i), Qt::AlignHCenter,
                            c.text3);
     }
 
 private:
-    qreal columnWidth() const { return std::max<qreal>(1e-6, qreal(width() - kLeft) / std::max<qsizetype>(1, m_labels.size())); }
+    qreal columnWidth() const { return std::max<qreal>(1e-6, qreal(width() - kLeft) / std::max<qsizetype>(1, m_texts->size())); }
     int columnAt(int x) const {
-        if (x < kLeft || m_labels.isEmpty()) return -1;
+        if (x < kLeft || m_texts->size() == 0) return -1;
         const int index = int((x - kLeft) / columnWidth());
-        return index < m_labels.size() ? index : -1;
+        return index < m_texts->size() ? index : -1;
     }
 
-    QStringList m_labels;
-    QStringList m_values;
+    CustomTexts m_texts;
 };
 
 QScrollArea* crScroll(QWidget* content) {
@@ -257,18 +302,19 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
         layout->addWidget(crCentredText(l10n.deskCrNoData(), &TlColors::text3));
         return;
     }
-    const QList<CustomReportItem> items = customReportItems(l10n, crPalette(c), data, definition.group);
+    const QList<QColor> palette = crPalette(c);
+    QList<QColor> colors;
+    colors.reserve(data.rows.size());
     double maximum = 0;
-    QStringList values;
-    values.reserve(items.size());
-    for (const CustomReportItem& item : items) {
-        maximum = std::max(maximum, item.value);
-        values.append(crValue(l10n, item.value, data.unit));
+    for (qsizetype i = 0; i < data.rows.size(); ++i) {
+        colors.append(customReportColor(palette, data.rows.at(i), i));
+        maximum = std::max(maximum, data.rows.at(i).value);
     }
+    const auto texts = std::make_shared<const CustomRowTexts>(l10n, data, definition.group);
     setAccessibleName(metric);
     if (visual == CustomReportVisual::table || visual == CustomReportVisual::bar) {
         const CustomLines kind = visual == CustomReportVisual::table ? CustomLines::table : CustomLines::bars;
-        auto* lines = new CustomLinesView(items, values, maximum, kind, crGroupName(l10n, definition.group), metric);
+        auto* lines = new CustomLinesView(texts, colors, maximum, kind, crGroupName(l10n, definition.group), metric);
         lines->setAccessibleName(metric);
         layout->addWidget(crScroll(lines));
         return;
@@ -277,10 +323,10 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
         DeskDonutPainter painter;
         painter.trackColor = c.border;
         painter.strokeWidth = 28;
-        const QList<int> tenths = customReportTenths(items);
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const int share = tenths.at(i) > 0 ? tenths.at(i) : 0;
-            painter.slices.append({share, items.at(i).color});
+        painter.slices.reserve(data.rows.size());
+        for (qsizetype i = 0; i < data.rows.size(); ++i) {
+            const int share = std::max(0, customReportTenths(data.rows.at(i).value));
+            painter.slices.append({share, colors.at(i)});
             painter.total += share;
         }
         auto* row = new QHBoxLayout;
@@ -288,7 +334,7 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
         auto* donut = new DeskDonutView(painter, 200);
         donut->setAccessibleName(metric);
         row->addWidget(donut, 0, Qt::AlignVCenter);
-        auto* legend = new CustomLinesView(items, values, maximum, CustomLines::legend);
+        auto* legend = new CustomLinesView(texts, colors, maximum, CustomLines::legend);
         legend->setAccessibleName(metric);
         auto* holder = new QWidget;
         auto* entries = new QVBoxLayout(holder);
@@ -301,16 +347,14 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
     }
     // line
     QList<double> numbers;
-    for (const CustomReportItem& item : items) numbers.append(item.value);
+    numbers.reserve(data.rows.size());
+    for (const CustomReportRow& r : data.rows) numbers.append(r.value);
     const CustomReportUnit unit = data.unit;
     auto* canvas = new CustomLineCanvas(numbers, maximum, [&l10n, unit](double v) { return crValue(l10n, v, unit); });
     canvas->setAccessibleName(metric);
     layout->addWidget(canvas, 1);
     layout->addSpacing(6);
-    QStringList labels;
-    labels.reserve(items.size());
-    for (const CustomReportItem& item : items) labels.append(item.label);
-    layout->addWidget(new CustomLineLabels(labels, values));
+    layout->addWidget(new CustomLineLabels(texts));
 }
 
 }  // namespace tallowen

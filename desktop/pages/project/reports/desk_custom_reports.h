@@ -58,16 +58,10 @@ CustomReportSourceRules customReportRules(CustomReportSource source);
 // source's first; the filter back to "all" where the source cannot be filtered.
 CustomReportDefinition customReportWithSource(CustomReportDefinition definition, CustomReportSource source);
 
-// A drawn row: its colour (the row's own, or the palette's by position), its label and its value.
-struct CustomReportItem {
-    QColor color;
-    QString label;
-    double value = 0;
-};
-QList<CustomReportItem> customReportItems(const AppLocalizations& l10n, const QList<QColor>& palette,
-                                          const CustomReportData& data, CustomReportGroup group);
-// Whole tenths of the donut's slices (a slice of 0 or fewer tenths is not drawn).
-QList<int> customReportTenths(const QList<CustomReportItem>& items);
+// A drawn row's colour: the row's own, or the palette's by position.
+QColor customReportColor(const QList<QColor>& palette, const CustomReportRow& row, qsizetype index);
+// Whole tenths of a donut slice (a slice of 0 or fewer tenths is not drawn).
+int customReportTenths(double value);
 
 // The line chart's geometry on a canvas of `size`: the plot starts 56 px in; point i stands at the
 // middle of its step and the highest value at 92 % of the height.
@@ -78,6 +72,10 @@ struct CustomLineGeometry {
     QList<qreal> gridY;
 };
 CustomLineGeometry customLineGeometry(const QList<double>& values, double maximum, const QSizeF& size, qreal t);
+// The line through `points` (in order of x) as drawn at pixel size: where several points share a column of
+// pixels, the first, lowest, highest and last of them stand for it, so the line looks the same and costs at
+// most four points a pixel. Points a pixel or more apart come back as they are.
+QList<QPointF> customLineTrace(const QList<QPointF>& points);
 
 // Draws report data in one of the five visuals.
 class CustomReportVisualView : public QWidget {

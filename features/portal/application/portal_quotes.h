@@ -1,0 +1,19 @@
+#pragma once
+// The observable values over the portal's quotes and invoices: a page per query and one document per id,
+// fetched when first watched and dropped when nothing watches them. Screens invalidate them after writes.
+#include <QString>
+
+#include "core/state/state.h"
+#include "features/portal/data/portal_invoices_api.h"
+#include "features/portal/data/portal_quotes_api.h"
+
+namespace tallowen {
+
+extern const FutureProviderFamily<QuotePage, QuoteQuery> portalQuotesProvider;
+// By quote id.
+extern const FutureProviderFamily<QuoteDetail, QString> portalQuoteProvider;
+extern const FutureProviderFamily<InvoicePage, InvoiceQuery> portalInvoicesProvider;
+// By invoice id.
+extern const FutureProviderFamily<InvoiceDetail, QString> portalInvoiceProvider;
+
+}  // namespace tallowen
