@@ -35,11 +35,18 @@ void drawLine(QPainter& p, const QString& text, const QColor& color, qreal left,
 }  // namespace
 
 QString deskAxisNumber(double value) {
+    return deskAxisNumberIn(value, QLocale::c());
+}
+
+QString deskAxisNumberIn(double value, const QLocale& locale) {
+    // The digits are Qt's rounding of the old text; only the decimal mark is the locale's.
+    const QChar mark = locale.decimalPoint().isEmpty() ? u'.' : locale.decimalPoint().front();
+    const auto marked = [mark](QString text) { return text.replace(u'.', mark); };
     if (value >= 1000) {
         const double thousands = value / 1000;
-        return QString::number(thousands, 'f', value < 10000 ? 1 : 0) + u'k';
+        return marked(QString::number(thousands, 'f', value < 10000 ? 1 : 0)) + u'k';
     }
-    if (value < 10 && value != std::floor(value)) return QString::number(value, 'f', 1);
+    if (value < 10 && value != std::floor(value)) return marked(QString::number(value, 'f', 1));
     return QString::number(std::llround(value));
 }
 

@@ -3,6 +3,7 @@
 // labels at the left of a plot and under it, the axis strip and the background grid of horizontal bar
 // charts. Screens pass plain numbers, colours and a formatter; nothing here reads data.
 #include <QColor>
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,8 @@ using DeskNumberFormat = std::function<QString(double)>;
 // from there, and "k" (1500 "1.5k", 10000 "10k"); below 10 a fraction keeps one decimal ("2.5");
 // anything else is the rounded whole number ("999", 999.6 "1000").
 QString deskAxisNumber(double value);
+// The same label in the marks of `locale` ("2,5" and "1,5k" in German).
+QString deskAxisNumberIn(double value, const QLocale& locale);
 
 // A value label at the left of a plot: 10.5 px in `color`, one line cut with "…" to at most `rightX`
 // wide, its right edge at `rightX` and its vertical centre at `centerY`.

@@ -255,7 +255,7 @@ QList<QPointF> DeskGroupedBars::linePoints() const {
 
 QString DeskGroupedBars::valueText(int group, double value) const {
     if (group < m_groupFormats.size() && m_groupFormats.at(group)) return m_groupFormats.at(group)(value);
-    return m_format ? m_format(value) : deskAxisNumber(value);
+    return m_format ? m_format(value) : deskAxisNumberIn(value, tlLocale(this));
 }
 
 void DeskGroupedBars::setGroupFormats(const QList<DeskNumberFormat>& formats) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_cut_texts.h"
 
 namespace tallowen {
 
@@ -49,6 +50,7 @@ void tlDrawTextLine(QPainter& p, const QRectF& rect, const TlTextStyle& style, c
     p.setPen(color.isValid() ? color : style.color);
     p.drawText(QPointF(x, baseline), shown);
     p.restore();
+    if (shown != text) tlNoteCutText(p, rect, text);
 }
 
 qreal tlTextWidth(const TlTextStyle& style, const QString& text) {

@@ -32,7 +32,8 @@ constexpr qreal kTlMenuRadius = 12;
 void tlPaintMenuSurface(QPainter& painter, const QWidget* themed, const QRect& rect);
 
 // One line of text in `style` (its colour unless `color` is valid), vertically centred in `rect`
-// within a line box of the style's line height, elided at the right when too wide.
+// within a line box of the style's line height, elided at the right when too wide (the whole text then shows on
+// hover over that part of the widget painted on: tl_cut_texts.h).
 void tlDrawTextLine(QPainter& painter, const QRectF& rect, const TlTextStyle& style, const QString& text,
                     Qt::Alignment horizontal = Qt::AlignLeft, const QColor& color = QColor());
 

@@ -92,6 +92,8 @@ int TlStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget
             return 0;
         case SH_ScrollBar_LeftClickAbsolutePosition:
             return 0;
+        case SH_MenuBar_AltKeyNavigation:
+            return 1;  // Alt pressed and let go alone makes the menu bar active, as F10 does
         default:
             return QProxyStyle::styleHint(hint, option, widget, returnData);
     }

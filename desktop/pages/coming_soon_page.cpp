@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/state/state.h"
+#include "core/widgets/tl_open_in_browser.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/utils/desk_texts.h"
@@ -33,8 +34,8 @@ ComingSoonPage::ComingSoonPage(Container& container, const DeskArea& area, const
     m_open->setLeadingIcon(kOpenInNew);
 
     connect(m_view, &TlEmptyState::action, this, [this] {
-        // Handed to the system; nothing waits for it and nothing is reported.
-        (void)m_container.read(browserOpenerProvider)(m_area.webUrl(m_page));
+        // Handed to the system; only a missing browser is reported.
+        tlOpenInBrowser(this, m_container.read(browserOpenerProvider), m_area.webUrl(m_page));
     });
     deskBindTexts(this, [this](const AppLocalizations& l10n) {
         m_view->setTitle(l10n.deskComingSoonTitle(deskLabel(l10n, m_page.label)));

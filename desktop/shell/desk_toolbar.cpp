@@ -429,10 +429,16 @@ DeskToolbar::DeskToolbar(Container& container, QWidget* parent) : QWidget(parent
     m_pill = pill;
     connect(pill, &QAbstractButton::clicked, this, &DeskToolbar::toggleTimerMenu);
     row->addWidget(pill);
-    // The 6 px after the pill come and go with it: without a timer the pill takes no room at all.
     m_pillGap = new QWidget;
     m_pillGap->setFixedWidth(6);
     row->addWidget(m_pillGap);
+    // Without a timer the pill and the 6 px after it keep their room (a one-timer pill's), so a timer that
+    // starts or stops moves nothing before it; only a second timer's "+n" widens it.
+    for (QWidget* part : {static_cast<QWidget*>(pill), m_pillGap}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
 
     m_bell = new TlIconButton(TlIcons::notificationsNone, QString(), 34);
     m_bell->setIconSize(18);

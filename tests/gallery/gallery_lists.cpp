@@ -1,11 +1,14 @@
 // Gallery pages of the tab row, the done / doing / to do bar, the list pickers (ordered filter, column
 // chooser, the drop-down that filters as typed, the bounded date sheet) and the portal's list controls,
-// with their menus open.
+// with their menus open; the kit's conventions together (the pill, the form controls, every state view).
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/errors.h"
 #include "core/widgets/desk_column_chooser.h"
 #include "core/widgets/desk_task_bar.h"
 #include "core/widgets/tl_cards.h"
@@ -16,11 +19,14 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_tab_bar.h"
+#include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/gallery/gallery_pages.h"
 
@@ -294,10 +300,71 @@ void buildPortalLists(QWidget* page) {
     page->setMinimumWidth(1020);
 }
 
+// The kit's conventions side by side: the one pill for statuses, priorities and project statuses, the one set
+// of form controls at both densities, and every state view.
+void buildConventions(QWidget* page) {
+    const AppLocalizations& l10n = tlCatalogue(page);
+    auto* column = pageColumn(page);
+    column->addWidget(caption("TlPill: a status, a priority, a project status in its own colour, a cut label"));
+    auto* custom = new TlPill(QStringLiteral("On hold"));
+    custom->setColor(QColor(QStringLiteral("#f59e0b")));
+    auto* cut = new TlPill(QStringLiteral("Waiting for the client's answer"), TlTone::violet);
+    cut->setMaximumWidth(110);
+    column->addLayout(rowOf({new TlPill(QStringLiteral("In progress"), TlTone::blue),
+                             new TlPill(QStringLiteral("Done"), TlTone::green), new TlPill(priorityLabel(l10n, QStringLiteral("High")), TlTone::red),
+                             new TlPill(priorityLabel(l10n, QStringLiteral("Low")), TlTone::gray), custom, cut}));
+
+    column->addWidget(caption("form controls: text field, with an error, drop-down, search, text area"));
+    auto* name = new TlTextField(QStringLiteral("Project name"));
+    name->setText(QStringLiteral("Beacon Logistics"));
+    auto* wrong = new TlTextField(QStringLiteral("Budget"));
+    wrong->setText(QStringLiteral("12,5,0"));
+    wrong->setValidator([](const QString&) { return std::optional<QString>(QStringLiteral("Enter a number")); });
+    wrong->validate();
+    auto* currency = new TlComboField(QStringLiteral("Currency"), {{"EUR", "EUR — Euro"}, {"USD", "USD — US dollar"}}, "EUR");
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(wrong), static_cast<QWidget*>(currency)})
+        w->setFixedWidth(220);
+    column->addLayout(rowOf({name, wrong, currency}, 16));
+    auto* dense = new TlComboField(QString(), {{"a", "Dense drop-down"}}, "a", TlComboField::Density::dense);
+    dense->setFixedWidth(220);
+    auto* search = new TlSearchField(QStringLiteral("Search projects"));
+    search->setFixedWidth(220);
+    auto* notes = new TlTextArea(QStringLiteral("Notes"), 2, 3);
+    notes->setFixedWidth(220);
+    column->addLayout(rowOf({dense, search, notes}, 16));
+
+    column->addWidget(caption("state views: loading, empty, not found, no access, invalid invitation, refused, failure, coming soon"));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    QList<QWidget*> views;
+    views << new TlSkeletonList(3);
+    views << new TlEmptyState(l10n.emptySearchTitle(), {.message = l10n.emptySearchBody(), .icon = TlIcons::search, .compact = true});
+    for (const std::exception_ptr& error :
+         {std::make_exception_ptr(NotFoundException()), std::make_exception_ptr(ForbiddenException()),
+          std::make_exception_ptr(RequestException(std::nullopt, QStringLiteral("INVALID_INVITATION"))),
+          std::make_exception_ptr(RequestException(QStringLiteral("The name is taken"))),
+          std::make_exception_ptr(NetworkException())})
+        views << new TlErrorState(error, true);
+    views << new TlEmptyState(l10n.deskComingSoonTitle(QStringLiteral("Reports")),
+                              {.message = l10n.deskComingSoonBody(), .icon = TlIcons::schedule, .actionLabel = l10n.deskOpenOnWeb(),
+                               .compact = true, .iconTile = true});
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        auto* cell = new TlCard;
+        cell->setChild(views.at(i));
+        cell->setFixedSize(420, 430);
+        grid->addWidget(cell, int(i / 3), int(i % 3));
+    }
+    column->addLayout(grid);
+    column->addStretch(1);
+    page->setMinimumWidth(1300);
+    page->setMinimumHeight(1700);
+}
+
 }  // namespace
 
 QList<Page> listPages() {
     return {
+        {QStringLiteral("conventions"), buildConventions},
         {QStringLiteral("tab_bars"), buildTabBars},
         {QStringLiteral("list_pickers"), buildListPickers},
         {QStringLiteral("portal_lists"), buildPortalLists},

@@ -10,6 +10,7 @@
 
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_cut_texts.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
@@ -83,6 +84,8 @@ DocsPageRow::DocsPageRow(const Options& options, QWidget* parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_title, 1);
+    // A title cut by a deep level shows whole on hover over the row.
+    tlShowCutTexts(this);
 
     m_star = new TlIconButton(options.favorite ? TlIcons::star : kStarOutline, options.starTip, 24);
     m_star->setIconSize(16);

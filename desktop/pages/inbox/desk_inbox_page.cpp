@@ -338,10 +338,13 @@ public:
         const qreal timeW = time.isEmpty() ? 0 : std::ceil(tlTextWidth(timeStyle, time));
         if (timeW > 0) tlDrawTextLine(*p, QRectF(right - timeW, top, timeW, 20), timeStyle, time, Qt::AlignRight, c.text3);
         qreal titleRight = right - (timeW > 0 ? timeW + 6 : 0);
-        if (m_model->tagged) {
-            const QString tag = row.isClient ? l10n.iccCategoryClient() : l10n.project();
-            const TlTextStyle tagStyle{10.5, 500};
-            const qreal tagW = std::ceil(tlTextWidth(tagStyle, tag)) + 12;
+        const TlTextStyle titleStyle{13, row.unread > 0 ? 800 : 600};
+        const QString tag = row.isClient ? l10n.iccCategoryClient() : l10n.project();
+        const TlTextStyle tagStyle{10.5, 500};
+        const qreal tagW = std::ceil(tlTextWidth(tagStyle, tag)) + 12;
+        // The title has the room first: the tag gives way where it would cut the title (the picture still
+        // tells a client, round, from a project, square).
+        if (m_model->tagged && titleRight - tagW - 6 - textLeft >= tlTextWidth(titleStyle, row.title)) {
             const QRectF chip(titleRight - tagW, top + 1, tagW, 18);
             QPainterPath chipShape;
             chipShape.addRoundedRect(chip, 6, 6);
@@ -349,17 +352,13 @@ public:
             tlDrawTextLine(*p, chip, tagStyle, tag, Qt::AlignHCenter, c.text3);
             titleRight = chip.left() - 6;
         }
-        const TlTextStyle titleStyle{13, row.unread > 0 ? 800 : 600};
         const qreal titleW = std::max(0.0, titleRight - textLeft);
-        tlDrawTextLine(*p, QRectF(textLeft, top, titleW, 20), titleStyle,
-                       QFontMetricsF(titleStyle.font()).elidedText(row.title, Qt::ElideRight, titleW), Qt::AlignLeft,
-                       c.text);
+        tlDrawTextLine(*p, QRectF(textLeft, top, titleW, 20), titleStyle, row.title, Qt::AlignLeft, c.text);
         const TlTextStyle subStyle{12.5, 400};
         const qreal subW = std::max(0.0, right - textLeft);
         QString subtitle = row.subtitle;
         subtitle.replace(u'\n', u' ');
-        tlDrawTextLine(*p, QRectF(textLeft, top + 22, subW, 18), subStyle,
-                       QFontMetricsF(subStyle.font()).elidedText(subtitle, Qt::ElideRight, subW), Qt::AlignLeft,
+        tlDrawTextLine(*p, QRectF(textLeft, top + 22, subW, 18), subStyle, subtitle, Qt::AlignLeft,
                        row.unread > 0 ? c.text2 : c.text3);
         p->restore();
     }

@@ -125,7 +125,8 @@ QString scheduleZoomLabel(const AppLocalizations& l10n, ScheduleZoom zoom) {
 
 DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTaskDialog, QWidget* parent)
     : QWidget(parent), m_container(container), m_addTask(std::move(addTaskDialog)),
-      m_start(scheduleWeekStart(scheduleToday(container))) {
+      m_start(scheduleToday(container)) {
+    m_start = scheduleTodayStart(m_start, m_zoom, container.read(plannerShowWeekendsProvider), m_settings.workingDays);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 0);
     column->setSpacing(0);
@@ -220,7 +221,8 @@ void DeskSchedulePage::shift(int n) {
 }
 
 void DeskSchedulePage::goToday() {
-    m_start = scheduleWeekStart(scheduleToday(m_container));
+    m_start = scheduleTodayStart(scheduleToday(m_container), m_zoom, m_container.read(plannerShowWeekendsProvider),
+                                 m_settings.workingDays);
     rebuildHeader();
     if (m_watcher) m_watcher->rebuild();
 }

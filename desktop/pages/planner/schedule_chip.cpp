@@ -19,6 +19,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_cut_texts.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
@@ -27,6 +28,10 @@
 namespace tallowen {
 
 namespace {
+
+// The chip's top line and the line of the hours under it in a taller chip.
+constexpr qreal kChipLine = 22;
+constexpr qreal kChipHoursLine = 18;
 
 QString schedNumber(const QWidget* w, double value) {
     return patternNumber(value, QStringLiteral("0.#"), QLocale(tlCatalogue(w).localeName()));
@@ -440,7 +445,8 @@ void ScheduleChip::paintEvent(QPaintEvent*) {
     p.setClipPath(shape);
     p.fillRect(QRectF(box.left(), box.top(), 3, box.height()), color);
     p.restore();
-    // The top line: the name, then the hours 4 px after it.
+    // The top line: the name, then the hours 4 px after it; a chip of two lines or more gives the name the
+    // whole top line and the hours the line under it.
     const qreal left = box.left() + 8 + (m_startHandle ? 4 : 0);
     const qreal right = box.right() - 6 - (m_endHandle ? 6 : 0);
     QString hours;
@@ -455,19 +461,23 @@ void ScheduleChip::paintEvent(QPaintEvent*) {
         hours = l10n.deskSchHours(schedNumber(this, m_hours));
         hoursFont = TlTextStyle{10.5, 400}.font();
     }
-    const qreal hoursW = hours.isEmpty() ? 0 : QFontMetricsF(hoursFont).horizontalAdvance(hours) + 4;
+    const bool hoursBelow = !hours.isEmpty() && box.height() >= kChipLine + kChipHoursLine;
+    const qreal hoursW = hours.isEmpty() || hoursBelow ? 0 : QFontMetricsF(hoursFont).horizontalAdvance(hours) + 4;
     QFont nameFont = TlTextStyle{11.5, 600}.font();
     nameFont.setStrikeOut(t.isDone);
     p.setFont(nameFont);
     p.setPen(c.text);
-    const QRectF nameBox(left, 0, std::max<qreal>(0, right - left - hoursW), 22);
-    p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(nameFont).elidedText(t.name, Qt::ElideRight, int(nameBox.width())));
+    const QRectF nameBox(left, 0, std::max<qreal>(0, right - left - hoursW), kChipLine);
+    const QString name = QFontMetrics(nameFont).elidedText(t.name, Qt::ElideRight, int(nameBox.width()));
+    p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft, name);
+    if (name != t.name) tlNoteCutText(p, nameBox, t.name);
     if (!hours.isEmpty()) {
         const qreal nameW = std::min<qreal>(nameBox.width(), QFontMetricsF(nameFont).horizontalAdvance(t.name));
         p.setFont(hoursFont);
         p.setPen(hoursInk);
-        p.drawText(QRectF(left + nameW + 4, 0, hoursW, 22), Qt::AlignVCenter | Qt::AlignLeft, hours);
+        const QRectF hoursBox = hoursBelow ? QRectF(left, kChipLine - 4, std::max<qreal>(0, right - left), kChipHoursLine)
+                                           : QRectF(left + nameW + 4, 0, hoursW, kChipLine);
+        p.drawText(hoursBox, Qt::AlignVCenter | Qt::AlignLeft, hours);
     }
     if (hasFocus() && tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
 }

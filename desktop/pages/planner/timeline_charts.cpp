@@ -33,14 +33,15 @@ bool timelineMoveKey(QKeyEvent* event, const TimelineMoveFocus& move) {
     return true;
 }
 
+// Names and labels of the rows: one line, cut with an ellipsis and shown whole on hover.
 void timelineText(QPainter& p, const QRectF& box, const QString& text, qreal size, int weight, const QColor& ink) {
-    QFont font = p.font();
-    font.setPixelSize(int(std::round(size)));
-    font.setWeight(QFont::Weight(weight));
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(font).elidedText(text, Qt::ElideRight, int(box.width())));
+    tlDrawTextLine(p, box, TlTextStyle{size, weight}, text, Qt::AlignLeft, ink);
 }
+
+constexpr qreal kProjectNameSize = 13.5;
+constexpr int kProjectNameWeight = 600;
+// What a status pill keeps beside a long name: a letter or two and the ellipsis (the whole status on hover).
+constexpr int kPillLeastWidth = 40;
 
 }  // namespace
 
@@ -83,14 +84,23 @@ void TimelineProjectName::paintEvent(QPaintEvent*) {
     p.setBrush(dot);
     const qreal dotX = 4 + 32 + 4;
     p.drawEllipse(QRectF(dotX, height() / 2.0 - 4.5, 9, 9));
-    const qreal nameX = dotX + 9 + 8;
     const qreal right = m_pill ? m_pill->geometry().left() - 6 : width() - 10;
-    timelineText(p, QRectF(nameX, 0, std::max<qreal>(0, right - nameX), height() - 1), m_project.name, 13.5, 600, c.text);
+    timelineText(p, QRectF(kNameX, 0, std::max<qreal>(0, right - kNameX), height() - 1), m_project.name,
+                 kProjectNameSize, kProjectNameWeight, c.text);
     if (hasFocus()) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -3), 6, 6);
         tlPaintFocusMark(p, this, shape);
     }
+}
+
+void TimelineProjectName::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_pill) return;
+    // The name has the room first; the status pill takes what is left and cuts its label.
+    const qreal name = tlTextWidth(TlTextStyle{kProjectNameSize, kProjectNameWeight}, m_project.name);
+    const int left = int(width() - 10 - kNameX - std::ceil(name) - 6);
+    m_pill->setMaximumWidth(std::max(kPillLeastWidth, std::min(left, m_pill->sizeHint().width())));
 }
 
 void TimelineProjectName::keyPressEvent(QKeyEvent* event) {
@@ -196,13 +206,7 @@ void TimelineProjectFace::paintEvent(QPaintEvent*) {
     }
     if (width() > 70) {
         const QString label = pr.total > 0 ? QStringLiteral("%1/%2").arg(pr.done).arg(pr.total) : pr.name;
-        QFont font = p.font();
-        font.setPixelSize(12);
-        font.setWeight(QFont::Bold);
-        p.setFont(font);
-        p.setPen(c.text);
-        p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(font).elidedText(label, Qt::ElideRight, width() - 16));
+        timelineText(p, QRectF(8, 0, width() - 16, height()), label, 12, 700, c.text);
     }
 }
 

@@ -33,8 +33,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The name's left edge and its style.
+    static constexpr qreal kNameX = 4 + 32 + 4 + 9 + 8;
     TimelineProject m_project;
     bool m_expanded;
     std::function<void()> m_toggle;

@@ -23,6 +23,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_page.h"
@@ -74,6 +75,13 @@ public:
         if (!subtitle.isEmpty()) setAccessibleDescription(subtitle);
     }
     QSize sizeHint() const override { return QSize(360, minimumHeight()); }
+    void setSubtitle(const QString& subtitle) {
+        if (subtitle == m_subtitle) return;
+        m_subtitle = subtitle;
+        setMinimumHeight(subtitle.isEmpty() ? 40 : 52);
+        setAccessibleDescription(subtitle);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -236,6 +244,12 @@ QList<QUrl> DeskSetHelpPage::linkAddresses() {
 DeskSetHelpPage::DeskSetHelpPage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(520, this)) {
     pageWithFrame(this, m_frame);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    m_parts = new TlKeyedChildren(column);
+    m_frame->setContent(content);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     deskBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
 }
@@ -244,38 +258,44 @@ void DeskSetHelpPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_frame->setTexts(l10n.deskMenuHelp(), l10n.deskSmHelpDesc());
     const AsyncValue<std::optional<Release>> release = m_watcher->watch(currentReleaseProvider);
-    const std::optional<Release> current =
-        release.hasValue() && !release.hasError() ? release.value() : std::optional<Release>();
+    m_release = release.hasValue() && !release.hasError() ? release.value() : std::optional<Release>();
     const AsyncValue<std::optional<QString>> version = m_watcher->watch(appVersionProvider);
     const QString versionText =
         version.hasValue() && !version.hasError() && version.value() ? *version.value() : QStringLiteral("—");
 
-    QWidget* focused = focusWidget();
-    const QString focusedName = focused ? focused->objectName() : QString();
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    // The tiles are kept through every change (a new release, the version, the language): the one with the
+    // focus keeps it.
     const QList<QUrl> urls = linkAddresses();
+    QList<TlKeyedPart> parts;
     auto addLink = [&](TlIcon icon, const QString& label, int index) {
-        auto* tile = new HelpTile(icon, label, QString(), true, content);
-        tile->setObjectName(QStringLiteral("help-link-%1").arg(index));
-        connect(tile, &HelpTile::clicked, this, [this, url = urls[index]] { deskOpenOutside(m_container, url); });
-        column->addWidget(tile);
+        parts.append({QStringLiteral("link-%1").arg(index),
+                      [this, icon, url = urls[index]] {
+                          auto* tile = new HelpTile(icon, QString(), QString(), true, nullptr);
+                          connect(tile, &HelpTile::clicked, this, [this, url] { deskOpenOutside(m_container, url); });
+                          return tile;
+                      },
+                      [label](QWidget* w) { static_cast<HelpTile*>(w)->setText(label); }});
+    };
+    auto addDivider = [&](int index) {
+        parts.append({QStringLiteral("divider-%1").arg(index), [] { return new TlDivider; }});
     };
     addLink(kBookIcon, l10n.deskSmDocs(), 0);
-    auto* notes = new HelpTile(kMegaphoneIcon, l10n.deskSmReleaseNotes(),
-                               current ? QString() : l10n.deskSmNoReleaseNotes(), false, content);
-    notes->setObjectName(QStringLiteral("help-release-notes"));
-    notes->setEnabled(current.has_value());
-    if (current) {
-        connect(notes, &HelpTile::clicked, this, [this, r = *current] {
-            runFor(this, showDeskWhatsNew(this, m_container, r, false), [] {});
-        });
-    }
-    column->addWidget(notes);
+    parts.append({QStringLiteral("release-notes"),
+                  [this] {
+                      auto* notes = new HelpTile(kMegaphoneIcon, QString(), QString(), false, nullptr);
+                      connect(notes, &HelpTile::clicked, this, [this] {
+                          if (m_release) runFor(this, showDeskWhatsNew(this, m_container, *m_release, false), [] {});
+                      });
+                      return notes;
+                  },
+                  [this, &l10n](QWidget* w) {
+                      auto* notes = static_cast<HelpTile*>(w);
+                      notes->setText(l10n.deskSmReleaseNotes());
+                      notes->setSubtitle(m_release ? QString() : l10n.deskSmNoReleaseNotes());
+                      notes->setEnabled(m_release.has_value());
+                  }});
     addLink(kHistoryIcon, l10n.deskSmChangelog(), 1);
-    column->addWidget(new TlDivider(content));
+    addDivider(0);
     addLink(kMailIcon, l10n.deskSmEmailSupport(), 2);
     addLink(kPlayIcon, l10n.deskSmYouTube(), 3);
     addLink(kForumIcon, l10n.deskSmDiscord(), 4);
@@ -283,30 +303,31 @@ void DeskSetHelpPage::rebuild() {
     addLink(kFacebookIcon, l10n.deskSmFacebook(), 6);
     addLink(kBriefcaseIcon, l10n.deskSmLinkedIn(), 7);
     addLink(kAtIcon, l10n.deskSmX(), 8);
-    column->addWidget(new TlDivider(content));
+    addDivider(1);
     addLink(kShieldIcon, l10n.deskSmPrivacy(), 9);
 
     // About: the title, then the version and the build date.
-    auto* about = new QWidget(content);
-    auto* aboutRow = new QHBoxLayout(about);
-    aboutRow->setContentsMargins(8, 8, 8, 8);
-    aboutRow->setSpacing(12);
-    aboutRow->addWidget(new TlGlyph(kInfoIcon, 20, &TlColors::text2, 1, about), 0, Qt::AlignTop);
     const std::optional<QDateTime> built = appBuildDate();
     const QString date = built ? formatDateSkeleton(built->toLocalTime().date(), "yMMMMd", QLocale(l10n.localeName()))
                                : QStringLiteral("—");
-    auto* aboutText = new TlLabel(l10n.deskSmAbout() + QLatin1Char('\n') + l10n.deskSmVersion() + QLatin1Char(' ') +
-                                      versionText + QLatin1Char('\n') + l10n.deskSmLastUpdated() + QLatin1Char(' ') + date,
-                                  about);
-    aboutText->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text2);
-    aboutText->setWrapping(true);
-    aboutText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    aboutRow->addWidget(aboutText, 1);
-    column->addWidget(about);
-    m_frame->setContent(content);
-    if (!focusedName.isEmpty()) {
-        if (auto* again = content->findChild<QWidget*>(focusedName)) again->setFocus();
-    }
+    const QString aboutText = l10n.deskSmAbout() + QLatin1Char('\n') + l10n.deskSmVersion() + QLatin1Char(' ') +
+                              versionText + QLatin1Char('\n') + l10n.deskSmLastUpdated() + QLatin1Char(' ') + date;
+    parts.append({QStringLiteral("about"),
+                  [] {
+                      auto* about = new QWidget;
+                      auto* aboutRow = new QHBoxLayout(about);
+                      aboutRow->setContentsMargins(8, 8, 8, 8);
+                      aboutRow->setSpacing(12);
+                      aboutRow->addWidget(new TlGlyph(kInfoIcon, 20, &TlColors::text2, 1, about), 0, Qt::AlignTop);
+                      auto* text = new TlLabel(QString(), about);
+                      text->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text2);
+                      text->setWrapping(true);
+                      text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                      aboutRow->addWidget(text, 1);
+                      return about;
+                  },
+                  [aboutText](QWidget* w) { w->findChild<TlLabel*>()->setText(aboutText); }});
+    m_parts->setParts(parts);
 }
 
 // --- mobile app -------------------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "features/whats_new/data/release.h"
+
 namespace tallowen {
 
 class Container;
@@ -61,6 +63,8 @@ private:
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
     class DeskSetFrame* m_frame;
+    class TlKeyedChildren* m_parts = nullptr;
+    std::optional<Release> m_release;  // the release the notes tile opens
 };
 
 class DeskSetMobileAppPage : public QWidget {

@@ -156,34 +156,47 @@ QWidget* DeskSetNotificationsPage::buildGeneral(const NotificationSettings& sett
     return body;
 }
 
-QWidget* DeskSetNotificationsPage::buildDigests(QWidget*) {
-    // The rows follow the local copy; each edit builds them again.
-    m_digestsBuilt = m_textsGeneration;
-    const AppLocalizations& l10n = tlCatalogue(this);
+QWidget* DeskSetNotificationsPage::buildDigests(QWidget* shown) {
+    // The rows follow the local copy: each edit hands them its values, so the control that made it keeps the
+    // focus; only a new language makes them again.
     const DigestPrefsFields& f = **m_digests;
+    const QList<std::pair<bool, QString>> values = {
+        {f.dailyEnabled, f.dailyTime}, {f.weeklyStartEnabled, f.weeklyStartTime}, {f.weeklyEndEnabled, f.weeklyEndTime}};
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const auto show = [this, &values, &l10n] {
+        for (qsizetype i = 0; i < values.size() && i < m_digestRows.size(); ++i) {
+            const DigestRow& row = m_digestRows.at(i);
+            if (!row.toggle || !row.time) continue;
+            const QSignalBlocker quiet(row.toggle);
+            row.toggle->setValue(values.at(i).first);
+            row.time->setText(values.at(i).second);
+            row.time->setSemanticLabel(l10n.deskDsnSendAt() + QLatin1Char(' ') + values.at(i).second);
+        }
+        if (m_save) m_save->setLoading(m_saving);
+    };
+    if (shown && m_digestsBuilt == m_textsGeneration) {
+        show();
+        return shown;
+    }
+    m_digestsBuilt = m_textsGeneration;
     QWidget* body = column(nullptr, 10);
     body->layout()->addWidget(deskSetNote(l10n.deskDsnDigestsDesc(), body));
     struct Row {
         QString title;
         QString description;
-        bool enabled;
-        QString time;
         bool DigestPrefsFields::*flag;
         QString DigestPrefsFields::*timeField;
     };
     const QList<Row> rows = {
-        {l10n.deskDsnDaily(), l10n.deskDsnDailyDesc(), f.dailyEnabled, f.dailyTime, &DigestPrefsFields::dailyEnabled,
-         &DigestPrefsFields::dailyTime},
-        {l10n.deskDsnWeekStart(), l10n.deskDsnWeekStartDesc(), f.weeklyStartEnabled, f.weeklyStartTime,
-         &DigestPrefsFields::weeklyStartEnabled, &DigestPrefsFields::weeklyStartTime},
-        {l10n.deskDsnWeekEnd(), l10n.deskDsnWeekEndDesc(), f.weeklyEndEnabled, f.weeklyEndTime,
-         &DigestPrefsFields::weeklyEndEnabled, &DigestPrefsFields::weeklyEndTime},
+        {l10n.deskDsnDaily(), l10n.deskDsnDailyDesc(), &DigestPrefsFields::dailyEnabled, &DigestPrefsFields::dailyTime},
+        {l10n.deskDsnWeekStart(), l10n.deskDsnWeekStartDesc(), &DigestPrefsFields::weeklyStartEnabled,
+         &DigestPrefsFields::weeklyStartTime},
+        {l10n.deskDsnWeekEnd(), l10n.deskDsnWeekEndDesc(), &DigestPrefsFields::weeklyEndEnabled,
+         &DigestPrefsFields::weeklyEndTime},
     };
-    int index = 0;
+    m_digestRows.clear();
     for (const Row& row : rows) {
         auto* switchRow = new TlSwitchRow(row.title, row.description, body);
-        switchRow->setObjectName(QStringLiteral("digest-switch-%1").arg(index));
-        switchRow->setValue(row.enabled);
         connect(switchRow, &TlSwitchRow::changed, this, [this, flag = row.flag](bool value) {
             editDigests(m_digests->copyWith([&](auto& fields) { fields.*flag = value; }));
         });
@@ -194,36 +207,31 @@ QWidget* DeskSetNotificationsPage::buildDigests(QWidget*) {
         auto* sendAt = new TlLabel(l10n.deskDsnSendAt(), body);
         sendAt->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text2);
         timeRow->addWidget(sendAt);
-        auto* time = new TlButton(row.time, TlButtonVariant::outline, body);
-        time->setObjectName(QStringLiteral("digest-time-%1").arg(index));
+        auto* time = new TlButton(QString(), TlButtonVariant::outline, body);
         time->setCompact(true);
-        time->setSemanticLabel(l10n.deskDsnSendAt() + QLatin1Char(' ') + row.time);
-        connect(time, &TlButton::clicked, this, [this, timeField = row.timeField, shown = row.time] {
-            runFor(this, pickTime24(this, shown), [this, timeField](const std::optional<QString>& picked) {
-                if (!picked || !m_digests) return;
-                editDigests(m_digests->copyWith([&](auto& fields) { fields.*timeField = *picked; }));
-            });
+        connect(time, &TlButton::clicked, this, [this, timeField = row.timeField] {
+            if (!m_digests) return;
+            runFor(this, pickTime24(this, (**m_digests).*timeField),
+                   [this, timeField](const std::optional<QString>& picked) {
+                       if (!picked || !m_digests) return;
+                       editDigests(m_digests->copyWith([&](auto& fields) { fields.*timeField = *picked; }));
+                   });
         });
         timeRow->addWidget(time);
         timeRow->addStretch(1);
         static_cast<QVBoxLayout*>(body->layout())->addLayout(timeRow);
-        ++index;
+        m_digestRows.append({switchRow, time});
     }
     m_save = new TlButton(l10n.deskDsnSaveDigests(), TlButtonVariant::primary, body);
-    m_save->setLoading(m_saving);
     connect(m_save, &TlButton::clicked, this, [this] { saveDigests(); });
     static_cast<QVBoxLayout*>(body->layout())->addWidget(m_save, 0, Qt::AlignRight);
+    show();
     return body;
 }
 
 void DeskSetNotificationsPage::editDigests(const DigestPrefs& prefs) {
     m_digests = prefs;
-    // Focus comes back to the control that made the edit.
-    const QString focused = focusWidget() ? focusWidget()->objectName() : QString();
     m_digestView->setValue(AsyncValue<DigestPrefs>::data(prefs));
-    if (!focused.isEmpty()) {
-        if (QWidget* again = m_digestView->findChild<QWidget*>(focused)) again->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void DeskSetNotificationsPage::saveDigests() {

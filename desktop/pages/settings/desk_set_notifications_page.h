@@ -2,11 +2,14 @@
 // "/settings/notifications": the four general notification switches, each saved at once, and the
 // schedule of the three digest e-mails, saved together with a button.
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
 #include <utility>
 
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_switch.h"
 #include "features/settings/data/digest_api.h"
 
 namespace tallowen {
@@ -36,7 +39,7 @@ public:
     void editDigests(const DigestPrefs& prefs);
     void saveDigests();
     bool isSavingDigests() const { return m_saving; }
-    TlButton* saveButton() const { return m_save; }
+    TlButton* saveButton() const { return m_save.data(); }
 
 private:
     void rebuild();
@@ -49,7 +52,13 @@ private:
     AsyncValueView<NotificationSettings>* m_general = nullptr;
     AsyncValueView<DigestPrefs>* m_digestView = nullptr;
     std::optional<DigestPrefs> m_digests;
-    TlButton* m_save = nullptr;
+    // Each digest's switch and time, made with the card's body and handed every edit.
+    struct DigestRow {
+        QPointer<TlSwitchRow> toggle;
+        QPointer<TlButton> time;
+    };
+    QList<DigestRow> m_digestRows;
+    QPointer<TlButton> m_save;
     bool m_saving = false;
     // A new language builds the cards' bodies anew.
     int m_textsGeneration = 0;

@@ -34,6 +34,12 @@ QDate scheduleWeekStart(QDate day) {
     return day.addDays(-(day.dayOfWeek() - 1));
 }
 
+QDate scheduleTodayStart(QDate today, ScheduleZoom zoom, bool showWeekends, const QSet<int>& workingDays) {
+    const QDate start = scheduleWeekStart(today);
+    const bool hidden = !showWeekends && today.dayOfWeek() > 5 && !workingDays.contains(today.dayOfWeek());
+    return zoom == ScheduleZoom::days && hidden ? start.addDays(7) : start;
+}
+
 QDate scheduleShift(QDate start, ScheduleZoom zoom, int n) {
     return start.addDays(qint64(n) * scheduleZoomSpec(zoom).days);
 }

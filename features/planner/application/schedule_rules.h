@@ -30,6 +30,9 @@ inline constexpr int kScheduleDayWidth = 150;
 
 // The Monday of the week holding `day`.
 QDate scheduleWeekStart(QDate day);
+// Where "Today" starts the view: the week of `today`; in the days view the coming week when `today` is a day
+// the view leaves out (a weekend day with weekends hidden and not a working day), not a week already over.
+QDate scheduleTodayStart(QDate today, ScheduleZoom zoom, bool showWeekends, const QSet<int>& workingDays);
 // The first day moved by n whole windows of the zoom.
 QDate scheduleShift(QDate start, ScheduleZoom zoom, int n);
 // The days of the window that get a column: every day when weekends show, Monday to Friday, and any

@@ -49,6 +49,12 @@ TEST(ChartMaths, AxisNumbersAreShort) {
         {1000, "1.0k"}, {1500, "1.5k"}, {9999, "10.0k"}, {10000, "10k"}, {12345, "12k"}, {2.0, "2"},
         {2.5, "2.5"},   {0, "0"},       {999, "999"},    {999.6, "1000"}, {12, "12"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(deskAxisNumber(value), QString::fromUtf8(text)) << value;
+    // In the interface language's marks: the same digits, the German decimal comma.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const std::pair<double, const char*> germanCases[] = {{2.5, "2,5"}, {1500, "1,5k"}, {12345, "12k"}, {999.6, "1000"}};
+    for (const auto& [value, text] : germanCases)
+        EXPECT_EQ(deskAxisNumberIn(value, german), QString::fromUtf8(text)) << value;
+    EXPECT_EQ(deskAxisNumberIn(2.5, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("2.5"));
 }
 
 TEST(ChartMaths, CompactNumbersInTheFiveLanguages) {

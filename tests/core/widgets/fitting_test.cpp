@@ -1,10 +1,15 @@
 // Controls that meet too little room: the row that scrolls sideways and labels that keep their size.
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
 
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_cut_texts.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_scroll_row.h"
 #include "tests/core/widgets/kit_fixture.h"
 
@@ -90,6 +95,69 @@ TEST_F(FittingTest, WholeWordLabelsWrapBetweenWordsAndCutOnlyWhatCannotFit) {
         EXPECT_EQ(label->resolvedStyle().size, 10.5);  // never smaller to fit
         delete label;
     }
+}
+
+// Paints one name into the room of `nameWidth` at its left and a short figure beside it.
+class PaintedRow : public QWidget {
+public:
+    qreal nameWidth = 60;
+    QString name = QStringLiteral("Quarterly marketing campaign");
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        tlDrawTextLine(p, QRectF(0, 0, nameWidth, 20), TlTextStyle{13, 600}, name);
+        // Painted through a moved painter: the note is in the widget's own coordinates.
+        p.translate(0, 20);
+        tlDrawTextLine(p, QRectF(0, 0, 400, 20), TlTextStyle{13, 400}, QStringLiteral("12"));
+    }
+};
+
+TEST_F(FittingTest, APaintedTextCutShortShowsWholeOnHoverOverItsPart) {
+    auto* row = add(new PaintedRow);
+    row->setFixedSize(400, 40);
+    show();
+    row->repaint();
+    EXPECT_EQ(tlCutTextAt(row, QPoint(10, 10)), row->name);
+    EXPECT_TRUE(tlCutTextAt(row, QPoint(200, 10)).isEmpty());  // beside the cut name
+    EXPECT_TRUE(tlCutTextAt(row, QPoint(5, 30)).isEmpty());    // a text that fits
+
+    // The widget's tooltip is the whole name over the cut part only.
+    QHelpEvent over(QEvent::ToolTip, QPoint(10, 10), row->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(row, &over);
+    EXPECT_EQ(QToolTip::text(), row->name);
+    QToolTip::hideText();
+
+    // Painted again with room enough, the name is no longer cut; a tooltip of the widget's own wins.
+    row->nameWidth = 390;
+    row->repaint();
+    EXPECT_TRUE(tlCutTextAt(row, QPoint(10, 10)).isEmpty());
+    row->nameWidth = 60;
+    row->repaint();
+    row->setToolTip(QStringLiteral("Own"));
+    QApplication::sendEvent(row, &over);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Own"));
+    QToolTip::hideText();
+}
+
+TEST_F(FittingTest, ALabelThatLetsThePointerThroughShowsItsCutTextOnTheWidgetUnderIt) {
+    auto* host = add(new QWidget);
+    host->setFixedSize(300, 32);
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new TlLabel(QStringLiteral("Synchronisationsdienst und Architektur"));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFixedWidth(90);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    tlShowCutTexts(host);
+    show();
+    EXPECT_EQ(tlCutTextAt(host, QPoint(20, 16)), label->text());
+    EXPECT_TRUE(tlCutTextAt(host, QPoint(200, 16)).isEmpty());
+    label->setFixedWidth(290);
+    settle();
+    EXPECT_TRUE(tlCutTextAt(host, QPoint(20, 16)).isEmpty());
 }
 
 }  // namespace

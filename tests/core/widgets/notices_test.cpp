@@ -7,6 +7,7 @@
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_open_in_browser.h"
 #include "core/widgets/tl_overlay.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/fake_clock.h"
@@ -169,6 +170,23 @@ TEST_F(NoticeTest, ToastKinds) {
     EXPECT_EQ(host->noticeKind(), TlNoticeKind::success);
     showErrorSnack(host->child(), std::make_exception_ptr(NetworkException()));
     EXPECT_EQ(host->noticeKind(), TlNoticeKind::error);
+}
+
+// A web address with no browser to take it, or one the browser refuses, says so; one opened says nothing.
+TEST_F(NoticeTest, AnAddressNoBrowserOpensSaysSo) {
+    const QUrl url(QStringLiteral("https://app.tallowen.test/projects/p1"));
+    QList<QUrl> opened;
+    tlOpenInBrowser(host->child(), [&opened](const QUrl& u) { opened << u; return true; }, url);
+    EXPECT_EQ(opened, QList<QUrl>{url});
+    EXPECT_FALSE(host->hasNotice());
+    for (const std::function<bool(const QUrl&)>& open :
+         {std::function<bool(const QUrl&)>(), std::function<bool(const QUrl&)>([](const QUrl&) { return false; })}) {
+        tlOpenInBrowser(host->child(), open, url);
+        EXPECT_EQ(host->noticeKind(), TlNoticeKind::error);
+        EXPECT_TRUE(host->noticeText().contains(url.toDisplayString()));
+        host->dismiss();
+        animations.advanceBy(200);
+    }
 }
 
 TEST_F(NoticeTest, AMessengerTakenBeforeTheScreenClosedStillReports) {

@@ -46,6 +46,10 @@ TEST(ReleaseCells, ConfidenceLabelsColoursAndDates) {
     EXPECT_EQ(releasePointsText(2.5), QStringLiteral("2.5"));
     EXPECT_EQ(releasePointsText(3.0), QStringLiteral("3"));
     EXPECT_EQ(releasePointsText(std::nullopt), QStringLiteral("–"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(releasePointsText(2.5, german), QStringLiteral("2,5"));
+    EXPECT_EQ(releasePointsText(2.04, german), QStringLiteral("2"));
+    EXPECT_EQ(releasePointsText(1234.5, english), QStringLiteral("1234.5"));
 }
 
 TEST(ReleaseForm, DraftTrimsAndLeavesBlankOut) {
@@ -72,9 +76,9 @@ TEST(SprintReport, ProgressPaceAndTexts) {
     EXPECT_EQ(sprintProgress(sprint), 25);
 
     const QList<BurndownPoint> close{{QStringLiteral("2026-01-01"), 5, 5.005, 0}, {QStringLiteral("2026-01-02"), 4, std::nullopt, 0}};
-    EXPECT_EQ(sprintPaceNote(l10n, sprint, close, english), (ReportNote{QStringLiteral("On or ahead of ideal pace"), &TlColors::green}));
+    EXPECT_EQ(sprintPaceNote(l10n, sprint, close, english), (ReportNote{QStringLiteral("On or ahead of ideal pace"), &TlColors::greenText}));
     const QList<BurndownPoint> behind{{QStringLiteral("2026-01-01"), 5, 5.5, 0}};
-    EXPECT_EQ(sprintPaceNote(l10n, sprint, behind, english), (ReportNote{QStringLiteral("Behind ideal pace"), &TlColors::amber}));
+    EXPECT_EQ(sprintPaceNote(l10n, sprint, behind, english), (ReportNote{QStringLiteral("Behind ideal pace"), &TlColors::amberText}));
     const QList<BurndownPoint> future{{QStringLiteral("2026-01-01"), 5, std::nullopt, 0}};
     EXPECT_EQ(sprintPaceNote(l10n, sprint, future, english).text, QStringLiteral("4 of 7 issues done"));
     sprint.isCompleted = true;
@@ -95,8 +99,8 @@ TEST(SprintReport, ProgressPaceAndTexts) {
     EXPECT_EQ(reportCycleDelta(l10n, std::nullopt, 3).text, QStringLiteral("No issues completed in 30 days"));
     EXPECT_EQ(reportCycleDelta(l10n, 3, std::nullopt).text, QStringLiteral("Last 30 days"));
     EXPECT_EQ(reportCycleDelta(l10n, 3, 3.04), (ReportNote{QStringLiteral("Same as previous 30 days")}));
-    EXPECT_EQ(reportCycleDelta(l10n, 3.5, 3), (ReportNote{QStringLiteral("12h slower than previous 30 days"), &TlColors::amber}));
-    EXPECT_EQ(reportCycleDelta(l10n, 2, 3), (ReportNote{QStringLiteral("1d faster than previous 30 days"), &TlColors::green}));
+    EXPECT_EQ(reportCycleDelta(l10n, 3.5, 3), (ReportNote{QStringLiteral("12h slower than previous 30 days"), &TlColors::amberText}));
+    EXPECT_EQ(reportCycleDelta(l10n, 2, 3), (ReportNote{QStringLiteral("1d faster than previous 30 days"), &TlColors::greenText}));
 }
 
 TEST(SprintReport, BurndownGeometry) {

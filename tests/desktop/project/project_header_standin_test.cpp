@@ -5,6 +5,8 @@
 // in both themes and two languages.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,10 +149,14 @@ TEST_F(ProjectHeaderStandinTest, SubscribeFlipsAtOnceAndFollowsTheDetail) {
     DeskProjectHeaderActions* actions = actionsOf(*session);
     ASSERT_NE(actions->subscribeButton(), nullptr);
     EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Subscribe"));
+    // The buttons stay the same widgets through every change (so the one with the focus keeps it).
+    const QPointer<TlButton> subscribe = actions->subscribeButton();
+    const QPointer<TlButton> create = actions->createTaskButton();
     actions->subscribeButton()->click();
     QCoreApplication::processEvents();
     // The label flips before any answer, and the button waits for the reload.
     ASSERT_NE(actions->subscribeButton(), nullptr);
+    EXPECT_EQ(actions->subscribeButton(), subscribe.data());
     EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Unsubscribe"));
     EXPECT_FALSE(actions->subscribeButton()->isEnabled());
     ASSERT_TRUE(test::waitUntil([&] {
@@ -158,6 +164,8 @@ TEST_F(ProjectHeaderStandinTest, SubscribeFlipsAtOnceAndFollowsTheDetail) {
         return !actions->pendingSubscription() && actions->subscribeButton()->isEnabled();
     }, 10000));
     EXPECT_EQ(actions->subscribeButton()->semanticLabel(), QStringLiteral("Unsubscribe"));
+    EXPECT_EQ(actions->subscribeButton(), subscribe.data());
+    EXPECT_EQ(actions->createTaskButton(), create.data());
     const QList<QJsonObject> sent = sentEvents(QStringLiteral("24"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.at(0).value(QStringLiteral("project_id")).toString(), kWebsiteProject);

@@ -69,6 +69,26 @@ TEST_F(ProjectsListStandin, RowMenuAndOpeningAProject) {
     EXPECT_EQ(session->router().location(), QStringLiteral("/projects/") + first->id);
 }
 
+// By keys: the arrows move between the rows, Return opens the project of the row.
+TEST_F(ProjectsListStandin, ArrowsMoveBetweenRowsAndReturnOpensTheProject) {
+    auto session = start();
+    DeskProjectsPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->table()->rowCount(), 2);
+    // The screen session's window is never the active one: the keys go straight to the table.
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(page->table(), key);
+        session->settle();
+    }
+    ASSERT_TRUE(page->table()->cursorState().cursor);
+    const int row = *page->table()->cursorState().cursor;
+    EXPECT_EQ(row, 1);
+    const QString id = page->table()->rows().at(row)->id;
+    QTest::keyClick(page->table(), Qt::Key_Return);
+    session->settle();
+    EXPECT_EQ(session->router().location(), QStringLiteral("/projects/") + id);
+}
+
 TEST_F(ProjectsListStandin, NewProjectDialogPreviewAndLibrary) {
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         SCOPED_TRACE(theme.toStdString());

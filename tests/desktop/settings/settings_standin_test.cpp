@@ -7,6 +7,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_switch.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "core/utils/async.h"
@@ -64,12 +65,19 @@ TEST_F(SettingsStandinTest, TheSeededDigestTimesReadAsTimesOfDay) {
     EXPECT_EQ((*page->digests())->weeklyStartTime, "07:30");
     EXPECT_FALSE((*page->digests())->weeklyEndEnabled);
 
+    // An edit and a save hand the rows their values: the same switches (one holding the focus keeps it).
+    const QList<TlSwitchRow*> switches = page->findChildren<TlSwitchRow*>();
+    ASSERT_EQ(switches.size(), 7);  // four general switches, three digests
+    EXPECT_FALSE(switches.last()->value());
     page->editDigests(page->digests()->copyWith([](auto& f) { f.weeklyEndEnabled = true; }));
+    EXPECT_TRUE(switches.last()->value());
     page->saveDigests();
     session->settle();
     EXPECT_FALSE(page->isSavingDigests());
     EXPECT_TRUE((*page->digests())->weeklyEndEnabled);
     EXPECT_EQ((*page->digests())->dailyTime, "09:30");
+    EXPECT_EQ(page->findChildren<TlSwitchRow*>(), switches);
+    EXPECT_TRUE(switches.last()->value());
 }
 
 // A member's photo is fetched through the window's picture cache, and a settled screen shows it.

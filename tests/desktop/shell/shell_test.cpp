@@ -427,10 +427,8 @@ protected:
         DeskToolbar* toolbar = shell()->toolbar();
         DeskBreadcrumb* crumbs = toolbar->breadcrumb();
         ToolbarSweep found;
-        if (withTimer) {
-            EXPECT_TRUE(toolbar->timerPill()->isVisible());
-            found.pillWidth = toolbar->timerPill()->width();
-        }
+        EXPECT_EQ(toolbar->timerPill()->isVisible(), withTimer);
+        found.pillWidth = withTimer ? toolbar->timerPill()->width() : toolbar->timerPill()->sizeHint().width();
         // The window at `width`, with what must hold at every width.
         const auto at = [&](int width) {
             root->resize(width, 800);
@@ -480,9 +478,12 @@ protected:
         ASSERT_GT(without.areaCutBelow, 0);
         ASSERT_GT(without.secondCutBelow, 0);
         EXPECT_GT(without.areaCutBelow, without.secondCutBelow);
-        // ... and a running timer moves both by exactly the room the pill and its gap take.
-        EXPECT_EQ(with.areaCutBelow - without.areaCutBelow, with.pillWidth + 6);
-        EXPECT_EQ(with.secondCutBelow - without.secondCutBelow, with.pillWidth + 6);
+        // ... and the pill's room is kept while no timer runs: a one-timer pill's width. Two running timers move
+        // both only by what their "+1" adds to it.
+        EXPECT_GT(without.pillWidth, 0);
+        EXPECT_GT(with.pillWidth, without.pillWidth);
+        EXPECT_EQ(with.areaCutBelow - without.areaCutBelow, with.pillWidth - without.pillWidth);
+        EXPECT_EQ(with.secondCutBelow - without.secondCutBelow, with.pillWidth - without.pillWidth);
     }
 
     test::FakeClock clock;
@@ -623,6 +624,22 @@ TEST_F(ShellFrameTest, NavigationFocusesThePageAndF6MovesBetweenParts) {
     EXPECT_EQ(bar->activeAction(), bar->actions().first());
     if (QMenu* open = bar->actions().first()->menu()) open->close();
     settle();
+
+    // Alt alone, pressed and let go, makes the bar active too; with another key it does not.
+    frame->firstPageControl()->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    settle();
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    settle();
+    frame->firstPageControl()->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    settle();
+    EXPECT_EQ(bar->activeAction(), nullptr);
 }
 
 TEST_F(ShellFrameTest, SavedReportsComeBeforeTheTeamReports) {

@@ -59,6 +59,25 @@ TEST(ScheduleRules, VisibleDaysFollowTheWeekendSwitchAndTheWorkingDays) {
 TEST(ScheduleRules, WindowNavigationAndQuery) {
     EXPECT_EQ(scheduleWeekStart(QDate(2025, 3, 5)), QDate(2025, 3, 3));
     EXPECT_EQ(scheduleWeekStart(QDate(2025, 3, 9)), QDate(2025, 3, 3));
+    // "Today" on a weekend day the days view leaves out starts at the coming Monday; a shown day keeps its week.
+    const QSet<int> weekdays{1, 2, 3, 4, 5};
+    struct TodayCase {
+        QDate today;
+        ScheduleZoom zoom;
+        bool showWeekends;
+        QSet<int> working;
+        QDate start;
+    };
+    const TodayCase todays[] = {
+        {QDate(2025, 3, 5), ScheduleZoom::days, false, weekdays, QDate(2025, 3, 3)},       // Wednesday
+        {QDate(2025, 3, 8), ScheduleZoom::days, false, weekdays, QDate(2025, 3, 10)},      // Saturday, hidden
+        {QDate(2025, 3, 9), ScheduleZoom::days, false, weekdays, QDate(2025, 3, 10)},      // Sunday, hidden
+        {QDate(2025, 3, 8), ScheduleZoom::days, true, weekdays, QDate(2025, 3, 3)},        // weekends shown
+        {QDate(2025, 3, 8), ScheduleZoom::days, false, {1, 2, 3, 4, 5, 6}, QDate(2025, 3, 3)},  // a working Saturday
+        {QDate(2025, 3, 8), ScheduleZoom::weeks, false, weekdays, QDate(2025, 3, 3)},      // three weeks show on
+    };
+    for (const TodayCase& c : todays)
+        EXPECT_EQ(scheduleTodayStart(c.today, c.zoom, c.showWeekends, c.working), c.start) << c.today.toString().toStdString();
     EXPECT_EQ(scheduleShift(QDate(2025, 3, 3), ScheduleZoom::months, 1), QDate(2025, 5, 12));
     EXPECT_EQ(scheduleShift(QDate(2025, 3, 3), ScheduleZoom::weeks, -1), QDate(2025, 2, 10));
     EXPECT_EQ(scheduleJoined({QStringLiteral("b"), QStringLiteral("a")}), QStringLiteral("a,b"));

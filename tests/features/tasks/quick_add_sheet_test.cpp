@@ -417,3 +417,28 @@ TEST_F(ProjectPickerTest, ManagedByWithNoMatchShowsTheEmptyState) {
     EXPECT_TRUE(other->rows().isEmpty());
     EXPECT_TRUE(other->findChild<TlEmptyState*>());
 }
+
+// The picker by keys alone: Down from the search into the results and on, Up back to the search, Return in the
+// search takes the first result.
+TEST_F(ProjectPickerTest, KeysGoFromTheSearchThroughTheResultsAndReturnTakesTheFirst) {
+    ProjectPickerSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->rows().size(), 2);
+    window->show();
+    QLineEdit* search = sheet->searchField()->lineEdit();
+    search->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->rows().at(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->rows().at(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // the last row keeps it
+    EXPECT_EQ(QApplication::focusWidget(), sheet->rows().at(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    EXPECT_FALSE(picked);
+    QTest::keyClick(search, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(picked, QStringLiteral("p0"));
+}

@@ -9,6 +9,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
@@ -88,6 +89,7 @@ DeskProjectHeaderActions::DeskProjectHeaderActions(Container& container, QString
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(8);
+    m_parts = new TlKeyedChildren(m_row);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
@@ -114,76 +116,105 @@ void DeskProjectHeaderActions::rebuild() {
                                      .join(u'|');
     if (key == m_shownKey && !key.isEmpty()) return;
     m_shownKey = key;
-    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
-    QString focusedName;
-    if (hadFocus) focusedName = QApplication::focusWidget()->objectName();
-    while (QLayoutItem* item = m_row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_saveTemplate = m_subscribe = m_invite = m_create = nullptr;
-    m_more = nullptr;
+    m_shownSubscribed = subscribed;
+    m_shownSoftware = software;
     if (!shown) {
+        m_parts->clear();
+        m_saveTemplate = m_subscribe = m_invite = m_create = nullptr;
+        m_more = nullptr;
         hide();  // takes no room while the detail loads or failed
         return;
     }
+    // The buttons are kept under their names through every change of what they show, so one holding the
+    // focus keeps it; only a button the person may no longer use goes.
     const AppLocalizations& l10n = tlCatalogue(this);
+    QList<TlKeyedPart> parts;
     bool gapDue = false;
     if (permissions->canSaveAsTemplate) {
-        m_saveTemplate = headerButton(l10n.pvhSaveAsTemplate(), kTemplateIcon, TlButtonVariant::secondary);
-        m_saveTemplate->setObjectName(QStringLiteral("saveAsTemplate"));
-        m_saveTemplate->setToolTip(l10n.pvhSaveAsTemplateTip());
-        connect(m_saveTemplate, &TlButton::clicked, this, [this] {
-            runFor(this, showSaveAsTemplateDialog(this, m_container, m_projectId), [] {});
-        });
-        m_row->addWidget(m_saveTemplate);
+        parts.append({QStringLiteral("saveAsTemplate"), [this, &l10n] {
+                          TlButton* button = headerButton(l10n.pvhSaveAsTemplate(), kTemplateIcon, TlButtonVariant::secondary);
+                          connect(button, &TlButton::clicked, this, [this] {
+                              runFor(this, showSaveAsTemplateDialog(this, m_container, m_projectId), [] {});
+                          });
+                          return button;
+                      },
+                      [&l10n](QWidget* w) {
+                          auto* button = static_cast<TlButton*>(w);
+                          button->setText(l10n.pvhSaveAsTemplate());
+                          button->setToolTip(l10n.pvhSaveAsTemplateTip());
+                      }});
         gapDue = true;
     }
     if (!isGuest) {
-        m_subscribe = headerButton(subscribed ? l10n.pvhUnsubscribe() : l10n.pvhSubscribe(),
-                                   subscribed ? TlIcons::notifications : TlIcons::notificationsNone,
-                                   TlButtonVariant::secondary);
-        m_subscribe->setObjectName(QStringLiteral("subscribe"));
-        m_subscribe->setToolTip(subscribed ? l10n.pvhUnsubscribeTip() : l10n.pvhSubscribeTip());
-        m_subscribe->setEnabled(!m_pendingSubscription);
-        connect(m_subscribe, &TlButton::clicked, this, [this, subscribed] { toggleSubscribe(subscribed); });
-        m_row->addWidget(m_subscribe);
+        parts.append({QStringLiteral("subscribe"), [this] {
+                          TlButton* button = headerButton(QString(), TlIcons::notificationsNone, TlButtonVariant::secondary);
+                          connect(button, &TlButton::clicked, this, [this] { toggleSubscribe(m_shownSubscribed); });
+                          return button;
+                      },
+                      [this, &l10n, subscribed](QWidget* w) {
+                          auto* button = static_cast<TlButton*>(w);
+                          button->setText(subscribed ? l10n.pvhUnsubscribe() : l10n.pvhSubscribe());
+                          button->setLeadingIcon(subscribed ? TlIcons::notifications : TlIcons::notificationsNone);
+                          button->setToolTip(subscribed ? l10n.pvhUnsubscribeTip() : l10n.pvhSubscribeTip());
+                          button->setEnabled(!m_pendingSubscription);
+                      }});
         gapDue = true;
     }
     if (permissions->canAddMembers) {
-        m_invite = headerButton(l10n.inviteAction(), kPersonAddIcon, TlButtonVariant::secondary);
-        m_invite->setObjectName(QStringLiteral("invite"));
-        connect(m_invite, &TlButton::clicked, this, [this] {
-            runFor(this, deskOpenAddProjectMember(this, m_container, m_projectId), [] {});
-        });
-        m_row->addWidget(m_invite);
+        parts.append({QStringLiteral("invite"), [this, &l10n] {
+                          TlButton* button = headerButton(l10n.inviteAction(), kPersonAddIcon, TlButtonVariant::secondary);
+                          connect(button, &TlButton::clicked, this, [this] {
+                              runFor(this, deskOpenAddProjectMember(this, m_container, m_projectId), [] {});
+                          });
+                          return button;
+                      },
+                      [&l10n](QWidget* w) { static_cast<TlButton*>(w)->setText(l10n.inviteAction()); }});
         gapDue = true;
     }
     if (!isGuest && permissions->canCreateTasks) {
-        if (gapDue) m_row->addSpacing(8);
-        m_create = headerButton(l10n.pvhCreateTask(), TlIcons::add, TlButtonVariant::primary);
-        m_create->setObjectName(QStringLiteral("createTask"));
-        m_create->setEnabled(!m_creating);
-        m_create->setLoading(m_creating);
-        connect(m_create, &TlButton::clicked, this, [this, software] { createTask(software); });
-        m_row->addWidget(m_create);
+        if (gapDue) {
+            parts.append({QStringLiteral("gap"), [] {
+                              auto* gap = new QWidget;
+                              gap->setFixedWidth(0);  // with the row's spacing on each side: 8 px more before it
+                              return gap;
+                          }});
+        }
+        parts.append({QStringLiteral("createTask"), [this, &l10n] {
+                          TlButton* button = headerButton(l10n.pvhCreateTask(), TlIcons::add, TlButtonVariant::primary);
+                          connect(button, &TlButton::clicked, this, [this] { createTask(m_shownSoftware); });
+                          return button;
+                      },
+                      [this, &l10n](QWidget* w) {
+                          auto* button = static_cast<TlButton*>(w);
+                          button->setText(l10n.pvhCreateTask());
+                          button->setEnabled(!m_creating);
+                          button->setLoading(m_creating);
+                      }});
         if (user->owner || user->isAdmin) {
-            m_more = new TlIconButton(TlIcons::expandMore, l10n.pvhMoreCreate(), 32);
-            m_more->setObjectName(QStringLiteral("moreCreate"));
-            m_more->setStyle(TlIconButtonStyle::surface);
-            connect(m_more, &TlIconButton::clicked, this, [this] { openMoreMenu(); });
-            m_row->addWidget(m_more);
+            parts.append({QStringLiteral("moreCreate"), [this, &l10n] {
+                              auto* more = new TlIconButton(TlIcons::expandMore, l10n.pvhMoreCreate(), 32);
+                              more->setStyle(TlIconButtonStyle::surface);
+                              connect(more, &TlIconButton::clicked, this, [this] { openMoreMenu(); });
+                              return more;
+                          },
+                          [&l10n](QWidget* w) {
+                              w->setToolTip(l10n.pvhMoreCreate());
+                              w->setAccessibleName(l10n.pvhMoreCreate());
+                          }});
         }
     }
-    setVisible(m_row->count() > 0);  // a guest's row is empty and takes no room
+    m_parts->setParts(parts);
+    m_saveTemplate = static_cast<TlButton*>(m_parts->child(QStringLiteral("saveAsTemplate")));
+    m_subscribe = static_cast<TlButton*>(m_parts->child(QStringLiteral("subscribe")));
+    m_invite = static_cast<TlButton*>(m_parts->child(QStringLiteral("invite")));
+    m_create = static_cast<TlButton*>(m_parts->child(QStringLiteral("createTask")));
+    m_more = static_cast<TlIconButton*>(m_parts->child(QStringLiteral("moreCreate")));
+    setVisible(!parts.isEmpty());  // a guest's row is empty and takes no room
     m_named.clear();
     for (TlButton* button : {m_saveTemplate.data(), m_subscribe.data(), m_invite.data(), m_create.data()})
         if (button) m_named.append({button, button->text()});
     m_fullWidth = m_row->sizeHint().width();
     applyCompact();
-    if (hadFocus && !focusedName.isEmpty()) {
-        if (auto* again = findChild<QWidget*>(focusedName); again && again->isEnabled()) again->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void DeskProjectHeaderActions::setCompact(bool compact) {

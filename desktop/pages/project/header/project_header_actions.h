@@ -16,6 +16,8 @@ class QHBoxLayout;
 
 namespace tallowen {
 
+class TlKeyedChildren;
+
 class Container;
 class StateWatcher;
 
@@ -73,7 +75,11 @@ private:
     std::function<void(const QString&)> m_openTask;
     StateWatcher* m_watcher;
     QHBoxLayout* m_row;
+    TlKeyedChildren* m_parts;
     QString m_shownKey;
+    // What the buttons show now, for their presses.
+    bool m_shownSubscribed = false;
+    bool m_shownSoftware = false;
     bool m_creating = false;
     std::optional<bool> m_pendingSubscription;
     QPointer<TlButton> m_saveTemplate;

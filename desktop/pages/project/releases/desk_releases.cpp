@@ -19,6 +19,7 @@
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
@@ -177,10 +178,9 @@ ReleaseConfidenceLook releaseConfidenceLook(const AppLocalizations& l10n, Releas
     return {l10n.anStatOnTrack(), &TlColors::greenText};
 }
 
-QString releasePointsText(const std::optional<double>& points) {
+QString releasePointsText(const std::optional<double>& points, const QLocale& locale) {
     if (!points) return QStringLiteral("–");
-    const double rounded = std::round(*points * 10) / 10;
-    return QString::number(rounded, 'f', rounded == std::floor(rounded) ? 0 : 1);
+    return patternNumber(*points, QStringLiteral("0.#"), locale);
 }
 
 std::optional<ReleaseDraft> releaseDraftFrom(const QString& name, const QString& description,
@@ -806,7 +806,7 @@ void DeskReleaseDetail::rebuild() {
                 avatar->setToolTip(*item.assigneeName);
                 line->addWidget(avatar);
             }
-            auto* points = releaseText(releasePointsText(item.storyPoints), TlTextStyle{12.5, 700, 1.3, 0, {}, true},
+            auto* points = releaseText(releasePointsText(item.storyPoints, tlLocale(this)), TlTextStyle{12.5, 700, 1.3, 0, {}, true},
                                        &TlColors::text);
             points->setAlignment(Qt::AlignCenter);
             points->setFixedWidth(36);

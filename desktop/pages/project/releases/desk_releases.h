@@ -40,8 +40,9 @@ struct ReleaseConfidenceLook {
     TlColorRole color = nullptr;
 };
 ReleaseConfidenceLook releaseConfidenceLook(const AppLocalizations& l10n, ReleaseConfidence confidence);
-// Story points with at most one decimal ("2.5", "3"), "–" when absent.
-QString releasePointsText(const std::optional<double>& points);
+// Story points with at most one decimal in the marks of `locale` ("2.5", "2,5" in German, "3"), "–" when
+// absent.
+QString releasePointsText(const std::optional<double>& points, const QLocale& locale = QLocale::c());
 
 // What the form sends: the trimmed name, the trimmed description (none when blank) and the target day.
 struct ReleaseDraft {

@@ -248,7 +248,8 @@ protected:
         const BurndownGeometry g = burndownGeometry(m_points, QSizeF(width(), height() - kRpTopRoom), m_in->t());
         p.setClipRect(g.clip);
         if (m_points.isEmpty()) return;
-        deskYAxis(p, g.plotHeight, g.maximum, 36, c.text3, deskAxisNumber, 4);
+        const QLocale locale = tlLocale(this);
+        deskYAxis(p, g.plotHeight, g.maximum, 36, c.text3, [&locale](double v) { return deskAxisNumberIn(v, locale); }, 4);
         for (const BurndownGeometry::Label& label : g.dateLabels)
             deskAxisTextBelow(p, label.text, c.text3, label.x, g.plotHeight + 4);
         const qreal right = width();
@@ -317,8 +318,8 @@ ReportNote reportCycleDelta(const AppLocalizations& l10n, std::optional<double> 
     if (!previous) return {l10n.deskSrLast30()};
     const double d = *current - *previous;
     if (d == 0 || std::abs(d) < 0.05) return {l10n.deskSrCycleSame()};
-    if (d > 0) return {l10n.deskSrCycleSlower(daySpanText(l10n, d)), &TlColors::amber};
-    return {l10n.deskSrCycleFaster(daySpanText(l10n, -d)), &TlColors::green};
+    if (d > 0) return {l10n.deskSrCycleSlower(daySpanText(l10n, d)), &TlColors::amberText};
+    return {l10n.deskSrCycleFaster(daySpanText(l10n, -d)), &TlColors::greenText};
 }
 
 int sprintProgress(const SprintSummary& sprint) {
@@ -334,8 +335,8 @@ ReportNote sprintPaceNote(const AppLocalizations& l10n, const SprintSummary& spr
     for (qsizetype i = burndown.size() - 1; i >= 0; --i) {
         const BurndownPoint& point = burndown.at(i);
         if (!point.remaining) continue;
-        if (*point.remaining > point.ideal + 0.01) return {l10n.deskSrBehind(), &TlColors::amber};
-        return {l10n.deskSrOnPace(), &TlColors::green};
+        if (*point.remaining > point.ideal + 0.01) return {l10n.deskSrBehind(), &TlColors::amberText};
+        return {l10n.deskSrOnPace(), &TlColors::greenText};
     }
     return {l10n.deskSrIssuesDone(sprint.doneIssues, sprint.issues)};
 }
@@ -536,7 +537,7 @@ QWidget* DeskProjectReports::sprintView() {
         estimated = mark;
     }
     const ReportNote scope = sprint.scopeAddedPoints > 0
-                                 ? ReportNote{l10n.deskSrScopeAddedNote(oneDecimalNumber(sprint.scopeAddedPoints)), &TlColors::amber}
+                                 ? ReportNote{l10n.deskSrScopeAddedNote(oneDecimalNumber(sprint.scopeAddedPoints)), &TlColors::amberText}
                                  : ReportNote{l10n.deskSrNoScopeAdded()};
     column->addWidget(rpStats({
         {l10n.deskSrProgress(), QString::number(sprintProgress(sprint)) + u'%', sprintPaceNote(l10n, sprint, report.burndown, locale)},
@@ -580,7 +581,7 @@ QWidget* DeskProjectReports::sprintView() {
         chart->setSpacing(8);
         auto* bars = new QHBoxLayout;
         bars->setSpacing(0);
-        bars->addWidget(new RpYAxis(maximum, deskAxisNumber, 40));
+        bars->addWidget(new RpYAxis(maximum, [locale](double v) { return deskAxisNumberIn(v, locale); }, 40));
         for (const VelocityEntry& entry : report.velocity) {
             const QString tip = entry.name + QStringLiteral(": ") + oneDecimalNumber(entry.committed.value_or(0)) +
                                 QStringLiteral(" / ") + oneDecimalNumber(entry.completed);
@@ -631,7 +632,7 @@ QWidget* DeskProjectReports::flowView() {
         {l10n.deskSrThroughput(), QString::number(report.throughput),
          delta == 0 ? ReportNote{l10n.deskSrThroughputNote(report.throughputDays)}
                     : ReportNote{l10n.deskSrThroughputDelta(deltaText, report.throughputDays),
-                                 delta > 0 ? &TlColors::green : &TlColors::amber}},
+                                 delta > 0 ? &TlColors::greenText : &TlColors::amberText}},
     }));
     const int height = flowCardHeight(int(report.statuses.size()));
     QWidget* content = nullptr;
@@ -667,7 +668,9 @@ QWidget* DeskProjectReports::flowView() {
             rows->addWidget(row);
         }
         rows->addStretch(1);
-        rows->addWidget(new DeskBarAxis(maximum, deskAxisNumber, c.text3, 192, 50, flowTicks(maximum)));
+        const QLocale locale = tlLocale(this);
+        rows->addWidget(new DeskBarAxis(maximum, [locale](double v) { return deskAxisNumberIn(v, locale); }, c.text3, 192, 50,
+                                        flowTicks(maximum)));
         // A long list of statuses scrolls inside the card, the axis under its rows.
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
@@ -703,11 +706,11 @@ QWidget* DeskProjectReports::cycleView() {
         {l10n.deskSrP85(), daySpanText(l10n, report.p85), {l10n.deskSrCompleted30(report.completed)}},
         {l10n.deskSrOldest(), oldest ? oldest->key : QStringLiteral("–"),
          oldest ? ReportNote{l10n.deskSrInProgressFor(daySpanText(l10n, oldest->ageDays)),
-                             oldest->ageDays >= 10 ? &TlColors::amber : nullptr}
+                             oldest->ageDays >= 10 ? &TlColors::amberText : nullptr}
                 : ReportNote{l10n.deskSrNothingInProgress()},
          nullptr, oldest ? oldest->name : QString()},
         {l10n.deskSrReopened(), QString::number(report.reopened),
-         {l10n.deskSrLast30(), report.reopened >= 1 ? &TlColors::amber : nullptr}},
+         {l10n.deskSrLast30(), report.reopened >= 1 ? &TlColors::amberText : nullptr}},
     }));
     QWidget* content = nullptr;
     if (report.trend.isEmpty()) {

@@ -194,7 +194,7 @@ protected:
 
 QString deskWorkloadTick(const QObject* place, ProjectWlChartKind kind, double value) {
     if (kind == ProjectWlChartKind::utilization) return QString::number(std::lround(value)) + u'%';
-    return tlCatalogue(place).deskSchHours(deskAxisNumber(value));
+    return tlCatalogue(place).deskSchHours(deskAxisNumberIn(value, tlLocale(place)));
 }
 
 DeskWorkloadChart::DeskWorkloadChart(QList<ProjectWlChartRow> rows, QWidget* parent)

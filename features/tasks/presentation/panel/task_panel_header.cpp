@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_open_in_browser.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/network/http_types.h"
 #include "core/state/clock_provider.h"
@@ -280,8 +281,7 @@ void TaskPanelHeader::copyLink() {
 
 void TaskPanelHeader::openOnWeb() {
     const QUrl url(taskWebUrl(build_settings::webAppUrl(), m_task.projectId, m_task.taskId));
-    const BrowserOpener open = m_container.read(browserOpenerProvider);
-    if (open) (void)open(url);
+    tlOpenInBrowser(this, m_container.read(browserOpenerProvider), url);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -76,6 +78,8 @@ ProjectPickerSheet::ProjectPickerSheet(Container& container, std::optional<QStri
         });
     });
     column->addWidget(m_search);
+    // Down from the search goes to the results; Return in it takes the first one.
+    m_search->lineEdit()->installEventFilter(this);
 
     auto* results = new AsyncValueView<QList<Project>>(
         [this](const QList<Project>& projects, QWidget* shown) { return resultList(projects, shown); });
@@ -125,9 +129,42 @@ QWidget* ProjectPickerSheet::resultList(const QList<Project>& projects, QWidget*
         auto* row = new TlOptionRow(icon, project->name, projectPickerSubtitle(l10n, project),
                                     m_currentId && *m_currentId == project->id);
         connect(row, &TlOptionRow::clicked, this, [this, project] { pick(project); });
+        row->installEventFilter(this);
         m_rows.append(row);
     }
     return pickerRowList(m_rows);
+}
+
+bool ProjectPickerSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    const auto focusRow = [this](qsizetype index) {
+        if (index < 0 || index >= m_rows.size()) return false;
+        m_rows.at(index)->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    if (watched == m_search->lineEdit()) {
+        if (key->key() == Qt::Key_Down) return focusRow(0);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_rows.isEmpty() &&
+            m_shown.size() == m_rows.size()) {
+            pick(m_shown.first());
+            return true;
+        }
+        return false;
+    }
+    const qsizetype at = m_rows.indexOf(static_cast<TlOptionRow*>(watched));
+    if (at < 0) return false;
+    if (key->key() == Qt::Key_Down) {
+        focusRow(at + 1);  // the last row keeps the focus
+        return true;
+    }
+    if (key->key() == Qt::Key_Up) {
+        if (at == 0) m_search->lineEdit()->setFocus(Qt::BacktabFocusReason);
+        else focusRow(at - 1);
+        return true;
+    }
+    return false;
 }
 
 void ProjectPickerSheet::pick(const Project& project) {

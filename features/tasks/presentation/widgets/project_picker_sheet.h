@@ -58,6 +58,10 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    // The keys between the search and the results: Down, Up, and Return in the search.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     QWidget* resultList(const QList<Project>& projects, QWidget* shown);

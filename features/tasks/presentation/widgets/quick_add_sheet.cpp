@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -173,13 +174,13 @@ void QuickAddPriorityButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const TlColors& c = TlContext::tl(this);
-    const qreal border = m_selected ? 2 : 1;
-    const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    // The chosen priority is a filled tile, so it never reads as the focus ring (the kit's mark over it).
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = tlRoundedPath(box, 10);
     p.fillPath(shape, m_selected ? c.primarySoft : c.surface);
-    p.setPen(QPen(m_selected ? c.primary : c.border, border));
+    p.setPen(QPen(m_selected ? c.primarySoft : c.border, 1));
     p.drawPath(shape);
-    const TlTextStyle style{13, m_selected ? 700 : 500, 1.3, 0, m_selected ? c.text : c.text2, false};
+    const TlTextStyle style{13, m_selected ? 700 : 500, 1.3, 0, m_selected ? c.primaryText : c.text2, false};
     const qreal textWidth = std::min<qreal>(tlTextWidth(style, text()), width() - 8 - 6 - 16);
     const qreal left = std::max<qreal>(8, (width() - 8 - 6 - textWidth) / 2);
     p.setPen(Qt::NoPen);
@@ -187,6 +188,18 @@ void QuickAddPriorityButton::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF(left, (height() - 8) / 2.0, 8, 8));
     tlDrawTextLine(p, QRectF(left + 14, 0, width() - left - 14 - 6, height()), style, text());
     tlPaintInk(p, this, shape, inkState());
+}
+
+void QuickAddPriorityButton::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier || !parentWidget())
+        return TlButtonBase::keyPressEvent(event);
+    const QList<QuickAddPriorityButton*> row =
+        parentWidget()->findChildren<QuickAddPriorityButton*>(QString(), Qt::FindDirectChildrenOnly);
+    const qsizetype next = row.indexOf(this) + step;
+    if (next < 0 || next >= row.size()) return;
+    row.at(next)->setFocus(Qt::TabFocusReason);
+    row.at(next)->click();
 }
 
 // ---- the sheet ----
@@ -395,6 +408,12 @@ void QuickAddSheet::refreshPriorities(const QList<PriorityOption>& priorities) {
             const QString id = priority->id;
             connect(button, &QuickAddPriorityButton::clicked, this, [this, id] { choosePriority(id); });
             line->addWidget(button, 1);
+        }
+        // Made after the rest of the sheet, the buttons take their place in the Tab order after the due dates.
+        QWidget* before = m_dueChips.isEmpty() ? nullptr : m_dueChips.last();
+        for (QuickAddPriorityButton* button : priorityButtons()) {
+            if (before) QWidget::setTabOrder(before, button);
+            before = button;
         }
     }
     m_shownPriority = quickAddShownPriority(m_priorities, m_priorityId);

@@ -141,6 +141,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Left and Right choose the priority beside, as in a group of radio buttons.
+    void keyPressEvent(QKeyEvent* event) override;
     void nextCheckState() override {}
 
 private:
