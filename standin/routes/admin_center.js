@@ -323,16 +323,31 @@ module.exports = function register(app, ctx) {
         return ok(res, {});
     });
 
-    app.get('/api/v1/schedule-gannt-v2/settings', signedIn((req, res) => ok(res, data().schedule)));
+    // The working week is the planner's own (one record per team, as the planner reads and writes it).
+    const weekOf = (user) => {
+        let saved = ctx.store.find('planner_settings', user.active_team_id);
+        if (!saved) {
+            saved = ctx.store.insert('planner_settings', {
+                id: user.active_team_id, workingDays: [...data().schedule.workingDays], workingHours: data().schedule.workingHours,
+            });
+        }
+        return saved;
+    };
+    app.get('/api/v1/schedule-gannt-v2/settings', signedIn((req, res, user) => {
+        const week = weekOf(user);
+        return ok(res, { workingDays: week.workingDays, workingHours: week.workingHours });
+    }));
 
-    app.put('/api/v1/schedule-gannt-v2/settings', signedIn((req, res) => {
+    app.put('/api/v1/schedule-gannt-v2/settings', signedIn((req, res, user) => {
         const { workingDays, workingHours } = req.body || {};
         if (!Array.isArray(workingDays)) return refuse(res, 'workingDays must be a list.');
         if (!Number.isInteger(workingHours) || workingHours < 1 || workingHours > 24) {
             return refuse(res, 'workingHours must be a whole number from 1 to 24.');
         }
-        data().schedule = { workingDays: workingDays.map(String), workingHours };
-        return ok(res, data().schedule);
+        const week = weekOf(user);
+        week.workingDays = workingDays.map(String);
+        week.workingHours = workingHours;
+        return ok(res, { workingDays: week.workingDays, workingHours: week.workingHours });
     }));
 
     app.get(`${ORG}/holiday-settings`, signedIn((req, res) => ok(res, data().holidays)));

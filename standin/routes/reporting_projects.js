@@ -363,6 +363,9 @@ module.exports = function register(app, ctx) {
             const body = parseMap(raw);
             if (!body || typeof body !== 'object') return;
             const project = store.find('projects', String(body.project_id || ''));
+            // A project the store does not hold gets no answer, as before these commands were played:
+            // the realtime tests script their own.
+            if (!project && !refusal) return;
             if (refusal || !project) {
                 const message = refusal || 'Project not found';
                 refusal = null;
