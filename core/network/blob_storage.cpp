@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <algorithm>
 #include <coroutine>
+#include <utility>
 
 #include "core/network/reply_finished.h"
 #include "core/state/clock_provider.h"
@@ -33,6 +34,13 @@ struct Watch {
 
 }  // namespace
 
+void BlobAbort::abort() {
+    if (aborted_) return;
+    aborted_ = true;
+    // Taken out first: stopping the transfer may end the upload right here, and it disarms this.
+    if (auto stop = std::exchange(stop_, {})) stop();
+}
+
 HttpHeaders blobPutHeaders(const QUrl& uploadUrl, const QString& mimeType, qint64 length,
                            const QString& azureSuffix) {
     HttpHeaders headers;
@@ -58,7 +66,7 @@ void NetworkBlobStorage::close() {
 }
 
 QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 length, QString mimeType,
-                                      BlobProgress onProgress) {
+                                      BlobProgress onProgress, std::shared_ptr<BlobAbort> abort) {
     HttpRequest described;
     described.method = "PUT";
     described.url = uploadUrl;
@@ -69,6 +77,7 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
     if (!uploadUrl.isValid() || uploadUrl.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
         throw ServerException(QStringLiteral("unusable upload address"));
     }
+    if (abort && abort->isAborted()) throw CancelledException();
 
     // The body's source: read by the network stack piece by piece while it sends.
     std::unique_ptr<QIODevice> source;
@@ -102,6 +111,7 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
     // The reply owns its source from here: both go together, after the reply no longer reads it.
     source.release()->setParent(reply);
     pending_.insert(reply);
+    if (abort) abort->setStop([reply] { reply->abort(); });
 
     auto watch = std::make_shared<Watch>();
     auto arm = [this, watch, reply](int ms, HttpFailure::Kind kind) {
@@ -137,6 +147,7 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
     co_await ReplyFinished(reply);
 
     pending_.erase(reply);
+    if (abort) abort->setStop({});
     watch->timer.cancel();
     reply->disconnect();
     reply->deleteLater();

@@ -46,6 +46,23 @@ struct BlobStorageConfig {
 // Receives the share of the file sent so far, from 0 to 1.
 using BlobProgress = std::function<void(double fraction)>;
 
+// Stops one upload and no other. Its owner calls abort(); the storage client arms it with what stops the
+// running transfer and disarms it when the transfer ends. An upload aborted before its transfer starts sends
+// nothing. Either way the upload fails as cancelled.
+class BlobAbort {
+public:
+    virtual ~BlobAbort() = default;
+
+    void abort();
+    bool isAborted() const { return aborted_; }
+    // For storage clients: what stops the running transfer (empty when none runs).
+    void setStop(std::function<void()> stop) { stop_ = std::move(stop); }
+
+private:
+    bool aborted_ = false;
+    std::function<void()> stop_;
+};
+
 // The headers of the PUT: "content-type", "content-length", and "x-ms-blob-type": "BlockBlob" when the
 // address's host ends with `azureSuffix` (letter case ignored).
 HttpHeaders blobPutHeaders(const QUrl& uploadUrl, const QString& mimeType, qint64 length,
@@ -60,9 +77,9 @@ public:
     // far divided by `length`. Any 2xx status is success; nothing of the reply is read. Failures come as
     // AppException: a refused status as the kind of its status, a time-out or a lost connection as
     // NetworkException, an address that is not http or https as ServerException (nothing is sent), a file
-    // that cannot be opened as UnknownException.
+    // that cannot be opened as UnknownException, a stop through `abort` as CancelledException.
     virtual QCoro::Task<> put(QUrl uploadUrl, PickedFile file, qint64 length, QString mimeType,
-                              BlobProgress onProgress) = 0;
+                              BlobProgress onProgress, std::shared_ptr<BlobAbort> abort = {}) = 0;
 };
 
 // The standard storage client over QNetworkAccessManager; time-outs run on `clock`.
@@ -72,8 +89,8 @@ public:
     ~NetworkBlobStorage() override;
 
     QCoro::Task<> put(QUrl uploadUrl, PickedFile file, qint64 length, QString mimeType,
-                      BlobProgress onProgress) override;
-    // Aborts the uploads in flight (they fail as cancelled).
+                      BlobProgress onProgress, std::shared_ptr<BlobAbort> abort = {}) override;
+    // Aborts every upload in flight (they fail as cancelled).
     void close();
 
 private:

@@ -177,7 +177,7 @@ void buildSurvey(QWidget* page) {
 struct ResumeWhenStopped {
     UploadCancel* cancel;  // a plain pointer: GCC 12 releases a smart pointer held by a co_await temporary twice
     bool await_ready() const { return cancel->isCancelled(); }
-    void await_suspend(std::coroutine_handle<> waiting) { cancel->setAbort([waiting] { waiting.resume(); }); }
+    void await_suspend(std::coroutine_handle<> waiting) { cancel->setStop([waiting] { waiting.resume(); }); }
     void await_resume() const {}
 };
 

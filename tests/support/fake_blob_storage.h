@@ -1,6 +1,7 @@
 #pragma once
 // A scripted storage client: records every PUT, reports progress in a few steps on later turns of the event
-// loop, and fails the files the test names. Nothing is read from disk.
+// loop, and fails the files the test names. An upload stopped through its abort ends as cancelled at its next
+// step. Nothing is read from disk.
 #include <QCoroTimer>
 #include <QList>
 #include <QMap>
@@ -9,8 +10,10 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "core/network/blob_storage.h"
+#include "core/utils/errors.h"
 #include "core/utils/picked_file.h"
 
 namespace tallowen::test {
@@ -22,16 +25,19 @@ public:
         PickedFile file;
         qint64 length = 0;
         QString mimeType;
+        std::shared_ptr<BlobAbort> abort;
     };
 
-    QCoro::Task<> put(QUrl uploadUrl, PickedFile file, qint64 length, QString mimeType,
-                      BlobProgress onProgress) override {
-        puts.push_back(Put{uploadUrl, file, length, mimeType});
+    QCoro::Task<> put(QUrl uploadUrl, PickedFile file, qint64 length, QString mimeType, BlobProgress onProgress,
+                      std::shared_ptr<BlobAbort> abort = {}) override {
+        if (abort && abort->isAborted()) throw CancelledException();
+        puts.push_back(Put{uploadUrl, file, length, mimeType, abort});
         const QList<double> steps = progressSteps;
         const std::function<void(const PickedFile&, double)> hook = during;
         const std::exception_ptr failure = failures.value(file.fileName());
         for (double step : steps) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (abort && abort->isAborted()) throw CancelledException();
             if (onProgress) onProgress(step);
             if (hook) hook(file, step);
         }

@@ -1,18 +1,20 @@
 #include "features/portal/data/portal_workspace_api.h"
 
-#include <QCoroNetworkReply>
-#include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
 
+#include "core/json/json_writer.h"
 #include "core/json/record_json.h"
+#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
 #include "core/utils/file_kinds.h"
 #include "core/utils/files.h"
+#include "features/portal/data/portal_queries.h"
+#include "features/portal/data/portal_readers.h"
 
 namespace tallowen {
 
@@ -20,9 +22,104 @@ namespace {
 
 constexpr qint64 kMostBytes = 262'144'000;
 
-QString filesPath(const QString& projectId, const char* operation) {
-    return QStringLiteral("/api/v1/clients/portal/v2/projects/") + encodePathSegment(projectId) +
-           QStringLiteral("/files/") + QLatin1String(operation);
+const QString kV2 = QStringLiteral("/api/v1/clients/portal/v2/");
+
+QString projectPath(const QString& projectId, const char* tail) {
+    return kV2 + QStringLiteral("projects/") + encodePathSegment(projectId) + QLatin1String(tail);
+}
+
+QString filePath(const QString& fileId, const char* tail = "") {
+    return kV2 + QStringLiteral("files/") + encodePathSegment(fileId) + QLatin1String(tail);
+}
+
+QString milestonePath(const QString& milestoneId, const char* tail = "") {
+    return kV2 + QStringLiteral("milestones/") + encodePathSegment(milestoneId) + QLatin1String(tail);
+}
+
+// The text form unchanged, "" for null or absent.
+QString rawText(const JsonValue& value) {
+    return portalOptionalRawText(value).value_or(QString());
+}
+
+// A JSON number as it is; anything else (a numeric text too) is none.
+std::optional<double> jsonNumber(const JsonValue& value) {
+    if (!value.isNumber()) return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
+ProjectAccessUser accessUserOf(const JsonValue& item) {
+    ProjectAccessUser user;
+    user.email = rawText(item["email"]);
+    user.id = portalId(item["id"]);
+    user.lastAccessAt = portalDate(item["last_access_at"]);
+    user.name = portalText(item["name"]);
+    user.role = parseClientRole(item["role"]);
+    user.status = parseClientUserStatus(item["status"]);
+    return user;
+}
+
+PortalProjectUpdate updateOf(const JsonValue& item) {
+    PortalProjectUpdate update;
+    const JsonValue author = item["author"];
+    if (author.isObject()) {
+        const JsonValue shortName = author["short_name"];
+        update.author = portalText(shortName.isNullOrAbsent() ? author["name"] : shortName);
+    }
+    update.body = rawText(item["body"]);
+    update.id = portalId(item["id"]);
+    update.publishedAt = portalDate(item["published_at"]);
+    return update;
+}
+
+QList<QString> linkedIds(const JsonValue& linked, std::string_view key) {
+    return portalIds(portalField(linked, key));
+}
+
+bool isText(const JsonValue& value, const char* text) {
+    return value.isString() && value.toString() == QLatin1String(text);
+}
+
+QString visibilityText(bool clientVisible) {
+    return clientVisible ? QStringLiteral("client") : QStringLiteral("internal");
+}
+
+// The size and media type every upload declares: the picker's type unless it says nothing useful, else
+// the type of the name's extension.
+struct UploadFacts {
+    qint64 size = 0;
+    QString mimeType;
+};
+
+UploadFacts factsOf(const PickedFile& file) {
+    return {file.length(), Files::mimeType(file.fileName(), file.mimeType.value_or(QString()))};
+}
+
+JsonObjectWriter presignBody(const PickedFile& file, const UploadFacts& facts) {
+    JsonObjectWriter body;
+    body.set("filename", file.fileName()).set("size", facts.size).set("mime_type", facts.mimeType);
+    return body;
+}
+
+// The presign's names of what it made, as text; an upload the service did not name cannot be confirmed,
+// so its bytes are never sent.
+QString presignedId(const JsonValue& body, std::string_view key) {
+    std::optional<QString> id = record_json::recordIdOf(body[key]);
+    if (!id) throw ServerException(QStringLiteral("the presign named no upload"));
+    return *id;
+}
+
+// The PUT of the bytes through the storage client, stopped by `cancel` alone. Its failures come as the
+// storage client reports them: a time-out or lost connection as NetworkException, a refused status as the
+// exception of that status, an address that is no web address as ServerException (nothing is sent).
+QCoro::Task<> putBytes(std::shared_ptr<BlobStorage> storage, QString uploadUrl, PickedFile file, UploadFacts facts,
+                       std::function<void(double)> progress, std::shared_ptr<UploadCancel> cancel) {
+    const QUrl url(uploadUrl, QUrl::StrictMode);
+    const std::shared_ptr<BlobAbort> abort = cancel;
+    co_await storage->put(url, std::move(file), facts.size, facts.mimeType, std::move(progress), abort);
+    // A stop that came as the storage answered: the file is not confirmed either.
+    if (cancel && cancel->isCancelled()) throw CancelledException();
 }
 
 }  // namespace
@@ -34,88 +131,371 @@ std::optional<UploadProblem> uploadProblem(const QString& name, qint64 size) {
     return std::nullopt;
 }
 
-void UploadCancel::cancel() {
-    if (m_cancelled) return;
-    m_cancelled = true;
-    if (auto abort = std::exchange(m_abort, {})) abort();
+const Provider<std::shared_ptr<PortalProjectWorkspaceApi>> portalProjectWorkspaceApiProvider(
+    [](Ref ref) {
+        return std::make_shared<PortalProjectWorkspaceApi>(ref.watch(dioProvider), ref.watch(storageDioProvider));
+    },
+    ProviderOptions{.autoDispose = false, .name = "portalProjectWorkspaceApiProvider"});
+
+// ---- Access, overview, updates ------------------------------------------------------------------------
+
+QString wireText(MilestoneStatus value) {
+    switch (value) {
+    case MilestoneStatus::upcoming: return QStringLiteral("upcoming");
+    case MilestoneStatus::inProgress: return QStringLiteral("in_progress");
+    case MilestoneStatus::completed: return QStringLiteral("completed");
+    case MilestoneStatus::delayed: return QStringLiteral("delayed");
+    }
+    return QStringLiteral("upcoming");
 }
 
-const Provider<std::shared_ptr<PortalProjectWorkspaceApi>> portalProjectWorkspaceApiProvider(
-    [](Ref ref) { return std::make_shared<PortalProjectWorkspaceApi>(ref.watch(dioProvider)); },
-    ProviderOptions{false, "portalProjectWorkspaceApiProvider"});
+MilestoneStatus parseMilestoneStatus(const JsonValue& value) {
+    if (!value.isString()) return MilestoneStatus::upcoming;
+    const QString text = value.toString();
+    for (MilestoneStatus status : kMilestoneStatuses) {
+        if (wireText(status) == text) return status;
+    }
+    return MilestoneStatus::upcoming;
+}
+
+ProjectAccess PortalProjectWorkspaceApi::readAccess(const JsonValue& body) {
+    ProjectAccess access;
+    access.assignable = mapEach(asJsonList(portalField(body, "assignable")), accessUserOf);
+    access.assigned = mapEach(asJsonList(portalField(body, "assigned")), accessUserOf);
+    access.organizationId = portalOptionalRawText(portalField(body, "organization_id"));
+    return access;
+}
+
+ClientProjectOverview PortalProjectWorkspaceApi::readOverview(const JsonValue& body) {
+    const JsonValue map = body.isObject() ? body : emptyJsonObject();
+    ClientProjectOverview overview;
+    overview.allowClientUploads = portalFlag(map["allow_client_uploads"]);
+    overview.clientSummary = rawText(map["client_summary"]);
+    overview.expectedCompletion = portalOptionalRawText(map["expected_completion"]);
+    overview.internalNotes = rawText(map["internal_notes"]);
+    if (const JsonValue progress = map["manual_progress"]; progress.isNumber()) {
+        overview.manualProgress = portalInt(progress);
+    }
+    overview.milestonesFromTallowen = isText(map["milestone_source"], "tallowen");
+    overview.phase = portalOptionalRawText(map["phase"]);
+    overview.primaryContactId = portalOptionalRawText(map["primary_contact_id"]);
+    overview.progressManual = isText(map["progress_source"], "manual");
+    overview.startDate = portalOptionalRawText(map["start_date"]);
+    overview.status = parseClientProjectStatus(map["status"]);
+    overview.updates = mapEach(asJsonList(map["updates"]), updateOf);
+    overview.tallowenEndDate = portalOptionalRawText(map["tallowen_end_date"]);
+    overview.tallowenProgress = portalAmount(map["tallowen_progress"]);
+    overview.tallowenStartDate = portalOptionalRawText(map["tallowen_start_date"]);
+    return overview;
+}
+
+QByteArray PortalProjectWorkspaceApi::overviewBody(const ClientOverviewEdit& edit) {
+    const auto orNull = [](const std::optional<QString>& text) -> OrderedJson {
+        return text ? jsonOf(*text) : OrderedJson(nullptr);
+    };
+    const auto emptyAsNull = [&](const std::optional<QString>& text) -> OrderedJson {
+        return text && !text->isEmpty() ? jsonOf(*text) : OrderedJson(nullptr);
+    };
+    JsonObjectWriter body;
+    body.set("status", wireText(edit.status));
+    body.set("phase", orNull(edit.phase));
+    body.set("progress_source", edit.progressManual ? QStringLiteral("manual") : QStringLiteral("tallowen"));
+    if (edit.progressManual && edit.manualProgress) body.set("manual_progress", *edit.manualProgress);
+    else body.set("manual_progress", nullptr);
+    body.set("start_date", emptyAsNull(edit.startDate));
+    body.set("expected_completion", emptyAsNull(edit.expectedCompletion));
+    body.set("primary_contact_id", orNull(edit.primaryContactId));
+    body.set("client_summary", edit.clientSummary);
+    body.set("allow_client_uploads", edit.allowClientUploads);
+    return body.toBytes();
+}
+
+QCoro::Task<ProjectAccess> PortalProjectWorkspaceApi::access(QString projectId) const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/access"));
+    co_return readAccess(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::assignUser(QString projectId, QString userId) const {
+    JsonObjectWriter body;
+    body.set("user_id", userId);
+    return apiWrite(client_, "POST", projectPath(projectId, "/access"), HttpQuery(), body.toBytes());
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::removeUser(QString projectId, QString userId) const {
+    return apiWrite(client_, "DELETE", projectPath(projectId, "/access/") + encodePathSegment(userId));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::linkClient(QString projectId, QString organizationId) const {
+    JsonObjectWriter body;
+    body.set("organization_id", organizationId);
+    return apiWrite(client_, "POST", projectPath(projectId, "/link-client"), HttpQuery(), body.toBytes());
+}
+
+QCoro::Task<ClientProjectOverview> PortalProjectWorkspaceApi::overview(QString projectId) const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/overview"));
+    co_return readOverview(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::saveOverview(QString projectId, ClientOverviewEdit edit) const {
+    return apiWrite(client_, "PUT", projectPath(projectId, "/overview"), HttpQuery(), overviewBody(edit));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::saveNotes(QString projectId, QString notes) const {
+    JsonObjectWriter body;
+    body.set("internal_notes", notes);
+    return apiWrite(client_, "PUT", projectPath(projectId, "/overview"), HttpQuery(), body.toBytes());
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::setMilestoneSource(QString projectId, bool fromTallowen) const {
+    JsonObjectWriter body;
+    body.set("milestone_source", fromTallowen ? QStringLiteral("tallowen") : QStringLiteral("manual"));
+    return apiWrite(client_, "PUT", projectPath(projectId, "/overview"), HttpQuery(), body.toBytes());
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::publishUpdate(QString projectId, QString text) const {
+    JsonObjectWriter body;
+    body.set("body", text);
+    return apiWrite(client_, "POST", projectPath(projectId, "/updates"), HttpQuery(), body.toBytes());
+}
+
+// ---- Tasks and milestones -----------------------------------------------------------------------------
+
+HttpQuery PortalProjectWorkspaceApi::taskQuery(const PortalTaskQuery& query) {
+    HttpQuery out = portalPageQuery(query.page, query.limit, query.search);
+    if (query.visibility) out.append({QStringLiteral("visibility"), *query.visibility});
+    return out;
+}
+
+PortalTask PortalProjectWorkspaceApi::readTask(const JsonValue& item) {
+    PortalTask task;
+    const JsonValue assignee = item["assignee"];
+    if (assignee.isObject()) task.assignee = portalOptionalRawText(assignee["name"]);
+    task.attachedFileIds = portalIds(item["attached_file_ids"]);
+    task.clientDescription = rawText(item["client_description"]);
+    task.clientTitle = rawText(item["client_title"]);
+    task.clientVisible = isText(item["visibility"], "client");
+    task.dueDate = portalDate(item["due_date"]);
+    const JsonValue internal = portalMap(item["never_shared"]);
+    task.estimateHours = jsonNumber(portalField(internal, "estimate_hours"));
+    task.id = portalId(item["id"]);
+    task.internalComments = portalInt(portalField(internal, "internal_comments"));
+    task.key = rawText(item["key"]);
+    task.loggedHours = jsonNumber(portalField(internal, "logged_hours"));
+    task.status = portalId(item["status"]);
+    task.title = portalText(item["title"]);
+    return task;
+}
+
+PortalTaskPage PortalProjectWorkspaceApi::readTaskPage(const JsonValue& body) {
+    const JsonValue map = body.isObject() ? body : emptyJsonObject();
+    const JsonValue counts = portalMap(map["counts"]);
+    PortalTaskPage page;
+    page.all = portalInt(portalField(counts, "all"));
+    page.client = portalInt(portalField(counts, "client"));
+    page.internal = portalInt(portalField(counts, "internal"));
+    page.items = mapEach(asJsonList(map["items"]), &PortalProjectWorkspaceApi::readTask);
+    page.total = portalInt(map["total"]);
+    return page;
+}
+
+PortalMilestone PortalProjectWorkspaceApi::readMilestone(const JsonValue& item) {
+    PortalMilestone milestone;
+    milestone.clientVisible = isText(item["visibility"], "client");
+    milestone.completedAt = portalDate(item["completed_at"]);
+    milestone.completionNote = rawText(item["completion_note"]);
+    milestone.description = rawText(item["description"]);
+    milestone.id = portalId(item["id"]);
+    milestone.internalNote = rawText(item["internal_note"]);
+    const JsonValue linked = portalMap(item["linked"]);
+    milestone.linkedFileIds = linkedIds(linked, "file_ids");
+    milestone.linkedTaskIds = linkedIds(linked, "task_ids");
+    milestone.linkedTotal = portalInt(item["linked_total_count"]);
+    milestone.linkedVisible = portalInt(item["linked_visible_count"]);
+    milestone.name = portalText(item["name"]);
+    milestone.readOnly = portalFlag(item["read_only"]);
+    milestone.status = parseMilestoneStatus(item["status"]);
+    const QString target = rawText(item["target_date"]);
+    milestone.targetDate = target.left(target.indexOf(u'T'));
+    return milestone;
+}
+
+QList<PortalMilestone> PortalProjectWorkspaceApi::readMilestones(const std::vector<JsonValue>& items) {
+    QList<PortalMilestone> milestones = mapEach(items, &PortalProjectWorkspaceApi::readMilestone);
+    std::stable_sort(milestones.begin(), milestones.end(),
+                     [](const PortalMilestone& a, const PortalMilestone& b) { return a.targetDate < b.targetDate; });
+    return milestones;
+}
+
+QByteArray PortalProjectWorkspaceApi::milestoneBody(const MilestoneForm& form) {
+    JsonObjectWriter linked;
+    linked.set("task_ids", form.linkedTaskIds).set("file_ids", form.linkedFileIds);
+    JsonObjectWriter body;
+    body.set("name", form.name.trimmed()).set("description", form.description).set("target_date", form.targetDate);
+    body.set("status", wireText(form.status)).set("visibility", visibilityText(form.clientVisible));
+    body.set("internal_note", form.internalNote).setObject("linked", std::move(linked));
+    return body.toBytes();
+}
+
+QByteArray PortalProjectWorkspaceApi::completionBody(const QString& note) {
+    JsonObjectWriter body;
+    const QString trimmed = note.trimmed();
+    if (!trimmed.isEmpty()) body.set("completion_note", trimmed);
+    return body.toBytes();
+}
+
+QCoro::Task<PortalTaskPage> PortalProjectWorkspaceApi::tasks(PortalTaskQuery query) const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(query.projectId, "/tasks"), taskQuery(query));
+    co_return readTaskPage(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::patchTask(QString taskId, JsonMap changes) const {
+    const QString path = kV2 + QStringLiteral("tasks/") + encodePathSegment(taskId);
+    return apiWrite(client_, "PUT", path, HttpQuery(), toJsonBytes(jsonOf(changes)));
+}
+
+QCoro::Task<QList<PortalMilestone>> PortalProjectWorkspaceApi::milestones(QString projectId) const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/milestones"));
+    co_return readMilestones(ApiEnvelope::bodyList(reply));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::createMilestone(QString projectId, MilestoneForm form) const {
+    return apiWrite(client_, "POST", projectPath(projectId, "/milestones"), HttpQuery(), milestoneBody(form));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::updateMilestone(QString milestoneId, MilestoneForm form) const {
+    return apiWrite(client_, "PUT", milestonePath(milestoneId), HttpQuery(), milestoneBody(form));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::patchMilestone(QString milestoneId, JsonMap changes) const {
+    return apiWrite(client_, "PUT", milestonePath(milestoneId), HttpQuery(), toJsonBytes(jsonOf(changes)));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::completeMilestone(QString milestoneId, QString note) const {
+    return apiWrite(client_, "POST", milestonePath(milestoneId, "/complete"), HttpQuery(), completionBody(note));
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::deleteMilestone(QString milestoneId) const {
+    return apiWrite(client_, "DELETE", milestonePath(milestoneId));
+}
+
+// ---- Files --------------------------------------------------------------------------------------------
+
+PortalFile PortalProjectWorkspaceApi::readFile(const JsonValue& item) {
+    PortalFile file;
+    const JsonValue category = item["category"];
+    file.category = category.isNullOrAbsent() ? QStringLiteral("Other") : portalId(category);
+    file.clientVisible = isText(item["visibility"], "client");
+    file.currentVersion = portalInt(item["current_version"]);
+    file.fromClient = isText(item["source"], "client");
+    file.id = portalId(item["id"]);
+    file.name = portalText(item["name"]);
+    file.sizeLabel = portalOptionalRawText(item["size_label"]).value_or(QString());
+    file.uploadedAt = portalDate(item["uploaded_at"]);
+    file.uploadedBy = portalText(item["uploaded_by"]);
+    file.versionCount = portalInt(item["version_count"]);
+    return file;
+}
+
+PortalFileVersion PortalProjectWorkspaceApi::readFileVersion(const JsonValue& item) {
+    return {portalOptionalRawText(item["approval_ref_no"]), portalFlag(item["is_current"]), portalDate(item["uploaded_at"]),
+            portalText(item["uploaded_by"]), portalInt(item["version"])};
+}
+
+QCoro::Task<QList<PortalFile>> PortalProjectWorkspaceApi::files(QString projectId,
+                                                                std::optional<QString> category) const {
+    HttpQuery query;
+    if (category) query.append({QStringLiteral("category"), *category});
+    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/files"), query);
+    co_return mapEach(ApiEnvelope::bodyList(reply), &PortalProjectWorkspaceApi::readFile);
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::patchFile(QString fileId, JsonMap changes) const {
+    return apiWrite(client_, "PUT", filePath(fileId), HttpQuery(), toJsonBytes(jsonOf(changes)));
+}
+
+QCoro::Task<QString> PortalProjectWorkspaceApi::downloadUrl(QString fileId, std::optional<int> version) const {
+    HttpQuery query;
+    if (version) query.append({QStringLiteral("version"), QString::number(*version)});
+    const HttpResponse reply = co_await apiCall(client_, "GET", filePath(fileId, "/download"), query);
+    co_return ApiEnvelope::bodyMap(reply)["url"].toStringOr(QString());
+}
+
+QCoro::Task<QList<PortalFileVersion>> PortalProjectWorkspaceApi::versions(QString fileId) const {
+    const HttpResponse reply = co_await apiCall(client_, "GET", filePath(fileId, "/versions"));
+    co_return mapEach(ApiEnvelope::bodyList(reply), &PortalProjectWorkspaceApi::readFileVersion);
+}
+
+QCoro::Task<> PortalProjectWorkspaceApi::uploadFile(QString projectId, PickedFile file, QString category,
+                                                    bool clientVisible, std::function<void(double)> progress) const {
+    const std::shared_ptr<HttpClient> client = client_;
+    const std::shared_ptr<BlobStorage> storage = storage_;
+    const UploadFacts facts = factsOf(file);
+    JsonObjectWriter presign = presignBody(file, facts);
+    presign.set("category", category).set("visibility", visibilityText(clientVisible));
+    const QByteArray presignBytes = presign.toBytes();
+    const HttpResponse presigned =
+        co_await apiCall(client, "POST", projectPath(projectId, "/files/presign"), HttpQuery(), presignBytes);
+    const JsonValue body = ApiEnvelope::bodyMap(presigned);
+    const QString uploadUrl = portalId(body["upload_url"]);
+    const QString fileId = presignedId(body, "file_id");
+
+    co_await putBytes(storage, uploadUrl, std::move(file), facts, std::move(progress), nullptr);
+
+    JsonObjectWriter confirm;
+    confirm.set("file_id", fileId);
+    const QByteArray confirmBytes = confirm.toBytes();
+    co_await apiWrite(client, "POST", projectPath(projectId, "/files/confirm"), HttpQuery(), confirmBytes);
+}
+
+QCoro::Task<int> PortalProjectWorkspaceApi::uploadVersion(QString fileId, PickedFile file,
+                                                          std::function<void(double)> progress) const {
+    const std::shared_ptr<HttpClient> client = client_;
+    const std::shared_ptr<BlobStorage> storage = storage_;
+    const UploadFacts facts = factsOf(file);
+    const QByteArray presignBytes = presignBody(file, facts).toBytes();
+    const HttpResponse presigned =
+        co_await apiCall(client, "POST", filePath(fileId, "/versions/presign"), HttpQuery(), presignBytes);
+    const JsonValue body = ApiEnvelope::bodyMap(presigned);
+    const QString uploadUrl = portalId(body["upload_url"]);
+    const QString versionId = presignedId(body, "version_id");
+    const int version = portalInt(body["version"]);
+
+    co_await putBytes(storage, uploadUrl, std::move(file), facts, std::move(progress), nullptr);
+
+    JsonObjectWriter confirm;
+    confirm.set("version_id", versionId);
+    const QByteArray confirmBytes = confirm.toBytes();
+    co_await apiWrite(client, "POST", filePath(fileId, "/versions/confirm"), HttpQuery(), confirmBytes);
+    co_return version;
+}
 
 QCoro::Task<QString> PortalProjectWorkspaceApi::uploadMessageFile(QString portalProjectId, PickedFile file,
                                                                   std::function<void(double)> progress,
                                                                   std::shared_ptr<UploadCancel> cancel) const {
     if (!cancel) cancel = std::make_shared<UploadCancel>();
     const std::shared_ptr<HttpClient> client = client_;
-    const qint64 size = file.length();
-    const QString mimeType = Files::mimeType(file.fileName(), file.mimeType.value_or(QString()));
-
-    JsonObjectWriter presignBody;
-    presignBody.set("filename", file.fileName());
-    presignBody.set("size", size);
-    presignBody.set("mime_type", mimeType);
-    presignBody.set("category", "Supporting Document");
-    const HttpResponse presigned = co_await client->post(filesPath(portalProjectId, "presign"), presignBody.toBytes());
+    const std::shared_ptr<BlobStorage> storage = storage_;
+    const UploadFacts facts = factsOf(file);
+    JsonObjectWriter presign = presignBody(file, facts);
+    presign.set("category", "Supporting Document");
+    const QByteArray presignBytes = presign.toBytes();
+    const HttpResponse presigned =
+        co_await apiCall(client, "POST", projectPath(portalProjectId, "/files/presign"), HttpQuery(), presignBytes);
     const JsonValue body = ApiEnvelope::bodyMap(presigned);
-    const QUrl uploadUrl(body["upload_url"].toStringOr(QString()), QUrl::StrictMode);
-    const QString fileId = record_json::recordIdOf(body["file_id"]).value_or(QString());
-    // The storage address comes from the service: only a web address may receive the bytes (a file: address
-    // would write on this computer).
-    const QString scheme = uploadUrl.scheme().toLower();
-    if (fileId.isEmpty() || (scheme != u"http" && scheme != u"https") || uploadUrl.host().isEmpty()) {
-        throw ServerException();
-    }
+    const QString uploadUrl = portalId(body["upload_url"]);
+    const QString fileId = presignedId(body, "file_id");
     if (cancel->isCancelled()) throw CancelledException();
 
-    auto source = std::make_shared<QFile>(file.path);
-    if (!source->open(QIODevice::ReadOnly)) throw UnknownException(QStringLiteral("The file could not be read."));
-    QNetworkAccessManager network;
-    QNetworkRequest request(uploadUrl);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, size);
-    if (uploadUrl.host().toLower().endsWith(QLatin1String(".blob.core.windows.net"))) {
-        request.setRawHeader("x-ms-blob-type", "BlockBlob");
-    }
-    QNetworkReply* reply = network.put(request, source.get());
-    QPointer<QNetworkReply> guard(reply);
-    cancel->setAbort([guard] {
-        if (guard) guard->abort();
-    });
-    if (progress) {
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [progress, size](qint64 sent, qint64 total) {
-            // The network layer ends with a (0, 0) report; only real counts move the bar.
-            if (size > 0 && total > 0) progress(std::min(1.0, double(sent) / double(size)));
-        });
-    }
-    co_await qCoro(reply).waitForFinished();
-    cancel->setAbort({});
-    QObject::disconnect(reply, &QNetworkReply::uploadProgress, nullptr, nullptr);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    if (cancel->isCancelled()) throw CancelledException();
-    if (error != QNetworkReply::NoError || status < 200 || status >= 300) throw NetworkException();
-    if (progress) progress(1.0);
+    co_await putBytes(storage, uploadUrl, std::move(file), facts, std::move(progress), cancel);
 
-    JsonObjectWriter confirmBody;
-    confirmBody.set("file_id", fileId);
-    const HttpResponse confirmed = co_await client->post(filesPath(portalProjectId, "confirm"), confirmBody.toBytes());
-    (void)ApiEnvelope::body(confirmed);
+    JsonObjectWriter confirm;
+    confirm.set("file_id", fileId);
+    const QByteArray confirmBytes = confirm.toBytes();
+    co_await apiWrite(client, "POST", projectPath(portalProjectId, "/files/confirm"), HttpQuery(), confirmBytes);
     // Stopped while the confirm ran: the service keeps the file, and there is no call that takes a stored
     // file back. The stop still wins here: the id goes to nobody, so no message ever carries the file.
     if (cancel->isCancelled()) throw CancelledException();
     co_return fileId;
-}
-
-QCoro::Task<QString> PortalProjectWorkspaceApi::downloadUrl(QString fileId, std::optional<QString> version) const {
-    HttpQuery query;
-    if (version) query.push_back({QStringLiteral("version"), *version});
-    const QString path =
-        QStringLiteral("/api/v1/clients/portal/v2/files/") + encodePathSegment(fileId) + QStringLiteral("/download");
-    const std::shared_ptr<HttpClient> client = client_;
-    const HttpResponse reply = co_await client->get(path, query);
-    co_return ApiEnvelope::bodyMap(reply)["url"].toStringOr(QString());
 }
 
 }  // namespace tallowen
