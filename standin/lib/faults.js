@@ -136,9 +136,11 @@ function faultMiddleware(ctx) {
             }
         };
         // A streamed upload is read to its end first (and thrown away), so that the client hears the reply
-        // instead of a connection closed under its upload.
+        // instead of a connection closed under its upload. A delay alone leaves the body to the route, which
+        // reads it after the delay.
         const go = () => (rule.delayMs > 0 ? setTimeout(act, rule.delayMs) : act());
-        if (req.streamed && !rule.drop) {
+        const answers = rule.malformed || rule.raw !== undefined || rule.body !== undefined || rule.status !== undefined;
+        if (req.streamed && !rule.drop && answers) {
             req.on('end', go);
             req.on('data', () => {});
             req.resume();
