@@ -17,6 +17,7 @@
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_notice.h"
+#include "bench/support/resident_memory.h"
 #include "desktop/pages/project/insights/desk_project_insights.h"
 #include "desktop/pages/project/workload/desk_workload_calendar.h"
 #include "desktop/utils/desk_export.h"
@@ -27,23 +28,8 @@
 namespace {
 
 using namespace tallowen;
-
-// A field of /proc/self/status ("VmRSS", "VmHWM"), in MiB; 0 when it cannot be read.
-double statusMib(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith(field + ':')) continue;
-        return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Starts a new peak of resident memory at the present size; false where the system does not allow it.
-bool resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
+using bench::resetPeak;
+using bench::statusMib;
 
 void waitUntil(const std::function<bool()>& done, int ms = 120000) {
     QElapsedTimer timer;
