@@ -34,7 +34,8 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(home_preferences)          \
     X(github_activity)           \
     X(client_chats)              \
-    X(portal_records)
+    X(portal_records)            \
+    X(portal_clients)
 
 #define TALLOWEN_FUZZ_DECLARE(name) int name(const std::uint8_t* data, std::size_t size);
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)

@@ -92,7 +92,8 @@ QList<MessageReaction> PortalDiscussionsApi::readReactions(const JsonValue& valu
     });
 }
 
-PortalThread PortalDiscussionsApi::readThread(const JsonValue& item) {
+PortalThread PortalDiscussionsApi::readThread(const JsonValue& value) {
+    const JsonValue item = value.isObject() ? value : emptyJsonObject();
     PortalThread t;
     const JsonValue context = portalMap(item["context"]);
     t.contextLabel = portalText(portalField(context, "label"));

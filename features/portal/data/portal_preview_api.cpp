@@ -38,7 +38,8 @@ std::optional<double> estimateOf(const JsonValue& estimate, const char* key) {
     return portalAmount(estimate[key]);
 }
 
-PreviewProject projectOf(const JsonValue& item) {
+PreviewProject projectOf(const JsonValue& value) {
+    const JsonValue item = value.isObject() ? value : emptyJsonObject();
     PreviewProject p;
     p.allowUploads = portalFlag(item["allow_uploads"]);
     p.expectedCompletion = portalDate(item["expected_completion"]);
