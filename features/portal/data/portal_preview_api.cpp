@@ -232,12 +232,14 @@ PreviewProjectDetail PortalPreviewApi::readProjectDetail(const JsonValue& body) 
 }
 
 QCoro::Task<QList<PreviewUser>> PortalPreviewApi::users() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kPreview + QStringLiteral("/users"));
+    const QString path = kPreview + QStringLiteral("/users");
+    const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readUsers(ApiEnvelope::body(reply));
 }
 
 QCoro::Task<ClientPreview> PortalPreviewApi::preview(QString userId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kPreview + u'/' + encodePathSegment(userId));
+    const QString path = kPreview + u'/' + encodePathSegment(userId);
+    const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readPreview(ApiEnvelope::bodyMap(reply));
 }
 

@@ -117,6 +117,12 @@ TEST_F(PortalClientsStandinTest, AddingAClientAndSendingItsInvitationAgain) {
     EXPECT_TRUE(sent.emailSent);
     EXPECT_EQ(sent.email, "lee@northwind.test");
     EXPECT_TRUE(test::waitFor(clients()->createLink(lee.id)).link);
+
+    // Not sent and no link: the deactivated user of Juniper Dental.
+    const ClientUserPage deactivated = test::waitFor(clients()->users(ClientListQuery{.filters = {"deactivated"}}));
+    ASSERT_EQ(deactivated.total, 1);
+    EXPECT_EQ(test::waitFor(clients()->resendInvitation(deactivated.items[0].id)),
+              (InvitationResend{deactivated.items[0].email, false, std::nullopt}));
 }
 
 TEST_F(PortalClientsStandinTest, RemovalAndDeactivationAskToBeConfirmed) {
