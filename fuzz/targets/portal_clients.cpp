@@ -19,15 +19,6 @@ namespace {
 
 constexpr const char* kTarget = "portal_clients";
 
-template <class Read>
-auto readOrRefuse(Read read) -> std::optional<decltype(read())> {
-    try {
-        return read();
-    } catch (const JsonError&) {
-        return std::nullopt;
-    }
-}
-
 void readAll(const JsonValue& json, const JsonValue& twin) {
     FUZZ_CHECK(readOrRefuse([&] { return PortalClientsApi::readOrganizationPage(json); }) ==
                readOrRefuse([&] { return PortalClientsApi::readOrganizationPage(twin); }));

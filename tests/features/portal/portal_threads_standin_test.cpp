@@ -5,26 +5,15 @@
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_discussions.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/service_scope.h"
-#include "tests/support/standin_client.h"
+#include "tests/features/portal/portal_standin_fixture.h"
 
 namespace tallowen {
 namespace {
 
-class PortalThreadsStandinTest : public ::testing::Test {
+class PortalThreadsStandinTest : public test::PortalStandinTest {
 protected:
-    void SetUp() override {
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-        container = std::make_unique<Container>(test::standinScope(*standin));
-        test::signInAs(*container, QStringLiteral("ada@demo.tallowen.test"));
-    }
     std::shared_ptr<PortalDiscussionsApi> threads() { return container->read(portalDiscussionsApiProvider); }
     std::shared_ptr<PortalPreviewApi> preview() { return container->read(portalPreviewApiProvider); }
-
-    std::optional<test::StandinClient> standin;
-    std::unique_ptr<Container> container;
 };
 
 TEST_F(PortalThreadsStandinTest, ThreadsMessagesAndReactions) {
