@@ -14,6 +14,10 @@ namespace {
 
 const QString kThreads = QStringLiteral("/api/v1/clients/portal/v2/threads");
 
+QString threadPath(const QString& id, const char* tail = "") {
+    return kThreads + u'/' + encodePathSegment(id) + QLatin1String(tail);
+}
+
 bool textIs(const JsonValue& value, const char* text) {
     return value.isString() && value.toString() == QLatin1String(text);
 }
@@ -92,7 +96,8 @@ QList<MessageReaction> PortalDiscussionsApi::readReactions(const JsonValue& valu
     });
 }
 
-PortalThread PortalDiscussionsApi::readThread(const JsonValue& item) {
+PortalThread PortalDiscussionsApi::readThread(const JsonValue& value) {
+    const JsonValue item = value.isObject() ? value : emptyJsonObject();
     PortalThread t;
     const JsonValue context = portalMap(item["context"]);
     t.contextLabel = portalText(portalField(context, "label"));
@@ -178,33 +183,32 @@ QCoro::Task<ThreadPage> PortalDiscussionsApi::list(ThreadQuery query) const {
 }
 
 QCoro::Task<PortalThread> PortalDiscussionsApi::get(QString threadId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kThreads + u'/' + encodePathSegment(threadId));
+    const QString path = threadPath(threadId);
+    const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readThread(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<PostedMessage> PortalDiscussionsApi::post(QString threadId, QList<QString> attachmentFileIds, bool internal,
                                                       QList<QString> mentionIds, QString text) const {
     const QByteArray body = postBody(attachmentFileIds, internal, mentionIds, text);
-    const HttpResponse reply = co_await apiCall(client_, "POST", kThreads + u'/' + encodePathSegment(threadId) +
-                                                                     QStringLiteral("/messages"),
-                                                HttpQuery(), body);
+    const QString path = threadPath(threadId, "/messages");
+    const HttpResponse reply = co_await apiCall(client_, "POST", path, HttpQuery(), body);
     co_return readPosted(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<ThreadOptions> PortalDiscussionsApi::options(QString projectId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/clients/portal/v2/projects/") +
-                                                                     encodePathSegment(projectId) +
-                                                                     QStringLiteral("/thread-options"));
+    const QString path = QStringLiteral("/api/v1/clients/portal/v2/projects/") + encodePathSegment(projectId) +
+                         QStringLiteral("/thread-options");
+    const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readOptions(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<QList<MessageReaction>> PortalDiscussionsApi::toggleReaction(QString messageId, QString emoji) const {
     JsonObjectWriter body;
     body.set("emoji", emoji);
-    const HttpResponse reply = co_await apiCall(client_, "POST", kThreads + QStringLiteral("/messages/") +
-                                                                     encodePathSegment(messageId) +
-                                                                     QStringLiteral("/reactions"),
-                                                HttpQuery(), body.toBytes());
+    const QString path = kThreads + QStringLiteral("/messages/") + encodePathSegment(messageId) +
+                         QStringLiteral("/reactions");
+    const HttpResponse reply = co_await apiCall(client_, "POST", path, HttpQuery(), body.toBytes());
     co_return readReactions(ApiEnvelope::body(reply));
 }
 

@@ -38,7 +38,8 @@ std::optional<double> estimateOf(const JsonValue& estimate, const char* key) {
     return portalAmount(estimate[key]);
 }
 
-PreviewProject projectOf(const JsonValue& item) {
+PreviewProject projectOf(const JsonValue& value) {
+    const JsonValue item = value.isObject() ? value : emptyJsonObject();
     PreviewProject p;
     p.allowUploads = portalFlag(item["allow_uploads"]);
     p.expectedCompletion = portalDate(item["expected_completion"]);
@@ -231,12 +232,14 @@ PreviewProjectDetail PortalPreviewApi::readProjectDetail(const JsonValue& body) 
 }
 
 QCoro::Task<QList<PreviewUser>> PortalPreviewApi::users() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kPreview + QStringLiteral("/users"));
+    const QString path = kPreview + QStringLiteral("/users");
+    const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readUsers(ApiEnvelope::body(reply));
 }
 
 QCoro::Task<ClientPreview> PortalPreviewApi::preview(QString userId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kPreview + u'/' + encodePathSegment(userId));
+    const QString path = kPreview + u'/' + encodePathSegment(userId);
+    const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readPreview(ApiEnvelope::bodyMap(reply));
 }
 

@@ -239,6 +239,13 @@ TEST_F(PortalPreviewCalls, UsersPreviewAndAProject) {
     EXPECT_EQ(detail.milestones, (QList<PreviewProjectMilestone>{{"", true, "", "Beta", "done", QDateTime(QDate(2026, 2, 1), QTime(0, 0))}}));
     EXPECT_EQ(detail.tasks, (QList<PreviewProjectTask>{{std::nullopt, "W-1", "open", "A & B"}}));
     EXPECT_EQ(detail.files, (QList<PreviewProjectFile>{{"", true, "x.pdf", "2 MB", std::nullopt, 3}}));
+
+    // A reply whose parts are of another kind reads as empty, never as a failure.
+    answer("GET", preview + "/c1/projects/p2", R"({"project": 3, "milestones": "none"})");
+    const PreviewProjectDetail odd =
+        test::waitFor(container->future(portalPreviewProjectProvider({QStringLiteral("c1"), QStringLiteral("p2")})));
+    EXPECT_EQ(odd.project, PreviewProject{.id = QStringLiteral("null")});
+    EXPECT_TRUE(odd.milestones.isEmpty());
 }
 
 }  // namespace
