@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "bench/support/resident_memory.h"
+#include "bench/support/standin_process.h"
 #include "core/state/state.h"
 #include "features/portal/data/portal_workspace_api.h"
 #include "tests/support/async_wait.h"
@@ -46,18 +47,9 @@ Shared* shared = nullptr;
 
 bool startStandin() {
     shared->standin = std::make_unique<QProcess>();
-    shared->standin->setStandardErrorFile(QProcess::nullDevice());
-    shared->standin->start(QStringLiteral("node"), {QStringLiteral(TALLOWEN_SOURCE_DIR "/standin/server.js"),
-                                                    QStringLiteral("--port"), QStringLiteral("0"),
-                                                    QStringLiteral("--seed"), QStringLiteral("test")});
-    if (!shared->standin->waitForStarted(10000)) return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (!shared->standin->canReadLine() && waited.elapsed() < 15000) shared->standin->waitForReadyRead(100);
-    bool ok = false;
-    const int port = shared->standin->readLine().trimmed().toInt(&ok);
-    if (!ok) return false;
-    shared->client.emplace(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    const std::optional<QString> url = bench::startStandin(*shared->standin);
+    if (!url) return false;
+    shared->client.emplace(QUrl(*url));
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/standin_process.h"
 #include "core/network/network_providers.h"
 #include "core/state/state.h"
 #include "core/storage/preferences.h"
@@ -214,18 +215,9 @@ Reports timeChild(const QString& program, const QStringList& args, const QByteAr
 bool setUp() {
     shared = new Shared;
     shared->standin = std::make_unique<QProcess>();
-    shared->standin->setStandardErrorFile(QProcess::nullDevice());
-    shared->standin->start(QStringLiteral("node"), {QStringLiteral(TALLOWEN_SOURCE_DIR "/standin/server.js"),
-                                                    QStringLiteral("--port"), QStringLiteral("0"),
-                                                    QStringLiteral("--seed"), QStringLiteral("test")});
-    if (!shared->standin->waitForStarted(10000)) return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (!shared->standin->canReadLine() && waited.elapsed() < 15000) shared->standin->waitForReadyRead(100);
-    bool ok = false;
-    const int port = shared->standin->readLine().trimmed().toInt(&ok);
-    if (!ok) return false;
-    shared->url = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    const std::optional<QString> url = bench::startStandin(*shared->standin);
+    if (!url) return false;
+    shared->url = *url;
     QProcess prime;
     prime.setStandardErrorFile(QProcess::nullDevice());
     prime.start(QCoreApplication::applicationFilePath(),
