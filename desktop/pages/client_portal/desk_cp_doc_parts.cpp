@@ -138,6 +138,38 @@ TlTone paymentTone(PaymentStatus status) {
     return TlTone::gray;
 }
 
+QWidget* deskCpProjectCell(QWidget* reuse, const std::optional<QString>& project, const std::optional<QString>& service,
+                     const std::optional<QString>& requestNumber) {
+    auto* cell = reuse;
+    TlLabel* name = nullptr;
+    TlLabel* number = nullptr;
+    if (cell) {
+        name = cell->findChild<TlLabel*>(QStringLiteral("name"));
+        number = cell->findChild<TlLabel*>(QStringLiteral("number"));
+    }
+    if (!name || !number) {
+        cell = new QWidget;
+        auto* column = new QVBoxLayout(cell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        column->addStretch(1);
+        name = new TlLabel;
+        name->setObjectName(QStringLiteral("name"));
+        name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text2);
+        column->addWidget(name);
+        number = new TlLabel;
+        number->setObjectName(QStringLiteral("number"));
+        number->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+        column->addWidget(number);
+        column->addStretch(1);
+    }
+    const QString shown = project && !project->isEmpty() ? *project : service && !service->isEmpty() ? *service : QStringLiteral("—");
+    name->setText(shown);
+    number->setText(requestNumber.value_or(QString()));
+    number->setVisible(requestNumber.has_value() && !requestNumber->isEmpty());
+    return cell;
+}
+
 // ---- The lines ----
 
 DeskCpLineItems::DeskCpLineItems(const QString& currency, const QList<DocumentLine>& initial, QWidget* parent)

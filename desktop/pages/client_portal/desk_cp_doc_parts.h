@@ -45,6 +45,10 @@ QList<DocumentLine> usableLines(const QList<DocumentLine>& lines);
 // Lets only digits, "." and "," be typed into an amount field.
 void deskCpAmountFilter(QLineEdit* edit);
 
+// A table's project cell: the project, else the service, else "—", over the change request's number.
+QWidget* deskCpProjectCell(QWidget* reuse, const std::optional<QString>& project, const std::optional<QString>& service,
+                           const std::optional<QString>& requestNumber);
+
 // The names and pill tones of the document states.
 QString quoteStatusName(const AppLocalizations& l10n, QuoteStatus status);
 TlTone quoteStatusTone(QuoteStatus status);

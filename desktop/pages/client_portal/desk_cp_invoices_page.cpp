@@ -51,39 +51,6 @@ void go(Container& container, const std::optional<QString>& location) {
     if (location) container.read(deskRouterProvider)->go(*location);
 }
 
-// The project cell: the project (else the service) over the change request's number.
-QWidget* projectCell(QWidget* reuse, const std::optional<QString>& project, const std::optional<QString>& service,
-                     const std::optional<QString>& requestNumber) {
-    auto* cell = reuse;
-    TlLabel* name = nullptr;
-    TlLabel* number = nullptr;
-    if (cell) {
-        name = cell->findChild<TlLabel*>(QStringLiteral("name"));
-        number = cell->findChild<TlLabel*>(QStringLiteral("number"));
-    }
-    if (!name || !number) {
-        cell = new QWidget;
-        auto* column = new QVBoxLayout(cell);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        column->addStretch(1);
-        name = new TlLabel;
-        name->setObjectName(QStringLiteral("name"));
-        name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text2);
-        column->addWidget(name);
-        number = new TlLabel;
-        number->setObjectName(QStringLiteral("number"));
-        number->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
-        column->addWidget(number);
-        column->addStretch(1);
-    }
-    const QString shown = project && !project->isEmpty() ? *project : service && !service->isEmpty() ? *service : QStringLiteral("—");
-    name->setText(shown);
-    number->setText(requestNumber.value_or(QString()));
-    number->setVisible(requestNumber.has_value() && !requestNumber->isEmpty());
-    return cell;
-}
-
 }  // namespace
 
 QCoro::Task<> downloadInvoicePdf(QWidget* context, Container& container, QString id, QString number) {
@@ -314,7 +281,7 @@ void DeskCpInvoicesPage::setColumns() {
                         .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const PortalInvoice& row, QWidget* reuse) -> QWidget* {
-                        return projectCell(reuse, row.projectName, row.serviceName, row.changeRequestNumber);
+                        return deskCpProjectCell(reuse, row.projectName, row.serviceName, row.changeRequestNumber);
                     },
                     .width = 190, .resizable = true});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
