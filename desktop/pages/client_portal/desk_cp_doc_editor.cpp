@@ -185,14 +185,15 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     // The client card.
     QList<QWidget*> clientRows;
     if (!isEdit()) {
-        m_requestMenu = new TlComboField(QString(), {{QString(), l10n.deskCptNoRequest()}}, m_requestId.value_or(QString()));
+        m_requestMenu = new TlComboField(QString(), {{QString(), l10n.deskCptNoRequest()}}, m_requestId.value_or(QString()),
+                                         TlComboField::Density::dense);
         m_requestMenu->setLabel(l10n.deskCptFromRequest());
         connect(m_requestMenu, &TlComboField::changed, this, [this](const QString& id) { chooseRequest(id); });
         auto* hint = new TlLabel(invoice ? l10n.deskCpiFromRequestHint() : l10n.deskCptFromRequestHint());
         hint->setFixedStyle(TlTextStyle{12, 400, 1.4}, &TlColors::text3);
         hint->setWrapping(true);
         clientRows.append(new DeskCpFormRow(l10n.deskCptFromRequest(), vertical({m_requestMenu, hint}, 6)));
-        m_clientMenu = new TlComboField(QString(), {}, m_clientId.value_or(QString()));
+        m_clientMenu = new TlComboField(QString(), {}, m_clientId.value_or(QString()), TlComboField::Density::dense);
         m_clientMenu->setLabel(l10n.deskColClient());
         m_clientMenu->setHint(l10n.deskCptSelectClient());
         connect(m_clientMenu, &TlComboField::changed, this, [this](const QString& id) { chooseClient(id); });
@@ -224,7 +225,7 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     QList<TlComboOption> currencies;
     for (const PortalCurrency& currency : portalCurrencies())
         currencies.append({currency.code, currency.code.toUpper() + QStringLiteral(" - ") + currency.name});
-    m_currencyMenu = new TlComboField(QString(), currencies, m_currency);
+    m_currencyMenu = new TlComboField(QString(), currencies, m_currency, TlComboField::Density::dense);
     m_currencyMenu->setLabel(l10n.lptCurrency());
     connect(m_currencyMenu, &TlComboField::changed, this, [this](const QString& code) { setCurrency(code); });
     m_dateButton = new TlButton(QString(), TlButtonVariant::outline);

@@ -274,7 +274,6 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
     setTabOrder(row.description->lineEdit(), row.quantity->lineEdit());
     setTabOrder(row.quantity->lineEdit(), row.rate->lineEdit());
     setTabOrder(row.rate->lineEdit(), row.remove);
-    setTabOrder(row.remove, m_add);
 }
 
 void DeskCpLineItems::refreshRow(const Row& row) {
