@@ -387,7 +387,6 @@ void DeskCpTotalsBox::setTotals(const DocumentTotals& totals, const QString& cur
     m_lines = std::move(lines);
     while (QLayoutItem* item = m_column->takeAt(0)) {
         delete item->widget();
-        delete item->layout();
         delete item;
     }
     using Kind = DeskCpTotalsLine::Kind;
@@ -399,7 +398,9 @@ void DeskCpTotalsBox::setTotals(const DocumentTotals& totals, const QString& cur
             rule->setObjectName(QStringLiteral("rule"));
             m_column->addWidget(rule);
         }
-        auto* row = new QHBoxLayout;
+        auto* rowBox = new QWidget;
+        auto* row = new QHBoxLayout(rowBox);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         auto* label = new TlLabel(line.label);
         auto* value = new TlLabel(line.value);
@@ -413,7 +414,7 @@ void DeskCpTotalsBox::setTotals(const DocumentTotals& totals, const QString& cur
         }
         row->addWidget(label, 1);
         row->addWidget(value);
-        m_column->addLayout(row);
+        m_column->addWidget(rowBox);
     }
     update();
 }
