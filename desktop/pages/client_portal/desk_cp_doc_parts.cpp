@@ -257,7 +257,7 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
     connect(row.description, &TlTextField::edited, this, [this] { emitLines(); });
     for (TlTextField* field : {row.quantity, row.rate}) {
         connect(field, &TlTextField::edited, this, [this, box] {
-            for (const Row& r : std::as_const(m_rows))
+            for (Row& r : m_rows)
                 if (r.box == box) refreshRow(r);
             emitLines();
         });
@@ -269,16 +269,18 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
                 return;
             }
     });
-    refreshRow(row);
+    refreshRow(m_rows.last());
     if (m_rows.size() > 1) setTabOrder(m_rows.at(m_rows.size() - 2).remove, row.description->lineEdit());
     setTabOrder(row.description->lineEdit(), row.quantity->lineEdit());
     setTabOrder(row.quantity->lineEdit(), row.rate->lineEdit());
     setTabOrder(row.rate->lineEdit(), row.remove);
 }
 
-void DeskCpLineItems::refreshRow(const Row& row) {
+void DeskCpLineItems::refreshRow(Row& row) {
     const QLocale marks = locale();
-    const DocumentLine line{QString(), parseNumber(row.quantity->text(), marks), parseNumber(row.rate->text(), marks)};
+    row.quantityValue = parseNumber(row.quantity->text(), marks);
+    row.rateValue = parseNumber(row.rate->text(), marks);
+    const DocumentLine line{QString(), row.quantityValue, row.rateValue};
     row.prefix->setText(currencySymbol(m_currency));
     row.amount->setText(formatMoney(lineAmount(line), m_currency));
 }
@@ -294,7 +296,7 @@ void DeskCpLineItems::refreshRemoveButtons() {
 void DeskCpLineItems::setCurrency(const QString& currency) {
     if (currency == m_currency) return;
     m_currency = currency;
-    for (const Row& row : std::as_const(m_rows)) refreshRow(row);
+    for (Row& row : m_rows) refreshRow(row);
 }
 
 void DeskCpLineItems::addRow() {
@@ -322,12 +324,9 @@ void DeskCpLineItems::reset(const QString& description) {
 }
 
 QList<DocumentLine> DeskCpLineItems::lines() const {
-    const QLocale marks = locale();
     QList<DocumentLine> lines;
     lines.reserve(m_rows.size());
-    for (const Row& row : m_rows)
-        lines.append(DocumentLine{row.description->text(), parseNumber(row.quantity->text(), marks),
-                                  parseNumber(row.rate->text(), marks)});
+    for (const Row& row : m_rows) lines.append(DocumentLine{row.description->text(), row.quantityValue, row.rateValue});
     return lines;
 }
 
@@ -384,7 +383,18 @@ void DeskCpTotalsBox::setTotals(const DocumentTotals& totals, const QString& cur
     const AppLocalizations& l10n = tlCatalogue(this);
     QList<DeskCpTotalsLine> lines = totalsBoxLines(l10n, totals, currency, taxRate, QLocale(l10n.localeName()));
     if (lines == m_lines) return;
+    // The same rows with other figures: only the texts change.
+    bool sameRows = lines.size() == m_lines.size() && lines.size() == m_labels.size();
+    for (int i = 0; sameRows && i < lines.size(); ++i) sameRows = lines.at(i).kind == m_lines.at(i).kind;
     m_lines = std::move(lines);
+    if (sameRows) {
+        for (int i = 0; i < m_lines.size(); ++i) {
+            m_labels.at(i).first->setText(m_lines.at(i).label);
+            m_labels.at(i).second->setText(m_lines.at(i).value);
+        }
+        return;
+    }
+    m_labels.clear();
     while (QLayoutItem* item = m_column->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -415,6 +425,7 @@ void DeskCpTotalsBox::setTotals(const DocumentTotals& totals, const QString& cur
         row->addWidget(label, 1);
         row->addWidget(value);
         m_column->addWidget(rowBox);
+        m_labels.append(std::pair{label, value});
     }
     update();
 }

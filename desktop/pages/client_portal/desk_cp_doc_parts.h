@@ -71,6 +71,9 @@ public:
         TlLabel* amount;
         TlIconButton* remove;
         QWidget* box;
+        // The quantity and rate as last read, so an edit reads only its own row.
+        double quantityValue = 1;
+        double rateValue = 0;
     };
 
     // `initial` empty gives one blank row (quantity 1, no rate). A currency without a table entry shows its
@@ -92,7 +95,7 @@ signals:
 
 private:
     void appendRow(const QString& description, double quantity, double rate);
-    void refreshRow(const Row& row);
+    void refreshRow(Row& row);
     void refreshRemoveButtons();
     void emitLines();
     QLocale locale() const;
@@ -151,6 +154,7 @@ protected:
 private:
     QVBoxLayout* m_column;
     QList<DeskCpTotalsLine> m_lines;
+    QList<std::pair<TlLabel*, TlLabel*>> m_labels;
 };
 
 }  // namespace tallowen
