@@ -5,12 +5,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/utils/text_utils.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/signed_in_user.h"
@@ -146,6 +150,59 @@ QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::func
     line->addStretch(1);
     column->addLayout(line);
     return new DeskFinCard(l10n.deskCptLinkedRequest(), body);
+}
+
+// ---- Actions ----
+
+void deskCpRun(QWidget* screen, QCoro::Task<> work, std::function<void()> refresh, const QString& success,
+               std::function<void()> then) {
+    runFor(screen, followedBy(std::move(work), std::move(refresh)),
+           [screen, success, then] {
+               if (!success.isEmpty()) TlMessenger::of(screen).success(success);
+               if (then) then();
+           },
+           [screen](const AppException& error) { TlMessenger::of(screen).error(error); });
+}
+
+void deskCpDuplicate(QWidget* screen, QCoro::Task<QString> work, std::function<void()> refresh) {
+    runFor(screen, followedBy(std::move(work), [refresh](const QString&) { if (refresh) refresh(); }),
+           [screen](const QString& number) { TlMessenger::of(screen).success(tlCatalogue(screen).deskCptDuplicated(number)); },
+           [screen](const AppException& error) { TlMessenger::of(screen).error(error); });
+}
+
+void deskCpConfirmDelete(QWidget* screen, const QString& title, const QString& number, std::function<QCoro::Task<>()> work,
+                         std::function<void()> refresh, const QString& success, std::function<void()> then) {
+    const AppLocalizations& l10n = tlCatalogue(screen);
+    runFor(screen, showTlConfirm(screen, l10n.delete_(), title, {.message = l10n.deskCptDeleteBody(number), .destructive = true}),
+           [screen, work, refresh, success, then](bool confirmed) {
+               if (confirmed) deskCpRun(screen, work(), refresh, success, then);
+           });
+}
+
+// ---- The list area ----
+
+DeskCpListArea::DeskCpListArea(QWidget* card, QWidget* parent) : QStackedWidget(parent) {
+    addWidget(new TlSkeletonList(8));
+    m_errorHolder = new QWidget;
+    new QVBoxLayout(m_errorHolder);
+    addWidget(m_errorHolder);
+    addWidget(card);
+}
+
+void DeskCpListArea::showLoading() {
+    setCurrentIndex(0);
+}
+
+void DeskCpListArea::showError(const std::exception_ptr& error, std::function<void()> retry) {
+    clear(m_errorHolder);
+    auto* view = new TlErrorState(error, true);
+    connect(view, &TlErrorState::retry, this, [retry] { if (retry) retry(); });
+    m_errorHolder->layout()->addWidget(view);
+    setCurrentIndex(1);
+}
+
+void DeskCpListArea::showCard() {
+    setCurrentIndex(2);
 }
 
 // ---- The frame ----

@@ -2,8 +2,10 @@
 // The pieces the quote page and the invoice page are built from: the stored lines, the notes, the labelled
 // fields, the client and the linked change request, and the frame that loads the document (skeleton, error
 // with retry, the earlier document kept while it reloads).
+#include <QCoroTask>
 #include <QList>
 #include <QLocale>
+#include <QStackedWidget>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -15,7 +17,6 @@
 #include "features/portal/data/portal_quotes_api.h"
 
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tallowen {
@@ -41,6 +42,31 @@ QWidget* deskCpFieldsCard(const QString& title, const QList<std::pair<QString, Q
 QWidget* deskCpFieldText(const QString& text, TlColorRole color = nullptr);
 QWidget* deskCpClientCard(const DocumentClient& client);
 QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open);
+
+// The document actions every quote and invoice screen runs: the call, then (whether or not the screen still
+// lives) `refresh` of the values it changed, then the success notice when there is one and `then`; a failure
+// is an error notice and nothing else.
+void deskCpRun(QWidget* screen, QCoro::Task<> work, std::function<void()> refresh, const QString& success,
+               std::function<void()> then = {});
+// A duplicate: "Duplicated as <number>" once it is made.
+void deskCpDuplicate(QWidget* screen, QCoro::Task<QString> work, std::function<void()> refresh);
+// Asks "Delete <number>? ..." in the destructive style; only when confirmed runs `work` as deskCpRun does.
+void deskCpConfirmDelete(QWidget* screen, const QString& title, const QString& number, std::function<QCoro::Task<>()> work,
+                         std::function<void()> refresh, const QString& success, std::function<void()> then = {});
+
+// A list's area: the skeleton until the first page, the error view with retry when that failed, else the
+// table's card (an earlier page stays while the next one loads).
+class DeskCpListArea : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit DeskCpListArea(QWidget* card, QWidget* parent = nullptr);
+    void showLoading();
+    void showError(const std::exception_ptr& error, std::function<void()> retry);
+    void showCard();
+
+private:
+    QWidget* m_errorHolder;
+};
 
 // A document page's frame: the skeleton, then the body a builder makes for the loaded value (again only
 // when the value changed), or the error view whose retry reloads; an earlier body stays while it reloads

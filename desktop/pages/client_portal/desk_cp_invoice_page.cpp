@@ -202,16 +202,12 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
 void DeskCpInvoicePage::runAction(QCoro::Task<> work, const QString& success) {
     Container* container = &m_container;
     const QString id = m_id;
-    runFor(this,
-           followedBy(std::move(work),
-                      [container, id] {
-                          container->invalidate(*portalInvoiceProvider(id));
-                          container->invalidateFamily(&portalInvoicesProvider);
-                      }),
-           [this, success] {
-               if (!success.isEmpty()) TlMessenger::of(this).success(success);
-           },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpRun(this, std::move(work),
+              [container, id] {
+                  container->invalidate(*portalInvoiceProvider(id));
+                  container->invalidateFamily(&portalInvoicesProvider);
+              },
+              success);
 }
 
 void DeskCpInvoicePage::setStatus(InvoiceStatus status) {
@@ -271,30 +267,19 @@ void DeskCpInvoicePage::download() {
 }
 
 void DeskCpInvoicePage::duplicate() {
-    const auto api = m_container.read(portalInvoicesApiProvider);
     Container* container = &m_container;
-    runFor(this, followedBy(api->duplicate(m_id), [container](const QString&) { container->invalidateFamily(&portalInvoicesProvider); }),
-           [this](const QString& number) { TlMessenger::of(this).success(tlCatalogue(this).deskCptDuplicated(number)); },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpDuplicate(this, m_container.read(portalInvoicesApiProvider)->duplicate(m_id),
+                    [container] { container->invalidateFamily(&portalInvoicesProvider); });
 }
 
 void DeskCpInvoicePage::remove() {
     if (!m_shown) return;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    runFor(this,
-           showTlConfirm(this, l10n.delete_(), l10n.deskCpiDeleteTitle(),
-                         {.message = l10n.deskCptDeleteBody(m_shown->invoice.number), .destructive = true}),
-           [this](bool confirmed) {
-               if (!confirmed) return;
-               Container* container = &m_container;
-               runFor(this, followedBy(removeCall(m_container.read(portalInvoicesApiProvider), m_id),
-                                       [container] { container->invalidateFamily(&portalInvoicesProvider); }),
-                      [this] {
-                          TlMessenger::of(this).success(tlCatalogue(this).deskCpiDeleted());
-                          m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/invoices"));
-                      },
-                      [this](const AppException& error) { TlMessenger::of(this).error(error); });
-           });
+    Container* container = &m_container;
+    const auto api = m_container.read(portalInvoicesApiProvider);
+    const QString id = m_id;
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), m_shown->invoice.number, [api, id] { return removeCall(api, id); },
+                        [container] { container->invalidateFamily(&portalInvoicesProvider); }, tlCatalogue(this).deskCpiDeleted(),
+                        [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/invoices")); });
 }
 
 void DeskCpInvoicePage::openProof() {

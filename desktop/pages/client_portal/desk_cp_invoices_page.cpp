@@ -22,6 +22,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
 #include "desktop/pages/client_portal/desk_cp_payment.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
@@ -114,11 +115,6 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
     filters->addWidget(m_search);
     column->addLayout(filters);
 
-    m_area = new QStackedWidget;
-    m_area->addWidget(new TlSkeletonList(8));
-    m_errorHolder = new QWidget;
-    new QVBoxLayout(m_errorHolder);
-    m_area->addWidget(m_errorHolder);
     m_table = new TlDataTable<PortalInvoice>;
     m_table->setRowHeight(56);
     m_table->setRowKey([](const PortalInvoice& row) { return row.id; });
@@ -130,7 +126,7 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
     m_pager = new DeskPager(m_query.page, m_query.limit, 0, {10, 20, 50, 100});
     connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
     connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    m_area->addWidget(new DeskCpCard(m_table, m_pager));
+    m_area = new DeskCpListArea(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
     layout->addLayout(column, 1);
     setColumns();
@@ -207,11 +203,7 @@ void DeskCpInvoicesPage::updateChips() {
 
 void DeskCpInvoicesPage::run(QCoro::Task<> work, const QString& success) {
     Container* container = &m_container;
-    runFor(this, followedBy(std::move(work), [container] { container->invalidateFamily(&portalInvoicesProvider); }),
-           [this, success] {
-               if (!success.isEmpty()) TlMessenger::of(this).success(success);
-           },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpRun(this, std::move(work), [container] { container->invalidateFamily(&portalInvoicesProvider); }, success);
 }
 
 namespace {
@@ -248,20 +240,17 @@ void DeskCpInvoicesPage::recordPaid(const PortalInvoice& row, double paid) {
 }
 
 void DeskCpInvoicesPage::duplicate(const PortalInvoice& row) {
-    const auto api = m_container.read(portalInvoicesApiProvider);
     Container* container = &m_container;
-    runFor(this, followedBy(api->duplicate(row.id), [container](const QString&) { container->invalidateFamily(&portalInvoicesProvider); }),
-           [this](const QString& number) { TlMessenger::of(this).success(tlCatalogue(this).deskCptDuplicated(number)); },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpDuplicate(this, m_container.read(portalInvoicesApiProvider)->duplicate(row.id),
+                    [container] { container->invalidateFamily(&portalInvoicesProvider); });
 }
 
 void DeskCpInvoicesPage::remove(const PortalInvoice& row) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+    Container* container = &m_container;
+    const auto api = m_container.read(portalInvoicesApiProvider);
     const QString id = row.id;
-    runFor(this, showTlConfirm(this, l10n.delete_(), l10n.deskCpiDeleteTitle(), {.message = l10n.deskCptDeleteBody(row.number), .destructive = true}),
-           [this, id](bool confirmed) {
-               if (confirmed) run(removeCall(m_container.read(portalInvoicesApiProvider), id), tlCatalogue(this).deskCpiDeleted());
-           });
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), row.number, [api, id] { return removeCall(api, id); },
+                        [container] { container->invalidateFamily(&portalInvoicesProvider); }, tlCatalogue(this).deskCpiDeleted());
 }
 
 void DeskCpInvoicesPage::setColumns() {
@@ -387,22 +376,11 @@ void DeskCpInvoicesPage::rebuild() {
     const QStringList figures = invoiceFigureTexts(page);
     for (int i = 0; i < m_cards.size(); ++i) m_cards[i]->setValue(figures.at(i));
     if (!page) {
-        if (value.hasError()) {
-            QLayout* holder = m_errorHolder->layout();
-            while (QLayoutItem* item = holder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*portalInvoicesProvider(query)); });
-            holder->addWidget(error);
-            m_area->setCurrentIndex(1);
-        } else {
-            m_area->setCurrentIndex(0);
-        }
+        if (value.hasError()) m_area->showError(value.error(), [this, query] { m_container.invalidate(*portalInvoicesProvider(query)); });
+        else m_area->showLoading();
         return;
     }
-    m_area->setCurrentIndex(2);
+    m_area->showCard();
     const bool filtered = !query.search.trimmed().isEmpty() || m_status || m_payment;
     m_table->setEmptyView(new TlEmptyState(filtered ? l10n.deskCpiEmptyFiltered() : l10n.deskCpiEmpty(), {.icon = kReceipt, .compact = true}));
     m_table->setRows(page->items);

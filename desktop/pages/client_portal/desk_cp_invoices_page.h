@@ -10,12 +10,11 @@
 
 #include "features/portal/data/portal_invoices_api.h"
 
-class QStackedWidget;
-
 namespace tallowen {
 
 class AppLocalizations;
 class Container;
+class DeskCpListArea;
 class DeskKpiCard;
 class DeskMenuChip;
 class DeskPager;
@@ -76,8 +75,7 @@ private:
     DeskMenuChip* m_paymentChip;
     DeskMenuChip* m_statusChip;
     DeskSearchField* m_search;
-    QStackedWidget* m_area;
-    QWidget* m_errorHolder;
+    DeskCpListArea* m_area;
     TlDataTable<PortalInvoice>* m_table;
     DeskPager* m_pager;
 };

@@ -128,14 +128,12 @@ void DeskCpQuotePage::setStatus(QuoteStatus status) {
     if (!m_shown || status == m_shown->quote.status) return;
     Container* container = &m_container;
     const QString id = m_id;
-    runFor(this,
-           followedBy(statusCall(m_container.read(portalQuotesApiProvider), id, status),
-                      [container, id] {
-                          container->invalidate(*portalQuoteProvider(id));
-                          container->invalidateFamily(&portalQuotesProvider);
-                      }),
-           [this] { TlMessenger::of(this).success(tlCatalogue(this).deskCptStatusUpdated()); },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpRun(this, statusCall(m_container.read(portalQuotesApiProvider), id, status),
+              [container, id] {
+                  container->invalidate(*portalQuoteProvider(id));
+                  container->invalidateFamily(&portalQuotesProvider);
+              },
+              tlCatalogue(this).deskCptStatusUpdated());
 }
 
 void DeskCpQuotePage::preview() {
@@ -164,30 +162,19 @@ void DeskCpQuotePage::download() {
 }
 
 void DeskCpQuotePage::duplicate() {
-    const auto api = m_container.read(portalQuotesApiProvider);
     Container* container = &m_container;
-    runFor(this, followedBy(api->duplicate(m_id), [container](const QString&) { container->invalidateFamily(&portalQuotesProvider); }),
-           [this](const QString& number) { TlMessenger::of(this).success(tlCatalogue(this).deskCptDuplicated(number)); },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpDuplicate(this, m_container.read(portalQuotesApiProvider)->duplicate(m_id),
+                    [container] { container->invalidateFamily(&portalQuotesProvider); });
 }
 
 void DeskCpQuotePage::remove() {
     if (!m_shown) return;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    runFor(this,
-           showTlConfirm(this, l10n.delete_(), l10n.deskCptDeleteTitle(),
-                         {.message = l10n.deskCptDeleteBody(m_shown->quote.number), .destructive = true}),
-           [this](bool confirmed) {
-               if (!confirmed) return;
-               Container* container = &m_container;
-               runFor(this, followedBy(removeCall(m_container.read(portalQuotesApiProvider), m_id),
-                                       [container] { container->invalidateFamily(&portalQuotesProvider); }),
-                      [this] {
-                          TlMessenger::of(this).success(tlCatalogue(this).deskCptDeleted());
-                          m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes"));
-                      },
-                      [this](const AppException& error) { TlMessenger::of(this).error(error); });
-           });
+    Container* container = &m_container;
+    const auto api = m_container.read(portalQuotesApiProvider);
+    const QString id = m_id;
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCptDeleteTitle(), m_shown->quote.number, [api, id] { return removeCall(api, id); },
+                        [container] { container->invalidateFamily(&portalQuotesProvider); }, tlCatalogue(this).deskCptDeleted(),
+                        [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); });
 }
 
 }  // namespace tallowen

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
@@ -111,11 +112,6 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     filters->addWidget(m_search);
     column->addLayout(filters);
 
-    m_area = new QStackedWidget;
-    m_area->addWidget(new TlSkeletonList(8));
-    m_errorHolder = new QWidget;
-    new QVBoxLayout(m_errorHolder);
-    m_area->addWidget(m_errorHolder);
     m_table = new TlDataTable<PortalQuote>;
     m_table->setRowHeight(56);
     m_table->setRowKey([](const PortalQuote& row) { return row.id; });
@@ -127,7 +123,7 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     m_pager = new DeskPager(m_query.page, m_query.limit, 0, {10, 20, 50, 100});
     connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
     connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    m_area->addWidget(new DeskCpCard(m_table, m_pager));
+    m_area = new DeskCpListArea(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
     layout->addLayout(column, 1);
     setColumns();
@@ -190,36 +186,26 @@ void DeskCpQuotesPage::setStatus(const PortalQuote& row, QuoteStatus status) {
     if (status == row.status) return;
     Container* container = &m_container;
     const QString id = row.id;
-    runFor(this,
-           followedBy(statusCall(m_container.read(portalQuotesApiProvider), id, status),
-                      [container, id] {
-                          container->invalidateFamily(&portalQuotesProvider);
-                          container->invalidate(*portalQuoteProvider(id));
-                      }),
-           [this] { TlMessenger::of(this).success(tlCatalogue(this).deskCptStatusUpdated()); },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpRun(this, statusCall(m_container.read(portalQuotesApiProvider), id, status),
+              [container, id] {
+                  container->invalidateFamily(&portalQuotesProvider);
+                  container->invalidate(*portalQuoteProvider(id));
+              },
+              tlCatalogue(this).deskCptStatusUpdated());
 }
 
 void DeskCpQuotesPage::duplicate(const PortalQuote& row) {
-    const auto api = m_container.read(portalQuotesApiProvider);
     Container* container = &m_container;
-    runFor(this, followedBy(api->duplicate(row.id), [container](const QString&) { container->invalidateFamily(&portalQuotesProvider); }),
-           [this](const QString& number) { TlMessenger::of(this).success(tlCatalogue(this).deskCptDuplicated(number)); },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    deskCpDuplicate(this, m_container.read(portalQuotesApiProvider)->duplicate(row.id),
+                    [container] { container->invalidateFamily(&portalQuotesProvider); });
 }
 
 void DeskCpQuotesPage::remove(const PortalQuote& row) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+    Container* container = &m_container;
+    const auto api = m_container.read(portalQuotesApiProvider);
     const QString id = row.id;
-    runFor(this, showTlConfirm(this, l10n.delete_(), l10n.deskCptDeleteTitle(), {.message = l10n.deskCptDeleteBody(row.number), .destructive = true}),
-           [this, id](bool confirmed) {
-               if (!confirmed) return;
-               Container* container = &m_container;
-               runFor(this, followedBy(removeCall(m_container.read(portalQuotesApiProvider), id),
-                                       [container] { container->invalidateFamily(&portalQuotesProvider); }),
-                      [this] { TlMessenger::of(this).success(tlCatalogue(this).deskCptDeleted()); },
-                      [this](const AppException& error) { TlMessenger::of(this).error(error); });
-           });
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCptDeleteTitle(), row.number, [api, id] { return removeCall(api, id); },
+                        [container] { container->invalidateFamily(&portalQuotesProvider); }, tlCatalogue(this).deskCptDeleted());
 }
 
 void DeskCpQuotesPage::setColumns() {
@@ -307,22 +293,11 @@ void DeskCpQuotesPage::rebuild() {
     const QStringList figures = quoteFigureTexts(page);
     for (int i = 0; i < m_cards.size(); ++i) m_cards[i]->setValue(figures.at(i));
     if (!page) {
-        if (value.hasError()) {
-            QLayout* holder = m_errorHolder->layout();
-            while (QLayoutItem* item = holder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*portalQuotesProvider(query)); });
-            holder->addWidget(error);
-            m_area->setCurrentIndex(1);
-        } else {
-            m_area->setCurrentIndex(0);
-        }
+        if (value.hasError()) m_area->showError(value.error(), [this, query] { m_container.invalidate(*portalQuotesProvider(query)); });
+        else m_area->showLoading();
         return;
     }
-    m_area->setCurrentIndex(2);
+    m_area->showCard();
     const bool filtered = !query.search.trimmed().isEmpty() || m_status;
     m_table->setEmptyView(new TlEmptyState(filtered ? l10n.deskCptEmptyFiltered() : l10n.deskCptEmpty(),
                                            {.icon = kRequestQuote, .compact = true}));

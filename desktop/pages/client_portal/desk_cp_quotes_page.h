@@ -10,11 +10,10 @@
 
 #include "features/portal/data/portal_quotes_api.h"
 
-class QStackedWidget;
-
 namespace tallowen {
 
 class Container;
+class DeskCpListArea;
 class DeskKpiCard;
 class DeskMenuChip;
 class DeskPager;
@@ -65,8 +64,7 @@ private:
     QList<DeskKpiCard*> m_cards;
     DeskMenuChip* m_statusChip;
     DeskSearchField* m_search;
-    QStackedWidget* m_area;
-    QWidget* m_errorHolder;
+    DeskCpListArea* m_area;
     TlDataTable<PortalQuote>* m_table;
     DeskPager* m_pager;
 };
