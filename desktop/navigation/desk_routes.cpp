@@ -4,6 +4,7 @@
 #include "core/state/state.h"
 #include "desktop/navigation/desk_screen_map.h"
 #include "desktop/pages/auth/desk_auth_routes.h"
+#include "desktop/pages/client_portal/desk_cp_change_request_page.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
 #include "desktop/pages/project/settings/desk_project_settings.h"
@@ -44,6 +45,13 @@ QWidget* deskAnDashboardScreen(const DeskRouteMatch&, Container&) {
 // A saved report: a new page for every template, so one saved report never starts from another's state.
 QWidget* deskAnCustomReportScreen(const DeskRouteMatch& match, Container& container) {
     return new DeskAnCustomReportPage(container, match.param(QStringLiteral("id")));
+}
+
+// A change request, opened on the tab its location names; "convert" starts the conversion only as "1".
+QWidget* deskCpChangeRequestScreen(const DeskRouteMatch& match, Container& container) {
+    return new DeskCpChangeRequestPage(container, match.param(QStringLiteral("id")),
+                                       match.queryParam(QStringLiteral("tab")),
+                                       match.queryParam(QStringLiteral("convert")) == QStringLiteral("1"));
 }
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
@@ -93,7 +101,7 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/reporting/analytics/custom/:id", K::page, deskAnCustomReportScreen));
     routes.push_back(route("/client-portal/clients/:id", K::page, interim(&L::deskClients, icon::workspaces)));
     routes.push_back(route("/client-portal/approvals/:id", K::page, interim(&L::deskCplTypeApprovals, icon::factCheck)));
-    routes.push_back(route("/client-portal/change-requests/:id", K::page, interim(&L::deskChangeRequests, icon::swap)));
+    routes.push_back(route("/client-portal/change-requests/:id", K::page, deskCpChangeRequestScreen));
     routes.push_back(route("/client-portal/discussions/:id", K::page, interim(&L::deskDiscussions, icon::forum)));
     routes.push_back(route("/client-portal/quotes/create", K::page, interim(&L::deskQuotes, icon::requestQuote)));
     routes.push_back(route("/client-portal/quotes/:id", K::page, interim(&L::deskQuotes, icon::requestQuote)));
