@@ -30,7 +30,7 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
+constexpr TlIcon workspaces{0xe1a0}, factCheck{0xf0c5}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
 }  // namespace icon
 
