@@ -147,6 +147,11 @@ QList<std::pair<QString, QString>> cpClientOptions(StateWatcher* watcher) {
     return {};
 }
 
+QString cpLinkedName(const ApprovalLinkedItem& item) {
+    if (item.fileVersion) return item.name + QStringLiteral(" · v") + QString::number(*item.fileVersion);
+    return item.name;
+}
+
 QWidget* cpWrapRow(const QList<QWidget*>& widgets) {
     auto* row = new QWidget;
     auto* wrap = new TlWrapLayout(row, 8, 8);

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/theme/tl_icon.h"
+#include "features/portal/data/portal_approvals_api.h"
 #include "features/portal/data/portal_change_requests_api.h"
 
 class QLineEdit;
@@ -70,6 +71,9 @@ QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEn
 // The client filter's options: the first 100 client organizations as (id, name); none while they load or
 // when they failed.
 QList<std::pair<QString, QString>> cpClientOptions(StateWatcher* watcher);
+
+// The name of an approval's linked item, with " · v" and the file version when it has one.
+QString cpLinkedName(const ApprovalLinkedItem& item);
 
 // Buttons wrapped over as many lines as the width needs, 8 apart both ways.
 QWidget* cpWrapRow(const QList<QWidget*>& widgets);
