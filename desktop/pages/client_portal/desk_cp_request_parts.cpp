@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/state/state_watcher.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/utils/money_texts.h"
@@ -18,6 +19,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "features/portal/application/portal_clients.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -143,8 +145,11 @@ QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEn
 }
 
 QList<std::pair<QString, QString>> cpClientOptions(StateWatcher* watcher) {
-    Q_UNUSED(watcher);
-    return {};
+    const AsyncValue<ClientOrganizationPage> value = watcher->watch(portalOrganizationsProvider(ClientListQuery::picker()));
+    QList<std::pair<QString, QString>> options;
+    if (const ClientOrganizationPage* page = value.valueOrNull())
+        for (const ClientOrganization& organization : page->items) options.append({organization.id, organization.name});
+    return options;
 }
 
 QString cpLinkedName(const ApprovalLinkedItem& item) {
