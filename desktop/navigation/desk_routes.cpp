@@ -4,6 +4,7 @@
 #include "core/state/state.h"
 #include "desktop/navigation/desk_screen_map.h"
 #include "desktop/pages/auth/desk_auth_routes.h"
+#include "desktop/pages/client_portal/desk_cp_approval_page.h"
 #include "desktop/pages/client_portal/desk_cp_change_request_page.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
@@ -30,7 +31,7 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon workspaces{0xe1a0}, factCheck{0xf0c5}, forum{0xe0bf};
+constexpr TlIcon workspaces{0xe1a0}, forum{0xe0bf};
 constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
 }  // namespace icon
 
@@ -100,7 +101,9 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, deskAnDashboardScreen));
     routes.push_back(route("/reporting/analytics/custom/:id", K::page, deskAnCustomReportScreen));
     routes.push_back(route("/client-portal/clients/:id", K::page, interim(&L::deskClients, icon::workspaces)));
-    routes.push_back(route("/client-portal/approvals/:id", K::page, interim(&L::deskCplTypeApprovals, icon::factCheck)));
+    routes.push_back(route("/client-portal/approvals/:id", K::page, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+                               return new DeskCpApprovalPage(c, match.param(QStringLiteral("id")));
+                           }));
     routes.push_back(route("/client-portal/change-requests/:id", K::page, deskCpChangeRequestScreen));
     routes.push_back(route("/client-portal/discussions/:id", K::page, interim(&L::deskDiscussions, icon::forum)));
     routes.push_back(route("/client-portal/quotes/create", K::page, interim(&L::deskQuotes, icon::requestQuote)));
