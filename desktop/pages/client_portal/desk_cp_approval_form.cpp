@@ -320,7 +320,8 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::ghost);
     m_cancel->setCompact(true);
     connect(m_cancel, &TlButton::clicked, this, [this] {
-        if (!m_saving) TlOverlayRoute::of(this)->close();
+        TlOverlayRoute* route = TlOverlayRoute::of(this);
+        if (!m_saving && route) route->close();
     });
     QList<QWidget*> actions{m_cancel};
     if (m_edit) {
@@ -582,7 +583,7 @@ void DeskCpApprovalForm::save(bool send) {
                    const AppLocalizations& l10n = tlCatalogue(this);
                    TlMessenger::of(this).success(send ? l10n.cpaCreateSent(refNo, joined) : l10n.cpaCreateDrafted(refNo));
                    if (m_saved) m_saved();
-                   TlOverlayRoute::of(this)->close(QVariant(true));
+                   if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
                },
                [this](const AppException& error) {
                    TlMessenger::of(this).show(tlCatalogue(this).cpaCreateFailed() + u' ' + errorMessage(tlCatalogue(this), error),
@@ -603,7 +604,7 @@ void DeskCpApprovalForm::save(bool send) {
            [this, refNo] {
                TlMessenger::of(this).success(tlCatalogue(this).cpaEditSaved(refNo));
                if (m_saved) m_saved();
-               TlOverlayRoute::of(this)->close(QVariant(true));
+               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
            },
            [this](const AppException& error) {
                TlMessenger::of(this).show(tlCatalogue(this).cpaEditFailed() + u' ' + errorMessage(tlCatalogue(this), error),

@@ -434,7 +434,9 @@ DeskCpReviseDialog::DeskCpReviseDialog(const PortalApproval& request, QWidget* p
     column->addWidget(hint);
     m_close = new TlButton(l10n.deskClose(), TlButtonVariant::outline);
     m_close->setCompact(true);
-    connect(m_close, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(); });
+    connect(m_close, &TlButton::clicked, this, [this] {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+    });
     m_submit = new TlButton(l10n.deskCpaReviseSubmit(), TlButtonVariant::primary);
     m_submit->setCompact(true);
     m_submit->setEnabled(false);
@@ -452,7 +454,7 @@ DeskCpReviseDialog::DeskCpReviseDialog(const PortalApproval& request, QWidget* p
 void DeskCpReviseDialog::submit() {
     const QString text = m_editor->toPlainText().trimmed();
     if (text.isEmpty()) return;
-    TlOverlayRoute::of(this)->close(QVariant(text));
+    if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(text));
 }
 
 }  // namespace tallowen

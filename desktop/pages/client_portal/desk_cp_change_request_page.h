@@ -63,6 +63,8 @@ public:
     QStringList shownTexts() const;
     // How often the conversion dialog was opened.
     int conversionsOpened() const { return m_conversionsOpened; }
+    // Whether a conversion still waits for the first loaded build.
+    bool convertPending() const { return m_convertPending; }
 
     // A typed figure; none when blank or unreadable.
     std::optional<double> parsed(const TlTextField* field) const;

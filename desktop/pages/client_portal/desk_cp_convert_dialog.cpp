@@ -119,7 +119,8 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::ghost);
     m_cancel->setCompact(true);
     connect(m_cancel, &TlButton::clicked, this, [this] {
-        if (!m_busy) TlOverlayRoute::of(this)->close();
+        TlOverlayRoute* route = TlOverlayRoute::of(this);
+        if (!m_busy && route) route->close();
     });
     m_submit = new TlButton(l10n.cprConvertCreate(), TlButtonVariant::primary);
     m_submit->setCompact(true);
@@ -222,7 +223,7 @@ void DeskCpConvertDialog::submit() {
                const AppLocalizations& l10n = tlCatalogue(this);
                TlMessenger::of(this).success(create ? l10n.cprConvertCreated(key, crNo) : l10n.cprConvertLinked(crNo, key));
                if (m_done) m_done();
-               TlOverlayRoute::of(this)->close(QVariant(true));
+               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
            },
            [this](const AppException&) {
                TlMessenger::of(this).show(tlCatalogue(this).cprConvertFailed(), {.kind = TlNoticeKind::error});
