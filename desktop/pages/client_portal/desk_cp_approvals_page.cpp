@@ -70,10 +70,12 @@ public:
         row->setSpacing(6);
         m_name = new TlLabel;
         m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
-        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        m_name->setMinimumWidth(0);
         row->addWidget(m_name, 1);
         m_rev = new TlPill(QString(), TlTone::gray);
         row->addWidget(m_rev, 0, Qt::AlignVCenter);
+        row->addStretch(0);
     }
     void set(const Row& r, const AppLocalizations& l10n) {
         m_name->setText(cpLinkedName(r.linked));
@@ -97,7 +99,9 @@ DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) 
     create->setCompact(true);
     create->setLeadingIcon(TlIcons::add);
     connect(create, &TlButton::clicked, this, [this] { openForm(std::nullopt); });
-    column->addWidget(new DeskFinHeader(l10n.deskCplTypeApprovals(), l10n.deskCpaSubtitle(), {create}));
+    auto* header = new DeskFinHeader(l10n.deskCplTypeApprovals(), l10n.deskCpaSubtitle(), {create});
+    header->subtitleLabel()->setWrapping(true, 2);
+    column->addWidget(header);
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(24, 4, 24, 12);
@@ -279,6 +283,7 @@ void DeskCpApprovalsPage::rebuild() {
                     .cell = [](const Row& r, QWidget* reuse) -> QWidget* {
                         TlLabel* label = deskFinTextCell(reuse, r.title, 13, 600, &TlColors::text);
                         label->setWrapping(true, 2);
+                        label->setMinimumHeight(38);
                         return label;
                     },
                     .width = 220, .sortable = true, .resizable = true});

@@ -70,7 +70,9 @@ DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DeskFinHeader(l10n.deskChangeRequests(), l10n.deskCprSubtitle(), {}));
+    auto* header = new DeskFinHeader(l10n.deskChangeRequests(), l10n.deskCprSubtitle(), {});
+    header->subtitleLabel()->setWrapping(true, 2);
+    column->addWidget(header);
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(24, 4, 24, 12);
@@ -227,6 +229,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .cell = [](const Row& r, QWidget* reuse) -> QWidget* {
                         TlLabel* label = deskFinTextCell(reuse, r.title, 13, 600, &TlColors::text);
                         label->setWrapping(true, 2);
+                        label->setMinimumHeight(38);
                         return label;
                     },
                     .width = 240, .sortable = true, .resizable = true});
