@@ -27,6 +27,18 @@ module.exports = function register(app, ctx) {
     const { requireUser } = ctx.sessions;
     const V2 = '/api/v1/clients/portal/v2';
 
+    // The tasks of the linked work exist once every other seed ran.
+    store.addSeed('portal_requests_work', ({ data }) => {
+        const crs = data.portal_change_requests || [];
+        const withTask = (no, mode) => {
+            const r = crs.find((c) => c.cr_no === no);
+            const task = r && (data.tasks || []).find((t) => t.project_id === r.project_id);
+            if (task) r.linked_work = { mode, task_id: task.id, task_key: task.task_key };
+        };
+        withTask('CR-109', 'created');
+        withTask('CR-110', 'linked');
+    }, { last: true });
+
     store.addSeed('portal_requests', ({ data, ids, clock: seedClock }) => {
         const now = seedClock.nowMs();
         const at = (ms) => new Date(now + ms).toISOString();
@@ -82,15 +94,7 @@ module.exports = function register(app, ctx) {
                 r.response = 'Which identity provider do you use?';
             }
         });
-        const byNo = (no) => crs.find((r) => r.cr_no === no);
         const tasksOf = (projectId) => (data.tasks || []).filter((t) => t.project_id === projectId);
-        const withTask = (no, mode) => {
-            const r = byNo(no);
-            const task = r && tasksOf(r.project_id)[0];
-            if (task) r.linked_work = { mode, task_id: task.id, task_key: task.task_key };
-        };
-        withTask('CR-109', 'created');
-        withTask('CR-110', 'linked');
 
         const approvals = data.portal_approvals || [];
         const milestones = data.portal_milestones || [];

@@ -313,6 +313,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     scroll->setMinimumHeight(420);
     scroll->setMaximumHeight(600);

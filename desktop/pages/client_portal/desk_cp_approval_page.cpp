@@ -138,6 +138,7 @@ DeskCpApprovalPage::DeskCpApprovalPage(Container& container, QString id, QWidget
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->viewport()->setAutoFillBackground(false);
         auto* inner = new QWidget;
         *layout = new QVBoxLayout(inner);
         (*layout)->setContentsMargins(0, 0, 0, 24);

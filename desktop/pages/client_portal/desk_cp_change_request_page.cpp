@@ -218,6 +218,7 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* tabs = new QWidget;
     auto* tabColumn = new QVBoxLayout(tabs);
     tabColumn->setContentsMargins(0, 4, 0, 24);
