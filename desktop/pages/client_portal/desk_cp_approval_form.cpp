@@ -174,7 +174,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     if (!m_edit) {
         column->addWidget(fieldLabel(l10n.project() + star));
         m_project = new TlComboField(QString(), {}, QString());
-        m_project->setLabel(l10n.project());
+        m_project->lineEdit()->setAccessibleName(l10n.project());
         m_project->setHint(l10n.cpaCreateProjectPlaceholder());
         connect(m_project, &TlComboField::changed, this, [this](const QString& value) {
             setProject(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
@@ -242,7 +242,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
         existing->setContentsMargins(0, 0, 0, 0);
         existing->setSpacing(6);
         m_item = new TlComboField(QString(), {}, QString());
-        m_item->setLabel(l10n.cpaCreateLinkedItem());
+        m_item->lineEdit()->setAccessibleName(l10n.cpaCreateLinkedItem());
         connect(m_item, &TlComboField::changed, this, [this](const QString& value) {
             setItem(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
         });
@@ -315,6 +315,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     scroll->setMinimumHeight(420);
     scroll->setMaximumHeight(600);
 
@@ -547,6 +548,12 @@ void DeskCpApprovalForm::refresh() {
 void DeskCpApprovalForm::keyPressEvent(QKeyEvent* event) {
     if (m_saving && event->key() == Qt::Key_Escape) {
         event->accept();
+        return;
+    }
+    // Return runs the dialog's main button: sending a new request, saving an edited one.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        save(!isEdit());
         return;
     }
     QWidget::keyPressEvent(event);

@@ -144,6 +144,7 @@ DeskCpApprovalPage::DeskCpApprovalPage(Container& container, QString id, QWidget
         (*layout)->setContentsMargins(0, 0, 0, 24);
         (*layout)->setSpacing(12);
         scroll->setWidget(inner);
+        inner->setAutoFillBackground(false);
         return scroll;
     };
     columns->addWidget(scrolling(&m_left), 3);
@@ -450,6 +451,16 @@ DeskCpReviseDialog::DeskCpReviseDialog(const PortalApproval& request, QWidget* p
                                   {.content = content, .actions = {m_close, m_submit}, .width = 528}));
     m_editor->setFocus();
     QMetaObject::invokeMethod(m_editor, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+}
+
+void DeskCpReviseDialog::keyPressEvent(QKeyEvent* event) {
+    // Return inside the field starts a new line; elsewhere it resubmits.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        submit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DeskCpReviseDialog::submit() {

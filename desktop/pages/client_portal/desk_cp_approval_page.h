@@ -75,6 +75,9 @@ public:
     TlButton* closeButton() const { return m_close; }
     void submit();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QPlainTextEdit* m_editor;
     TlButton* m_close;

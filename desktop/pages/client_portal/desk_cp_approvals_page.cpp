@@ -280,12 +280,7 @@ void DeskCpApprovalsPage::rebuild() {
                     .cell = text([](const Row& r) { return r.refNo; }, 13, 700, &TlColors::primaryText), .width = 110,
                     .sortable = true, .resizable = true});
     columns.append({.key = "approval", .label = l10n.deskCpaColApproval(),
-                    .cell = [](const Row& r, QWidget* reuse) -> QWidget* {
-                        TlLabel* label = deskFinTextCell(reuse, r.title, 13, 600, &TlColors::text);
-                        label->setWrapping(true, 2);
-                        label->setMinimumHeight(38);
-                        return label;
-                    },
+                    .cell = [](const Row& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
                     .width = 220, .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = text([](const Row& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,

@@ -233,6 +233,7 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
     for (QWidget* tab : m_tabs) tabColumn->addWidget(tab);
     tabColumn->addStretch(1);
     scroll->setWidget(tabs);
+    tabs->setAutoFillBackground(false);
     pageColumn->addWidget(scroll, 1);
 
     m_body = new DeskCpBody(8, page);

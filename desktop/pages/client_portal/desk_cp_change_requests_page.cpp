@@ -226,12 +226,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .cell = text([](const Row& r) { return r.crNo; }, 13, 700, &TlColors::primaryText), .width = 110,
                     .sortable = true, .resizable = true});
     columns.append({.key = "request", .label = l10n.deskCprColRequest(),
-                    .cell = [](const Row& r, QWidget* reuse) -> QWidget* {
-                        TlLabel* label = deskFinTextCell(reuse, r.title, 13, 600, &TlColors::text);
-                        label->setWrapping(true, 2);
-                        label->setMinimumHeight(38);
-                        return label;
-                    },
+                    .cell = [](const Row& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
                     .width = 240, .sortable = true, .resizable = true});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = text([](const Row& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,

@@ -81,7 +81,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     create->addWidget(m_title);
     create->addWidget(fieldLabel(l10n.deskCprColAssignee()));
     m_assigneeField = new TlComboField(QString(), {}, QString());
-    m_assigneeField->setLabel(l10n.deskCprColAssignee());
+    m_assigneeField->lineEdit()->setAccessibleName(l10n.deskCprColAssignee());
     connect(m_assigneeField, &TlComboField::changed, this, [this](const QString& value) {
         m_assignee = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
     });
@@ -104,7 +104,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     link->addSpacing(4);
     link->addWidget(fieldLabel(l10n.cprConvertExistingTask()));
     m_taskField = new TlComboField(QString(), {}, QString());
-    m_taskField->setLabel(l10n.cprConvertExistingTask());
+    m_taskField->lineEdit()->setAccessibleName(l10n.cprConvertExistingTask());
     m_taskField->setHint(l10n.cprConvertChooseTask());
     connect(m_taskField, &TlComboField::changed, this, [this](const QString& value) {
         setLinkedTask(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
@@ -115,6 +115,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     column->addWidget(m_linkPart);
     column->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     scroll->setMinimumHeight(360);
 
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::ghost);

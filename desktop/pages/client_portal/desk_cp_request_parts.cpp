@@ -165,4 +165,34 @@ QWidget* cpWrapRow(const QList<QWidget*>& widgets) {
     return row;
 }
 
+namespace {
+
+class TitleCell : public QWidget {
+public:
+    TitleCell() {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_label = new TlLabel;
+        m_label->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+        m_label->setWrapping(true, 2);
+        m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(m_label, 0, Qt::AlignVCenter);
+    }
+    void setTitle(const QString& title) { m_label->setText(title); }
+    // Room for two lines, so the table gives the cell the height the text may need.
+    QSize sizeHint() const override { return QSize(120, 40); }
+
+private:
+    TlLabel* m_label;
+};
+
+}  // namespace
+
+QWidget* cpTitleCell(QWidget* reuse, const QString& title) {
+    auto* cell = dynamic_cast<TitleCell*>(reuse);
+    if (!cell) cell = new TitleCell;
+    cell->setTitle(title);
+    return cell;
+}
+
 }  // namespace tallowen

@@ -75,6 +75,9 @@ QList<std::pair<QString, QString>> cpClientOptions(StateWatcher* watcher);
 // The name of an approval's linked item, with " · v" and the file version when it has one.
 QString cpLinkedName(const ApprovalLinkedItem& item);
 
+// A table cell of a title over at most two lines, centred in its row.
+QWidget* cpTitleCell(QWidget* reuse, const QString& title);
+
 // Buttons wrapped over as many lines as the width needs, 8 apart both ways.
 QWidget* cpWrapRow(const QList<QWidget*>& widgets);
 

@@ -444,5 +444,47 @@ TEST_F(CpApprovals, AnEditThatLeavesTheInstructionsSendsNoneAndADueDateOutsideTh
     EXPECT_EQ(body["due_date"], "2001-03-04");
 }
 
+// ---- In the whole application ----
+
+class CpRequestScreens : public render::StandinScreenTest {};
+
+TEST_F(CpRequestScreens, TheConversionTheApprovalFormAndTheRevisionDialog) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
+            SCOPED_TRACE((theme + u' ' + locale).toStdString());
+            ASSERT_TRUE(standin->reset());
+            // Arriving from "Link to task" opens the conversion over the approved request.
+            auto session = startScreen({.location = QStringLiteral("/client-portal/change-requests/") + crId(107) +
+                                                    QStringLiteral("?tab=work&convert=1"),
+                                        .theme = theme, .locale = locale, .size = QSize(1280, 860)});
+            ASSERT_TRUE(waitRounds(*session, [&] { return inTop<DeskCpConvertDialog>(*session) != nullptr; }, 500));
+            session->settle();
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("cp-convert-%1-%2.png").arg(theme, locale))));
+
+            session = startScreen({.location = QStringLiteral("/client-portal/approvals"), .theme = theme, .locale = locale,
+                                   .size = QSize(1280, 900)});
+            auto* list = session->window()->findChild<DeskCpApprovalsPage*>();
+            ASSERT_NE(list, nullptr);
+            list->openForm(std::nullopt);
+            DeskCpApprovalForm* form = nullptr;
+            ASSERT_TRUE(waitRounds(*session, [&] { return (form = inTop<DeskCpApprovalForm>(*session)) != nullptr; }, 500));
+            session->settle();
+            form->save(true);
+            session->settle();
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("cp-approval-form-%1-%2.png").arg(theme, locale))));
+
+            session = startScreen({.location = QStringLiteral("/client-portal/approvals/") + seedId("portal_approval", 4),
+                                   .theme = theme, .locale = locale, .size = QSize(1280, 860)});
+            auto* page = session->window()->findChild<DeskCpApprovalPage*>();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(waitRounds(*session, [&] { return page->shown().has_value(); }, 500));
+            page->resubmit();
+            ASSERT_TRUE(waitRounds(*session, [&] { return inTop<DeskCpReviseDialog>(*session) != nullptr; }, 500));
+            session->settle();
+            EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("cp-revise-%1-%2.png").arg(theme, locale))));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tallowen
