@@ -252,6 +252,14 @@ TEST_F(CpRequests, AReloadKeepsFiguresBeingEditedAndRefreshesUntouchedOnes) {
     EXPECT_EQ(notice(), "Assignee updated. The client never sees internal assignment.");
 }
 
+TEST_F(CpRequests, AnAssigneeWhoLeftTheStaffShowsByName) {
+    // CR-105 is assigned to someone the staff list no longer holds.
+    Page* page = openRequest(105);
+    ASSERT_TRUE(test::waitUntil([&] { return page->assigneeField()->options().size() > 2; }, 5000));
+    EXPECT_EQ(page->assigneeField()->current(), "former-staff-1");
+    EXPECT_EQ(page->assigneeField()->lineEdit()->text(), "Former Colleague");
+}
+
 TEST_F(CpRequests, ALocationNamesTheTabExactlyAndConvertsOnlyWithOne) {
     const DeskRouteTable table = deskRouteTable();
     const struct {
@@ -359,7 +367,7 @@ TEST_F(CpApprovals, ButtonsFollowTheStatusAndASecondSendFindsThePageBusy) {
 }
 
 TEST_F(CpApprovals, AFreeFormResubmitSendsTheRevisedTextAndAFileOneAnEmptyBody) {
-    // APR-004 (approved) is free-form at revision 1.
+    // APR-004 (approved) is free-form at revision 2.
     DeskCpApprovalPage* page = openApproval(4);
     ASSERT_EQ(page->shown()->linked.type, ApprovalLinkType::freeform);
     page->resubmit();
@@ -372,7 +380,7 @@ TEST_F(CpApprovals, AFreeFormResubmitSendsTheRevisedTextAndAFileOneAnEmptyBody) 
     ASSERT_TRUE(test::waitUntil([&] { return !page->isBusy() && !writes(kApprovals).isEmpty(); }, 10000));
     nlohmann::json body = jsonOf(writes(kApprovals)[0].body);
     EXPECT_EQ(body["description"], "Larger tap targets.");
-    EXPECT_EQ(notice(), "APR-004 is awaiting approval again as revision 2. Jonas Berg is notified. The previous decision "
+    EXPECT_EQ(notice(), "APR-004 is awaiting approval again as revision 3. Jonas Berg is notified. The previous decision "
                         "is preserved.");
     window.reset();
 
