@@ -43,12 +43,6 @@ namespace {
 
 using Link = DeskCpApprovalForm::Link;
 
-TlLabel* fieldLabel(const QString& text) {
-    auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
-    return label;
-}
-
 TlLabel* note(const QString& text, TlColorRole color = &TlColors::text3) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{12, 400, 1.4}, color);
@@ -172,7 +166,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     const QString star = QStringLiteral(" *");
 
     if (!m_edit) {
-        column->addWidget(fieldLabel(l10n.project() + star));
+        column->addWidget(cpFieldLabel(l10n.project() + star));
         m_project = new TlComboField(QString(), {}, QString());
         m_project->lineEdit()->setAccessibleName(l10n.project());
         m_project->setHint(l10n.cpaCreateProjectPlaceholder());
@@ -186,7 +180,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
         column->addSpacing(8);
     }
 
-    column->addWidget(fieldLabel(l10n.cpaCreateWhat() + star));
+    column->addWidget(cpFieldLabel(l10n.cpaCreateWhat() + star));
     m_title = new TlTextField(QString());
     m_title->setHint(l10n.cpaCreateWhatPlaceholder());
     m_title->lineEdit()->setAccessibleName(l10n.cpaCreateWhat());
@@ -200,7 +194,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     column->addWidget(m_title);
     column->addSpacing(8);
 
-    column->addWidget(fieldLabel(l10n.cpaCreateLinkedItem() + (m_edit ? QString() : star)));
+    column->addWidget(cpFieldLabel(l10n.cpaCreateLinkedItem() + (m_edit ? QString() : star)));
     m_name = new TlTextField(QString());
     m_name->setHint(l10n.cpaCreateFreeformName());
     m_name->lineEdit()->setAccessibleName(l10n.cpaCreateFreeformName());
@@ -267,7 +261,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     }
     column->addSpacing(8);
 
-    column->addWidget(fieldLabel(l10n.cpaCreateApprover() + star));
+    column->addWidget(cpFieldLabel(l10n.cpaCreateApprover() + star));
     auto* approvers = new QWidget;
     m_approverPart = new QVBoxLayout(approvers);
     m_approverPart->setContentsMargins(0, 0, 0, 0);
@@ -277,7 +271,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     column->addWidget(m_approverHint);
     column->addSpacing(8);
 
-    column->addWidget(fieldLabel(l10n.cpaCreateInstructions()));
+    column->addWidget(cpFieldLabel(l10n.cpaCreateInstructions()));
     DeskRichField::Options instructions;
     instructions.initial = m_instrHtml;
     instructions.maxLength = 2000;
@@ -290,7 +284,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     column->addWidget(m_instructions);
     column->addSpacing(8);
 
-    column->addWidget(fieldLabel(l10n.cpaCreateDueDate()));
+    column->addWidget(cpFieldLabel(l10n.cpaCreateDueDate()));
     auto* dueRow = new QHBoxLayout;
     dueRow->setSpacing(6);
     m_dueButton = new TlButton(QString(), TlButtonVariant::outline);

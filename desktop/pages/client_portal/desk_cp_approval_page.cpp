@@ -59,14 +59,6 @@ QWidget* stack(QVBoxLayout** layout, int spacing) {
     return widget;
 }
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) delete widget;
-        else if (QLayout* inner = item->layout()) clear(inner);
-        delete item;
-    }
-}
-
 // A label on the left, muted, and its value right-aligned, red when flagged.
 QWidget* line(const QString& label, const QString& value, bool flag) {
     auto* row = new QWidget;
@@ -100,13 +92,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 };
-
-TlButton* button(const QString& label, TlButtonVariant variant, const TlIcon& icon = {}) {
-    auto* b = new TlButton(label, variant);
-    b->setCompact(true);
-    if (!icon.isNull()) b->setLeadingIcon(icon);
-    return b;
-}
 
 }  // namespace
 
@@ -185,7 +170,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
 
-    clear(m_header);
+    cpClearLayout(m_header);
     m_actions.clear();
     m_editButton = m_cancelButton = m_primary = nullptr;
     auto* row = new QHBoxLayout;
@@ -211,7 +196,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     if (r.discussion) {
-        TlButton* discussion = button(l10n.deskCpaOpenDiscussion(r.discussion->messageCount),
+        TlButton* discussion = cpButton(l10n.deskCpaOpenDiscussion(r.discussion->messageCount),
                                       TlButtonVariant::outline, cp_icon::forum);
         const std::optional<QString> location = PortalPaths::discussion(r.discussion->threadId);
         discussion->setEnabled(location.has_value());
@@ -221,27 +206,27 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
         m_actions.append(discussion);
     }
     if (r.status == Status::draft || r.status == Status::awaiting) {
-        m_editButton = button(l10n.edit(), TlButtonVariant::outline, TlIcons::edit);
+        m_editButton = cpButton(l10n.edit(), TlButtonVariant::outline, TlIcons::edit);
         connect(m_editButton, &TlButton::clicked, this, [this] { edit(); });
         m_actions.append(m_editButton);
     }
     if (r.status == Status::draft) {
-        m_primary = button(l10n.deskCpaSend(), TlButtonVariant::primary, cp_icon::send);
+        m_primary = cpButton(l10n.deskCpaSend(), TlButtonVariant::primary, cp_icon::send);
         connect(m_primary, &TlButton::clicked, this, [this] { send(); });
         m_actions.append(m_primary);
     }
     if (r.status == Status::awaiting) {
-        m_cancelButton = button(l10n.deskCprCancelAction(), TlButtonVariant::outline);
+        m_cancelButton = cpButton(l10n.deskCprCancelAction(), TlButtonVariant::outline);
         connect(m_cancelButton, &TlButton::clicked, this, [this] { cancel(); });
         m_actions.append(m_cancelButton);
     }
     if (r.status == Status::changesRequested) {
-        m_primary = button(l10n.deskCpaResubmit(), TlButtonVariant::primary);
+        m_primary = cpButton(l10n.deskCpaResubmit(), TlButtonVariant::primary);
         connect(m_primary, &TlButton::clicked, this, [this] { resubmit(); });
         m_actions.append(m_primary);
     }
     if (r.status == Status::approved) {
-        m_primary = button(l10n.deskCpaReapprove(), TlButtonVariant::outline);
+        m_primary = cpButton(l10n.deskCpaReapprove(), TlButtonVariant::outline);
         connect(m_primary, &TlButton::clicked, this, [this] { resubmit(); });
         m_actions.append(m_primary);
     }
@@ -250,7 +235,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     row->setAlignment(actions, Qt::AlignTop);
     m_header->addLayout(row);
 
-    clear(m_left);
+    cpClearLayout(m_left);
     QVBoxLayout* linked = nullptr;
     QWidget* linkedBody = stack(&linked, 4);
     linked->addWidget(text(cpLinkedName(r.linked), 14, 700, &TlColors::text));
@@ -310,7 +295,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     }
     m_left->addStretch(1);
 
-    clear(m_right);
+    cpClearLayout(m_right);
     QVBoxLayout* approver = nullptr;
     QWidget* approverBody = stack(&approver, 0);
     approver->addWidget(line(l10n.deskCpaColApprover(), r.approverName, false));

@@ -47,20 +47,6 @@ QCoro::Task<bool> confirmCall(QWidget* context, std::shared_ptr<PortalApprovalsA
     co_return true;
 }
 
-QWidget* pillHolder(QWidget* reuse, TlPill* pill) {
-    QWidget* holder = reuse;
-    if (!holder || !holder->layout()) {
-        holder = new QWidget;
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-    }
-    auto* row = static_cast<QHBoxLayout*>(holder->layout());
-    if (row->count() > 1) delete row->takeAt(0)->widget();
-    row->insertWidget(0, pill, 0, Qt::AlignVCenter);
-    return holder;
-}
-
 // The linked item's name (with its file version), then a gray "Rev n" pill from revision 2 on.
 class LinkedCell : public QWidget {
 public:
@@ -148,11 +134,7 @@ DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) 
     m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
     connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
     connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    auto* card = new QWidget;
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(24, 0, 24, 24);
-    cardColumn->addWidget(new DeskCpCard(m_table, m_pager), 1);
-    m_body = new DeskCpBody(8, card);
+    m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
     column->addWidget(m_body, 1);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
@@ -316,7 +298,7 @@ void DeskCpApprovalsPage::rebuild() {
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
-                        return pillHolder(reuse, approvalStatusPill(tlCatalogue(self), r.status));
+                        return cpPillCell(reuse, approvalStatusPill(tlCatalogue(self), r.status));
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),

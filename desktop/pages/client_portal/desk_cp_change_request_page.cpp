@@ -110,23 +110,6 @@ QWidget* column(QVBoxLayout** layout, int spacing = 0) {
     return widget;
 }
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) delete widget;
-        else if (QLayout* inner = item->layout()) {
-            clear(inner);
-        }
-        delete item;
-    }
-}
-
-TlButton* button(const QString& label, TlButtonVariant variant, const TlIcon& icon = {}) {
-    auto* b = new TlButton(label, variant);
-    b->setCompact(true);
-    if (!icon.isNull()) b->setLeadingIcon(icon);
-    return b;
-}
-
 QString signatureOf(const PortalChangeRequest& r) {
     const auto num = [](const std::optional<double>& v) { return v ? QString::number(*v, 'g', 17) : QStringLiteral("-"); };
     return r.id + u'|' + (r.updatedAt ? r.updatedAt->toUTC().toString(Qt::ISODateWithMs) : QString()) + u'|' +
@@ -197,7 +180,7 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
     m_line->setWrapping(true);
     left->addWidget(m_line);
     header->addLayout(left, 1);
-    TlButton* openProject = button(l10n.deskTlOpenProject(), TlButtonVariant::outline, cp_icon::folder);
+    TlButton* openProject = cpButton(l10n.deskTlOpenProject(), TlButtonVariant::outline, cp_icon::folder);
     connect(openProject, &TlButton::clicked, this, [this] {
         if (!m_shown) return;
         if (const auto location = PortalPaths::project(m_shown->projectId)) go(*location);
@@ -301,7 +284,7 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     fields->addWidget(m_cost, 1);
     estimate->addLayout(fields);
     estimate->addWidget(mutedText(l10n.deskCprEstimateHint(), 11.5));
-    m_saveEstimate = button(l10n.deskCprSaveEstimate(), TlButtonVariant::outline);
+    m_saveEstimate = cpButton(l10n.deskCprSaveEstimate(), TlButtonVariant::outline);
     connect(m_saveEstimate, &TlButton::clicked, this, [this] {
         if (m_shown) saveEstimate(*m_shown);
     });
@@ -347,7 +330,7 @@ QWidget* DeskCpChangeRequestPage::conversationTab() {
     m_replySlotConversation = slot;
     auto* sendRow = new QHBoxLayout;
     sendRow->addStretch(1);
-    m_sendResponse = button(l10n.deskCprSendResponse(), TlButtonVariant::primary, cp_icon::send);
+    m_sendResponse = cpButton(l10n.deskCprSendResponse(), TlButtonVariant::primary, cp_icon::send);
     connect(m_sendResponse, &TlButton::clicked, this, [this] {
         if (m_shown) act(*m_shown, ChangeRequestAction::sendResponse, tlCatalogue(this).deskCprResponseSent());
     });
@@ -365,7 +348,7 @@ QWidget* DeskCpChangeRequestPage::assessmentTab() {
     body->addWidget(column(&slot));
     m_assessmentSlot = slot;
     auto* row = new QHBoxLayout;
-    m_saveNotes = button(l10n.deskCprSaveNotes(), TlButtonVariant::outline);
+    m_saveNotes = cpButton(l10n.deskCprSaveNotes(), TlButtonVariant::outline);
     connect(m_saveNotes, &TlButton::clicked, this, [this] {
         if (m_shown) saveNotes(*m_shown);
     });
@@ -520,7 +503,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
     m_number->setText(r.crNo);
-    clear(m_pills->layout());
+    cpClearLayout(m_pills->layout());
     m_pills->layout()->addWidget(crStatusPill(l10n, r.status));
     m_pills->layout()->addWidget(priorityPill(l10n, r.priority));
     m_title->setText(r.title);
@@ -530,7 +513,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     const bool cancelled = r.status == Status::cancelled;
     static_cast<Banner*>(m_bannerBox)->set(cancelled ? l10n.deskCprCancelledBanner() : l10n.deskCprNoAutoTask(), cancelled);
 
-    clear(m_clientRequest);
+    cpClearLayout(m_clientRequest);
     m_clientRequest->addWidget(new DeskRichText(r.description));
     if (!r.notes.trimmed().isEmpty()) {
         auto* notes = new TlLabel(l10n.deskCprNotes() + u' ');
@@ -546,7 +529,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
 
     m_waiting->setText(l10n.deskCprWaitingOn(r.requesterName));
 
-    clear(m_messages);
+    cpClearLayout(m_messages);
     if (r.messages.isEmpty()) {
         auto* none = mutedText(l10n.deskCprNoMessages());
         none->setContentsMargins(0, 12, 0, 12);
@@ -573,13 +556,13 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
         m_messages->addLayout(entry);
     }
 
-    clear(m_history);
+    cpClearLayout(m_history);
     m_history->addWidget(cpHistoryCard(l10n, r.history, now));
 }
 
 void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    clear(m_actionRow);
+    cpClearLayout(m_actionRow);
     m_actions.clear();
     const auto add = [this](TlButton* b, std::function<void(const PortalChangeRequest&)> run) {
         connect(b, &TlButton::clicked, this, [this, run] {
@@ -590,18 +573,18 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
     const QString crNo = r.crNo;
     switch (r.status) {
     case Status::submitted:
-        add(button(l10n.deskCprStartReview(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
+        add(cpButton(l10n.deskCprStartReview(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::startReview, tlCatalogue(this).deskCprReviewStarted());
         });
         break;
     case Status::underReview: {
-        add(button(l10n.deskCprApprove(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
+        add(cpButton(l10n.deskCprApprove(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::approve, tlCatalogue(this).deskCprApproved(q.crNo), true);
         });
-        add(button(l10n.deskCprAskMoreInfo(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) {
+        add(cpButton(l10n.deskCprAskMoreInfo(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::askMoreInfo, tlCatalogue(this).deskCprAskedInfo(q.crNo), false, true);
         });
-        TlButton* reject = button(l10n.deskCprReject(), TlButtonVariant::outline);
+        TlButton* reject = cpButton(l10n.deskCprReject(), TlButtonVariant::outline);
         reject->setForeground(TlTheme::of(this).colors().redText);
         add(reject, [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::reject, tlCatalogue(this).deskCprRejected(q.crNo), false, true);
@@ -609,15 +592,15 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
         break;
     }
     case Status::moreInfo:
-        add(button(l10n.deskCprReturnToReview(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) {
+        add(cpButton(l10n.deskCprReturnToReview(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::returnToReview, tlCatalogue(this).deskCprReturned());
         });
         break;
     case Status::approved:
-        add(button(l10n.cprActionsConvert(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) { convert(q); });
+        add(cpButton(l10n.cprActionsConvert(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) { convert(q); });
         break;
     case Status::inProgress:
-        add(button(l10n.deskCprComplete(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
+        add(cpButton(l10n.deskCprComplete(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::complete, tlCatalogue(this).deskCprCompleted(q.crNo));
         });
         break;
@@ -625,14 +608,14 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
         break;
     }
     if (!isClosed(r.status))
-        add(button(l10n.deskCprCancelAction(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) { cancel(q); });
+        add(cpButton(l10n.deskCprCancelAction(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) { cancel(q); });
     QList<QWidget*> widgets(m_actions.begin(), m_actions.end());
     if (!widgets.isEmpty()) m_actionRow->addWidget(cpWrapRow(widgets));
 }
 
 void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    clear(m_work);
+    cpClearLayout(m_work);
     m_workButtons.clear();
     QVBoxLayout* body = nullptr;
     QWidget* card = column(&body, 12);
@@ -641,7 +624,7 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
     if (!r.linkedWork) {
         first->addWidget(mutedText(r.status == Status::approved ? l10n.deskCprNotConverted() : l10n.deskCprNoTask()), 1);
         if (r.status == Status::approved) {
-            TlButton* convertButton = button(l10n.cprActionsConvert(), TlButtonVariant::primary);
+            TlButton* convertButton = cpButton(l10n.cprActionsConvert(), TlButtonVariant::primary);
             connect(convertButton, &TlButton::clicked, this, [this] {
                 if (m_shown && !m_busy) convert(*m_shown);
             });
@@ -656,7 +639,7 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
         text->addWidget(key);
         text->addWidget(mutedText(r.linkedWork->linked ? l10n.deskCprLinkedTo(r.crNo) : l10n.deskCprCreatedFrom(r.crNo), 12));
         first->addLayout(text, 1);
-        TlButton* view = button(l10n.deskCpvMenuOpen(), TlButtonVariant::outline);
+        TlButton* view = cpButton(l10n.deskCpvMenuOpen(), TlButtonVariant::outline);
         const QString location = QStringLiteral("/projects/") + r.projectId + QStringLiteral("/tasks/") + r.linkedWork->taskId;
         const bool openable = PortalPaths::isOpenable(r.projectId) && PortalPaths::isOpenable(r.linkedWork->taskId);
         view->setEnabled(openable);
@@ -668,8 +651,8 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
     }
     body->addLayout(first);
     if (r.status == Status::approved || r.status == Status::inProgress || r.status == Status::completed) {
-        TlButton* quote = button(l10n.deskCptCreate(), TlButtonVariant::outline, cp_icon::quote);
-        TlButton* invoice = button(l10n.deskCpiCreate(), TlButtonVariant::outline, cp_icon::receipt);
+        TlButton* quote = cpButton(l10n.deskCptCreate(), TlButtonVariant::outline, cp_icon::quote);
+        TlButton* invoice = cpButton(l10n.deskCpiCreate(), TlButtonVariant::outline, cp_icon::receipt);
         const bool openable = PortalPaths::isOpenable(r.id);
         const QString id = r.id;
         connect(quote, &TlButton::clicked, this, [this, id, openable] {

@@ -48,20 +48,6 @@ QCoro::Task<bool> cancelCall(QWidget* context, std::shared_ptr<PortalChangeReque
     co_return true;
 }
 
-QWidget* pillHolder(QWidget* reuse, TlPill* pill) {
-    auto* holder = dynamic_cast<QWidget*>(reuse);
-    if (!holder || !holder->layout()) {
-        holder = new QWidget;
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-    }
-    auto* row = static_cast<QHBoxLayout*>(holder->layout());
-    if (row->count() > 1) delete row->takeAt(0)->widget();
-    row->insertWidget(0, pill, 0, Qt::AlignVCenter);
-    return holder;
-}
-
 }  // namespace
 
 DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget* parent)
@@ -126,11 +112,7 @@ DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget
     m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
     connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
     connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    auto* card = new QWidget;
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(24, 0, 24, 24);
-    cardColumn->addWidget(new DeskCpCard(m_table, m_pager), 1);
-    m_body = new DeskCpBody(8, card);
+    m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
     column->addWidget(m_body, 1);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
@@ -239,7 +221,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .sortable = true, .resizable = true});
     columns.append({.key = "priority", .label = l10n.priority(),
                     .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
-                        return pillHolder(reuse, priorityPill(tlCatalogue(self), r.priority));
+                        return cpPillCell(reuse, priorityPill(tlCatalogue(self), r.priority));
                     },
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "submitted", .label = l10n.deskCprStSubmitted(),
@@ -254,7 +236,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
-                        return pillHolder(reuse, crStatusPill(tlCatalogue(self), r.status));
+                        return cpPillCell(reuse, crStatusPill(tlCatalogue(self), r.status));
                     },
                     .width = 200, .sortable = true, .resizable = true});
     columns.append({.key = "attachments", .label = l10n.deskCpsSharedFiles(),

@@ -18,18 +18,13 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "features/portal/application/portal_requests.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
 namespace {
-
-TlLabel* fieldLabel(const QString& text) {
-    auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
-    return label;
-}
 
 TlLabel* bodyText(const QString& text, qreal size, TlColorRole color) {
     auto* label = new TlLabel(text);
@@ -54,7 +49,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(fieldLabel(l10n.cprConvertHow()));
+    column->addWidget(cpFieldLabel(l10n.cprConvertHow()));
     m_modeSwitch = new DeskSegmented({QVariant(int(Mode::create)), QVariant(int(Mode::link))}, QVariant(int(m_mode)),
                                      [this](const QVariant& value) {
                                          const AppLocalizations& t = tlCatalogue(this);
@@ -71,7 +66,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     create->setSpacing(8);
     create->addWidget(bodyText(l10n.cprConvertCreateIntro(m_request.projectName, m_request.crNo), 13, &TlColors::text));
     create->addSpacing(4);
-    create->addWidget(fieldLabel(l10n.cprConvertTaskTitle() + QStringLiteral(" *")));
+    create->addWidget(cpFieldLabel(l10n.cprConvertTaskTitle() + QStringLiteral(" *")));
     m_title = new TlTextField(QString());
     m_title->lineEdit()->setMaxLength(200);
     m_title->lineEdit()->setAccessibleName(l10n.cprConvertTaskTitle());
@@ -79,14 +74,14 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     connect(m_title, &TlTextField::edited, this, [this] { refresh(); });
     connect(m_title, &TlTextField::submitted, this, [this] { submit(); });
     create->addWidget(m_title);
-    create->addWidget(fieldLabel(l10n.deskCprColAssignee()));
+    create->addWidget(cpFieldLabel(l10n.deskCprColAssignee()));
     m_assigneeField = new TlComboField(QString(), {}, QString());
     m_assigneeField->lineEdit()->setAccessibleName(l10n.deskCprColAssignee());
     connect(m_assigneeField, &TlComboField::changed, this, [this](const QString& value) {
         m_assignee = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
     });
     create->addWidget(m_assigneeField);
-    create->addWidget(fieldLabel(l10n.cprConvertVisibility()));
+    create->addWidget(cpFieldLabel(l10n.cprConvertVisibility()));
     m_visibility = new DeskSegmented({QVariant(false), QVariant(true)}, QVariant(false), [this](const QVariant& value) {
         const AppLocalizations& t = tlCatalogue(this);
         return value.toBool() ? t.cpvVisibilityClient() : t.deskCpmTagInternal();
@@ -102,7 +97,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     link->setSpacing(8);
     link->addWidget(bodyText(l10n.cprConvertLinkIntro(m_request.crNo, m_request.projectName), 13, &TlColors::text));
     link->addSpacing(4);
-    link->addWidget(fieldLabel(l10n.cprConvertExistingTask()));
+    link->addWidget(cpFieldLabel(l10n.cprConvertExistingTask()));
     m_taskField = new TlComboField(QString(), {}, QString());
     m_taskField->lineEdit()->setAccessibleName(l10n.cprConvertExistingTask());
     m_taskField->setHint(l10n.cprConvertChooseTask());

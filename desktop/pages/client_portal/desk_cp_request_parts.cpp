@@ -20,6 +20,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/portal/application/portal_clients.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -155,6 +156,49 @@ QList<std::pair<QString, QString>> cpClientOptions(StateWatcher* watcher) {
 QString cpLinkedName(const ApprovalLinkedItem& item) {
     if (item.fileVersion) return item.name + QStringLiteral(" · v") + QString::number(*item.fileVersion);
     return item.name;
+}
+
+QWidget* cpPillCell(QWidget* reuse, TlPill* pill) {
+    QWidget* holder = reuse;
+    if (!holder || !holder->layout()) {
+        holder = new QWidget;
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+    }
+    auto* row = static_cast<QHBoxLayout*>(holder->layout());
+    if (row->count() > 1) delete row->takeAt(0)->widget();
+    row->insertWidget(0, pill, 0, Qt::AlignVCenter);
+    return holder;
+}
+
+void cpClearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) delete widget;
+        else if (QLayout* inner = item->layout()) cpClearLayout(inner);
+        delete item;
+    }
+}
+
+TlButton* cpButton(const QString& label, TlButtonVariant variant, const TlIcon& icon) {
+    auto* b = new TlButton(label, variant);
+    b->setCompact(true);
+    if (!icon.isNull()) b->setLeadingIcon(icon);
+    return b;
+}
+
+QWidget* cpTableCard(QWidget* table, DeskPager* pager) {
+    auto* card = new QWidget;
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 0, 24, 24);
+    column->addWidget(new DeskCpCard(table, pager), 1);
+    return card;
+}
+
+TlLabel* cpFieldLabel(const QString& text) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+    return label;
 }
 
 QWidget* cpWrapRow(const QList<QWidget*>& widgets) {

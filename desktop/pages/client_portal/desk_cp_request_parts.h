@@ -13,16 +13,21 @@
 #include <optional>
 
 #include "core/theme/tl_icon.h"
+#include "core/widgets/tl_button.h"
 #include "features/portal/data/portal_approvals_api.h"
 #include "features/portal/data/portal_change_requests_api.h"
 
+class QLayout;
 class QLineEdit;
 
 namespace tallowen {
 
 class AppLocalizations;
+class DeskPager;
 class StateWatcher;
 class TlButton;
+class TlLabel;
+class TlPill;
 
 namespace cp_icon {
 inline constexpr TlIcon swap{0xe8d4}, eye{0xe8f4}, link{0xe157}, cancel{0xe5c9}, send{0xe163}, back{0xe5c4};
@@ -77,6 +82,21 @@ QString cpLinkedName(const ApprovalLinkedItem& item);
 
 // A table cell of a title over at most two lines, centred in its row.
 QWidget* cpTitleCell(QWidget* reuse, const QString& title);
+
+// A table cell holding one pill at its start (`reuse` is the cell built before for another row).
+QWidget* cpPillCell(QWidget* reuse, TlPill* pill);
+
+// Deletes what a layout holds, nested layouts included.
+void cpClearLayout(QLayout* layout);
+
+// A compact button, with an icon when one is given.
+TlButton* cpButton(const QString& label, TlButtonVariant variant, const TlIcon& icon = {});
+
+// The table card of a list page, 24 from the sides and the bottom.
+QWidget* cpTableCard(QWidget* table, DeskPager* pager);
+
+// The label above a dialog's field (13, semi-bold).
+TlLabel* cpFieldLabel(const QString& text);
 
 // Buttons wrapped over as many lines as the width needs, 8 apart both ways.
 QWidget* cpWrapRow(const QList<QWidget*>& widgets);
