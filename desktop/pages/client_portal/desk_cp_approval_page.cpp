@@ -316,11 +316,11 @@ void DeskCpApprovalPage::refreshButtons() {
     if (m_primary) m_primary->setLoading(m_busy);
 }
 
-void DeskCpApprovalPage::run(std::function<QCoro::Task<>()> action, const QString& message) {
-    if (m_busy) return;
+// Callers check busy before they start the call they hand over.
+void DeskCpApprovalPage::run(QCoro::Task<> action, const QString& message) {
     m_busy = true;
     refreshButtons();
-    runFor(this, action(),
+    runFor(this, std::move(action),
            [this, message] {
                m_container.invalidate(*portalApprovalProvider(m_id));
                m_container.invalidateFamily(&portalApprovalsProvider);
@@ -339,7 +339,7 @@ void DeskCpApprovalPage::send() {
     if (!m_shown || m_busy) return;
     const auto api = m_container.read(portalApprovalsApiProvider);
     const QString id = m_shown->id;
-    run([api, id]() -> QCoro::Task<> { co_await api->send(id); },
+    run(api->send(id),
         tlCatalogue(this).deskCpaSent(m_shown->refNo, m_shown->approverName));
 }
 
@@ -351,10 +351,10 @@ void DeskCpApprovalPage::cancel() {
            showTlConfirm(this, l10n.deskCprCancelAction(), l10n.deskCpaCancelTitle(),
                          {.message = l10n.deskCpaCancelBody(shown.refNo, shown.approverName), .destructive = true}),
            [this, shown](bool confirmed) {
-               if (!confirmed) return;
+               if (!confirmed || m_busy) return;
                const auto api = m_container.read(portalApprovalsApiProvider);
                const QString id = shown.id;
-               run([api, id]() -> QCoro::Task<> { co_await api->cancel(id); },
+               run(api->cancel(id),
                    tlCatalogue(this).deskCpaCancelled(shown.refNo));
            });
 }
@@ -367,14 +367,14 @@ void DeskCpApprovalPage::resubmit() {
         tlCatalogue(this).deskCpaResubmitted(shown.refNo, shown.revision + 1, shown.approverName);
     const QString id = shown.id;
     if (shown.linked.type != ApprovalLinkType::freeform) {
-        run([api, id]() -> QCoro::Task<> { co_await api->resubmit(id, std::nullopt); }, message);
+        run(api->resubmit(id, std::nullopt), message);
         return;
     }
     runFor(this, showDeskDialog<QString>(this, new DeskCpReviseDialog(shown)),
            [this, api, id, message](const std::optional<QString>& description) {
-               if (!description) return;
+               if (!description || m_busy) return;
                const QString text = *description;
-               run([api, id, text]() -> QCoro::Task<> { co_await api->resubmit(id, text); }, message);
+               run(api->resubmit(id, text), message);
            });
 }
 

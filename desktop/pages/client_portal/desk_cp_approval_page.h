@@ -43,7 +43,7 @@ public:
 private:
     void rebuild();
     void build(const PortalApproval& request);
-    void run(std::function<QCoro::Task<>()> action, const QString& message);
+    void run(QCoro::Task<> action, const QString& message);
     void go(const QString& location);
     void refreshButtons();
 

@@ -40,7 +40,10 @@ using Status = ApprovalStatus;
 
 QCoro::Task<bool> confirmCall(QWidget* context, std::shared_ptr<PortalApprovalsApi> api, QString id, bool remove,
                               QString confirm, QString title, QString message) {
-    const bool confirmed = co_await showTlConfirm(context, confirm, title, {.message = message, .destructive = true});
+    TlConfirmOptions options;
+    options.message = message;
+    options.destructive = true;
+    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
     if (!confirmed) co_return false;
     if (remove) co_await api->remove(id);
     else co_await api->cancel(id);

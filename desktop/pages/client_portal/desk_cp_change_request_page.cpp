@@ -712,17 +712,16 @@ void DeskCpChangeRequestPage::refreshControls(const PortalChangeRequest& r) {
     m_respondHint->setVisible(r.status == Status::underReview);
     m_closed->setVisible(closed);
     for (TlButton* action : m_actions) action->setEnabled(!m_busy);
-    for (TlButton* work : m_workButtons) work->setEnabled(work->isEnabled() || !m_busy);
     m_composer->setVisible(!closed);
     m_sendResponse->setEnabled(!m_busy && !m_replyText.trimmed().isEmpty());
     m_saveNotes->setEnabled(!m_busy && m_assessmentText != richToPlain(r.internalAssessment));
 }
 
-void DeskCpChangeRequestPage::run(std::function<QCoro::Task<>()> action, const QString& message, bool clearReply) {
-    if (m_busy) return;
+// Callers check busy before they start the call they hand over.
+void DeskCpChangeRequestPage::run(QCoro::Task<> action, const QString& message, bool clearReply) {
     m_busy = true;
     if (m_shown) refreshControls(*m_shown);
-    runFor(this, action(),
+    runFor(this, std::move(action),
            [this, message, clearReply] {
                m_container.invalidate(*portalChangeRequestProvider(m_id));
                m_container.invalidateFamily(&portalChangeRequestsProvider);
@@ -758,7 +757,7 @@ void DeskCpChangeRequestPage::act(const PortalChangeRequest& request, ChangeRequ
         options.estimate = ChangeRequestEstimate{.cost = parsed(m_cost), .hours = parsed(m_hours)};
     const auto api = m_container.read(portalChangeRequestsApiProvider);
     const QString id = request.id;
-    run([api, id, action, options]() -> QCoro::Task<> { co_await api->act(id, action, options); }, message, true);
+    run(api->act(id, action, options), message, true);
 }
 
 void DeskCpChangeRequestPage::saveEstimate(const PortalChangeRequest& request) {
@@ -772,16 +771,17 @@ void DeskCpChangeRequestPage::saveEstimate(const PortalChangeRequest& request) {
     else update.estimate = ChangeRequestEstimate{.cost = cost, .hours = hours};
     const auto api = m_container.read(portalChangeRequestsApiProvider);
     const QString id = request.id;
-    run([api, id, update]() -> QCoro::Task<> { co_await api->update(id, update); },
+    run(api->update(id, update),
         cleared ? l10n.deskCprEstimateCleared() : l10n.deskCprEstimateSaved());
 }
 
 void DeskCpChangeRequestPage::saveNotes(const PortalChangeRequest& request) {
+    if (m_busy) return;
     ChangeRequestUpdate update;
     update.internalAssessment = m_assessmentHtml.value_or(QString());
     const auto api = m_container.read(portalChangeRequestsApiProvider);
     const QString id = request.id;
-    run([api, id, update]() -> QCoro::Task<> { co_await api->update(id, update); }, tlCatalogue(this).deskCprNotesSaved());
+    run(api->update(id, update), tlCatalogue(this).deskCprNotesSaved());
 }
 
 void DeskCpChangeRequestPage::assign(const PortalChangeRequest& request, const QString& assigneeId) {
@@ -791,7 +791,7 @@ void DeskCpChangeRequestPage::assign(const PortalChangeRequest& request, const Q
     else update.assigneeId = assigneeId;
     const auto api = m_container.read(portalChangeRequestsApiProvider);
     const QString id = request.id;
-    run([api, id, update]() -> QCoro::Task<> { co_await api->update(id, update); },
+    run(api->update(id, update),
         tlCatalogue(this).deskCprAssigneeSaved());
 }
 

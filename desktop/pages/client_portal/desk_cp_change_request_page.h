@@ -87,7 +87,7 @@ protected:
 private:
     void rebuild();
     void sync(const PortalChangeRequest& request);
-    void run(std::function<QCoro::Task<>()> action, const QString& message, bool clearReply = false);
+    void run(QCoro::Task<> action, const QString& message, bool clearReply = false);
     void go(const QString& location);
     void build(const PortalChangeRequest& request);
     void refreshControls(const PortalChangeRequest& request);

@@ -42,9 +42,13 @@ bool isClosed(ChangeRequestStatus status) {
 
 QCoro::Task<bool> cancelCall(QWidget* context, std::shared_ptr<PortalChangeRequestsApi> api, QString id,
                              QString confirm, QString title, QString message) {
-    const bool confirmed = co_await showTlConfirm(context, confirm, title, {.message = message, .destructive = true});
+    TlConfirmOptions options;
+    options.message = message;
+    options.destructive = true;
+    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
     if (!confirmed) co_return false;
-    co_await api->act(id, ChangeRequestAction::cancel);
+    const ChangeRequestActOptions none;
+    co_await api->act(id, ChangeRequestAction::cancel, none);
     co_return true;
 }
 
