@@ -54,15 +54,25 @@ qint64 dayDifference(const QDateTime& from, const QDateTime& to) {
     return readableTime(from).date().daysTo(readableTime(to).date());
 }
 
+namespace {
+
+// A time made with QTimeZone::utc() (a reply's instant) is read in local time like any other instant; only a
+// time put into a named zone by inTimeZone keeps its zone. So the account's own "UTC" is named "Etc/UTC".
+const QByteArray kUtcId = QByteArrayLiteral("UTC");
+
+}  // namespace
+
 QDateTime inTimeZone(const QDateTime& time, const QString& zoneId) {
     if (!time.isValid() || zoneId.isEmpty()) return time;
-    const QTimeZone zone(zoneId.toUtf8());
+    const QByteArray id = zoneId.toUtf8() == kUtcId ? QByteArrayLiteral("Etc/UTC") : zoneId.toUtf8();
+    const QTimeZone zone(id);
     if (!zone.isValid()) return time;
     return time.toTimeZone(zone);
 }
 
 QDateTime readableTime(const QDateTime& time) {
-    return time.timeSpec() == Qt::TimeZone ? time : time.toLocalTime();
+    if (time.timeSpec() == Qt::TimeZone && time.timeZone().id() != kUtcId) return time;
+    return time.toLocalTime();
 }
 
 namespace {
