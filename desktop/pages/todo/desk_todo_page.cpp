@@ -351,7 +351,7 @@ void DeskTodoPage::setContent(QWidget* content) {
     // The rows stay made while a state view stands in for them; a state view is made for its turn.
     QWidget* focused = QApplication::focusWidget();
     const bool focusInside = m_content && focused && m_content->isAncestorOf(focused);
-    if (m_content == m_rows) m_rows->hide();
+    if (m_content && m_content == m_rows) m_rows->hide();
     else if (m_content) m_content->deleteLater();
     m_content = content;
     if (content != m_rows) m_panel->layout()->addWidget(content);
