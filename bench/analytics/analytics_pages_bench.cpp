@@ -5,7 +5,8 @@
 //    16 ms frames, with widgets only for the rows in view ("row_widgets", counted after the last step).
 //  - HubLastReply: the hub with its nine reports of 500 rows each held back; eight are let through, then the
 //    step times the last reply from its arrival to the nine cards showing their figures, painted. Aim: one
-//    16 ms frame.
+//    16 ms frame after the reply is read (HubLastReplyRead, the reading alone, is the baseline).
+//  - TimeReportRowsSorted: the page's own sort of the 5,000 rows, the baseline of a header click.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -292,6 +293,17 @@ void HubLastReply(benchmark::State& state) {
     }
 }
 BENCHMARK(HubLastReply)->Unit(benchmark::kMillisecond);
+
+// The baseline of the step above: reading the last reply's bytes into its record, which the step includes.
+void HubLastReplyRead(benchmark::State& state) {
+    const QByteArray bytes = reportOf(kNine.last(), 500);
+    for (auto _ : state) {
+        const JsonDocument doc = JsonDocument::parse(bytes);
+        const AnalyticsStatusTime report = AnalyticsStatusTime::fromJson(ApiEnvelope::bodyMap(doc.root()));
+        benchmark::DoNotOptimize(report.tasks.size());
+    }
+}
+BENCHMARK(HubLastReplyRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
