@@ -13,11 +13,30 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/analytics/an_blocks.h"
+#include "desktop/pages/reporting/analytics/an_hub_figures.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
 // ---- the hub ----
+
+std::optional<AnalyticsHubFigure> analyticsWatchedFigure(StateWatcher* watcher, AnalyticsReport report,
+                                                         const AnalyticsFilters& filters,
+                                                         const AppLocalizations& l10n, const QLocale& locale) {
+    switch (report) {
+    case AnalyticsReport::projectHealth:
+    case AnalyticsReport::plannedVsActualTasks:
+    case AnalyticsReport::plannedVsActualMilestones:
+        return hub_figures::projectFigure(watcher, report, filters, l10n, locale);
+    case AnalyticsReport::utilization:
+    case AnalyticsReport::timeReport:
+    case AnalyticsReport::budgetTracking: return hub_figures::timeFigure(watcher, report, filters, l10n, locale);
+    case AnalyticsReport::velocity:
+    case AnalyticsReport::cumulativeFlow:
+    case AnalyticsReport::timeInStatus: return hub_figures::flowFigure(watcher, report, filters, l10n, locale);
+    }
+    return std::nullopt;
+}
 
 AnalyticsFilters DeskAnAllReportsPage::hubFilters() {
     return AnalyticsFilters();
