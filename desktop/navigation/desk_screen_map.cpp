@@ -22,6 +22,7 @@
 #include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
 #include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
+#include "desktop/pages/reporting/desk_est_vs_actual_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
 #include "desktop/pages/reporting/desk_rep_overview_page.h"
 #include "desktop/pages/reporting/desk_rep_projects_page.h"
@@ -100,6 +101,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/reporting/progress-tracking"),
          [](Container& c) -> QWidget* { return new DeskRepProgressPage(c); }},
         {QStringLiteral("/reporting/time-sheet-logs"), [](Container& c) -> QWidget* { return new DeskTimeLogsPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-estimate-vs-actual"),
+         [](Container& c) -> QWidget* { return new DeskEstVsActualPage(c); }},
         {QStringLiteral("/admin-center/overview"), [](Container& c) -> QWidget* { return new DeskAdminOverviewPage(c); }},
         {QStringLiteral("/admin-center/users"), [](Container& c) -> QWidget* { return new DeskAdminUsersPage(c); }},
         {QStringLiteral("/admin-center/teams"), [](Container& c) -> QWidget* { return new DeskAdminTeamsPage(c); }},

@@ -197,7 +197,7 @@ module.exports = function register(app, ctx) {
         const perDay = b.type === 'MAN_DAYS' ? 8 : 7.5;
         const rows = chosenProjects(user, b).map((p) => {
             const tasks = store.collection('tasks').filter((t) => t.project_id === p.id);
-            const estimated = tasks.reduce((total, t) => total + (Number(t.total_minutes) || 0), 0) / 60;
+            const estimated = tasks.reduce((total, t) => total + (Number(t.total_minutes) || 120), 0) / 60;
             const actual = sum(logged.filter((r) => r.project_id === p.id)) / HOUR;
             return {
                 name: p.name, color_code: p.color_code || null, end_date: p.end_date || null,
