@@ -29,6 +29,7 @@
 #include "desktop/pages/reporting/desk_rep_progress_page.h"
 #include "desktop/pages/reporting/desk_rep_tasks_page.h"
 #include "desktop/pages/reporting/desk_time_logs_page.h"
+#include "desktop/pages/reporting/desk_time_members_page.h"
 #include "desktop/pages/reporting/desk_time_projects_page.h"
 #include "desktop/pages/reporting/desk_timesheet_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
@@ -108,6 +109,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/reporting/time-sheet-overview"), [](Container& c) -> QWidget* { return new DeskTimesheetPage(c); }},
         {QStringLiteral("/reporting/time-sheet-projects"),
          [](Container& c) -> QWidget* { return new DeskTimeProjectsPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-members"),
+         [](Container& c) -> QWidget* { return new DeskTimeMembersPage(c); }},
         {QStringLiteral("/admin-center/overview"), [](Container& c) -> QWidget* { return new DeskAdminOverviewPage(c); }},
         {QStringLiteral("/admin-center/users"), [](Container& c) -> QWidget* { return new DeskAdminUsersPage(c); }},
         {QStringLiteral("/admin-center/teams"), [](Container& c) -> QWidget* { return new DeskAdminTeamsPage(c); }},
