@@ -28,6 +28,7 @@
 #include "desktop/pages/reporting/desk_rep_projects_page.h"
 #include "desktop/pages/reporting/desk_rep_progress_page.h"
 #include "desktop/pages/reporting/desk_rep_tasks_page.h"
+#include "desktop/pages/reporting/desk_team_lead_page.h"
 #include "desktop/pages/reporting/desk_time_logs_page.h"
 #include "desktop/pages/reporting/desk_time_members_page.h"
 #include "desktop/pages/reporting/desk_time_projects_page.h"
@@ -111,6 +112,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
          [](Container& c) -> QWidget* { return new DeskTimeProjectsPage(c); }},
         {QStringLiteral("/reporting/time-sheet-members"),
          [](Container& c) -> QWidget* { return new DeskTimeMembersPage(c); }},
+        {QStringLiteral("/team-lead-reports/overview"), [](Container& c) -> QWidget* { return new DeskTeamLeadPage(c); }},
         {QStringLiteral("/admin-center/overview"), [](Container& c) -> QWidget* { return new DeskAdminOverviewPage(c); }},
         {QStringLiteral("/admin-center/users"), [](Container& c) -> QWidget* { return new DeskAdminUsersPage(c); }},
         {QStringLiteral("/admin-center/teams"), [](Container& c) -> QWidget* { return new DeskAdminTeamsPage(c); }},
