@@ -182,6 +182,7 @@ DeskTeamLeadLogsDialog::DeskTeamLeadLogsDialog(Container& container, QString mem
     column->addWidget(body, 1);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
 }
 
 DeskTeamLeadLogsDialog::~DeskTeamLeadLogsDialog() = default;
