@@ -238,26 +238,31 @@ void DeskTimeMembersPage::rebuild() {
     m_stack->showMain();
 }
 
-void DeskTimeMembersPage::showChart(const MemberTimeReport& report) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    if (m_chart) delete m_chart;
-    m_rows.clear();
-    m_drawn = report;
+DeskChartCard* memberTimeChart(std::shared_ptr<DeskBoundaryKey> key, const MemberTimeReport& report,
+                               const QWidget* context, QList<TimeBarRow*>& rows) {
+    const AppLocalizations& l10n = tlCatalogue(context);
     double max = 1;
     for (const MemberTimeRow& row : report.rows) max = std::max(max, double(row.seconds));
     QList<QWidget*> children;
     children.reserve(report.rows.size());
     for (const MemberTimeRow& row : report.rows) {
         const QString time = timeShort(row.seconds);
-        auto* line = new TimeBarRow(row.name, {{double(row.seconds), memberStateColor(this, row.state)}}, max,
+        auto* line = new TimeBarRow(row.name, {{double(row.seconds), memberStateColor(context, row.state)}}, max,
                                     timeText(time, 13, 700, &TlColors::text, true), TimeBarRow::Shape(),
                                     row.name + QStringLiteral(", ") + time + QStringLiteral(", ") +
                                         memberStateName(l10n, row.state));
         line->setToolTip(memberTimeTip(l10n, row));
-        m_rows.append(line);
+        rows.append(line);
         children.append(line);
     }
-    m_chart = new DeskChartCard(m_key, children, nullptr, 10, QMargins(0, 0, 0, 0));
+    return new DeskChartCard(std::move(key), children, nullptr, 10, QMargins(0, 0, 0, 0));
+}
+
+void DeskTimeMembersPage::showChart(const MemberTimeReport& report) {
+    if (m_chart) delete m_chart;
+    m_rows.clear();
+    m_drawn = report;
+    m_chart = memberTimeChart(m_key, report, this, m_rows);
     m_holder->layout()->addWidget(m_chart);
 }
 

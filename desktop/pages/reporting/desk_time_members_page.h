@@ -34,6 +34,11 @@ QColor memberStateColor(const QWidget* context, const QString& state);
 // The two lines of a member's tooltip: the state, then the utilization and the variance.
 QString memberTimeTip(const AppLocalizations& l10n, const MemberTimeRow& row);
 
+// The chart card of a members-time report, marked by `key`: a line per row in reply order; `rows` gets
+// the lines.
+DeskChartCard* memberTimeChart(std::shared_ptr<DeskBoundaryKey> key, const MemberTimeReport& report,
+                               const QWidget* context, QList<TimeBarRow*>& rows);
+
 class DeskTimeMembersPage : public QWidget {
     Q_OBJECT
 public:

@@ -157,41 +157,44 @@ void DeskTimesheetPage::rebuild() {
     m_stack->showMain();
 }
 
-void DeskTimesheetPage::showSheet(const Timesheet& sheet) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    m_drawn = sheet;
-    m_sheet = sheet;
+void showTimesheet(TlDataTable<int>* table, std::shared_ptr<const Timesheet> sheet, const AppLocalizations& l10n) {
+    using Row = int;
     QList<TlColumn<Row>> columns;
     columns.append({.key = QStringLiteral("project"), .label = l10n.project(),
-                    .cell = [this, total = l10n.deskTrTotal()](const Row& row, QWidget* reuse) -> QWidget* {
+                    .cell = [sheet, total = l10n.deskTrTotal()](const Row& row, QWidget* reuse) -> QWidget* {
                         if (row < 0) return textCell(dynamic_cast<ProjectCell*>(reuse) ? nullptr : reuse, total, 800, false);
                         auto* cell = dynamic_cast<ProjectCell*>(reuse);
                         if (!cell) cell = new ProjectCell;
-                        cell->show(m_sheet.projects.at(row));
+                        cell->show(sheet->projects.at(row));
                         return cell;
                     },
                     .width = 260, .resizable = true});
-    for (qsizetype i = 0; i < sheet.people.size(); ++i) {
-        const TimesheetPerson& person = sheet.people.at(i);
+    for (qsizetype i = 0; i < sheet->people.size(); ++i) {
+        const TimesheetPerson& person = sheet->people.at(i);
+        // Painted text cells: a wide sheet makes widgets only for the project column of the rows in view.
         columns.append({.key = QStringLiteral("p") + person.id, .label = person.name,
-                        .cell = [this, i](const Row& row, QWidget* reuse) -> QWidget* {
-                            if (row < 0) return textCell(reuse, m_sheet.people.at(i).total, 800, true);
-                            const QList<QString>& logs = m_sheet.projects.at(row).logs;
-                            return textCell(reuse, i < logs.size() ? logs.at(i) : QString(), 400, true);
+                        .text = [sheet, i](const Row& row) -> QString {
+                            if (row < 0) return sheet->people.at(i).total;
+                            const QList<QString>& logs = sheet->projects.at(row).logs;
+                            return i < logs.size() ? logs.at(i) : QString();
                         },
                         .width = 130, .numeric = true, .resizable = true});
     }
     columns.append({.key = QStringLiteral("total"), .label = l10n.deskTrTotal(),
-                    .cell = [this](const Row& row, QWidget* reuse) -> QWidget* {
-                        return textCell(reuse, row < 0 ? QString() : m_sheet.projects.at(row).total, 800, true);
-                    },
+                    .text = [sheet](const Row& row) { return row < 0 ? QString() : sheet->projects.at(row).total; },
                     .width = 120, .numeric = true, .resizable = true});
-    m_table->setColumns(columns);
+    table->setColumns(columns);
     QList<Row> rows;
-    for (qsizetype i = 0; i < sheet.projects.size(); ++i) rows.append(int(i));
+    rows.reserve(sheet->projects.size() + 1);
+    for (qsizetype i = 0; i < sheet->projects.size(); ++i) rows.append(int(i));
     rows.append(-1);
-    m_table->setRows(rows);
-    m_table->setAccessibleName(l10n.deskTimesheet());
+    table->setRows(rows);
+    table->setAccessibleName(l10n.deskTimesheet());
+}
+
+void DeskTimesheetPage::showSheet(const Timesheet& sheet) {
+    m_drawn = sheet;
+    showTimesheet(m_table, std::make_shared<const Timesheet>(sheet), tlCatalogue(this));
 }
 
 void DeskTimesheetPage::exportSheet() {

@@ -3,12 +3,14 @@
 // per person, as the service formats it, with a totals row; the first column stays while the table
 // scrolls sideways. The service makes the Excel export.
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "features/reporting/data/time_report_rows.h"
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class DeskMenuChip;
 class DeskTimeReportBar;
@@ -17,6 +19,10 @@ class TlLabel;
 class TlStateLayout;
 template <class Row>
 class TlDataTable;
+
+// Lays `sheet` out in `table`: a row per project (its position) and the totals row (-1); a column for the
+// project, one per person, and the total. Only the cells in view are made.
+void showTimesheet(TlDataTable<int>* table, std::shared_ptr<const Timesheet> sheet, const AppLocalizations& l10n);
 
 class DeskTimesheetPage : public QWidget {
     Q_OBJECT
@@ -47,7 +53,6 @@ private:
     TlDataTable<Row>* m_table = nullptr;
     std::optional<std::optional<Timesheet>> m_shown;
     std::optional<Timesheet> m_drawn;
-    Timesheet m_sheet;
 };
 
 }  // namespace tallowen
