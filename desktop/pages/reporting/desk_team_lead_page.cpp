@@ -110,6 +110,12 @@ QWidget* textOrDashes(const std::optional<QString>& text) {
 
 }  // namespace
 
+TlColorRole ledCompletionRole(double completion) {
+    if (completion >= 80) return &TlColors::greenText;
+    if (completion >= 60) return &TlColors::amberText;
+    return &TlColors::redText;
+}
+
 // ---- The logs dialog ----------------------------------------------------------------------------------
 
 DeskTeamLeadLogsDialog::DeskTeamLeadLogsDialog(Container& container, QString memberId, const QString& memberName,
@@ -486,11 +492,7 @@ void DeskTeamLeadPage::rebuild() {
              .width = 170},
             {.key = QStringLiteral("completion"), .label = l10n.deskTlrCompletion(),
              .cell = [locale](const LedPerformanceRow& r, QWidget*) {
-                 // The colour follows the number, not its rounded text.
-                 const TlColorRole role = r.completion >= 80   ? &TlColors::greenText
-                                          : r.completion >= 60 ? &TlColors::amberText
-                                                               : &TlColors::redText;
-                 return numberCell(locale.toString(r.completion, 'f', 1) + u'%', 700, role);
+                 return numberCell(locale.toString(r.completion, 'f', 1) + u'%', 700, ledCompletionRole(r.completion));
              },
              .width = 140, .numeric = true},
             {.key = QStringLiteral("time"), .label = l10n.timeLogged(),

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "features/reporting/data/team_lead_api.h"
 #include "features/reporting/data/time_logs_api.h"
 
@@ -26,6 +27,10 @@ class TlLabel;
 class TlStateLayout;
 template <class Row>
 class TlDataTable;
+
+// The colour of a completion rate: green from 80, amber from 60, else red (by the number, not its rounded
+// text).
+TlColorRole ledCompletionRole(double completion);
 
 // One member's time logs in a period, 20 to a page; a log opens its task (the dialog closes first).
 class DeskTeamLeadLogsDialog : public QWidget {

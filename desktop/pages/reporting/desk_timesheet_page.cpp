@@ -197,18 +197,21 @@ void DeskTimesheetPage::showSheet(const Timesheet& sheet) {
     showTimesheet(m_table, std::make_shared<const Timesheet>(sheet), tlCatalogue(this));
 }
 
+namespace {
+
+// The export's bytes for the body the page shows: none while there is no body.
+QCoro::Task<QByteArray> timesheetExportBytes(Container* container) {
+    const std::optional<TimeReportBody> body = co_await container->future(timeReportBodyProvider);
+    if (!body) co_return QByteArray();
+    const auto api = container->read(timeReportsApiProvider);
+    co_return co_await api->exportTimesheet(*body);
+}
+
+}  // namespace
+
 void DeskTimesheetPage::exportSheet() {
     Container* container = &m_container;
-    runFor(this,
-           deskExport(
-               this,
-               [container]() -> QCoro::Task<QByteArray> {
-                   const std::optional<TimeReportBody> body = co_await container->future(timeReportBodyProvider);
-                   if (!body) co_return QByteArray();
-                   const auto api = container->read(timeReportsApiProvider);
-                   co_return co_await api->exportTimesheet(*body);
-               },
-               QStringLiteral("timesheet")),
+    runFor(this, deskExport(this, [container] { return timesheetExportBytes(container); }, QStringLiteral("timesheet")),
            [] {});
 }
 

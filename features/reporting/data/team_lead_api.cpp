@@ -129,8 +129,8 @@ QCoro::Task<LedLogPage> TeamLeadApi::logs(QString memberId, LedRange range, int 
     HttpQuery query = range.params();
     query.append({QStringLiteral("page"), QString::number(page)});
     query.append({QStringLiteral("limit"), QString::number(kLogsPageSize)});
-    const HttpResponse reply = co_await apiCall(
-        client_, "GET", kTeamLead + QStringLiteral("/member-time-logs/") + encodePathSegment(memberId), query);
+    const QString path = kTeamLead + QStringLiteral("/member-time-logs/") + encodePathSegment(memberId);
+    const HttpResponse reply = co_await apiCall(client_, "GET", path, query);
     co_return LedLogPage::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
