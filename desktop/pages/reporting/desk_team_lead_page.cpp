@@ -144,6 +144,7 @@ DeskTeamLeadLogsDialog::DeskTeamLeadLogsDialog(Container& container, QString mem
     m_table->setRowHeight(48);
     m_table->setRowKey([](const LedLog& log) { return log.id; });
     m_table->setEmptyView(timeNoData(l10n));
+    m_table->setAccessibleName(m_title->text());
     m_table->onOpen([this](const LedLog& log) {
         const QString project = log.projectId;
         const QString task = log.taskId;
@@ -241,6 +242,7 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     scroll->setWidget(content);
     m_pageStack = new TlStateLayout(this, scroll);
@@ -288,6 +290,7 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
     auto* chartMain = new QScrollArea;
     chartMain->setFrameShape(QFrame::NoFrame);
     chartMain->setWidgetResizable(true);
+    chartMain->setFocusPolicy(Qt::NoFocus);
     chartMain->setStyleSheet(QStringLiteral("background: transparent;"));
     m_chartHolder = new QWidget;
     auto* holderColumn = new QVBoxLayout(m_chartHolder);
@@ -386,6 +389,8 @@ void DeskTeamLeadPage::rebuild() {
     m_sectionTitles[0]->setText(l10n.deskTlrChart());
     m_sectionTitles[1]->setText(l10n.deskTlrTimeTitle());
     m_sectionTitles[2]->setText(l10n.deskTlrPerfTitle());
+    m_timeTable->setAccessibleName(l10n.deskTlrTimeTitle());
+    m_perfTable->setAccessibleName(l10n.deskTlrPerfTitle());
 
     // The time part.
     const AsyncValue<LedTimeSummary> time = m_watcher->watch(ledTimeProvider(current));

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAccessible>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,8 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router_view.h"
 #include "desktop/pages/reporting/desk_est_vs_actual_page.h"
 #include "desktop/pages/reporting/desk_team_lead_page.h"
 #include "desktop/pages/reporting/desk_time_members_page.h"
@@ -25,6 +29,7 @@
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/application/time_report_providers.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/focus_marks.h"
 
 namespace tallowen {
 namespace {
@@ -189,6 +194,39 @@ TEST_F(TimeReportsStandin, TeamLeadSeesMembersAndPagesALog) {
     const auto asked = standin->requests("/api/v1/team-lead-reports/member-time-logs/" + ben, "GET", 0);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().query.contains("page=3&limit=20")) << asked.last().query.toStdString();
+}
+
+// Every stop of the pages, the filters and the chart rows among them, shows a focus mark and has a name.
+TEST_F(TimeReportsStandin, PagesAreWalkedByTabWithMarksAndNames) {
+    const std::pair<const char*, const char*> places[] = {
+        {"/reporting/time-sheet-estimate-vs-actual", "owner"}, {"/reporting/time-sheet-projects", "owner"},
+        {"/reporting/time-sheet-members", "owner"}, {"/team-lead-reports/overview", "lead"}};
+    for (const auto& [place, user] : places) {
+        SCOPED_TRACE(place);
+        std::unique_ptr<ScreenSession> session = startScreen({.location = place, .user = user});
+        session->window()->activateWindow();
+        QApplication::setActiveWindow(session->window());
+        session->settle();
+        QWidget* screen = session->app()->routerView()->screen();
+        ASSERT_NE(screen, nullptr);
+        screen->setFocus(Qt::OtherFocusReason);
+        const test::TabWalk walk = test::walkTabStops(session->window(), screen, 60);
+        EXPECT_GT(walk.stops, 3);
+        EXPECT_TRUE(walk.unmarked.isEmpty()) << walk.unmarked.join(", ").toStdString();
+        QStringList unnamed;
+        QSet<QWidget*> seen;
+        screen->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : session->window(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            if (!w || seen.contains(w)) break;
+            seen.insert(w);
+            if (!screen->isAncestorOf(w) || !w->isVisible()) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            if (!a || a->text(QAccessible::Name).trimmed().isEmpty()) unnamed << QString::fromLatin1(w->metaObject()->className());
+        }
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    }
 }
 
 TEST_F(TimeReportsStandin, PagesRender) {
