@@ -177,6 +177,7 @@ DeskChartCard::DeskChartCard(std::shared_ptr<DeskBoundaryKey> key, const QList<Q
     DeskBoundaryKey::markBoundary(m_box);
     if (m_key) m_key->attach(m_box);
     m_scroll->setWidget(m_box);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // the rows inside are the stops; the wheel and the bar scroll it
     outer->addWidget(m_scroll);
 }
 

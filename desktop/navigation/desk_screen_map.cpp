@@ -26,12 +26,17 @@
 #include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
 #include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
 #include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
+#include "desktop/pages/reporting/desk_est_vs_actual_page.h"
 #include "desktop/pages/reporting/desk_rep_members_page.h"
 #include "desktop/pages/reporting/desk_rep_overview_page.h"
 #include "desktop/pages/reporting/desk_rep_projects_page.h"
 #include "desktop/pages/reporting/desk_rep_progress_page.h"
 #include "desktop/pages/reporting/desk_rep_tasks_page.h"
+#include "desktop/pages/reporting/desk_team_lead_page.h"
 #include "desktop/pages/reporting/desk_time_logs_page.h"
+#include "desktop/pages/reporting/desk_time_members_page.h"
+#include "desktop/pages/reporting/desk_time_projects_page.h"
+#include "desktop/pages/reporting/desk_timesheet_page.h"
 #include "desktop/pages/todo/desk_todo_page.h"
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
@@ -109,6 +114,14 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/reporting/progress-tracking"),
          [](Container& c) -> QWidget* { return new DeskRepProgressPage(c); }},
         {QStringLiteral("/reporting/time-sheet-logs"), [](Container& c) -> QWidget* { return new DeskTimeLogsPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-estimate-vs-actual"),
+         [](Container& c) -> QWidget* { return new DeskEstVsActualPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-overview"), [](Container& c) -> QWidget* { return new DeskTimesheetPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-projects"),
+         [](Container& c) -> QWidget* { return new DeskTimeProjectsPage(c); }},
+        {QStringLiteral("/reporting/time-sheet-members"),
+         [](Container& c) -> QWidget* { return new DeskTimeMembersPage(c); }},
+        {QStringLiteral("/team-lead-reports/overview"), [](Container& c) -> QWidget* { return new DeskTeamLeadPage(c); }},
         {QStringLiteral("/admin-center/overview"), [](Container& c) -> QWidget* { return new DeskAdminOverviewPage(c); }},
         {QStringLiteral("/admin-center/users"), [](Container& c) -> QWidget* { return new DeskAdminUsersPage(c); }},
         {QStringLiteral("/admin-center/teams"), [](Container& c) -> QWidget* { return new DeskAdminTeamsPage(c); }},

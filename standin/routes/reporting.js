@@ -5,14 +5,32 @@
 // Seed: the demo team's project categories and projects are those of projects.js (three categories, nine
 // projects, two of them archived); this module adds a category ('project_category', 21) and a project
 // without a category ('project', 21) to the "Research Guild", so every filter has something to do.
+//
+// The time reports (estimate against actual, the timesheet and its export, projects and members time) are
+// computed from the team's time logs (_time.js) in the body's days, and from records of this module only:
+// 5,399.5 seconds Ada logged on "Field Study" (so a reply carries a real number of seconds); "Field Study"
+// reports a progress of 150 and a "time_logs" list shorter than its people. Members time names the states
+// "over" (Ada), "optimal" (Ben), "under" (Carla) and "" (Dritan); Eve has no expected hours, so choosing
+// only her gives 0 estimated hours.
+//
+// The team-lead reports: Carla leads Dritan (teams.js) and, in these reports, Ben; 45 logs of Ben's lie in
+// today (for paging), one of them without "logged_at"; the logs alternate between timer and manual.
 
 const GUILD_CATEGORIES = [{ n: 21, team: 2, name: 'Studies', color_code: '#ec4899' }];
 
 // Project number, team, name, category number (null for none), archived.
 const GUILD_PROJECTS = [[21, 2, 'Field Study', null, false]];
 
+const XLSX = Buffer.from('504b030414000000080000000000', 'hex');
+const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+const HOUR = 3600;
+// Members time: the state the service names for each team member number, and expected hours a day.
+const UTIL_STATES = { 1: 'over', 2: 'optimal', 3: 'under', 4: '' };
+const EXPECTED_HOURS = { 1: 8, 2: 8, 3: 8, 4: 8, 5: 0 };
+const LEAD_LOGS = 45;
+
 module.exports = function register(app, ctx) {
-    const { ok, store } = ctx;
+    const { ok, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
 
     store.addSeed('reporting', ({ data, ids: seedIds }) => {
@@ -30,6 +48,26 @@ module.exports = function register(app, ctx) {
             data.projects.push({
                 id, team_id: team(teamN), name, color_code: '#64748b', archived,
                 category_id: category ? seedIds.stable('project_category', category) : null,
+            });
+        }
+        const now = clock.nowMs();
+        data.report_extra_time = [{
+            project_id: seedIds.stable('project', 21), member_id: seedIds.stable('team_member', 1),
+            day: new Date(now).toISOString().slice(0, 10), seconds: 5399.5,
+        }];
+        // Who reports to whom in the team-lead reports beyond teams.js, and Ben's logs of today.
+        data.team_lead_links = [{ lead_id: seedIds.stable('team_member', 3), member_id: seedIds.stable('team_member', 2) }];
+        const start = Date.UTC(new Date(now).getUTCFullYear(), new Date(now).getUTCMonth(), new Date(now).getUTCDate());
+        data.team_lead_logs = [];
+        for (let i = 1; i <= LEAD_LOGS; i += 1) {
+            data.team_lead_logs.push({
+                id: seedIds.stable('team_lead_log', i),
+                member_id: seedIds.stable('team_member', 2),
+                task_n: i,  // a task of the team's first project, found when read (tasks are seeded later)
+                created_at: i === LEAD_LOGS ? null : new Date(Math.min(now, start + i * 60 * 1000)).toISOString(),
+                time_spent: 600 + (i % 4) * 300,
+                description: i % 3 === 0 ? '' : `Review ${i}`,
+                logged_by_timer: i % 2 === 0,
             });
         }
     });
@@ -82,5 +120,274 @@ module.exports = function register(app, ctx) {
             })
             .map((p) => ({ id: p.id, name: p.name }));
         return ok(res, projects);
+    }));
+
+    // ---- Time reports -------------------------------------------------------------------------------
+
+    const body = (req) => (req.body && typeof req.body === 'object' && !Array.isArray(req.body) ? req.body : {});
+    const bool = (value, fallback) => (value === undefined ? fallback : value === true || value === 'true');
+    const shortTime = (seconds) => {
+        const total = Math.round(Number(seconds) || 0);
+        const h = Math.floor(total / 3600);
+        const m = Math.floor((total % 3600) / 60);
+        if (!h) return `${m}m`;
+        return `${h}h ${m}m`;
+    };
+    const memberName = (memberId) => {
+        const member = store.find('team_members', memberId);
+        const person = member && store.find('users', member.user_id);
+        if (person) return person.name;
+        const former = store.collection('reporting_former_members').find((f) => f.id === memberId);
+        return former ? former.name : '';
+    };
+    const memberNumber = (memberId) => {
+        for (let n = 1; n <= 5; n += 1) if (ctx.ids.stable('team_member', n) === memberId) return n;
+        return 0;
+    };
+    const daysOf = (range) => {
+        if (!Array.isArray(range) || range.length !== 2) return null;
+        return { from: String(range[0]), to: String(range[1]) };
+    };
+    const inDays = (day, days) => !days || (Boolean(day) && day >= days.from && day <= days.to);
+    const weekdays = (days) => {
+        if (!days) return 5;
+        let count = 0;
+        for (let t = Date.parse(`${days.from}T00:00:00Z`); t <= Date.parse(`${days.to}T00:00:00Z`); t += 86400000) {
+            const weekday = new Date(t).getUTCDay();
+            if (weekday !== 0 && weekday !== 6) count += 1;
+        }
+        return count;
+    };
+    // The logged time of the body's teams, projects, days and billable kinds: { member_id, project_id, seconds }.
+    const loggedTime = (user, b) => {
+        const mine = new Set(teamsOf(user).map((t) => t.id));
+        const projects = new Set(idList(b.projects));
+        const teams = new Set(idList(b.teams).filter((id) => mine.has(id)));
+        const days = daysOf(b.date_range);
+        const kinds = b.billable && typeof b.billable === 'object' ? b.billable : {};
+        const billable = kinds.billable !== false;
+        const nonBillable = kinds.nonBillable !== false;
+        const rows = [];
+        for (const log of store.collection('time_logs')) {
+            const task = store.find('tasks', log.task_id);
+            const project = task && store.find('projects', task.project_id);
+            if (!project || !teams.has(project.team_id) || !projects.has(project.id)) continue;
+            if (!inDays(String(log.created_at).slice(0, 10), days)) continue;
+            if (log.billable === false ? !nonBillable : !billable) continue;
+            rows.push({ member_id: log.member_id, project_id: project.id, seconds: log.time_spent });
+        }
+        for (const extra of store.collection('report_extra_time')) {
+            const project = store.find('projects', extra.project_id);
+            if (!project || !teams.has(project.team_id) || !projects.has(project.id) || !billable) continue;
+            rows.push({ member_id: extra.member_id, project_id: project.id, seconds: extra.seconds });
+        }
+        return rows;
+    };
+    const sum = (rows) => rows.reduce((total, r) => total + r.seconds, 0);
+    const chosenProjects = (user, b) => {
+        const mine = new Set(teamsOf(user).map((t) => t.id));
+        const teams = new Set(idList(b.teams).filter((id) => mine.has(id)));
+        return idList(b.projects).map((id) => store.find('projects', id)).filter((p) => p && teams.has(p.team_id));
+    };
+    const guildProject = () => ctx.ids.stable('project', 21);
+
+    app.post('/api/v1/reporting/time-reports/estimated-vs-actual', signedIn((req, res, user) => {
+        const b = body(req);
+        const logged = loggedTime(user, b);
+        const perDay = b.type === 'MAN_DAYS' ? 8 : 7.5;
+        const rows = chosenProjects(user, b).map((p) => {
+            const tasks = store.collection('tasks').filter((t) => t.project_id === p.id);
+            const estimated = tasks.reduce((total, t) => total + (Number(t.total_minutes) || 120), 0) / 60;
+            const actual = sum(logged.filter((r) => r.project_id === p.id)) / HOUR;
+            return {
+                name: p.name, color_code: p.color_code || null, end_date: p.end_date || null,
+                estimated_value: Math.round((estimated / perDay) * 100) / 100,
+                value: Math.round((actual / perDay) * 1000) / 1000,
+            };
+        });
+        return ok(res, rows);
+    }));
+
+    // The timesheet: the people with time on the chosen projects, one column each; a project's list of
+    // times follows the people's order ("Field Study" sends only the first one).
+    const timesheet = (user, b) => {
+        const logged = loggedTime(user, b);
+        const people = [...new Set(logged.map((r) => r.member_id))]
+            .sort((a, z) => memberName(a).localeCompare(memberName(z)));
+        const users = people.map((id) => ({
+            id, name: memberName(id), total_time: shortTime(sum(logged.filter((r) => r.member_id === id))),
+        }));
+        const projects = chosenProjects(user, b).map((p) => {
+            const mine = logged.filter((r) => r.project_id === p.id);
+            let logs = people.map((id) => ({ time_logged: shortTime(sum(mine.filter((r) => r.member_id === id))) }));
+            if (p.id === guildProject()) logs = logs.slice(0, 1);
+            const tasks = store.collection('tasks').filter((t) => t.project_id === p.id);
+            const progress = p.id === guildProject() ? 150 : (tasks.length ? Math.round((p.extra_done || 0) * 100 / tasks.length) : 0);
+            return {
+                name: p.name, color_code: p.color_code || null, status_color_code: p.status_color_code || '#22c55e',
+                progress, total: shortTime(sum(mine)), time_logs: logs,
+            };
+        });
+        return { users, projects };
+    };
+
+    app.post('/api/v1/reporting/allocation/', signedIn((req, res, user) => ok(res, timesheet(user, body(req)))));
+
+    app.get('/api/v1/reporting-export/allocation/export', signedIn((req, res, user) => {
+        const q = req.query;
+        if (!q.teams || !q.projects) return res.json({ done: false, message: 'Choose at least one team and project' });
+        const sheet = timesheet(user, {
+            teams: String(q.teams).split(','), projects: String(q.projects).split(','),
+            date_range: q.date_range ? String(q.date_range).split(',') : null,
+            billable: { billable: bool(q.billable, true), nonBillable: bool(q.nonBillable, true) },
+        });
+        res.set('Content-Type', XLSX_TYPE);
+        res.set('X-Timesheet-Rows', String(sheet.projects.length));
+        return res.send(XLSX);
+    }));
+
+    app.post('/api/v1/reporting/time-reports/projects/', signedIn((req, res, user) => {
+        const b = body(req);
+        const logged = loggedTime(user, b);
+        return ok(res, chosenProjects(user, b).map((p) => ({
+            id: p.id, name: p.name, color_code: p.color_code || null,
+            logged_time: sum(logged.filter((r) => r.project_id === p.id)),
+        })));
+    }));
+
+    app.post('/api/v1/reporting/time-reports/members/', signedIn((req, res, user) => {
+        const b = body(req);
+        const logged = loggedTime(user, b);
+        const days = weekdays(daysOf(b.date_range));
+        const states = new Set(idList(b.utilization));
+        const departments = Array.isArray(b.department_ids) ? new Set(idList(b.department_ids)) : null;
+        const practices = Array.isArray(b.practice_ids) ? new Set(idList(b.practice_ids)) : null;
+        let logTotal = 0;
+        let expectedTotal = 0;
+        const rows = [];
+        for (const id of idList(b.members)) {
+            const member = store.find('team_members', id);
+            if (departments && !departments.has((member && member.department_id) || '__no_department__')) continue;
+            if (practices && !practices.has((member && member.practice_id) || '__no_practice__')) continue;
+            const n = memberNumber(id);
+            const state = n in UTIL_STATES ? UTIL_STATES[n] : 'under';
+            if (state && !states.has(state)) continue;
+            const seconds = sum(logged.filter((r) => r.member_id === id));
+            if (b.showOnlyMembersWithTimeLogs === true && !seconds) continue;
+            const expected = (n in EXPECTED_HOURS ? EXPECTED_HOURS[n] : 8) * days;
+            logTotal += seconds / HOUR;
+            expectedTotal += expected;
+            rows.push({
+                name: memberName(id), logged_time: seconds,
+                utilization_percent: expected ? Math.round((seconds / HOUR / expected) * 10000) / 100 : 0,
+                utilization_state: state,
+                over_under_utilized_hours: Math.round((seconds / HOUR - expected) * 100) / 100,
+            });
+        }
+        return ok(res, {
+            totals: { total_time_logs: Math.round(logTotal * 100) / 100, total_estimated_hours: expectedTotal },
+            filteredRows: rows,
+        });
+    }));
+
+    // ---- Team-lead reports --------------------------------------------------------------------------
+
+    const leadOf = (user) => store.collection('team_members')
+        .find((m) => m.user_id === user.id && m.team_id === user.active_team_id) || null;
+    const managedOf = (user) => {
+        const lead = leadOf(user);
+        if (!lead) return [];
+        const ids = new Set(store.collection('team_members')
+            .filter((m) => m.team_id === lead.team_id && m.reports_to_member_id === lead.id).map((m) => m.id));
+        for (const link of store.collection('team_lead_links')) if (link.lead_id === lead.id) ids.add(link.member_id);
+        return store.collection('team_members').filter((m) => ids.has(m.id) && m.active);
+    };
+    const rangeOf = (req) => ({ from: String(req.query.startDate || ''), to: String(req.query.endDate || '') });
+    // The member's logs in the range, newest first; a log without a time is always listed (last).
+    const leadLogs = (member, range) => {
+        const rows = [];
+        const firstTasks = store.collection('tasks').filter((t) => t.project_id === ctx.ids.stable('project', 1));
+        const add = (log) => {
+            const task = log.task_n
+                ? firstTasks[log.task_n % Math.max(1, firstTasks.length)] || null
+                : store.find('tasks', log.task_id);
+            const project = task ? store.find('projects', task.project_id) : null;
+            const day = log.created_at ? String(log.created_at).slice(0, 10) : null;
+            if (day && !inDays(day, range)) return;
+            rows.push({
+                time_log_id: log.id, time_spent: log.time_spent, description: log.description,
+                logged_by_timer: log.logged_by_timer === true, logged_at: log.created_at || null,
+                task_id: task ? task.id : '', task_name: task ? task.name : null,
+                project_id: project ? project.id : '', project_name: project ? project.name : null,
+            });
+        };
+        for (const log of store.collection('time_logs')) if (log.member_id === member.id) add(log);
+        for (const log of store.collection('team_lead_logs')) if (log.member_id === member.id) add(log);
+        rows.sort((a, z) => ((a.logged_at ? 0 : 1) - (z.logged_at ? 0 : 1))
+            || String(z.logged_at || '').localeCompare(String(a.logged_at || '')));
+        return rows;
+    };
+
+    app.get('/api/v1/team-lead-reports/my-team-members', signedIn((req, res, user) => ok(res, managedOf(user).map((m) => {
+        const person = store.find('users', m.user_id) || {};
+        return {
+            managed_member_id: m.id, managed_member_name: person.name || null,
+            managed_member_email: person.email || null, managed_member_role_name: m.role_name || null,
+        };
+    }))));
+
+    app.get('/api/v1/team-lead-reports/team-time-logs-summary', signedIn((req, res, user) => {
+        const range = rangeOf(req);
+        const members = managedOf(user);
+        let seconds = 0;
+        const rows = members.map((m) => {
+            const logs = leadLogs(m, range);
+            const total = logs.reduce((t, l) => t + l.time_spent, 0);
+            seconds += total;
+            const days = [...new Set(logs.filter((l) => l.logged_at).map((l) => String(l.logged_at).slice(0, 10)))].sort();
+            return {
+                managed_member_id: m.id, managed_member_name: memberName(m.id), total_time_minutes: total,
+                total_logs: logs.length, projects_worked_on: new Set(logs.map((l) => l.project_id).filter(Boolean)).size,
+                days_logged: days.length, last_log_date: days.length ? days[days.length - 1] : null,
+            };
+        });
+        const expected = 8 * weekdays(range.from && range.to ? range : null) * members.length;
+        const hours = seconds / HOUR;
+        return ok(res, {
+            totals: {
+                total_time_logs: Math.round(hours * 100) / 100, total_estimated_hours: expected,
+                total_utilization: expected ? Math.round((hours / expected) * 1000) / 10 : 0,
+            },
+            filteredRows: rows,
+        });
+    }));
+
+    app.get('/api/v1/team-lead-reports/team-performance', signedIn((req, res, user) => {
+        const range = rangeOf(req);
+        return ok(res, managedOf(user).map((m) => {
+            const tasks = store.collection('tasks').filter((t) => !t.archived && Array.isArray(t.assignees) && t.assignees.includes(m.id));
+            const done = tasks.filter((t) => {
+                const status = store.find('task_statuses', t.status_id) || {};
+                return String(status.category_name || '').toLowerCase() === 'done';
+            });
+            const overdue = tasks.filter((t) => !done.includes(t) && t.end_date && Date.parse(t.end_date) < clock.nowMs());
+            const logs = leadLogs(m, range);
+            return {
+                managed_member_id: m.id, managed_member_name: memberName(m.id), managed_member_role_name: m.role_name || null,
+                assigned_tasks: tasks.length, completed_tasks: done.length, overdue_tasks: overdue.length,
+                completion_percentage: tasks.length ? Math.round((done.length / tasks.length) * 10000) / 100 : 0,
+                total_time_minutes: logs.reduce((t, l) => t + l.time_spent, 0),
+                active_projects: new Set(tasks.map((t) => t.project_id)).size,
+            };
+        }));
+    }));
+
+    app.get('/api/v1/team-lead-reports/member-time-logs/:memberId', signedIn((req, res, user) => {
+        const member = managedOf(user).find((m) => m.id === req.params.memberId);
+        if (!member) return res.status(404).json({ done: false, message: 'Not a member you lead' });
+        const logs = leadLogs(member, rangeOf(req));
+        const limit = Math.max(1, Number(req.query.limit) || 20);
+        const page = Math.max(1, Number(req.query.page) || 1);
+        return ok(res, { logs: logs.slice((page - 1) * limit, page * limit), pagination: { total: logs.length, page, limit } });
     }));
 };

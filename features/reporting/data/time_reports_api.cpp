@@ -5,6 +5,7 @@
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "features/reporting/data/report_duration.h"
 
 namespace tallowen {
 
@@ -40,6 +41,82 @@ QCoro::Task<QList<TimeReportOption>> TimeReportsApi::projects(QList<QString> tea
                                                 HttpQuery(), body.toBytes());
     co_return mapEach(ApiEnvelope::bodyList(reply),
                       [](const JsonValue& item) { return TimeReportOption::fromJson(item, false); });
+}
+
+TimeReportBody TimeReportsApi::body(const TimeReportFilters& filters, const QList<QString>& categoryIds,
+                                    const QList<QString>& projectIds, const QList<QString>& teamIds,
+                                    const QDateTime& now) {
+    TimeReportBody body;
+    body.teams = teamIds;
+    body.projects = projectIds;
+    body.categories = categoryIds;
+    body.duration = durationWire(filters->duration);
+    if (const std::optional<QString> range =
+            durationRange(filters->duration, now.toLocalTime().date(), filters->from, filters->to)) {
+        const qsizetype comma = range->indexOf(u',');
+        body.dateRange = std::pair(range->left(comma), range->mid(comma + 1));
+    }
+    body.archived = filters->archived;
+    body.billable = filters->billable;
+    body.nonBillable = filters->nonBillable;
+    body.noCategory = filters->noCategory;
+    return body;
+}
+
+namespace {
+
+RequestOptions reading() {
+    RequestOptions options;
+    options.readOnly = true;
+    return options;
+}
+
+HttpQuery archivedQuery(bool archived) {
+    return HttpQuery{{QStringLiteral("archived"), archived ? QStringLiteral("true") : QStringLiteral("false")}};
+}
+
+}  // namespace
+
+QCoro::Task<QList<EstimateActualRow>> TimeReportsApi::estimateVsActual(TimeReportBody body, bool archived,
+                                                                       bool manDays) const {
+    const bool noCategory = body.noCategory;
+    const QByteArray json = body.json([manDays, noCategory](JsonObjectWriter& more) {
+        more.set("type", manDays ? "MAN_DAYS" : "WORKING_DAYS").set("selectNoCategory", noCategory);
+    });
+    const HttpResponse reply =
+        co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/time-reports/estimated-vs-actual"),
+                         archivedQuery(archived), json, reading());
+    co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) { return EstimateActualRow::fromJson(item); });
+}
+
+QCoro::Task<Timesheet> TimeReportsApi::timesheet(TimeReportBody body, bool archived) const {
+    const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/allocation/"),
+                                                archivedQuery(archived), body.json(), reading());
+    co_return timesheetFromJson(ApiEnvelope::bodyMap(reply));
+}
+
+QCoro::Task<QByteArray> TimeReportsApi::exportTimesheet(TimeReportBody body) const {
+    RequestOptions options;
+    options.responseType = ResponseType::Bytes;
+    options.noCache = true;
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/reporting-export/allocation/export"),
+                         body.exportParams(), std::nullopt, std::move(options));
+    co_return exportReplyBytes(reply);
+}
+
+QCoro::Task<QList<ProjectTimeRow>> TimeReportsApi::projectTimes(TimeReportBody body, bool archived) const {
+    const HttpResponse reply =
+        co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/time-reports/projects/"),
+                         archivedQuery(archived), body.json(), reading());
+    co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) { return ProjectTimeRow::fromJson(item); });
+}
+
+QCoro::Task<MemberTimeReport> TimeReportsApi::memberTimes(QByteArray body, bool archived) const {
+    const HttpResponse reply =
+        co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/time-reports/members/"),
+                         archivedQuery(archived), body, reading());
+    co_return MemberTimeReport::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 }  // namespace tallowen

@@ -1,0 +1,123 @@
+// The time reports at size: a timesheet of 80 people by 300 projects from the reply's bytes to the painted
+// table (only the cells in view are made), and a members-time chart of 400 rows captured as a PNG picture
+// at twice its size. The aims: the table painted within one 16 ms frame of the read, the picture holding
+// every row within 60 frames and under 300 MiB of peak memory.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QLayout>
+#include <sys/resource.h>
+
+#include "bench/support/themed_window_main.h"
+#include "core/json/json_reader.h"
+#include "core/network/api_envelope.h"
+#include "core/widgets/desk_report_cards.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/reporting/desk_time_members_page.h"
+#include "desktop/pages/reporting/desk_time_report_parts.h"
+#include "desktop/pages/reporting/desk_timesheet_page.h"
+#include "desktop/utils/desk_export.h"
+
+namespace {
+
+using namespace tallowen;
+
+QWidget* g_window = nullptr;
+
+const QByteArray& sheetReply() {
+    static const QByteArray bytes = [] {
+        QByteArray out = R"({"done": true, "body": {"users": [)";
+        for (int p = 0; p < 80; ++p) {
+            if (p) out += ',';
+            out += R"({"id": "u)" + QByteArray::number(p) + R"(", "name": "Person )" + QByteArray::number(p) +
+                   R"(", "total_time": "120h 30m"})";
+        }
+        out += R"(], "projects": [)";
+        for (int r = 0; r < 300; ++r) {
+            if (r) out += ',';
+            out += R"({"name": "Project )" + QByteArray::number(r) + R"(", "color_code": "#6366f1", "status_color_code": "#22c55e", "progress": )" +
+                   QByteArray::number(r % 120) + R"(, "total": "40h", "time_logs": [)";
+            for (int p = 0; p < 80; ++p) {
+                if (p) out += ',';
+                out += R"({"time_logged": ")" + QByteArray::number((r + p) % 9) + R"(h 15m"})";
+            }
+            out += "]}";
+        }
+        return out + "]}}";
+    }();
+    return bytes;
+}
+
+// The read (bytes to records) on its own, then what follows it: the table laid out and painted.
+void TimesheetRead(benchmark::State& state) {
+    for (auto _ : state) {
+        const JsonDocument doc = JsonDocument::parse(sheetReply());
+        benchmark::DoNotOptimize(timesheetFromJson(ApiEnvelope::bodyMap(doc.root())));
+    }
+}
+BENCHMARK(TimesheetRead)->Unit(benchmark::kMillisecond);
+
+void TimesheetFirstPaint(benchmark::State& state) {
+    const JsonDocument doc = JsonDocument::parse(sheetReply());
+    const auto sheet = std::make_shared<const Timesheet>(timesheetFromJson(ApiEnvelope::bodyMap(doc.root())));
+    for (auto _ : state) {
+        auto* table = new TlDataTable<int>(g_window);
+        table->setGeometry(0, 0, 1200, 760);
+        table->setRowHeight(48);
+        table->setStickyFirstColumn(true);
+        table->setRowKey([](const int& row) { return QString::number(row); });
+        table->show();
+        showTimesheet(table, sheet, tlCatalogue(g_window));
+        table->viewport()->repaint();
+        state.counters["rowWidgets"] = table->rowWidgetCount();
+        state.PauseTiming();
+        delete table;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TimesheetFirstPaint)->Unit(benchmark::kMillisecond);
+
+long peakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void MembersChartPicture(benchmark::State& state) {
+    MemberTimeReport report;
+    report.loggedHours = 400;
+    report.estimatedHours = 480;
+    const char* states[] = {"under", "optimal", "over", ""};
+    for (int i = 0; i < 400; ++i)
+        report.rows.append({QStringLiteral("Member %1").arg(i), 3600 + i * 97, 80.5, QString::fromLatin1(states[i % 4]), -1.5});
+    for (auto _ : state) {
+        auto key = std::make_shared<DeskBoundaryKey>();
+        QList<TimeBarRow*> rows;
+        auto* holder = new QWidget(g_window);
+        holder->setGeometry(0, 0, 1000, 700);
+        auto* layout = new QVBoxLayout(holder);
+        layout->addWidget(memberTimeChart(key, report, holder, rows));
+        holder->show();
+        layout->activate();
+        QByteArray png = deskCapturePng(key.get());
+        QBuffer buffer(&png);
+        QImageReader reader(&buffer, "png");
+        state.counters["pictureHeight"] = reader.size().height();
+        state.counters["cardHeight"] = key->boundary() ? key->boundary()->height() : 0;
+        state.counters["rows"] = double(rows.size());
+        state.counters["peakMiB"] = double(peakMiB());
+        state.PauseTiming();
+        delete holder;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(MembersChartPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tallowen::bench::runInThemedWindow(argc, argv, {1240, 800}, g_window);
+}

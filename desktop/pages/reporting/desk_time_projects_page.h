@@ -1,0 +1,58 @@
+#pragma once
+// Projects time ("/reporting/time-sheet-projects"): the time logged on each project as horizontal bars,
+// largest first, under the shared time-report filters; the chart card can be saved as a picture.
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "features/reporting/data/time_report_rows.h"
+
+namespace tallowen {
+
+class Container;
+class DeskBoundaryKey;
+class DeskChartCard;
+class DeskPngMenu;
+class DeskTimeReportBar;
+class StateWatcher;
+class TimeBarRow;
+class TlLabel;
+class TlStateLayout;
+
+// The rows by logged seconds, largest first.
+QList<ProjectTimeRow> projectTimesSorted(QList<ProjectTimeRow> rows);
+
+class DeskTimeProjectsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskTimeProjectsPage(Container& container, QWidget* parent = nullptr);
+    ~DeskTimeProjectsPage() override;
+
+    DeskPngMenu* exportMenu() const { return m_export; }
+    DeskTimeReportBar* filterBar() const { return m_bar; }
+    QWidget* stateView() const;
+    DeskChartCard* chart() const;
+    const QList<TimeBarRow*>& rows() const { return m_rows; }
+
+private:
+    void rebuild();
+    void showState(QWidget* view);
+    void showChart(const QList<ProjectTimeRow>& rows);
+
+    Container& m_container;
+    StateWatcher* m_watcher = nullptr;
+    TlLabel* m_title = nullptr;
+    DeskPngMenu* m_export = nullptr;
+    DeskTimeReportBar* m_bar = nullptr;
+    TlStateLayout* m_stack = nullptr;
+    QWidget* m_holder = nullptr;
+    QPointer<DeskChartCard> m_chart;
+    QList<TimeBarRow*> m_rows;
+    std::shared_ptr<DeskBoundaryKey> m_key;
+    std::optional<std::optional<QList<ProjectTimeRow>>> m_shown;
+    std::optional<QList<ProjectTimeRow>> m_drawn;
+};
+
+}  // namespace tallowen
