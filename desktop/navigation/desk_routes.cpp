@@ -4,6 +4,8 @@
 #include "core/state/state.h"
 #include "desktop/navigation/desk_screen_map.h"
 #include "desktop/pages/auth/desk_auth_routes.h"
+#include "desktop/pages/client_portal/desk_cp_clients_page.h"
+#include "desktop/pages/client_portal/desk_cp_workspace_page.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
 #include "desktop/pages/project/settings/desk_project_settings.h"
@@ -29,8 +31,8 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
-constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
+constexpr TlIcon factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
+constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7};
 }  // namespace icon
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {
@@ -91,7 +93,9 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/reporting/analytics/dashboards", K::page, deskAnDashboardsScreen));
     routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, deskAnDashboardScreen));
     routes.push_back(route("/reporting/analytics/custom/:id", K::page, deskAnCustomReportScreen));
-    routes.push_back(route("/client-portal/clients/:id", K::page, interim(&L::deskClients, icon::workspaces)));
+    routes.push_back(route("/client-portal/clients/:id", K::page, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskCpWorkspacePage(c, match.param(QStringLiteral("id")), match.queryParam(QStringLiteral("tab")));
+    }));
     routes.push_back(route("/client-portal/approvals/:id", K::page, interim(&L::deskCplTypeApprovals, icon::factCheck)));
     routes.push_back(route("/client-portal/change-requests/:id", K::page, interim(&L::deskChangeRequests, icon::swap)));
     routes.push_back(route("/client-portal/discussions/:id", K::page, interim(&L::deskDiscussions, icon::forum)));
@@ -103,9 +107,9 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/client-portal/projects/:id", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
     routes.push_back(
         route("/client-portal/projects/:id/:tab", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
-    routes.push_back(route("/client-portal/:page/:id", K::pageWithoutKey, interim(&L::deskClients, icon::hourglass)));
-    routes.push_back(
-        route("/client-portal/:page/:id/:tab", K::pageWithoutKey, interim(&L::deskClients, icon::hourglass)));
+    const DeskScreenBuilder itemSoon = [](const DeskRouteMatch&, Container& c) -> QWidget* { return new DeskCpItemSoonPage(c); };
+    routes.push_back(route("/client-portal/:page/:id", K::pageWithoutKey, itemSoon));
+    routes.push_back(route("/client-portal/:page/:id/:tab", K::pageWithoutKey, itemSoon));
 
     const DeskScreenBuilder project = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
         return new DeskProjectPage(c, deskProjectInputs(match));

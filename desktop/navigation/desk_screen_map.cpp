@@ -6,6 +6,7 @@
 #include "desktop/pages/admin/desk_admin_settings_page.h"
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/client_portal/desk_cp_audit_page.h"
+#include "desktop/pages/client_portal/desk_cp_clients_page.h"
 #include "desktop/pages/client_portal/desk_cp_overview_page.h"
 #include "desktop/pages/client_portal/desk_cp_settings_page.h"
 #include "desktop/pages/coming_soon_page.h"
@@ -83,6 +84,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/client-portal/overview"), [](Container& c) -> QWidget* { return new DeskCpOverviewPage(c); }},
         {QStringLiteral("/client-portal/settings"), [](Container& c) -> QWidget* { return new DeskCpSettingsPage(c); }},
         {QStringLiteral("/client-portal/audit-log"), [](Container& c) -> QWidget* { return new DeskCpAuditPage(c); }},
+        {QStringLiteral("/client-portal/clients"), [](Container& c) -> QWidget* { return new DeskCpClientsPage(c); }},
         {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
         {QStringLiteral("/reporting/analytics/cumulative-flow"),
          [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},

@@ -31,6 +31,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
+#include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"
@@ -431,7 +432,13 @@ void DeskCpAuditPage::readRoute() {
 }
 
 QList<std::pair<QString, QString>> DeskCpAuditPage::organizationChoices() {
-    return {};
+    QList<std::pair<QString, QString>> choices;
+    const AsyncValue<ClientOrganizationPage> organizations =
+        m_watcher->watch(portalOrganizationsProvider(ClientListQuery::picker()));
+    if (const ClientOrganizationPage* page = organizations.valueOrNull()) {
+        for (const ClientOrganization& organization : page->items) choices.append({organization.id, organization.name});
+    }
+    return choices;
 }
 
 void DeskCpAuditPage::updateChips() {
