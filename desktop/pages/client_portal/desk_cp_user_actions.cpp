@@ -273,6 +273,7 @@ DeskCpUsersTable::DeskCpUsersTable(Container& container, DeskCpUsersHooks hooks,
 
 void DeskCpUsersTable::setQuery(const ClientListQuery& query, bool filtered, const std::optional<TlSort>& sort) {
     m_query = query;
+    m_hasQuery = true;
     m_filtered = filtered;
     m_sort = sort;
     m_watcher->rebuild();
@@ -370,6 +371,8 @@ void DeskCpUsersTable::updateColumns() {
 }
 
 void DeskCpUsersTable::rebuild() {
+    // Nothing is read before the host says which page to show.
+    if (!m_hasQuery) return;
     updateColumns();
     const ClientListQuery key = m_query;
     const AsyncValue<ClientUserPage> users = m_watcher->watch(portalClientUsersProvider(key));

@@ -75,6 +75,7 @@ private:
     Container& m_container;
     DeskCpUsersHooks m_hooks;
     ClientListQuery m_query;
+    bool m_hasQuery = false;
     bool m_filtered = false;
     std::optional<TlSort> m_sort;
     QString m_columnsFor;
