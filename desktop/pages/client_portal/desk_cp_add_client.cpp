@@ -29,6 +29,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "features/portal/application/portal_clients.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -296,11 +297,7 @@ DeskCpAddClientDialog::DeskCpAddClientDialog(Container& container, std::optional
     m_steps->addWidget(buildMethod());
     m_steps->addWidget(buildDetails());
     m_steps->addWidget(buildAccess());
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_steps);
+    QScrollArea* scroll = deskCpScrollArea(m_steps);
     scroll->setFixedWidth(580);
     scroll->setMinimumHeight(420);
 
@@ -448,16 +445,12 @@ QWidget* DeskCpAddClientDialog::buildAccess() {
     m_projectNote->setWrapping(true);
     m_projectNote->setAlignment(Qt::AlignCenter);
     m_projectArea->addWidget(m_projectNote);
-    auto* listScroll = new QScrollArea;
-    listScroll->setFrameShape(QFrame::NoFrame);
-    listScroll->setWidgetResizable(true);
     auto* list = new QWidget;
     m_projectRows = new QVBoxLayout(list);
     m_projectRows->setContentsMargins(0, 0, 0, 0);
     m_projectRows->setSpacing(2);
     m_projectRows->addStretch(1);
-    listScroll->setWidget(list);
-    m_projectArea->addWidget(listScroll);
+    m_projectArea->addWidget(deskCpScrollArea(list));
     column->addWidget(m_projectArea);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);

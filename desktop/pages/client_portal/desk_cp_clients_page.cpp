@@ -24,6 +24,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
@@ -151,7 +152,6 @@ TlPill* accessPill(const AppLocalizations& l10n, PortalAccess access) {
 
 DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -162,10 +162,10 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
     layout->addWidget(deskFinPageHeader(this, &AppLocalizations::deskClients, &AppLocalizations::deskCpcSubtitle, {add}));
     auto* body = new QWidget;
     QVBoxLayout* column = deskFinColumn(body);
-    m_cards = {new DeskKpiCard(l10n.deskCpcStatOrgs(), kDash, c.text),
-               new DeskKpiCard(l10n.deskCpcStatActive(), kDash, c.greenText),
-               new DeskKpiCard(l10n.deskCpcStatInvited(), kDash, c.amberText),
-               new DeskKpiCard(l10n.deskCpcStatAwaiting(), kDash, c.amberText)};
+    m_cards = {deskCpKpiCard(l10n.deskCpcStatOrgs(), kDash, &TlColors::text),
+               deskCpKpiCard(l10n.deskCpcStatActive(), kDash, &TlColors::greenText),
+               deskCpKpiCard(l10n.deskCpcStatInvited(), kDash, &TlColors::amberText),
+               deskCpKpiCard(l10n.deskCpcStatAwaiting(), kDash, &TlColors::amberText)};
     column->addWidget(deskFinKpiRow(m_cards));
 
     m_toolbar = new QHBoxLayout;

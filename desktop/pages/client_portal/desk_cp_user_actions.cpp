@@ -31,6 +31,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
 #include "l10n/gen/app_localizations.h"
@@ -451,10 +452,7 @@ DeskCpEditUserDialog::DeskCpEditUserDialog(Container& container, ClientUser user
         connect(field, &TlTextField::edited, this, [this] { refresh(); });
         connect(field, &TlTextField::submitted, this, [this] { save(); });
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
+    QScrollArea* scroll = deskCpScrollArea(content);
     scroll->setFixedSize(460, 420);
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
     m_cancel->setCompact(true);
@@ -528,10 +526,7 @@ DeskCpAssignDialog::DeskCpAssignDialog(Container& container, ClientUser user, st
         if (!m_selected.contains(project.id)) m_selected.append(project.id);
     const AppLocalizations& l10n = tlCatalogue(this);
     m_list = new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_list);
+    QScrollArea* scroll = deskCpScrollArea(m_list);
     scroll->setFixedSize(460, 340);
     new QVBoxLayout(m_list);
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);

@@ -26,6 +26,7 @@
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
 #include "desktop/pages/client_portal/desk_cp_workspace_tabs.h"
 #include "features/portal/application/portal_clients.h"
@@ -338,14 +339,11 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         column->addWidget(m_header);
         auto* sides = new QHBoxLayout;
         sides->setSpacing(20);
-        auto* railScroll = new QScrollArea;
-        railScroll->setFrameShape(QFrame::NoFrame);
-        railScroll->setWidgetResizable(true);
-        railScroll->setFixedWidth(300);
         m_rail = new QWidget;
         new QVBoxLayout(m_rail);
-        m_rail->layout()->setContentsMargins(0, 0, 0, 16);
-        railScroll->setWidget(m_rail);
+        m_rail->layout()->setContentsMargins(1, 1, 1, 16);
+        QScrollArea* railScroll = deskCpScrollArea(m_rail);
+        railScroll->setFixedWidth(300);
         sides->addWidget(railScroll);
         auto* main = new QVBoxLayout;
         main->setSpacing(14);

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_requests.h"
@@ -377,21 +378,17 @@ DeskCpWorkspaceOverview::DeskCpWorkspaceOverview(Container& container, const Cli
                                                  std::function<void()> onUsers, QWidget* parent)
     : QWidget(parent) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 8, 16);
     column->setSpacing(16);
     column->addWidget(deskFinKpiRow(
-        {new DeskKpiCard(l10n.deskCpvStatProjects(), QString::number(workspace.portalProjects), c.text),
-         new DeskKpiCard(l10n.deskCpcStatAwaiting(), QString::number(workspace.awaitingClientAction),
-                         workspace.awaitingClientAction > 0 ? c.amberText : c.text),
-         new DeskKpiCard(l10n.deskCpvStatOpenCr(), QString::number(workspace.openChangeRequests), c.text)}));
+        {deskCpKpiCard(l10n.deskCpvStatProjects(), QString::number(workspace.portalProjects), &TlColors::text),
+         deskCpKpiCard(l10n.deskCpcStatAwaiting(), QString::number(workspace.awaitingClientAction),
+                       workspace.awaitingClientAction > 0 ? &TlColors::amberText : &TlColors::text),
+         deskCpKpiCard(l10n.deskCpvStatOpenCr(), QString::number(workspace.openChangeRequests), &TlColors::text)}));
 
     auto* attention = new QWidget;
     auto* rows = new QVBoxLayout(attention);
@@ -422,8 +419,7 @@ DeskCpWorkspaceOverview::DeskCpWorkspaceOverview(Container& container, const Cli
     column->addWidget(new DeskFinCard(l10n.deskCpoWAttention(), attention, count));
     column->addWidget(new DeskFinCard(l10n.deskCpvRecent(), new RecentActivity(container, workspace.organization.id)));
     column->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
+    outer->addWidget(deskCpScrollArea(body));
 }
 
 QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, const QString& organizationId) {

@@ -348,16 +348,19 @@ TEST_F(CpClientsStandin, AWorkspaceOnEachTabAndAMissingClient) {
                 {"projects", DeskCpWorkspaceTab::projects}, {"approvals", DeskCpWorkspaceTab::approvals},
                 {"changes", DeskCpWorkspaceTab::changes},   {"billing", DeskCpWorkspaceTab::billing},
                 {"activity", DeskCpWorkspaceTab::activity}};
+    // One page per look; each tab by its location, which the page takes in place.
     for (const auto& [theme, locale] : {std::pair{"light", "en"}, std::pair{"dark", "de"}}) {
+        auto* page = open<DeskCpWorkspacePage>(QStringLiteral("/client-portal/clients/") + kNorthwind, theme, locale);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(settleFor(*session, [page] { return page->form() == u"content"; }, 10000));
         for (const auto& t : tabs) {
             if (theme == std::string("dark") && t.value != DeskCpWorkspaceTab::overview && t.value != DeskCpWorkspaceTab::users)
                 continue;
             QString location = QStringLiteral("/client-portal/clients/") + kNorthwind;
             if (*t.tab) location += QStringLiteral("?tab=") + QString::fromLatin1(t.tab);
-            auto* page = open<DeskCpWorkspacePage>(location, theme, locale);
-            ASSERT_NE(page, nullptr);
-            ASSERT_TRUE(settleFor(*session, [page] { return page->form() == u"content"; }, 10000));
-            EXPECT_EQ(page->tab(), t.value) << t.tab;
+            session->router().go(location);
+            ASSERT_TRUE(settleFor(*session, [&] { return page->tab() == t.value; }, 5000)) << t.tab;
+            EXPECT_EQ(session->app()->routerView()->screen(), page);
             settleFor(*session, [] { return false; }, 300);
             EXPECT_TRUE(session->render().save(
                 screenFile(QStringLiteral("cp-workspace-%1-%2-%3.png").arg(*t.tab ? t.tab : "overview", theme, locale))));
