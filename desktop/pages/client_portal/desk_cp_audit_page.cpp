@@ -29,6 +29,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/portal/application/portal_clients.h"
@@ -552,14 +553,7 @@ void DeskCpAuditPage::rebuild() {
     m_shown = page ? std::optional(*page) : std::nullopt;
     if (!m_shown) {
         if (entries.hasError()) {
-            QLayout* holder = m_errorHolder->layout();
-            while (QLayoutItem* item = holder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            auto* error = new TlErrorState(entries.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*portalAuditProvider(key)); });
-            holder->addWidget(error);
+            deskCpShowError(m_errorHolder, entries.error(), [this, key] { m_container.invalidate(*portalAuditProvider(key)); });
             m_area->setCurrentIndex(1);
         } else {
             m_area->setCurrentIndex(0);

@@ -51,30 +51,6 @@ void go(Container& container, const std::optional<QString>& location) {
     if (location) container.read(deskRouterProvider)->go(*location);
 }
 
-// The organization's avatar and its name, semi-bold.
-class ClientCell : public QWidget {
-public:
-    ClientCell() {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        m_avatar = new TlAvatar(QString(), 28);
-        row->addWidget(m_avatar);
-        m_name = new TlLabel;
-        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
-        row->addWidget(m_name, 1);
-    }
-    void set(const QString& name) {
-        m_avatar->setName(name);
-        m_name->setText(name);
-    }
-
-private:
-    TlAvatar* m_avatar;
-    TlLabel* m_name;
-};
-
 // One pill per kind of item waiting on the client, stacked; "0" without any.
 class AwaitingCell : public QWidget {
 public:
@@ -104,21 +80,6 @@ private:
     TlLabel* m_zero;
     TlPill* m_approvals;
     TlPill* m_changes;
-};
-
-class PillCell : public QWidget {
-public:
-    PillCell() {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        m_pill = new TlPill(QString(), TlTone::gray);
-        row->addWidget(m_pill);
-        row->addStretch(1);
-    }
-    TlPill* pill() const { return m_pill; }
-
-private:
-    TlPill* m_pill;
 };
 
 }  // namespace
@@ -332,10 +293,7 @@ void DeskCpClientsPage::updateColumns() {
                         .sortable = true, .resizable = true});
     };
     add("client", l10n.deskClients(), 240, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        auto* cell = dynamic_cast<ClientCell*>(reuse);
-        if (!cell) cell = new ClientCell;
-        cell->set(o.name);
-        return cell;
+        return deskCpAvatarNameCell(reuse, o.name, 28, 10, 600);
     });
     add("contact_name", l10n.deskCpcColContact(), 170, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, o.contactName.value_or(kDash), 13, 400, &TlColors::text);
@@ -344,9 +302,8 @@ void DeskCpClientsPage::updateColumns() {
         return deskFinTextCell(reuse, o.contactEmail.value_or(kDash), 13, 400, &TlColors::text3);
     });
     add("access", l10n.deskCpcColAccess(), 140, [texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        auto* cell = dynamic_cast<PillCell*>(reuse);
-        if (!cell) cell = new PillCell;
-        deskCpSetAccessPill(cell->pill(), *texts, o.access);
+        QWidget* cell = deskCpPillCell(reuse, QString(), TlTone::gray);
+        deskCpSetAccessPill(cell->findChild<TlPill*>(), *texts, o.access);
         return cell;
     });
     add("users", l10n.deskCpcColUsers(), 160, [texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
@@ -439,14 +396,7 @@ void DeskCpClientsPage::rebuild() {
     const ClientOrganizationPage* page = organizations.valueOrNull();
     if (!page) {
         if (organizations.hasError()) {
-            QLayout* holder = m_errorHolder->layout();
-            while (QLayoutItem* item = holder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            auto* error = new TlErrorState(organizations.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*portalOrganizationsProvider(key)); });
-            holder->addWidget(error);
+            deskCpShowError(m_errorHolder, organizations.error(), [this, key] { m_container.invalidate(*portalOrganizationsProvider(key)); });
             m_area->setCurrentIndex(1);
         } else {
             m_area->setCurrentIndex(0);

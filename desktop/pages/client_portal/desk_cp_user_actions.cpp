@@ -44,30 +44,6 @@ constexpr TlIcon kGroup{0xe7ef}, kLink{0xe157}, kFolderShared{0xe2c9}, kForward{
     kPersonOff{0xe510};
 const QString kDash = QStringLiteral("\u2014");
 
-// The organization's avatar and name.
-class OrganizationCell : public QWidget {
-public:
-    OrganizationCell() {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        m_avatar = new TlAvatar(QString(), 26);
-        row->addWidget(m_avatar);
-        m_name = new TlLabel;
-        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
-        row->addWidget(m_name, 1);
-    }
-    void set(const QString& name) {
-        m_avatar->setName(name);
-        m_name->setText(name);
-    }
-
-private:
-    TlAvatar* m_avatar;
-    TlLabel* m_name;
-};
-
 QCoro::Task<> reactivateCall(std::shared_ptr<PortalClientsApi> api, QString id) {
     co_await api->reactivateUser(id);
 }
@@ -303,10 +279,7 @@ void DeskCpUsersTable::updateColumns() {
                         .sortable = true, .resizable = true});
     };
     add("organization", l10n.deskClients(), 190, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        auto* cell = dynamic_cast<OrganizationCell*>(reuse);
-        if (!cell) cell = new OrganizationCell;
-        cell->set(u.organizationName);
-        return cell;
+        return deskCpAvatarNameCell(reuse, u.organizationName, 26, 8, 400);
     });
     add("name", l10n.deskInsColName(), 180, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, u.name, 13, 600, &TlColors::text);
@@ -325,18 +298,7 @@ void DeskCpUsersTable::updateColumns() {
     });
     add("status", l10n.deskColStatus(), 170, [texts = &l10n](const ClientUser& u, QWidget* reuse) -> QWidget* {
         const auto [label, tone] = deskCpUserStatus(*texts, u);
-        auto* holder = reuse ? reuse : new QWidget;
-        auto* pill = holder->findChild<TlPill*>();
-        if (!pill) {
-            auto* row = new QHBoxLayout(holder);
-            row->setContentsMargins(0, 0, 0, 0);
-            pill = new TlPill(label, tone);
-            row->addWidget(pill);
-            row->addStretch(1);
-        }
-        pill->setLabel(label);
-        pill->setTone(tone);
-        return holder;
+        return deskCpPillCell(reuse, label, tone);
     });
     add("projects", l10n.deskProjects(), 130, [texts = &l10n](const ClientUser& u, QWidget* reuse) -> QWidget* {
         if (u.projects.isEmpty()) {
@@ -380,14 +342,7 @@ void DeskCpUsersTable::rebuild() {
     const ClientUserPage* page = users.valueOrNull();
     if (!page) {
         if (users.hasError()) {
-            QLayout* holder = m_errorHolder->layout();
-            while (QLayoutItem* item = holder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            auto* error = new TlErrorState(users.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*portalClientUsersProvider(key)); });
-            holder->addWidget(error);
+            deskCpShowError(m_errorHolder, users.error(), [this, key] { m_container.invalidate(*portalClientUsersProvider(key)); });
             m_area->setCurrentIndex(1);
         } else {
             m_area->setCurrentIndex(0);

@@ -215,14 +215,7 @@ private:
         const auto* loaded = value.valueOrNull();
         if (!loaded) {
             if (value.hasError()) {
-                QLayout* holder = m_errorHolder->layout();
-                while (QLayoutItem* item = holder->takeAt(0)) {
-                    delete item->widget();
-                    delete item;
-                }
-                auto* error = new TlErrorState(value.error(), true);
-                QObject::connect(error, &TlErrorState::retry, this, [this] { m_retry(); });
-                holder->addWidget(error);
+                deskCpShowError(m_errorHolder, value.error(), [this] { m_retry(); });
                 m_stack->setCurrentIndex(1);
             } else {
                 m_stack->setCurrentIndex(0);
@@ -262,21 +255,6 @@ TlColumn<Row> col(const char* key, const QString& label, double width, std::func
 template <class Row>
 std::function<QWidget*(const Row&, QWidget*)> text(std::function<QString(const Row&)> of) {
     return [of](const Row& row, QWidget* reuse) -> QWidget* { return deskFinTextCell(reuse, of(row), 13, 400, &TlColors::text); };
-}
-
-QWidget* pillCell(QWidget* reuse, const QString& label, TlTone tone) {
-    auto* holder = reuse ? reuse : new QWidget;
-    auto* pill = holder->findChild<TlPill*>();
-    if (!pill) {
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        pill = new TlPill(label, tone);
-        row->addWidget(pill);
-        row->addStretch(1);
-    }
-    pill->setLabel(label);
-    pill->setTone(tone);
-    return holder;
 }
 
 QString projectStatusName(const AppLocalizations& l10n, ClientProjectStatus status) {
@@ -436,7 +414,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; })),
                     col<PortalProject>("status", l10n.deskCppColStatus(), 150,
                                        [texts = &l10n](const PortalProject& r, QWidget* reuse) {
-                                           return pillCell(reuse, projectStatusName(*texts, r.status), TlTone::gray);
+                                           return deskCpPillCell(reuse, projectStatusName(*texts, r.status), TlTone::gray);
                                        }),
                     col<PortalProject>("phase", l10n.phase(), 130,
                                        text<PortalProject>([](const PortalProject& r) { return r.phase.value_or(kDash); })),
@@ -476,7 +454,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                         return deskFinTextCell(reuse, formatTableDay(r.dueDate, tlLocale(reuse)), 13, 400, &TlColors::text);
                     }),
                     col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts = &l10n](const PortalApproval& r, QWidget* reuse) {
-                        return pillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
+                        return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
                     })};
             },
             [](const PortalApproval& r) { return r.id; }, kFactCheck,
@@ -497,13 +475,13 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<R>("title", l10n.deskCprColRequest(), 260, text<R>([](const R& r) { return r.title; })),
                     col<R>("project", l10n.project(), 180, text<R>([](const R& r) { return r.projectName; })),
                     col<R>("priority", l10n.priority(), 110, [texts = &l10n](const R& r, QWidget* reuse) {
-                        return pillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
+                        return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
                     }),
                     col<R>("submitted", l10n.deskCprStSubmitted(), 120, [](const R& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatTableDay(r.submittedAt, tlLocale(reuse)), 13, 400, &TlColors::text);
                     }),
                     col<R>("status", l10n.deskColStatus(), 170, [texts = &l10n](const R& r, QWidget* reuse) {
-                        return pillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
+                        return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
                     })};
             },
             [](const PortalChangeRequest& r) { return r.id; }, kPublished,
