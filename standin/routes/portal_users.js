@@ -21,7 +21,7 @@
 // "errorCode" "PENDING_APPROVALS" unless "confirm_pending_approvals" is true. Changing the role of the last
 // active admin is refused with "LAST_CLIENT_ADMIN" unless "confirm_last_admin" is true. The invitation
 // e-mail of a user whose address ends in ".invalid" is never sent (the resend and add-client answer with a
-// link instead).
+// link instead); a deactivated user's resend sends nothing and gives no link.
 
 const { pageOf, listOf, matches, sortBy } = require('./_portal_lists');
 
@@ -296,6 +296,8 @@ module.exports = function register(app, ctx) {
         const delivery = (req.body || {}).delivery;
         if (delivery === 'link') return ok(res, { email: u.email, link: `https://portal.tallowen.test/sign-in/${u.id}` });
         if (delivery !== 'email') return ctx.refuse(res, '"delivery" must be "email" or "link".');
+        // A deactivated user gets neither an e-mail nor a link.
+        if (u.status === 'deactivated') return ok(res, { email: u.email, emailSent: false, link: null });
         const sent = invite(u);
         return ok(res, { email: u.email, emailSent: sent.emailSent, link: sent.link });
     }));

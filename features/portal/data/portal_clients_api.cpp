@@ -236,8 +236,9 @@ QByteArray PortalClientsApi::addClientBody(const NewClientInput& input) {
     if (existing) {
         body.set("organization_id", *input.organizationId);
     } else {
-        if (!input.organizationName) throw std::invalid_argument("a new organization needs a name");
-        body.set("organization_name", input.organizationName->trimmed());
+        const QString name = input.organizationName.value_or(QString()).trimmed();
+        if (name.isEmpty()) throw std::invalid_argument("a new organization needs a name");
+        body.set("organization_name", name);
     }
     body.set("first_name", input.firstName.trimmed());
     const auto setFilled = [&body](const char* key, const QString& text) {

@@ -230,7 +230,7 @@ public:
     QCoro::Task<QList<PickableProject>> pickableProjects(std::optional<QString> organizationId, QString search) const;
     QCoro::Task<ClientOrganizationPage> organizations(ClientListQuery query) const;
     QCoro::Task<ClientUserPage> users(ClientListQuery query) const;
-    // Fails with std::invalid_argument before sending when a new organization has no name.
+    // Fails with std::invalid_argument before sending when a new organization has no name (or a blank one).
     QCoro::Task<NewClientResult> addClient(NewClientInput input) const;
     QCoro::Task<ClientSignInLink> createLink(QString userId) const;
     QCoro::Task<InvitationResend> resendInvitation(QString userId) const;
@@ -254,7 +254,7 @@ public:
     static QList<ClientActivityEntry> readActivity(const JsonValue& body);
     // The list keys; `filterKey` is "access" for organizations and "status" for users.
     static HttpQuery listQuery(const ClientListQuery& query, const char* filterKey, bool withOrganization);
-    // Throws std::invalid_argument for a new organization without a name.
+    // Throws std::invalid_argument for a new organization without a name or with a blank one.
     static QByteArray addClientBody(const NewClientInput& input);
     static QByteArray updateUserBody(const QString& name, const QString& email, const QString& phone,
                                      const QString& jobTitle, ClientRole role, bool confirm);

@@ -49,7 +49,8 @@ const Provider<std::shared_ptr<PortalProjectsApi>> portalProjectsApiProvider(
     [](Ref ref) { return std::make_shared<PortalProjectsApi>(ref.watch(dioProvider)); },
     ProviderOptions{.autoDispose = false, .name = "portalProjectsApiProvider"});
 
-PortalProject portalProjectFrom(const JsonValue& item) {
+PortalProject portalProjectFrom(const JsonValue& value) {
+    const JsonValue item = value.isObject() ? value : emptyJsonObject();
     PortalProject p;
     p.activeClientUsers = portalInt(item["active_client_users"]);
     p.color = portalStrictText(item["color"]);

@@ -153,6 +153,8 @@ TEST(PortalClientRequests, AddClientBodies) {
     EXPECT_EQ(PortalClientsApi::addClientBody(fresh).toStdString(),
               R"({"method":"new_organization","organization_name":"Acme","first_name":"Ann","last_name":"Lee",)"
               R"("email":"a@b.test","phone":"555","job_title":"CTO","project_ids":[],"send_invitation":true})");
+    fresh.organizationName = QStringLiteral("   ");
+    EXPECT_THROW(PortalClientsApi::addClientBody(fresh), std::invalid_argument);
     fresh.organizationName.reset();
     EXPECT_THROW(PortalClientsApi::addClientBody(fresh), std::invalid_argument);
 }

@@ -6,21 +6,13 @@
 #include "core/utils/errors.h"
 #include "features/portal/application/portal_clients.h"
 #include "tests/support/async_wait.h"
-#include "tests/support/service_scope.h"
-#include "tests/support/standin_client.h"
+#include "tests/features/portal/portal_standin_fixture.h"
 
 namespace tallowen {
 namespace {
 
-class PortalClientsStandinTest : public ::testing::Test {
+class PortalClientsStandinTest : public test::PortalStandinTest {
 protected:
-    void SetUp() override {
-        standin = test::StandinClient::fromEnvironment();
-        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
-        ASSERT_TRUE(standin->reset());
-        container = std::make_unique<Container>(test::standinScope(*standin));
-        test::signInAs(*container, QStringLiteral("ada@demo.tallowen.test"));
-    }
     std::shared_ptr<PortalClientsApi> clients() { return container->read(portalClientsApiProvider); }
     std::shared_ptr<PortalProjectsApi> projects() { return container->read(portalProjectsApiProvider); }
     ClientOrganization organizationNamed(const QString& name) {
@@ -41,9 +33,6 @@ protected:
         }
         return std::nullopt;
     }
-
-    std::optional<test::StandinClient> standin;
-    std::unique_ptr<Container> container;
 };
 
 TEST_F(PortalClientsStandinTest, TheSeededOrganizationsUsersAndProjects) {
@@ -117,6 +106,12 @@ TEST_F(PortalClientsStandinTest, AddingAClientAndSendingItsInvitationAgain) {
     EXPECT_TRUE(sent.emailSent);
     EXPECT_EQ(sent.email, "lee@northwind.test");
     EXPECT_TRUE(test::waitFor(clients()->createLink(lee.id)).link);
+
+    // Not sent and no link: the deactivated user of Juniper Dental.
+    const ClientUserPage deactivated = test::waitFor(clients()->users(ClientListQuery{.filters = {"deactivated"}}));
+    ASSERT_EQ(deactivated.total, 1);
+    EXPECT_EQ(test::waitFor(clients()->resendInvitation(deactivated.items[0].id)),
+              (InvitationResend{deactivated.items[0].email, false, std::nullopt}));
 }
 
 TEST_F(PortalClientsStandinTest, RemovalAndDeactivationAskToBeConfirmed) {
