@@ -7,6 +7,8 @@
 #include "desktop/pages/auth/desk_auth_routes.h"
 #include "desktop/pages/client_portal/desk_cp_approval_page.h"
 #include "desktop/pages/client_portal/desk_cp_change_request_page.h"
+#include "desktop/pages/client_portal/desk_cp_clients_page.h"
+#include "desktop/pages/client_portal/desk_cp_workspace_page.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
 #include "desktop/pages/project/settings/desk_project_settings.h"
@@ -32,8 +34,7 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon workspaces{0xe1a0}, forum{0xe0bf};
-constexpr TlIcon folder{0xe2c7}, hourglass{0xe88b};
+constexpr TlIcon forum{0xe0bf}, folder{0xe2c7};
 }  // namespace icon
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {
@@ -101,7 +102,9 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/reporting/analytics/dashboards", K::page, deskAnDashboardsScreen));
     routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, deskAnDashboardScreen));
     routes.push_back(route("/reporting/analytics/custom/:id", K::page, deskAnCustomReportScreen));
-    routes.push_back(route("/client-portal/clients/:id", K::page, interim(&L::deskClients, icon::workspaces)));
+    routes.push_back(route("/client-portal/clients/:id", K::page, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskCpWorkspacePage(c, match.param(QStringLiteral("id")), match.queryParam(QStringLiteral("tab")));
+    }));
     routes.push_back(route("/client-portal/approvals/:id", K::page, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
                                return new DeskCpApprovalPage(c, match.param(QStringLiteral("id")));
                            }));
@@ -115,9 +118,9 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/client-portal/projects/:id", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
     routes.push_back(
         route("/client-portal/projects/:id/:tab", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
-    routes.push_back(route("/client-portal/:page/:id", K::pageWithoutKey, interim(&L::deskClients, icon::hourglass)));
-    routes.push_back(
-        route("/client-portal/:page/:id/:tab", K::pageWithoutKey, interim(&L::deskClients, icon::hourglass)));
+    const DeskScreenBuilder itemSoon = [](const DeskRouteMatch&, Container& c) -> QWidget* { return new DeskCpItemSoonPage(c); };
+    routes.push_back(route("/client-portal/:page/:id", K::pageWithoutKey, itemSoon));
+    routes.push_back(route("/client-portal/:page/:id/:tab", K::pageWithoutKey, itemSoon));
 
     const DeskScreenBuilder project = [](const DeskRouteMatch& match, Container& c) -> QWidget* {
         return new DeskProjectPage(c, deskProjectInputs(match));

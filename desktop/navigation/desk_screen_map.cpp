@@ -8,6 +8,8 @@
 #include "desktop/pages/client_portal/desk_cp_approvals_page.h"
 #include "desktop/pages/client_portal/desk_cp_change_requests_page.h"
 #include "desktop/pages/client_portal/desk_cp_invoices_page.h"
+#include "desktop/pages/client_portal/desk_cp_audit_page.h"
+#include "desktop/pages/client_portal/desk_cp_clients_page.h"
 #include "desktop/pages/client_portal/desk_cp_overview_page.h"
 #include "desktop/pages/client_portal/desk_cp_quotes_page.h"
 #include "desktop/pages/client_portal/desk_cp_settings_page.h"
@@ -95,6 +97,8 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/client-portal/change-requests"),
          [](Container& c) -> QWidget* { return new DeskCpChangeRequestsPage(c); }},
         {QStringLiteral("/client-portal/approvals"), [](Container& c) -> QWidget* { return new DeskCpApprovalsPage(c); }},
+        {QStringLiteral("/client-portal/audit-log"), [](Container& c) -> QWidget* { return new DeskCpAuditPage(c); }},
+        {QStringLiteral("/client-portal/clients"), [](Container& c) -> QWidget* { return new DeskCpClientsPage(c); }},
         {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
         {QStringLiteral("/reporting/analytics/cumulative-flow"),
          [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},

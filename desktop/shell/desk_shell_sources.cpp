@@ -8,6 +8,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/finance/desk_fin_expenses.h"
 #include "desktop/shell/desk_jump_palette.h"
 #include "desktop/shell/desk_notifications_panel.h"
@@ -98,7 +99,9 @@ const Provider<DeskOpeners> deskOpenersProvider(
         };
         openers.releaseNotes = showDeskWhatsNewById;
         openers.newProject = showNewProjectDialog;
-        openers.addClient = deskNotYetOpener(&L::deskNewClient);
+        openers.addClient = [](QWidget* context, Container& container) {
+            launch("portal", showAddClientDialog(context, container));
+        };
         openers.addExpense = [](QWidget* context, Container& container) {
             launch("finance", showAddExpenseDialog(context, container));
         };

@@ -6,7 +6,8 @@
 //
 // Seed: entries of the demo team over the last two weeks, newest first, one of each target type the client
 // parses ("approval", "change_request", "file", "milestone", "task", "project", "client_user") and one
-// without a type; staff and client sides; every organization.
+// without a type; staff and client sides; every organization; and one entry on each day of 2025 when New
+// York's clocks changed.
 
 const { pageOf, listOf, matches } = require('./_portal_lists');
 
@@ -41,8 +42,18 @@ module.exports = function register(app, ctx) {
             [200, 'Jonas Berg', 'client', 2, 'approval', 'Changes requested', 'approval', `APR-006${DOT}Mobile navigation`],
             [300, 'Ben Okafor', 'internal', 3, 'file', 'File removed', 'file', 'File: Old draft (v1)'],
         ];
-        data.portal_audit = rows.map(([hoursAgo, actor, side, o, kind, event, targetType, target], i) => ({
-            id: ids.stable('portal_audit', i + 1), team_id: teamId, at: new Date(now - hoursAgo * HOUR).toISOString(),
+        // Two entries on the days New York's clocks changed in 2025, for windows that span a change.
+        const fixed = [
+            ['2025-03-09T12:00:00.000Z', 'Ben Okafor', 'internal', 4, 'visibility', 'Milestone hidden', 'milestone',
+                'Milestone: Spring review'],
+            ['2025-11-02T12:00:00.000Z', 'Carla Mendes', 'internal', 3, 'access', 'Client user removed', 'client_user',
+                `Sam Ortiz${DOT}sam@harbor.test`],
+        ];
+        data.portal_audit = [
+            ...rows.map(([hoursAgo, ...rest]) => [new Date(now - hoursAgo * HOUR).toISOString(), ...rest]),
+            ...fixed,
+        ].map(([at, actor, side, o, kind, event, targetType, target], i) => ({
+            id: ids.stable('portal_audit', i + 1), team_id: teamId, at,
             actor, side, organization_id: org(o), kind, event, target_type: targetType, target,
         }));
     });

@@ -1,0 +1,93 @@
+#include "desktop/pages/client_portal/desk_cp_parts.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QScrollArea>
+
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_count_up.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_state_views.h"
+
+namespace tallowen {
+
+namespace {
+
+class AvatarNameCell : public QWidget {
+public:
+    AvatarNameCell(int size, int spacing, int weight) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(spacing);
+        m_avatar = new TlAvatar(QString(), size);
+        row->addWidget(m_avatar);
+        m_name = new TlLabel;
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_name->setFixedStyle(TlTextStyle{13, weight, 1.3}, &TlColors::text);
+        row->addWidget(m_name, 1);
+    }
+    void set(const QString& name) {
+        m_avatar->setName(name);
+        m_name->setText(name);
+    }
+
+private:
+    TlAvatar* m_avatar;
+    TlLabel* m_name;
+};
+
+}  // namespace
+
+QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone) {
+    QWidget* holder = reuse ? reuse : new QWidget;
+    auto* pill = holder->findChild<TlPill*>();
+    if (!pill) {
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        pill = new TlPill(label, tone);
+        row->addWidget(pill);
+        row->addStretch(1);
+    }
+    pill->setLabel(label);
+    pill->setTone(tone);
+    return holder;
+}
+
+QWidget* deskCpAvatarNameCell(QWidget* reuse, const QString& name, int size, int spacing, int weight) {
+    auto* cell = dynamic_cast<AvatarNameCell*>(reuse);
+    if (!cell) cell = new AvatarNameCell(size, spacing, weight);
+    cell->set(name);
+    return cell;
+}
+
+void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry) {
+    QLayout* layout = holder->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* view = new TlErrorState(error, true);
+    QObject::connect(view, &TlErrorState::retry, holder, std::move(retry));
+    layout->addWidget(view);
+}
+
+QScrollArea* deskCpScrollArea(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColorRole role) {
+    auto* card = new DeskKpiCard(caption, value, QColor());
+    card->valueLabel()->setFixedStyle(TlTextStyle{.size = 21, .weight = 800, .height = 1.25}, role);
+    return card;
+}
+
+}  // namespace tallowen
