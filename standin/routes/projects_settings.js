@@ -25,6 +25,8 @@ module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store } = ctx;
     const { signedIn } = ctx.sessions;
     const state = { connected: true };
+    // The integrations page connects and disconnects the workspace too (org_settings.js).
+    ctx.slackState = state;
 
     store.addSeed('projects_settings', ({ data }) => {
         data.slack_configs = [];
