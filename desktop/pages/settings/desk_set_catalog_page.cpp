@@ -24,6 +24,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
@@ -100,7 +101,7 @@ protected:
         QPainterPath shape;
         shape.addEllipse(box);
         if (m_chosen) {
-            painter.setPen(QPen(tl(this).text, 2));
+            painter.setPen(QPen(TlContext::tl(this).text, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(box.adjusted(1, 1, -1, -1));
         }

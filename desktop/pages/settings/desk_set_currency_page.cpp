@@ -52,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const TlColors& colors = tl(this);
+        const TlColors& colors = TlContext::tl(this);
         painter.setPen(QPen(colors.border, 1));
         painter.setBrush(colors.surface2);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

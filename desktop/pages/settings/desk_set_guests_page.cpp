@@ -36,7 +36,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tl(this).green);
+        painter.setBrush(TlContext::tl(this).green);
         painter.drawEllipse(rect());
     }
 };

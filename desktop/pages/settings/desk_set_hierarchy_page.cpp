@@ -111,7 +111,7 @@ void DeskSetHierarchyPage::setSearch(const QString& text) {
 
 QWidget* DeskSetHierarchyPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& colors = tl(this);
+    const TlColors& colors = TlContext::tl(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 24);

@@ -7,11 +7,12 @@
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/settings/data/teams_settings_api.h"
 
+class QVBoxLayout;
+
 namespace tallowen {
 
 class DeskKpiCard;
 class DeskSearchField;
-class QVBoxLayout;
 
 // A card's title as shown.
 QString deskHierarchyTitle(const AppLocalizations& l10n, const HierarchyGroup& group);

@@ -37,7 +37,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tl(this).primarySoft);
+        painter.setBrush(TlContext::tl(this).primarySoft);
         painter.drawRoundedRect(rect(), 12, 12);
     }
 };
@@ -134,7 +134,7 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
                 return;
             }
             const auto api = m_container.read(integrationsApiProvider);
-            disconnect(QStringLiteral("Slack"), [api] { return slackOff(api); });
+            disconnectService(QStringLiteral("Slack"), [api] { return slackOff(api); });
         });
         m_channels = new QWidget;
         auto* channels = new QVBoxLayout(m_channels);
@@ -162,7 +162,7 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
                 return;
             }
             const auto api = m_container.read(integrationsApiProvider);
-            disconnect(QStringLiteral("GitHub"), [api] { return githubOff(api); });
+            disconnectService(QStringLiteral("GitHub"), [api] { return githubOff(api); });
         });
         m_refresh = new TlButton(l10n.deskSiRefreshRepos(), TlButtonVariant::outline);
         m_refresh->setCompact(true);
@@ -296,12 +296,12 @@ void DeskSetIntegrationsPage::rebuild() {
 
 void DeskSetIntegrationsPage::updateChannels(bool shown) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QList<SlackChannelConfig>* links = nullptr;
-    AsyncValue<QList<SlackChannelConfig>> value;
-    if (shown) {
-        value = m_watcher->watch(slackChannelsProvider);
-        links = value.valueOrNull();
+    if (!shown) {
+        m_channels->setVisible(false);
+        return;
     }
+    const AsyncValue<QList<SlackChannelConfig>> value = m_watcher->watch(slackChannelsProvider);
+    const QList<SlackChannelConfig>* links = value.valueOrNull();
     m_channels->setVisible(links != nullptr);
     if (!links) return;
     m_noChannels->setVisible(links->isEmpty());
@@ -381,7 +381,7 @@ void DeskSetIntegrationsPage::check() {
     m_watcher->rebuild();
 }
 
-void DeskSetIntegrationsPage::disconnect(const QString& name, std::function<QCoro::Task<>()> call) {
+void DeskSetIntegrationsPage::disconnectService(const QString& name, std::function<QCoro::Task<>()> call) {
     const AppLocalizations& l10n = tlCatalogue(this);
     runFor(this,
            confirmThenCall(this, l10n.deskSiDisconnect(), l10n.deskSiDisconnectTitle(name), l10n.deskSiDisconnectBody(),

@@ -13,6 +13,8 @@
 #include "features/auth/application/social_sign_in.h"
 #include "features/settings/data/integrations_api.h"
 
+class QVBoxLayout;
+
 namespace tallowen {
 
 class Container;
@@ -23,7 +25,6 @@ class TlButton;
 class TlLabel;
 class TlPill;
 class TlSwitch;
-class QVBoxLayout;
 
 // Fetches an installation address and hands it to the browser: only a web address goes there, and a
 // refused or failed opening fails with the link error.
@@ -67,7 +68,7 @@ private:
     void setCard(Card& card, bool connected, bool enabled, const QString& status);
     void updateChannels(bool shown);
     void launch(std::function<QCoro::Task<QString>()> fetch);
-    void disconnect(const QString& name, std::function<QCoro::Task<>()> call);
+    void disconnectService(const QString& name, std::function<QCoro::Task<>()> call);
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;

@@ -66,7 +66,7 @@ protected:
         transport->on("GET", "/secure/verify", FakeReply::json(200, QByteArray(R"({"authenticated": true, "user": {
             "id": "u1", "email": "ada@x.test", "name": "Ada", "team_id": "t1", "setup_completed": true,
             "owner": )") + (manager ? "true" : "false") + R"(, "is_admin": false}})"));
-        waitFor(container->notifier(authControllerProvider).refresh());
+        test::waitFor(container->notifier(authControllerProvider).refresh());
     }
     template <class W>
     W* place(W* widget) {
@@ -84,20 +84,24 @@ protected:
         return sent.isEmpty() ? QString() : sent.last().url.query();
     }
     // The open dialog's button with that text, or null.
+    // The dialog on top: the last route still open.
+    TlOverlayRoute* topRoute() const {
+        TlOverlayRoute* top = nullptr;
+        for (TlOverlayRoute* route : window->findChildren<TlOverlayRoute*>())
+            if (route->isVisible() && !route->isClosing()) top = route;
+        return top;
+    }
     TlButton* dialogButton(const QString& text) const {
-        for (TlOverlayRoute* route : window->findChildren<TlOverlayRoute*>()) {
-            if (!route->isVisible()) continue;
-            for (TlButton* button : route->findChildren<TlButton*>())
-                if (button->text() == text) return button;
-        }
+        TlOverlayRoute* route = topRoute();
+        if (!route) return nullptr;
+        for (TlButton* button : route->findChildren<TlButton*>())
+            if (button->text() == text) return button;
         return nullptr;
     }
     QString dialogMessages() const {
         QStringList texts;
-        for (TlOverlayRoute* route : window->findChildren<TlOverlayRoute*>()) {
-            if (!route->isVisible()) continue;
+        if (TlOverlayRoute* route = topRoute())
             for (TlLabel* label : route->findChildren<TlLabel*>()) texts << label->text();
-        }
         return texts.join(u'|');
     }
     bool answer(const QString& button) {
@@ -149,6 +153,7 @@ TEST_F(OrgSettingsPagesTest, ConfigurationSendsOneChangeAndPutsBadDaysBack) {
     QTest::keyClick(page->daysField()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", kConfig) == 2; }, 3000));
     EXPECT_EQ(lastBody("PUT", kConfig), R"({"timelog_backdate_limit_days":30})");
+    ASSERT_TRUE(spinUntil([page] { return !page->isBusy(); }, 3000));
 
     page->restrictSwitch()->switchControl()->click();
     ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", kConfig) == 3; }, 3000));
@@ -187,7 +192,7 @@ TEST_F(OrgSettingsPagesTest, CurrencyTilesFollowTheChoiceAndASaveReloadsTheFinan
     EXPECT_EQ(page->saveButton()->text(), "Save");
     EXPECT_EQ(page->ratesTitle(), "Exchange rates for EUR");
     EXPECT_TRUE(page->updatedText().startsWith("Updated "));
-    EXPECT_EQ(page->tiles(), (QList<std::pair<QString, QString>>{{"USD", "1.50"}, {"GBP", "0.5000"}, {"JPY", "1,234"}}));
+    EXPECT_EQ(page->tiles(), (QList<std::pair<QString, QString>>{{"GBP", "0.5000"}, {"JPY", "1,234"}, {"USD", "1.50"}}));
     EXPECT_FALSE(page->showsAdminNote());
 
     page->choose(QStringLiteral("GBP"));
@@ -204,7 +209,7 @@ TEST_F(OrgSettingsPagesTest, CurrencyTilesFollowTheChoiceAndASaveReloadsTheFinan
     transport->on("GET", kConfig, FakeReply::json(200, R"({"done": true, "body": {"base_currency": "gbp"}})"));
     std::vector<Subscription> subs;
     subs.push_back(container->listen(financeBaseCurrencyProvider, [](const auto*, const auto&) {}));
-    EXPECT_EQ(waitFor(container->future(financeBaseCurrencyProvider)), "GBP");
+    EXPECT_EQ(test::waitFor(container->future(financeBaseCurrencyProvider)), "GBP");
 }
 
 TEST_F(OrgSettingsPagesTest, AMembersCurrencyMenuIsDisabledWithTheNote) {
@@ -317,7 +322,7 @@ TEST_F(OrgSettingsPagesTest, ALabelInUseIsAskedTwiceAndForcedAnotherKindReportsT
     // Refusing the second question deletes nothing and says nothing.
     labels->remove(bug);
     EXPECT_TRUE(answer("Delete"));
-    ASSERT_TRUE(spinUntil([&] { return dialogMessages().contains("is on 3 tasks"); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return dialogMessages().contains("is on 3 tasks"); }, 3000)) << qPrintable(dialogMessages());
     EXPECT_TRUE(answer("Cancel"));
     EXPECT_EQ(transport->count("DELETE", "/api/v1/labels/team/l1"), 1);
     EXPECT_EQ(notice(), "");
@@ -398,13 +403,14 @@ TEST_F(OrgSettingsPagesTest, ConnectHandsTheAddressToTheBrowserAndRefusesOtherSc
     ASSERT_TRUE(spinUntil([page] { return page->slackStatusText() == "Not connected"; }, 3000));
     EXPECT_FALSE(page->showsCheckNotice());
     EXPECT_EQ(page->githubStatusText(), "Not connected");
-    EXPECT_TRUE(page->githubButton()->isEnabled());
+    // The service did not say this user may manage the installation.
+    EXPECT_FALSE(page->githubButton()->isEnabled());
     page->slackButton()->click();
     ASSERT_TRUE(spinUntil([page] { return page->showsCheckNotice(); }, 3000));
     EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://slack.test/install")}));
 
     transport->on("GET", "/api/v1/slack/install-url",
-                  FakeReply::json(200, R"({"done": true, "body": {"url": "javascript:alert(1)"}})"));
+                  FakeReply::json(200, R"x({"done": true, "body": {"url": "javascript:alert(1)"}})x"));
     page->check();
     page->connectSlack();
     ASSERT_TRUE(spinUntil([&] { return !notice().isEmpty(); }, 3000));

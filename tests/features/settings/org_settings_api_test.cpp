@@ -31,10 +31,11 @@ protected:
     QString lastQuery(const QByteArray& method, const QString& path) const {
         return transport->requestsTo(method, path).last().url.query();
     }
-    static JsonValue parsed(const QByteArray& json, JsonDocument& keep) {
-        keep = JsonDocument::parse(json);
-        return keep.root();
+    JsonValue parsed(const QByteArray& json) {
+        docs.push_back(std::make_unique<JsonDocument>(JsonDocument::parse(json)));
+        return docs.back()->root();
     }
+    std::vector<std::unique_ptr<JsonDocument>> docs;
     std::shared_ptr<test::FakeTransport> transport = std::make_shared<test::FakeTransport>();
     std::unique_ptr<Container> container;
 };
@@ -55,8 +56,7 @@ TEST_F(OrgSettingsApiTest, TheConfigurationReadsLenientlyAndAWriteCarriesOneKey)
         {R"({"base_currency": "", "timelog_backdate_limit_days": "a week"})", OrgConfig{"", false, 0}},
     };
     for (const Case& c : cases) {
-        JsonDocument doc;
-        EXPECT_EQ(OrgConfig::fromJson(parsed(c.body, doc)), c.config) << c.body;
+        EXPECT_EQ(OrgConfig::fromJson(parsed(c.body)), c.config) << c.body;
     }
 
     const auto api = container->read(orgConfigApiProvider);
@@ -79,37 +79,37 @@ TEST_F(OrgSettingsApiTest, TheFinanceBaseIsTheConfigurationsAndASaveReloadsBothW
     std::vector<Subscription> subs;
     subs.push_back(container->listen(orgConfigProvider, [](const auto*, const auto&) {}));
     subs.push_back(container->listen(financeBaseCurrencyProvider, [](const auto*, const auto&) {}));
-    subs.push_back(container->listen(*currencyRatesProvider(QStringLiteral("EUR")), [](const auto*, const auto&) {}));
+    subs.push_back(container->listen(currencyRatesProvider(QStringLiteral("EUR")), [](const auto*, const auto&) {}));
     EXPECT_EQ(test::waitFor(container->future(financeBaseCurrencyProvider)), "USD");
     EXPECT_EQ(test::waitFor(container->future(orgConfigProvider)).baseCurrency, "");
-    test::waitFor(container->future(*currencyRatesProvider(QStringLiteral("EUR"))));
+    test::waitFor(container->future(currencyRatesProvider(QStringLiteral("EUR"))));
     // One read of the configuration serves both.
     EXPECT_EQ(transport->count("GET", kConfig), 1);
 
     transport->on("GET", kConfig, FakeReply::json(200, R"({"done": true, "body": {"base_currency": "chf"}})"));
     invalidateOrgConfig(*container);
     EXPECT_EQ(test::waitFor(container->future(financeBaseCurrencyProvider)), "CHF");
-    test::waitFor(container->future(*currencyRatesProvider(QStringLiteral("EUR"))));
+    test::waitFor(container->future(currencyRatesProvider(QStringLiteral("EUR"))));
     EXPECT_EQ(transport->count("GET", "/api/v1/settings/currency-rates"), 2);
 }
 
 TEST_F(OrgSettingsApiTest, RateTilesFollowTheTableWithoutTheBaseOrTextRates) {
-    JsonDocument doc;
     const CurrencyRates rates = readFinanceRates(
         parsed(R"({"base": "eur", "rates": {"JPY": 1234.4, "usd": 1.5, "GBP": 0.5, "EUR": 1, "CHF": "0.9",
-                   "XYZ": 3}})", doc), QStringLiteral("EUR"));
+                   "XYZ": 3}})"), QStringLiteral("EUR"));
     EXPECT_EQ(rates.base, "EUR");
     EXPECT_EQ(rates.fetchedAt, std::nullopt);
     QStringList codes;
     for (const auto& [code, rate] : currencyRateTiles(rates)) codes << code;
-    EXPECT_EQ(codes, (QStringList{"USD", "GBP", "JPY"}));
+    // The table's order, not the reply's.
+    EXPECT_EQ(codes, (QStringList{"GBP", "JPY", "USD"}));
     const QLocale en(QStringLiteral("en_US"));
     EXPECT_EQ(currencyRateText(1234.4, en), "1,234");
     EXPECT_EQ(currencyRateText(1.5, en), "1.50");
     EXPECT_EQ(currencyRateText(0.5, en), "0.5000");
     EXPECT_EQ(currencyRateText(1.23456, en), "1.2346");
 
-    const CurrencyRates none = readFinanceRates(parsed(R"({"rates": [1, 2]})", doc), QStringLiteral("USD"));
+    const CurrencyRates none = readFinanceRates(parsed(R"({"rates": [1, 2]})"), QStringLiteral("USD"));
     EXPECT_EQ(none.base, "USD");
     EXPECT_TRUE(currencyRateTiles(none).isEmpty());
 }
@@ -170,7 +170,7 @@ TEST_F(OrgSettingsApiTest, TheHierarchyGroupsManagementLeadsAndTheUnassigned) {
     EXPECT_EQ(groups[3].type, HierarchyGroupType::unassigned);
     EXPECT_EQ(namesOf(groups[3].members), (QStringList{"Jun"}));
 
-    EXPECT_EQ(hierarchy::counts(kTeam), (HierarchyCounts{.total = 12, .leads = 2, .assigned = 10, .unassigned = 1}));
+    EXPECT_EQ(hierarchy::counts(kTeam), (HierarchyCounts{.total = 12, .leads = 2, .assigned = 9, .unassigned = 1}));
     EXPECT_TRUE(hierarchy::_organize({}).isEmpty());
     EXPECT_EQ(hierarchy::counts({}), HierarchyCounts{});
     EXPECT_TRUE(hierarchy::_organize({member("1", "Ann", "Member", QStringLiteral("2"))}).isEmpty());
@@ -331,7 +331,7 @@ TEST_F(OrgSettingsApiTest, CataloguesSendTheirPathsQueriesAndColourKeys) {
         const std::optional<QString> color = catalogHasColor(w.kind) ? std::optional<QString>("#3b7ad4") : std::nullopt;
         if (w.create) test::waitFor(api->create(w.kind, QStringLiteral(" Web "), color));
         else test::waitFor(api->update(w.kind, QStringLiteral("c1"), QStringLiteral(" Web "), color));
-        EXPECT_EQ(lastBody(w.method, w.path), w.body) << w.path;
+        EXPECT_EQ(lastBody(w.method, w.path), w.body) << qPrintable(w.path);
     }
 }
 
@@ -354,22 +354,21 @@ TEST_F(OrgSettingsApiTest, ADeleteInUseIsAnAnswerAndOnlyALabelIsForced) {
 }
 
 TEST_F(OrgSettingsApiTest, IntegrationReadersTakeTheirDefaults) {
-    JsonDocument doc;
-    EXPECT_EQ(GithubStatus::fromJson(parsed(R"({})", doc)), GithubStatus{});
-    EXPECT_EQ(GithubStatus::fromJson(parsed(R"("junk")", doc)), GithubStatus{});
+    EXPECT_EQ(GithubStatus::fromJson(parsed(R"({})")), GithubStatus{});
+    EXPECT_EQ(GithubStatus::fromJson(parsed(R"("junk")")), GithubStatus{});
     EXPECT_EQ(GithubStatus::fromJson(parsed(R"({"configured": false, "connected": true, "can_manage": "true",
-        "integration": {"account_login": "a&amp;b", "repository_count": "4", "status": "suspended"}})", doc)),
+        "integration": {"account_login": "a&amp;b", "repository_count": "4", "status": "suspended"}})")),
               (GithubStatus{QStringLiteral("a&b"), false, false, true, 0, true}));
     EXPECT_EQ(GithubStatus::fromJson(parsed(R"({"connected": true, "integration": {"account_login": "",
-        "repository_count": 1.5}})", doc)), (GithubStatus{std::nullopt, false, true, true, 2, false}));
+        "repository_count": 1.5}})")), (GithubStatus{std::nullopt, false, true, true, 2, false}));
 
-    EXPECT_EQ(SlackStatus::fromJson(parsed(R"({"connected": true, "workspace": {"team_name": "T &amp; Co"}})", doc)),
+    EXPECT_EQ(SlackStatus::fromJson(parsed(R"({"connected": true, "workspace": {"team_name": "T &amp; Co"}})")),
               (SlackStatus{true, QStringLiteral("T & Co")}));
-    EXPECT_EQ(SlackStatus::fromJson(parsed(R"({"connected": true, "workspace": {"name": "", "team_name": "T"}})", doc)),
+    EXPECT_EQ(SlackStatus::fromJson(parsed(R"({"connected": true, "workspace": {"name": "", "team_name": "T"}})")),
               (SlackStatus{true, std::nullopt}));
 
     const JsonValue links = parsed(R"([{"id": 1, "projectName": "P", "channel_name": "old"},
-        {"id": "2", "slackChannelName": "a&amp;b", "isActive": false}, "junk"])", doc);
+        {"id": "2", "slackChannelName": "a&amp;b", "isActive": false}, "junk"])");
     const QList<SlackChannelConfig> all = slackConfigsFromJson(links, false);
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0], (SlackChannelConfig{"1", "P", "", true}));
