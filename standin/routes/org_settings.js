@@ -94,7 +94,7 @@ module.exports = function register(app, ctx) {
     const origin = (req) => `${req.protocol}://${req.get('host')}`;
 
     // Configuration.
-    app.post('/__standin/configuration', (req, res) => {
+    ctx.control.post('/configuration', (req, res) => {
         const config = store.find('org_config', ids.stable('team', 1));
         if (config && req.body && 'limit' in req.body) config.timelog_backdate_limit_days = req.body.limit;
         res.json({ ok: true });
@@ -131,7 +131,7 @@ module.exports = function register(app, ctx) {
             reports_to_member_id: to === null ? null : to === '' ? '' : ids.stable('hierarchy_member', to),
         })))));
 
-    app.post('/__standin/teams', (req, res) => {
+    ctx.control.post('/teams', (req, res) => {
         const count = Math.max(0, Math.min(200, Number(req.body && req.body.count) || 0));
         const owner = store.collection('users').find((u) => u.email === 'ada@demo.tallowen.test')
             || store.collection('users')[0];
@@ -264,7 +264,7 @@ module.exports = function register(app, ctx) {
         requireManager(user);
         return `${origin(req)}/__standin/install/github`;
     };
-    app.get('/__standin/install/:service', (req, res) => {
+    ctx.control.get('/install/:service', (req, res) => {
         if (req.params.service === 'slack' && ctx.slackState) ctx.slackState.connected = true;
         else if (req.params.service === 'github') github.state = 'connected';
         else return res.status(404).send('Unknown service');
@@ -295,7 +295,7 @@ module.exports = function register(app, ctx) {
         return ok(res, null);
     }));
 
-    app.post('/__standin/github', (req, res) => {
+    ctx.control.post('/github', (req, res) => {
         const state = req.body && req.body.state;
         if (!['unconfigured', 'disconnected', 'connected', 'suspended', 'anonymous'].includes(state)) {
             return res.status(400).json({ error: 'unknown state' });

@@ -69,7 +69,7 @@ module.exports = function register(app, ctx) {
         return ok(res, { project_id: project.id, story_point_scale: project.story_point_scale });
     }));
 
-    app.post('/__standin/slack', (req, res) => {
+    ctx.control.post('/slack', (req, res) => {
         state.connected = req.body && req.body.connected !== false;
         res.json({ connected: state.connected });
     });

@@ -49,7 +49,7 @@ TEST_F(StartupTest, SignedInOwnerMeetsComingSoonOfAPlaceNotBuilt) {
             if (page.access != DeskAccess::everyone && page.access != DeskAccess::ownerOrAdmin) continue;
             if (deskBuiltScreens().contains(each.location(page))) continue;
             area = &each;
-            place = &page;
+            place = each.page(page.id);  // into the constant tables: `pages()` is a copy
             break;
         }
         if (place) break;

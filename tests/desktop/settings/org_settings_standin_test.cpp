@@ -3,12 +3,15 @@
 // the catalogue dialog and the question for a label in use, and Slack connected through the stand-in's page.
 #include <gtest/gtest.h>
 
+#include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
