@@ -108,7 +108,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(catalogColor(m_color));
         painter.drawEllipse(box.adjusted(4, 4, -4, -4));
-        tlPaintFocusMark(painter, this, shape);
+        tlPaintInk(painter, this, shape, inkState());
     }
 
 private:

@@ -54,11 +54,17 @@ QWidget* DeskSetConfigPage::buildContent() {
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(24, 4, 24, 16);
     auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     auto* limited = new QWidget;
     limited->setMaximumWidth(820);
     limited->setLayout(column);
-    outer->addWidget(limited, 0, Qt::AlignTop | Qt::AlignLeft);
+    // A row, not an alignment: an aligned item would lose the height its wrapped texts need.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(limited, 1);
+    row->addStretch(0);
+    outer->addLayout(row);
     outer->addStretch(1);
 
     QVBoxLayout* tasks = nullptr;

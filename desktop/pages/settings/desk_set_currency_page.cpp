@@ -90,7 +90,12 @@ QWidget* DeskSetCurrencyPage::buildContent() {
     auto* column = new QVBoxLayout(limited);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    outer->addWidget(limited, 0, Qt::AlignTop | Qt::AlignLeft);
+    // A row, not an alignment: an aligned item would lose the height its wrapped texts need.
+    auto* limits = new QHBoxLayout;
+    limits->setContentsMargins(0, 0, 0, 0);
+    limits->addWidget(limited, 1);
+    limits->addStretch(0);
+    outer->addLayout(limits);
     outer->addStretch(1);
 
     auto* choice = new QWidget;

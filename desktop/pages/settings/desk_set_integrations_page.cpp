@@ -1,6 +1,7 @@
 #include "desktop/pages/settings/desk_set_integrations_page.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -206,7 +207,8 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
             texts->addWidget(text);
             texts->addWidget(new TlPill(l10n.deskSiComingSoon(), TlTone::gray), 0, Qt::AlignLeft);
             auto* card = new DeskFinCard(name, body);
-            card->setFixedWidth(280);
+            // The wrapping row lays its cards out at their own size: give each the height its texts need.
+            card->setFixedSize(280, std::max(card->sizeHint().height(), card->heightForWidth(280)));
             wrap->addWidget(card);
         }
         column->addWidget(soon);
