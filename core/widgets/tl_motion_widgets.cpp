@@ -213,14 +213,17 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
-        const qreal opacity = TlLiveDot::glowOpacity(step);
-        if (opacity <= 0) return;
-        QColor color = kLiveGreen;
-        color.setAlphaF(float(opacity));
-        const qreal radius = m_dot->m_size / 2 + TlLiveDot::glowSpread(step);
         p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QRectF(rect()).center(), radius, radius);
+        const QRectF dot(QPointF(m_dot->pos() - pos()), QSizeF(m_dot->m_size, m_dot->m_size));
+        if (const qreal opacity = TlLiveDot::glowOpacity(step); opacity > 0) {
+            QColor color = kLiveGreen;
+            color.setAlphaF(float(opacity));
+            const qreal radius = m_dot->m_size / 2 + TlLiveDot::glowSpread(step);
+            p.setBrush(color);
+            p.drawEllipse(dot.center(), radius, radius);
+        }
+        p.setBrush(kLiveGreen);
+        p.drawEllipse(dot);
     }
 
 private:
@@ -306,11 +309,19 @@ void TlLiveDot::followGlow() {
     }
     const int reach = int(std::ceil(kGlowReach));
     m_glow->setGeometry(geometry().adjusted(-reach, -reach, reach, reach));
-    m_glow->stackUnder(this);
+    // Just above the dot, in the dot's place among its siblings. (Restacking the dot sends it a z-order
+    // change, which comes back here with the order already right.)
+    const QObjectList& siblings = parent->children();
+    if (siblings.indexOf(m_glow.data()) != siblings.indexOf(this) + 1) {
+        m_glow->stackUnder(this);
+        stackUnder(m_glow);
+    }
     m_glow->setVisible(!isHidden());
 }
 
 void TlLiveDot::paintEvent(QPaintEvent*) {
+    // The glow above paints the dot while there is one.
+    if (m_glow) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -101,10 +101,11 @@ private:
 //
 // The glow steps 32 times a cycle, on a timer of the window's clock (tlClock) at that rate, not on every
 // frame of the animation driver: a dot that runs for hours wakes the program 20 times a second, no more.
-// It is a sibling just below the dot, as large as the glow grows. Told
-// the colour beneath (a flat fill of the parent there), it paints that colour inside its round and is
-// opaque, so a step repaints the glow's own pixels and nothing under it; without, it is painted over the
-// parent, which then repaints beneath it. Its parent must leave it room.
+// It is a sibling just above the dot, as large as the glow grows, and paints the dot too. Told the
+// colour beneath (a flat fill of the parent there), it paints that colour inside its round and is opaque,
+// so a step repaints the glow's own pixels and nothing under or over it (not the dot, not a card's shadow
+// beneath); without, it is painted over the parent, which then repaints beneath it. Its parent must leave
+// it room.
 class TlLiveDot : public QWidget {
     Q_OBJECT
 public:

@@ -130,6 +130,39 @@ TEST(LiveDot, GlowSwellsThenRestsForTheLastThirtyPercent) {
     }
 }
 
+// A step of a glow told its backdrop repaints the glow alone: not the dot it paints over, not the card it stands
+// on, nor the card's shadow beneath (a running timer's card on Home would otherwise repaint 15 times a second).
+TEST_F(MotionWidgetTest, AGlowStepRepaintsTheGlowAlone) {
+    test::FakeClock clock;
+    tlSetClock(window.get(), &clock);
+    auto* card = add(new QWidget);
+    card->setMinimumSize(160, 80);
+    TlLayer::of(card)->setShadows({TlShadow{QColor(0, 0, 0, 40), QPointF(0, 4), 12, 0}}, 12);
+    auto* dot = new TlLiveDot(8, card);
+    dot->setGeometry(40, 30, 8, 8);
+    auto* neighbour = new QLabel(QStringLiteral("00:12:04"), card);
+    neighbour->move(70, 26);
+    dot->setBackdrop(QColor(250, 250, 250));
+    show();
+    settle();
+    ASSERT_NE(dot->glow(), nullptr);
+    const QObjectList& order = card->children();
+    EXPECT_EQ(order.indexOf(dot->glow()), order.indexOf(dot) + 1);  // just above the dot it paints
+    ASSERT_NE(TlLayer::find(card)->underlay(), nullptr);
+    test::PaintCounter glow(dot->glow()), dotItself(dot), cardItself(card), shadow(TlLayer::find(card)->underlay()),
+        label(neighbour);
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(50);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(glow.count, 5);
+    EXPECT_EQ(dotItself.count, 0);
+    EXPECT_EQ(cardItself.count, 0);
+    EXPECT_EQ(shadow.count, 0);
+    EXPECT_EQ(label.count, 0);
+    window.reset();  // before the clock it runs on
+}
+
 // The dot runs on the window's clock, in steps of 50 ms; its glow paints on its parent's colour when told it.
 TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
     test::FakeClock clock;
