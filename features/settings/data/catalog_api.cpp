@@ -9,6 +9,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "features/portal/data/portal_readers.h"
+#include "features/settings/data/admin_center_api.h"
 
 namespace tallowen {
 
@@ -86,13 +87,8 @@ QCoro::Task<CatalogPage> CatalogApi::list(CatalogQuery query) const {
         for (const JsonValue& item : ApiEnvelope::bodyList(reply)) items.append(CatalogItem::fromJson(item));
         co_return catalogClientPage(std::move(items), query);
     }
-    HttpQuery params;
-    params.append({QStringLiteral("index"), QString::number(query.page)});
-    params.append({QStringLiteral("size"), QString::number(query.size)});
-    params.append({QStringLiteral("field"), QStringLiteral("name")});
-    params.append({QStringLiteral("order"), QStringLiteral("asc")});
-    const QString search = query.search.trimmed();
-    if (!search.isEmpty()) params.append({QStringLiteral("search"), search});
+    // The administration lists' paging: index, size, by name ascending, the trimmed search when one is left.
+    HttpQuery params = adminPaging(AdminListQuery{query.page, query.size, query.search, QStringLiteral("name"), false});
     const HttpResponse reply = co_await apiCall(client_, "GET", path, std::move(params));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     CatalogPage page;
