@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+
+#include "core/json/json_error.h"
 
 namespace tallowen {
 class JsonValue;
@@ -34,7 +37,8 @@ using Entry = int (*)(const std::uint8_t* data, std::size_t size);
     X(home_preferences)          \
     X(github_activity)           \
     X(client_chats)              \
-    X(portal_records)
+    X(portal_records)            \
+    X(portal_clients)
 
 #define TALLOWEN_FUZZ_DECLARE(name) int name(const std::uint8_t* data, std::size_t size);
 TALLOWEN_FUZZ_TARGETS(TALLOWEN_FUZZ_DECLARE)
@@ -54,6 +58,16 @@ void setCurrentInput(const char* name);
 // items of a list, and the objects under "body" and "data". Each comes with its twin from a second reading
 // of the same text, so that a reader can be checked against itself. Nothing for text that is not JSON.
 void forEachRecordPlace(std::string_view text, const std::function<void(const JsonValue&, const JsonValue&)>& read);
+
+// What `read` gives, or none when it refuses with JsonError (the one refusal the record readers may make).
+template <class Read>
+auto readOrRefuse(Read read) -> std::optional<decltype(read())> {
+    try {
+        return read();
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
 
 }  // namespace tallowen::fuzz
 

@@ -5,12 +5,11 @@
 //     records, against simdjson's bare parse of the same bytes (the baseline, run first; "x_simdjson": aim 6).
 #include <benchmark/benchmark.h>
 
-#include <simdjson.h>
-
 #include <QByteArray>
 #include <string>
 
 #include "bench/support/reply_pieces.h"
+#include "bench/support/simdjson_baseline.h"
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
 #include "features/portal/data/portal_change_requests_api.h"
@@ -68,11 +67,7 @@ const QByteArray& reply() {
 }
 
 void BM_SimdjsonParse(benchmark::State& state) {
-    const QByteArray& bytes = reply();
-    simdjson::dom::parser parser;
-    (void)parser.parse(bytes.constData(), size_t(bytes.size()));  // grow the buffers before timing
-    bench::measure(state, true, std::size_t(bytes.size()),
-                   [&] { return parser.parse(bytes.constData(), size_t(bytes.size())).error(); });
+    bench::measureSimdjsonParse(state, reply());
 }
 
 void BM_ReadChangeRequestPage(benchmark::State& state) {

@@ -1,15 +1,16 @@
 #include "core/utils/date_texts.h"
-#include "core/utils/table_day.h"
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <QTimeZone>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "core/utils/icu_text.h"
+#include "core/utils/table_day.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -40,7 +41,7 @@ const icu::SimpleDateFormat* formatterFor(const QLocale& locale, const char* ske
 }
 
 QString formattedDate(const QDateTime& time, const QDateTime& now, const QLocale& locale) {
-    const bool sameYear = time.toLocalTime().date().year() == now.toLocalTime().date().year();
+    const bool sameYear = readableTime(time).date().year() == readableTime(now).date().year();
     return formatSkeleton(time, sameYear ? "MMMd" : "yMMMd", locale);
 }
 
@@ -50,7 +51,28 @@ qint64 dayDifference(const QDateTime& from, const QDateTime& to) {
     // Counted on the calendar rather than by dividing the time between two midnights by 24 hours: a
     // day with a daylight-saving change is 23 or 25 hours long, and the division would give 0 for the
     // day before such a change.
-    return from.toLocalTime().date().daysTo(to.toLocalTime().date());
+    return readableTime(from).date().daysTo(readableTime(to).date());
+}
+
+namespace {
+
+// A time made with QTimeZone::utc() (a reply's instant) is read in local time like any other instant; only a
+// time put into a named zone by inTimeZone keeps its zone. So the account's own "UTC" is named "Etc/UTC".
+const QByteArray kUtcId = QByteArrayLiteral("UTC");
+
+}  // namespace
+
+QDateTime inTimeZone(const QDateTime& time, const QString& zoneId) {
+    if (!time.isValid() || zoneId.isEmpty()) return time;
+    const QByteArray id = zoneId.toUtf8() == kUtcId ? QByteArrayLiteral("Etc/UTC") : zoneId.toUtf8();
+    const QTimeZone zone(id);
+    if (!zone.isValid()) return time;
+    return time.toTimeZone(zone);
+}
+
+QDateTime readableTime(const QDateTime& time) {
+    if (time.timeSpec() == Qt::TimeZone && time.timeZone().id() != kUtcId) return time;
+    return time.toLocalTime();
 }
 
 namespace {
@@ -73,7 +95,7 @@ QString formatTableDay(const std::optional<QDateTime>& time, const QLocale& loca
 }
 
 QString formatSkeleton(const QDateTime& time, const char* skeleton, const QLocale& locale) {
-    const QDateTime local = time.toLocalTime();
+    const QDateTime local = readableTime(time);
     return formatWall(local.date(), local.time(), skeleton, locale);
 }
 

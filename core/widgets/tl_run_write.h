@@ -1,9 +1,11 @@
 #pragma once
-// How a screen starts a write and says when it failed: `runFor` (core/utils/async.h) with the failure shown as
-// an error notice through the window's messenger. The controller has already put back what the write changed.
+// How a screen starts a write and says when it failed: `runFor` (core/utils/async.h) with the failure shown
+// as an error notice through the window's messenger. The controller has already put back what the write
+// changed.
 //
 //   runWrite(this, m_container.notifier(projectUpdatesProvider(id)).togglePin(update));
 //   runWrite(this, controller.add(name), [this] { m_field->clear(); });
+//   runWrite(this, controller.save(values), [this] { close(); }, [this] { setBusy(false); });
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +26,18 @@ template <typename T, typename Done>
 void runWrite(const QWidget* owner, QCoro::Task<T> work, Done&& done) {
     runFor(owner, std::move(work), std::forward<Done>(done),
            [guard = QPointer<const QWidget>(owner)](const AppException& error) { detail::showWriteError(guard, error); });
+}
+
+// The same, and after the notice of a failure `afterFailure` puts the owner's own state back (a busy mark,
+// a disabled field), while the owner lives.
+template <typename T, typename Done, typename AfterFailure>
+void runWrite(const QWidget* owner, QCoro::Task<T> work, Done&& done, AfterFailure&& afterFailure) {
+    runFor(owner, std::move(work), std::forward<Done>(done),
+           [guard = QPointer<const QWidget>(owner),
+            after = std::forward<AfterFailure>(afterFailure)](const AppException& error) mutable {
+               detail::showWriteError(guard, error);
+               if (guard) after();
+           });
 }
 
 template <typename T>

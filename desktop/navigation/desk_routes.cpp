@@ -3,7 +3,10 @@
 
 #include "core/state/state.h"
 #include "desktop/navigation/desk_screen_map.h"
+#include "desktop/pages/client_portal/desk_cp_doc_routes.h"
 #include "desktop/pages/auth/desk_auth_routes.h"
+#include "desktop/pages/client_portal/desk_cp_approval_page.h"
+#include "desktop/pages/client_portal/desk_cp_change_request_page.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
 #include "desktop/pages/project/settings/desk_project_settings.h"
@@ -29,8 +32,8 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon workspaces{0xe1a0}, factCheck{0xf0c5}, swap{0xe8d4}, forum{0xe0bf};
-constexpr TlIcon requestQuote{0xf1b6}, receipt{0xe8b0}, folder{0xe2c7}, hourglass{0xe88b};
+constexpr TlIcon workspaces{0xe1a0}, forum{0xe0bf};
+constexpr TlIcon folder{0xe2c7}, hourglass{0xe88b};
 }  // namespace icon
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {
@@ -44,6 +47,13 @@ QWidget* deskAnDashboardScreen(const DeskRouteMatch&, Container&) {
 // A saved report: a new page for every template, so one saved report never starts from another's state.
 QWidget* deskAnCustomReportScreen(const DeskRouteMatch& match, Container& container) {
     return new DeskAnCustomReportPage(container, match.param(QStringLiteral("id")));
+}
+
+// A change request, opened on the tab its location names; "convert" starts the conversion only as "1".
+QWidget* deskCpChangeRequestScreen(const DeskRouteMatch& match, Container& container) {
+    return new DeskCpChangeRequestPage(container, match.param(QStringLiteral("id")),
+                                       match.queryParam(QStringLiteral("tab")),
+                                       match.queryParam(QStringLiteral("convert")) == QStringLiteral("1"));
 }
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
@@ -92,14 +102,16 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, deskAnDashboardScreen));
     routes.push_back(route("/reporting/analytics/custom/:id", K::page, deskAnCustomReportScreen));
     routes.push_back(route("/client-portal/clients/:id", K::page, interim(&L::deskClients, icon::workspaces)));
-    routes.push_back(route("/client-portal/approvals/:id", K::page, interim(&L::deskCplTypeApprovals, icon::factCheck)));
-    routes.push_back(route("/client-portal/change-requests/:id", K::page, interim(&L::deskChangeRequests, icon::swap)));
+    routes.push_back(route("/client-portal/approvals/:id", K::page, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+                               return new DeskCpApprovalPage(c, match.param(QStringLiteral("id")));
+                           }));
+    routes.push_back(route("/client-portal/change-requests/:id", K::page, deskCpChangeRequestScreen));
     routes.push_back(route("/client-portal/discussions/:id", K::page, interim(&L::deskDiscussions, icon::forum)));
-    routes.push_back(route("/client-portal/quotes/create", K::page, interim(&L::deskQuotes, icon::requestQuote)));
-    routes.push_back(route("/client-portal/quotes/:id", K::page, interim(&L::deskQuotes, icon::requestQuote)));
-    routes.push_back(route("/client-portal/invoices/create", K::page, interim(&L::deskInvoices, icon::receipt)));
-    routes.push_back(route("/client-portal/invoices/:id/edit", K::page, interim(&L::deskInvoices, icon::receipt)));
-    routes.push_back(route("/client-portal/invoices/:id", K::page, interim(&L::deskInvoices, icon::receipt)));
+    routes.push_back(route("/client-portal/quotes/create", K::page, deskCpQuoteCreateScreen));
+    routes.push_back(route("/client-portal/quotes/:id", K::page, deskCpQuoteScreen));
+    routes.push_back(route("/client-portal/invoices/create", K::page, deskCpInvoiceCreateScreen));
+    routes.push_back(route("/client-portal/invoices/:id/edit", K::page, deskCpInvoiceEditScreen));
+    routes.push_back(route("/client-portal/invoices/:id", K::page, deskCpInvoiceScreen));
     routes.push_back(route("/client-portal/projects/:id", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
     routes.push_back(
         route("/client-portal/projects/:id/:tab", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));

@@ -5,7 +5,11 @@
 #include "desktop/pages/admin/desk_admin_security_page.h"
 #include "desktop/pages/admin/desk_admin_settings_page.h"
 #include "desktop/pages/calendar/desk_calendar_page.h"
+#include "desktop/pages/client_portal/desk_cp_approvals_page.h"
+#include "desktop/pages/client_portal/desk_cp_change_requests_page.h"
+#include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_overview_page.h"
+#include "desktop/pages/client_portal/desk_cp_quotes_page.h"
 #include "desktop/pages/client_portal/desk_cp_settings_page.h"
 #include "desktop/pages/coming_soon_page.h"
 #include "desktop/pages/home/desk_overview_page.h"
@@ -86,8 +90,13 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
          [](Container& c) -> QWidget* { return new DeskTemplatesPage(c, DeskTemplatesOnly::task); }},
         {QStringLiteral("/projects/recurring-tasks"), [](Container& c) -> QWidget* { return new DeskRecurringPage(c); }},
         {QStringLiteral("/planner/schedule"), [](Container& c) -> QWidget* { return new DeskSchedulePage(c); }},
+        {QStringLiteral("/client-portal/invoices"), [](Container& c) -> QWidget* { return new DeskCpInvoicesPage(c); }},
         {QStringLiteral("/client-portal/overview"), [](Container& c) -> QWidget* { return new DeskCpOverviewPage(c); }},
+        {QStringLiteral("/client-portal/quotes"), [](Container& c) -> QWidget* { return new DeskCpQuotesPage(c); }},
         {QStringLiteral("/client-portal/settings"), [](Container& c) -> QWidget* { return new DeskCpSettingsPage(c); }},
+        {QStringLiteral("/client-portal/change-requests"),
+         [](Container& c) -> QWidget* { return new DeskCpChangeRequestsPage(c); }},
+        {QStringLiteral("/client-portal/approvals"), [](Container& c) -> QWidget* { return new DeskCpApprovalsPage(c); }},
         {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
         {QStringLiteral("/reporting/analytics/cumulative-flow"),
          [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},

@@ -25,6 +25,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
@@ -391,14 +392,13 @@ void DeskInviteCard::accept() {
     if (m_busy) return;
     setBusy(true);
     Container* container = &m_container;
-    runFor(
+    runWrite(
         this, container->notifier(teamInvitesProvider).accept(m_invite),
         [this, container] {
             container->invalidate(unreadCountProvider);
             setBusy(false);
         },
-        [this, container](const AppException& error) {
-            TlMessenger::of(this).error(error);
+        [this, container] {
             setBusy(false);
             container->invalidate(unreadCountProvider);
         });
@@ -409,7 +409,7 @@ void DeskInviteCard::join() {
     setBusy(true);
     Container* container = &m_container;
     std::shared_ptr<DeskRouter> router = container->read(deskRouterProvider);
-    runFor(
+    runWrite(
         this, container->notifier(teamInvitesProvider).join(m_invite),
         [this, container, router] {
             container->invalidate(unreadCountProvider);
@@ -418,10 +418,7 @@ void DeskInviteCard::join() {
             if (close) close();
             router->go(QStringLiteral("/home"));
         },
-        [this](const AppException& error) {
-            TlMessenger::of(this).error(error);
-            setBusy(false);
-        });
+        [this] { setBusy(false); });
 }
 
 void DeskInviteCard::paintEvent(QPaintEvent*) {
@@ -675,8 +672,7 @@ void DeskNotificationsPanel::open(const AppNotification& notification) {
     };
     const std::optional<QString> active = m_container.read(activeTeamIdProvider);
     if (target.teamId && target.teamId != active) {
-        runFor(this, m_container.notifier(teamsProvider).switchToId(*target.teamId), go,
-               [this](const AppException& error) { TlMessenger::of(this).error(error); });
+        runWrite(this, m_container.notifier(teamsProvider).switchToId(*target.teamId), go);
         return;
     }
     go();
@@ -684,19 +680,16 @@ void DeskNotificationsPanel::open(const AppNotification& notification) {
 
 void DeskNotificationsPanel::markRead(const AppNotification& notification) {
     const InboxFilter filter = m_unreadView ? InboxFilter::unread : InboxFilter::read;
-    runFor(this, m_container.notifier(notificationsProvider(filter)).markRead(notification), [] {},
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, m_container.notifier(notificationsProvider(filter)).markRead(notification));
 }
 
 void DeskNotificationsPanel::remove(const AppNotification& notification) {
     const InboxFilter filter = m_unreadView ? InboxFilter::unread : InboxFilter::read;
-    runFor(this, m_container.notifier(notificationsProvider(filter)).remove(notification), [] {},
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, m_container.notifier(notificationsProvider(filter)).remove(notification));
 }
 
 void DeskNotificationsPanel::markAllRead() {
-    runFor(this, m_container.notifier(notificationsProvider(InboxFilter::unread)).readAll(), [] {},
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, m_container.notifier(notificationsProvider(InboxFilter::unread)).readAll());
 }
 
 void DeskNotificationsPanel::openSettings() {

@@ -36,15 +36,6 @@ void checkTotals(const QList<DocumentLineItem>& items, DiscountType type, double
     if (std::isfinite(totals.total) && std::isfinite(discount)) FUZZ_CHECK(paid >= 0 && paid <= std::max(totals.total, 0.0));
 }
 
-template <class Read>
-auto readOrRefuse(Read read) -> std::optional<decltype(read())> {
-    try {
-        return read();
-    } catch (const JsonError&) {
-        return std::nullopt;
-    }
-}
-
 void readAll(const JsonValue& json, const JsonValue& twin) {
     const QuotePage quotes = PortalQuotesApi::readPage(json);
     FUZZ_CHECK(quotes == PortalQuotesApi::readPage(twin));

@@ -81,6 +81,50 @@ module.exports = function register(app, ctx) {
                 updated_at: at(-(29 + i) * DAY), created_by: ids.stable('user', 1), proof: null,
             });
         }
+        // Every state an invoice can be in: INV-1001 partly paid with a proof, from a change request, whose
+        // stored line amounts are not quantity × rate; INV-1002 a draft with tax and a discount; INV-1005
+        // pending; INV-1006 cancelled, in a third currency.
+        const byNumber = (no) => (data.portal_invoices || []).find((i) => i.invoice_number === no);
+        const partly = byNumber('INV-1001');
+        if (partly) {
+            Object.assign(partly, {
+                payment_status: 'partially_paid', paid_amount: 500, project_name: 'Dental booking app',
+                change_request_id: request('CR-107').id || null,
+                line_items: [{ description: 'Design sprint', quantity: 10, rate: 100, amount: 1000 },
+                    { description: 'Support hours', quantity: 3, rate: 80, amount: 250.5 }],
+                notes: '<p>Thank you for your business. Payment within <strong>14 days</strong>.</p>',
+                proof: { name: 'receipt.png', type: 'image/png', base64: 'iVBORw0KGgo=' },
+            });
+        }
+        const draft = byNumber('INV-1002');
+        if (draft) {
+            Object.assign(draft, {
+                status: 'draft', sent_at: null, project_name: 'Website refresh', tax_rate: 10, tax_amount: 43.64,
+                discount_type: 'fixed', discount_value: 43.64, discount_amount: 43.64, subtotal: 480,
+                line_items: [{ description: 'Landing pages', quantity: 4, rate: 120, amount: 480 }], total: 480,
+            });
+        }
+        const pending = byNumber('INV-1005');
+        if (pending) pending.status = 'pending';
+        if (data.portal_invoices && orgs.length) {
+            const last = data.portal_invoices[data.portal_invoices.length - 1];
+            data.portal_invoices.push({ ...last, id: ids.stable('portal_invoice', 6), invoice_number: 'INV-1006', organization_id: org(3),
+                currency: 'chf', total: 640, subtotal: 640, status: 'cancelled', payment_status: 'unpaid', paid_amount: 0,
+                due_date: at(20 * DAY), created_at: at(-40 * DAY),
+                line_items: [{ description: 'Workshop', quantity: 2, rate: 320, amount: 640 }] });
+        }
+    });
+
+    // Lists answer without their totals while this is on (the screens then sum the rows of the page).
+    ctx.onReset(() => { ctx.portalDocumentsNoTotals = false; ctx.portalDocumentsEmptyPdf = false; });
+    ctx.control.post('/portal-documents/no-totals', (req, res) => {
+        ctx.portalDocumentsNoTotals = !(req.body && req.body.on === false);
+        return ok(res, { on: ctx.portalDocumentsNoTotals });
+    });
+    // PDF downloads answer with an empty body while this is on.
+    ctx.control.post('/portal-documents/empty-pdf', (req, res) => {
+        ctx.portalDocumentsEmptyPdf = !(req.body && req.body.on === false);
+        return ok(res, { on: ctx.portalDocumentsEmptyPdf });
     });
 
     // ---- Helpers -------------------------------------------------------------------------------------
@@ -162,6 +206,7 @@ module.exports = function register(app, ctx) {
 
     function sendPdf(res, title) {
         res.set('content-type', 'application/pdf');
+        if (ctx.portalDocumentsEmptyPdf) return res.send(Buffer.alloc(0));
         res.set('content-disposition', `attachment; filename="${title}.pdf"`);
         return res.send(pdf(1, title));
     }
@@ -181,7 +226,7 @@ module.exports = function register(app, ctx) {
         const sum = (list) => cents(list.reduce((s, q) => s + q.total, 0));
         ok(res, {
             quotes: slice(quotes).map(quoteItem), total: quotes.length,
-            totals: { totalQuoted: sum(quotes), totalAccepted: sum(quotes.filter((q) => q.status === 'accepted')),
+            totals: ctx.portalDocumentsNoTotals ? undefined : { totalQuoted: sum(quotes), totalAccepted: sum(quotes.filter((q) => q.status === 'accepted')),
                 totalPending: sum(quotes.filter((q) => q.status === 'sent')) },
         });
     }));
@@ -261,7 +306,7 @@ module.exports = function register(app, ctx) {
         const invoiced = cents(invoices.reduce((s, i) => s + i.total, 0));
         const paid = cents(invoices.reduce((s, i) => s + i.paid_amount, 0));
         ok(res, { invoices: slice(invoices).map(invoiceItem), total: invoices.length,
-            totals: { totalInvoiced: invoiced, totalPaid: paid, totalOutstanding: cents(invoiced - paid) } });
+            totals: ctx.portalDocumentsNoTotals ? undefined : { totalInvoiced: invoiced, totalPaid: paid, totalOutstanding: cents(invoiced - paid) } });
     }));
 
     app.get(`${BASE}/invoices/:id`, handler((req, res) => {

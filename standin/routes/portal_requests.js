@@ -27,6 +27,18 @@ module.exports = function register(app, ctx) {
     const { requireUser } = ctx.sessions;
     const V2 = '/api/v1/clients/portal/v2';
 
+    // The tasks of the linked work exist once every other seed ran.
+    store.addSeed('portal_requests_work', ({ data }) => {
+        const crs = data.portal_change_requests || [];
+        const withTask = (no, mode) => {
+            const r = crs.find((c) => c.cr_no === no);
+            const task = r && (data.tasks || []).find((t) => t.project_id === r.project_id);
+            if (task) r.linked_work = { mode, task_id: task.id, task_key: task.task_key };
+        };
+        withTask('CR-109', 'created');
+        withTask('CR-110', 'linked');
+    }, { last: true });
+
     store.addSeed('portal_requests', ({ data, ids, clock: seedClock }) => {
         const now = seedClock.nowMs();
         const at = (ms) => new Date(now + ms).toISOString();
@@ -82,15 +94,10 @@ module.exports = function register(app, ctx) {
                 r.response = 'Which identity provider do you use?';
             }
         });
-        const byNo = (no) => crs.find((r) => r.cr_no === no);
         const tasksOf = (projectId) => (data.tasks || []).filter((t) => t.project_id === projectId);
-        const withTask = (no, mode) => {
-            const r = byNo(no);
-            const task = r && tasksOf(r.project_id)[0];
-            if (task) r.linked_work = { mode, task_id: task.id, task_key: task.task_key };
-        };
-        withTask('CR-109', 'created');
-        withTask('CR-110', 'linked');
+        // CR-105 is assigned to someone who has left the staff.
+        const gone = crs.find((r) => r.cr_no === 'CR-105');
+        if (gone) Object.assign(gone, { assignee_id: 'former-staff-1', assignee_name: 'Former Colleague' });
 
         const approvals = data.portal_approvals || [];
         const milestones = data.portal_milestones || [];
@@ -118,6 +125,11 @@ module.exports = function register(app, ctx) {
                 history: [{ actor: nameOf(user(1)), side: 'staff', text: 'Created the request', at: requested }],
             });
             if (linked.type === 'file' && linked.file_version < file.current_version) a.newer_file_version = file.current_version;
+            // An approved free-form request was already revised once.
+            if (linked.type === 'freeform' && a.status === 'approved') {
+                a.revision = 2;
+                a.earlier_revisions = [{ revision: 1, description: '<p>First palette proposal.</p>' }];
+            }
         });
     });
 
@@ -147,7 +159,7 @@ module.exports = function register(app, ctx) {
         internal_assessment: r.internal_assessment, status: r.status, priority: r.priority,
         organization_id: r.organization_id, organization_name: organizationName(r.organization_id),
         project_id: r.project_id, project_name: projectName(r.project_id), requester_name: r.requester_name,
-        assignee: r.assignee_id ? { id: r.assignee_id, name: userName(r.assignee_id) } : null,
+        assignee: r.assignee_id ? { id: r.assignee_id, name: userName(r.assignee_id) || r.assignee_name || '' } : null,
         estimate: r.estimate, response: r.response, submitted_at: r.submitted_at, updated_at: r.updated_at,
         attachments: r.attachments, messages: r.messages, history: r.history, linked_work: r.linked_work,
         billing: {

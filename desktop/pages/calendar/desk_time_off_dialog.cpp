@@ -31,11 +31,12 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/calendar/application/calendar_time_off.h"
+#include "features/tasks/presentation/widgets/field_pickers.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -288,11 +289,9 @@ private:
             if (!confirmed) return;
             const auto mine = m_container.read(myTimeOffProvider);
             auto work = m_member ? mine->removeFor(m_member->id, entry->id) : mine->remove(entry->id);
-            runFor(this, std::move(work),
-                   [this, entry] {
-                       if (m_editing && (*m_editing)->id == entry->id) load(std::nullopt);
-                   },
-                   [this](const AppException& error) { TlMessenger::of(this).error(error); });
+            runWrite(this, std::move(work), [this, entry] {
+                if (m_editing && (*m_editing)->id == entry->id) load(std::nullopt);
+            });
         });
     }
 

@@ -1,9 +1,9 @@
 #include "desktop/pages/inbox/desk_inbox_page.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,9 +41,10 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
-#include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/utils/desk_task_side.h"
+#include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
 #include "features/project_updates/application/project_updates_controller.h"
@@ -607,10 +608,11 @@ void DeskInboxPage::rebuild() {
         } else {
             const QDateTime now = m_container.read(clockProvider)->now();
             const QLocale locale = tlLocale(this);
+            const QString zone = m_watcher->watch(currentUserProvider)->timezone.value_or(QString());
             auto texts = tlCatalogueHandle(this);
             m_list->setRows(rows, m_tab == InboxTab::all, selectedId,
-                            [texts, now, locale](const std::optional<QDateTime>& at) {
-                                return inboxRowTime(*texts, at, now, locale);
+                            [texts, now, locale, zone](const std::optional<QDateTime>& at) {
+                                return inboxRowTime(*texts, at, now, locale, zone);
                             });
             if (m_listState) setListState(nullptr);
         }

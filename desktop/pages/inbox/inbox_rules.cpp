@@ -108,12 +108,13 @@ InboxShown inboxShown(const std::optional<ClientChat>& chosenChat, const std::op
 }
 
 QString inboxRowTime(const AppLocalizations& l10n, const std::optional<QDateTime>& at, const QDateTime& now,
-                     const QLocale& locale) {
+                     const QLocale& locale, const QString& zoneId) {
     if (!at) return QString();
-    const qint64 days = dayDifference(*at, now);
-    if (days == 0) return formatSkeleton(*at, "Hm", locale);
+    const QDateTime shown = inTimeZone(*at, zoneId);
+    const qint64 days = dayDifference(shown, inTimeZone(now, zoneId));
+    if (days == 0) return formatSkeleton(shown, "Hm", locale);
     if (days == 1) return l10n.deskYesterday();
-    return formatSkeleton(*at, "MMMd", locale);
+    return formatSkeleton(shown, "MMMd", locale);
 }
 
 QString chatPlainText(const QString& text) {
@@ -146,7 +147,9 @@ ChatFieldProblem chatMessageProblem(const QString& message) {
 }
 
 QList<ChatLine> chatLines(const AppLocalizations& l10n, const QList<ClientChatMessage>& messages,
-                          const QString& clientName, const QDateTime& now, const QLocale& locale) {
+                          const QString& clientName, const QDateTime& now, const QLocale& locale,
+                          const QString& zoneId) {
+    const QDateTime today = inTimeZone(now, zoneId);
     QList<ChatLine> lines;
     lines.reserve(messages.size() + 8);
     std::optional<QDate> lastDay;
@@ -155,12 +158,12 @@ QList<ChatLine> chatLines(const AppLocalizations& l10n, const QList<ClientChatMe
         ChatLine line;
         line.message = int(i);
         if (message.at) {
-            const QDateTime local = message.at->toLocalTime();
+            const QDateTime local = readableTime(inTimeZone(*message.at, zoneId));
             const QDate day = local.date();
             if (!lastDay || *lastDay != day) {
                 ChatLine separator;
                 separator.dayLine = true;
-                const qint64 days = dayDifference(local, now);
+                const qint64 days = dayDifference(local, today);
                 separator.label = days == 0   ? l10n.today()
                                   : days == 1 ? l10n.deskYesterday()
                                               : formatSkeleton(local, "yMMMd", locale);

@@ -65,9 +65,10 @@ InboxShown inboxShown(const std::optional<ClientChat>& chosenChat, const std::op
                       const QList<InboxRow>& segmentRows, const QList<InboxConversation>& conversations,
                       const QList<ClientChat>& sortedChats);
 
-// The time of a row: hour and minute today, "Yesterday" on the calendar day before, else month and day.
+// The time of a row: hour and minute today, "Yesterday" on the calendar day before, else month and day;
+// read in the zone `zoneId` (the account's; local time without one).
 QString inboxRowTime(const AppLocalizations& l10n, const std::optional<QDateTime>& at, const QDateTime& now,
-                     const QLocale& locale);
+                     const QLocale& locale, const QString& zoneId = {});
 
 // The plain text of a message: trimmed, at most 500 UTF-16 units (a longer one is cut to 499 and "…").
 QString chatPlainText(const QString& text);
@@ -93,7 +94,9 @@ struct ChatLine {
     QString time;
     bool mine = false;
 };
+// Days and times are read in the zone `zoneId` (the account's; local time without one).
 QList<ChatLine> chatLines(const AppLocalizations& l10n, const QList<ClientChatMessage>& messages,
-                          const QString& clientName, const QDateTime& now, const QLocale& locale);
+                          const QString& clientName, const QDateTime& now, const QLocale& locale,
+                          const QString& zoneId = {});
 
 }  // namespace tallowen

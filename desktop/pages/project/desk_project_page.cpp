@@ -48,6 +48,7 @@
 #include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/header/project_header_actions.h"
+#include "desktop/utils/desk_task_side.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/data/project_detail.h"
@@ -462,11 +463,15 @@ void DeskProjectPage::buildPanel() {
     }
     if (m_panel) m_panel->deleteLater();
     m_panelKey = key;
-    // A new task, or a new comment to reveal, makes a new panel: it starts again on its first tab.
-    auto* panel = new DeskTaskPanel(
-        m_container, m_nav.inputs.projectId, *m_nav.inputs.taskId, stepping, {}, m_nav.inputs.commentId,
-        [this] { closeTask(); }, [this](const QString& taskId) { openTask(taskId); });
-    connect(panel, &DeskTaskPanel::navigateRequested, this, [this](const QString& location) { go(location); });
+    // A new task, or a new comment to reveal, makes a new panel: it starts again on its first tab. Steps and
+    // sub-tasks open through the project's own location.
+    const DeskTaskSide side = showDeskTaskSide(this, m_container,
+                                               {.task = {m_nav.inputs.projectId, *m_nav.inputs.taskId},
+                                                .steps = stepping,
+                                                .commentId = m_nav.inputs.commentId,
+                                                .open = [this](const TaskKey& key) { openTask(key.taskId); },
+                                                .close = [this] { closeTask(); },
+                                                .navigate = [this](const QString& location) { go(location); }});
     TaskFieldHooks hooks;
     hooks.showEstimateDialog = [](QWidget* context, std::chrono::minutes current) {
         return showEstimateDialog(context, current);
@@ -474,15 +479,9 @@ void DeskProjectPage::buildPanel() {
     hooks.addCustomColumn = [&container = m_container](QWidget* context, QString projectId) {
         return addCustomColumn(context, container, std::move(projectId));
     };
-    panel->setFieldHooks(std::move(hooks));
-    m_taskPanel = panel;
-    m_panel = new DeskSidePanel(panel, 600, this);
-    // The task panel's header carries its own close button in the same corner.
-    m_panel->closeButton()->hide();
-    connect(m_panel, &DeskSidePanel::closeRequested, this, [this] { closeTask(); });
-    m_panel->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_panel->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    side.panel->setFieldHooks(std::move(hooks));
+    m_taskPanel = side.panel;
+    m_panel = side.side;
 }
 
 }  // namespace tallowen

@@ -31,6 +31,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
@@ -735,15 +736,13 @@ void DeskProjectsPage::toggleArchive(const Project& project) {
     runFor(this, std::move(ask), [this, project](bool confirmed) {
         if (!confirmed) return;
         const auto actions = m_container.read(projectListActionsProvider);
-        runFor(this, actions->toggleArchive(project), [] {},
-               [this](const AppException& error) { TlMessenger::of(this).error(error); });
+        runWrite(this, actions->toggleArchive(project));
     });
 }
 
 void DeskProjectsPage::toggleFavorite(const Project& project) {
     const auto actions = m_container.read(projectListActionsProvider);
-    runFor(this, actions->toggleFavorite(project), [] {},
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, actions->toggleFavorite(project));
 }
 
 QWidget* DeskProjectsPage::stateView() const {

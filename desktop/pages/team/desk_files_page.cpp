@@ -33,6 +33,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
@@ -40,8 +41,8 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "features/auth/application/social_sign_in.h"
-#include "features/files/data/team_files_api.h"
 #include "features/calendar/application/calendar_providers.h"
+#include "features/files/data/team_files_api.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -603,9 +604,7 @@ void DeskFilesPage::buildColumns() {
 void DeskFilesPage::openFile(const TeamFile& file) {
     const auto api = m_container.read(teamFilesApiProvider);
     const BrowserOpener open = m_container.read(browserOpenerProvider);
-    runFor(
-        this, api->downloadUrl(file, m_kind), [open](const QUrl& url) { (void)open(url); },
-        [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, api->downloadUrl(file, m_kind), [open](const QUrl& url) { (void)open(url); });
 }
 
 void DeskFilesPage::preview(const TeamFile& file) {
@@ -640,13 +639,10 @@ void DeskFilesPage::deleteFile(const TeamFile& file) {
         if (!confirmed) return;
         const TlMessenger messenger = TlMessenger::of(this);
         const QString done = tlCatalogue(this).deskFilesDeleted();
-        runFor(
-            this, m_container.read(teamFilesApiProvider)->remove(file, m_kind),
-            [this, messenger, done] {
-                messenger.show(done);
-                refresh();
-            },
-            [this](const AppException& error) { TlMessenger::of(this).error(error); });
+        runWrite(this, m_container.read(teamFilesApiProvider)->remove(file, m_kind), [this, messenger, done] {
+            messenger.show(done);
+            refresh();
+        });
     });
 }
 
@@ -658,13 +654,10 @@ void DeskFilesPage::deleteLink(const TeamLink& link) {
         if (!confirmed) return;
         const TlMessenger messenger = TlMessenger::of(this);
         const QString done = tlCatalogue(this).deskFilesLinkDeleted();
-        runFor(
-            this, m_container.read(teamFilesApiProvider)->deleteLink(link),
-            [this, messenger, done] {
-                messenger.show(done);
-                refresh();
-            },
-            [this](const AppException& error) { TlMessenger::of(this).error(error); });
+        runWrite(this, m_container.read(teamFilesApiProvider)->deleteLink(link), [this, messenger, done] {
+            messenger.show(done);
+            refresh();
+        });
     });
 }
 

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/state/clock_provider.h"
@@ -24,11 +23,13 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
@@ -65,69 +66,88 @@ QString todoDates(const AppLocalizations& l10n, const Todo& todo, const QLocale&
     return parts.join(QStringLiteral(" · "));
 }
 
-// One to-do: the tick, the name, the dates and the actions button; a right click opens the actions too.
+// One to-do: the tick, the name, the dates and the actions button; a right click opens the actions too. The
+// row stays while its to-do is listed and is handed the to-do's new values (setTodo).
 class TodoRow : public QWidget {
 public:
-    TodoRow(const Todo& todo, const AppLocalizations& l10n, const QLocale& locale, std::function<void()> tick,
-            std::function<void(QWidget*, std::optional<QPoint>)> actions)
-        : m_actions(std::move(actions)) {
-        setObjectName(QStringLiteral("todo:") + todo->id);
+    TodoRow(std::function<void(const Todo&)> tick, std::function<void(const Todo&, QWidget*, std::optional<QPoint>)> actions)
+        : m_tick(std::move(tick)), m_actions(std::move(actions)) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 8, 8);
         row->setSpacing(10);
-        auto* box = new TlIconButton(todo->done ? TlIcons::checkCircle : kCircleOutline,
-                                     todo->done ? l10n.deskTodoMarkOpen() : l10n.deskTodoMarkDone(), 32);
-        box->setIconSize(22);
-        box->setIconColorRole(todo->done ? &TlColors::primary : &TlColors::text3);
-        box->setAccessibleDescription(todo->name);
-        connect(box, &TlIconButton::clicked, this, std::move(tick));
-        row->addWidget(box, 0, Qt::AlignTop);
+        m_box = new TlIconButton(kCircleOutline, QString(), 32);
+        m_box->setIconSize(22);
+        connect(m_box, &TlIconButton::clicked, this, [this] { m_tick(m_todo); });
+        row->addWidget(m_box, 0, Qt::AlignTop);
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->setContentsMargins(0, 5, 0, 0);
-        auto* name = todoText(todo->name, 14, todo->done ? 400 : 600, todo->done ? &TlColors::text3 : &TlColors::text);
-        name->setWrapping(true, 2);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        if (todo->done) {
-            QFont font = name->font();
-            font.setStrikeOut(true);
-            name->setFont(font);
-        }
-        texts->addWidget(name);
-        const QString dates = todoDates(l10n, todo, locale);
-        if (!dates.isEmpty()) texts->addWidget(todoText(dates, 12, 400, &TlColors::text3));
+        m_name = todoText(QString(), 14, 600, &TlColors::text);
+        m_name->setWrapping(true, 2);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(m_name);
+        m_dates = todoText(QString(), 12, 400, &TlColors::text3);
+        texts->addWidget(m_dates);
         row->addLayout(texts, 1);
 
-        m_more = new TlIconButton(TlIcons::moreHoriz, l10n.deskTodoActions(), 32);
+        m_more = new TlIconButton(TlIcons::moreHoriz, QString(), 32);
         m_more->setIconColorRole(&TlColors::text3);
-        m_more->setAccessibleDescription(todo->name);
-        connect(m_more, &TlIconButton::clicked, this, [this] { m_actions(m_more, std::nullopt); });
+        connect(m_more, &TlIconButton::clicked, this, [this] { m_actions(m_todo, m_more, std::nullopt); });
         row->addWidget(m_more, 0, Qt::AlignTop);
     }
 
+    void setTodo(const Todo& todo, const AppLocalizations& l10n, const QLocale& locale) {
+        m_todo = todo;
+        setObjectName(QStringLiteral("todo:") + todo->id);
+        m_box->setIcon(todo->done ? TlIcons::checkCircle : kCircleOutline);
+        m_box->setAccessibleName(todo->done ? l10n.deskTodoMarkOpen() : l10n.deskTodoMarkDone());
+        m_box->setToolTip(m_box->accessibleName());
+        m_box->setIconColorRole(todo->done ? &TlColors::primary : &TlColors::text3);
+        m_box->setAccessibleDescription(todo->name);
+        m_name->setFixedStyle(TlTextStyle{14, todo->done ? 400 : 600, 1.3, 0, {}, false},
+                              todo->done ? &TlColors::text3 : &TlColors::text);
+        QFont font = m_name->font();
+        font.setStrikeOut(todo->done);
+        m_name->setFont(font);
+        m_name->setText(todo->name);
+        const QString dates = todoDates(l10n, todo, locale);
+        m_dates->setText(dates);
+        m_dates->setVisible(!dates.isEmpty());
+        m_more->setAccessibleName(l10n.deskTodoActions());
+        m_more->setToolTip(l10n.deskTodoActions());
+        m_more->setAccessibleDescription(todo->name);
+    }
+
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override { m_actions(m_more, event->globalPos()); }
+    void contextMenuEvent(QContextMenuEvent* event) override { m_actions(m_todo, m_more, event->globalPos()); }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(QRectF(12, height() - 1, width() - 24, 1), TlContext::tl(this).divider);
     }
 
 private:
-    std::function<void(QWidget*, std::optional<QPoint>)> m_actions;
+    std::function<void(const Todo&)> m_tick;
+    std::function<void(const Todo&, QWidget*, std::optional<QPoint>)> m_actions;
+    Todo m_todo;
+    TlIconButton* m_box = nullptr;
+    TlLabel* m_name = nullptr;
+    TlLabel* m_dates = nullptr;
     TlIconButton* m_more = nullptr;
 };
 
 // "Week 14: 30 Mar – 5 Apr" over a line.
 class TodoWeekHeader : public QWidget {
 public:
-    TodoWeekHeader(const AppLocalizations& l10n, QDate monday, const QLocale& locale) {
+    explicit TodoWeekHeader(QDate monday) : m_monday(monday) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 14, 12, 6);
-        auto* label = todoText(l10n.deskTodoWeekRange(isoWeekNumber(monday), formatDateSkeleton(monday, "MMMd", locale),
-                                                      formatDateSkeleton(monday.addDays(6), "MMMd", locale)),
-                               12, 600, &TlColors::text3);
-        column->addWidget(label);
+        m_label = todoText(QString(), 12, 600, &TlColors::text3);
+        column->addWidget(m_label);
+    }
+    void setTexts(const AppLocalizations& l10n, const QLocale& locale) {
+        m_label->setText(l10n.deskTodoWeekRange(isoWeekNumber(m_monday), formatDateSkeleton(m_monday, "MMMd", locale),
+                                                formatDateSkeleton(m_monday.addDays(6), "MMMd", locale)));
     }
 
 protected:
@@ -135,28 +155,39 @@ protected:
         QPainter p(this);
         p.fillRect(QRectF(12, height() - 1, width() - 24, 1), TlContext::tl(this).divider);
     }
+
+private:
+    QDate m_monday;
+    TlLabel* m_label = nullptr;
 };
 
 // A month of the year view: a bar that opens or closes its weeks.
 class TodoMonthHeader : public QWidget, public TlAccessibleControl {
 public:
-    TodoMonthHeader(const AppLocalizations& l10n, QDate month, int count, bool expanded, const QLocale& locale,
-                    std::function<void()> toggle)
-        : m_name(formatDateSkeleton(month, "yMMMM", locale)), m_expanded(expanded), m_toggle(std::move(toggle)) {
+    TodoMonthHeader(QDate month, std::function<void()> toggle) : m_month(month), m_toggle(std::move(toggle)) {
         setObjectName(QStringLiteral("month:") + month.toString(Qt::ISODate));
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(44);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(40, 6, 14, 6);
-        auto* title = todoText(m_name, 14, 700, &TlColors::text);
-        title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(title);
+        m_title = todoText(QString(), 14, 700, &TlColors::text);
+        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_title);
         row->addStretch(1);
-        auto* number = todoText(l10n.deskTodoCount(count), 12.5, 500, &TlColors::text3);
-        number->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(number);
+        m_count = todoText(QString(), 12.5, 500, &TlColors::text3);
+        m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_count);
         tlSetAccessibleRole(this, QAccessible::Button);
+    }
+    void setState(const AppLocalizations& l10n, int count, bool expanded, const QLocale& locale) {
+        m_name = formatDateSkeleton(m_month, "yMMMM", locale);
+        m_title->setText(m_name);
+        m_count->setText(l10n.deskTodoCount(count));
+        if (expanded != m_expanded) {
+            m_expanded = expanded;
+            update();
+        }
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleNameText() const override { return m_name; }
@@ -192,9 +223,12 @@ protected:
     }
 
 private:
+    QDate m_month;
     QString m_name;
-    bool m_expanded;
+    bool m_expanded = false;
     std::function<void()> m_toggle;
+    TlLabel* m_title = nullptr;
+    TlLabel* m_count = nullptr;
 };
 
 // The rounded, bordered surface that holds the list.
@@ -314,41 +348,16 @@ void DeskTodoPage::toggleMonth(QDate month) {
 void DeskTodoPage::setContent(QWidget* content) {
     if (m_content == content) return;
     m_rowsKey.reset();
-    // A list made anew keeps the reader's place: the control that had the focus (found again by its row) and
-    // how far the list was scrolled.
+    // The rows stay made while a state view stands in for them; a state view is made for its turn.
     QWidget* focused = QApplication::focusWidget();
     const bool focusInside = m_content && focused && m_content->isAncestorOf(focused);
-    QList<QWidget*> parts;
-    if (focusInside) {
-        for (QWidget* w : m_content->findChildren<QWidget*>()) {
-            if (w->objectName().startsWith(QLatin1String("todo:")) || w->objectName().startsWith(QLatin1String("month:")))
-                parts.append(w);
-        }
-    }
-    const TlFocusPlace place = tlFocusPlace(parts);
-    const QString focusPart = place.held() ? parts.at(place.part)->objectName() : QString();
-    const auto* oldScroll = qobject_cast<QScrollArea*>(m_content);
-    const int scrolled = oldScroll ? oldScroll->verticalScrollBar()->value() : 0;
-
-    if (m_content) m_content->deleteLater();
+    if (m_content && m_content == m_rows) m_rows->hide();
+    else if (m_content) m_content->deleteLater();
     m_content = content;
-    m_panel->layout()->addWidget(content);
+    if (content != m_rows) m_panel->layout()->addWidget(content);
+    content->show();
     chainTabStops();
-
-    if (auto* scroll = qobject_cast<QScrollArea*>(content); scroll && scrolled > 0) {
-        // The new list gets its height once laid out; the offset is put back as soon as the range allows it.
-        QScrollBar* bar = scroll->verticalScrollBar();
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(bar, &QScrollBar::rangeChanged, bar, [bar, scrolled, once](int, int max) {
-            bar->setValue(qMin(scrolled, max));
-            if (max >= scrolled) QObject::disconnect(*once);
-        });
-    }
-    if (focusInside) {
-        auto* part = focusPart.isEmpty() ? nullptr : content->findChild<QWidget*>(focusPart);
-        if (!(part && tlRefocus(part, place.stop)) && !tlRefocus(content, 0))
-            m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
+    if (focusInside && !tlRefocus(content, 0)) m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskTodoPage::chainTabStops() {
@@ -365,8 +374,9 @@ void DeskTodoPage::rebuild() {
         // The minute's renewal mostly brings the same list: the rows on screen stay as they are then.
         const RowsKey key{value.value(), m_period, m_expanded,
                           m_container.read(clockProvider)->now().toLocalTime().date(), &l10n};
-        if (m_content && m_rowsKey == key) return;
-        setContent(rows(value.value()));
+        if (m_content && m_content == m_rows && m_rowsKey == key) return;
+        showRows(value.value());
+        setContent(m_rows);
         m_rowsKey = key;
     } else if (value.hasValue()) {
         setContent(new TlEmptyState(l10n.emptyTodoTitle(), {.message = l10n.deskTodoEmptyPeriod(), .icon = TlIcons::checklist}));
@@ -379,31 +389,46 @@ void DeskTodoPage::rebuild() {
     }
 }
 
-QWidget* DeskTodoPage::rows(const QList<Todo>& todos) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+void DeskTodoPage::showRows(const QList<Todo>& todos) {
+    if (!m_rows) {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the rows, which it scrolls into view
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* list = new QWidget;
+        list->setAutoFillBackground(false);
+        auto* column = new QVBoxLayout(list);
+        column->setContentsMargins(0, 4, 0, 8);
+        column->setSpacing(0);
+        column->addStretch(1);
+        scroll->setWidget(list);
+        m_rowParts = new TlKeyedChildren(column);
+        m_rows = scroll;
+        m_panel->layout()->addWidget(scroll);
+    }
     const QLocale locale = tlLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the rows, which it scrolls into view
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* list = new QWidget;
-    list->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 4, 0, 8);
-    column->setSpacing(0);
-
+    // Each row, header and month keeps its widget while it is listed, so the focus stays on the control
+    // that had it and the list keeps its place when a to-do is ticked, renamed or a month opens.
+    QList<TlKeyedPart> parts;
     const auto addRow = [&](const Todo& todo) {
-        column->addWidget(new TodoRow(
-            todo, l10n, locale, [this, todo] { toggle(todo); },
-            [this, todo](QWidget* anchor, std::optional<QPoint> at) { openActions(todo, anchor, at); }));
+        parts.append({QStringLiteral("todo:") + todo->id,
+                      [this] {
+                          return new TodoRow([this](const Todo& t) { toggle(t); },
+                                             [this](const Todo& t, QWidget* anchor, std::optional<QPoint> at) {
+                                                 openActions(t, anchor, at);
+                                             });
+                      },
+                      [this, todo, locale](QWidget* w) { static_cast<TodoRow*>(w)->setTodo(todo, tlCatalogue(this), locale); }});
     };
     const auto addWeeks = [&](const QList<Todo>& some) {
         for (const auto& week : todoIsoWeeks(some)) {
-            column->addWidget(new TodoWeekHeader(l10n, week.first, locale));
+            const QDate monday = week.first;
+            parts.append({QStringLiteral("week:") + monday.toString(Qt::ISODate), [monday] { return new TodoWeekHeader(monday); },
+                          [this, locale](QWidget* w) { static_cast<TodoWeekHeader*>(w)->setTexts(tlCatalogue(this), locale); }});
             for (const Todo& todo : week.second) addRow(todo);
         }
     };
@@ -420,22 +445,23 @@ QWidget* DeskTodoPage::rows(const QList<Todo>& todos) {
         case TodoPeriod::year:
             for (const auto& group : todoMonths(todos)) {
                 const QDate month = group.first;
-                const QList<Todo>& inMonth = group.second;
+                const int count = int(group.second.size());
                 const bool expanded = m_expanded == month;
-                column->addWidget(new TodoMonthHeader(l10n, month, int(inMonth.size()), expanded, locale,
-                                                      [this, month] { toggleMonth(month); }));
-                if (expanded) addWeeks(inMonth);
+                parts.append({QStringLiteral("month:") + month.toString(Qt::ISODate),
+                              [this, month] { return new TodoMonthHeader(month, [this, month] { toggleMonth(month); }); },
+                              [this, count, expanded, locale](QWidget* w) {
+                                  static_cast<TodoMonthHeader*>(w)->setState(tlCatalogue(this), count, expanded, locale);
+                              }});
+                if (expanded) addWeeks(group.second);
             }
             break;
     }
-    column->addStretch(1);
-    scroll->setWidget(list);
-    return scroll;
+    m_rowParts->setParts(parts);
 }
 
 template <class Work>
 void DeskTodoPage::run(Work work) {
-    runFor(this, std::move(work), [] {}, [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, std::move(work));
 }
 
 void DeskTodoPage::add() {
@@ -449,11 +475,9 @@ void DeskTodoPage::add() {
         m_field->setEnabled(true);
         m_field->lineEdit()->setFocus();
     };
-    runFor(this, m_container.notifier(*todoPeriodProvider(m_period)).add(text), [finish] { finish(true); },
-           [this, finish](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               finish(false);
-           });
+    runWrite(
+        this, m_container.notifier(*todoPeriodProvider(m_period)).add(text), [finish] { finish(true); },
+        [finish] { finish(false); });
 }
 
 void DeskTodoPage::toggle(const Todo& todo) {

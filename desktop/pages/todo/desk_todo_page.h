@@ -19,6 +19,7 @@ class Container;
 class ProviderBase;
 class DeskSegmented;
 class StateWatcher;
+class TlKeyedChildren;
 class TlLabel;
 class TlMenu;
 class TlTextField;
@@ -44,7 +45,7 @@ public:
 
 private:
     void rebuild();
-    QWidget* rows(const QList<Todo>& todos);
+    void showRows(const QList<Todo>& todos);
     void setContent(QWidget* content);
     void chainTabStops();
     void toggle(const Todo& todo);
@@ -77,6 +78,9 @@ private:
     TlLabel* m_note = nullptr;
     QWidget* m_panel = nullptr;
     QWidget* m_content = nullptr;
+    // The scrolling rows, made once and kept while a state view stands in for them.
+    QWidget* m_rows = nullptr;
+    TlKeyedChildren* m_rowParts = nullptr;
     QPointer<TlMenu> m_menu;
     TimerHandle m_rollover;
 };

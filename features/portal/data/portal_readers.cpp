@@ -80,6 +80,12 @@ bool portalFlag(const JsonValue& value) {
     return value.isBool() && value.toBool();
 }
 
+std::optional<QString> portalStrictText(const JsonValue& value) {
+    if (value.isNullOrAbsent()) return std::nullopt;
+    if (!value.isString()) value.failExpected("a text or null");
+    return value.toString();
+}
+
 JsonValue portalMap(const JsonValue& value) {
     return value.isObject() ? value : JsonValue();
 }

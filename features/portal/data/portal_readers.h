@@ -14,6 +14,7 @@
 //   portalOptionalRawText   _n of the workspace file    the text form unchanged; none for null, absent or ""
 //   portalMap        _m                                 a map as it is; anything else an empty map
 //   portalFlag       flags                              true only for the boolean true
+//   portalStrictText strict texts                       a text as it is, none for null; other kinds fail
 //   portalInt        _i, _int                           see below; 0 when unreadable
 //   portalAmount     _d of quotes and invoices          see below; 0.0 when unreadable
 //   portalOptionalAmount    _d of change requests       see below; none when unreadable
@@ -35,6 +36,9 @@ QString portalText(const JsonValue& value);
 std::optional<QString> portalOptionalText(const JsonValue& value);
 std::optional<QString> portalOptionalRawText(const JsonValue& value);
 bool portalFlag(const JsonValue& value);
+// A text or null taken as it is (none for null or absent); any other kind throws JsonError, which fails the
+// whole call that reads it.
+std::optional<QString> portalStrictText(const JsonValue& value);
 
 // A map as it is; any other value gives an empty map (an absent value, which portalField reads as absent).
 JsonValue portalMap(const JsonValue& value);

@@ -172,7 +172,7 @@ TEST_F(CalendarStandin, TodoWeekAndYear) {
 }
 
 // By keyboard alone: Tab goes through the periods, the field and the rows in reading order (the list itself
-// is no stop), ticking a to-do or opening a month keeps the focus on the same control of the list made anew, and
+// is no stop), ticking a to-do or opening a month keeps the focus on the same control, which stays, and
 // a renewal that brings the same to-dos leaves the list alone.
 TEST_F(CalendarStandin, TodoByKeyboard) {
     auto session = start(QStringLiteral("/home/todo"), QStringLiteral("light"), QStringLiteral("de"));
@@ -198,7 +198,7 @@ TEST_F(CalendarStandin, TodoByKeyboard) {
         EXPECT_FALSE(walk.at(i)->accessibleDescription().isEmpty());  // the to-do it acts on
     }
 
-    // Space on the second row's tick: the row is made anew, ticked, and its tick keeps the focus.
+    // Space on the second row's tick: the row stays, ticked, and its tick keeps the focus.
     QWidget* tick = walk.at(7);
     const QString row = rowOf(tick);
     const QString before = tick->accessibleName();
@@ -207,7 +207,7 @@ TEST_F(CalendarStandin, TodoByKeyboard) {
     session->settle();
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    EXPECT_NE(focused, tick);
+    EXPECT_EQ(focused, tick);
     EXPECT_EQ(rowOf(focused), row);
     EXPECT_NE(focused->accessibleName(), before);
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("todo-tick-focus-light-de.png"))));

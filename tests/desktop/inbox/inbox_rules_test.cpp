@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
 #include <ctime>
 
 #include "l10n/gen/app_localizations.h"
@@ -128,6 +129,38 @@ TEST_F(InboxTimes, RowTimesAcrossTheChangeToSummerTime) {
     EXPECT_EQ(inboxRowTime(inboxEnglish(), QDateTime(QDate(2026, 3, 29), QTime(0, 10)), now, locale), "Yesterday");
     EXPECT_EQ(inboxRowTime(inboxEnglish(), QDateTime(QDate(2026, 3, 28), QTime(23, 50)), now, locale), "Mar 28");
     EXPECT_EQ(inboxRowTime(inboxEnglish(), std::nullopt, now, locale), "");
+}
+
+// The computer runs on Berlin time; the account's zone decides the texts.
+TEST_F(InboxTimes, RowAndChatTimesFollowTheAccountsTimeZone) {
+    const QLocale locale(QStringLiteral("en_US"));
+    const QDateTime at(QDate(2026, 3, 30), QTime(9, 30), Qt::UTC);
+    const QDateTime now(QDate(2026, 3, 30), QTime(10, 30), Qt::UTC);
+    const struct {
+        const char* zone;
+        const char* row;
+        const char* dayLine;
+    } table[] = {
+        {"", "11:30", "Today"},  // no zone: the computer's
+        {"Europe/Berlin", "11:30", "Today"},
+        {"UTC", "09:30", "Today"},
+        {"Pacific/Kiritimati", "Yesterday", "Yesterday"},  // 23:30 on the 30th, now past midnight
+        {"America/Los_Angeles", "02:30", "Today"},
+        {"Not/AZone", "11:30", "Today"},  // unknown: the computer's
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.zone);
+        const QString zone = QString::fromLatin1(row.zone);
+        EXPECT_EQ(inboxRowTime(inboxEnglish(), at, now, locale, zone), row.row);
+        const QList<ClientChatMessage> messages = {
+            ClientChatMessage{QString(), QString(), true, QStringLiteral("x"), at, std::nullopt}};
+        const QList<ChatLine> lines =
+            chatLines(inboxEnglish(), messages, QStringLiteral("Acme"), now, locale, zone);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].label, row.dayLine);
+        EXPECT_EQ(lines[1].time, QString::fromLatin1(row.row).contains(u':') ? QString::fromLatin1(row.row)
+                                                                             : QStringLiteral("23:30"));
+    }
 }
 
 TEST_F(InboxTimes, DayLinesAroundUntimedMessagesAndTheClockChange) {

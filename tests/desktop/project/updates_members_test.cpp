@@ -11,14 +11,16 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimeZone>
 #include <ctime>
 
+#include "core/utils/date_texts.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
-#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/project/members/desk_add_member_dialog.h"
@@ -83,6 +85,26 @@ TEST(UpdatesThreadRules, YesterdayIsTheCalendarDayBeforeEvenAfterTheClockChange)
     EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 29), QTime(23, 59)), now, locale), "Yesterday");
     EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 30), QTime(0, 1)), now, locale), "Today");
     EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 28), QTime(23, 0)), now, locale), "March 28, 2026");
+}
+
+// Days are the account's: two messages an hour apart fall on one day in one zone and on two in another.
+TEST(UpdatesThreadRules, DayLinesAndLabelsFollowTheAccountsTimeZone) {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QLocale locale(QStringLiteral("en_US"));
+    const ProjectUpdate before =
+        threadMessage("a", "u1", QDateTime(QDate(2026, 3, 30), QTime(9, 30), Qt::UTC));
+    const ProjectUpdate after =
+        threadMessage("b", "u1", QDateTime(QDate(2026, 3, 30), QTime(10, 30), Qt::UTC));
+    EXPECT_FALSE(threadNeedsDayLine(&before, after));
+    EXPECT_FALSE(threadNeedsDayLine(&before, after, QStringLiteral("Europe/Berlin")));
+    EXPECT_TRUE(threadNeedsDayLine(&before, after, QStringLiteral("Pacific/Kiritimati")));
+    const QString zone = QStringLiteral("Pacific/Kiritimati");
+    const QDateTime now = inTimeZone(QDateTime(QDate(2026, 3, 30), QTime(10, 30), Qt::UTC), zone);
+    EXPECT_EQ(threadDayLabel(threadEnglish(), inTimeZone(*before->createdAt, zone), now, locale),
+              "Yesterday");
+    EXPECT_EQ(formatSkeleton(inTimeZone(*before->createdAt, zone), "Hm", locale), "23:30");
+    EXPECT_EQ(threadDayLabel(threadEnglish(), *before->createdAt, *after->createdAt, locale), "Today");
 }
 
 TEST(UpdatesThreadRules, SpansTaskNamesAndAddresses) {

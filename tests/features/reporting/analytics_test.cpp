@@ -3,6 +3,8 @@
 // the user, over a scripted service.
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include <QCoroTimer>
 #include <QTimeZone>
 #include <ctime>
@@ -382,6 +384,27 @@ TEST(AnalyticsTexts, SortedRowsAndTheLatestNote) {
     EXPECT_EQ(latestNote(en, 5, 5), std::nullopt);
     EXPECT_EQ(latestNote(en, 25, 20),
               "Showing the latest updated 20 projects in this graph. Select all projects to show every project.");
+}
+
+// Table keys that are a number or a text sort as the variant orders them (numbers first), equal keys keep
+// their order both ways.
+TEST(AnalyticsTexts, SortedRowsByNumberOrTextKeepEqualRowsInPlace) {
+    using Key = std::variant<double, QString>;
+    struct Row {
+        QString id;
+        Key key;
+        bool operator==(const Row&) const = default;
+    };
+    const QList<Row> rows = {{"a", QStringLiteral("b")}, {"b", 2.0}, {"c", QStringLiteral("a")},
+                             {"d", 2.0}, {"e", -1.0}, {"f", QStringLiteral("b")}};
+    const QMap<QString, std::function<Key(const Row&)>> keys = {{"k", [](const Row& r) { return r.key; }}};
+    const auto ids = [&](bool ascending) {
+        QString out;
+        for (const Row& r : sortedRows<Row, Key>(rows, TlSort{"k", ascending}, keys)) out += r.id;
+        return out;
+    };
+    EXPECT_EQ(ids(true), "ebdcaf");
+    EXPECT_EQ(ids(false), "afcbde");
 }
 
 class AnalyticsServiceTest : public ::testing::Test {

@@ -30,6 +30,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_tab_bar.h"
@@ -830,13 +831,11 @@ void DeskProjectFinance::commitFixed() {
     if (!value || *value == current) return;
     const auto api = m_container.read(financeApiProvider);
     const double amount = *value;
-    runFor(this, api->setFixedCost(taskId, amount),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskPfFixedSaved());
-               m_container.invalidateFamily(&financeFixedCostsProvider);
-               reload();
-           },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, api->setFixedCost(taskId, amount), [this] {
+        TlMessenger::of(this).success(tlCatalogue(this).deskPfFixedSaved());
+        m_container.invalidateFamily(&financeFixedCostsProvider);
+        reload();
+    });
 }
 
 void DeskProjectFinance::editBudget() {

@@ -129,42 +129,73 @@ QLineEdit* dialogSearch(const QString& hint, QWidget* owner) {
     return search;
 }
 
+// The body of both pick dialogs: the search field over a 300-high scrolling list; `fill` runs on every change
+// of the search.
+struct SearchList {
+    QWidget* content = nullptr;
+    QLineEdit* search = nullptr;
+    QVBoxLayout* list = nullptr;
+};
+
+SearchList searchList(const QString& hint, QWidget* owner, std::function<void()> fill) {
+    SearchList out;
+    out.content = new QWidget;
+    auto* column = new QVBoxLayout(out.content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    out.search = dialogSearch(hint, owner);
+    QObject::connect(out.search, &QLineEdit::textChanged, owner, [fill = std::move(fill)] { fill(); });
+    column->addWidget(out.search);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    out.list = new QVBoxLayout(list);
+    out.list->setContentsMargins(0, 0, 0, 0);
+    out.list->setSpacing(2);
+    scroll->setWidget(list);
+    scroll->setFixedHeight(300);
+    column->addWidget(scroll);
+    return out;
+}
+
+// Empties the list for the next fill.
+void clearLines(QVBoxLayout* list) {
+    while (QLayoutItem* item = list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+// Ends a fill: when nothing was put in, `emptyText` stands centred in the list.
+void endLines(QVBoxLayout* list, const QString& emptyText) {
+    if (list->isEmpty()) {
+        auto* empty = styled(emptyText, TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+        empty->setAlignment(Qt::AlignCenter);
+        list->addWidget(empty);
+    }
+    list->addStretch(1);
+}
+
 // Picks one job title: the titles whose name holds the search, each closing the dialog with its id.
 class PickDialog : public QWidget {
 public:
     PickDialog(const QString& title, const QString& hint, const QString& emptyText, QList<std::pair<QString, QString>> items)
         : m_items(std::move(items)), m_emptyText(emptyText) {
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        m_search = dialogSearch(hint, this);
-        QObject::connect(m_search, &QLineEdit::textChanged, this, [this] { fill(); });
-        column->addWidget(m_search);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->viewport()->setAutoFillBackground(false);
-        auto* list = new QWidget;
-        list->setAutoFillBackground(false);
-        m_list = new QVBoxLayout(list);
-        m_list->setContentsMargins(0, 0, 0, 0);
-        m_list->setSpacing(2);
-        scroll->setWidget(list);
-        scroll->setFixedHeight(300);
-        column->addWidget(scroll);
+        const SearchList body = searchList(hint, this, [this] { fill(); });
+        m_search = body.search;
+        m_list = body.list;
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new TlDialog(title, {.content = content, .width = 400}));
+        layout->addWidget(new TlDialog(title, {.content = body.content, .width = 400}));
         fill();
     }
 
 private:
     void fill() {
-        while (QLayoutItem* item = m_list->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        clearLines(m_list);
         const QString query = m_search->text().toLower();
         for (const auto& item : m_items) {
             if (!item.second.toLower().contains(query)) continue;
@@ -173,12 +204,7 @@ private:
             QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { TlOverlayRoute::of(this)->close(QVariant(id)); });
             m_list->addWidget(line);
         }
-        if (m_list->isEmpty()) {
-            auto* empty = styled(m_emptyText, TlTextStyle{13, 400, 1.4}, &TlColors::text3);
-            empty->setAlignment(Qt::AlignCenter);
-            m_list->addWidget(empty);
-        }
-        m_list->addStretch(1);
+        endLines(m_list, m_emptyText);
     }
     QList<std::pair<QString, QString>> m_items;
     QString m_emptyText;
@@ -194,41 +220,22 @@ public:
         : m_members(std::move(members)), m_selected(std::move(selected)), m_taken(std::move(taken)),
           m_onToggle(std::move(onToggle)) {
         const AppLocalizations& l10n = tlCatalogue(this);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        m_search = dialogSearch(l10n.deskPrcSearchMembers(), this);
-        QObject::connect(m_search, &QLineEdit::textChanged, this, [this] { fill(); });
-        column->addWidget(m_search);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->viewport()->setAutoFillBackground(false);
-        auto* list = new QWidget;
-        list->setAutoFillBackground(false);
-        m_list = new QVBoxLayout(list);
-        m_list->setContentsMargins(0, 0, 0, 0);
-        m_list->setSpacing(2);
-        scroll->setWidget(list);
-        scroll->setFixedHeight(300);
-        column->addWidget(scroll);
+        const SearchList body = searchList(l10n.deskPrcSearchMembers(), this, [this] { fill(); });
+        m_search = body.search;
+        m_list = body.list;
         auto* done = new TlButton(l10n.done(), TlButtonVariant::primary);
         done->setCompact(true);
         QObject::connect(done, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant(QString())); });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new TlDialog(title, {.content = content, .actions = {done}, .width = 420}));
+        layout->addWidget(new TlDialog(title, {.content = body.content, .actions = {done}, .width = 420}));
         fill();
     }
 
 private:
     void fill() {
         const AppLocalizations& l10n = tlCatalogue(this);
-        while (QLayoutItem* item = m_list->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        clearLines(m_list);
         const QString query = m_search->text().toLower();
         for (const ProjectMember& member : m_members) {
             if (!member->name.toLower().contains(query)) continue;
@@ -257,12 +264,7 @@ private:
             QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { runFor(this, toggle(id), [] {}); });
             m_list->addWidget(line);
         }
-        if (m_list->isEmpty()) {
-            auto* empty = styled(l10n.deskPrcNoMembers(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
-            empty->setAlignment(Qt::AlignCenter);
-            m_list->addWidget(empty);
-        }
-        m_list->addStretch(1);
+        endLines(m_list, l10n.deskPrcNoMembers());
     }
 
     QCoro::Task<> toggle(QString id) {

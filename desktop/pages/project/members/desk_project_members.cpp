@@ -23,6 +23,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
@@ -333,8 +334,7 @@ void DeskProjectMembers::toggleActive(const ProjectMemberRow& row) {
     runFor(this, std::move(ask), [this, row](bool confirmed) {
         if (!confirmed) return;
         const auto actions = m_container.read(myTeamActionsProvider);
-        runFor(this, actions->toggleActive(asTeamMember(row)), [this] { refresh(); },
-               [this](const AppException& error) { TlMessenger::of(this).error(error); });
+        runWrite(this, actions->toggleActive(asTeamMember(row)), [this] { refresh(); });
     });
 }
 
@@ -345,12 +345,10 @@ void DeskProjectMembers::remove(const ProjectMemberRow& row) {
     runFor(this, std::move(ask), [this, row](bool confirmed) {
         if (!confirmed) return;
         const auto api = m_container.read(projectMembersApiProvider);
-        runFor(this, api->remove(m_projectId, row->id),
-               [this] {
-                   TlMessenger::of(this).show(tlCatalogue(this).memberRemoved());
-                   refresh();
-               },
-               [this](const AppException& error) { TlMessenger::of(this).error(error); });
+        runWrite(this, api->remove(m_projectId, row->id), [this] {
+            TlMessenger::of(this).show(tlCatalogue(this).memberRemoved());
+            refresh();
+        });
     });
 }
 

@@ -1,7 +1,6 @@
 #include "desktop/pages/project/task_list/desk_task_list.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
@@ -35,29 +35,30 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "core/widgets/tl_text_binding.h"
-#include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/project/backlog/desk_create_issue_dialog.h"
-#include "desktop/pages/project/header/project_header_actions.h"
-#include "desktop/pages/projects/desk_task_template_dialog.h"
 #include "desktop/pages/project/backlog/sprint_actions.h"
+#include "desktop/pages/project/header/project_header_actions.h"
+#include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/project/task_list/task_convert.h"
 #include "desktop/pages/project/task_list/task_duplicate_dialog.h"
 #include "desktop/pages/project/task_list/task_group_header.h"
 #include "desktop/pages/project/task_list/task_list_filters.h"
 #include "desktop/pages/project/task_list/task_list_rules.h"
+#include "desktop/pages/projects/desk_task_template_dialog.h"
 #include "features/sprints/data/sprints_api.h"
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/subtask_rows_controller.h"
+#include "features/tasks/application/task_attachments_controller.h"
 #include "features/tasks/application/task_columns_controller.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_list_logic.h"
-#include "features/tasks/application/task_attachments_controller.h"
 #include "features/tasks/application/task_query_controller.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
@@ -383,9 +384,9 @@ void DeskTaskList::rebuildSoon() {
 }
 
 void DeskTaskList::run(QCoro::Task<> write, std::function<void()> done) {
-    runFor(this, std::move(write), [done] {
+    runWrite(this, std::move(write), [done] {
         if (done) done();
-    }, [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    });
 }
 
 QList<TaskItem> DeskTaskList::shownRows(const QList<TaskItem>& rows, bool watch) {

@@ -39,6 +39,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_area.h"
@@ -99,11 +100,12 @@ private:
             return;
         }
         const QLocale locale = tlLocale(this);
+        const QString zone = m_container.read(currentUserProvider)->timezone.value_or(QString());
         for (const UpdateEdit& edit : edits.value()) {
             QStringList meta;
             if (edit->editedByName) meta << *edit->editedByName;
             if (edit->editedAt) {
-                const QDateTime at = edit->editedAt->toLocalTime();
+                const QDateTime at = inTimeZone(*edit->editedAt, zone);
                 meta << formatSkeleton(at, "yMMMd", locale) + u' ' + formatSkeleton(at, "Hm", locale);
             }
             auto* head = new TlLabel(meta.join(QStringLiteral(" · ")));
@@ -253,18 +255,20 @@ void DeskUpdatesThread::rebuild() {
                                   {.message = l10n.deskNoUpdatesBody(), .icon = icon::forum, .compact = true}));
         return;
     }
-    const QDateTime now = m_container.read(clockProvider)->now();
+    // Message times read on the clock of the account's time zone.
+    const QString zone = user->timezone.value_or(QString());
+    const QDateTime now = inTimeZone(m_container.read(clockProvider)->now(), zone);
     const QLocale locale = tlLocale(this);
     QList<ThreadRow> rows;
     rows.reserve(updates.size());
     const ProjectUpdate* older = nullptr;
     for (const ProjectUpdate& update : updates) {
         ThreadRow row{update};
-        row.dayLine = threadNeedsDayLine(older, update);
+        row.dayLine = threadNeedsDayLine(older, update, zone);
         row.compact = threadIsCompact(older, update, row.dayLine);
         row.mine = update->userId && *update->userId == m_userId;
         if (update->createdAt) {
-            const QDateTime at = update->createdAt->toLocalTime();
+            const QDateTime at = inTimeZone(*update->createdAt, zone);
             if (row.dayLine) row.dayLabel = threadDayLabel(l10n, at, now, locale);
             row.time = formatSkeleton(at, "Hm", locale);
         }
@@ -297,7 +301,7 @@ void DeskUpdatesThread::openEditor() {
 }
 
 void DeskUpdatesThread::run(QCoro::Task<> action) {
-    runFor(this, std::move(action), [] {}, [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, std::move(action));
 }
 
 void DeskUpdatesThread::reply(const ProjectUpdate& update) {
@@ -348,12 +352,10 @@ void DeskUpdatesThread::makeTask(const ProjectUpdate& update) {
     const AuthUser user = m_container.read(currentUserProvider);
     const auto socket = m_container.read(taskSocketProvider);
     NewTask task{.name = name, .projectId = m_projectId, .reporterId = user->id, .teamId = user->teamId.value_or(QString())};
-    runFor(this, socket->create(task),
-           [this](const QString& taskId) {
-               TlMessenger::of(this).show(tlCatalogue(this).deskUpdateTaskCreated());
-               if (m_openTask) m_openTask(taskId);
-           },
-           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    runWrite(this, socket->create(task), [this](const QString& taskId) {
+        TlMessenger::of(this).show(tlCatalogue(this).deskUpdateTaskCreated());
+        if (m_openTask) m_openTask(taskId);
+    });
 }
 
 void DeskUpdatesThread::copy(const ProjectUpdate& update) {

@@ -8,10 +8,11 @@
 
 namespace tallowen {
 
-bool threadNeedsDayLine(const ProjectUpdate* older, const ProjectUpdate& message) {
+bool threadNeedsDayLine(const ProjectUpdate* older, const ProjectUpdate& message, const QString& zoneId) {
     if (!message->createdAt) return false;
     if (!older || !(*older)->createdAt) return true;
-    return (*older)->createdAt->toLocalTime().date() != message->createdAt->toLocalTime().date();
+    const auto day = [&zoneId](const QDateTime& at) { return readableTime(inTimeZone(at, zoneId)).date(); };
+    return day(*(*older)->createdAt) != day(*message->createdAt);
 }
 
 bool threadIsCompact(const ProjectUpdate* older, const ProjectUpdate& message, bool dayLine) {
@@ -23,11 +24,11 @@ bool threadIsCompact(const ProjectUpdate* older, const ProjectUpdate& message, b
 }
 
 QString threadDayLabel(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QLocale& locale) {
-    const QDate day = at.toLocalTime().date();
-    const QDate today = now.toLocalTime().date();
+    const QDate day = readableTime(at).date();
+    const QDate today = readableTime(now).date();
     if (day == today) return l10n.today();
     if (day == today.addDays(-1)) return l10n.deskYesterday();
-    return formatSkeleton(at.toLocalTime(), "yMMMMd", locale);
+    return formatSkeleton(at, "yMMMMd", locale);
 }
 
 QList<ThreadSpan> threadSpans(const QString& text, const QList<UpdateMention>& mentions) {

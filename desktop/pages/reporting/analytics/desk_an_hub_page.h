@@ -47,6 +47,11 @@ AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocal
 AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale,
                                       const AnalyticsStatusTime& r);
 
+// The figure of `report` over `filters`, watched through `watcher`: none until the report has arrived.
+std::optional<AnalyticsHubFigure> analyticsWatchedFigure(StateWatcher* watcher, AnalyticsReport report,
+                                                         const AnalyticsFilters& filters,
+                                                         const AppLocalizations& l10n, const QLocale& locale);
+
 // The chart heights a card shows before its report arrives, or when the report has no numbers.
 QList<double> analyticsHubSample(AnalyticsReport report);
 // The report's name and the line on what it answers.

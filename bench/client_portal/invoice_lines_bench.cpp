@@ -1,0 +1,65 @@
+// A keystroke in a rate of an invoice with 500 lines, until the totals are painted: the line editor reads
+// its rows into lines, the editor keeps those worth saving and totals them, the totals box takes the new
+// figures, and the edited row and the box are painted offscreen. Aim: within one 16 ms frame (release).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLineEdit>
+
+#include "bench/support/themed_window_main.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_text_field.h"
+#include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+
+namespace tallowen {
+namespace {
+
+QWidget* benchWindow = nullptr;
+
+void BM_InvoiceRateKeystroke(benchmark::State& state) {
+    QList<DocumentLine> initial;
+    for (int i = 0; i < 500; ++i) initial.append({QStringLiteral("Line %1").arg(i), 1.0 + i % 7, 10.0 + i % 13 * 0.25});
+    auto* host = new QWidget(benchWindow);
+    auto* row = new QHBoxLayout(host);
+    auto* lines = new DeskCpLineItems(QStringLiteral("usd"), initial);
+    auto* box = new DeskCpTotalsBox({}, QStringLiteral("usd"), 8);
+    row->addWidget(lines, 1);
+    row->addWidget(box);
+    host->resize(1100, 800);
+    host->show();
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    QObject::connect(lines, &DeskCpLineItems::changed, box, [box, &locale](const QList<DocumentLine>& all) {
+        box->setTotals(computeTotals(usableLines(all), DiscountType::percentage, 5, 8), QStringLiteral("usd"), 8);
+        Q_UNUSED(locale);
+    });
+    QApplication::processEvents();
+    QLineEdit* rate = lines->rows().at(250).rate->lineEdit();
+    QWidget* edited = lines->rows().at(250).box;
+    QImage rowFrame(edited->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage boxFrame(box->size().expandedTo(QSize(320, 200)), QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        // What a typed character does: the field's text changes and it reports an edit.
+        rate->setText(QString::number(10 + step % 90));
+        emit lines->rows().at(250).rate->edited(rate->text());
+        if (state.range(0)) {
+            edited->render(&rowFrame);
+            box->render(&boxFrame);
+        }
+        benchmark::DoNotOptimize(boxFrame.constBits());
+        ++step;
+    }
+    state.counters["lines"] = double(lines->rows().size());
+    delete host;
+}
+// Argument 1 paints the row and the box, 0 leaves the painting out.
+BENCHMARK(BM_InvoiceRateKeystroke)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tallowen
+
+int main(int argc, char** argv) {
+    return tallowen::bench::runInThemedWindow(argc, argv, QSize(1440, 900), tallowen::benchWindow);
+}

@@ -1,0 +1,323 @@
+#include "desktop/pages/client_portal/desk_cp_approvals_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/table_day.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_approval_form.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
+#include "desktop/pages/finance/desk_fin_parts.h"
+#include "features/portal/application/portal_requests.h"
+#include "features/portal/data/portal_paths.h"
+#include "features/portal/presentation/portal_status_pills.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+using Row = PortalApproval;
+using Status = ApprovalStatus;
+
+QCoro::Task<bool> confirmCall(QWidget* context, std::shared_ptr<PortalApprovalsApi> api, QString id, bool remove,
+                              QString confirm, QString title, QString message) {
+    TlConfirmOptions options;
+    options.message = message;
+    options.destructive = true;
+    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
+    if (!confirmed) co_return false;
+    if (remove) co_await api->remove(id);
+    else co_await api->cancel(id);
+    co_return true;
+}
+
+// The linked item's name (with its file version), then a gray "Rev n" pill from revision 2 on.
+class LinkedCell : public QWidget {
+public:
+    LinkedCell() {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        m_name = new TlLabel;
+        m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        m_name->setMinimumWidth(0);
+        row->addWidget(m_name, 1);
+        m_rev = new TlPill(QString(), TlTone::gray);
+        row->addWidget(m_rev, 0, Qt::AlignVCenter);
+        row->addStretch(0);
+    }
+    void set(const Row& r, const AppLocalizations& l10n) {
+        m_name->setText(cpLinkedName(r.linked));
+        m_rev->setLabel(l10n.deskCpaRev(r.revision));
+        m_rev->setVisible(r.revision > 1);
+    }
+
+private:
+    TlLabel* m_name;
+    TlPill* m_rev;
+};
+
+}  // namespace
+
+DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* create = new TlButton(l10n.cpaCreateTitle(), TlButtonVariant::primary);
+    create->setCompact(true);
+    create->setLeadingIcon(TlIcons::add);
+    connect(create, &TlButton::clicked, this, [this] { openForm(std::nullopt); });
+    auto* header = new DeskFinHeader(l10n.deskCplTypeApprovals(), l10n.deskCpaSubtitle(), {create});
+    header->subtitleLabel()->setWrapping(true, 2);
+    column->addWidget(header);
+
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(24, 4, 24, 12);
+    top->setSpacing(14);
+    const TlColors& colors = TlTheme::of(this).colors();
+    m_counters = {new DeskKpiCard(l10n.deskCpaStatAwaiting(), QStringLiteral("—"), colors.amberText),
+                  new DeskKpiCard(l10n.deskCpaStatApproved(), QStringLiteral("—"), colors.greenText),
+                  new DeskKpiCard(l10n.deskCpoChangesRequested(), QStringLiteral("—"), colors.redText),
+                  new DeskKpiCard(l10n.deskCpaStatDrafts(), QStringLiteral("—"), colors.text)};
+    top->addWidget(deskFinKpiRow(m_counters));
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    QList<std::pair<QString, QString>> statuses;
+    for (Status status : kApprovalStatuses) statuses.append({wireText(status), approvalStatusName(l10n, status)});
+    m_statusChip = new DeskCpMultiChip(l10n.status(), statuses, m_statuses);
+    connect(m_statusChip, &DeskCpMultiChip::changed, this,
+            [this](const QStringList& values) { changed([this, values] { m_statuses = values; }); });
+    filters->addWidget(m_statusChip);
+    m_clientChip = new DeskCpMultiChip(l10n.deskColClient(), {}, m_clients);
+    connect(m_clientChip, &DeskCpMultiChip::changed, this,
+            [this](const QStringList& values) { changed([this, values] { m_clients = values; }); });
+    filters->addWidget(m_clientChip);
+    filters->addStretch(1);
+    m_search = new DeskSearchField(l10n.deskCpaSearch(), m_searchText, 360);
+    connect(m_search, &DeskSearchField::changed, this,
+            [this](const QString& text) { changed([this, text] { m_searchText = text; }); });
+    filters->addWidget(m_search);
+    top->addLayout(filters);
+    column->addLayout(top);
+
+    m_table = new TlDataTable<Row>;
+    m_table->setRowKey([](const Row& row) { return row.id; });
+    m_table->setAccessibleName(l10n.deskCplTypeApprovals());
+    m_table->setRowHeight(56);
+    m_table->setSortEnabled(true);
+    m_table->onOpen([this](const Row& row) {
+        if (const auto location = PortalPaths::approval(row.id)) go(*location);
+    });
+    connect(m_table, &TlDataTableBase::sortRequested, this,
+            [this](const TlSort& sort) { changed([this, sort] { m_sort = sort; }); });
+    m_empty = new TlEmptyState(l10n.deskCpaEmpty(), {.icon = cp_icon::checklist, .compact = true});
+    m_table->setEmptyView(m_empty);
+    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
+    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
+    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
+    column->addWidget(m_body, 1);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+ApprovalQuery DeskCpApprovalsPage::query() const {
+    ApprovalQuery q;
+    q.clients = m_clients;
+    q.descending = m_sort && !m_sort->ascending;
+    q.limit = m_size;
+    q.page = m_page;
+    q.search = m_searchText;
+    if (m_sort) q.sort = m_sort->key;
+    q.statuses = m_statuses;
+    return q;
+}
+
+void DeskCpApprovalsPage::changed(const std::function<void()>& change) {
+    change();
+    m_page = 1;
+    m_watcher->rebuild();
+}
+
+void DeskCpApprovalsPage::setPage(int page) {
+    m_page = page;
+    m_watcher->rebuild();
+}
+
+void DeskCpApprovalsPage::setPageSize(int size) {
+    m_size = size;
+    m_page = 1;
+    m_watcher->rebuild();
+}
+
+void DeskCpApprovalsPage::go(const QString& location) {
+    m_container.read(deskRouterProvider)->go(location);
+}
+
+bool DeskCpApprovalsPage::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) m_watcher->rebuild();
+    return QWidget::event(event);
+}
+
+void DeskCpApprovalsPage::openForm(const std::optional<PortalApproval>& edit) {
+    Container* container = &m_container;
+    auto* form = new DeskCpApprovalForm(m_container, edit, [container] {
+        container->invalidateFamily(&portalApprovalsProvider);
+    });
+    runFor(this, showDeskDialog<bool>(this, form), [](const std::optional<bool>&) {});
+}
+
+void DeskCpApprovalsPage::confirm(const PortalApproval& request, bool remove) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString refNo = request.refNo;
+    runFor(this,
+           confirmCall(this, m_container.read(portalApprovalsApiProvider), request.id, remove,
+                       remove ? l10n.delete_() : l10n.deskCprCancelAction(),
+                       remove ? l10n.deskCpaDeleteTitle() : l10n.deskCpaCancelTitle(),
+                       remove ? l10n.deskCpaDeleteBody(refNo) : l10n.deskCpaCancelBody(refNo, request.approverName)),
+           [this, refNo, remove](bool done) {
+               if (!done) return;
+               m_container.invalidateFamily(&portalApprovalsProvider);
+               const AppLocalizations& t = tlCatalogue(this);
+               TlMessenger::of(this).success(remove ? t.deskCpaDeleted(refNo) : t.deskCpaCancelled(refNo));
+           },
+           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+}
+
+QList<DeskCpMenuEntry> DeskCpApprovalsPage::menuEntries(const PortalApproval& row) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QPointer<DeskCpApprovalsPage> self(this);
+    const std::optional<QString> location = PortalPaths::approval(row.id);
+    QList<DeskCpMenuEntry> entries;
+    entries.append({cp_icon::eye, l10n.deskCpvMenuOpen(), [self, location] {
+                        if (self && location) self->go(*location);
+                    }});
+    const bool open = row.status == Status::draft || row.status == Status::awaiting;
+    if (open)
+        entries.append({TlIcons::edit, l10n.edit(), [self, row] {
+                            if (self) self->openForm(row);
+                        }});
+    if (row.status == Status::awaiting || row.status == Status::approved || row.status == Status::changesRequested)
+        entries.append({cp_icon::cancel, l10n.deskCprCancelAction(), [self, row] {
+                            if (self) self->confirm(row, false);
+                        }});
+    if (open)
+        entries.append({TlIcons::deleteIcon, l10n.delete_(), [self, row] {
+                            if (self) self->confirm(row, true);
+                        }, &TlColors::redText});
+    return entries;
+}
+
+void DeskCpApprovalsPage::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    m_clientChip->setChoices(cpClientOptions(m_watcher));
+
+    const ApprovalQuery key = query();
+    const AsyncValue<ApprovalPage> value = m_watcher->watch(portalApprovalsProvider(key));
+    const ApprovalPage* page = value.valueOrNull();
+    const QList<int> counts = page ? QList<int>{page->stats.awaiting, page->stats.approved, page->stats.changesRequested,
+                                                page->stats.drafts}
+                                   : QList<int>{};
+    for (int i = 0; i < m_counters.size(); ++i)
+        m_counters[i]->setValue(page ? QString::number(counts[i]) : QStringLiteral("—"));
+    if (!page) {
+        if (value.hasError())
+            m_body->showError(value.error(), [this, key] { m_container.invalidate(*portalApprovalsProvider(key)); });
+        else m_body->showLoading();
+        return;
+    }
+    m_body->showContent();
+    const bool filtered = !m_searchText.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty();
+    m_empty->setTitle(filtered ? l10n.deskCpaEmptyFiltered() : l10n.deskCpaEmpty());
+
+    const QPointer<DeskCpApprovalsPage> self(this);
+    const auto text = [](QString (*of)(const Row&), qreal size, int weight, TlColorRole color) {
+        return [of, size, weight, color](const Row& r, QWidget* reuse) -> QWidget* {
+            return deskFinTextCell(reuse, of(r), size, weight, color);
+        };
+    };
+    QList<TlColumn<Row>> columns;
+    columns.append({.key = "ref", .label = l10n.deskCpaColId(),
+                    .cell = text([](const Row& r) { return r.refNo; }, 13, 700, &TlColors::primaryText), .width = 110,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "approval", .label = l10n.deskCpaColApproval(),
+                    .cell = [](const Row& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
+                    .width = 220, .sortable = true, .resizable = true});
+    columns.append({.key = "client", .label = l10n.deskColClient(),
+                    .cell = text([](const Row& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "project", .label = l10n.project(),
+                    .cell = text([](const Row& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "linked", .label = l10n.deskCpaColLinked(),
+                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                        auto* cell = dynamic_cast<LinkedCell*>(reuse);
+                        if (!cell) cell = new LinkedCell;
+                        cell->set(r, tlCatalogue(self));
+                        return cell;
+                    },
+                    .width = 220, .sortable = true, .resizable = true});
+    columns.append({.key = "type", .label = l10n.deskCpaColType(),
+                    .text = [self](const Row& r) { return approvalTypeName(tlCatalogue(self), r.linked.type); },
+                    .width = 130, .sortable = true, .resizable = true});
+    columns.append({.key = "approver", .label = l10n.deskCpaColApprover(),
+                    .cell = text([](const Row& r) { return r.approverName; }, 13, 400, &TlColors::text), .width = 150,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "requested", .label = l10n.deskCpaColRequested(),
+                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, formatTableDay(r.requestedAt, locale), 13, 400, &TlColors::text3);
+                    },
+                    .width = 120, .sortable = true, .resizable = true});
+    columns.append({.key = "due", .label = l10n.anPhColDue(),
+                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                        const bool late = r.isOverdue && r.dueDate;
+                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), 13, late ? 700 : 400,
+                                               late ? &TlColors::redText : &TlColors::text);
+                    },
+                    .width = 120, .sortable = true, .resizable = true});
+    columns.append({.key = "status", .label = l10n.status(),
+                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                        return cpPillCell(reuse, approvalStatusPill(tlCatalogue(self), r.status));
+                    },
+                    .width = 170, .sortable = true, .resizable = true});
+    columns.append({.key = "actions", .label = QString(),
+                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                        const QList<DeskCpMenuEntry> entries = self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{};
+                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
+                        if (!menu) return new DeskCpRowMenu(r.refNo, entries);
+                        menu->setRowLabel(r.refNo);
+                        menu->setEntries(entries);
+                        return menu;
+                    },
+                    .width = 56, .minWidth = 56});
+    m_table->setColumns(columns);
+    m_table->setSort(m_sort);
+    m_table->setRows(page->items);
+    m_pager->setValues(m_page, m_size, page->total);
+}
+
+}  // namespace tallowen

@@ -1,0 +1,82 @@
+#pragma once
+// The staff list of approval requests ("/client-portal/approvals"): four counters, filters by status,
+// client and search, one server page in a sortable table with a pager, the approval form for a new or an
+// edited request, and per row: view, edit, cancel and delete.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/widgets/tl_table_logic.h"
+#include "features/portal/data/portal_approvals_api.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+
+namespace tallowen {
+
+class Container;
+class DeskCpBody;
+class DeskCpMultiChip;
+class DeskKpiCard;
+class DeskPager;
+class DeskSearchField;
+class StateWatcher;
+class TlEmptyState;
+template <class Row>
+class TlDataTable;
+
+class DeskCpApprovalsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskCpApprovalsPage(Container& container, QWidget* parent = nullptr);
+
+    // The page the table shows, from the page's state.
+    ApprovalQuery query() const;
+    // A change of the filters, search or sort, applied with the page back at 1.
+    void changed(const std::function<void()>& change);
+    void setPage(int page);
+    void setPageSize(int size);
+    // Asks, then cancels or deletes the request.
+    void confirm(const PortalApproval& request, bool remove);
+    // The approval form for a new request (none) or for editing one.
+    void openForm(const std::optional<PortalApproval>& edit);
+
+    TlDataTable<PortalApproval>* table() const { return m_table; }
+    DeskPager* pager() const { return m_pager; }
+    DeskCpBody* body() const { return m_body; }
+    DeskSearchField* searchField() const { return m_search; }
+    DeskCpMultiChip* statusChip() const { return m_statusChip; }
+    DeskCpMultiChip* clientChip() const { return m_clientChip; }
+    const QList<DeskKpiCard*>& counters() const { return m_counters; }
+    TlEmptyState* emptyView() const { return m_empty; }
+    // The row menu's entries for the request's status.
+    QList<DeskCpMenuEntry> menuEntries(const PortalApproval& row);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void rebuild();
+    void go(const QString& location);
+
+    Container& m_container;
+    StateWatcher* m_watcher;
+    int m_page = 1;
+    int m_size = 10;
+    QString m_searchText;
+    std::optional<TlSort> m_sort;
+    QStringList m_statuses;
+    QStringList m_clients;
+
+    QList<DeskKpiCard*> m_counters;
+    DeskCpMultiChip* m_statusChip = nullptr;
+    DeskCpMultiChip* m_clientChip = nullptr;
+    DeskSearchField* m_search = nullptr;
+    DeskCpBody* m_body = nullptr;
+    TlDataTable<PortalApproval>* m_table = nullptr;
+    TlEmptyState* m_empty = nullptr;
+    DeskPager* m_pager = nullptr;
+};
+
+}  // namespace tallowen

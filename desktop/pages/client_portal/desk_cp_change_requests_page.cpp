@@ -1,0 +1,296 @@
+#include "desktop/pages/client_portal/desk_cp_change_requests_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "core/state/state.h"
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/table_day.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
+#include "desktop/pages/finance/desk_fin_parts.h"
+#include "features/portal/application/portal_requests.h"
+#include "features/portal/data/portal_paths.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+#include "features/portal/presentation/portal_status_pills.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+using Row = PortalChangeRequest;
+
+bool isClosed(ChangeRequestStatus status) {
+    return status == ChangeRequestStatus::completed || status == ChangeRequestStatus::rejected ||
+           status == ChangeRequestStatus::cancelled;
+}
+
+QCoro::Task<bool> cancelCall(QWidget* context, std::shared_ptr<PortalChangeRequestsApi> api, QString id,
+                             QString confirm, QString title, QString message) {
+    TlConfirmOptions options;
+    options.message = message;
+    options.destructive = true;
+    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
+    if (!confirmed) co_return false;
+    const ChangeRequestActOptions none;
+    co_await api->act(id, ChangeRequestAction::cancel, none);
+    co_return true;
+}
+
+}  // namespace
+
+DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new DeskFinHeader(l10n.deskChangeRequests(), l10n.deskCprSubtitle(), {});
+    header->subtitleLabel()->setWrapping(true, 2);
+    column->addWidget(header);
+
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(24, 4, 24, 12);
+    top->setSpacing(14);
+    const TlColors& colors = TlTheme::of(this).colors();
+    m_counters = {new DeskKpiCard(l10n.deskCprStatReview(), QStringLiteral("—"), colors.amberText),
+                  new DeskKpiCard(l10n.deskCprStatWaiting(), QStringLiteral("—"), colors.text),
+                  new DeskKpiCard(l10n.deskCprStatInFlight(), QStringLiteral("—"), colors.text),
+                  new DeskKpiCard(l10n.deskCprStatCompleted(), QStringLiteral("—"), colors.greenText)};
+    top->addWidget(deskFinKpiRow(m_counters));
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    QList<std::pair<QString, QString>> statuses;
+    for (ChangeRequestStatus status : kChangeRequestStatuses) statuses.append({wireText(status), crStatusName(l10n, status)});
+    m_statusChip = new DeskCpMultiChip(l10n.status(), statuses, m_statuses);
+    connect(m_statusChip, &DeskCpMultiChip::changed, this,
+            [this](const QStringList& values) { changed([this, values] { m_statuses = values; }); });
+    filters->addWidget(m_statusChip);
+    m_clientChip = new DeskCpMultiChip(l10n.deskColClient(), {}, m_clients);
+    connect(m_clientChip, &DeskCpMultiChip::changed, this,
+            [this](const QStringList& values) { changed([this, values] { m_clients = values; }); });
+    filters->addWidget(m_clientChip);
+    QList<std::pair<QString, QString>> priorities;
+    for (ChangeRequestPriority priority : kChangeRequestPriorities)
+        priorities.append({wireText(priority), priorityName(l10n, priority)});
+    m_priorityChip = new DeskCpMultiChip(l10n.priority(), priorities, m_priorities);
+    connect(m_priorityChip, &DeskCpMultiChip::changed, this,
+            [this](const QStringList& values) { changed([this, values] { m_priorities = values; }); });
+    filters->addWidget(m_priorityChip);
+    filters->addStretch(1);
+    m_search = new DeskSearchField(l10n.deskCprSearch(), m_searchText, 360);
+    connect(m_search, &DeskSearchField::changed, this,
+            [this](const QString& text) { changed([this, text] { m_searchText = text; }); });
+    filters->addWidget(m_search);
+    top->addLayout(filters);
+    column->addLayout(top);
+
+    m_table = new TlDataTable<Row>;
+    m_table->setRowKey([](const Row& row) { return row.id; });
+    m_table->setAccessibleName(l10n.deskChangeRequests());
+    m_table->setRowHeight(56);
+    m_table->setSortEnabled(true);
+    m_table->onOpen([this](const Row& row) {
+        if (const auto location = PortalPaths::changeRequest(row.id)) go(*location);
+    });
+    connect(m_table, &TlDataTableBase::sortRequested, this,
+            [this](const TlSort& sort) { changed([this, sort] { m_sort = sort; }); });
+    m_empty = new TlEmptyState(l10n.deskCprEmpty(), {.icon = cp_icon::swap, .compact = true});
+    m_table->setEmptyView(m_empty);
+    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
+    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
+    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
+    column->addWidget(m_body, 1);
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+ChangeRequestQuery DeskCpChangeRequestsPage::query() const {
+    ChangeRequestQuery q;
+    q.clients = m_clients;
+    q.descending = m_sort && !m_sort->ascending;
+    q.limit = m_size;
+    q.page = m_page;
+    q.priorities = m_priorities;
+    q.search = m_searchText;
+    if (m_sort) q.sort = m_sort->key;
+    q.statuses = m_statuses;
+    return q;
+}
+
+void DeskCpChangeRequestsPage::changed(const std::function<void()>& change) {
+    change();
+    m_page = 1;
+    m_watcher->rebuild();
+}
+
+void DeskCpChangeRequestsPage::setPage(int page) {
+    m_page = page;
+    m_watcher->rebuild();
+}
+
+void DeskCpChangeRequestsPage::setPageSize(int size) {
+    m_size = size;
+    m_page = 1;
+    m_watcher->rebuild();
+}
+
+void DeskCpChangeRequestsPage::go(const QString& location) {
+    m_container.read(deskRouterProvider)->go(location);
+}
+
+bool DeskCpChangeRequestsPage::event(QEvent* event) {
+    if (event->type() == TlThemeChangeEvent::eventType()) m_watcher->rebuild();
+    return QWidget::event(event);
+}
+
+void DeskCpChangeRequestsPage::cancel(const PortalChangeRequest& request) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString crNo = request.crNo;
+    runFor(this,
+           cancelCall(this, m_container.read(portalChangeRequestsApiProvider), request.id, l10n.deskCprCancelAction(),
+                      l10n.deskCprCancelTitle(), l10n.deskCprCancelBody()),
+           [this, crNo](bool cancelled) {
+               if (!cancelled) return;
+               m_container.invalidateFamily(&portalChangeRequestsProvider);
+               TlMessenger::of(this).success(tlCatalogue(this).deskCprCancelled(crNo));
+           },
+           [this](const AppException& error) { TlMessenger::of(this).error(error); });
+}
+
+void DeskCpChangeRequestsPage::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString tag = l10n.localeName();
+    const QLocale locale(tag);
+
+    m_clientChip->setChoices(cpClientOptions(m_watcher));
+
+    const ChangeRequestQuery key = query();
+    const AsyncValue<ChangeRequestPage> value = m_watcher->watch(portalChangeRequestsProvider(key));
+    const ChangeRequestPage* page = value.valueOrNull();
+    const QList<int> counts = page ? QList<int>{page->stats.needsReview, page->stats.waitingOnClient,
+                                                page->stats.inFlight, page->stats.completed}
+                                   : QList<int>{};
+    for (int i = 0; i < m_counters.size(); ++i)
+        m_counters[i]->setValue(page ? QString::number(counts[i]) : QStringLiteral("—"));
+    if (!page) {
+        if (value.hasError())
+            m_body->showError(value.error(), [this, key] { m_container.invalidate(*portalChangeRequestsProvider(key)); });
+        else m_body->showLoading();
+        return;
+    }
+    m_body->showContent();
+    const bool filtered = !m_searchText.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty() || !m_priorities.isEmpty();
+    m_empty->setTitle(filtered ? l10n.deskCprEmptyFiltered() : l10n.deskCprEmpty());
+
+    const QPointer<DeskCpChangeRequestsPage> self(this);
+    QList<TlColumn<Row>> columns;
+    const auto text = [](QString (*of)(const Row&), qreal size, int weight, TlColorRole color, bool right = false) {
+        return [of, size, weight, color, right](const Row& r, QWidget* reuse) -> QWidget* {
+            return deskFinTextCell(reuse, of(r), size, weight, color, right);
+        };
+    };
+    columns.append({.key = "ref", .label = l10n.deskCpaColId(),
+                    .cell = text([](const Row& r) { return r.crNo; }, 13, 700, &TlColors::primaryText), .width = 110,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "request", .label = l10n.deskCprColRequest(),
+                    .cell = [](const Row& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
+                    .width = 240, .sortable = true, .resizable = true});
+    columns.append({.key = "project", .label = l10n.project(),
+                    .cell = text([](const Row& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "requestedBy", .label = l10n.deskCprColRequestedBy(),
+                    .cell = text([](const Row& r) { return r.requesterName; }, 13, 400, &TlColors::text), .width = 150,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "client", .label = l10n.deskColClient(),
+                    .cell = text([](const Row& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
+                    .sortable = true, .resizable = true});
+    columns.append({.key = "priority", .label = l10n.priority(),
+                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                        return cpPillCell(reuse, priorityPill(tlCatalogue(self), r.priority));
+                    },
+                    .width = 110, .sortable = true, .resizable = true});
+    columns.append({.key = "submitted", .label = l10n.deskCprStSubmitted(),
+                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), 13, 400, &TlColors::text3);
+                    },
+                    .width = 120, .sortable = true, .resizable = true});
+    columns.append({.key = "updated", .label = l10n.deskCprColUpdated(),
+                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, formatTableDay(r.updatedAt, locale), 13, 400, &TlColors::text3);
+                    },
+                    .width = 120, .sortable = true, .resizable = true});
+    columns.append({.key = "status", .label = l10n.status(),
+                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                        return cpPillCell(reuse, crStatusPill(tlCatalogue(self), r.status));
+                    },
+                    .width = 200, .sortable = true, .resizable = true});
+    columns.append({.key = "attachments", .label = l10n.deskCpsSharedFiles(),
+                    .text = [](const Row& r) { return QString::number(r.attachments.size()); }, .width = 80,
+                    .numeric = true, .sortable = true, .resizable = true});
+    columns.append({.key = "assignee", .label = l10n.deskCprColAssignee(),
+                    .cell = text([](const Row& r) { return r.assignee ? r.assignee->name : QStringLiteral("—"); }, 13, 400,
+                                 &TlColors::text),
+                    .width = 150, .sortable = true, .resizable = true});
+    columns.append({.key = "estimateTime", .label = l10n.deskCprColEstTime(),
+                    .text = [tag](const Row& r) {
+                        return r.estimateHours ? cpNum(tag, *r.estimateHours) + QStringLiteral(" h") : QStringLiteral("—");
+                    },
+                    .width = 110, .numeric = true, .sortable = true, .resizable = true});
+    columns.append({.key = "estimateCost", .label = l10n.deskCprColEstCost(),
+                    .text = [tag](const Row& r) { return r.estimateCost ? cpNum(tag, *r.estimateCost) : QStringLiteral("—"); },
+                    .width = 110, .numeric = true, .sortable = true, .resizable = true});
+    columns.append({.key = "actions", .label = QString(),
+                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                        const QList<DeskCpMenuEntry> entries = self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{};
+                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
+                        if (!menu) return new DeskCpRowMenu(r.crNo, entries);
+                        menu->setRowLabel(r.crNo);
+                        menu->setEntries(entries);
+                        return menu;
+                    },
+                    .width = 56, .minWidth = 56});
+    m_table->setColumns(columns);
+    m_table->setSort(m_sort);
+    m_table->setRows(page->items);
+    m_pager->setValues(m_page, m_size, page->total);
+}
+
+QList<DeskCpMenuEntry> DeskCpChangeRequestsPage::menuEntries(const PortalChangeRequest& row) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QPointer<DeskCpChangeRequestsPage> self(this);
+    QList<DeskCpMenuEntry> entries;
+    const std::optional<QString> location = PortalPaths::changeRequest(row.id);
+    entries.append({cp_icon::eye, l10n.deskCpvMenuOpen(), [self, location] {
+                        if (self && location) self->go(*location);
+                    }});
+    if (row.status == ChangeRequestStatus::approved)
+        entries.append({cp_icon::link, l10n.cprListMenuLinkTask(), [self, location] {
+                            if (self && location) self->go(*location + QStringLiteral("?tab=work&convert=1"));
+                        }});
+    if (!isClosed(row.status))
+        entries.append({cp_icon::cancel, l10n.deskCprCancelAction(), [self, row] {
+                            if (self) self->cancel(row);
+                        }});
+    return entries;
+}
+
+}  // namespace tallowen

@@ -1,0 +1,83 @@
+#pragma once
+// The staff list of change requests ("/client-portal/change-requests"): four counters, filters by status,
+// client, priority and search, one server page in a sortable table with a pager, and per row: view, link
+// to a task (approved requests) and cancel.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/widgets/tl_table_logic.h"
+#include "features/portal/data/portal_change_requests_api.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+
+namespace tallowen {
+
+class Container;
+class DeskCpBody;
+class DeskCpMultiChip;
+class DeskKpiCard;
+class DeskPager;
+class DeskSearchField;
+class StateWatcher;
+class TlEmptyState;
+template <class Row>
+class TlDataTable;
+
+class DeskCpChangeRequestsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskCpChangeRequestsPage(Container& container, QWidget* parent = nullptr);
+
+    // The page the table shows, from the page's state.
+    ChangeRequestQuery query() const;
+    // A change of the filters, search or sort, applied with the page back at 1.
+    void changed(const std::function<void()>& change);
+    void setPage(int page);
+    void setPageSize(int size);
+    // Asks, then cancels the request.
+    void cancel(const PortalChangeRequest& request);
+
+    TlDataTable<PortalChangeRequest>* table() const { return m_table; }
+    DeskPager* pager() const { return m_pager; }
+    DeskCpBody* body() const { return m_body; }
+    DeskSearchField* searchField() const { return m_search; }
+    DeskCpMultiChip* statusChip() const { return m_statusChip; }
+    DeskCpMultiChip* clientChip() const { return m_clientChip; }
+    DeskCpMultiChip* priorityChip() const { return m_priorityChip; }
+    const QList<DeskKpiCard*>& counters() const { return m_counters; }
+    TlEmptyState* emptyView() const { return m_empty; }
+    // The row menu's entries for the request's status.
+    QList<DeskCpMenuEntry> menuEntries(const PortalChangeRequest& row);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void rebuild();
+    void go(const QString& location);
+
+    Container& m_container;
+    StateWatcher* m_watcher;
+    int m_page = 1;
+    int m_size = 10;
+    QString m_searchText;
+    std::optional<TlSort> m_sort;
+    QStringList m_statuses;
+    QStringList m_clients;
+    QStringList m_priorities;
+
+    QList<DeskKpiCard*> m_counters;
+    DeskCpMultiChip* m_statusChip = nullptr;
+    DeskCpMultiChip* m_clientChip = nullptr;
+    DeskCpMultiChip* m_priorityChip = nullptr;
+    DeskSearchField* m_search = nullptr;
+    DeskCpBody* m_body = nullptr;
+    TlDataTable<PortalChangeRequest>* m_table = nullptr;
+    TlEmptyState* m_empty = nullptr;
+    DeskPager* m_pager = nullptr;
+};
+
+}  // namespace tallowen

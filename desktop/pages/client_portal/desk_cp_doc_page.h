@@ -1,0 +1,91 @@
+#pragma once
+// The pieces the quote page and the invoice page are built from: the stored lines, the notes, the labelled
+// fields, the client and the linked change request, and the frame that loads the document (skeleton, error
+// with retry, the earlier document kept while it reloads).
+#include <QCoroTask>
+#include <QList>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "core/theme/tl_colors.h"
+#include "features/portal/data/portal_quotes_api.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tallowen {
+
+class Container;
+
+// The totals as the service stored them: nothing is recomputed.
+DocumentTotals storedTotals(const DocumentParts& parts, double total);
+// The client's company, e-mail, phone and address that are not empty, in this order.
+QStringList clientDetails(const DocumentClient& client);
+// The signed-in user's team name, or empty.
+QString issuerName(Container& container);
+// The lines as the paper takes them (the stored amounts dropped).
+QList<DocumentLine> paperLines(const QList<DocumentLineItem>& items);
+
+// The card of the stored lines: description, quantity × rate, the stored amount.
+QWidget* deskCpItemsCard(const QList<DocumentLineItem>& items, const QString& currency, const QLocale& locale);
+// The notes card, or null when the notes hold no text.
+QWidget* deskCpNotesCard(const QString& html);
+// A titled card of labelled values, each a 12-point caption over its value, 10 apart.
+QWidget* deskCpFieldsCard(const QString& title, const QList<std::pair<QString, QWidget*>>& fields);
+// A value of a fields card: the text, "—" when empty.
+QWidget* deskCpFieldText(const QString& text, TlColorRole color = nullptr);
+QWidget* deskCpClientCard(const DocumentClient& client);
+QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open);
+
+// The document actions every quote and invoice screen runs: the call, then (whether or not the screen still
+// lives) `refresh` of the values it changed, then the success notice when there is one and `then`; a failure
+// is an error notice and nothing else.
+void deskCpRun(QWidget* screen, QCoro::Task<> work, std::function<void()> refresh, const QString& success,
+               std::function<void()> then = {});
+// A duplicate: "Duplicated as <number>" once it is made.
+void deskCpDuplicate(QWidget* screen, QCoro::Task<QString> work, std::function<void()> refresh);
+// Asks "Delete <number>? ..." in the destructive style; only when confirmed runs `work` as deskCpRun does.
+void deskCpConfirmDelete(QWidget* screen, const QString& title, const QString& number, std::function<QCoro::Task<>()> work,
+                         std::function<void()> refresh, const QString& success, std::function<void()> then = {});
+
+// A list's area: the skeleton until the first page, the error view with retry when that failed, else the
+// table's card (an earlier page stays while the next one loads).
+class DeskCpListArea : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit DeskCpListArea(QWidget* card, QWidget* parent = nullptr);
+    void showLoading();
+    void showError(const std::exception_ptr& error, std::function<void()> retry);
+    void showCard();
+
+private:
+    QWidget* m_errorHolder;
+};
+
+// A document page's frame: the skeleton, then the body a builder makes for the loaded value (again only
+// when the value changed), or the error view whose retry reloads; an earlier body stays while it reloads
+// or when a reload fails.
+class DeskCpDocFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskCpDocFrame(QWidget* parent = nullptr);
+    void showLoading();
+    void showError(const std::exception_ptr& error, std::function<void()> retry);
+    // Replaces the body by `body` (header above the scrolling columns).
+    void showBody(QWidget* header, QWidget* left, QWidget* right, int rightWidth);
+    bool hasBody() const { return m_hasBody; }
+
+private:
+    QStackedWidget* m_stack;
+    QWidget* m_errorHolder;
+    QWidget* m_bodyHolder;
+    bool m_hasBody = false;
+};
+
+}  // namespace tallowen

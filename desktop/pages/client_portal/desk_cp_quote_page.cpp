@@ -1,0 +1,180 @@
+#include "desktop/pages/client_portal/desk_cp_quote_page.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "core/state/state_watcher.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/table_day.h"
+#include "core/utils/text_utils.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_doc_page.h"
+#include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_paper_preview.h"
+#include "desktop/pages/client_portal/desk_cp_quotes_page.h"
+#include "features/portal/application/portal_quotes.h"
+#include "features/portal/data/portal_paths.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+constexpr TlIcon kEye{0xe8f4};
+
+QCoro::Task<> statusCall(std::shared_ptr<PortalQuotesApi> api, QString id, QuoteStatus status) {
+    co_await api->setStatus(id, status);
+}
+
+QCoro::Task<> removeCall(std::shared_ptr<PortalQuotesApi> api, QString id) {
+    co_await api->remove(id);
+}
+
+}  // namespace
+
+DeskCpQuotePage::DeskCpQuotePage(Container& container, QString id, QWidget* parent)
+    : QWidget(parent), m_container(container), m_id(std::move(id)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = new DeskCpDocFrame;
+    layout->addWidget(m_frame);
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+void DeskCpQuotePage::rebuild() {
+    const AsyncValue<QuoteDetail> value = m_watcher->watch(portalQuoteProvider(m_id));
+    if (const QuoteDetail* detail = value.valueOrNull()) {
+        if (!m_shown || !(*m_shown == *detail)) {
+            m_shown = *detail;
+            build(*detail);
+        }
+        return;
+    }
+    if (value.hasError()) m_frame->showError(value.error(), [this] { m_container.invalidate(*portalQuoteProvider(m_id)); });
+    else m_frame->showLoading();
+}
+
+void DeskCpQuotePage::build(const QuoteDetail& detail) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const PortalQuote& quote = detail.quote;
+    auto* back = new TlButton(l10n.deskCptBack(), TlButtonVariant::ghost);
+    connect(back, &TlButton::clicked, this, [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); });
+    auto* previewButton = new TlButton(l10n.deskCpvPreview(), TlButtonVariant::outline);
+    previewButton->setLeadingIcon(kEye);
+    connect(previewButton, &TlButton::clicked, this, [this] { preview(); });
+    auto* downloadButton = new TlButton(l10n.deskCptMenuDownload(), TlButtonVariant::outline);
+    downloadButton->setLeadingIcon(TlIcons::download);
+    connect(downloadButton, &TlButton::clicked, this, [this] { download(); });
+    auto* duplicateButton = new TlButton(l10n.deskCptMenuDuplicate(), TlButtonVariant::outline);
+    connect(duplicateButton, &TlButton::clicked, this, [this] { duplicate(); });
+    auto* deleteButton = new TlButton(l10n.delete_(), TlButtonVariant::danger);
+    connect(deleteButton, &TlButton::clicked, this, [this] { remove(); });
+    QList<QWidget*> actions{back, previewButton, downloadButton, duplicateButton, deleteButton};
+    for (QWidget* action : actions) static_cast<TlButton*>(action)->setCompact(true);
+    auto* header = new DeskFinHeader(quote.number, quote.projectName, actions);
+
+    auto* left = new QWidget;
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(16);
+    leftColumn->addWidget(deskCpItemsCard(detail.lines, quote.currency, locale));
+    if (QWidget* notes = deskCpNotesCard(detail.notes)) leftColumn->addWidget(notes);
+    leftColumn->addStretch(1);
+
+    auto* right = new QWidget;
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(16);
+    rightColumn->addWidget(new DeskCpTotalsBox(storedTotals(detail, quote.amount), quote.currency, detail.taxRate));
+    QList<std::pair<QuoteStatus, QString>> choices;
+    for (QuoteStatus s : {QuoteStatus::draft, QuoteStatus::sent, QuoteStatus::accepted, QuoteStatus::declined, QuoteStatus::expired})
+        choices.append({s, quoteStatusName(l10n, s)});
+    const QPointer<DeskCpQuotePage> self(this);
+    auto* status = new DeskCpPillMenu(quoteStatusName(l10n, quote.status), l10n.status() + u' ' + quote.number,
+                                      quoteStatusTone(quote.status), choices, quote.status,
+                                      std::function<void(const QuoteStatus&)>([self](const QuoteStatus& s) {
+                                          if (self) self->setStatus(s);
+                                      }));
+    QList<std::pair<QString, QWidget*>> fields{
+        {l10n.status(), status},
+        {l10n.deskCptQuoteDate(), deskCpFieldText(formatTableDay(quote.createdAt, locale))},
+        {l10n.deskCptColValidUntil(), deskCpFieldText(formatTableDay(quote.validUntil, locale),
+                                                      quote.status == QuoteStatus::expired ? &TlColors::redText : nullptr)},
+        {l10n.lptCurrency(), deskCpFieldText(quote.currency.toUpper())}};
+    if (detail.createdBy) fields.append({l10n.deskCpaCreatedBy(), deskCpFieldText(*detail.createdBy)});
+    rightColumn->addWidget(deskCpFieldsCard(l10n.deskCptDetails(), fields));
+    rightColumn->addWidget(deskCpClientCard(detail.client));
+    if (detail.changeRequest) {
+        const QString requestId = detail.changeRequest->id;
+        rightColumn->addWidget(deskCpLinkedRequestCard(*detail.changeRequest, [self, requestId] {
+            if (!self) return;
+            if (const auto location = PortalPaths::changeRequest(requestId)) self->m_container.read(deskRouterProvider)->go(*location);
+        }));
+    }
+    rightColumn->addStretch(1);
+    m_frame->showBody(header, left, right, 340);
+}
+
+void DeskCpQuotePage::setStatus(QuoteStatus status) {
+    if (!m_shown || status == m_shown->quote.status) return;
+    Container* container = &m_container;
+    const QString id = m_id;
+    deskCpRun(this, statusCall(m_container.read(portalQuotesApiProvider), id, status),
+              [container, id] {
+                  container->invalidate(*portalQuoteProvider(id));
+                  container->invalidateFamily(&portalQuotesProvider);
+              },
+              tlCatalogue(this).deskCptStatusUpdated());
+}
+
+void DeskCpQuotePage::preview() {
+    if (!m_shown) return;
+    const QuoteDetail& detail = *m_shown;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    PaperDoc doc{.isInvoice = false,
+                 .number = detail.quote.number,
+                 .statusLabel = quoteStatusName(l10n, detail.quote.status),
+                 .issuer = issuerName(m_container),
+                 .clientName = detail.client.name,
+                 .currency = detail.quote.currency,
+                 .clientDetails = clientDetails(detail.client),
+                 .lines = paperLines(detail.lines),
+                 .totals = storedTotals(detail, detail.quote.amount),
+                 .taxRate = detail.taxRate,
+                 .issuedAt = detail.quote.createdAt,
+                 .dueAt = detail.quote.validUntil,
+                 .projectName = detail.quote.projectName,
+                 .notes = richToPlain(detail.notes)};
+    runFor(this, showPaperPreview(this, doc), [] {});
+}
+
+void DeskCpQuotePage::download() {
+    if (m_shown) runFor(this, downloadQuotePdf(this, m_container, m_id, m_shown->quote.number), [] {});
+}
+
+void DeskCpQuotePage::duplicate() {
+    Container* container = &m_container;
+    deskCpDuplicate(this, m_container.read(portalQuotesApiProvider)->duplicate(m_id),
+                    [container] { container->invalidateFamily(&portalQuotesProvider); });
+}
+
+void DeskCpQuotePage::remove() {
+    if (!m_shown) return;
+    Container* container = &m_container;
+    const auto api = m_container.read(portalQuotesApiProvider);
+    const QString id = m_id;
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCptDeleteTitle(), m_shown->quote.number, [api, id] { return removeCall(api, id); },
+                        [container] { container->invalidateFamily(&portalQuotesProvider); }, tlCatalogue(this).deskCptDeleted(),
+                        [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); });
+}
+
+}  // namespace tallowen
