@@ -43,6 +43,12 @@
 #include "desktop/pages/time/desk_log_time_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
 #include "desktop/pages/settings/desk_set_account_pages.h"
+#include "desktop/pages/settings/desk_set_catalog_page.h"
+#include "desktop/pages/settings/desk_set_config_page.h"
+#include "desktop/pages/settings/desk_set_currency_page.h"
+#include "desktop/pages/settings/desk_set_guests_page.h"
+#include "desktop/pages/settings/desk_set_hierarchy_page.h"
+#include "desktop/pages/settings/desk_set_integrations_page.h"
 #include "desktop/pages/settings/desk_set_misc_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
@@ -51,6 +57,7 @@
 #include "desktop/pages/finance/desk_fin_pages.h"
 #include "desktop/pages/settings/desk_set_profile_page.h"
 #include "desktop/pages/settings/desk_set_rate_card_page.h"
+#include "desktop/pages/settings/desk_set_teams_page.h"
 #include "desktop/pages/team/desk_files_page.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 
@@ -147,6 +154,26 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
          [](Container& c) -> QWidget* { return new DeskAnTimeReportPage(c); }},
         {QStringLiteral("/reporting/analytics/budget-tracking"),
          [](Container& c) -> QWidget* { return new DeskAnBudgetPage(c); }},
+        {QStringLiteral("/settings/configuration"), [](Container& c) -> QWidget* { return new DeskSetConfigPage(c); }},
+        {QStringLiteral("/settings/organization-currency"),
+         [](Container& c) -> QWidget* { return new DeskSetCurrencyPage(c); }},
+        {QStringLiteral("/settings/team-hierarchy"), [](Container& c) -> QWidget* { return new DeskSetHierarchyPage(c); }},
+        {QStringLiteral("/settings/teams"), [](Container& c) -> QWidget* { return new DeskSetTeamsPage(c); }},
+        {QStringLiteral("/settings/guest-members"), [](Container& c) -> QWidget* { return new DeskSetGuestsPage(c); }},
+        {QStringLiteral("/settings/job-titles"),
+         [](Container& c) -> QWidget* { return new DeskSetCatalogPage(c, CatalogKind::jobTitles); }},
+        {QStringLiteral("/settings/departments"),
+         [](Container& c) -> QWidget* { return new DeskSetCatalogPage(c, CatalogKind::departments); }},
+        {QStringLiteral("/settings/practices"),
+         [](Container& c) -> QWidget* { return new DeskSetCatalogPage(c, CatalogKind::practices); }},
+        {QStringLiteral("/settings/clients"),
+         [](Container& c) -> QWidget* { return new DeskSetCatalogPage(c, CatalogKind::clients); }},
+        {QStringLiteral("/settings/categories"),
+         [](Container& c) -> QWidget* { return new DeskSetCatalogPage(c, CatalogKind::categories); }},
+        {QStringLiteral("/settings/labels"),
+         [](Container& c) -> QWidget* { return new DeskSetCatalogPage(c, CatalogKind::labels); }},
+        {QStringLiteral("/settings/integrations"),
+         [](Container& c) -> QWidget* { return new DeskSetIntegrationsPage(c); }},
     };
     return screens;
 }

@@ -20,6 +20,8 @@ module.exports = function registerLinks(app, ctx, h) {
         return link;
     };
     app.get('/api/v1/github/install-url', signedIn((req, res, user) => {
+        // Without a project: the organisation's installation (org_settings.js).
+        if (req.query.project_id === undefined && ctx.githubInstallUrl) return ok(res, { url: ctx.githubInstallUrl(req, user) });
         projectOf(user, req.query.project_id);
         return ok(res, { url: 'https://github.com/apps/tallowen/installations/new' });
     }));

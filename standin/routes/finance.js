@@ -91,9 +91,15 @@ module.exports = function register(app, ctx) {
         client_name: clientOf(project),
     });
 
-    app.get('/api/v1/settings/configuration', signedIn((req, res) => ok(res, {
-        base_currency: 'eur', currency_symbol: '€',
-    })));
+    app.get('/api/v1/settings/configuration', signedIn((req, res, user) => {
+        // The organisation's saved configuration (org_settings.js keeps it and its writes).
+        const config = ctx.orgConfigOf ? ctx.orgConfigOf(user) : { base_currency: 'eur' };
+        return ok(res, {
+            base_currency: config.base_currency, currency_symbol: '€',
+            restrict_task_creation: config.restrict_task_creation === true,
+            timelog_backdate_limit_days: config.timelog_backdate_limit_days || 0,
+        });
+    }));
 
     app.get('/api/v1/settings/currency-rates', signedIn((req, res) => {
         if (ctx.financeRatesDown) throw new HttpError(500, 'Exchange rates are not available right now');

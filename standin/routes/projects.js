@@ -538,7 +538,9 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/project-statuses', lookup('project_statuses',
         ({ id, name, color_code, is_default }) => ({ id, name, color_code, is_default })));
     app.get('/api/v1/project-priorities', lookup('project_priorities', ({ id, name, color_code }) => ({ id, name, color_code })));
-    app.get('/api/v1/project-categories', lookup('project_categories', ({ id, name, color_code }) => ({ id, name, color_code })));
+    app.get('/api/v1/project-categories', lookup('project_categories', ({ id, name, color_code }) => ({
+        id, name, color_code, projects_count: store.collection('projects').filter((p) => p.category_id === id).length,
+    })));
     app.get('/api/v1/project-healths', lookup('project_healths', ({ id, name, color_code }) => ({ id, name, color_code })));
 
     // Members.

@@ -25,6 +25,8 @@ module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store } = ctx;
     const { signedIn } = ctx.sessions;
     const state = { connected: true };
+    // The integrations page connects and disconnects the workspace too (org_settings.js).
+    ctx.slackState = state;
 
     store.addSeed('projects_settings', ({ data }) => {
         data.slack_configs = [];
@@ -67,7 +69,7 @@ module.exports = function register(app, ctx) {
         return ok(res, { project_id: project.id, story_point_scale: project.story_point_scale });
     }));
 
-    app.post('/__standin/slack', (req, res) => {
+    ctx.control.post('/slack', (req, res) => {
         state.connected = req.body && req.body.connected !== false;
         res.json({ connected: state.connected });
     });

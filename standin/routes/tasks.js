@@ -451,7 +451,8 @@ module.exports = function register(app, ctx) {
         const project = req.query.project === undefined ? null : store.find('projects', String(req.query.project));
         const teamId = req.query.project === undefined ? user.active_team_id : project && project.team_id;
         const labels = teamId ? store.collection('labels').filter((l) => l.team_id === teamId) : [];
-        return ok(res, labels.map(({ id, name, color_code }) => ({ id, name, color_code })));
+        const usage = (label) => store.collection('tasks').filter((t) => (t.labels || []).includes(label.id)).length;
+        return ok(res, labels.map(({ id, name, color_code }) => ({ id, name, color_code, usage: usage({ id }) })));
     }));
 
     app.get('/api/v1/team-members/all', handler((req, res) => {

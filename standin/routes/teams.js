@@ -120,7 +120,7 @@ module.exports = function register(app, ctx) {
                 const team = store.find('teams', m.team_id);
                 return team && {
                     id: team.id, name: team.name, active: team.id === user.active_team_id, owner: Boolean(m.owner),
-                    pending_invitation: false, owns_by: ownerName(team),
+                    pending_invitation: false, owns_by: ownerName(team), created_at: team.created_at || null,
                 };
             })
             .filter(Boolean);
@@ -292,8 +292,13 @@ module.exports = function register(app, ctx) {
     for (const [path, kind] of [['/api/v1/departments', 'departments'], ['/api/v1/practices', 'practices'],
         ['/api/v1/job-titles', 'job_titles']]) {
         app.get(path, signedIn((req, res, user) => {
+            const search = String(req.query.search || '').trim().toLowerCase();
+            const sign = req.query.order === 'desc' ? -1 : 1;
             const items = store.collection(kind)
                 .filter((item) => item.team_id === user.active_team_id)
+                .filter((item) => !search || item.name.toLowerCase().includes(search))
+                .sort((a, b) => (req.query.field === 'name'
+                    ? sign * a.name.toLowerCase().localeCompare(b.name.toLowerCase()) : 0))
                 .map(({ id, name }) => ({ id, name }));
             return ok(res, queryPage(req, items));
         }));

@@ -28,6 +28,7 @@
 #include "desktop/utils/desk_export.h"
 #include "features/finance/application/finance_overview.h"
 #include "features/finance/data/finance_api.h"
+#include "features/settings/data/org_config_api.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

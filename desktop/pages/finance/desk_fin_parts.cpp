@@ -24,6 +24,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/desk_project_tab.h"
 #include "features/finance/data/finance_api.h"
+#include "features/settings/data/org_config_api.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -3,11 +3,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_cards.h"
 #include "core/widgets/tl_label.h"
+#include "features/auth/application/auth_controller.h"
 
 namespace tallowen {
 
@@ -67,6 +69,13 @@ QVBoxLayout* deskSetCardColumn(TlCard* card) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     return column;
+}
+
+bool deskSetManages(StateWatcher* watcher) {
+    const AsyncValue<std::optional<AuthUser>> auth = watcher->watch(authControllerProvider);
+    const std::optional<AuthUser>* user = auth.valueOrNull();
+    if (!user || !*user) return false;
+    return (**user)->owner || (**user)->isAdmin;
 }
 
 }  // namespace tallowen

@@ -37,4 +37,9 @@ TlLabel* deskSetNote(const QString& text, QWidget* parent = nullptr);
 class TlCard;
 QVBoxLayout* deskSetCardColumn(TlCard* card);
 
+// The organisation-wide settings are the owner's and the administrators': whether the signed-in user (as
+// `watcher` sees it) is one of them; false without a signed-in user.
+class StateWatcher;
+bool deskSetManages(StateWatcher* watcher);
+
 }  // namespace tallowen

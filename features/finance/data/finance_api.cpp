@@ -71,17 +71,12 @@ const Provider<std::shared_ptr<FinanceApi>> financeApiProvider(
     [](Ref ref) { return std::make_shared<FinanceApi>(ref.watch(dioProvider)); },
     ProviderOptions{false, "financeApiProvider"});
 
-QCoro::Task<QString> FinanceApi::baseCurrency() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/settings/configuration"));
-    co_return readBaseCurrency(ApiEnvelope::bodyMap(reply));
-}
-
 QCoro::Task<FinanceRates> FinanceApi::rates(QString base) const {
     HttpQuery query;
     query.append({QStringLiteral("base"), base.toUpper()});
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/settings/currency-rates"), std::move(query));
-    co_return readFinanceRates(ApiEnvelope::bodyMap(reply));
+    co_return readFinanceRates(ApiEnvelope::bodyMap(reply), base.toUpper());
 }
 
 QCoro::Task<QList<FinancePortfolioRow>> FinanceApi::portfolio() const {
@@ -145,13 +140,6 @@ QCoro::Task<FinanceTeamUtilization> FinanceApi::utilization(FinanceRange range, 
         co_await apiCall(client_, "GET", kOverview + QStringLiteral("utilization"), std::move(query));
     co_return FinanceTeamUtilization::fromJson(ApiEnvelope::bodyMap(reply));
 }
-
-const FutureProvider<QString> financeBaseCurrencyProvider(
-    [](Ref ref) -> QCoro::Task<QString> {
-        const auto api = ref.watch(financeApiProvider);
-        co_return co_await api->baseCurrency();
-    },
-    ProviderOptions{.name = "financeBaseCurrencyProvider"});
 
 const FutureProviderFamily<FinanceRates, QString> financeRatesProvider(
     [](Ref ref, QString base) -> QCoro::Task<FinanceRates> {

@@ -2,7 +2,8 @@
 // The REST client of the finance area and the values the team finance pages watch. The service computes
 // every figure; the client reads, converts amounts into the team's base currency and formats.
 //
-// The base currency and its rates are read once for the whole client: `financeBaseCurrencyProvider` and
+// The base currency and its rates are read once for the whole client: `financeBaseCurrencyProvider`
+// (features/settings/data/org_config_api.h, over the organisation's configuration) and
 // `financeRatesProvider`. Anything that saves them (the organisation's configuration) invalidates those two.
 #include <QByteArray>
 #include <QCoroTask>
@@ -45,8 +46,6 @@ public:
     // The one number reader of the finance replies (see `financeNumber`).
     static double _d(const JsonValue& value) { return financeNumber(value); }
 
-    // GET /api/v1/settings/configuration: "base_currency" upper-cased, else "USD".
-    QCoro::Task<QString> baseCurrency() const;
     // GET /api/v1/settings/currency-rates?base=<code>.
     QCoro::Task<FinanceRates> rates(QString base) const;
     // GET /api/v1/finance-overview/portfolio: the body's "projects".
@@ -129,7 +128,6 @@ struct FinanceRangePageKey {
 // Kept once created.
 extern const Provider<std::shared_ptr<FinanceApi>> financeApiProvider;
 // Each disposed when nothing watches it.
-extern const FutureProvider<QString> financeBaseCurrencyProvider;
 extern const FutureProviderFamily<FinanceRates, QString> financeRatesProvider;
 extern const FutureProvider<QList<FinancePortfolioRow>> financePortfolioProvider;
 extern const FutureProvider<FinanceProfitability> financeProfitabilityProvider;

@@ -132,14 +132,20 @@ QString readBaseCurrency(const JsonValue& body) {
     return base.toString().toUpper();
 }
 
-FinanceRates readFinanceRates(const JsonValue& body) {
+FinanceRates readFinanceRates(const JsonValue& body, const QString& asked) {
     FinanceRates result;
+    const JsonValue base = body["base"];
+    result.base = (base.isNullOrAbsent() ? asked : record_json::textFormOf(base)).toUpper();
     const JsonValue rates = body["rates"];
     if (rates.isObject()) {
         for (const auto& [key, value] : rates.fields()) {
             const QString text = value.isString() ? value.toString() : record_json::textFormOf(value);
-            if (const std::optional<double> rate = parseDecimal(text))
-                result.rates.insert(QString::fromUtf8(key.data(), qsizetype(key.size())).toUpper(), *rate);
+            if (const std::optional<double> rate = parseDecimal(text)) {
+                const QString code = QString::fromUtf8(key.data(), qsizetype(key.size())).toUpper();
+                result.rates.insert(code, *rate);
+                if (!value.isNumber()) result.textRates.insert(code);
+                else result.textRates.remove(code);
+            }
         }
     }
     result.fetchedAt = instantOf(body["fetched_at"]);

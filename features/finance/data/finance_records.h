@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -37,13 +38,18 @@ std::optional<QDateTime> financeInstant(const JsonValue& value);
 // The rates against the team's base currency: for each upper-case code, the units of that currency one
 // unit of the base buys.
 struct FinanceRates {
+    // The base the service computed the rates for, upper case (the one asked for when the reply names none).
+    QString base;
     std::optional<QDateTime> fetchedAt;
     QHash<QString, double> rates;
+    // The codes whose rate came as a text: the finance pages convert with them, the currency page, which
+    // shows what the service sends as numbers, leaves them out.
+    QSet<QString> textRates;
     bool operator==(const FinanceRates&) const = default;
 };
 
-// The body of the rates read.
-FinanceRates readFinanceRates(const JsonValue& body);
+// The body of the rates read; `asked` is the base of the request.
+FinanceRates readFinanceRates(const JsonValue& body, const QString& asked = QString());
 // The body's "base_currency" upper-cased when it is a non-empty text; else "USD".
 QString readBaseCurrency(const JsonValue& body);
 

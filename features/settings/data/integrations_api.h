@@ -1,6 +1,7 @@
 #pragma once
-// The team's Slack workspace as one project's settings see it: whether it is connected, its channels, and
-// the channel configurations that post a project's activity into a channel.
+// The team's integrations with Slack and GitHub: their connection state, the installation address that
+// starts a connection in the browser, refreshing and disconnecting, the Slack channels and the links that
+// post a project's activity into a channel.
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -17,10 +18,25 @@ namespace tallowen {
 class HttpClient;
 class JsonValue;
 
+// GET /api/v1/github/status.
+struct GithubStatus {
+    std::optional<QString> account;  // "integration"."account_login", decoded
+    bool canManage = false;
+    bool configured = true;  // false only when "configured" is false
+    bool connected = false;
+    int repositories = 0;  // a number only
+    bool suspended = false;
+
+    static GithubStatus fromJson(const JsonValue& body);
+    bool operator==(const GithubStatus&) const = default;
+};
+
 // GET /api/v1/slack/status.
 struct SlackStatus {
     bool connected = false;
-    std::optional<QString> workspace;  // "workspace"."name", else "workspace"."team_name"
+    // "workspace"."name", else "workspace"."team_name" (when "name" is missing or null), decoded; an empty
+    // name is no workspace.
+    std::optional<QString> workspace;
 
     static SlackStatus fromJson(const JsonValue& body);
     bool operator==(const SlackStatus&) const = default;
@@ -35,11 +51,11 @@ struct SlackChannelOption {
     bool operator==(const SlackChannelOption&) const = default;
 };
 
-// One configuration of GET /api/v1/slack/channel-configs/project/<projectId>.
+// One link of a project to a Slack channel (GET /api/v1/slack/channel-configs and its per-project form).
 struct SlackChannelConfig {
     QString id;
     QString projectName;
-    QString channelName;  // "slackChannelName", else "channel_name"; HTML entities decoded
+    QString channelName;  // "slackChannelName" (a project's list also "channel_name"); HTML entities decoded
     bool active = true;   // false only when "isActive" is false
 
     bool operator==(const SlackChannelConfig&) const = default;
@@ -47,13 +63,26 @@ struct SlackChannelConfig {
 
 // The channels of a reply, archived ones left out.
 QList<SlackChannelOption> slackChannelsFromJson(const JsonValue& body);
-QList<SlackChannelConfig> slackConfigsFromJson(const JsonValue& body);
+// `channelNameFallback`: a missing or null "slackChannelName" is read from "channel_name".
+QList<SlackChannelConfig> slackConfigsFromJson(const JsonValue& body, bool channelNameFallback = true);
 
 class IntegrationsApi {
 public:
     explicit IntegrationsApi(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
+    QCoro::Task<GithubStatus> githubStatus() const;
+    // "url" of the reply as text.
+    QCoro::Task<QString> githubInstallUrl() const;
+    QCoro::Task<> githubRefresh() const;
+    QCoro::Task<> githubDisconnect() const;
+
     QCoro::Task<SlackStatus> slackStatus() const;
+    QCoro::Task<QString> slackInstallUrl() const;
+    QCoro::Task<> slackDisconnect() const;
+    // The links of every project of the team.
+    QCoro::Task<QList<SlackChannelConfig>> slackChannels() const;
+    QCoro::Task<> slackDeleteChannel(QString linkId) const;
+    QCoro::Task<> slackSetActive(QString linkId, bool active) const;
     QCoro::Task<QList<SlackChannelConfig>> slackProjectChannels(QString projectId) const;
     QCoro::Task<QList<SlackChannelOption>> slackAvailableChannels() const;
     QCoro::Task<> slackRefreshChannels() const;
@@ -67,6 +96,8 @@ private:
 extern const Provider<std::shared_ptr<IntegrationsApi>> integrationsApiProvider;
 // Disposed when nothing watches them.
 extern const FutureProvider<SlackStatus> slackStatusProvider;
+extern const FutureProvider<GithubStatus> githubStatusProvider;
+extern const FutureProvider<QList<SlackChannelConfig>> slackChannelsProvider;
 extern const FutureProviderFamily<QList<SlackChannelConfig>, QString> slackProjectChannelsProvider;
 
 }  // namespace tallowen

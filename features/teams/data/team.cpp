@@ -1,6 +1,7 @@
 #include "features/teams/data/team.h"
 
 #include "core/json/record_json.h"
+#include "core/utils/text_utils.h"
 
 namespace tallowen {
 
@@ -10,11 +11,18 @@ Team Team::fromJson(const JsonValue& json) {
     requireMap(json);
     TeamFields f;
     f.id = json["id"].toString();
-    f.name = json["name"].toString();
+    const JsonValue name = json["name"];
+    f.name = name.isNullOrAbsent() ? QString() : decodeHtmlEntities(textFormOf(name));
     f.active = json["active"].toBoolOr(false);
     f.owner = json["owner"].toBoolOr(false);
     f.pendingInvitation = json["pending_invitation"].toBoolOr(false);
-    f.ownsBy = json["owns_by"].toOptionalString();
+    const JsonValue owner = json["owns_by"];
+    if (!owner.isNullOrAbsent()) f.ownsBy = decodeHtmlEntities(textFormOf(owner));
+    const JsonValue created = json["created_at"];
+    if (!created.isNullOrAbsent()) {
+        const QDateTime at = QDateTime::fromString(textFormOf(created), Qt::ISODateWithMs);
+        if (at.isValid()) f.createdAt = at;
+    }
     return Team(std::move(f));
 }
 
@@ -23,6 +31,7 @@ JsonObjectWriter Team::toJson() const {
     JsonObjectWriter json;
     json.set("id", f.id).set("name", f.name).set("active", f.active).set("owner", f.owner);
     json.set("pending_invitation", f.pendingInvitation).setOptional("owns_by", f.ownsBy);
+    if (f.createdAt) json.set("created_at", f.createdAt->toString(Qt::ISODateWithMs));
     return json;
 }
 

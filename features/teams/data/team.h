@@ -1,5 +1,6 @@
 #pragma once
 // The user's teams, pending invitations to other teams, and the roles a person can be given.
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -17,12 +18,13 @@ struct TeamFields {
     bool owner = false;   // the user owns the team
     bool pendingInvitation = false;
     std::optional<QString> ownsBy;  // the owner's name, for display
+    std::optional<QDateTime> createdAt;
 
     bool operator==(const TeamFields&) const = default;
     template <class Visit>
     void forEachField(Visit&& visit) const {
         visit("id", id), visit("name", name), visit("active", active), visit("owner", owner);
-        visit("pendingInvitation", pendingInvitation), visit("ownsBy", ownsBy);
+        visit("pendingInvitation", pendingInvitation), visit("ownsBy", ownsBy), visit("createdAt", createdAt);
     }
 };
 
@@ -32,7 +34,9 @@ public:
     static constexpr const char* kTypeName = "Team";
     using Record::Record;
 
-    // "id" and "name" are required texts; the flags default to false.
+    // "id" is a required text; the name and the owner's name are any value's text form with HTML entities
+    // decoded ("" for a missing name, none for a missing owner); the flags default to false; "created_at"
+    // is none when it is no ISO date-time.
     static Team fromJson(const JsonValue& json);
     JsonObjectWriter toJson() const;
 };

@@ -6,7 +6,9 @@
 #include "core/state/state.h"
 #include "core/storage/storage_providers.h"
 #include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_nav.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/navigation/desk_screen_map.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
@@ -35,14 +37,29 @@ TEST_F(StartupTest, SignedOutShowsTheSignInPlace) {
     EXPECT_EQ(session->app()->routerView()->frame(), nullptr);
 }
 
-// Every place a member sees is built; an owner still meets places coming soon.
+// Every place a member sees is built; an owner still meets places coming soon: the first place of the
+// navigation that has no screen yet.
 TEST_F(StartupTest, SignedInOwnerMeetsComingSoonOfAPlaceNotBuilt) {
     auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/settings/organization-currency"));
+    const DeskArea* area = nullptr;
+    const DeskPage* place = nullptr;
+    for (const DeskArea& each : deskAreas()) {
+        if (each.access != DeskAccess::everyone && each.access != DeskAccess::ownerOrAdmin) continue;
+        for (const DeskPage& page : each.pages()) {
+            if (page.access != DeskAccess::everyone && page.access != DeskAccess::ownerOrAdmin) continue;
+            if (deskBuiltScreens().contains(each.location(page))) continue;
+            area = &each;
+            place = each.page(page.id);  // into the constant tables: `pages()` is a copy
+            break;
+        }
+        if (place) break;
+    }
+    if (!place) GTEST_SKIP() << "every place has its screen";
+    session->go(area->location(*place));
     auto* page = qobject_cast<ComingSoonPage*>(session->app()->routerView()->screen());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->area().id, "settings");
-    EXPECT_EQ(page->page().id, "organization-currency");
+    ASSERT_NE(page, nullptr) << area->location(*place).toStdString();
+    EXPECT_EQ(page->area().id, area->id);
+    EXPECT_EQ(page->page().id, place->id);
     const QImage image = session->render();
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(screenFile(QStringLiteral("coming-soon-owner-light-en.png"))));

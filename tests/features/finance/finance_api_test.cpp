@@ -1,6 +1,7 @@
 // The finance client: the number reader, the periods, the rates and the conversion rule, the readers of
 // each report, and the requests they send.
 #include "features/finance/data/finance_api.h"
+#include "features/settings/data/org_config_api.h"
 
 #include <gtest/gtest.h>
 

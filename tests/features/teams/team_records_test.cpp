@@ -28,7 +28,9 @@ TEST_F(TeamRecordsTest, TeamsAndInvitationsReadWithTheirDefaults) {
     EXPECT_EQ(TeamInvite::fromJson(at("invite bare")),
               TeamInvite({.id = "i2", .teamId = "t9", .teamMemberId = "tm9", .teamName = ""}));
 
-    for (const char* name : {"team without id", "team with number name", "invite without member"}) {
+    // A name is read as any value's text.
+    EXPECT_EQ(Team::fromJson(at("team with number name"))->name, "4");
+    for (const char* name : {"team without id", "invite without member"}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(name[0] == 't' ? (void)Team::fromJson(at(name)) : (void)TeamInvite::fromJson(at(name)),
                      JsonError);

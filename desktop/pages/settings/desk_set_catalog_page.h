@@ -1,0 +1,67 @@
+#pragma once
+// The six team catalogues ("/settings/job-titles", "/settings/departments", "/settings/practices",
+// "/settings/clients", "/settings/categories", "/settings/labels"): one page per kind, a searchable, paged
+// table with a dialog for the name and, for labels and categories, the colour.
+#include <QCoroTask>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "desktop/pages/finance/desk_fin_parts.h"
+#include "features/settings/data/catalog_api.h"
+
+namespace tallowen {
+
+class DeskPager;
+class DeskSearchField;
+template <class Row>
+class TlDataTable;
+
+// The 24 colours of the dialog, in their order.
+const QStringList& catalogPalette();
+// The colour of a stored colour text: "#" and six hexadecimal digits (any case), else grey.
+QColor catalogColor(const std::optional<QString>& text);
+
+// What a delete ended with.
+enum class CatalogDeleteOutcome { kept, deleted, refused };
+struct CatalogDeleteResult {
+    CatalogDeleteOutcome outcome = CatalogDeleteOutcome::kept;
+    int count = 0;  // the uses of a refused item
+};
+
+class DeskSetCatalogPage : public DeskFinFrame {
+    Q_OBJECT
+public:
+    DeskSetCatalogPage(Container& container, CatalogKind kind, QWidget* parent = nullptr);
+
+    CatalogKind kind() const { return m_kind; }
+    CatalogQuery query() const;
+    void searched(const QString& text);
+    void setPage(int page);
+    void setPageSize(int size);
+    // Opens the dialog for an item (none creates one); the lists reload after a save.
+    void edit(const std::optional<CatalogItem>& item);
+    void remove(const CatalogItem& item);
+    TlDataTable<CatalogItem>* table() const { return m_table; }
+    DeskPager* pager() const { return m_pager; }
+
+protected:
+    QWidget* buildContent() override;
+    void rebuild() override;
+
+private:
+    CatalogKind m_kind;
+    int m_page = 1;
+    int m_size = 10;
+    QString m_search;
+    DeskSearchField* m_field = nullptr;
+    TlDataTable<CatalogItem>* m_table = nullptr;
+    DeskPager* m_pager = nullptr;
+};
+
+// The item dialog: true once it saved.
+QCoro::Task<bool> showCatalogDialog(QWidget* context, Container& container, CatalogKind kind,
+                                    std::optional<CatalogItem> item);
+
+}  // namespace tallowen

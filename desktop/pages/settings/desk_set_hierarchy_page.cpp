@@ -1,0 +1,185 @@
+#include "desktop/pages/settings/desk_set_hierarchy_page.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/state/state_watcher.h"
+#include "core/theme/tl_theme.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+QWidget* memberRow(const AppLocalizations& l10n, const HierarchyMember& member, bool lead) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 6, 0, 6);
+    line->setSpacing(10);
+    line->addWidget(new TlAvatar(member.name, lead ? 40 : 32));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* name = new TlLabel(member.name);
+    name->setFixedStyle(TlTextStyle{lead ? 15.0 : 14.0, 600, 1.3}, &TlColors::text);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(name);
+    auto* email = new TlLabel(member.email);
+    email->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(email);
+    line->addLayout(texts, 1);
+    line->addWidget(new TlPill(deskHierarchyRole(l10n, member.role), TlTone::gray), 0, Qt::AlignVCenter);
+    return row;
+}
+
+TlLabel* heading(const QString& text) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::text);
+    return label;
+}
+
+QWidget* groupCard(const AppLocalizations& l10n, const HierarchyGroup& group) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool team = group.type == HierarchyGroupType::team;
+    const QString description = team ? l10n.deskStHierTeamDesc()
+                                : group.type == HierarchyGroupType::management ? l10n.deskStHierManagementDesc()
+                                                                               : l10n.deskStHierUnassignedDesc();
+    auto* text = new TlLabel(description);
+    text->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+    text->setWrapping(true);
+    column->addWidget(text);
+    if (team && group.lead) {
+        column->addSpacing(10);
+        column->addWidget(memberRow(l10n, *group.lead, true));
+    }
+    if (team && !group.members.isEmpty()) {
+        column->addSpacing(12);
+        column->addWidget(heading(l10n.deskStHierDirect() + QStringLiteral(" · ") + QString::number(group.members.size())));
+    }
+    for (const HierarchyMember& member : group.members) column->addWidget(memberRow(l10n, member, false));
+    if (!group.indirect.isEmpty()) {
+        column->addSpacing(12);
+        column->addWidget(
+            heading(l10n.deskStHierIndirect() + QStringLiteral(" · ") + QString::number(group.indirect.size())));
+        for (const HierarchyMember& member : group.indirect) column->addWidget(memberRow(l10n, member, false));
+    }
+    return new DeskFinCard(deskHierarchyTitle(l10n, group), body);
+}
+
+}  // namespace
+
+QString deskHierarchyTitle(const AppLocalizations& l10n, const HierarchyGroup& group) {
+    switch (group.type) {
+    case HierarchyGroupType::management:
+        return l10n.deskStHierManagement();
+    case HierarchyGroupType::team:
+        return l10n.deskStHierTeamOf(group.lead ? group.lead->name : QString());
+    case HierarchyGroupType::unassigned:
+        return l10n.deskStHierUnassigned();
+    }
+    return QString();
+}
+
+QString deskHierarchyRole(const AppLocalizations& l10n, const QString& role) {
+    if (role == u"Owner") return l10n.deskRoleOwner();
+    if (role == u"Admin") return l10n.deskAcRoleAdmin();
+    if (role == u"Team Lead") return l10n.roleTeamLead();
+    if (role == u"Member") return l10n.inviteRoleMember();
+    return role;
+}
+
+DeskSetHierarchyPage::DeskSetHierarchyPage(Container& container, QWidget* parent)
+    : DeskFinFrame(container, true, 6, parent) {
+    setHeader(deskFinPageHeader(this, &AppLocalizations::deskTeamHierarchy, &AppLocalizations::deskStHierSubtitle));
+    start();
+}
+
+void DeskSetHierarchyPage::setSearch(const QString& text) {
+    m_search = text;
+    watcher()->rebuild();
+}
+
+QWidget* DeskSetHierarchyPage::buildContent() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TlColors& colors = TlContext::tl(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 4, 24, 24);
+    column->setSpacing(0);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(12);
+    m_counts = {new DeskKpiCard(l10n.deskStHierTotal(), QStringLiteral("0"), colors.text),
+                new DeskKpiCard(l10n.deskStHierLeads(), QStringLiteral("0"), colors.primaryText),
+                new DeskKpiCard(l10n.deskStHierAssigned(), QStringLiteral("0"), colors.greenText),
+                new DeskKpiCard(l10n.deskStHierUnassigned(), QStringLiteral("0"), colors.amberText)};
+    for (DeskKpiCard* card : m_counts) figures->addWidget(card, 1);
+    column->addLayout(figures);
+    column->addSpacing(12);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addStretch(1);
+    m_field = new DeskSearchField(l10n.deskStHierSearch(), m_search, 360);
+    connect(m_field, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
+    searchRow->addWidget(m_field);
+    column->addLayout(searchRow);
+    column->addSpacing(12);
+    m_cards = new QWidget;
+    m_cardsLayout = new QVBoxLayout(m_cards);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(16);
+    column->addWidget(m_cards);
+    column->addStretch(1);
+    return content;
+}
+
+void DeskSetHierarchyPage::rebuild() {
+    const AsyncValue<QList<HierarchyMember>> value = watcher()->watch(teamHierarchyProvider);
+    const QList<HierarchyMember>* members =
+        showValue(value, [this] { container().invalidate(teamHierarchyProvider); });
+    if (!members) return;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const HierarchyCounts counts = hierarchy::counts(*members);
+    m_counts[0]->setValue(QString::number(counts.total));
+    m_counts[1]->setValue(QString::number(counts.leads));
+    m_counts[2]->setValue(QString::number(counts.assigned));
+    m_counts[3]->setValue(QString::number(counts.unassigned));
+
+    const QList<HierarchyGroup> groups = hierarchy::_organize(*members);
+    const QList<HierarchyGroup> shown = hierarchy::search(
+        groups, m_search, [&l10n](const HierarchyGroup& group) { return deskHierarchyTitle(l10n, group); });
+    // The cards hold no input: they are made anew for every change of the list or the search.
+    while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const HierarchyGroup& group : shown) m_cardsLayout->addWidget(groupCard(l10n, group));
+    if (shown.isEmpty()) {
+        const QString title = groups.isEmpty() ? l10n.deskStHierEmpty() : l10n.deskStHierNoMatch();
+        m_cardsLayout->addWidget(new TlEmptyState(title, {.icon = TlIcons::accountTree, .compact = true}));
+    }
+}
+
+QStringList DeskSetHierarchyPage::cardTitles() const {
+    QStringList titles;
+    if (!m_cards) return titles;
+    for (const DeskFinCard* card : m_cards->findChildren<DeskFinCard*>(Qt::FindDirectChildrenOnly))
+        titles.append(card->titleLabel()->text());
+    return titles;
+}
+
+QString DeskSetHierarchyPage::emptyTitle() const {
+    if (!m_cards) return QString();
+    const auto* empty = m_cards->findChild<TlEmptyState*>(QString(), Qt::FindDirectChildrenOnly);
+    return empty ? empty->title() : QString();
+}
+
+}  // namespace tallowen
