@@ -27,6 +27,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
@@ -548,10 +549,8 @@ DeskCpWorkspaceBilling::DeskCpWorkspaceBilling(Container& container, const Clien
     });
     actions->addWidget(create);
     column->addLayout(actions);
-    // The client's invoices come with the invoices pages; until then the tab says so.
-    column->addWidget(new TlEmptyState(l10n.deskCpvComingTitle(), {.message = l10n.deskCpvComingBody(),
-                                                                   .icon = TlIcons::hourglassEmpty, .compact = true}),
-                      1);
+    // The client's invoices: the invoices list of this client alone, without its page header and client column.
+    column->addWidget(new DeskCpInvoicesPage(container, organization.id, true), 1);
 }
 
 }  // namespace tallowen

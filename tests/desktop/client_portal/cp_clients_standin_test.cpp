@@ -27,6 +27,7 @@
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
+#include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_workspace_page.h"
 #include "tests/render/standin_screen_test.h"
 
@@ -361,6 +362,12 @@ TEST_F(CpClientsStandin, AWorkspaceOnEachTabAndAMissingClient) {
             session->router().go(location);
             ASSERT_TRUE(settleFor(*session, [&] { return page->tab() == t.value; }, 5000)) << t.tab;
             EXPECT_EQ(session->app()->routerView()->screen(), page);
+            if (t.value == DeskCpWorkspaceTab::billing) {
+                // The billing tab lists this client's invoices alone.
+                auto* invoices = page->findChild<DeskCpInvoicesPage*>();
+                ASSERT_NE(invoices, nullptr);
+                EXPECT_EQ(invoices->query().clientId, std::optional<QString>(kNorthwind));
+            }
             settleFor(*session, [] { return false; }, 300);
             EXPECT_TRUE(session->render().save(
                 screenFile(QStringLiteral("cp-workspace-%1-%2-%3.png").arg(*t.tab ? t.tab : "overview", theme, locale))));
