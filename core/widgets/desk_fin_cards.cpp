@@ -102,6 +102,11 @@ DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, const QCo
     updateAccessibleText();
 }
 
+DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, TlColorRole valueRole, QWidget* parent)
+    : DeskKpiCard(caption, value, QColor(), parent) {
+    m_value->setFixedStyle(TlTextStyle{.size = 21, .weight = 800, .height = 1.25}, valueRole);
+}
+
 void DeskKpiCard::setValue(const QString& value) {
     m_value->setCountText(value);
     updateAccessibleText();

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 
@@ -55,6 +56,9 @@ class DeskKpiCard : public QWidget, public TlAccessibleControl {
     Q_OBJECT
 public:
     DeskKpiCard(const QString& caption, const QString& value, const QColor& valueColor, QWidget* parent = nullptr);
+    // The value in a colour of the theme, which follows the window's theme (a page made before it is in a
+    // window reads the default theme's colours).
+    DeskKpiCard(const QString& caption, const QString& value, TlColorRole valueRole, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
     QString caption() const;

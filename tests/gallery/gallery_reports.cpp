@@ -64,10 +64,10 @@ void buildCards(QWidget* page) {
     header->setFixedWidth(980);
     layout->addWidget(titledCell(QStringLiteral("DeskFinHeader with export buttons (enabled, disabled)"), header), 0, 0, 1, 2);
 
-    auto* kpis = row({new DeskKpiCard(l10n.billable(), QStringLiteral("1,284.5h"), c.text),
-                      new DeskKpiCard(l10n.deskFpHealthNone(), QStringLiteral("USD 12,400"), c.redText),
+    auto* kpis = row({new DeskKpiCard(l10n.billable(), QStringLiteral("1,284.5h"), &TlColors::text),
+                      new DeskKpiCard(l10n.deskFpHealthNone(), QStringLiteral("USD 12,400"), &TlColors::redText),
                       new DeskKpiCard(l10n.nonBillable(), QStringLiteral("A value far too long for its card, cut"),
-                                      c.greenText)});
+                                      &TlColors::greenText)});
     for (DeskKpiCard* card : kpis->findChildren<DeskKpiCard*>()) card->setFixedWidth(190);
     layout->addWidget(titledCell(QStringLiteral("DeskKpiCard (the last one cut with an ellipsis)"), kpis), 1, 0);
 

@@ -151,17 +151,16 @@ QString adminHumanize(const QString& text) {
 DeskAdminSecurityPage::DeskAdminSecurityPage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new DeskFinHeader(l10n.deskSecurity(), l10n.deskAxSubtitle(), {}));
     auto* body = new QWidget;
     QVBoxLayout* column = deskFinColumn(body);
-    m_cards = {new DeskKpiCard(l10n.deskAxStatEvents(), QStringLiteral("—"), c.text),
-               new DeskKpiCard(l10n.deskAxStatFailed(), QStringLiteral("—"), c.redText),
-               new DeskKpiCard(l10n.deskAxStatPermission(), QStringLiteral("—"), c.amberText),
-               new DeskKpiCard(l10n.deskAxStatRetention(), QStringLiteral("—"), c.primaryText)};
+    m_cards = {new DeskKpiCard(l10n.deskAxStatEvents(), QStringLiteral("—"), &TlColors::text),
+               new DeskKpiCard(l10n.deskAxStatFailed(), QStringLiteral("—"), &TlColors::redText),
+               new DeskKpiCard(l10n.deskAxStatPermission(), QStringLiteral("—"), &TlColors::amberText),
+               new DeskKpiCard(l10n.deskAxStatRetention(), QStringLiteral("—"), &TlColors::primaryText)};
     column->addWidget(deskFinKpiRow(m_cards));
 
     auto* filters = new QHBoxLayout;

@@ -95,11 +95,10 @@ DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(24, 4, 24, 12);
     top->setSpacing(14);
-    const TlColors& colors = TlTheme::of(this).colors();
-    m_counters = {new DeskKpiCard(l10n.deskCpaStatAwaiting(), QStringLiteral("—"), colors.amberText),
-                  new DeskKpiCard(l10n.deskCpaStatApproved(), QStringLiteral("—"), colors.greenText),
-                  new DeskKpiCard(l10n.deskCpoChangesRequested(), QStringLiteral("—"), colors.redText),
-                  new DeskKpiCard(l10n.deskCpaStatDrafts(), QStringLiteral("—"), colors.text)};
+    m_counters = {new DeskKpiCard(l10n.deskCpaStatAwaiting(), QStringLiteral("—"), &TlColors::amberText),
+                  new DeskKpiCard(l10n.deskCpaStatApproved(), QStringLiteral("—"), &TlColors::greenText),
+                  new DeskKpiCard(l10n.deskCpoChangesRequested(), QStringLiteral("—"), &TlColors::redText),
+                  new DeskKpiCard(l10n.deskCpaStatDrafts(), QStringLiteral("—"), &TlColors::text)};
     top->addWidget(deskFinKpiRow(m_counters));
 
     auto* filters = new QHBoxLayout;

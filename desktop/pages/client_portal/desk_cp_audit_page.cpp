@@ -1,10 +1,12 @@
 #include "desktop/pages/client_portal/desk_cp_audit_page.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/state/state_watcher.h"
 #include "core/storage/storage_providers.h"
@@ -497,6 +499,12 @@ void DeskCpAuditPage::updateColumns() {
         if (!m_columns.isShown(key)) continue;
         TlColumn<AuditEntry> column{.key = key, .label = (l10n.*c.header)(), .width = c.width, .resizable = true};
         if (key == u"when") {
+            // Wide enough for a long day and time of the language (a twelve-hour time with its day part, as
+            // Albanian writes "12:59 e pasdites"), so neither is cut.
+            const QDateTime sample(QDate(2026, 9, 28), QTime(12, 59));
+            const int day = QFontMetrics(tlFont(13, 600)).horizontalAdvance(formatDateSkeleton(sample.date(), "yMMMd", locale));
+            const int time = QFontMetrics(tlFont(12, 400)).horizontalAdvance(formatSkeleton(sample, "jm", locale));
+            column.width = std::max(c.width, double(day + 8 + time + 28));
             column.cell = [locale](const AuditEntry& e, QWidget* reuse) -> QWidget* {
                 WhenCell* cell = reused<WhenCell>(reuse);
                 cell->set(e.at, locale);

@@ -67,11 +67,10 @@ DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget
     auto* top = new QVBoxLayout;
     top->setContentsMargins(24, 4, 24, 12);
     top->setSpacing(14);
-    const TlColors& colors = TlTheme::of(this).colors();
-    m_counters = {new DeskKpiCard(l10n.deskCprStatReview(), QStringLiteral("—"), colors.amberText),
-                  new DeskKpiCard(l10n.deskCprStatWaiting(), QStringLiteral("—"), colors.text),
-                  new DeskKpiCard(l10n.deskCprStatInFlight(), QStringLiteral("—"), colors.text),
-                  new DeskKpiCard(l10n.deskCprStatCompleted(), QStringLiteral("—"), colors.greenText)};
+    m_counters = {new DeskKpiCard(l10n.deskCprStatReview(), QStringLiteral("—"), &TlColors::amberText),
+                  new DeskKpiCard(l10n.deskCprStatWaiting(), QStringLiteral("—"), &TlColors::text),
+                  new DeskKpiCard(l10n.deskCprStatInFlight(), QStringLiteral("—"), &TlColors::text),
+                  new DeskKpiCard(l10n.deskCprStatCompleted(), QStringLiteral("—"), &TlColors::greenText)};
     top->addWidget(deskFinKpiRow(m_counters));
 
     auto* filters = new QHBoxLayout;

@@ -84,7 +84,6 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
     m_query.sort = QStringLiteral("issued");
     m_query.descending = true;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,9 +97,9 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
     auto* column = new QVBoxLayout;
     column->setContentsMargins(embedded ? 0 : 24, 0, embedded ? 0 : 24, embedded ? 0 : 24);
     column->setSpacing(12);
-    m_cards = {new DeskKpiCard(l10n.deskCpiStatInvoiced(), QStringLiteral("—"), c.text),
-               new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), c.greenText),
-               new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), c.amberText)};
+    m_cards = {new DeskKpiCard(l10n.deskCpiStatInvoiced(), QStringLiteral("—"), &TlColors::text),
+               new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), &TlColors::greenText),
+               new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), &TlColors::amberText)};
     column->addWidget(deskFinKpiRow(m_cards));
 
     auto* filters = new QHBoxLayout;

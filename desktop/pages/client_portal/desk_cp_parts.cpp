@@ -85,9 +85,7 @@ QScrollArea* deskCpScrollArea(QWidget* content) {
 }
 
 DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColorRole role) {
-    auto* card = new DeskKpiCard(caption, value, QColor());
-    card->valueLabel()->setFixedStyle(TlTextStyle{.size = 21, .weight = 800, .height = 1.25}, role);
-    return card;
+    return new DeskKpiCard(caption, value, role);
 }
 
 }  // namespace tallowen

@@ -85,7 +85,6 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     m_query.sort = QStringLiteral("issued");
     m_query.descending = true;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -97,9 +96,9 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     auto* column = new QVBoxLayout;
     column->setContentsMargins(24, 0, 24, 24);
     column->setSpacing(12);
-    m_cards = {new DeskKpiCard(l10n.deskCptStatQuoted(), QStringLiteral("—"), c.text),
-               new DeskKpiCard(l10n.deskCptStatAccepted(), QStringLiteral("—"), c.greenText),
-               new DeskKpiCard(l10n.deskFiStPending(), QStringLiteral("—"), c.amberText)};
+    m_cards = {new DeskKpiCard(l10n.deskCptStatQuoted(), QStringLiteral("—"), &TlColors::text),
+               new DeskKpiCard(l10n.deskCptStatAccepted(), QStringLiteral("—"), &TlColors::greenText),
+               new DeskKpiCard(l10n.deskFiStPending(), QStringLiteral("—"), &TlColors::amberText)};
     column->addWidget(deskFinKpiRow(m_cards));
 
     auto* filters = new QHBoxLayout;

@@ -62,12 +62,11 @@ DeskFinInvoicesPage::DeskFinInvoicesPage(Container& container, QWidget* parent)
 
 QWidget* DeskFinInvoicesPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* content = new QWidget;
     QVBoxLayout* column = deskFinColumn(content);
-    m_figures = {new DeskKpiCard(l10n.deskFiKpiInvoiced(), QStringLiteral("—"), c.text),
-                 new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), c.greenText),
-                 new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), c.redText)};
+    m_figures = {new DeskKpiCard(l10n.deskFiKpiInvoiced(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), &TlColors::greenText),
+                 new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), &TlColors::redText)};
     column->addWidget(deskFinKpiRow(m_figures));
     m_table = new TlDataTable<FinanceInvoiceRow>;
     m_table->setRowHeight(48);

@@ -160,12 +160,11 @@ QWidget* DeskFinOverviewPage::buildContent() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    const QColor text = TlTheme::of(this).colors().text;
-    m_figures = {new DeskKpiCard(l10n.deskFoKpiBudget(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFoKpiActual(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFoKpiVariance(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFoKpiUtilization(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFoKpiHours(), QStringLiteral("—"), text)};
+    m_figures = {new DeskKpiCard(l10n.deskFoKpiBudget(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiActual(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiVariance(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiUtilization(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiHours(), QStringLiteral("—"), &TlColors::text)};
     column->addWidget(deskFinKpiRow(m_figures));
     m_rates = label(QString(), 12, 400, &TlColors::text3);
     m_rates->setWrapping(true, 2);

@@ -45,7 +45,6 @@ DeskFinProfitPage::DeskFinProfitPage(Container& container, QWidget* parent) : De
 
 QWidget* DeskFinProfitPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QColor text = TlTheme::of(this).colors().text;
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 24);
@@ -54,11 +53,11 @@ QWidget* DeskFinProfitPage::buildContent() {
     m_noteHolder->setContentsMargins(0, 0, 0, 0);
     m_note.clear();
     column->addLayout(m_noteHolder);
-    m_figures = {new DeskKpiCard(l10n.deskFpKpiRevenue(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFpKpiCost(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFpKpiProfit(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFpKpiMargin(), QStringLiteral("—"), text),
-                 new DeskKpiCard(l10n.deskFpKpiBillable(), QStringLiteral("—"), text)};
+    m_figures = {new DeskKpiCard(l10n.deskFpKpiRevenue(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFpKpiCost(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFpKpiProfit(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFpKpiMargin(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFpKpiBillable(), QStringLiteral("—"), &TlColors::text)};
     column->addWidget(deskFinKpiRow(m_figures));
 
     auto* cards = new QHBoxLayout;

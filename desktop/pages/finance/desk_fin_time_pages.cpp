@@ -92,13 +92,12 @@ void DeskFinBillablePage::setRange(FinanceRange range) {
 
 QWidget* DeskFinBillablePage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* content = new QWidget;
     QVBoxLayout* column = deskFinColumn(content);
-    m_figures = {new DeskKpiCard(l10n.deskFbtKpiLogged(), QStringLiteral("—"), c.text),
-                 new DeskKpiCard(l10n.billable(), QStringLiteral("—"), c.greenText),
-                 new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), c.amberText),
-                 new DeskKpiCard(l10n.deskFbtKpiValue(), QStringLiteral("—"), c.primaryText)};
+    m_figures = {new DeskKpiCard(l10n.deskFbtKpiLogged(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.billable(), QStringLiteral("—"), &TlColors::greenText),
+                 new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), &TlColors::amberText),
+                 new DeskKpiCard(l10n.deskFbtKpiValue(), QStringLiteral("—"), &TlColors::primaryText)};
     column->addWidget(deskFinKpiRow(m_figures));
     m_table = new TlDataTable<FinanceBillableEntry>;
     m_table->setRowHeight(48);
@@ -204,13 +203,12 @@ void DeskFinUtilPage::setRange(FinanceRange range) {
 
 QWidget* DeskFinUtilPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     auto* content = new QWidget;
     QVBoxLayout* column = deskFinColumn(content);
-    m_figures = {new DeskKpiCard(l10n.deskFuKpiTeam(), QStringLiteral("—"), c.primaryText),
-                 new DeskKpiCard(l10n.deskFuKpiBillable(), QStringLiteral("—"), c.greenText),
-                 new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), c.amberText),
-                 new DeskKpiCard(l10n.deskFuKpiOver(), QStringLiteral("—"), c.redText)};
+    m_figures = {new DeskKpiCard(l10n.deskFuKpiTeam(), QStringLiteral("—"), &TlColors::primaryText),
+                 new DeskKpiCard(l10n.deskFuKpiBillable(), QStringLiteral("—"), &TlColors::greenText),
+                 new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), &TlColors::amberText),
+                 new DeskKpiCard(l10n.deskFuKpiOver(), QStringLiteral("—"), &TlColors::redText)};
     column->addWidget(deskFinKpiRow(m_figures));
     m_table = new TlDataTable<FinanceMemberUtilization>;
     m_table->setRowHeight(52);

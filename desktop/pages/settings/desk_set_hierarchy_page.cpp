@@ -111,17 +111,16 @@ void DeskSetHierarchyPage::setSearch(const QString& text) {
 
 QWidget* DeskSetHierarchyPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& colors = TlContext::tl(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 24);
     column->setSpacing(0);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(12);
-    m_counts = {new DeskKpiCard(l10n.deskStHierTotal(), QStringLiteral("0"), colors.text),
-                new DeskKpiCard(l10n.deskStHierLeads(), QStringLiteral("0"), colors.primaryText),
-                new DeskKpiCard(l10n.deskStHierAssigned(), QStringLiteral("0"), colors.greenText),
-                new DeskKpiCard(l10n.deskStHierUnassigned(), QStringLiteral("0"), colors.amberText)};
+    m_counts = {new DeskKpiCard(l10n.deskStHierTotal(), QStringLiteral("0"), &TlColors::text),
+                new DeskKpiCard(l10n.deskStHierLeads(), QStringLiteral("0"), &TlColors::primaryText),
+                new DeskKpiCard(l10n.deskStHierAssigned(), QStringLiteral("0"), &TlColors::greenText),
+                new DeskKpiCard(l10n.deskStHierUnassigned(), QStringLiteral("0"), &TlColors::amberText)};
     for (DeskKpiCard* card : m_counts) figures->addWidget(card, 1);
     column->addLayout(figures);
     column->addSpacing(12);
