@@ -131,11 +131,11 @@ TEST_F(OrgSettingsPagesTest, ConfigurationSendsOneChangeAndPutsBadDaysBack) {
     EXPECT_FALSE(page->daysField()->isVisibleTo(page));
     EXPECT_TRUE(page->backdateSwitch()->isInteractive());
 
+    // The reload after the save reads the saved value (set before the click: the reload may come at once).
+    transport->on("GET", kConfig, FakeReply::json(200, R"({"done": true, "body": {"timelog_backdate_limit_days": 7}})"));
     page->backdateSwitch()->switchControl()->click();
     ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", kConfig) == 1; }, 3000));
     EXPECT_EQ(lastBody("PUT", kConfig), R"({"timelog_backdate_limit_days":7})");
-
-    transport->on("GET", kConfig, FakeReply::json(200, R"({"done": true, "body": {"timelog_backdate_limit_days": 7}})"));
     ASSERT_TRUE(spinUntil([page] { return page->daysField()->isVisibleTo(page) && !page->isBusy(); }, 3000));
     EXPECT_EQ(page->daysField()->text(), "7");
 
