@@ -11,6 +11,7 @@
 #include "desktop/pages/client_portal/desk_cp_audit_page.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
 #include "desktop/pages/client_portal/desk_cp_overview_page.h"
+#include "desktop/pages/client_portal/desk_cp_projects_page.h"
 #include "desktop/pages/client_portal/desk_cp_quotes_page.h"
 #include "desktop/pages/client_portal/desk_cp_settings_page.h"
 #include "desktop/pages/coming_soon_page.h"
@@ -106,6 +107,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/client-portal/approvals"), [](Container& c) -> QWidget* { return new DeskCpApprovalsPage(c); }},
         {QStringLiteral("/client-portal/audit-log"), [](Container& c) -> QWidget* { return new DeskCpAuditPage(c); }},
         {QStringLiteral("/client-portal/clients"), [](Container& c) -> QWidget* { return new DeskCpClientsPage(c); }},
+        {QStringLiteral("/client-portal/projects"), [](Container& c) -> QWidget* { return new DeskCpProjectsPage(c); }},
         {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
         {QStringLiteral("/reporting/analytics/cumulative-flow"),
          [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},

@@ -1,0 +1,122 @@
+#pragma once
+// The portal's projects ("/client-portal/projects"): four counters, the client, status, phase and portal
+// filters with a search, and one server page of projects in a sortable table. Per row a team member
+// switches the project's portal, sets its client-facing status and phase in place, opens the project or
+// its client's workspace. Also the names and the portal question the project page shares with it.
+#include <QCoroTask>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/widgets/tl_table_logic.h"
+#include "features/portal/data/portal_projects_api.h"
+
+namespace tallowen {
+
+class AppLocalizations;
+class Container;
+class DeskCpBody;
+class DeskCpMultiChip;
+class DeskKpiCard;
+class DeskPager;
+class DeskSearchField;
+class StateWatcher;
+class TlComboField;
+class TlEmptyState;
+class TlSwitch;
+template <class Row>
+class TlDataTable;
+
+// A phase's label: the five known phases through the catalogue, any other text as it is.
+QString deskCpPhaseName(const AppLocalizations& l10n, const QString& phase);
+QString deskCpProjectStatusName(const AppLocalizations& l10n, ClientProjectStatus status);
+// Asks before a project's portal goes off; true only for a yes.
+QCoro::Task<bool> deskCpConfirmPortalOff(QWidget* context, QString projectName, int activeClientUsers);
+// The success notice of a portal switched on or off.
+QString deskCpPortalSwitchedText(const AppLocalizations& l10n, const QString& projectName, bool enabled);
+
+// The compact choice box of a table row: a dense drop-down that filters as typed, disabled while busy.
+// The empty value stands for none where the caller offers it.
+class DeskCpPick : public QWidget {
+    Q_OBJECT
+public:
+    DeskCpPick(QWidget* parent = nullptr);
+    // Shows `current` among `items`; a choice of another value calls `onChange` with it.
+    void set(const QString& accessibleLabel, const QList<std::pair<QString, QString>>& items, const QString& current,
+             bool busy, std::function<void(const QString&)> onChange);
+    TlComboField* field() const { return m_field; }
+
+private:
+    TlComboField* m_field;
+    QString m_current;
+    std::function<void(const QString&)> m_onChange;
+};
+
+class DeskCpProjectsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskCpProjectsPage(Container& container, QWidget* parent = nullptr);
+
+    // The page the table shows, from the page's state.
+    PortalProjectQuery query() const;
+    // A change of the filters, search or sort, applied with the page back at 1.
+    void changed(const std::function<void()>& change);
+    void setPage(int page);
+    void setPageSize(int size);
+
+    // The row's inline changes; one running change per project and field, a second one is dropped.
+    void setPortal(const PortalProject& project, bool enabled);
+    void setStatus(const PortalProject& project, ClientProjectStatus status);
+    void setPhase(const PortalProject& project, std::optional<QString> phase);
+    const QSet<QString>& busyKeys() const { return m_busy; }
+
+    TlDataTable<PortalProject>* table() const { return m_table; }
+    DeskPager* pager() const { return m_pager; }
+    DeskCpBody* body() const { return m_body; }
+    DeskSearchField* searchField() const { return m_search; }
+    DeskCpMultiChip* clientChip() const { return m_clientChip; }
+    DeskCpMultiChip* statusChip() const { return m_statusChip; }
+    DeskCpMultiChip* phaseChip() const { return m_phaseChip; }
+    DeskCpMultiChip* portalChip() const { return m_portalChip; }
+    const QList<DeskKpiCard*>& counters() const { return m_counters; }
+    TlEmptyState* emptyView() const { return m_empty; }
+    // Whether a project's switch is held back until it has a client (no client and the portal off).
+    static bool needsClientFirst(const PortalProject& project);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void rebuild();
+    void run(const PortalProject& project, const QString& field, QCoro::Task<> call, const QString& successText);
+    bool isBusy(const PortalProject& project, const char* field) const;
+
+    Container& m_container;
+    StateWatcher* m_watcher;
+    int m_page = 1;
+    int m_size = 10;
+    QString m_searchText;
+    std::optional<TlSort> m_sort;
+    QStringList m_clients;
+    QStringList m_statuses;
+    QStringList m_phases;
+    QStringList m_portal;
+    QSet<QString> m_busy;
+
+    QList<DeskKpiCard*> m_counters;
+    DeskCpMultiChip* m_clientChip = nullptr;
+    DeskCpMultiChip* m_statusChip = nullptr;
+    DeskCpMultiChip* m_phaseChip = nullptr;
+    DeskCpMultiChip* m_portalChip = nullptr;
+    DeskSearchField* m_search = nullptr;
+    DeskCpBody* m_body = nullptr;
+    TlDataTable<PortalProject>* m_table = nullptr;
+    TlEmptyState* m_empty = nullptr;
+    DeskPager* m_pager = nullptr;
+};
+
+}  // namespace tallowen
