@@ -8,6 +8,7 @@
 #include "desktop/pages/client_portal/desk_cp_approval_page.h"
 #include "desktop/pages/client_portal/desk_cp_change_request_page.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
+#include "desktop/pages/client_portal/desk_cp_project_page.h"
 #include "desktop/pages/client_portal/desk_cp_workspace_page.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
@@ -34,7 +35,7 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon forum{0xe0bf}, folder{0xe2c7};
+constexpr TlIcon forum{0xe0bf};
 }  // namespace icon
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {
@@ -55,6 +56,13 @@ QWidget* deskCpChangeRequestScreen(const DeskRouteMatch& match, Container& conta
     return new DeskCpChangeRequestPage(container, match.param(QStringLiteral("id")),
                                        match.queryParam(QStringLiteral("tab")),
                                        match.queryParam(QStringLiteral("convert")) == QStringLiteral("1"));
+}
+
+// A portal project on the tab its location names; a new tab or project on the same route is taken in place.
+QWidget* deskCpProjectScreen(const DeskRouteMatch& match, Container& container) {
+    std::optional<QString> tab;
+    if (match.params.contains(QStringLiteral("tab"))) tab = match.param(QStringLiteral("tab"));
+    return new DeskCpProjectPage(container, match.param(QStringLiteral("id")), tab);
 }
 
 DeskRoute route(const char* pattern, K kind, DeskScreenBuilder build, std::vector<DeskRoute> nested = {}) {
@@ -115,9 +123,8 @@ std::vector<DeskRoute> shellRoutes() {
     routes.push_back(route("/client-portal/invoices/create", K::page, deskCpInvoiceCreateScreen));
     routes.push_back(route("/client-portal/invoices/:id/edit", K::page, deskCpInvoiceEditScreen));
     routes.push_back(route("/client-portal/invoices/:id", K::page, deskCpInvoiceScreen));
-    routes.push_back(route("/client-portal/projects/:id", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
-    routes.push_back(
-        route("/client-portal/projects/:id/:tab", K::pageWithoutKey, interim(&L::deskProjects, icon::folder)));
+    routes.push_back(route("/client-portal/projects/:id", K::pageWithoutKey, deskCpProjectScreen));
+    routes.push_back(route("/client-portal/projects/:id/:tab", K::pageWithoutKey, deskCpProjectScreen));
     const DeskScreenBuilder itemSoon = [](const DeskRouteMatch&, Container& c) -> QWidget* { return new DeskCpItemSoonPage(c); };
     routes.push_back(route("/client-portal/:page/:id", K::pageWithoutKey, itemSoon));
     routes.push_back(route("/client-portal/:page/:id/:tab", K::pageWithoutKey, itemSoon));

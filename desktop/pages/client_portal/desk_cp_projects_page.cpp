@@ -104,14 +104,16 @@ private:
     std::function<void(bool)> m_onChange;
 };
 
-QCoro::Task<> changeCall(Container& container, QCoro::Task<> call, TlMessenger messenger, QString successText) {
+}  // namespace
+
+QCoro::Task<> deskCpProjectChange(Container& container, QCoro::Task<> call, TlMessenger messenger, QString successText,
+                                  std::optional<QString> projectId) {
     co_await std::move(call);
+    if (projectId) container.invalidate(*portalProjectProvider(*projectId));
     container.invalidateFamily(&portalProjectsProvider);
     container.invalidateFamily(&portalClientUsersProvider);
     messenger.success(successText);
 }
-
-}  // namespace
 
 QString deskCpPhaseName(const AppLocalizations& l10n, const QString& phase) {
     if (phase == u"Discovery") return l10n.deskCppPhaseDiscovery();
@@ -302,7 +304,7 @@ void DeskCpProjectsPage::run(const PortalProject& project, const QString& field,
         m_busy.remove(key);
         m_watcher->rebuild();
     };
-    runFor(this, changeCall(m_container, std::move(call), TlMessenger::of(this), successText), clear,
+    runFor(this, deskCpProjectChange(m_container, std::move(call), TlMessenger::of(this), successText, std::nullopt), clear,
            [this, clear](const AppException& error) {
                TlMessenger::of(this).error(error);
                clear();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_table_logic.h"
 #include "features/portal/data/portal_projects_api.h"
 
@@ -36,6 +37,10 @@ QString deskCpPhaseName(const AppLocalizations& l10n, const QString& phase);
 QString deskCpProjectStatusName(const AppLocalizations& l10n, ClientProjectStatus status);
 // Asks before a project's portal goes off; true only for a yes.
 QCoro::Task<bool> deskCpConfirmPortalOff(QWidget* context, QString projectName, int activeClientUsers);
+// Awaits a change of a project, then invalidates the project (when given), every project list and every
+// client user list, and shows the success text; also when the page that started it has closed.
+QCoro::Task<> deskCpProjectChange(Container& container, QCoro::Task<> call, TlMessenger messenger, QString successText,
+                                  std::optional<QString> projectId);
 // The success notice of a portal switched on or off.
 QString deskCpPortalSwitchedText(const AppLocalizations& l10n, const QString& projectName, bool enabled);
 
