@@ -10,7 +10,8 @@
 //     (Blue Harbor) and a deactivated one (Juniper Dental);
 //   - organizations get a phone (Alpenglow Health none);
 //   - portal projects are the team's projects that are not archived: the portal is on for the projects shared
-//     with a client, with a client-facing status and phase on some.
+//     with a client, with a client-facing status and phase on some (one, without a client, in a phase of its
+//     own: "Hypercare").
 // Computed: an organization's access (active when a user is active, else invited, else deactivated; none
 // without users), its counts, its primary contact (its first admin) and its unpaid invoices by currency;
 // a project's client, next open milestone, progress (done tasks) and active client users.
@@ -79,6 +80,8 @@ module.exports = function register(app, ctx) {
         const shared = new Set((data.portal_organizations || []).flatMap((o) => o.projects));
         const looks = [
             [1, 'on_track', 'Development'], [2, 'at_risk', 'Design'], [5, 'on_hold', null], [6, 'completed', 'Deployment'],
+            // A phase the service knows and the five do not: shown as it is.
+            [3, 'on_track', 'Hypercare'],
         ];
         data.portal_project_states = (data.projects || []).filter((p) => p.team_id === teamId && !p.archived).map((p) => {
             const look = looks.find(([n]) => seedIds.stable('project', n) === p.id);

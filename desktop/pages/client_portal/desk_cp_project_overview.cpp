@@ -107,6 +107,20 @@ private:
     bool m_first;
 };
 
+// The writes of the tab; what shows the written values is invalidated also when the tab has closed meanwhile.
+QCoro::Task<> saveCall(Container& container, QString projectId, ClientOverviewEdit edit) {
+    const std::shared_ptr<PortalProjectWorkspaceApi> api = container.read(portalProjectWorkspaceApiProvider);
+    co_await api->saveOverview(projectId, edit);
+    container.invalidate(*portalProjectProvider(projectId));
+    container.invalidateFamily(&portalProjectsProvider);
+}
+
+QCoro::Task<> publishCall(Container& container, QString projectId, QString body) {
+    const std::shared_ptr<PortalProjectWorkspaceApi> api = container.read(portalProjectWorkspaceApiProvider);
+    co_await api->publishUpdate(projectId, body);
+    container.invalidate(*portalProjectOverviewProvider(projectId));
+}
+
 }  // namespace
 
 int deskCpManualProgress(const QString& text) {
@@ -364,12 +378,8 @@ void DeskCpInfoCard::save() {
     m_saving = true;
     refresh();
     const ClientOverviewEdit sent = m_draft;
-    const QString id = m_id;
-    Container* container = &m_container;
-    runFor(this, m_container.read(portalProjectWorkspaceApiProvider)->saveOverview(id, sent),
-           [this, sent, id, container] {
-               container->invalidate(*portalProjectProvider(id));
-               container->invalidateFamily(&portalProjectsProvider);
+    runFor(this, saveCall(m_container, m_id, sent),
+           [this, sent] {
                m_saved = sent;
                m_draft = sent;
                m_saving = false;
@@ -495,11 +505,8 @@ void DeskCpSideCards::publish() {
     if (!canPublish()) return;
     m_publishing = true;
     refresh();
-    const QString id = m_id;
-    Container* container = &m_container;
-    runFor(this, m_container.read(portalProjectWorkspaceApiProvider)->publishUpdate(id, m_update),
-           [this, id, container] {
-               container->invalidate(*portalProjectOverviewProvider(id));
+    runFor(this, publishCall(m_container, m_id, m_update),
+           [this] {
                TlMessenger::of(this).success(tlCatalogue(this).deskCpjPublished());
                m_publishing = false;
                newUpdateEditor();

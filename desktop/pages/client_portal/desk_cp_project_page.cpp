@@ -58,13 +58,12 @@ QString tabLabel(const AppLocalizations& l10n, DeskCpProjectTab tab) {
 // What a tab shows until its own screen is part of the page.
 class PendingTab : public QWidget {
 public:
-    PendingTab(const QString& title, const PortalProject& project) : m_id(project.id) {
+    PendingTab(DeskCpProjectTab tab, TlIcon icon) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 24, 0, 0);
-        column->addWidget(new TlEmptyState(title, {.icon = cp_icon::forum, .compact = true}), 0, Qt::AlignTop);
+        column->addWidget(new TlEmptyState(tabLabel(tlCatalogue(this), tab), {.icon = icon, .compact = true}), 0, Qt::AlignTop);
         column->addStretch(1);
     }
-    QString m_id;
 };
 
 QString subtitleOf(const AppLocalizations& l10n, const PortalProject& project) {
@@ -91,8 +90,8 @@ QWidget* deskCpProjectTabWidget(Container& container, DeskCpProjectTab tab, cons
     case DeskCpProjectTab::overview: return new DeskCpProjectOverview(container, project.id);
     case DeskCpProjectTab::milestones: return new DeskCpProjectMilestones(container, project);
     case DeskCpProjectTab::tasks: return new DeskCpProjectTasks(container, project);
-    case DeskCpProjectTab::files: return new PendingTab(QString(), project);
-    case DeskCpProjectTab::discussions: return new PendingTab(QString(), project);
+    case DeskCpProjectTab::files: return new PendingTab(tab, cp_icon::folder);
+    case DeskCpProjectTab::discussions: return new PendingTab(tab, cp_icon::forum);
     case DeskCpProjectTab::access: return new DeskCpProjectAccess(container, project);
     }
     return new QWidget;

@@ -371,11 +371,10 @@ TEST_F(CpProjectsStandin, SideCardsPublishOnlyWrittenUpdatesAndSaveNotes) {
 TEST_F(CpProjectsStandin, TheHeaderAndBannerFollowTheClientAndThePortalAndTabsChangeInPlace) {
     auto* list = listPage();
     ASSERT_NE(list, nullptr);
-    std::optional<PortalProject> loose, off, shared;
+    std::optional<PortalProject> loose, shared;
     for (const PortalProject& p : list->table()->rows()) {
         if (!p.organizationId) loose = p;
-        else if (!p.portalEnabled) off = p;
-        else shared = p;
+        else if (p.portalEnabled) shared = p;
     }
     ASSERT_TRUE(loose && shared);
 
@@ -404,14 +403,16 @@ TEST_F(CpProjectsStandin, TheHeaderAndBannerFollowTheClientAndThePortalAndTabsCh
     EXPECT_TRUE(page->previewButton()->isEnabled());
     EXPECT_TRUE(page->portalSwitch()->isEnabled());
 
-    if (off) {
-        go(QStringLiteral("/client-portal/projects/") + off->id + QStringLiteral("/milestones"));
-        ASSERT_TRUE(settleFor(*session, [&] { return page->form() == u"content" && page->projectId() == off->id; }, 10000));
-        EXPECT_TRUE(page->bannerText().startsWith(QStringLiteral("The Client Portal is off")));
-        EXPECT_FALSE(page->previewButton()->isEnabled());
-        page->setPortal(true);
-        ASSERT_TRUE(settleFor(*session, [&] { return page->bannerText().isEmpty() && page->previewButton()->isEnabled(); }, 10000));
-    }
+    // Off with a client: the off banner, and no preview, until it is on again.
+    page->setPortal(false);
+    ASSERT_TRUE(settleFor(*session, [&] { return topOverlay(*session) != nullptr; }, 5000));
+    ASSERT_TRUE(press(QStringLiteral("Turn off portal")));
+    ASSERT_TRUE(settleFor(*session, [&] { return page->bannerText().startsWith(QStringLiteral("The Client Portal is off")); }, 10000));
+    EXPECT_FALSE(page->previewButton()->isEnabled());
+    EXPECT_TRUE(page->portalSwitch()->isEnabled());
+    page->setPortal(true);
+    ASSERT_TRUE(settleFor(*session, [&] { return page->bannerText().isEmpty() && page->previewButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(notice(), QStringLiteral("Client Portal is on for ") + shared->name + QStringLiteral(". Assigned client users can now see it."));
     page->previewButton()->click();
     settleFor(*session, [] { return false; }, 200);
     EXPECT_EQ(session->container().read(deskRouterProvider)->location(),
