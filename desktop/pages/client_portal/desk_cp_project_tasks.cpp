@@ -242,8 +242,9 @@ void DeskCpLinkList::setItems(const QList<DeskCpLinkItem>& items) {
 }
 
 void DeskCpLinkList::toggle(const QString& key) {
-    for (Row* row : m_rows)
-        if (row->key() == key) row->check()->click();
+    // The click rebuilds the rows through the owner: look first, then press.
+    const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(), [&key](const Row* r) { return r->key() == key; });
+    if (row != m_rows.cend()) (*row)->check()->click();
 }
 
 void DeskCpLinkList::paintEvent(QPaintEvent*) {
