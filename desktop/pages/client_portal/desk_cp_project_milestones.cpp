@@ -520,15 +520,16 @@ DeskCpMilestoneDialog::DeskCpMilestoneDialog(Container& container, QString proje
     halves->setSpacing(12);
     m_dateButton = new TlButton(QString(), TlButtonVariant::outline);
     m_dateButton->setLeadingIcon(TlIcons::calendarToday);
-    m_dateButton->setMinimumHeight(40);
+    m_dateButton->setCompact(true);
+    m_dateButton->setFixedHeight(40);
     m_dateButton->setAccessibleName(l10n.deskCpmTargetDate());
     connect(m_dateButton, &TlButton::clicked, this, [this] { pickDate(); });
-    halves->addWidget(new DeskCpFormRow(l10n.deskCpmTargetDate(), m_dateButton), 1);
+    halves->addWidget(new DeskCpFormRow(l10n.deskCpmTargetDate(), m_dateButton), 1, Qt::AlignTop);
     m_statusList = new DeskMenuChip(QString(), TlIcon(), false, {});
-    m_statusList->setMinimumHeight(40);
+    m_statusList->setFixedHeight(40);
     m_statusList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_statusList->setAccessibleName(l10n.deskColStatus());
-    halves->addWidget(new DeskCpFormRow(l10n.deskColStatus(), m_statusList), 1);
+    halves->addWidget(new DeskCpFormRow(l10n.deskColStatus(), m_statusList), 1, Qt::AlignTop);
     column->addLayout(halves);
 
     m_links = new DeskCpLinkList(l10n.deskCpmNoLinkable(), 190);
@@ -561,8 +562,10 @@ DeskCpMilestoneDialog::DeskCpMilestoneDialog(Container& container, QString proje
     connect(m_save, &TlButton::clicked, this, [this] { submit(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* scroll = deskCpScrollArea(content);
+    scroll->setMinimumHeight(460);
     outer->addWidget(new TlDialog(milestone ? l10n.deskCpmEdit() : l10n.deskCpmAdd(),
-                                  {.content = deskCpScrollArea(content), .actions = {m_cancel, m_save}, .width = 520}));
+                                  {.content = scroll, .actions = {m_cancel, m_save}, .width = 520}));
 
     m_watcher = new StateWatcher(container, this, [this] { rebuildLinks(); });
     m_watcher->rebuild();

@@ -557,7 +557,9 @@ DeskCpTaskDialog::DeskCpTaskDialog(Container& container, PortalTask task, QStrin
     m_save = new TlButton(l10n.save(), TlButtonVariant::primary);
     m_save->setCompact(true);
     connect(m_save, &TlButton::clicked, this, [this] { save(); });
-    auto* dialog = new TlDialog(m_task.title, {.content = deskCpScrollArea(content), .actions = {m_cancel, m_save}, .width = 520});
+    QScrollArea* scroll = deskCpScrollArea(content);
+    scroll->setMinimumHeight(460);
+    auto* dialog = new TlDialog(m_task.title, {.content = scroll, .actions = {m_cancel, m_save}, .width = 520});
     dialog->titleLabel()->setWrapping(true, 2);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -25,6 +27,8 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_table_parts.h"
 #include "core/widgets/tl_text_field.h"
+#include "desktop/app/tallowen_desktop_app.h"
+#include "desktop/navigation/desk_router_view.h"
 #include "desktop/pages/client_portal/desk_cp_project_milestones.h"
 #include "desktop/pages/client_portal/desk_cp_project_tasks.h"
 #include "features/portal/application/portal_clients.h"
@@ -73,10 +77,12 @@ protected:
         PortalProject project;
         project.id = projectId;
         delete tab;
-        auto* shown = new Tab(session->container(), project, session->window());
+        // Over the routed screen, where a project page would hold it.
+        QWidget* place = session->app()->routerView();
+        auto* shown = new Tab(session->container(), project, place);
         tab = shown;
         shown->setAutoFillBackground(true);
-        shown->setGeometry(session->window()->rect().adjusted(24, 24, -24, -24));
+        shown->setGeometry(place->rect().adjusted(24, 24, -24, -24));
         shown->show();
         shown->raise();
         return shown;
@@ -101,6 +107,12 @@ protected:
     void snap(const QString& name, const QString& theme, const QString& locale) {
         session->settle();
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("cp-project-%1-%2-%3.png").arg(name, theme, locale))));
+    }
+    // Scrolls the dialog's body to its end and renders it again.
+    void snapEnd(QWidget* dialog, const QString& name, const QString& theme, const QString& locale) {
+        for (QScrollArea* area : dialog->findChildren<QScrollArea*>())
+            if (area->verticalScrollBar()->maximum() > 200) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        snap(name + "-end", theme, locale);
     }
     static void type(TlTextField* field, const QString& text) {
         field->lineEdit()->selectAll();
@@ -251,6 +263,7 @@ TEST_F(CpProjectWork, TheTasksTabAndItsDialogRender) {
         ASSERT_NE(sharing, nullptr);
         settleFor(*session, [sharing] { return !sharing->fileList()->items().isEmpty(); }, 5000);
         snap("task-dialog", theme, locale);
+        snapEnd(sharing, "task-dialog", theme, locale);
         closeTopOverlay(*session);
     }
 }
@@ -464,6 +477,7 @@ TEST_F(CpProjectWork, TheMilestonesTabAndItsDialogsRender) {
         editing->setStatus(MilestoneStatus::delayed);
         settleFor(*session, [editing] { return !editing->linkList()->items().isEmpty(); }, 5000);
         snap("milestone-dialog", theme, locale);
+        snapEnd(editing, "milestone-dialog", theme, locale);
         closeTopOverlay(*session);
         manual->complete(beta);
         ASSERT_NE(dialog<DeskCpCompleteDialog>(), nullptr);
