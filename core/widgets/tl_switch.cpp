@@ -94,6 +94,8 @@ TlSwitchRow::TlSwitchRow(const QString& title, const QString& subtitle, QWidget*
     m_title->setFixedStyle(TlTextStyle{15, 600, 1.3, 0, {}, false}, &TlColors::text);
     m_subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.4, 0, {}, false}, &TlColors::text3);
     m_subtitle->setWrapping(true);
+    // Without a subtitle the title alone sits centred beside the switch.
+    if (subtitle.isEmpty()) m_subtitle->hide();
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -107,6 +109,7 @@ TlSwitchRow::TlSwitchRow(const QString& title, const QString& subtitle, QWidget*
 void TlSwitchRow::setTexts(const QString& title, const QString& subtitle) {
     m_title->setText(title);
     m_subtitle->setText(subtitle);
+    m_subtitle->setHidden(subtitle.isEmpty());
     m_switch->setAccessibleName(title);
     m_switch->setAccessibleDescription(subtitle);
 }

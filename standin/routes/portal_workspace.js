@@ -14,11 +14,19 @@
 //     "milestone_source");
 //   - the first two tasks of every shared project are shown to the client, the first with a client title,
 //     a description and a file; the milestones get a status, visibility, description and links (Go-live is
-//     internal, Beta launch is in progress).
+//     internal, Beta launch is in progress); the first shared task also names a file id no project has.
+//
+// Control route (tests):
+//   POST /__standin/portal/workspace/more-tasks {"project_id", "count"?}  adds `count` (120) internal top-level
+//        tasks ("<KEY>-X1", ...) to the project, the first attached to a file id no project has
 
 const DAY = 24 * 60 * 60 * 1000;
 const MILESTONE_STATUSES = ['upcoming', 'in_progress', 'completed', 'delayed'];
 const VISIBILITIES = ['client', 'internal'];
+// A file id that no project's files hold (an attachment whose file is gone).
+const UNKNOWN_FILE = 'f0f0f0f0-0000-4000-8000-00000000dead';
+// A task's status as the portal names it, from its status's category.
+const STATUS_WIRE = { Done: 'done', Doing: 'in_progress' };
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store, clock, ids } = ctx;
@@ -65,7 +73,7 @@ module.exports = function register(app, ctx) {
                 const file = (data.portal_project_files || []).find((f) => f.project_id === id);
                 data.portal_task_views[t.id] = { visibility: 'client', client_title: i === 0 ? `Client: ${t.name}` : '',
                     client_description: i === 0 ? 'What you will see when this is done.' : '',
-                    attached_file_ids: i === 0 && file ? [file.id] : [] };
+                    attached_file_ids: i === 0 && file ? [file.id, UNKNOWN_FILE] : [] };
             });
         }
         for (const m of data.portal_milestones || []) {
@@ -233,7 +241,7 @@ module.exports = function register(app, ctx) {
         const comments = store.collection('task_comments').filter((c) => c.task_id === task.id).length;
         return {
             id: task.id, key: task.task_key, title: task.name,
-            status: (store.find('task_statuses', task.status_id) || {}).name || '',
+            status: STATUS_WIRE[(store.find('task_statuses', task.status_id) || {}).category_name] || 'todo',
             due_date: task.end_date || null, assignee: person ? { name: person.name } : null,
             visibility: view.visibility, client_title: view.client_title, client_description: view.client_description,
             attached_file_ids: view.attached_file_ids,
@@ -272,6 +280,29 @@ module.exports = function register(app, ctx) {
         store.data.portal_task_views[task.id] = view;
         return ok(res, taskOut(task));
     }));
+
+    ctx.control.post('/portal/workspace/more-tasks', (req, res) => {
+        const body = req.body || {};
+        const project = store.find('projects', String(body.project_id || ''));
+        if (!project) throw new HttpError(404, 'Project not found');
+        const count = Number.isInteger(body.count) && body.count > 0 ? body.count : 120;
+        const siblings = tasksOf(project.id);
+        const status = store.collection('task_statuses').find((s) => s.project_id === project.id) ||
+            store.find('task_statuses', (siblings[0] || {}).status_id) || {};
+        const prefix = (siblings[0] && siblings[0].task_key.split('-')[0]) || 'TSK';
+        const added = [];
+        for (let k = 0; k < count; k += 1) {
+            const task = { id: ids.next(), project_id: project.id, name: `Checklist item ${k + 1}`,
+                task_key: `${prefix}-X${k + 1}`, description: '', status_id: status.id || null, priority_id: null,
+                phase_id: null, parent_task_id: null, assignees: [], labels: [], start_date: null, end_date: null,
+                archived: false, estimated_hours: k === 0 ? 2 : null, logged_hours: 0 };
+            store.collection('tasks').push(task);
+            added.push(task.id);
+        }
+        const views = store.data.portal_task_views || (store.data.portal_task_views = {});
+        views[added[0]] = { visibility: 'internal', client_title: '', client_description: '', attached_file_ids: [UNKNOWN_FILE] };
+        return ok(res, { ids: added });
+    });
 
     // ---- Milestones ----------------------------------------------------------------------------------
 
