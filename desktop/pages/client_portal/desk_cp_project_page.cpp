@@ -24,6 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_project_access.h"
+#include "desktop/pages/client_portal/desk_cp_project_files.h"
 #include "desktop/pages/client_portal/desk_cp_project_milestones.h"
 #include "desktop/pages/client_portal/desk_cp_project_overview.h"
 #include "desktop/pages/client_portal/desk_cp_project_tasks.h"
@@ -90,7 +91,7 @@ QWidget* deskCpProjectTabWidget(Container& container, DeskCpProjectTab tab, cons
     case DeskCpProjectTab::overview: return new DeskCpProjectOverview(container, project.id);
     case DeskCpProjectTab::milestones: return new DeskCpProjectMilestones(container, project);
     case DeskCpProjectTab::tasks: return new DeskCpProjectTasks(container, project);
-    case DeskCpProjectTab::files: return new PendingTab(tab, cp_icon::folder);
+    case DeskCpProjectTab::files: return new DeskCpProjectFiles(container, project);
     case DeskCpProjectTab::discussions: return new PendingTab(tab, cp_icon::forum);
     case DeskCpProjectTab::access: return new DeskCpProjectAccess(container, project);
     }
@@ -102,7 +103,7 @@ void deskCpProjectTabUpdate(QWidget* tabWidget, DeskCpProjectTab tab, const Port
     case DeskCpProjectTab::overview: break;  // reads the overview of the same id
     case DeskCpProjectTab::milestones: static_cast<DeskCpProjectMilestones*>(tabWidget)->setProject(project); break;
     case DeskCpProjectTab::tasks: static_cast<DeskCpProjectTasks*>(tabWidget)->setProject(project); break;
-    case DeskCpProjectTab::files: break;
+    case DeskCpProjectTab::files: static_cast<DeskCpProjectFiles*>(tabWidget)->setProject(project); break;
     case DeskCpProjectTab::discussions: break;  // keyed by the project id alone
     case DeskCpProjectTab::access: static_cast<DeskCpProjectAccess*>(tabWidget)->setProject(project); break;
     }
