@@ -8,6 +8,7 @@
 #include "desktop/pages/client_portal/desk_cp_approval_page.h"
 #include "desktop/pages/client_portal/desk_cp_change_request_page.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
+#include "desktop/pages/client_portal/desk_cp_discussions_page.h"
 #include "desktop/pages/client_portal/desk_cp_workspace_page.h"
 #include "desktop/pages/desk_link_page.h"
 #include "desktop/pages/interim_page.h"
@@ -109,7 +110,9 @@ std::vector<DeskRoute> shellRoutes() {
                                return new DeskCpApprovalPage(c, match.param(QStringLiteral("id")));
                            }));
     routes.push_back(route("/client-portal/change-requests/:id", K::page, deskCpChangeRequestScreen));
-    routes.push_back(route("/client-portal/discussions/:id", K::page, interim(&L::deskDiscussions, icon::forum)));
+    routes.push_back(route("/client-portal/discussions/:id", K::pageWithoutKey, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskCpDiscussionsPage(c, std::nullopt, match.param(QStringLiteral("id")));
+    }));
     routes.push_back(route("/client-portal/quotes/create", K::page, deskCpQuoteCreateScreen));
     routes.push_back(route("/client-portal/quotes/:id", K::page, deskCpQuoteScreen));
     routes.push_back(route("/client-portal/invoices/create", K::page, deskCpInvoiceCreateScreen));
