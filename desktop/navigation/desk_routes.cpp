@@ -35,7 +35,7 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon forum{0xe0bf}, folder{0xe2c7};
+constexpr TlIcon folder{0xe2c7};
 }  // namespace icon
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {

@@ -26,6 +26,8 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
@@ -151,7 +153,7 @@ void DeskCpThreadTile::setThread(const PortalThread& thread, QDateTime now) {
 void DeskCpThreadTile::setSelected(bool selected) {
     if (selected == m_selected) return;
     m_selected = selected;
-    m_fill->animateTo(selected ? 1 : 0, TlTheme::of(this) && TlTheme::of(this)->reduceMotion() ? 0 : 200);
+    m_fill->animateTo(selected ? 1 : 0, TlTheme::of(this).reduceMotion() ? 0 : 200);
     QAccessible::State changed;
     changed.selected = true;
     tlNotifyStateChanged(this, changed);

@@ -1,6 +1,7 @@
 #include "desktop/pages/client_portal/desk_cp_new_discussion.h"
 
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -18,10 +19,11 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
+// Before the portal services: the rich field's document lines hash numbers with the global qHash overloads.
+#include "features/portal/presentation/desk_rich_text.h"
 #include "features/portal/application/draft_attachments.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_discussions.h"
-#include "features/portal/presentation/desk_rich_text.h"
 #include "features/portal/presentation/draft_attachment_bar.h"
 #include "l10n/gen/app_localizations.h"
 
