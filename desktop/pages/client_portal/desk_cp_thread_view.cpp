@@ -225,7 +225,10 @@ QList<PortalRef> DeskCpThreadView::candidates() const {
 
 void DeskCpThreadView::makeComposerField() {
     const bool hadFocus = m_field && m_field->editor()->hasFocus();
-    delete m_field;
+    if (m_field) {
+        m_field->editor()->removeEventFilter(this);
+        delete std::exchange(m_field, nullptr);
+    }
     DeskRichField::Options options;
     options.initial = m_html;
     options.placeholder = tlCatalogue(this).deskCpdSendHint();

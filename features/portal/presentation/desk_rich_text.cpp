@@ -64,6 +64,7 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     m_lines = portalLines(m_options.initial);
     m_value = portalRichValue(m_lines);
     if (!m_lines.isEmpty()) m_editor->setPlainText(portalEditorText(m_lines));
+    m_typedLength = m_editor->toPlainText().size();
     boxLayout->addWidget(m_editor);
     column->addWidget(m_box);
     if (m_options.errorText || m_options.maxLength) {
@@ -102,12 +103,13 @@ void DeskRichField::setErrorText(const std::optional<QString>& errorText) {
 
 void DeskRichField::edited() {
     const QString text = m_editor->toPlainText();
-    const qsizetype before = m_value.second.size();
+    const qsizetype before = m_typedLength;
+    m_typedLength = text.size();
     m_lines = portalTypedLines(m_lines, text);
     m_value = portalRichValue(m_lines);
     syncLine();
     if (m_options.onChanged) m_options.onChanged(m_value.first, m_value.second);
-    if (m_writing || m_options.mentionCandidates.isEmpty() || m_value.second.size() != before + 1) return;
+    if (m_writing || m_options.mentionCandidates.isEmpty() || text.size() != before + 1) return;
     // An "@" typed at the start of a word opens the picker of the people it can mention.
     const int caret = m_editor->textCursor().position();
     if (caret < 1 || text.at(caret - 1) != u'@') return;

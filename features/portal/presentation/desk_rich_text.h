@@ -86,6 +86,7 @@ private:
     TlLabel* m_counter = nullptr;
     QPointer<QWidget> m_picker;
     bool m_writing = false;
+    qsizetype m_typedLength = 0;
 };
 
 }  // namespace tallowen
