@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
@@ -34,11 +35,27 @@ constexpr TlIcon kAddReaction{0xe1d3};
 constexpr int kGap = 10;        // below each message
 constexpr int kOverscan = 400;  // pixels above and below the view that keep their boxes
 
-// Emoji in the installed colour-emoji font, the interface font behind it for anything else.
-QFont emojiFont(QFont font, qreal pointSize) {
-    font.setFamilies({QStringLiteral("Noto Color Emoji"), font.family()});
-    font.setPointSizeF(pointSize);
-    return font;
+// An emoji drawn once in the installed colour-emoji font and kept: colour glyphs are pictures that cost
+// a decode each time they are laid out, and a long thread shows the same few again and again.
+QPixmap emojiPicture(const QString& emoji, int pixelSize, qreal ratio) {
+    static QHash<QString, QPixmap> pictures;
+    const QString key = emoji + QLatin1Char('|') + QString::number(pixelSize) + QLatin1Char('|') + QString::number(ratio);
+    const auto found = pictures.constFind(key);
+    if (found != pictures.constEnd()) return *found;
+    QFont font(QStringLiteral("Noto Color Emoji"));
+    font.setPixelSize(pixelSize);
+    const QFontMetrics metrics(font);
+    const QSize size(std::max(1, metrics.horizontalAdvance(emoji)), std::max(1, metrics.height()));
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setFont(font);
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, emoji);
+    }
+    pictures.insert(key, picture);
+    return picture;
 }
 
 QString toneLabel(const AppLocalizations& l10n, bool isClient) {
@@ -62,8 +79,9 @@ public:
     }
     const MessageReaction& reaction() const { return m_reaction; }
     QSize sizeHint() const override {
-        const QFontMetrics metrics(chipFont());
-        return {metrics.horizontalAdvance(text()) + 20, std::max(26, metrics.height() + 8)};
+        const QFontMetrics metrics(countFont());
+        const QSize emoji = emojiPicture(m_reaction.emoji, kChipEmoji, devicePixelRatioF()).deviceIndependentSize().toSize();
+        return {emoji.width() + metrics.horizontalAdvance(countText()) + 20, std::max(26, metrics.height() + 8)};
     }
 
 protected:
@@ -77,17 +95,23 @@ protected:
         p.fillPath(shape, mine ? colors.primarySoft : colors.surface);
         p.setPen(QPen(mine ? colors.primary : colors.border, 1));
         p.drawPath(shape);
-        p.setFont(chipFont());
+        const QPixmap emoji = emojiPicture(m_reaction.emoji, kChipEmoji, devicePixelRatioF());
+        const QSizeF emojiSize = emoji.deviceIndependentSize();
+        const QFontMetrics metrics(countFont());
+        const qreal width = emojiSize.width() + metrics.horizontalAdvance(countText());
+        const qreal left = (width < rect().width()) ? (rect().width() - width) / 2 : 10;
+        p.drawPixmap(QPointF(left, (height() - emojiSize.height()) / 2), emoji);
+        p.setFont(countFont());
         p.setPen(mine ? colors.primaryText : colors.text2);
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.drawText(QRectF(left + emojiSize.width(), 0, width, height()), Qt::AlignLeft | Qt::AlignVCenter, countText());
         if (hasFocus()) tlPaintFocusMark(p, this, shape);
     }
 
 private:
-    QFont chipFont() const {
-        TlTextStyle style{12.5, 600};
-        return emojiFont(style.font(), style.font().pointSizeF());
-    }
+    static constexpr int kChipEmoji = 15;
+    static QFont countFont() { return TlTextStyle{12.5, 600}.font(); }
+    // What follows the emoji in the chip's label (its count with the space before it).
+    QString countText() const { return text().mid(m_reaction.emoji.size()); }
     MessageReaction m_reaction;
 };
 
@@ -110,9 +134,9 @@ protected:
         const TlColors& colors = TlTheme::of(this).colors();
         const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8);
         if (underMouse() || hasFocus()) p.fillPath(shape, colors.surface2);
-        p.setFont(emojiFont(font(), 18));
-        p.setPen(colors.text);
-        p.drawText(rect(), Qt::AlignCenter, text());
+        const QPixmap emoji = emojiPicture(text(), 24, devicePixelRatioF());
+        const QSizeF size = emoji.deviceIndependentSize();
+        p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), emoji);
         if (hasFocus()) tlPaintFocusMark(p, this, shape);
     }
 };
@@ -376,13 +400,12 @@ DeskCpThreadMessages::DeskCpThreadMessages(Container& container, DeskCpReactions
 
 DeskCpReactions* DeskCpThreadMessages::reactionsOf(const QString& messageId) {
     if (DeskCpReactions* found = m_reactions.value(messageId)) return found;
-    for (const ThreadMessage& message : m_messages) {
-        if (message.id != messageId) continue;
-        auto* made = new DeskCpReactions(message.id, message.reactions, m_toggle, m_onToggleFailed, this);
-        m_reactions.insert(message.id, made);
-        return made;
-    }
-    return nullptr;
+    const int index = m_indexOf.value(messageId, -1);
+    if (index < 0) return nullptr;
+    const ThreadMessage& message = m_messages[index];
+    auto* made = new DeskCpReactions(message.id, message.reactions, m_toggle, m_onToggleFailed, this);
+    m_reactions.insert(message.id, made);
+    return made;
 }
 
 void DeskCpThreadMessages::setMessages(const QList<ThreadMessage>& messages) {
@@ -419,6 +442,9 @@ void DeskCpThreadMessages::setMessages(const QList<ThreadMessage>& messages) {
         }
     }
     m_messages = messages;
+    m_indexOf.clear();
+    m_indexOf.reserve(m_messages.size());
+    for (int i = 0; i < m_messages.size(); ++i) m_indexOf.insert(m_messages[i].id, i);
     relayout();
 }
 
@@ -503,19 +529,21 @@ void DeskCpThreadMessages::placeBoxes() {
         if (!moved) break;
     }
     const int top = verticalScrollBar()->value();
-    for (int i = 0; i < m_messages.size(); ++i) {
-        QWidget* box = m_boxes.value(m_messages[i].id);
-        if (!box) continue;
-        box->setGeometry(0, m_tops[i] - top, width, heightOf(i));
-        box->show();
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        const int i = m_indexOf.value(it.key(), -1);
+        if (i < 0) continue;
+        it.value()->setGeometry(0, m_tops[i] - top, width, heightOf(i));
+        it.value()->show();
     }
     m_placing = false;
 }
 
 QList<QWidget*> DeskCpThreadMessages::liveBoxes() const {
     QList<QWidget*> boxes;
-    for (const ThreadMessage& message : m_messages)
-        if (QWidget* box = m_boxes.value(message.id)) boxes.append(box);
+    QList<std::pair<int, QWidget*>> ordered;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) ordered.append({m_indexOf.value(it.key()), it.value()});
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : ordered) boxes.append(entry.second);
     return boxes;
 }
 

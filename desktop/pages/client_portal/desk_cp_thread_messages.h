@@ -116,6 +116,7 @@ private:
     // Measured heights at the width they were measured for.
     QHash<QString, int> m_heights;
     int m_measuredWidth = -1;
+    QHash<QString, int> m_indexOf;
     QList<int> m_tops;  // m_messages.size() + 1 entries
     QHash<QString, QWidget*> m_boxes;
     bool m_placing = false;

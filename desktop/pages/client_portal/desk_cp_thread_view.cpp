@@ -152,6 +152,8 @@ DeskCpThreadView::DeskCpThreadView(Container& container, QString threadId, std::
     audienceRow->addWidget(m_audienceLine, 1);
     composer->addLayout(audienceRow);
     m_fieldHolder = new QWidget;
+    // The messages take the height the composer does not need.
+    m_fieldHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* holder = new QVBoxLayout(m_fieldHolder);
     holder->setContentsMargins(0, 0, 0, 0);
     composer->addWidget(m_fieldHolder);
@@ -233,7 +235,7 @@ void DeskCpThreadView::makeComposerField() {
     options.initial = m_html;
     options.placeholder = tlCatalogue(this).deskCpdSendHint();
     options.maxLength = kMostCharacters;
-    options.maxHeight = 200;
+    options.maxHeight = 140;
     for (const PortalRef& person : candidates()) options.mentionCandidates.append({person.id, person.name});
     options.onChanged = [this](const std::optional<QString>& html, const QString& plain) { composerEdited(html, plain); };
     options.onMentioned = [this](const QString& id) { mentioned(id); };

@@ -159,6 +159,11 @@ TEST_F(CpThreadScreens, AThreadWithReactionsThePickerAndAnInternalComment) {
             ASSERT_NE(page, nullptr);
             auto* view = new DeskCpThreadView(session->container(), id, {}, page);
             view->setGeometry(page->rect());
+            // Over the placeholder the discussions page would hold it in.
+            view->setAutoFillBackground(true);
+            QPalette palette = view->palette();
+            palette.setColor(QPalette::Window, TlTheme::of(page).colors().background);
+            view->setPalette(palette);
             view->show();
             ASSERT_TRUE(waitRounds(*session, [&] { return view->form() == "content"; }, 500));
             view->setInternal(true);
