@@ -145,7 +145,7 @@ protected:
 class EmojiPicker : public QWidget {
 public:
     EmojiPicker(QWidget* anchor, std::function<void(const QString&)> onPick)
-        : QWidget(anchor->window(), Qt::Popup | Qt::FramelessWindowHint) {
+        : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint) {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_TranslucentBackground);
         setAccessibleName(tlCatalogue(anchor).deskCpdAddReaction());
