@@ -5,7 +5,8 @@
 // Seed (times relative to the clock): each thread gets a reference number (T-1, ...), the first project of
 // its organization and what it is about (the project; a file; a change request; a task), and a short
 // conversation: client and staff messages, an internal note, a mention, a message whose attachment's file
-// is gone, and reactions by a client user and by staff (the owner among them on one).
+// is gone, a message the client deleted (its text is not sent), and reactions by a client user and by staff
+// (the owner among them on one).
 // Posting a client message notifies the active client users of the thread's organization (their names come
 // back under "notified"); an internal note notifies nobody. Reactions toggle the signed-in user's own and
 // answer with the message's reactions. Reading a thread marks it read for the signed-in user.
@@ -66,6 +67,10 @@ module.exports = function register(app, ctx) {
                     at: at(start + 60 * MINUTE), attachments: [
                         { id: seedIds.stable('portal_thread_attachment', 1), name: 'brief.pdf', file_id: null, size: 20480,
                             type: 'application/pdf' }] }));
+            }
+            if (i === 1) {
+                messages.push(message({ author: client.name, author_id: client.id, side: 'client', text: 'Sent too early.',
+                    at: at(start + 50 * MINUTE), deleted: true }));
             }
             messages.push(message({ author: client.name, author_id: client.id, side: 'client', text: t.last_text, at: t.last_at }));
             Object.assign(t, { ref_no: `T-${i + 1}`, project_id: projectId, context: contexts[i % contexts.length],

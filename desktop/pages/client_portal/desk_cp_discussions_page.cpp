@@ -33,6 +33,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/pages/client_portal/desk_cp_new_discussion.h"
+#include "desktop/pages/client_portal/desk_cp_thread_view.h"
 #include "desktop/utils/desk_refresh_on.h"
 #include "features/portal/application/portal_discussions.h"
 #include "l10n/gen/app_localizations.h"
@@ -84,34 +85,6 @@ void clearLayout(QLayout* layout) {
         if (QWidget* w = item->widget()) w->deleteLater();
         delete item;
     }
-}
-
-// The selected thread's pane until the thread view is in: its subject, or why it cannot be shown.
-class ThreadPlaceholder : public QWidget {
-public:
-    ThreadPlaceholder(Container& container, QString id) : m_id(std::move(id)) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 16, 16, 16);
-        m_title = new TlLabel(QString());
-        m_title->setFixedStyle(TlTextStyle{15, 700, 1.3}, &TlColors::text);
-        column->addWidget(m_title);
-        column->addStretch(1);
-        m_watcher = new StateWatcher(container, this, [this] {
-            const AsyncValue<PortalThread> value = m_watcher->watch(portalThreadProvider(m_id));
-            if (const PortalThread* thread = value.valueOrNull()) m_title->setText(joined(thread->refNo, thread->contextLabel));
-            else if (value.hasError()) m_title->setText(tlCatalogue(this).deskCpdNotFound());
-        });
-        m_watcher->rebuild();
-    }
-
-private:
-    QString m_id;
-    TlLabel* m_title;
-    StateWatcher* m_watcher;
-};
-
-QWidget* deskCpThreadPane(Container& container, const QString& id, std::function<void()>) {
-    return new ThreadPlaceholder(container, id);
 }
 
 }  // namespace
@@ -522,7 +495,7 @@ void DeskCpDiscussionsPage::showThread() {
         m_view = new TlEmptyState(tlCatalogue(this).deskCpdPick(), {.icon = TlIcons::forum, .compact = true});
     } else {
         Container* container = &m_container;
-        m_view = deskCpThreadPane(m_container, *m_selected, [container] { container->invalidateFamily(&portalThreadsProvider); });
+        m_view = new DeskCpThreadView(m_container, *m_selected, [container] { container->invalidateFamily(&portalThreadsProvider); });
     }
     m_threadHolder->addWidget(m_view);
 }

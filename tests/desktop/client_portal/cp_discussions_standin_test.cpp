@@ -27,6 +27,7 @@
 #include "desktop/navigation/desk_routes.h"
 #include "desktop/pages/client_portal/desk_cp_discussions_page.h"
 #include "desktop/pages/client_portal/desk_cp_new_discussion.h"
+#include "desktop/pages/client_portal/desk_cp_thread_view.h"
 #include "features/portal/application/draft_attachments.h"
 #include "features/portal/application/portal_discussions.h"
 #include "features/portal/presentation/desk_rich_text.h"
@@ -285,7 +286,10 @@ TEST_F(CpDiscussions, AnotherThreadsLocationSelectsItInTheKeptPage) {
 
 TEST_F(CpDiscussions, AnUnknownThreadReadsDiscussionNotFound) {
     open(std::nullopt, QStringLiteral("no-such-thread"));
-    EXPECT_TRUE(test::waitUntil([&] { return showsText(page->threadView(), QStringLiteral("Discussion not found")); }, 5000));
+    auto* view = qobject_cast<DeskCpThreadView*>(page->threadView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return view->form() == "notFound"; }, 5000));
+    EXPECT_TRUE(showsText(view, QStringLiteral("Discussion not found")));
     EXPECT_EQ(page->listForm(), "list") << "the list is not affected";
 }
 
