@@ -8,6 +8,7 @@
 #include "desktop/pages/client_portal/desk_cp_approval_page.h"
 #include "desktop/pages/client_portal/desk_cp_change_request_page.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
+#include "desktop/pages/client_portal/desk_cp_discussions_page.h"
 #include "desktop/pages/client_portal/desk_cp_project_page.h"
 #include "desktop/pages/client_portal/desk_cp_workspace_page.h"
 #include "desktop/pages/desk_link_page.h"
@@ -35,7 +36,6 @@ using K = DeskPageKind;
 
 namespace icon {
 constexpr TlIcon visibility{0xe8f4};
-constexpr TlIcon forum{0xe0bf};
 }  // namespace icon
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {
@@ -106,7 +106,6 @@ std::vector<DeskRoute> shellRoutes() {
                                    [place](const DeskRouteMatch&, Container& c) { return deskScreenFor(c, place); }});
     }
 
-    const auto interim = [](DeskLabel title, TlIcon glyph) { return deskInterimScreen(title, glyph); };
     routes.push_back(route("/reporting/analytics/dashboards", K::page, deskAnDashboardsScreen));
     routes.push_back(route("/reporting/analytics/dashboards/:id", K::page, deskAnDashboardScreen));
     routes.push_back(route("/reporting/analytics/custom/:id", K::page, deskAnCustomReportScreen));
@@ -117,7 +116,9 @@ std::vector<DeskRoute> shellRoutes() {
                                return new DeskCpApprovalPage(c, match.param(QStringLiteral("id")));
                            }));
     routes.push_back(route("/client-portal/change-requests/:id", K::page, deskCpChangeRequestScreen));
-    routes.push_back(route("/client-portal/discussions/:id", K::page, interim(&L::deskDiscussions, icon::forum)));
+    routes.push_back(route("/client-portal/discussions/:id", K::pageWithoutKey, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskCpDiscussionsPage(c, std::nullopt, match.param(QStringLiteral("id")));
+    }));
     routes.push_back(route("/client-portal/quotes/create", K::page, deskCpQuoteCreateScreen));
     routes.push_back(route("/client-portal/quotes/:id", K::page, deskCpQuoteScreen));
     routes.push_back(route("/client-portal/invoices/create", K::page, deskCpInvoiceCreateScreen));

@@ -7,6 +7,7 @@
 #include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/client_portal/desk_cp_approvals_page.h"
 #include "desktop/pages/client_portal/desk_cp_change_requests_page.h"
+#include "desktop/pages/client_portal/desk_cp_discussions_page.h"
 #include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_audit_page.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
@@ -108,6 +109,7 @@ const QHash<QString, DeskPlaceScreen>& deskBuiltScreens() {
         {QStringLiteral("/client-portal/audit-log"), [](Container& c) -> QWidget* { return new DeskCpAuditPage(c); }},
         {QStringLiteral("/client-portal/clients"), [](Container& c) -> QWidget* { return new DeskCpClientsPage(c); }},
         {QStringLiteral("/client-portal/projects"), [](Container& c) -> QWidget* { return new DeskCpProjectsPage(c); }},
+        {QStringLiteral("/client-portal/discussions"), [](Container& c) -> QWidget* { return new DeskCpDiscussionsPage(c); }},
         {QStringLiteral("/reporting/analytics/velocity"), [](Container& c) -> QWidget* { return new DeskAnVelocityPage(c); }},
         {QStringLiteral("/reporting/analytics/cumulative-flow"),
          [](Container& c) -> QWidget* { return new DeskAnFlowPage(c); }},

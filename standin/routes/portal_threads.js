@@ -5,10 +5,16 @@
 // Seed (times relative to the clock): each thread gets a reference number (T-1, ...), the first project of
 // its organization and what it is about (the project; a file; a change request; a task), and a short
 // conversation: client and staff messages, an internal note, a mention, a message whose attachment's file
-// is gone, and reactions by a client user and by staff (the owner among them on one).
+// is gone, a message the client deleted (its text is not sent), and reactions by a client user and by staff
+// (the owner among them on one).
 // Posting a client message notifies the active client users of the thread's organization (their names come
 // back under "notified"); an internal note notifies nobody. Reactions toggle the signed-in user's own and
 // answer with the message's reactions. Reading a thread marks it read for the signed-in user.
+// The list's seed adds 17 older, read threads (ids "portal_thread_list" 1-17, after the four above), so that
+// the list has 21 over every context type: about an approval and a task of the project, hidden from the
+// client, ending in an internal note, and ending in a message with two attachments and no text.
+// Control route (tests): POST /__standin/portal/threads/:id/client-message {"text": T} adds a client user's
+// message to the thread, unread for the team's staff, and sends realtime event "73" with its thread id.
 
 const { pageOf, matches } = require('./_portal_lists');
 
@@ -61,6 +67,10 @@ module.exports = function register(app, ctx) {
                     at: at(start + 60 * MINUTE), attachments: [
                         { id: seedIds.stable('portal_thread_attachment', 1), name: 'brief.pdf', file_id: null, size: 20480,
                             type: 'application/pdf' }] }));
+            }
+            if (i === 1) {
+                messages.push(message({ author: client.name, author_id: client.id, side: 'client', text: 'Sent too early.',
+                    at: at(start + 50 * MINUTE), deleted: true }));
             }
             messages.push(message({ author: client.name, author_id: client.id, side: 'client', text: t.last_text, at: t.last_at }));
             Object.assign(t, { ref_no: `T-${i + 1}`, project_id: projectId, context: contexts[i % contexts.length],
@@ -232,4 +242,75 @@ module.exports = function register(app, ctx) {
             },
         });
     }));
+
+    // ---- The list's seed and the new-message control -------------------------------------------------
+
+    store.addSeed('portal_thread_list', ({ data, ids: seedIds, clock: seedClock }) => {
+        const now = seedClock.nowMs();
+        const at = (ms) => new Date(now + ms).toISOString();
+        const HOUR = 60 * MINUTE;
+        const orgs = (data.portal_organizations || []).filter((o) => o.projects.length);
+        const people = data.portal_client_users || [];
+        const owner = seedIds.stable('user', 1);
+        const ownerName = ((data.users || []).find((u) => u.id === owner) || {}).name || 'Staff';
+        const subjects = ['Timeline questions', 'Invoice wording', 'Staging access', 'Logo sizes', 'Launch checklist',
+            'Weekly sync notes', 'Copy review', 'Analytics setup', 'Domain transfer', 'Photo rights', 'Test accounts',
+            'Support hours', 'Release notes', 'Accessibility pass', 'Print files', 'Handover', 'Training session'];
+        let m = 0;
+        const message = (fields) => {
+            m += 1;
+            return { id: seedIds.stable('portal_thread_list_message', m), side: 'staff', visibility: 'client',
+                deleted: false, attachments: [], mentions: [], reactions: [], ...fields };
+        };
+        subjects.forEach((subject, i) => {
+            const org = orgs[i % orgs.length];
+            const projectId = org.projects[0];
+            const client = people.find((u) => u.organization_id === org.id) || { id: null, name: 'Client' };
+            const approval = (data.portal_approvals || []).find((a) => a.organization_id === org.id);
+            const task = (data.tasks || []).find((t) => t.project_id === projectId);
+            const file = (data.portal_project_files || []).find((f) => f.project_id === projectId);
+            const kinds = [
+                { type: 'project', ref_id: null },
+                approval ? { type: 'approval', ref_id: approval.id } : { type: 'project', ref_id: null },
+                task ? { type: 'task', ref_id: task.id } : { type: 'project', ref_id: null },
+                file ? { type: 'file', ref_id: file.id } : { type: 'project', ref_id: null },
+            ];
+            const last = at(-(6 * 24 + i * 5) * HOUR);
+            const messages = [message({ author: client.name, author_id: client.id, side: 'client', text: `${subject}?`,
+                at: at(-(6 * 24 + i * 5 + 2) * HOUR) })];
+            if (i === 3) {
+                messages.push(message({ author: ownerName, author_id: owner, visibility: 'internal',
+                    text: 'Wait for the signed contract.', at: last }));
+            } else if (i === 4) {
+                messages.push(message({ author: client.name, author_id: client.id, side: 'client', text: '', at: last,
+                    attachments: [
+                        { id: seedIds.stable('portal_thread_list_attachment', 1), name: 'logo.svg', file_id: null, size: 4096,
+                            type: 'image/svg+xml' },
+                        { id: seedIds.stable('portal_thread_list_attachment', 2), name: 'logo.png', file_id: null, size: 81920,
+                            type: 'image/png' }] }));
+            } else {
+                messages.push(message({ author: ownerName, author_id: owner, text: `Thanks, noted for ${subject.toLowerCase()}.`,
+                    at: last }));
+            }
+            const lastClient = [...messages].reverse().find((x) => x.visibility === 'client') || messages[0];
+            data.portal_threads.push({ id: seedIds.stable('portal_thread_list', i + 1), team_id: org.team_id, organization_id: org.id,
+                unread_by: [], ref_no: `T-${i + 5}`, project_id: projectId, context: kinds[i % kinds.length],
+                context_label: subject, hidden_from_client: i === 2, last_text: lastClient.text, last_at: last, messages });
+        });
+    });
+
+    ctx.control.post('/portal/threads/:id/client-message', (req, res) => {
+        const t = store.find('portal_threads', req.params.id);
+        if (!t) return ctx.fail(res, 404, 'This discussion does not exist.');
+        const client = store.collection('portal_client_users').find((u) => u.organization_id === t.organization_id) ||
+            { id: null, name: 'Client' };
+        const text = typeof (req.body || {}).text === 'string' ? req.body.text : 'A new message';
+        t.messages.push({ id: ids.next(), author: client.name, author_id: client.id, side: 'client', visibility: 'client',
+            text, at: clock.iso(), deleted: false, mentions: [], reactions: [], attachments: [] });
+        const staff = store.collection('team_members').filter((x) => x.team_id === t.team_id && x.active && !x.is_guest)
+            .map((x) => x.user_id);
+        Object.assign(t, { last_text: text, last_at: clock.iso(), unread_by: [...new Set([...(t.unread_by || []), ...staff])] });
+        ctx.io.emit('73', { thread_id: t.id });
+        return ok(res, { id: t.messages[t.messages.length - 1].id });
+    });
 };

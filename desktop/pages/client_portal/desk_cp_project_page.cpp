@@ -23,6 +23,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_discussions_page.h"
 #include "desktop/pages/client_portal/desk_cp_project_access.h"
 #include "desktop/pages/client_portal/desk_cp_project_files.h"
 #include "desktop/pages/client_portal/desk_cp_project_milestones.h"
@@ -56,17 +57,6 @@ QString tabLabel(const AppLocalizations& l10n, DeskCpProjectTab tab) {
     return {};
 }
 
-// What a tab shows until its own screen is part of the page.
-class PendingTab : public QWidget {
-public:
-    PendingTab(DeskCpProjectTab tab, TlIcon icon) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 24, 0, 0);
-        column->addWidget(new TlEmptyState(tabLabel(tlCatalogue(this), tab), {.icon = icon, .compact = true}), 0, Qt::AlignTop);
-        column->addStretch(1);
-    }
-};
-
 QString subtitleOf(const AppLocalizations& l10n, const PortalProject& project) {
     QStringList parts{project.organizationName.value_or(l10n.deskCpjNoClient())};
     if (project.phase && !project.phase->isEmpty()) parts.append(deskCpPhaseName(l10n, *project.phase));
@@ -92,7 +82,7 @@ QWidget* deskCpProjectTabWidget(Container& container, DeskCpProjectTab tab, cons
     case DeskCpProjectTab::milestones: return new DeskCpProjectMilestones(container, project);
     case DeskCpProjectTab::tasks: return new DeskCpProjectTasks(container, project);
     case DeskCpProjectTab::files: return new DeskCpProjectFiles(container, project);
-    case DeskCpProjectTab::discussions: return new PendingTab(tab, cp_icon::forum);
+    case DeskCpProjectTab::discussions: return new DeskCpDiscussionsPage(container, project.id);
     case DeskCpProjectTab::access: return new DeskCpProjectAccess(container, project);
     }
     return new QWidget;

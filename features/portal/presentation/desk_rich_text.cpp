@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/text_utils.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_paint.h"
 #include "features/docs/presentation/description_view.h"
 #include "features/portal/data/portal_rich_text.h"
@@ -62,6 +64,7 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     m_lines = portalLines(m_options.initial);
     m_value = portalRichValue(m_lines);
     if (!m_lines.isEmpty()) m_editor->setPlainText(portalEditorText(m_lines));
+    m_typedLength = m_editor->toPlainText().size();
     boxLayout->addWidget(m_editor);
     column->addWidget(m_box);
     if (m_options.errorText || m_options.maxLength) {
@@ -99,10 +102,57 @@ void DeskRichField::setErrorText(const std::optional<QString>& errorText) {
 }
 
 void DeskRichField::edited() {
-    m_lines = portalTypedLines(m_lines, m_editor->toPlainText());
+    const QString text = m_editor->toPlainText();
+    const qsizetype before = m_typedLength;
+    m_typedLength = text.size();
+    m_lines = portalTypedLines(m_lines, text);
     m_value = portalRichValue(m_lines);
     syncLine();
     if (m_options.onChanged) m_options.onChanged(m_value.first, m_value.second);
+    if (m_writing || m_options.mentionCandidates.isEmpty() || text.size() != before + 1) return;
+    // An "@" typed at the start of a word opens the picker of the people it can mention.
+    const int caret = m_editor->textCursor().position();
+    if (caret < 1 || text.at(caret - 1) != u'@') return;
+    if (caret >= 2 && !text.at(caret - 2).isSpace()) return;
+    openMentionPicker();
+}
+
+void DeskRichField::setMentionCandidates(const QList<std::pair<QString, QString>>& candidates) {
+    m_options.mentionCandidates = candidates;
+}
+
+void DeskRichField::openMentionPicker() {
+    QList<DeskChoice> entries;
+    for (const auto& [id, name] : m_options.mentionCandidates) {
+        const QString person = id;
+        entries.append(DeskChoice{name, false, [field = QPointer<DeskRichField>(this), person] {
+                                      if (field) field->mention(person);
+                                  }});
+    }
+    auto* menu = new TlMenu(entries, m_editor);
+    m_picker = menu;
+    menu->popUp(m_editor);
+}
+
+void DeskRichField::mention(const QString& id) {
+    QString name;
+    for (const auto& [candidate, candidateName] : m_options.mentionCandidates) {
+        if (candidate == id) {
+            name = candidateName;
+            break;
+        }
+    }
+    if (name.isEmpty()) return;
+    QTextCursor cursor = m_editor->textCursor();
+    const QString text = m_editor->toPlainText();
+    if (cursor.position() >= 1 && text.at(cursor.position() - 1) == u'@')
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+    m_writing = true;
+    cursor.insertText(QLatin1Char('@') + name + QLatin1Char(' '));
+    m_writing = false;
+    m_editor->setTextCursor(cursor);
+    m_editor->setFocus();
+    if (m_options.onMentioned) m_options.onMentioned(id);
 }
 
 void DeskRichField::syncLine() {

@@ -6,6 +6,7 @@
 // editor: blocks left untouched keep their kind and marks, typed lines become paragraphs, and the lines are
 // written back as portal HTML after every edit.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -44,6 +45,9 @@ public:
         int maxHeight = 220;
         // The portal HTML (none when empty) and the plain text, after every edit.
         std::function<void(const std::optional<QString>& html, const QString& plain)> onChanged;
+        // The people "@" offers, as (id, name); a pick writes "@Name " into the text and tells `onMentioned`.
+        QList<std::pair<QString, QString>> mentionCandidates;
+        std::function<void(const QString& id)> onMentioned;
     };
 
     explicit DeskRichField(Options options, QWidget* parent = nullptr);
@@ -57,6 +61,11 @@ public:
     QString counterText() const;
     bool showsErrorBorder() const;
     void setErrorText(const std::optional<QString>& errorText);
+    void setMentionCandidates(const QList<std::pair<QString, QString>>& candidates);
+    // Writes "@Name " at the caret, over an "@" just typed before it, and reports the id.
+    void mention(const QString& id);
+    // The "@" picker while it is open.
+    QWidget* mentionPicker() const { return m_picker; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,6 +73,7 @@ protected:
 private:
     void edited();
     void syncLine();
+    void openMentionPicker();
 
     Options m_options;
     // The field's own lines, made once from the initial value.
@@ -74,6 +84,9 @@ private:
     QWidget* m_line = nullptr;
     TlLabel* m_error = nullptr;
     TlLabel* m_counter = nullptr;
+    QPointer<QWidget> m_picker;
+    bool m_writing = false;
+    qsizetype m_typedLength = 0;
 };
 
 }  // namespace tallowen

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(PortalThreadsStandinTest, ThreadsMessagesAndReactions) {
     const ThreadPage page = test::waitFor(threads()->list(ThreadQuery{}));
-    ASSERT_EQ(page.total, 4);
+    ASSERT_EQ(page.total, 21);
     const ThreadPage unread = test::waitFor(threads()->list(ThreadQuery{.unreadOnly = true}));
     EXPECT_EQ(unread.total, 2);
     const PortalThread first = test::waitFor(threads()->get(page.items[0].id));
@@ -51,7 +51,7 @@ TEST_F(PortalThreadsStandinTest, ThreadsMessagesAndReactions) {
     const PortalThread started = test::waitFor(threads()->get(id));
     ASSERT_EQ(started.messages.size(), 3);
     EXPECT_TRUE(started.messages[2].isInternal);
-    EXPECT_EQ(test::waitFor(threads()->list(ThreadQuery{})).total, 5);
+    EXPECT_EQ(test::waitFor(threads()->list(ThreadQuery{})).total, 22);
 }
 
 TEST_F(PortalThreadsStandinTest, WhatOneClientUserSees) {

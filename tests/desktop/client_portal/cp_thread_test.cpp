@@ -1,0 +1,327 @@
+// One discussion thread over a scripted service: the reaction toggle's guess, overlapping toggles and their
+// failures, the audience line, what a send carries (audience keys, mentions, a file alone, the length
+// limit), mentions dropped with their "@Name", and an unknown thread.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QCoroTimer>
+#include <QVBoxLayout>
+
+#include "core/state/clock_provider.h"
+#include "core/state/state.h"
+#include "core/theme/tl_theme.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_clock.h"
+#include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_thread_messages.h"
+#include "desktop/pages/client_portal/desk_cp_thread_view.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+#include "features/portal/presentation/desk_rich_text.h"
+#include "l10n/gen/app_localizations.h"
+#include "tests/features/auth/auth_test_support.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/service_scope.h"
+
+namespace tallowen::test {
+namespace {
+
+const QString kThread = QStringLiteral("/api/v1/clients/portal/v2/threads/t1");
+const QString kPost = QStringLiteral("/api/v1/clients/portal/v2/threads/t1/messages");
+const QString kOptions = QStringLiteral("/api/v1/clients/portal/v2/projects/p1/thread-options");
+const QString kReact = QStringLiteral("/api/v1/clients/portal/v2/threads/messages/m1/reactions");
+
+MessageReaction reaction(int count, const char* emoji, bool mine) {
+    return MessageReaction{count, QString::fromUtf8(emoji), mine, {}};
+}
+
+TEST(ThreadReactions, TheTogglesGuess) {
+    const MessageReaction people{2, QStringLiteral("👍"), false, {{true, "Ann"}, {false, "Ada"}}};
+    struct Case {
+        const char* what;
+        QList<MessageReaction> before;
+        const char* emoji;
+        QList<MessageReaction> after;
+    };
+    const QList<Case> cases{
+        {"a first reaction is appended", {reaction(2, "👍", false)}, "🎉", {reaction(2, "👍", false), reaction(1, "🎉", true)}},
+        {"joining others counts up in place, keeping the people",
+         {people, reaction(1, "🎉", false)},
+         "👍",
+         {{3, QStringLiteral("👍"), true, people.users}, reaction(1, "🎉", false)}},
+        {"the own reaction is taken back", {reaction(3, "👍", true), reaction(1, "🎉", false)}, "👍",
+         {reaction(2, "👍", false), reaction(1, "🎉", false)}},
+        {"a count of 1 taken back is dropped", {reaction(1, "👍", true), reaction(1, "🎉", false)}, "👍",
+         {reaction(1, "🎉", false)}},
+        {"another emoji moves the own reaction", {reaction(1, "👍", true), reaction(2, "🎉", false)}, "🎉",
+         {reaction(3, "🎉", true)}},
+        {"a move to a new emoji appends it", {reaction(2, "👍", true)}, "🔥", {reaction(1, "👍", false), reaction(1, "🔥", true)}},
+        {"none at all", {}, "👍", {reaction(1, "👍", true)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(toggledReactions(c.before, QString::fromUtf8(c.emoji)), c.after) << c.what;
+}
+
+// Toggles whose answers the test hands out one by one, in any order.
+struct ScriptedToggles {
+    struct Call {
+        QString emoji;
+        std::optional<QList<MessageReaction>> answer;  // none: fails
+        bool done = false;
+    };
+    QList<std::shared_ptr<Call>> calls;
+    DeskCpReactions::Toggle toggle() {
+        return [this](QString, QString emoji) -> QCoro::Task<QList<MessageReaction>> {
+            auto call = std::make_shared<Call>();
+            call->emoji = emoji;
+            calls.append(call);
+            co_await waitUntilDone(call);
+            if (!call->answer) throw ServerException(QStringLiteral("refused"));
+            co_return *call->answer;
+        };
+    }
+    static QCoro::Task<> waitUntilDone(std::shared_ptr<Call> call) {
+        while (!call->done) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    }
+    void answer(int index, std::optional<QList<MessageReaction>> reactions) {
+        calls[index]->answer = std::move(reactions);
+        calls[index]->done = true;
+        spinUntil([] { return false; }, 20);
+    }
+};
+
+TEST(ThreadReactions, OverlappingTogglesKeepTheLatestAnswer) {
+    const QList<MessageReaction> start{reaction(1, "👍", false)};
+    {
+        // The first fails after the second answered: the second's list stays.
+        ScriptedToggles script;
+        int failures = 0;
+        DeskCpReactions reactions("m1", start, script.toggle(), [&] { ++failures; });
+        reactions.toggle(QStringLiteral("🎉"));
+        reactions.toggle(QStringLiteral("🔥"));
+        EXPECT_EQ(reactions.reactions(), (QList<MessageReaction>{reaction(1, "👍", false), reaction(1, "🔥", true)}));
+        EXPECT_TRUE(reactions.isBusy());
+        const QList<MessageReaction> second{reaction(1, "👍", false), reaction(1, "🔥", true)};
+        script.answer(1, second);
+        EXPECT_TRUE(reactions.isBusy()) << "the first is still under way";
+        script.answer(0, std::nullopt);
+        EXPECT_EQ(reactions.reactions(), second);
+        EXPECT_EQ(failures, 1);
+        EXPECT_FALSE(reactions.isBusy());
+    }
+    {
+        // A lone failure puts back exactly what was shown before.
+        ScriptedToggles script;
+        int failures = 0;
+        const QList<MessageReaction> shown{{2, QStringLiteral("👍"), true, {{true, "Ann"}}}, reaction(1, "🎉", false)};
+        DeskCpReactions reactions("m1", shown, script.toggle(), [&] { ++failures; });
+        reactions.toggle(QStringLiteral("🎉"));
+        EXPECT_NE(reactions.reactions(), shown);
+        script.answer(0, std::nullopt);
+        EXPECT_EQ(reactions.reactions(), shown);
+        EXPECT_EQ(failures, 1);
+    }
+    {
+        // An earlier answer arriving late does not replace a later one; a refresh during a toggle waits.
+        ScriptedToggles script;
+        DeskCpReactions reactions("m1", start, script.toggle(), {});
+        reactions.toggle(QStringLiteral("🎉"));
+        reactions.toggle(QStringLiteral("🔥"));
+        const QList<MessageReaction> second{reaction(1, "👍", false), reaction(1, "🔥", true)};
+        script.answer(1, second);
+        reactions.takeStored({});
+        EXPECT_EQ(reactions.reactions(), second) << "a refresh never overwrites a toggle in flight";
+        script.answer(0, QList<MessageReaction>{reaction(1, "👍", false), reaction(1, "🎉", true)});
+        EXPECT_EQ(reactions.reactions(), second);
+        reactions.takeStored(start);
+        EXPECT_EQ(reactions.reactions(), start) << "once idle, the fetched list is taken";
+    }
+}
+
+TEST(ThreadAudience, TheLineBesideTheSwitch) {
+    QWidget window;
+    new TlTheme(&window);
+    const AppLocalizations& l10n = tlCatalogue(&window);
+    const ThreadOptions clients{{{"c1", "Maya Lind"}, {"c2", "Jonas"}}, {}, {{"s1", "Ada Lovelace"}}};
+    const ThreadOptions none{{}, {}, {{"s1", "Ada Lovelace"}}};
+    struct Case {
+        bool internal;
+        std::optional<ThreadOptions> options;
+        QStringList mentioned;
+        QString line;
+    };
+    const QList<Case> cases{
+        {true, clients, {"c1"}, "Only your team can see this"},
+        {false, clients, {"c2", "c1"}, "Visible to everyone on the project. Only Maya, Jonas will be notified."},
+        {false, clients, {"s1"}, "Visible to Maya, Jonas and your team"},
+        {false, std::nullopt, {"c1"}, "Visible to your team. No active client users on this project."},
+        {false, none, {}, "Visible to your team. No active client users on this project."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(threadAudienceLine(l10n, c.internal, c.options, c.mentioned), c.line) << c.line.toStdString();
+    EXPECT_EQ(threadFirstName("Maya"), "Maya");
+}
+
+class ThreadViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Container::Options options = scriptedScope(transport);
+        options.overrides.push_back(clockProvider.overrideWithValue(&clock));
+        container = std::make_unique<Container>(std::move(options));
+        window = std::make_unique<QWidget>();
+        new TlTheme(window.get());
+        tlSetClock(window.get(), &clock);
+        column = new QVBoxLayout(window.get());
+        window->resize(900, 800);
+        transport->on("GET", kThread, FakeReply::json(200, R"({"done": true, "body": {"id": "t1", "project_id": "p1",
+            "ref_no": "T-1", "context": {"type": "project", "label": "Launch"}, "messages": [
+            {"id": "m1", "author": "Maya Lind", "side": "client", "visibility": "client", "text": "Hi",
+             "reactions": [{"emoji": "👍", "count": 1, "has_reacted": false}]}]}})"));
+        transport->on("GET", kOptions, FakeReply::json(200, R"({"done": true, "body": {
+            "mentions": [{"id": "c1", "name": "Maya Lind"}], "members": [{"id": "s1", "name": "Ada Lovelace"}]}})"));
+        transport->on("POST", kPost, FakeReply::json(200, R"({"done": true, "body": {"notified": ["Maya Lind"]}})"));
+    }
+    void TearDown() override {
+        window.reset();
+        spinUntil([] { return false; }, 30);
+    }
+    DeskCpThreadView* open() {
+        auto* view = new DeskCpThreadView(*container, "t1", [this] { ++sent; });
+        column->addWidget(view);
+        window->show();
+        EXPECT_TRUE(spinUntil([view] { return view->form() == "content" && !view->audienceText().contains("No active"); }, 3000));
+        return view;
+    }
+    QJsonObject lastBody() const {
+        const auto posts = transport->requestsTo("POST", kPost);
+        return posts.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(posts.last().body.value_or(QByteArray())).object();
+    }
+    static void type(DeskCpThreadView* view, const QString& text) {
+        auto* editor = view->composerField()->editor();
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        editor->insertPlainText(text);
+    }
+
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC)};
+    std::unique_ptr<Container> container;
+    std::unique_ptr<QWidget> window;
+    QVBoxLayout* column = nullptr;
+    int sent = 0;
+};
+
+TEST_F(ThreadViewTest, AReplyAndAnInternalCommentCarryTheirOwnMentionKeys) {
+    DeskCpThreadView* view = open();
+    EXPECT_EQ(view->audienceText(), "Visible to Maya and your team");
+    type(view, "Hello ");
+    type(view, "@");
+    ASSERT_TRUE(view->composerField()->mentionPicker()) << "\"@\" opens the picker";
+    view->composerField()->mention("c1");
+    EXPECT_EQ(view->composerField()->plainText(), "Hello @Maya Lind");
+    EXPECT_EQ(view->mentionedIds(), QStringList{"c1"});
+    EXPECT_EQ(view->audienceText(), "Visible to everyone on the project. Only Maya will be notified.");
+    QTest::keyClick(view->composerField()->editor(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([this] { return sent == 1; }, 3000));
+    QJsonObject body = lastBody();
+    EXPECT_EQ(body["visibility"], "client");
+    EXPECT_EQ(body["mention_ids"].toVariant().toStringList(), QStringList{"c1"});
+    EXPECT_FALSE(body.contains("mention_user_ids"));
+    EXPECT_FALSE(body.contains("attachment_file_ids"));
+    EXPECT_TRUE(view->composerField()->plainText().isEmpty()) << "a fresh composer after the send";
+    EXPECT_TRUE(view->mentionedIds().isEmpty());
+
+    // The audience switch drops the mentions, keeps the text and offers the team.
+    type(view, "@");
+    view->composerField()->mention("c1");
+    view->setInternal(true);
+    EXPECT_TRUE(view->mentionedIds().isEmpty());
+    EXPECT_EQ(view->composerField()->plainText(), "@Maya Lind");
+    EXPECT_EQ(view->audienceText(), "Only your team can see this");
+    type(view, "@");
+    view->composerField()->mention("s1");
+    view->send();
+    ASSERT_TRUE(spinUntil([this] { return sent == 2; }, 3000));
+    body = lastBody();
+    EXPECT_EQ(body["visibility"], "internal");
+    EXPECT_EQ(body["mention_user_ids"].toVariant().toStringList(), QStringList{"s1"});
+    EXPECT_FALSE(body.contains("mention_ids"));
+}
+
+TEST_F(ThreadViewTest, DeletingTheNameDropsTheMentionAndTheLimitHoldsTheSend) {
+    DeskCpThreadView* view = open();
+    type(view, "@");
+    view->composerField()->mention("c1");
+    EXPECT_EQ(view->mentionedIds(), QStringList{"c1"});
+    view->composerField()->editor()->setPlainText("@Maya Lin");
+    EXPECT_TRUE(view->mentionedIds().isEmpty());
+    EXPECT_TRUE(view->mentionChip()->selected().isEmpty());
+
+    view->composerField()->editor()->setPlainText(QString(4000, u'x'));
+    EXPECT_TRUE(view->canSend());
+    EXPECT_TRUE(view->sendButton()->isEnabled());
+    view->composerField()->editor()->setPlainText(QString(4001, u'x'));
+    EXPECT_FALSE(view->canSend());
+    EXPECT_FALSE(view->sendButton()->isEnabled());
+    EXPECT_TRUE(view->composerField()->showsErrorBorder());
+    view->send();
+    QTest::keyClick(view->composerField()->editor(), Qt::Key_Return, Qt::ControlModifier);
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(transport->count("POST", kPost), 0);
+    view->composerField()->editor()->clear();
+    EXPECT_FALSE(view->canSend()) << "nothing to send";
+}
+
+TEST_F(ThreadViewTest, AFailedSendKeepsTheComposer) {
+    transport->on("POST", kPost, FakeReply::json(422, R"({"done": false, "message": "No."})"));
+    DeskCpThreadView* view = open();
+    type(view, "@");
+    view->composerField()->mention("c1");
+    view->send();
+    ASSERT_TRUE(spinUntil([this] { return transport->count("POST", kPost) == 1; }, 3000));
+    ASSERT_TRUE(spinUntil([view] { return view->sendButton()->isEnabled(); }, 3000));
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(view->composerField()->plainText(), "@Maya Lind");
+    EXPECT_EQ(view->mentionedIds(), QStringList{"c1"});
+}
+
+TEST_F(ThreadViewTest, AnUnknownThreadIsNotFoundAndOtherFailuresOfferARetry) {
+    transport->on("GET", kThread, FakeReply::json(404, R"({"done": false, "message": "This discussion does not exist."})"));
+    auto* view = new DeskCpThreadView(*container, "t1", {});
+    column->addWidget(view);
+    window->show();
+    ASSERT_TRUE(spinUntil([view] { return view->form() != "loading"; }, 3000));
+    EXPECT_EQ(view->form(), "notFound");
+    transport->on("GET", kThread.chopped(1) + "2", FakeReply::json(500, R"({"done": false, "message": "Down"})"));
+    auto* other = new DeskCpThreadView(*container, "t2", {});
+    column->addWidget(other);
+    ASSERT_TRUE(spinUntil([other] { return other->form() != "loading"; }, 3000));
+    EXPECT_EQ(other->form(), "error");
+}
+
+TEST_F(ThreadViewTest, AReactionTogglesAtOnceAndAFailureRestoresItWithANotice) {
+    transport->hold("POST", kReact);
+    transport->on("POST", kReact, FakeReply::json(500, R"({"done": false, "message": "Down"})"));
+    DeskCpThreadView* view = open();
+    DeskCpReactions* reactions = view->messages()->reactionsOf("m1");
+    ASSERT_TRUE(reactions);
+    const QList<MessageReaction> before = reactions->reactions();
+    auto* row = view->messages()->boxOf("m1")->findChild<DeskCpReactionRow*>();
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->chips().size(), 1);
+    static_cast<QAbstractButton*>(row->chips()[0])->click();
+    EXPECT_EQ(reactions->reactions(), (QList<MessageReaction>{reaction(2, "👍", true)}));
+    transport->release("POST", kReact);
+    ASSERT_TRUE(spinUntil([reactions] { return !reactions->isBusy(); }, 3000));
+    EXPECT_EQ(reactions->reactions(), before);
+}
+
+}  // namespace
+}  // namespace tallowen::test
