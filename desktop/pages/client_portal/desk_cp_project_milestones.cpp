@@ -551,15 +551,9 @@ DeskCpMilestoneDialog::DeskCpMilestoneDialog(Container& container, QString proje
     column->addWidget(m_share);
     column->addStretch(1);
 
-    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-    m_cancel->setCompact(true);
-    connect(m_cancel, &TlButton::clicked, this, [this] {
-        TlOverlayRoute* route = TlOverlayRoute::of(this);
-        if (!m_busy && route) route->close();
-    });
-    m_save = new TlButton(l10n.save(), TlButtonVariant::primary);
-    m_save->setCompact(true);
-    connect(m_save, &TlButton::clicked, this, [this] { submit(); });
+    const DeskCpDialogActions actions = deskCpDialogActions(this, l10n.save(), [this] { return m_busy; }, [this] { submit(); });
+    m_cancel = actions.cancel;
+    m_save = actions.confirm;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     QScrollArea* scroll = deskCpScrollArea(content);
@@ -651,33 +645,17 @@ void DeskCpMilestoneDialog::refresh() {
 }
 
 void DeskCpMilestoneDialog::keyPressEvent(QKeyEvent* event) {
-    if (m_busy && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    const bool inEditor = m_description->isAncestorOf(focusWidget()) || m_note->isAncestorOf(focusWidget());
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !inEditor) {
-        submit();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!deskCpDialogKey(event, m_busy, {m_description, m_note}, [this] { submit(); })) QWidget::keyPressEvent(event);
 }
 
 void DeskCpMilestoneDialog::submit() {
     if (m_busy || !isValid() || !m_saveAction) return;
     m_busy = true;
     refresh();
-    runFor(this, m_saveAction(body()),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpmSaved());
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refresh();
-           });
+    deskCpSaveDialog(this, m_saveAction(body()), tlCatalogue(this).deskCpmSaved(), [this] {
+        m_busy = false;
+        refresh();
+    });
 }
 
 // ---- The completion dialog ------------------------------------------------------------------------------
@@ -688,15 +666,10 @@ DeskCpCompleteDialog::DeskCpCompleteDialog(const QString& name, Save save, QWidg
     m_note = new DeskCpNotesEditor(QString());
     connect(m_note, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_noteHtml = html; });
     auto* row = new DeskCpFormRow(l10n.deskCpmCompleteNote(), m_note);
-    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-    m_cancel->setCompact(true);
-    connect(m_cancel, &TlButton::clicked, this, [this] {
-        TlOverlayRoute* route = TlOverlayRoute::of(this);
-        if (!m_busy && route) route->close();
-    });
-    m_confirm = new TlButton(l10n.deskCppStatusCompleted(), TlButtonVariant::primary);
-    m_confirm->setCompact(true);
-    connect(m_confirm, &TlButton::clicked, this, [this] { submit(); });
+    const DeskCpDialogActions actions =
+        deskCpDialogActions(this, l10n.deskCppStatusCompleted(), [this] { return m_busy; }, [this] { submit(); });
+    m_cancel = actions.cancel;
+    m_confirm = actions.confirm;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new TlDialog(l10n.deskCpmCompleteTitle(name), {.content = row, .actions = {m_cancel, m_confirm}, .width = 460}));
@@ -710,32 +683,17 @@ void DeskCpCompleteDialog::refresh() {
 }
 
 void DeskCpCompleteDialog::keyPressEvent(QKeyEvent* event) {
-    if (m_busy && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_note->isAncestorOf(focusWidget())) {
-        submit();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!deskCpDialogKey(event, m_busy, {m_note}, [this] { submit(); })) QWidget::keyPressEvent(event);
 }
 
 void DeskCpCompleteDialog::submit() {
     if (m_busy || !m_saveAction) return;
     m_busy = true;
     refresh();
-    runFor(this, m_saveAction(m_noteHtml),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpmSaved());
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refresh();
-           });
+    deskCpSaveDialog(this, m_saveAction(m_noteHtml), tlCatalogue(this).deskCpmSaved(), [this] {
+        m_busy = false;
+        refresh();
+    });
 }
 
 }  // namespace tallowen

@@ -1,5 +1,6 @@
 #include "desktop/pages/client_portal/desk_cp_project_tasks.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -160,6 +161,46 @@ QWidget* deskCpLabelValueRow(const QString& label, const QString& value) {
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(shown);
     return holder;
+}
+
+DeskCpDialogActions deskCpDialogActions(QWidget* dialog, const QString& confirmLabel, std::function<bool()> busy,
+                                        std::function<void()> submit) {
+    auto* cancel = new TlButton(tlCatalogue(dialog).cancel(), TlButtonVariant::outline);
+    cancel->setCompact(true);
+    QObject::connect(cancel, &TlButton::clicked, dialog, [dialog, busy = std::move(busy)] {
+        TlOverlayRoute* route = TlOverlayRoute::of(dialog);
+        if (!busy() && route) route->close();
+    });
+    auto* confirm = new TlButton(confirmLabel, TlButtonVariant::primary);
+    confirm->setCompact(true);
+    QObject::connect(confirm, &TlButton::clicked, dialog, std::move(submit));
+    return {cancel, confirm};
+}
+
+bool deskCpDialogKey(QKeyEvent* event, bool busy, const QList<QWidget*>& editors, const std::function<void()>& submit) {
+    if (busy && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    const QWidget* focus = QApplication::focusWidget();
+    for (const QWidget* editor : editors)
+        if (focus && editor->isAncestorOf(focus)) return false;
+    submit();
+    event->accept();
+    return true;
+}
+
+void deskCpSaveDialog(QWidget* dialog, QCoro::Task<> save, QString done, std::function<void()> failed) {
+    runFor(dialog, std::move(save),
+           [dialog, done] {
+               TlMessenger::of(dialog).success(done);
+               if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) route->close(QVariant(true));
+           },
+           [dialog, failed = std::move(failed)](const AppException& error) {
+               TlMessenger::of(dialog).error(error);
+               if (failed) failed();
+           });
 }
 
 // A check row and the visibility tag at its end.
@@ -548,15 +589,9 @@ DeskCpTaskDialog::DeskCpTaskDialog(Container& container, PortalTask task, QStrin
     for (const auto& [label, value] : figures) column->addWidget(deskCpLabelValueRow(label, value));
     column->addStretch(1);
 
-    m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-    m_cancel->setCompact(true);
-    connect(m_cancel, &TlButton::clicked, this, [this] {
-        TlOverlayRoute* route = TlOverlayRoute::of(this);
-        if (!m_busy && route) route->close();
-    });
-    m_save = new TlButton(l10n.save(), TlButtonVariant::primary);
-    m_save->setCompact(true);
-    connect(m_save, &TlButton::clicked, this, [this] { save(); });
+    const DeskCpDialogActions actions = deskCpDialogActions(this, l10n.save(), [this] { return m_busy; }, [this] { save(); });
+    m_cancel = actions.cancel;
+    m_save = actions.confirm;
     QScrollArea* scroll = deskCpScrollArea(content);
     scroll->setMinimumHeight(460);
     auto* dialog = new TlDialog(m_task.title, {.content = scroll, .actions = {m_cancel, m_save}, .width = 520});
@@ -610,16 +645,7 @@ void DeskCpTaskDialog::refresh() {
 }
 
 void DeskCpTaskDialog::keyPressEvent(QKeyEvent* event) {
-    if (m_busy && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_description->isAncestorOf(focusWidget())) {
-        save();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!deskCpDialogKey(event, m_busy, {m_description}, [this] { save(); })) QWidget::keyPressEvent(event);
 }
 
 void DeskCpTaskDialog::save() {
@@ -628,16 +654,11 @@ void DeskCpTaskDialog::save() {
     refresh();
     const auto api = m_container.read(portalProjectWorkspaceApiProvider);
     std::function<void()> onSaved = m_onSaved;
-    runFor(this, followedBy(api->patchTask(m_task.id, changes()), [onSaved] { if (onSaved) onSaved(); }),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskCptkSaved());
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refresh();
-           });
+    deskCpSaveDialog(this, followedBy(api->patchTask(m_task.id, changes()), [onSaved] { if (onSaved) onSaved(); }),
+                     tlCatalogue(this).deskCptkSaved(), [this] {
+                         m_busy = false;
+                         refresh();
+                     });
 }
 
 }  // namespace tallowen

@@ -2,6 +2,7 @@
 // A portal project's tasks tab: the project's tasks as the portal sees them, filtered by what the client
 // sees, searched and paged, with a switch per row that shares or hides the task, and a sharing dialog per
 // task for its client-facing title, description and attached files.
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -46,6 +47,21 @@ QWidget* deskCpSwitchCell(QWidget* reuse, bool value, bool enabled, const QStrin
                           std::function<void(bool)> onChange);
 // A muted label on the left and its value on the right.
 QWidget* deskCpLabelValueRow(const QString& label, const QString& value);
+
+// The two actions of a dialog that saves itself: "Cancel" (outline), which closes it unless a save runs,
+// and the primary `confirmLabel`, which runs `submit`.
+struct DeskCpDialogActions {
+    TlButton* cancel;
+    TlButton* confirm;
+};
+DeskCpDialogActions deskCpDialogActions(QWidget* dialog, const QString& confirmLabel, std::function<bool()> busy,
+                                        std::function<void()> submit);
+// The keys of such a dialog: Return outside its text editors submits, Escape waits while a save runs.
+// True when the key was taken.
+bool deskCpDialogKey(QKeyEvent* event, bool busy, const QList<QWidget*>& editors, const std::function<void()>& submit);
+// Runs the dialog's save: once it succeeded the notice `done` shows and the dialog closes with true; a
+// refusal shows its error and `failed` hands the dialog back, with everything typed still in it.
+void deskCpSaveDialog(QWidget* dialog, QCoro::Task<> save, QString done, std::function<void()> failed);
 
 // One tickable item of a link list: a task or a file, with whether the client sees it.
 struct DeskCpLinkItem {

@@ -233,8 +233,9 @@ TEST_F(CpProjectWork, TheSharingDialogSendsItsKeysInOrderAndKeepsAFileIdTheListL
     ASSERT_EQ(inTop<DeskCpTaskDialog>(*session), sharing);
     EXPECT_EQ(sharing->titleField()->text(), "  Launch checklist  ");
 
+    // Return in the title saves.
     const qint64 since = lastSeq();
-    sharing->save();
+    QTest::keyClick(sharing->titleField()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(settleFor(*session, [&] { return inTop<DeskCpTaskDialog>(*session) == nullptr; }, 10000));
     EXPECT_EQ(notice(), "Client-facing wording saved");
     const QList<test::StandinRequest> puts = sent("PUT", kV2 + "tasks/" + task.id, since);
