@@ -26,6 +26,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_pill.h"
@@ -60,17 +61,6 @@ protected:
         p.fillPath(shape, c.surface);
         p.setPen(QPen(c.border, 1));
         p.drawPath(shape);
-    }
-};
-
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), TlContext::tl(this).border);
     }
 };
 
@@ -288,7 +278,7 @@ DeskCpDiscussionsPage::DeskCpDiscussionsPage(Container& container, std::optional
     filters->addStretch(1);
     controls->addLayout(filters);
     listColumn->addLayout(controls);
-    listColumn->addWidget(new Divider);
+    listColumn->addWidget(new TlDivider);
 
     m_listStack = new QStackedWidget;
     auto* loading = new QWidget;
@@ -482,7 +472,7 @@ void DeskCpDiscussionsPage::showTiles(const QList<PortalThread>& items) {
         m_tileColumn->removeWidget(next[i]);
         m_tileColumn->insertWidget(i, next[i]);
     }
-    // Tab reaches the list once; the arrows move inside it.
+    // Tab follows the list's order, as the arrows do.
     for (int i = 1; i < next.size(); ++i) QWidget::setTabOrder(next[i - 1], next[i]);
     m_tiles = next;
 }

@@ -19,10 +19,13 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
+// Before the portal services, whose qHash overloads would hide the global ones from the field's records.
+#include "features/portal/presentation/desk_rich_text.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_routes.h"
 #include "desktop/pages/client_portal/desk_cp_discussions_page.h"
@@ -30,7 +33,6 @@
 #include "desktop/pages/client_portal/desk_cp_thread_view.h"
 #include "features/portal/application/draft_attachments.h"
 #include "features/portal/application/portal_discussions.h"
-#include "features/portal/presentation/desk_rich_text.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
@@ -207,8 +209,8 @@ TEST_F(CpDiscussions, TilesShowTheLastMessageItsLockItsAttachmentsAndHiddenThrea
     EXPECT_TRUE(page->tiles()[0]->hiddenPill()->isVisibleTo(page->tiles()[0]));
     EXPECT_EQ(page->tiles()[0]->hiddenPill()->toolTip(),
               "The linked item is Internal Only, so the client cannot see this thread.");
-    page->setSearch(QStringLiteral("Logo sizes"));
-    ASSERT_TRUE(test::waitUntil([&] { return page->tiles().size() == 1 && page->tiles()[0]->thread().contextLabel == "Logo sizes"; }, 5000));
+    page->setSearch(QStringLiteral("signed contract"));
+    ASSERT_TRUE(test::waitUntil([&] { return page->tiles().size() == 1 && page->tiles()[0]->thread().last.isInternal; }, 5000));
     EXPECT_TRUE(page->tiles()[0]->showsLock());
     EXPECT_EQ(page->tiles()[0]->messageLine(), "Wait for the signed contract.");
     EXPECT_FALSE(page->tiles()[0]->hiddenPill()->isVisibleTo(page->tiles()[0]));

@@ -28,6 +28,7 @@
 #include "desktop/pages/client_portal/desk_cp_convert_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "features/portal/presentation/desk_rich_text.h"
+#include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
@@ -39,17 +40,7 @@ using Page = DeskCpChangeRequestPage;
 const QString kCr = QStringLiteral("/api/v1/clients/portal/v2/change-requests/**");
 const QString kApprovals = QStringLiteral("/api/v1/clients/portal/v2/approvals/**");
 
-// The stand-in's id of the n-th seeded record of a kind.
-QString seedId(const char* kind, int n) {
-    QByteArray b = QCryptographicHash::hash(QStringLiteral("tallowen-standin:%1:%2").arg(QLatin1String(kind)).arg(n).toUtf8(),
-                                            QCryptographicHash::Sha1)
-                       .left(16);
-    b[6] = char((b[6] & 0x0f) | 0x40);
-    b[8] = char((b[8] & 0x3f) | 0x80);
-    const QByteArray hex = b.toHex();
-    return QString::fromLatin1(hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' +
-                               hex.mid(20));
-}
+using test::seedId;
 
 // CR-101 is the first seeded request.
 QString crId(int number) {

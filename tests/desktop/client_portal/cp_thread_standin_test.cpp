@@ -22,6 +22,7 @@
 #include "features/portal/presentation/desk_rich_text.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/features/auth/auth_test_support.h"
+#include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/service_scope.h"
@@ -29,17 +30,7 @@
 namespace tallowen {
 namespace {
 
-// The stand-in's id of the n-th seeded record of a kind.
-QString seedId(const char* kind, int n) {
-    QByteArray b = QCryptographicHash::hash(QStringLiteral("tallowen-standin:%1:%2").arg(QLatin1String(kind)).arg(n).toUtf8(),
-                                            QCryptographicHash::Sha1)
-                       .left(16);
-    b[6] = char((b[6] & 0x0f) | 0x40);
-    b[8] = char((b[8] & 0x3f) | 0x80);
-    const QByteArray hex = b.toHex();
-    return QString::fromLatin1(hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' +
-                               hex.mid(20));
-}
+using test::seedId;
 
 class CpThreadStandin : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_thread_messages.h"
 #include "desktop/pages/client_portal/desk_cp_thread_view.h"
@@ -321,6 +322,36 @@ TEST_F(ThreadViewTest, AReactionTogglesAtOnceAndAFailureRestoresItWithANotice) {
     transport->release("POST", kReact);
     ASSERT_TRUE(spinUntil([reactions] { return !reactions->isBusy(); }, 3000));
     EXPECT_EQ(reactions->reactions(), before);
+}
+
+TEST_F(ThreadViewTest, ThePickerIsUsedByKeyboard) {
+    transport->on("POST", kReact, FakeReply::json(200, R"({"done": true, "body": [
+        {"emoji": "👍", "count": 1, "has_reacted": false}, {"emoji": "❤️", "count": 1, "has_reacted": true}]})"));
+    DeskCpThreadView* view = open();
+    auto* row = view->messages()->boxOf("m1")->findChild<DeskCpReactionRow*>();
+    ASSERT_TRUE(row);
+    QWidget* add = row->addButton();
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    ASSERT_TRUE(row->picker());
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first && row->picker()->isAncestorOf(first));
+    EXPECT_EQ(first->toolTip(), "Click to react with 👍");
+    QTest::keyClick(first, Qt::Key_Escape);
+    spinUntil([row] { return !row->picker(); }, 500);
+    EXPECT_FALSE(row->picker()) << "Escape closes the picker";
+
+    QTest::keyClick(add, Qt::Key_Space);
+    ASSERT_TRUE(row->picker());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QWidget* second = QApplication::focusWidget();
+    EXPECT_EQ(second->toolTip(), "Click to react with ❤️");
+    QTest::keyClick(second, Qt::Key_Space);
+    DeskCpReactions* reactions = view->messages()->reactionsOf("m1");
+    ASSERT_TRUE(spinUntil([reactions] { return !reactions->isBusy(); }, 3000));
+    EXPECT_EQ(reactions->reactions(), (QList<MessageReaction>{reaction(1, "👍", false), reaction(1, "❤️", true)}));
+    spinUntil([row] { return !row->picker(); }, 500);
+    EXPECT_FALSE(row->picker());
 }
 
 }  // namespace
