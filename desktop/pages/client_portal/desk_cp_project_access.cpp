@@ -167,7 +167,8 @@ void DeskCpProjectAccess::showLinkForm() {
         m_holder->addWidget(m_shown);
     }
     QList<TlComboOption> options;
-    if (const ClientOrganizationPage* page = m_watcher->watch(portalOrganizationsProvider(ClientListQuery::picker())).valueOrNull())
+    const AsyncValue<ClientOrganizationPage> value = m_watcher->watch(portalOrganizationsProvider(ClientListQuery::picker()));
+    if (const ClientOrganizationPage* page = value.valueOrNull())
         for (const ClientOrganization& organization : page->items) options.append({organization.id, organization.name});
     if (m_orgField->options() != options) m_orgField->setOptions(options);
     refreshButtons();

@@ -274,7 +274,8 @@ QLineEdit* DeskCpInfoCard::progressEdit() const {
 void DeskCpInfoCard::refreshContacts() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QList<TlComboOption> options{{QString(), l10n.notSet()}};
-    if (const QList<PortalRef>* staff = m_watcher->watch(portalStaffProvider).valueOrNull())
+    const AsyncValue<QList<PortalRef>> value = m_watcher->watch(portalStaffProvider);
+    if (const QList<PortalRef>* staff = value.valueOrNull())
         for (const PortalRef& member : *staff) options.append({member.id, member.name});
     if (m_contact->options() != options) m_contact->setOptions(options);
     m_contact->setCurrent(m_draft.primaryContactId.value_or(QString()));

@@ -107,7 +107,7 @@ protected:
         return {};
     }
     bool settled(DeskCpProjectsPage* page) {
-        return settleFor(*session, [page] { return page->busyKeys().isEmpty() && !topOverlay(*session); }, 10000);
+        return settleFor(*session, [this, page] { return page->busyKeys().isEmpty() && !topOverlay(*session); }, 10000);
     }
 
     std::unique_ptr<render::ScreenSession> session;
