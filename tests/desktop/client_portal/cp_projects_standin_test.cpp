@@ -413,10 +413,10 @@ TEST_F(CpProjectsStandin, TheHeaderAndBannerFollowTheClientAndThePortalAndTabsCh
     page->setPortal(true);
     ASSERT_TRUE(settleFor(*session, [&] { return page->bannerText().isEmpty() && page->previewButton()->isEnabled(); }, 10000));
     EXPECT_EQ(notice(), QStringLiteral("Client Portal is on for ") + shared->name + QStringLiteral(". Assigned client users can now see it."));
-    page->previewButton()->click();
+    const QString id = page->projectId();
+    page->previewButton()->click();  // leaves the page
     settleFor(*session, [] { return false; }, 200);
-    EXPECT_EQ(session->container().read(deskRouterProvider)->location(),
-              QStringLiteral("/client-portal/preview?project=") + page->projectId());
+    EXPECT_EQ(session->container().read(deskRouterProvider)->location(), QStringLiteral("/client-portal/preview?project=") + id);
 }
 
 TEST_F(CpProjectsStandin, AccessAssignsRemovesAfterAskingAndAUserWhoLeftTheListSendsNothing) {
