@@ -29,6 +29,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
+#include "desktop/pages/client_portal/desk_cp_doc_parts.h"
 #include "desktop/pages/client_portal/desk_cp_project_milestones.h"
 #include "desktop/pages/client_portal/desk_cp_project_tasks.h"
 #include "features/portal/application/portal_clients.h"
@@ -369,11 +370,18 @@ TEST_F(CpProjectWork, CompletedChosenInARowThenCancelledSendsNothingAndTheListSh
     milestones->complete(milestone);
     completing = dialog<DeskCpCompleteDialog>();
     ASSERT_NE(completing, nullptr);
+    // An editor emptied again still holds markup: no note all the same.
+    emit completing->noteEditor()->changed(QStringLiteral("<p></p>"));
+    standin->addFault({.method = "POST", .path = kV2 + "milestones/*/complete", .status = 422, .message = "Not yet."});
+    completing->submit();
+    ASSERT_TRUE(settleFor(*session, [completing] { return !completing->isBusy(); }, 10000));
+    EXPECT_EQ(notice(), "Not yet.");
+    ASSERT_EQ(inTop<DeskCpCompleteDialog>(*session), completing);
     completing->submit();
     ASSERT_TRUE(settleFor(*session, [&] { return inTop<DeskCpCompleteDialog>(*session) == nullptr; }, 10000));
     const QList<test::StandinRequest> completes = sent("POST", kV2 + "milestones/" + milestone.id + "/complete", since);
-    ASSERT_EQ(completes.size(), 1);
-    EXPECT_EQ(QJsonDocument::fromJson(completes.first().body).object(), QJsonObject());
+    ASSERT_EQ(completes.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(completes.last().body).object(), QJsonObject());
     EXPECT_EQ(notice(), "Milestone saved");
     ASSERT_TRUE(settleFor(*session, [&] {
         const int at = rowOf<PortalMilestone>(milestones->table(), [](const PortalMilestone& m) { return m.name == u"Beta launch"; });
