@@ -111,9 +111,11 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_field = new TlComboField(QString(), {}, QString(), TlComboField::Density::dense);
-        m_field->setFixedWidth(190);
-        row->addWidget(m_field, 0, Qt::AlignVCenter);
-        row->addStretch(1);
+        // 190 wide where the column leaves room for it.
+        m_field->setMaximumWidth(190);
+        m_field->setMinimumWidth(96);
+        m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->addWidget(m_field, 1);
         QObject::connect(m_field, &TlComboField::changed, this, [this](const QString& value) {
             if (m_pick && m_pick(m_file, value)) m_file.category = value;
         });
@@ -362,6 +364,11 @@ void DeskCpProjectFiles::setColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QPointer<DeskCpProjectFiles> self(this);
+    // The switch column is 120 wide, or as wide as its heading needs in a longer language.
+    QFont heading = font();
+    heading.setPixelSize(12);
+    heading.setWeight(QFont::DemiBold);
+    const double visibleWidth = std::max(120, QFontMetrics(heading).horizontalAdvance(l10n.deskCpmColVisible()) + 40);
     QList<TlColumn<PortalFile>> columns;
     columns.append({.key = "file", .label = l10n.deskCpaTypeFile(),
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
@@ -409,7 +416,7 @@ void DeskCpProjectFiles::setColumns() {
                         });
                         return cell;
                     },
-                    .width = 120});
+                    .width = visibleWidth});
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
                         const AppLocalizations& t = tlCatalogue(self);
@@ -474,12 +481,12 @@ DeskCpUploadDialog::DeskCpUploadDialog(Container& container, const PortalProject
     column->addWidget(m_problemLabel);
 
     if (!m_target) {
-        m_categoryField = new TlComboField(QString(), categoryOptions(l10n), m_category);
-        m_categoryField->setLabel(l10n.deskColCategory());
+        // The field's own label heads it, as a form row's.
+        m_categoryField = new TlComboField(l10n.deskColCategory(), categoryOptions(l10n), m_category);
         connect(m_categoryField, &TlComboField::changed, this, [this](const QString& value) {
             if (!value.isEmpty()) m_category = value;
         });
-        column->addWidget(new DeskCpFormRow(l10n.deskColCategory(), m_categoryField));
+        column->addWidget(m_categoryField);
         m_shareRow = new TlSwitchRow(l10n.deskCpfShareNow(), l10n.deskCpfIntro());
         m_shareRow->setValue(m_shareNow);
         connect(m_shareRow, &TlSwitchRow::changed, this, [this](bool value) {

@@ -78,6 +78,7 @@ protected:
         host->show();
         host->raise();
         ASSERT_TRUE(settleFor(*session, [this] { return tab->body()->form() == u"content"; }, 10000));
+        session->settle();
     }
     PortalFile fileNamed(const QString& name) {
         for (const PortalFile& file : tab->table()->rows())
