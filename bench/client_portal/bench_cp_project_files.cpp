@@ -16,15 +16,14 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/themed_window_main.h"
 #include "core/state/state.h"
-#include "core/theme/tl_theme.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_switch.h"
 #include "desktop/pages/client_portal/desk_cp_project_files.h"
 #include "features/portal/application/portal_workspace.h"
 #include "tests/support/fake_transport.h"
-#include "tests/support/leak_check.h"
 #include "tests/support/service_scope.h"
 
 namespace {
@@ -125,17 +124,5 @@ BENCHMARK(FilesTab)->ArgName("files")->Arg(2000)->UseManualTime()->Iterations(2)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QWidget window;
-    auto* theme = new TlTheme(&window);
-    theme->setReduceMotion(true);
-    window.resize(1400, 900);
-    window.show();
-    g_window = &window;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window = nullptr;
-    return tallowen::test::checkLeaksAndFinish(0);
+    return tallowen::bench::runInThemedWindow(argc, argv, QSize(1400, 900), g_window);
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -246,6 +247,10 @@ TEST_F(CpProjectFiles, ANewFileIsPresignedPutAndConfirmedWhileTheBarGoesFromZero
     dialog->upload();
     EXPECT_TRUE(dialog->isUploading());
     EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    // A running upload keeps its dialog, so its end still reloads the list.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog, &escape);
+    EXPECT_EQ(uploadDialog(), dialog);
     ASSERT_TRUE(settleFor(*session, [this] { return uploadDialog() == nullptr; }, 20000));
     EXPECT_EQ(notice(), "Release notes.pdf uploaded and shared. Client users are notified.");
 
