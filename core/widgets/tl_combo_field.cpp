@@ -285,7 +285,10 @@ void TlComboField::applyColors() {
 }
 
 bool TlComboField::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::ParentChange) applyColors();
+    // Shown also counts: a field made before its page was put into a window takes that window's theme then.
+    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::ParentChange ||
+        event->type() == QEvent::Show)
+        applyColors();
     return QWidget::event(event);
 }
 

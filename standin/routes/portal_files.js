@@ -9,7 +9,8 @@
 //
 // Seed: the files of portal_requests.js (data.portal_project_files) get their category, source, size text,
 // uploader and a version history with one version per "current_version" (an approval covers the current
-// version of "Hero artwork.png"); one file comes from the client and one has no category.
+// version of "Hero artwork.png"); one file comes from the client and one has no category. Mobile App v2
+// holds a file of every category, one of an unknown category and two whose download address is no web address.
 //
 // Preview samples: "/files/samples/<name>" serves a generated picture (.png), PDF document (.pdf, 3 pages)
 // or WAV tone (.wav); any other name answers a short text. No session is needed, as for real download
@@ -56,6 +57,31 @@ module.exports = function register(app, ctx) {
         });
         const hero = (data.portal_project_files || []).find((f) => f.name === 'Hero artwork.png');
         if (hero) hero.versions[hero.versions.length - 1].approval_ref_no = 'APR-001';
+        // Mobile App v2 (shared with no client) holds a file of every category, one of a category the
+        // client does not know, and two whose download address is no web address (a local file, a script);
+        // all internal, so no client's view changes.
+        const brand = (data.portal_project_files || []).find((f) => f.name === 'Brand palette.pdf');
+        const more = [
+            ['Kick-off proposal.pdf', 'Proposal'], ['Acceptance criteria.docx', 'Requirements'],
+            ['Statement of work.pdf', 'Agreement'], ['Homepage mock-up.fig', 'Design'],
+            ['Monthly report.pdf', 'Report'], ['Launch kit.zip', 'Deliverable'],
+            ['Glossary.pdf', 'Supporting Document'], ['Style notes.txt', 'Other'], ['Old contract.pdf', 'Contract'],
+            ['Local copy.pdf', 'Report', 'file:///etc/passwd'], ['Scripted link.pdf', 'Report', 'javascript:alert(1)'],
+        ];
+        if (brand) {
+            more.forEach(([name, category, downloadUrl], i) => {
+                const version = i === 5 ? 2 : 1;
+                const versions = [];
+                for (let v = 1; v <= version; v += 1) {
+                    versions.push({ version: v, uploaded_at: v === 2 ? null : at(200 + i), uploaded_by: nameOf(v),
+                        approval_ref_no: null, size: 4000 + i * 900 + v });
+                }
+                data.portal_project_files.push({ id: seedIds.stable('portal_project_file', 7 + i), team_id: brand.team_id,
+                    project_id: seedIds.stable('project', 3), name, current_version: version, client_visible: false, category,
+                    source: 'staff', uploaded_by: nameOf(1), mime_type: 'application/octet-stream', versions,
+                    download_url: downloadUrl || null });
+            });
+        }
     }, { last: true });
 
     const sizeLabel = (bytes) => {
@@ -159,6 +185,7 @@ module.exports = function register(app, ctx) {
             version = Number(req.query.version);
             if (!file.versions.some((v) => v.version === version)) return refuse(res, 'No such version.', { status: 404 });
         }
+        if (file.download_url) return ok(res, { url: file.download_url });
         const name = encodeURIComponent(file.name);
         return ok(res, { url: `http://127.0.0.1:${ctx.port()}/blob-sink/${file.id}?name=${name}&version=${version}` });
     }));

@@ -204,6 +204,8 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
         co_return preferences;
     };
     boot.environment.installCrashReporting = false;
+    // The first replacement of a provider wins: the test's own come first.
+    boot.overrides = options.overrides;
     boot.overrides.push_back(httpConfigProvider.overrideWithValue(config));
     boot.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(s.transport_)));
     if (const std::optional<QDateTime> now = fixedStandinNow(options.standin)) {

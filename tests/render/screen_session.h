@@ -17,6 +17,9 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <vector>
+
+#include "core/state/container.h"
 
 class QWidget;
 
@@ -52,6 +55,8 @@ struct SessionOptions {
     // The scope's clock goes on from the stand-in's fixed moment in real time (running timers tick), rather
     // than standing at it.
     bool clockRuns = false;
+    // Replacements that win over the session's own (a browser opener or file picker a test watches).
+    std::vector<Override> overrides;
 };
 
 class ScreenSession {

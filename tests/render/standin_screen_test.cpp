@@ -25,6 +25,7 @@ std::unique_ptr<ScreenSession> StandinScreenTest::startScreen(const ScreenStart&
     options.size = start.size;
     options.preferences = start.preferences;
     options.introMs = start.introMs;
+    options.overrides = start.overrides;
     auto session = ScreenSession::start(options);
     if (!start.location.isEmpty()) session->go(start.location);
     return session;

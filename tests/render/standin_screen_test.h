@@ -36,6 +36,7 @@ struct ScreenStart {
     QSize size{1400, 860};
     QMap<QString, QString> preferences;       // further user options, stored before start-up
     int introMs = -1;                         // the splash intro, as SessionOptions::introMs
+    std::vector<Override> overrides;          // as SessionOptions::overrides
 };
 
 class StandinScreenTest : public ::testing::Test {

@@ -111,15 +111,17 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_field = new TlComboField(QString(), {}, QString(), TlComboField::Density::dense);
-        m_field->setFixedWidth(190);
-        row->addWidget(m_field, 0, Qt::AlignVCenter);
-        row->addStretch(1);
+        // 190 wide where the column leaves room for it.
+        m_field->setMaximumWidth(190);
+        m_field->setMinimumWidth(96);
+        m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->addWidget(m_field, 1);
         QObject::connect(m_field, &TlComboField::changed, this, [this](const QString& value) {
-            if (m_pick) m_pick(m_file, value);
+            if (m_pick && m_pick(m_file, value)) m_file.category = value;
         });
     }
     void set(const AppLocalizations& l10n, const PortalFile& file, bool enabled,
-             std::function<void(const PortalFile&, const QString&)> pick) {
+             std::function<bool(const PortalFile&, const QString&)> pick) {
         m_file = file;
         m_pick = std::move(pick);
         const QList<TlComboOption> options = categoryOptions(l10n);
@@ -134,7 +136,7 @@ public:
 private:
     TlComboField* m_field;
     PortalFile m_file;
-    std::function<void(const PortalFile&, const QString&)> m_pick;
+    std::function<bool(const PortalFile&, const QString&)> m_pick;
 };
 
 // The row's client-visibility switch.
@@ -147,13 +149,14 @@ public:
         row->addWidget(m_switch, 0, Qt::AlignVCenter);
         row->addStretch(1);
         QObject::connect(m_switch, &TlSwitch::changeRequested, this, [this](bool value) {
-            if (!m_turn) return;
+            // The switch moves once the change is on its way.
+            if (!m_turn || !m_turn(m_file, value)) return;
+            m_file.clientVisible = value;
             m_switch->setValue(value);
-            m_turn(m_file, value);
         });
     }
     void set(const AppLocalizations& l10n, const PortalFile& file, bool enabled,
-             std::function<void(const PortalFile&, bool)> turn) {
+             std::function<bool(const PortalFile&, bool)> turn) {
         m_file = file;
         m_turn = std::move(turn);
         m_switch->setValue(file.clientVisible);
@@ -164,7 +167,7 @@ public:
 private:
     TlSwitch* m_switch;
     PortalFile m_file;
-    std::function<void(const PortalFile&, bool)> m_turn;
+    std::function<bool(const PortalFile&, bool)> m_turn;
 };
 
 QString dayOf(const std::optional<QDateTime>& at, const QLocale& locale) {
@@ -283,7 +286,7 @@ bool DeskCpProjectFiles::event(QEvent* event) {
 void DeskCpProjectFiles::run(QCoro::Task<> action) {
     if (m_busy) return;
     m_busy = true;
-    setColumns();
+    applyBusy();
     Container* container = &m_container;
     const QPointer<DeskCpProjectFiles> self(this);
     const TlMessenger messenger = TlMessenger::of(this);
@@ -292,22 +295,29 @@ void DeskCpProjectFiles::run(QCoro::Task<> action) {
     runFor(this, std::move(work),
            [self] {
                self->m_busy = false;
-               self->setColumns();
+               self->applyBusy();
            },
            [self](const AppException& error) {
                TlMessenger::of(self).error(error);
                self->m_busy = false;
-               // The row shows what the list holds again.
-               self->setColumns();
-               self->m_watcher->rebuild();
+               // The rows show what the list holds again.
+               self->m_table->setRows(self->m_table->rows());
+               self->applyBusy();
            });
 }
 
-void DeskCpProjectFiles::chooseCategory(const PortalFile& file, const QString& category) {
+void DeskCpProjectFiles::applyBusy() {
+    // The row controls in view; rows bound later read the flag themselves.
+    for (TlComboField* field : m_table->findChildren<TlComboField*>()) field->setEnabled(!m_busy);
+    for (TlSwitch* control : m_table->findChildren<TlSwitch*>()) control->setEnabled(!m_busy);
+}
+
+bool DeskCpProjectFiles::chooseCategory(const PortalFile& file, const QString& category) {
     const QString current = deskCpFileCategories().contains(file.category) ? file.category : QStringLiteral("Other");
-    if (m_busy || category == current || !deskCpFileCategories().contains(category)) return;
+    if (m_busy || category == current || !deskCpFileCategories().contains(category)) return false;
     run(patchCall(m_container.read(portalProjectWorkspaceApiProvider), file.id,
                   JsonMap{{QStringLiteral("category"), category}}));
+    return true;
 }
 
 void DeskCpProjectFiles::setClientVisible(const PortalFile& file, bool visible) {
@@ -354,7 +364,11 @@ void DeskCpProjectFiles::setColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QPointer<DeskCpProjectFiles> self(this);
-    const bool enabled = !m_busy;
+    // The switch column is 120 wide, or as wide as its heading needs in a longer language.
+    QFont heading = font();
+    heading.setPixelSize(12);
+    heading.setWeight(QFont::DemiBold);
+    const double visibleWidth = std::max(120, QFontMetrics(heading).horizontalAdvance(l10n.deskCpmColVisible()) + 40);
     QList<TlColumn<PortalFile>> columns;
     columns.append({.key = "file", .label = l10n.deskCpaTypeFile(),
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
@@ -366,11 +380,12 @@ void DeskCpProjectFiles::setColumns() {
                     },
                     .width = 300});
     columns.append({.key = "category", .label = l10n.deskColCategory(),
-                    .cell = [self, enabled](const PortalFile& f, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<CategoryCell*>(reuse);
                         if (!cell) cell = new CategoryCell;
-                        cell->set(tlCatalogue(self), f, enabled, [self](const PortalFile& file, const QString& category) {
-                            if (self) self->chooseCategory(file, category);
+                        cell->set(tlCatalogue(self), f, self && !self->m_busy, [self](const PortalFile& file, const QString& category) {
+                            if (!self) return false;
+                            return self->chooseCategory(file, category);
                         });
                         return cell;
                     },
@@ -391,15 +406,17 @@ void DeskCpProjectFiles::setColumns() {
                     },
                     .width = 170});
     columns.append({.key = "visible", .label = l10n.deskCpmColVisible(),
-                    .cell = [self, enabled](const PortalFile& f, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<VisibleCell*>(reuse);
                         if (!cell) cell = new VisibleCell;
-                        cell->set(tlCatalogue(self), f, enabled, [self](const PortalFile& file, bool visible) {
-                            if (self) self->setClientVisible(file, visible);
+                        cell->set(tlCatalogue(self), f, self && !self->m_busy, [self](const PortalFile& file, bool visible) {
+                            if (!self || self->m_busy || visible == file.clientVisible) return false;
+                            self->setClientVisible(file, visible);
+                            return true;
                         });
                         return cell;
                     },
-                    .width = 120});
+                    .width = visibleWidth});
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
                         const AppLocalizations& t = tlCatalogue(self);
@@ -464,12 +481,12 @@ DeskCpUploadDialog::DeskCpUploadDialog(Container& container, const PortalProject
     column->addWidget(m_problemLabel);
 
     if (!m_target) {
-        m_categoryField = new TlComboField(QString(), categoryOptions(l10n), m_category);
-        m_categoryField->setLabel(l10n.deskColCategory());
+        // The field's own label heads it, as a form row's.
+        m_categoryField = new TlComboField(l10n.deskColCategory(), categoryOptions(l10n), m_category);
         connect(m_categoryField, &TlComboField::changed, this, [this](const QString& value) {
             if (!value.isEmpty()) m_category = value;
         });
-        column->addWidget(new DeskCpFormRow(l10n.deskColCategory(), m_categoryField));
+        column->addWidget(m_categoryField);
         m_shareRow = new TlSwitchRow(l10n.deskCpfShareNow(), l10n.deskCpfIntro());
         m_shareRow->setValue(m_shareNow);
         connect(m_shareRow, &TlSwitchRow::changed, this, [this](bool value) {

@@ -59,8 +59,9 @@ public:
     // The upload dialog for a new file (none) or a new version of `file`.
     void upload(const std::optional<PortalFile>& file = std::nullopt);
     void showHistory(const PortalFile& file);
-    // A row's choices, as its controls send them.
-    void chooseCategory(const PortalFile& file, const QString& category);
+    // A row's choices, as its controls send them. A category the file has already (a category the tab
+    // does not know counts as "Other") sends nothing; whether a change started.
+    bool chooseCategory(const PortalFile& file, const QString& category);
     void setClientVisible(const PortalFile& file, bool visible);
 
     TlComboField* filterField() const { return m_filterField; }
@@ -74,6 +75,7 @@ protected:
 private:
     void rebuild();
     void setColumns();
+    void applyBusy();
     void makeFilterField();
     void run(QCoro::Task<> action);
 

@@ -343,5 +343,19 @@ TEST_F(ComboFieldTest, DensitiesMatchTheKitsFields) {
     EXPECT_FALSE(dense->isListOpen());
 }
 
+// A dense field made inside a page that is put into a dark window only later writes in the dark theme's
+// text colour once shown, not in the light one it was made with.
+TEST_F(ComboFieldTest, AFieldMadeBeforeItsWindowTakesTheWindowsTheme) {
+    theme->setMode(TlThemeMode::dark);
+    auto* page = new QWidget;
+    auto* row = new QVBoxLayout(page);
+    auto* dense = new TlComboField("Currency", currencies, "USD", TlComboField::Density::dense);
+    row->addWidget(dense);
+    add(page);
+    show();
+    settle();
+    EXPECT_EQ(dense->lineEdit()->palette().color(QPalette::Active, QPalette::Text), theme->colors().text);
+}
+
 }  // namespace
 }  // namespace tallowen
