@@ -24,6 +24,7 @@
 #include "features/time/presentation/timer_views.h"
 #include "desktop/navigation/desk_router.h"
 #include "l10n/gen/app_localizations.h"
+#include "desktop/pages/client_portal/desk_cp_preview_page.h"
 
 namespace tallowen {
 
@@ -33,7 +34,6 @@ using L = AppLocalizations;
 using K = DeskPageKind;
 
 namespace icon {
-constexpr TlIcon visibility{0xe8f4};
 constexpr TlIcon forum{0xe0bf}, folder{0xe2c7};
 }  // namespace icon
 
@@ -91,7 +91,9 @@ std::vector<DeskRoute> shellRoutes() {
     DeskRoute comment = route("/c/:commentId", K::plain, linkPage);
     comment.keyedByLocation = true;
     routes.push_back(std::move(comment));
-    routes.push_back(route("/client-portal/preview", K::page, deskInterimScreen(&L::deskClientPortal, icon::visibility)));
+    routes.push_back(route("/client-portal/preview", K::page, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskCpPreviewPage(c, match.queryParam(QStringLiteral("project")));
+    }));
 
     for (const DeskPlace& place : deskPlaces()) {
         routes.push_back(DeskRoute{place.area->location(*place.page), K::page,
