@@ -296,7 +296,8 @@ void DeskCpPreviewPage::setRoute(const DeskRouteMatch& match) {
 }
 
 QColor DeskCpPreviewPage::brand(const QVariant& value) {
-    static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    // Anchored as a whole: "$" alone would let a trailing line break through.
+    static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("#[0-9a-fA-F]{6}")));
     if (value.typeId() != QMetaType::QString) return kDefaultBrand;
     const QString text = value.toString();
     if (!hex.match(text).hasMatch()) return kDefaultBrand;

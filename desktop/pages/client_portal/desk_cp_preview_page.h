@@ -35,7 +35,7 @@ enum class DeskCpPreviewTab { dashboard, projects, discussions, approvals, chang
 
 // The portal's look, from its settings map (fallbacks while the map is missing).
 struct DeskCpPortalBranding {
-    QColor brand{0xFF, 0x16, 0x77, 0xFF};
+    QColor brand{0x16, 0x77, 0xFF};
     bool dark = false;
     QString title;
     std::optional<QString> logoUrl;
