@@ -304,6 +304,7 @@ DeskCpPreviewProjectDetail::DeskCpPreviewProjectDetail(Container& container, Pre
     : QWidget(parent), m_container(container), m_key(std::move(key)), m_back(std::move(back)) {
     m_column = plainColumn(this, 14);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
 }
 
 void DeskCpPreviewProjectDetail::rebuild() {

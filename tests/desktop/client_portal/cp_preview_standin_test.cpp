@@ -63,8 +63,8 @@ TEST_F(CpPreviewStandin, TheFirstUserWithTheMenusOfTwoOrganizationsAndTheTabsByA
             EXPECT_TRUE(page->userMenu()->text().startsWith(QStringLiteral("Maya Lind · "))) << page->userMenu()->text().toStdString();
             ASSERT_GE(page->clientMenu()->children().size(), 2);
             EXPECT_EQ(labels(page->clientMenu()).first(), page->clientMenu()->text());
-            // Only the users of the current organization are offered.
-            EXPECT_EQ(labels(page->userMenu()).size(), 2);
+            // Only the users of the current organization are offered (Maya, Tom and the invited Sam).
+            EXPECT_EQ(labels(page->userMenu()).size(), 3);
 
             TlTabBar* tabs = page->frame()->tabBar();
             ASSERT_TRUE(tabs->accent().has_value());
