@@ -114,8 +114,9 @@ QWidget* card(const QString& title, const std::optional<QString>& hint, const QL
     return box;
 }
 
-QString percent(const AppLocalizations& l10n, double progress) {
-    return l10n.deskCpqPercent(QString::number(std::lround(progress)));
+// The rounded percentage in the language's percent form ("27%", "27 %").
+QString percent(const QLocale& locale, double progress) {
+    return patternNumber(double(std::lround(progress)) / 100, QStringLiteral("#,##0%"), locale);
 }
 
 TlProgressBar* bar(double progress, qreal thickness) {
@@ -142,7 +143,7 @@ QWidget* projectBox(const AppLocalizations& l10n, const QLocale& locale, const P
         line->setContentsMargins(0, space, 0, space);
         line->setSpacing(8);
         line->addWidget(bar(project.progress, 6), 1, Qt::AlignVCenter);
-        line->addWidget(label(percent(l10n, project.progress), 12, 500, &TlColors::text3));
+        line->addWidget(label(percent(locale, project.progress), 12, 500, &TlColors::text3));
         column->addLayout(line);
     }
     const auto detail = [&](const QString& caption, const QString& value) {
@@ -207,7 +208,7 @@ QWidget* byStatusChart(const AppLocalizations& l10n, const TlColors& c, const QL
     return chart;
 }
 
-QWidget* progressLine(const AppLocalizations& l10n, const PreviewProject& project) {
+QWidget* progressLine(const QLocale& locale, const PreviewProject& project) {
     auto* line = new QWidget;
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 3, 0, 3);
@@ -216,7 +217,7 @@ QWidget* progressLine(const AppLocalizations& l10n, const PreviewProject& projec
     name->setFixedWidth(120);
     layout->addWidget(name);
     layout->addWidget(bar(project.progress, 10), 1, Qt::AlignVCenter);
-    layout->addWidget(label(percent(l10n, project.progress), 12, 400, &TlColors::text3));
+    layout->addWidget(label(percent(locale, project.progress), 12, 400, &TlColors::text3));
     return line;
 }
 
@@ -289,7 +290,7 @@ QWidget* body(const QWidget* context, const PreviewLayoutWidget& widget, const C
     }
     if (type == u"chart-project-progress") {
         QList<QWidget*> rows;
-        for (const PreviewProject& p : preview.projects) rows.append(progressLine(l10n, p));
+        for (const PreviewProject& p : preview.projects) rows.append(progressLine(locale, p));
         return card(l10n.deskCpdProgress(), rows.isEmpty() ? std::optional(l10n.deskCpdNoChart()) : std::nullopt, rows);
     }
     if (type == u"chart-open-items") {

@@ -116,6 +116,11 @@ TEST_F(CpPreviewStandin, AnOpenProjectAndItsTabCloseOnANewPick) {
     EXPECT_EQ(page->openProjectId(), std::nullopt);
     EXPECT_NE(page->previewedId(), first);
     EXPECT_EQ(page->clientMenu()->text(), otherName);
+    // That user keeps no layout of their own: the default one, with the unpaid tile.
+    auto* dashboard = qobject_cast<DeskCpPreviewDashboard*>(page->frame()->body());
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_EQ(dashboard->boxes().size(), 8);
+    EXPECT_TRUE(session->render().save(screenFile("cp-preview-default-layout-light-en.png")));
 
     // Coming back with the project named in the location opens it for a user who sees it.
     page = open("/client-portal/preview?project=" + project);
@@ -129,8 +134,10 @@ TEST_F(CpPreviewStandin, AnOpenProjectAndItsTabCloseOnANewPick) {
 
 TEST_F(CpPreviewStandin, ADarkPortalIsDrawnDarkInTheLightWindowWithItsLogo) {
     ASSERT_EQ(standin->send("POST", "/__standin/portal/preview/dark-portal", "{}").status, 200);
-    DeskCpPreviewPage* page = open("/client-portal/preview", "light", "de");
+    session = startScreen({.location = "/client-portal/preview", .locale = "de", .size = {1900, 1000}});
+    auto* page = qobject_cast<DeskCpPreviewPage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settled(page));
     ASSERT_TRUE(settleFor(*session, [page] { return page->frame()->theme()->isDark(); }, 5000));
     EXPECT_FALSE(TlTheme::of(page).isDark());
     EXPECT_FALSE(TlTheme::of(page->sidePanels()).isDark());
