@@ -46,7 +46,9 @@ void TlTabButton::accessibleState(QAccessible::State& state) const {
 
 QSize TlTabButton::sizeHint() const {
     const int height = m_bar->isCompact() ? kCompactHeight : kPageHeight;
-    return QSize(int(std::ceil(tlTextWidth(kTabStyle, text()))) + 24 + 1,
+    // With an accent the current tab is bold: every tab is measured so, as any of them may become current.
+    const TlTextStyle widest = m_bar->accent() ? kTabStyle.withWeight(700) : kTabStyle;
+    return QSize(int(std::ceil(tlTextWidth(widest, text()))) + 24 + 1,
                  qMax(height, int(std::ceil(kTabStyle.lineHeight())) + 12));
 }
 
@@ -132,8 +134,12 @@ void TlTabBar::setCompact(bool compact) {
 }
 
 void TlTabBar::setAccent(std::optional<QColor> accent) {
+    if (accent == m_accent) return;
     m_accent = accent;
-    for (TlTabButton* button : std::as_const(m_buttons)) button->update();
+    for (TlTabButton* button : std::as_const(m_buttons)) {
+        button->updateGeometry();
+        button->update();
+    }
 }
 
 void TlTabBar::rebuild() {

@@ -26,6 +26,7 @@
 #include "features/time/presentation/timer_views.h"
 #include "desktop/navigation/desk_router.h"
 #include "l10n/gen/app_localizations.h"
+#include "desktop/pages/client_portal/desk_cp_preview_page.h"
 
 namespace tallowen {
 
@@ -33,10 +34,6 @@ namespace {
 
 using L = AppLocalizations;
 using K = DeskPageKind;
-
-namespace icon {
-constexpr TlIcon visibility{0xe8f4};
-}  // namespace icon
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {
     return new DeskAnDashboardsPage(container);
@@ -99,7 +96,9 @@ std::vector<DeskRoute> shellRoutes() {
     DeskRoute comment = route("/c/:commentId", K::plain, linkPage);
     comment.keyedByLocation = true;
     routes.push_back(std::move(comment));
-    routes.push_back(route("/client-portal/preview", K::page, deskInterimScreen(&L::deskClientPortal, icon::visibility)));
+    routes.push_back(route("/client-portal/preview", K::page, [](const DeskRouteMatch& match, Container& c) -> QWidget* {
+        return new DeskCpPreviewPage(c, match.queryParam(QStringLiteral("project")));
+    }));
 
     for (const DeskPlace& place : deskPlaces()) {
         routes.push_back(DeskRoute{place.area->location(*place.page), K::page,

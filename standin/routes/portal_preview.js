@@ -10,6 +10,10 @@
 // shared with the client are shown, the rest are counted as hidden. The role definitions are those of the
 // portal settings ("admin" reads as "client_admin"). Maya Lind keeps a dashboard layout of her own; the
 // others have none (the client dashboard's default).
+//
+// `POST /__standin/portal/preview/dark-portal` gives the demo team's portal a dark theme, a brand colour and
+// a logo of its own (the look a preview must draw whatever the window's theme); `{"theme": "light"}` puts
+// the light theme back.
 
 const TEAM = 1;
 const ROLES = {
@@ -78,6 +82,16 @@ module.exports = function register(app, ctx) {
                 files: files(id).filter((f) => f.client_visible).length },
         };
     };
+
+    ctx.control.post('/portal/preview/dark-portal', (req, res) => {
+        const all = store.data.portal_settings_legacy || {};
+        const key = Object.keys(all)[0];
+        if (!key) return res.status(404).json({ error: 'No portal settings.' });
+        const light = (req.body || {}).theme === 'light';
+        all[key] = { ...all[key], portal_theme: light ? 'light' : 'dark', primary_color: light ? '#1677ff' : '#13A8A8',
+            logo_url: light ? null : `http://${req.headers.host}/portal-logos/organization.png` };
+        return res.json({ done: true });
+    });
 
     app.get(`${V2}/preview/users`, handler((req, res) => {
         const user = requireUser(req);
