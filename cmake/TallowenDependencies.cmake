@@ -5,6 +5,8 @@ find_package(Qt6Keychain REQUIRED)
 find_package(simdjson REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
+# Deflate for the pictures written a band of rows at a time.
+find_package(ZLIB REQUIRED)
 find_package(Backward CONFIG QUIET PATHS /usr/lib/backward /usr/lib/x86_64-linux-gnu/cmake/backward)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBDW IMPORTED_TARGET libdw)

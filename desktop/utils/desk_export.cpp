@@ -19,6 +19,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/utils/desk_png_strips.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -137,18 +138,12 @@ QByteArray deskCapturePng(const DeskBoundaryKey* key) {
         return {};
     // A chart that has just been made is still growing in: the picture shows it at rest.
     TlMotion::settle(boundary);
-    QByteArray png;
-    {
-        const qreal ratio = 2.0;
-        QImage image(boundary->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        boundary->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG")) return {};
-    }  // the image is released here
-    return png;
+    // Drawn a band of rows at a time into the PNG, so a chart of hundreds of rows never holds its whole
+    // picture at once.
+    const QPointer<QWidget> guard(boundary);
+    return deskStripPng(boundary->size(), 2.0, [guard](QImage& strip, const QRect& source) {
+        if (guard) guard->render(&strip, QPoint(), QRegion(source), QWidget::DrawChildren);
+    });
 }
 
 QByteArray deskCapturePagedPdf(const DeskBoundaryKey* key, const std::optional<QByteArray>& logo,

@@ -1,12 +1,15 @@
 // The export documents: dated names and types, the PNG header, the SVG wrapper and both PDF layouts,
-// read back with QtPdf.
+// read back with QtPdf; the PNG written strip by strip against the one saved whole.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPdfDocument>
 
 #include "desktop/utils/desk_export_files.h"
+#include "desktop/utils/desk_png_strips.h"
 
 namespace tallowen {
 namespace {
@@ -114,6 +117,80 @@ TEST(ExportFiles, PagedPdfCutsATallPictureAcrossA4Pages) {
     // An unreadable picture leaves the header alone on one page.
     Pdf header(deskPagedPdf(std::nullopt, QByteArray(10, 'x'), {QStringLiteral("Acme")}));
     EXPECT_EQ(header.document.pageCount(), 1);
+}
+
+}  // namespace
+}  // namespace tallowen
+
+namespace tallowen {
+namespace {
+
+// Something with every kind of pixel a chart has: flat fills, a gradient, see-through colour, anti-aliased
+// curves and text crossing wherever the strips meet.
+void drawScene(QPainter& p, QSize size) {
+    QLinearGradient ramp(0, 0, size.width(), size.height());
+    ramp.setColorAt(0, QColor(250, 240, 10));
+    ramp.setColorAt(1, QColor(10, 60, 200, 120));
+    p.fillRect(QRect(QPoint(), size), ramp);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 20, 90, 90));
+    p.setPen(QPen(QColor(0, 0, 0, 200), 1.5));
+    for (int i = 0; i < 6; ++i) p.drawEllipse(QRectF(5 + 11.3 * i, 3 + 9.7 * i, 37.5, 23.25));
+    p.drawText(QRectF(4, 40, size.width() - 8, 30), Qt::TextWordWrap, QStringLiteral("Hours by member, under and over"));
+    p.fillRect(QRect(0, size.height() - 7, size.width() / 2, 7), Qt::transparent);
+}
+
+QImage decoded(const QByteArray& png) {
+    QImage image;
+    image.loadFromData(png, "PNG");
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(ExportFiles, AStripWisePngJoinsIntoThePictureSavedWhole) {
+    const QSize size(83, 71);
+    const qreal ratio = 2.0;
+    QImage whole(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    {
+        QPainter p(&whole);
+        drawScene(p, size);
+    }
+    QByteArray saved;
+    QBuffer buffer(&saved);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(whole.save(&buffer, "PNG"));
+    const QImage expected = decoded(saved);
+
+    // Strips of one logical row, of a few rows (the last one shorter), one strip for everything.
+    for (const int rows : {1, 2, 7, 40, 10000}) {
+        SCOPED_TRACE(rows);
+        int drawn = 0;
+        int tallest = 0;
+        const QByteArray png = deskStripPng(size, ratio, [&](QImage& strip, const QRect& source) {
+            EXPECT_EQ(strip.devicePixelRatio(), ratio);
+            EXPECT_EQ(strip.width(), size.width() * ratio);
+            EXPECT_EQ(source.top(), drawn);
+            drawn = source.bottom() + 1;
+            tallest = std::max(tallest, strip.height());
+            QPainter p(&strip);
+            p.translate(-source.topLeft());
+            drawScene(p, size);
+        }, rows);
+        EXPECT_EQ(drawn, size.height());
+        EXPECT_LE(tallest, std::max(rows, 2));
+        EXPECT_EQ(deskPngSize(png), size * ratio);
+        const QImage joined = decoded(png);
+        ASSERT_EQ(joined.size(), expected.size());
+        EXPECT_TRUE(joined == expected);
+    }
+}
+
+TEST(ExportFiles, NothingToDrawIsNoStripWisePng) {
+    const DeskPdfStrip draw = [](QImage&, const QRect&) {};
+    EXPECT_TRUE(deskStripPng(QSize(0, 10), 2.0, draw).isEmpty());
+    EXPECT_TRUE(deskStripPng(QSize(10, 10), 0, draw).isEmpty());
+    EXPECT_TRUE(deskStripPng(QSize(10, 10), 2.0, {}).isEmpty());
 }
 
 }  // namespace

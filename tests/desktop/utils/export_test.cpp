@@ -136,6 +136,14 @@ TEST_F(ExportTest, CaptureRendersTheMarkedBoxAtTwiceItsSize) {
     const QByteArray png = deskCapturePng(key.get());
     ASSERT_FALSE(png.isEmpty());
     EXPECT_EQ(deskPngSize(png), card->boundary()->size() * 2);
+    // The picture is the box drawn whole, though it is written a band of rows at a time.
+    QImage whole(card->boundary()->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(2);
+    whole.fill(Qt::transparent);
+    card->boundary()->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage expected = whole.convertToFormat(QImage::Format_ARGB32);
+    expected.setDevicePixelRatio(1);
+    EXPECT_TRUE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32) == expected);
     DeskBoundaryKey other;
     other.attach(card);  // not a render boundary
     EXPECT_TRUE(deskCapturePng(&other).isEmpty());

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
@@ -40,8 +41,8 @@ constexpr int kLine = 3;        // a shown drop line, with kGap below it
 constexpr int kEmptyHeight = 72;
 constexpr int kAddHeight = 40;
 constexpr int kMargin = 240;    // cards made beyond the visible part, above and below
-constexpr int kEstimatedAtOnce = 100;  // a column's first cards are always estimated when its rows arrive
-constexpr qint64 kEstimateSliceMs = 4;  // and more of them while this much time has not passed
+constexpr int kEstimatedAtOnce = 12;   // a column's first cards, estimated when its rows arrive
+constexpr qint64 kEstimateSliceMs = 4;  // the others in later turns, this long a turn for every column together
 constexpr int kStandInHeight = 96;      // a card not yet estimated, when none was
 constexpr TlIcon kCollapseIcon{0xe5d6};  // unfold less
 constexpr TlIcon kLeftIcon{0xe5c4};      // arrow back
@@ -85,48 +86,54 @@ QSize BoardCardList::sizeHint() const {
 void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
     const std::optional<int> previousDrop = m_in.dropIndex;
     m_in = inputs;
+    const QList<TaskItem>& tasks = m_in.group->tasks;
     m_rows.clear();
     m_ids.clear();
     m_position.clear();
-    for (const TaskItem& row : m_in.group->tasks) {
+    m_rows.reserve(tasks.size());
+    m_ids.reserve(tasks.size());
+    m_position.reserve(tasks.size());
+    for (const TaskItem& row : tasks) {
         if (m_in.draggedTask && row->id == *m_in.draggedTask) continue;
         m_position.insert(row->id, int(m_rows.size()));
         m_rows.append(row);
         m_ids.append(row->id);
     }
-    // Heights: estimated from the row (the cards about to be shown are measured), once per row value and
-    // expanded state; an expanded card is measured, as its sub-task lines decide its height. A long column
-    // estimates its first cards and a few milliseconds' worth now, and the rest in later turns of the event
-    // loop (continueEstimates), standing meanwhile at the height of an average card: opening a board of
-    // thousands of cards never holds the window for longer than a frame or two.
+    // Heights: kept from the last inputs for a row of the same value and expanded state; an expanded card
+    // is measured, as its sub-task lines decide its height. The first few cards are estimated from their
+    // rows and the others stand at the average of those until later turns of the event loop estimate them
+    // (continueEstimates), a few milliseconds a turn shared by every column: the cards in view are measured
+    // as they are made, so opening a board of thousands of cards never holds the window for longer than a
+    // frame.
     const AppLocalizations& l10n = tlCatalogue(this);
     std::optional<BoardCardEstimate> estimate;
-    QElapsedTimer spent;
-    spent.start();
     m_heights.clear();
     m_heights.reserve(m_rows.size());
     m_pending.clear();
-    ++m_estimateGeneration;  // a continuation still waiting is for rows that are gone
+    m_pendingFrom = 0;
     QHash<QString, Measured> kept;
-    kept.reserve(m_rows.size());
+    if (!m_measured.isEmpty()) kept.reserve(std::min(m_measured.size(), m_rows.size()));
     qint64 estimatedSum = 0;
     int estimatedCount = 0;
-    for (const TaskItem& row : std::as_const(m_rows)) {
-        const bool expanded = m_in.expanded.contains(row->id) && row->subTasksCount > 0;
+    for (int at = 0; at < m_rows.size(); ++at) {
+        const TaskItem& row = m_rows.at(at);
+        const bool expanded = row->subTasksCount > 0 && m_in.expanded.contains(row->id);
         int subs = 0;
         std::optional<BoardCardInputs> card;
         if (expanded) {
             card = m_in.cardInputs(row);
             subs = card->subtasks.hasValue() ? int(card->subtasks.value().size()) : card->subtasks.hasError() ? -2 : -1;
         }
-        auto it = m_measured.constFind(row->id);
-        if (it != m_measured.constEnd() && it->expanded == expanded && it->subtasks == subs && it->row == row) {
-            m_heights.append(it->height);
-            kept.insert(row->id, *it);
-            continue;
+        if (!m_measured.isEmpty()) {
+            auto it = m_measured.constFind(row->id);
+            if (it != m_measured.constEnd() && it->expanded == expanded && it->subtasks == subs && it->row == row) {
+                m_heights.append(it->height);
+                kept.insert(row->id, *it);
+                continue;
+            }
         }
-        if (!card && m_heights.size() >= kEstimatedAtOnce && spent.elapsed() >= kEstimateSliceMs) {
-            m_pending.append(row->id);
+        if (!card && estimatedCount >= kEstimatedAtOnce) {
+            m_pending.append(at);
             m_heights.append(-1);  // an average card's, below
             continue;
         }
@@ -143,12 +150,11 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
         kept.insert(row->id, Measured{row, expanded, subs, height, bool(card)});
     }
     if (!m_pending.isEmpty()) {
-        m_standIn = estimatedCount > 0 ? int(estimatedSum / estimatedCount) : kStandInHeight;
+        if (estimatedCount > 0) m_standIn = int(estimatedSum / estimatedCount);
+        else if (m_standIn <= 0) m_standIn = kStandInHeight;
         for (int& height : m_heights)
             if (height < 0) height = m_standIn;
-        QTimer::singleShot(0, this, [this, generation = m_estimateGeneration] {
-            if (generation == m_estimateGeneration) continueEstimates();
-        });
+        queueEstimates();
     }
     m_measured = std::move(kept);
 
@@ -163,35 +169,75 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
         m_add->setAdding(false);
     }
     // Cards on screen take their new inputs.
-    if (!m_live.isEmpty())
-        for (const TaskItem& row : std::as_const(m_rows))
-            if (BoardCard* card = m_live.value(row->id)) card->setInputs(m_in.cardInputs(row));
+    for (auto it = m_live.cbegin(); it != m_live.cend(); ++it) {
+        const int at = m_position.value(it.key(), -1);
+        if (it.value() && at >= 0) it.value()->setInputs(m_in.cardInputs(m_rows.at(at)));
+    }
     relayout();
 }
 
-void BoardCardList::continueEstimates() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    BoardCardEstimate estimate;
+namespace {
+
+// The lists with cards still to estimate, served in the order they asked.
+struct EstimateQueue {
+    QList<QPointer<BoardCardList>> waiting;
+    bool queued = false;
+};
+
+EstimateQueue& estimateQueue() {
+    static EstimateQueue queue;
+    return queue;
+}
+
+}  // namespace
+
+void BoardCardList::queueEstimates() {
+    EstimateQueue& queue = estimateQueue();
+    if (!queue.waiting.contains(this)) queue.waiting.append(this);
+    if (queue.queued) return;
+    queue.queued = true;
+    QTimer::singleShot(0, qApp, &BoardCardList::estimateTurn);
+}
+
+void BoardCardList::estimateTurn() {
+    EstimateQueue& queue = estimateQueue();
+    queue.queued = false;
+    const QList<QPointer<BoardCardList>> waiting = std::exchange(queue.waiting, {});
     QElapsedTimer spent;
     spent.start();
+    const qint64 slice = kEstimateSliceMs * 1000000;
+    qsizetype left = waiting.size();
+    for (const QPointer<BoardCardList>& list : waiting) {
+        // What the slice has left, split between the lists still to come.
+        const qint64 share = std::max<qint64>(0, slice - spent.nsecsElapsed()) / std::max<qsizetype>(1, left--);
+        if (list && list->pendingEstimates() > 0) list->continueEstimates(spent, spent.nsecsElapsed() + share);
+    }
+}
+
+void BoardCardList::continueEstimates(const QElapsedTimer& spent, qint64 untilNs) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    BoardCardEstimate estimate;
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int scrolled = bar->value();
     int above = 0;  // the growth of the cards above the view's top, which the view is kept clear of
     bool changed = false;
-    qsizetype next = 0;
-    for (; next < m_pending.size() && (next == 0 || spent.elapsed() < kEstimateSliceMs); ++next) {
-        const QString& id = m_pending.at(next);
-        const int at = m_position.value(id, -1);
-        if (at < 0 || m_measured.contains(id)) continue;  // gone, or measured meanwhile as it came into view
+    qsizetype next = m_pendingFrom;
+    for (; next < m_pending.size() && (next == m_pendingFrom || spent.nsecsElapsed() < untilNs); ++next) {
+        const int at = m_pending.at(next);
         const TaskItem& row = m_rows.at(at);
+        if (m_measured.contains(row->id)) continue;  // measured meanwhile as it came into view
         const int height = estimate.heightFor(measuredInputs(row), BoardCard::kWidth, l10n);
-        m_measured.insert(id, Measured{row, false, 0, height, false});
+        m_measured.insert(row->id, Measured{row, false, 0, height, false});
         if (height == m_heights.at(at)) continue;
         if (at < m_boxes.size() && m_boxes.at(at).top() < scrolled) above += height - m_heights.at(at);
         m_heights[at] = height;
         changed = true;
     }
-    m_pending.remove(0, next);
+    m_pendingFrom = next;
+    if (m_pendingFrom >= m_pending.size()) {
+        m_pending.clear();
+        m_pendingFrom = 0;
+    }
     if (changed) {
         layOutBoxes();
         if (above != 0) {
@@ -201,10 +247,7 @@ void BoardCardList::continueEstimates() {
         materialise();
         update();
     }
-    if (!m_pending.isEmpty())
-        QTimer::singleShot(0, this, [this, generation = m_estimateGeneration] {
-            if (generation == m_estimateGeneration) continueEstimates();
-        });
+    if (!m_pending.isEmpty()) queueEstimates();
 }
 
 void BoardCardList::setDropIndex(std::optional<int> index) {

@@ -28,6 +28,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "desktop/pages/project/task_list/task_actions.h"
 
+class QElapsedTimer;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
@@ -222,7 +223,7 @@ public:
     bool hovered() const { return m_hovered; }
     void setHovered(bool hovered);
     // The cards whose height is still to be estimated (a long column's, in later turns of the event loop).
-    qsizetype pendingEstimates() const { return m_pending.size(); }
+    qsizetype pendingEstimates() const { return m_pending.size() - m_pendingFrom; }
     // The current height of the drop line at position p (0 when hidden).
     qreal dropLineHeight(int p) const;
     QSize sizeHint() const override;
@@ -248,9 +249,14 @@ private:
     void measureMadeSpan();
     // What a collapsed card's height depends on: its row and whether the priority's icon shows.
     BoardCardInputs measuredInputs(const TaskItem& row) const;
-    // Estimates the next of the cards setInputs left for later, for a few milliseconds, and comes back in
-    // the next turn of the event loop while some are left.
-    void continueEstimates();
+    // Estimates the next of the cards setInputs left for later until `spent` reaches `untilNs` (one card at
+    // least), and asks for another turn of the event loop while some are left.
+    void continueEstimates(const QElapsedTimer& spent, qint64 untilNs);
+    // Puts the list among those whose cards are estimated in the next turns (estimateTurn).
+    void queueEstimates();
+    // One turn's share of estimating: the waiting lists split a few milliseconds, so however many long
+    // columns a board has, a turn holds the window no longer than that.
+    static void estimateTurn();
     BoardColumnInputs m_in;
     QScrollArea* m_scroll;
     BoardAddTask* m_add;
@@ -271,9 +277,11 @@ private:
         bool exact;  // measured, not estimated from the row
     };
     QHash<QString, Measured> m_measured;
-    QStringList m_pending;  // ids of cards not yet estimated, in order; they stand at m_standIn meanwhile
+    // Positions of the cards not yet estimated, in order, from m_pendingFrom on; they stand at m_standIn
+    // meanwhile.
+    QList<int> m_pending;
+    qsizetype m_pendingFrom = 0;
     int m_standIn = 0;
-    quint64 m_estimateGeneration = 0;  // a later setInputs makes the waiting continuation moot
     // The most card widgets shown at once: spare ones are kept up to that number, so scrolling makes none.
     int m_mostShown = 0;
     bool m_materialising = false;
