@@ -17,6 +17,7 @@ namespace tallowen {
 
 class Container;
 class DeskCpBody;
+class DeskCpListFrame;
 class DeskCpMultiChip;
 class DeskKpiCard;
 class DeskPager;
@@ -43,13 +44,13 @@ public:
     void openForm(const std::optional<PortalApproval>& edit);
 
     TlDataTable<PortalApproval>* table() const { return m_table; }
-    DeskPager* pager() const { return m_pager; }
-    DeskCpBody* body() const { return m_body; }
-    DeskSearchField* searchField() const { return m_search; }
+    DeskPager* pager() const;
+    DeskCpBody* body() const;
+    DeskSearchField* searchField() const;
     DeskCpMultiChip* statusChip() const { return m_statusChip; }
     DeskCpMultiChip* clientChip() const { return m_clientChip; }
-    const QList<DeskKpiCard*>& counters() const { return m_counters; }
-    TlEmptyState* emptyView() const { return m_empty; }
+    const QList<DeskKpiCard*>& counters() const;
+    TlEmptyState* emptyView() const;
     // The row menu's entries for the request's status.
     QList<DeskCpMenuEntry> menuEntries(const PortalApproval& row);
 
@@ -61,22 +62,14 @@ private:
     void go(const QString& location);
 
     Container& m_container;
-    StateWatcher* m_watcher;
-    int m_page = 1;
-    int m_size = 10;
-    QString m_searchText;
-    std::optional<TlSort> m_sort;
+    StateWatcher* m_watcher = nullptr;
     QStringList m_statuses;
     QStringList m_clients;
 
-    QList<DeskKpiCard*> m_counters;
     DeskCpMultiChip* m_statusChip = nullptr;
     DeskCpMultiChip* m_clientChip = nullptr;
-    DeskSearchField* m_search = nullptr;
-    DeskCpBody* m_body = nullptr;
     TlDataTable<PortalApproval>* m_table = nullptr;
-    TlEmptyState* m_empty = nullptr;
-    DeskPager* m_pager = nullptr;
+    DeskCpListFrame* m_frame = nullptr;
 };
 
 }  // namespace tallowen
