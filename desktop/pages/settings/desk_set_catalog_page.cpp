@@ -28,6 +28,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
+#include "desktop/pages/settings/desk_set_frame.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -171,7 +172,8 @@ private:
 class CatalogDialog : public QWidget {
 public:
     CatalogDialog(Container& container, CatalogKind kind, std::optional<CatalogItem> item)
-        : m_container(container), m_kind(kind), m_item(std::move(item)) {
+        : m_container(container), m_kind(kind), m_item(std::move(item)),
+          m_buttons(this, m_item ? tlCatalogue(this).update() : tlCatalogue(this).create(), [this] { save(); }) {
         const AppLocalizations& l10n = tlCatalogue(this);
         m_color = m_item && m_item->color ? *m_item->color : kNewColor;
         auto* layout = new QVBoxLayout(this);
@@ -202,53 +204,28 @@ public:
             m_swatches = new SwatchGrid(m_color, [this](const QString& color) { m_color = color; });
             column->addWidget(m_swatches);
         }
-        m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-        m_cancel->setCompact(true);
-        connect(m_cancel, &TlButton::clicked, this, [this] {
-            if (!m_saving) TlOverlayRoute::of(this)->close(QVariant(false));
-        });
-        m_save = new TlButton(m_item ? l10n.update() : l10n.create(), TlButtonVariant::primary);
-        m_save->setCompact(true);
-        connect(m_save, &TlButton::clicked, this, [this] { save(); });
         const KindTexts& texts = textsOf(kind);
         layout->addWidget(new TlDialog(m_item ? (l10n.*texts.edit)() : (l10n.*texts.create)(),
-                                       {.content = content, .actions = {m_cancel, m_save}, .width = 420}));
+                                       {.content = content, .actions = m_buttons.actions(), .width = 420}));
     }
 
     void save() {
-        if (m_saving || !m_name->validate()) return;
-        setSaving(true);
+        if (m_buttons.saving() || !m_name->validate()) return;
         const auto api = m_container.read(catalogApiProvider);
         const std::optional<QString> color = catalogHasColor(m_kind) ? std::optional<QString>(m_color) : std::nullopt;
         QCoro::Task<> work = m_item ? api->update(m_kind, m_item->id, m_name->text(), color)
                                     : api->create(m_kind, m_name->text(), color);
-        runFor(this, std::move(work),
-               [this] {
-                   TlMessenger::of(this).success(tlCatalogue(this).deskScSaved());
-                   TlOverlayRoute::of(this)->close(QVariant(true));
-               },
-               [this](const AppException& error) {
-                   TlMessenger::of(this).error(error);
-                   setSaving(false);
-               });
+        m_buttons.run(std::move(work), tlCatalogue(this).deskScSaved());
     }
 
 private:
-    void setSaving(bool saving) {
-        m_saving = saving;
-        m_save->setLoading(saving);
-        m_cancel->setEnabled(!saving);
-    }
-
     Container& m_container;
     CatalogKind m_kind;
     std::optional<CatalogItem> m_item;
     QString m_color;
-    bool m_saving = false;
+    DeskSetDialogButtons m_buttons;
     TlTextField* m_name;
     SwatchGrid* m_swatches = nullptr;
-    TlButton* m_cancel;
-    TlButton* m_save;
 };
 
 // Asks, deletes, and for an item in use asks again and forces where the kind allows it.
