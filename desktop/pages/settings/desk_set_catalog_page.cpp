@@ -294,23 +294,21 @@ DeskSetCatalogPage::DeskSetCatalogPage(Container& container, CatalogKind kind, Q
 }
 
 CatalogQuery DeskSetCatalogPage::query() const {
-    return CatalogQuery{.kind = m_kind, .page = m_page, .search = m_search, .size = m_size};
+    return CatalogQuery{.kind = m_kind, .page = m_paging.page, .search = m_paging.search, .size = m_paging.size};
 }
 
 void DeskSetCatalogPage::searched(const QString& text) {
-    m_search = text;
-    m_page = 1;
+    m_paging.setSearch(text);
     watcher()->rebuild();
 }
 
 void DeskSetCatalogPage::setPage(int page) {
-    m_page = page;
+    m_paging.page = page;
     watcher()->rebuild();
 }
 
 void DeskSetCatalogPage::setPageSize(int size) {
-    m_size = size;
-    m_page = 1;
+    m_paging.setSize(size);
     watcher()->rebuild();
 }
 
@@ -346,7 +344,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
     column->setSpacing(12);
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch(1);
-    m_field = new DeskSearchField((l10n.*texts.search)(), m_search, 320);
+    m_field = new DeskSearchField((l10n.*texts.search)(), m_paging.search, 320);
     connect(m_field, &DeskSearchField::changed, this, [this](const QString& text) { searched(text); });
     searchRow->addWidget(m_field);
     column->addLayout(searchRow);
@@ -407,9 +405,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_paging, [this] { watcher()->rebuild(); });
     column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
@@ -422,7 +418,7 @@ void DeskSetCatalogPage::rebuild() {
     const CatalogPage* page = showValue(value, [this, key] { container().invalidate(*catalogProvider(key)); });
     if (!page) return;
     m_table->setRows(page->items);
-    m_pager->setValues(m_page, m_size, page->total);
+    m_pager->setValues(m_paging.page, m_paging.size, page->total);
 }
 
 }  // namespace tallowen
