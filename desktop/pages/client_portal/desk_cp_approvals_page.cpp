@@ -124,26 +124,6 @@ DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) 
     m_watcher->rebuild();
 }
 
-DeskPager* DeskCpApprovalsPage::pager() const {
-    return m_frame->pager();
-}
-
-DeskCpBody* DeskCpApprovalsPage::body() const {
-    return m_frame->body();
-}
-
-DeskSearchField* DeskCpApprovalsPage::searchField() const {
-    return m_frame->searchField();
-}
-
-const QList<DeskKpiCard*>& DeskCpApprovalsPage::counters() const {
-    return m_frame->counters();
-}
-
-TlEmptyState* DeskCpApprovalsPage::emptyView() const {
-    return m_frame->emptyView();
-}
-
 ApprovalQuery DeskCpApprovalsPage::query() const {
     const DeskCpListPaging& paging = m_frame->paging();
     ApprovalQuery q;

@@ -102,26 +102,6 @@ DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget
     m_watcher->rebuild();
 }
 
-DeskPager* DeskCpChangeRequestsPage::pager() const {
-    return m_frame->pager();
-}
-
-DeskCpBody* DeskCpChangeRequestsPage::body() const {
-    return m_frame->body();
-}
-
-DeskSearchField* DeskCpChangeRequestsPage::searchField() const {
-    return m_frame->searchField();
-}
-
-const QList<DeskKpiCard*>& DeskCpChangeRequestsPage::counters() const {
-    return m_frame->counters();
-}
-
-TlEmptyState* DeskCpChangeRequestsPage::emptyView() const {
-    return m_frame->emptyView();
-}
-
 ChangeRequestQuery DeskCpChangeRequestsPage::query() const {
     const DeskCpListPaging& paging = m_frame->paging();
     ChangeRequestQuery q;

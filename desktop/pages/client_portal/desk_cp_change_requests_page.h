@@ -16,14 +16,9 @@
 namespace tallowen {
 
 class Container;
-class DeskCpBody;
 class DeskCpListFrame;
 class DeskCpMultiChip;
-class DeskKpiCard;
-class DeskPager;
-class DeskSearchField;
 class StateWatcher;
-class TlEmptyState;
 template <class Row>
 class TlDataTable;
 
@@ -42,14 +37,11 @@ public:
     void cancel(const PortalChangeRequest& request);
 
     TlDataTable<PortalChangeRequest>* table() const { return m_table; }
-    DeskPager* pager() const;
-    DeskCpBody* body() const;
-    DeskSearchField* searchField() const;
+    // The list's frame: its pager, body, search, figure cards and empty view.
+    DeskCpListFrame* frame() const { return m_frame; }
     DeskCpMultiChip* statusChip() const { return m_statusChip; }
     DeskCpMultiChip* clientChip() const { return m_clientChip; }
     DeskCpMultiChip* priorityChip() const { return m_priorityChip; }
-    const QList<DeskKpiCard*>& counters() const;
-    TlEmptyState* emptyView() const;
     // The row menu's entries for the request's status.
     QList<DeskCpMenuEntry> menuEntries(const PortalChangeRequest& row);
 
