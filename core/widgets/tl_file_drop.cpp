@@ -22,33 +22,7 @@ namespace tallowen {
 namespace {
 
 const TlTextStyle kPillText{12.5, 700, 1.3, 0, {}, false};
-
-// The highlight: `primary` at 8% with a 2-pixel `primary` frame, and the words on a pill in the middle.
-class DropOverlay : public QWidget {
-public:
-    explicit DropOverlay(QWidget* target) : QWidget(target) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        tlSetAccessibleRole(this, QAccessible::AlertMessage);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.fillPath(tlRoundedPath(box, 8), tlWithAlpha(c.primary, 0.08));
-        p.setPen(QPen(c.primary, 2));
-        p.drawPath(tlRoundedPath(box, 8));
-        const QString text = accessibleName();
-        const qreal w = std::ceil(tlTextWidth(kPillText, text)) + 24;
-        const qreal h = std::ceil(kPillText.lineHeight()) + 12;
-        const QRectF pill(qMax(4.0, (width() - w) / 2), (height() - h) / 2, qMin(w, width() - 8.0), h);
-        p.fillPath(tlRoundedPath(pill, h / 2), c.primary);
-        tlDrawTextLine(p, pill.adjusted(12, 0, -12, 0), kPillText, text, Qt::AlignHCenter, QColor(255, 255, 255));
-    }
-};
+const TlTextStyle kLargePillText{13, 700, 1.3, 0, {}, false};
 
 QCoro::Task<> upload(TaskFileDrop::Uploader uploader, TlTaskRef task, QStringList files, TlMessenger messenger,
                      std::shared_ptr<const AppLocalizations> l10n) {
@@ -63,7 +37,32 @@ QCoro::Task<> upload(TaskFileDrop::Uploader uploader, TlTaskRef task, QStringLis
 
 }  // namespace
 
-TaskFileDrop::TaskFileDrop(QWidget* target) : QObject(target), m_target(target), m_overlay(new DropOverlay(target)) {
+TlDropOverlay::TlDropOverlay(QWidget* parent, bool large) : QWidget(parent), m_large(large) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    tlSetAccessibleRole(this, QAccessible::AlertMessage);
+    hide();
+}
+
+void TlDropOverlay::paintEvent(QPaintEvent*) {
+    const TlTextStyle& style = m_large ? kLargePillText : kPillText;
+    const qreal radius = m_large ? 10 : 8;
+    const qreal padding = m_large ? 14 : 12;
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.fillPath(tlRoundedPath(box, radius), tlWithAlpha(c.primary, 0.08));
+    p.setPen(QPen(c.primary, 2));
+    p.drawPath(tlRoundedPath(box, radius));
+    const QString text = accessibleName();
+    const qreal w = std::ceil(tlTextWidth(style, text)) + 2 * padding;
+    const qreal h = std::ceil(style.lineHeight()) + padding;
+    const QRectF pill(qMax(4.0, (width() - w) / 2), (height() - h) / 2, qMin(w, width() - 8.0), h);
+    p.fillPath(tlRoundedPath(pill, h / 2), c.primary);
+    tlDrawTextLine(p, pill.adjusted(padding, 0, -padding, 0), style, text, Qt::AlignHCenter, QColor(255, 255, 255));
+}
+
+TaskFileDrop::TaskFileDrop(QWidget* target) : QObject(target), m_target(target), m_overlay(new TlDropOverlay(target)) {
     setObjectName(QStringLiteral("tl-file-drop"));
     target->installEventFilter(this);
 }

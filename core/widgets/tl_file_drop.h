@@ -16,11 +16,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 
-class QWidget;
-
 namespace tallowen {
+
+// The highlight while files hover over a view: the primary colour at 8 % in a 2 px frame, and its
+// accessible name (the words) on a pill in the middle. `large` suits a whole page (larger words, rounder
+// corners); else it suits a task's view. Takes no pointer input; announced as a live region. Hidden at first.
+class TlDropOverlay : public QWidget {
+public:
+    explicit TlDropOverlay(QWidget* parent, bool large = false);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_large;
+};
 
 // The task that receives the files.
 struct TlTaskRef {

@@ -14,6 +14,7 @@
 #include "core/utils/table_day.h"
 #include "core/utils/errors.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_when_cell.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_date_range_picker.h"
@@ -55,31 +56,6 @@ std::pair<QString, TlTone> categoryLook(const AppLocalizations& l10n, const QStr
         if (key == QLatin1String(category.key)) return {(l10n.*category.name)(), category.tone};
     return {key, TlTone::gray};
 }
-
-// The day and time of an event: the date semi-bold, two spaces, the time smaller in the third colour.
-class WhenCell : public QWidget {
-public:
-    WhenCell() {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        m_day = new TlLabel;
-        m_day->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
-        row->addWidget(m_day);
-        m_time = new TlLabel;
-        m_time->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
-        row->addWidget(m_time);
-        row->addStretch(1);
-    }
-    void set(const std::optional<QDateTime>& at, const QLocale& locale) {
-        m_day->setText(formatTableDay(at, locale));
-        m_time->setText(at ? formatSkeleton(*at, "jm", locale) : QString());
-    }
-
-private:
-    TlLabel* m_day;
-    TlLabel* m_time;
-};
 
 class PillCell : public QWidget {
 public:
@@ -387,8 +363,8 @@ void DeskAdminSecurityPage::rebuild() {
     QList<TlColumn<OrgAuditEvent>> columns;
     columns.append({.key = "when", .label = l10n.deskCplColWhen(),
                     .cell = [locale](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<WhenCell*>(reuse);
-                        if (!cell) cell = new WhenCell;
+                        auto* cell = dynamic_cast<DeskWhenCell*>(reuse);
+                        if (!cell) cell = new DeskWhenCell;
                         cell->set(e.at, locale);
                         return cell;
                     },

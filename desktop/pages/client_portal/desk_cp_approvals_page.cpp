@@ -24,6 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_approval_form.h"
+#include "desktop/pages/client_portal/desk_cp_list_frame.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_requests.h"
@@ -81,95 +82,71 @@ private:
 
 DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     auto* create = new TlButton(l10n.cpaCreateTitle(), TlButtonVariant::primary);
     create->setCompact(true);
     create->setLeadingIcon(TlIcons::add);
     connect(create, &TlButton::clicked, this, [this] { openForm(std::nullopt); });
     auto* header = new DeskFinHeader(l10n.deskCplTypeApprovals(), l10n.deskCpaSubtitle(), {create});
     header->subtitleLabel()->setWrapping(true, 2);
-    column->addWidget(header);
 
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(24, 4, 24, 12);
-    top->setSpacing(14);
-    m_counters = {new DeskKpiCard(l10n.deskCpaStatAwaiting(), QStringLiteral("—"), &TlColors::amberText),
-                  new DeskKpiCard(l10n.deskCpaStatApproved(), QStringLiteral("—"), &TlColors::greenText),
-                  new DeskKpiCard(l10n.deskCpoChangesRequested(), QStringLiteral("—"), &TlColors::redText),
-                  new DeskKpiCard(l10n.deskCpaStatDrafts(), QStringLiteral("—"), &TlColors::text)};
-    top->addWidget(deskFinKpiRow(m_counters));
-
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(8);
     QList<std::pair<QString, QString>> statuses;
     for (Status status : kApprovalStatuses) statuses.append({wireText(status), approvalStatusName(l10n, status)});
     m_statusChip = new DeskCpMultiChip(l10n.status(), statuses, m_statuses);
     connect(m_statusChip, &DeskCpMultiChip::changed, this,
             [this](const QStringList& values) { changed([this, values] { m_statuses = values; }); });
-    filters->addWidget(m_statusChip);
     m_clientChip = new DeskCpMultiChip(l10n.deskColClient(), {}, m_clients);
     connect(m_clientChip, &DeskCpMultiChip::changed, this,
             [this](const QStringList& values) { changed([this, values] { m_clients = values; }); });
-    filters->addWidget(m_clientChip);
-    filters->addStretch(1);
-    m_search = new DeskSearchField(l10n.deskCpaSearch(), m_searchText, 360);
-    connect(m_search, &DeskSearchField::changed, this,
-            [this](const QString& text) { changed([this, text] { m_searchText = text; }); });
-    filters->addWidget(m_search);
-    top->addLayout(filters);
-    column->addLayout(top);
 
     m_table = new TlDataTable<Row>;
     m_table->setRowKey([](const Row& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskCplTypeApprovals());
-    m_table->setRowHeight(56);
-    m_table->setSortEnabled(true);
     m_table->onOpen([this](const Row& row) {
         if (const auto location = PortalPaths::approval(row.id)) go(*location);
     });
-    connect(m_table, &TlDataTableBase::sortRequested, this,
-            [this](const TlSort& sort) { changed([this, sort] { m_sort = sort; }); });
-    m_empty = new TlEmptyState(l10n.deskCpaEmpty(), {.icon = cp_icon::checklist, .compact = true});
-    m_table->setEmptyView(m_empty);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
-    column->addWidget(m_body, 1);
+    m_frame = new DeskCpListFrame(
+        {.header = header,
+         .counters = {new DeskKpiCard(l10n.deskCpaStatAwaiting(), QStringLiteral("—"), &TlColors::amberText),
+                      new DeskKpiCard(l10n.deskCpaStatApproved(), QStringLiteral("—"), &TlColors::greenText),
+                      new DeskKpiCard(l10n.deskCpoChangesRequested(), QStringLiteral("—"), &TlColors::redText),
+                      new DeskKpiCard(l10n.deskCpaStatDrafts(), QStringLiteral("—"), &TlColors::text)},
+         .filters = {m_statusChip, m_clientChip},
+         .searchHint = l10n.deskCpaSearch(),
+         .table = m_table,
+         .emptyTitle = l10n.deskCpaEmpty(),
+         .emptyIcon = cp_icon::checklist},
+        {}, [this] { m_watcher->rebuild(); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
 
 ApprovalQuery DeskCpApprovalsPage::query() const {
+    const DeskCpListPaging& paging = m_frame->paging();
     ApprovalQuery q;
     q.clients = m_clients;
-    q.descending = m_sort && !m_sort->ascending;
-    q.limit = m_size;
-    q.page = m_page;
-    q.search = m_searchText;
-    if (m_sort) q.sort = m_sort->key;
+    q.descending = paging.sort && !paging.sort->ascending;
+    q.limit = paging.size;
+    q.page = paging.page;
+    q.search = paging.search;
+    if (paging.sort) q.sort = paging.sort->key;
     q.statuses = m_statuses;
     return q;
 }
 
 void DeskCpApprovalsPage::changed(const std::function<void()>& change) {
-    change();
-    m_page = 1;
-    m_watcher->rebuild();
+    m_frame->refilter(change);
 }
 
 void DeskCpApprovalsPage::setPage(int page) {
-    m_page = page;
-    m_watcher->rebuild();
+    m_frame->setPage(page);
 }
 
 void DeskCpApprovalsPage::setPageSize(int size) {
-    m_size = size;
-    m_page = 1;
-    m_watcher->rebuild();
+    m_frame->setPageSize(size);
 }
 
 void DeskCpApprovalsPage::go(const QString& location) {
@@ -237,21 +214,13 @@ void DeskCpApprovalsPage::rebuild() {
 
     const ApprovalQuery key = query();
     const AsyncValue<ApprovalPage> value = m_watcher->watch(portalApprovalsProvider(key));
-    const ApprovalPage* page = value.valueOrNull();
-    const QList<int> counts = page ? QList<int>{page->stats.awaiting, page->stats.approved, page->stats.changesRequested,
-                                                page->stats.drafts}
-                                   : QList<int>{};
-    for (int i = 0; i < m_counters.size(); ++i)
-        m_counters[i]->setValue(page ? QString::number(counts[i]) : QStringLiteral("—"));
-    if (!page) {
-        if (value.hasError())
-            m_body->showError(value.error(), [this, key] { m_container.invalidate(*portalApprovalsProvider(key)); });
-        else m_body->showLoading();
-        return;
-    }
-    m_body->showContent();
-    const bool filtered = !m_searchText.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty();
-    m_empty->setTitle(filtered ? l10n.deskCpaEmptyFiltered() : l10n.deskCpaEmpty());
+    const ApprovalPage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalApprovalsProvider(key)); });
+    m_frame->setFigures(page ? QStringList{QString::number(page->stats.awaiting), QString::number(page->stats.approved),
+                                           QString::number(page->stats.changesRequested),
+                                           QString::number(page->stats.drafts)}
+                             : QStringList{});
+    if (!page) return;
+    const bool filtered = !key.search.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty();
 
     const QPointer<DeskCpApprovalsPage> self(this);
     const auto text = [](QString (*of)(const Row&), qreal size, int weight, TlColorRole color) {
@@ -314,9 +283,8 @@ void DeskCpApprovalsPage::rebuild() {
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);
-    m_table->setSort(m_sort);
     m_table->setRows(page->items);
-    m_pager->setValues(m_page, m_size, page->total);
+    m_frame->showTotal(page->total, filtered ? l10n.deskCpaEmptyFiltered() : l10n.deskCpaEmpty());
 }
 
 }  // namespace tallowen

@@ -16,13 +16,9 @@
 namespace tallowen {
 
 class Container;
-class DeskCpBody;
+class DeskCpListFrame;
 class DeskCpMultiChip;
-class DeskKpiCard;
-class DeskPager;
-class DeskSearchField;
 class StateWatcher;
-class TlEmptyState;
 template <class Row>
 class TlDataTable;
 
@@ -43,13 +39,10 @@ public:
     void openForm(const std::optional<PortalApproval>& edit);
 
     TlDataTable<PortalApproval>* table() const { return m_table; }
-    DeskPager* pager() const { return m_pager; }
-    DeskCpBody* body() const { return m_body; }
-    DeskSearchField* searchField() const { return m_search; }
+    // The list's frame: its pager, body, search, figure cards and empty view.
+    DeskCpListFrame* frame() const { return m_frame; }
     DeskCpMultiChip* statusChip() const { return m_statusChip; }
     DeskCpMultiChip* clientChip() const { return m_clientChip; }
-    const QList<DeskKpiCard*>& counters() const { return m_counters; }
-    TlEmptyState* emptyView() const { return m_empty; }
     // The row menu's entries for the request's status.
     QList<DeskCpMenuEntry> menuEntries(const PortalApproval& row);
 
@@ -61,22 +54,14 @@ private:
     void go(const QString& location);
 
     Container& m_container;
-    StateWatcher* m_watcher;
-    int m_page = 1;
-    int m_size = 10;
-    QString m_searchText;
-    std::optional<TlSort> m_sort;
+    StateWatcher* m_watcher = nullptr;
     QStringList m_statuses;
     QStringList m_clients;
 
-    QList<DeskKpiCard*> m_counters;
     DeskCpMultiChip* m_statusChip = nullptr;
     DeskCpMultiChip* m_clientChip = nullptr;
-    DeskSearchField* m_search = nullptr;
-    DeskCpBody* m_body = nullptr;
     TlDataTable<PortalApproval>* m_table = nullptr;
-    TlEmptyState* m_empty = nullptr;
-    DeskPager* m_pager = nullptr;
+    DeskCpListFrame* m_frame = nullptr;
 };
 
 }  // namespace tallowen

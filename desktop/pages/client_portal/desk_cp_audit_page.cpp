@@ -17,6 +17,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_when_cell.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_date_range_picker.h"
@@ -84,38 +85,6 @@ QString partLabel(const AppLocalizations& l10n, AuditPart part) {
     }
     return {};
 }
-
-// The day semi-bold, then the time smaller in the muted colour; a dash without an instant.
-class WhenCell : public QWidget {
-public:
-    WhenCell() {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        m_day = new TlLabel;
-        m_day->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
-        row->addWidget(m_day);
-        m_time = new TlLabel;
-        m_time->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
-        row->addWidget(m_time);
-        row->addStretch(1);
-    }
-    void set(const std::optional<QDateTime>& at, const QLocale& locale) {
-        if (!at) {
-            m_day->setText(kDash);
-            m_time->clear();
-            return;
-        }
-        const QDateTime local = at->toLocalTime();
-        m_day->setText(formatDateSkeleton(local.date(), "yMMMd", locale));
-        m_time->setText(formatSkeleton(local, "jm", locale));
-        setAccessibleName(m_day->text() + u' ' + m_time->text());
-    }
-
-private:
-    TlLabel* m_day;
-    TlLabel* m_time;
-};
 
 // The actor's name and a grey pill that says which side acted.
 class ActorCell : public QWidget {
@@ -499,14 +468,10 @@ void DeskCpAuditPage::updateColumns() {
         if (!m_columns.isShown(key)) continue;
         TlColumn<AuditEntry> column{.key = key, .label = (l10n.*c.header)(), .width = c.width, .resizable = true};
         if (key == u"when") {
-            // Wide enough for a long day and time of the language (a twelve-hour time with its day part, as
-            // Albanian writes "12:59 e pasdites"), so neither is cut.
-            const QDateTime sample(QDate(2026, 9, 28), QTime(12, 59));
-            const int day = QFontMetrics(tlFont(13, 600)).horizontalAdvance(formatDateSkeleton(sample.date(), "yMMMd", locale));
-            const int time = QFontMetrics(tlFont(12, 400)).horizontalAdvance(formatSkeleton(sample, "jm", locale));
-            column.width = std::max(c.width, double(day + 8 + time + 28));
+            // Wide enough for a long day and time of the language, so neither is cut.
+            column.width = std::max(c.width, double(DeskWhenCell::widthFor(locale)));
             column.cell = [locale](const AuditEntry& e, QWidget* reuse) -> QWidget* {
-                WhenCell* cell = reused<WhenCell>(reuse);
+                DeskWhenCell* cell = reused<DeskWhenCell>(reuse);
                 cell->set(e.at, locale);
                 return cell;
             };

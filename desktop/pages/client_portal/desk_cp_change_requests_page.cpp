@@ -21,6 +21,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_list_frame.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_requests.h"
@@ -57,99 +58,74 @@ QCoro::Task<bool> cancelCall(QWidget* context, std::shared_ptr<PortalChangeReque
 DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     auto* header = new DeskFinHeader(l10n.deskChangeRequests(), l10n.deskCprSubtitle(), {});
     header->subtitleLabel()->setWrapping(true, 2);
-    column->addWidget(header);
 
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(24, 4, 24, 12);
-    top->setSpacing(14);
-    m_counters = {new DeskKpiCard(l10n.deskCprStatReview(), QStringLiteral("—"), &TlColors::amberText),
-                  new DeskKpiCard(l10n.deskCprStatWaiting(), QStringLiteral("—"), &TlColors::text),
-                  new DeskKpiCard(l10n.deskCprStatInFlight(), QStringLiteral("—"), &TlColors::text),
-                  new DeskKpiCard(l10n.deskCprStatCompleted(), QStringLiteral("—"), &TlColors::greenText)};
-    top->addWidget(deskFinKpiRow(m_counters));
-
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(8);
     QList<std::pair<QString, QString>> statuses;
     for (ChangeRequestStatus status : kChangeRequestStatuses) statuses.append({wireText(status), crStatusName(l10n, status)});
     m_statusChip = new DeskCpMultiChip(l10n.status(), statuses, m_statuses);
     connect(m_statusChip, &DeskCpMultiChip::changed, this,
             [this](const QStringList& values) { changed([this, values] { m_statuses = values; }); });
-    filters->addWidget(m_statusChip);
     m_clientChip = new DeskCpMultiChip(l10n.deskColClient(), {}, m_clients);
     connect(m_clientChip, &DeskCpMultiChip::changed, this,
             [this](const QStringList& values) { changed([this, values] { m_clients = values; }); });
-    filters->addWidget(m_clientChip);
     QList<std::pair<QString, QString>> priorities;
     for (ChangeRequestPriority priority : kChangeRequestPriorities)
         priorities.append({wireText(priority), priorityName(l10n, priority)});
     m_priorityChip = new DeskCpMultiChip(l10n.priority(), priorities, m_priorities);
     connect(m_priorityChip, &DeskCpMultiChip::changed, this,
             [this](const QStringList& values) { changed([this, values] { m_priorities = values; }); });
-    filters->addWidget(m_priorityChip);
-    filters->addStretch(1);
-    m_search = new DeskSearchField(l10n.deskCprSearch(), m_searchText, 360);
-    connect(m_search, &DeskSearchField::changed, this,
-            [this](const QString& text) { changed([this, text] { m_searchText = text; }); });
-    filters->addWidget(m_search);
-    top->addLayout(filters);
-    column->addLayout(top);
 
     m_table = new TlDataTable<Row>;
     m_table->setRowKey([](const Row& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskChangeRequests());
-    m_table->setRowHeight(56);
-    m_table->setSortEnabled(true);
     m_table->onOpen([this](const Row& row) {
         if (const auto location = PortalPaths::changeRequest(row.id)) go(*location);
     });
-    connect(m_table, &TlDataTableBase::sortRequested, this,
-            [this](const TlSort& sort) { changed([this, sort] { m_sort = sort; }); });
-    m_empty = new TlEmptyState(l10n.deskCprEmpty(), {.icon = cp_icon::swap, .compact = true});
-    m_table->setEmptyView(m_empty);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
-    column->addWidget(m_body, 1);
+    m_frame = new DeskCpListFrame(
+        {.header = header,
+         .counters = {new DeskKpiCard(l10n.deskCprStatReview(), QStringLiteral("—"), &TlColors::amberText),
+                      new DeskKpiCard(l10n.deskCprStatWaiting(), QStringLiteral("—"), &TlColors::text),
+                      new DeskKpiCard(l10n.deskCprStatInFlight(), QStringLiteral("—"), &TlColors::text),
+                      new DeskKpiCard(l10n.deskCprStatCompleted(), QStringLiteral("—"), &TlColors::greenText)},
+         .filters = {m_statusChip, m_clientChip, m_priorityChip},
+         .searchHint = l10n.deskCprSearch(),
+         .table = m_table,
+         .emptyTitle = l10n.deskCprEmpty(),
+         .emptyIcon = cp_icon::swap},
+        {}, [this] { m_watcher->rebuild(); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
 
 ChangeRequestQuery DeskCpChangeRequestsPage::query() const {
+    const DeskCpListPaging& paging = m_frame->paging();
     ChangeRequestQuery q;
     q.clients = m_clients;
-    q.descending = m_sort && !m_sort->ascending;
-    q.limit = m_size;
-    q.page = m_page;
+    q.descending = paging.sort && !paging.sort->ascending;
+    q.limit = paging.size;
+    q.page = paging.page;
     q.priorities = m_priorities;
-    q.search = m_searchText;
-    if (m_sort) q.sort = m_sort->key;
+    q.search = paging.search;
+    if (paging.sort) q.sort = paging.sort->key;
     q.statuses = m_statuses;
     return q;
 }
 
 void DeskCpChangeRequestsPage::changed(const std::function<void()>& change) {
-    change();
-    m_page = 1;
-    m_watcher->rebuild();
+    m_frame->refilter(change);
 }
 
 void DeskCpChangeRequestsPage::setPage(int page) {
-    m_page = page;
-    m_watcher->rebuild();
+    m_frame->setPage(page);
 }
 
 void DeskCpChangeRequestsPage::setPageSize(int size) {
-    m_size = size;
-    m_page = 1;
-    m_watcher->rebuild();
+    m_frame->setPageSize(size);
 }
 
 void DeskCpChangeRequestsPage::go(const QString& location) {
@@ -184,21 +160,13 @@ void DeskCpChangeRequestsPage::rebuild() {
 
     const ChangeRequestQuery key = query();
     const AsyncValue<ChangeRequestPage> value = m_watcher->watch(portalChangeRequestsProvider(key));
-    const ChangeRequestPage* page = value.valueOrNull();
-    const QList<int> counts = page ? QList<int>{page->stats.needsReview, page->stats.waitingOnClient,
-                                                page->stats.inFlight, page->stats.completed}
-                                   : QList<int>{};
-    for (int i = 0; i < m_counters.size(); ++i)
-        m_counters[i]->setValue(page ? QString::number(counts[i]) : QStringLiteral("—"));
-    if (!page) {
-        if (value.hasError())
-            m_body->showError(value.error(), [this, key] { m_container.invalidate(*portalChangeRequestsProvider(key)); });
-        else m_body->showLoading();
-        return;
-    }
-    m_body->showContent();
-    const bool filtered = !m_searchText.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty() || !m_priorities.isEmpty();
-    m_empty->setTitle(filtered ? l10n.deskCprEmptyFiltered() : l10n.deskCprEmpty());
+    const ChangeRequestPage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalChangeRequestsProvider(key)); });
+    m_frame->setFigures(page ? QStringList{QString::number(page->stats.needsReview),
+                                           QString::number(page->stats.waitingOnClient),
+                                           QString::number(page->stats.inFlight), QString::number(page->stats.completed)}
+                             : QStringList{});
+    if (!page) return;
+    const bool filtered = !key.search.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty() || !m_priorities.isEmpty();
 
     const QPointer<DeskCpChangeRequestsPage> self(this);
     QList<TlColumn<Row>> columns;
@@ -268,9 +236,8 @@ void DeskCpChangeRequestsPage::rebuild() {
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);
-    m_table->setSort(m_sort);
     m_table->setRows(page->items);
-    m_pager->setValues(m_page, m_size, page->total);
+    m_frame->showTotal(page->total, filtered ? l10n.deskCprEmptyFiltered() : l10n.deskCprEmpty());
 }
 
 QList<DeskCpMenuEntry> DeskCpChangeRequestsPage::menuEntries(const PortalChangeRequest& row) {

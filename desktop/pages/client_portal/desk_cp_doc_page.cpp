@@ -93,6 +93,22 @@ QWidget* deskCpNotesCard(const QString& html) {
     return new DeskFinCard(tlCatalogue(view).deskCptNotes(), view);
 }
 
+QWidget* deskCpDocColumn(const QList<QWidget*>& widgets) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    for (QWidget* widget : widgets) layout->addWidget(widget);
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* deskCpLinesColumn(const DocumentParts& parts, const QString& currency, const QLocale& locale) {
+    QList<QWidget*> cards{deskCpItemsCard(parts.lines, currency, locale)};
+    if (QWidget* notes = deskCpNotesCard(parts.notes)) cards.append(notes);
+    return deskCpDocColumn(cards);
+}
+
 QWidget* deskCpFieldText(const QString& text, TlColorRole color) {
     auto* label = new TlLabel(text.trimmed().isEmpty() ? QStringLiteral("—") : text);
     label->setFixedStyle(TlTextStyle{13.5, 500, 1.3}, color ? color : &TlColors::text);
@@ -177,32 +193,6 @@ void deskCpConfirmDelete(QWidget* screen, const QString& title, const QString& n
            [screen, work, refresh, success, then](bool confirmed) {
                if (confirmed) deskCpRun(screen, work(), refresh, success, then);
            });
-}
-
-// ---- The list area ----
-
-DeskCpListArea::DeskCpListArea(QWidget* card, QWidget* parent) : QStackedWidget(parent) {
-    addWidget(new TlSkeletonList(8));
-    m_errorHolder = new QWidget;
-    new QVBoxLayout(m_errorHolder);
-    addWidget(m_errorHolder);
-    addWidget(card);
-}
-
-void DeskCpListArea::showLoading() {
-    setCurrentIndex(0);
-}
-
-void DeskCpListArea::showError(const std::exception_ptr& error, std::function<void()> retry) {
-    clear(m_errorHolder);
-    auto* view = new TlErrorState(error, true);
-    connect(view, &TlErrorState::retry, this, [retry] { if (retry) retry(); });
-    m_errorHolder->layout()->addWidget(view);
-    setCurrentIndex(1);
-}
-
-void DeskCpListArea::showCard() {
-    setCurrentIndex(2);
 }
 
 // ---- The frame ----

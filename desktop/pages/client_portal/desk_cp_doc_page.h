@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
 #include "features/portal/data/portal_quotes_api.h"
 
@@ -36,6 +37,10 @@ QList<DocumentLine> paperLines(const QList<DocumentLineItem>& items);
 QWidget* deskCpItemsCard(const QList<DocumentLineItem>& items, const QString& currency, const QLocale& locale);
 // The notes card, or null when the notes hold no text.
 QWidget* deskCpNotesCard(const QString& html);
+// A document page's column: the widgets 16 apart from the top, the room left under them.
+QWidget* deskCpDocColumn(const QList<QWidget*>& widgets);
+// The left column of a document page: its lines, then its notes when they hold text.
+QWidget* deskCpLinesColumn(const DocumentParts& parts, const QString& currency, const QLocale& locale);
 // A titled card of labelled values, each a 12-point caption over its value, 10 apart.
 QWidget* deskCpFieldsCard(const QString& title, const QList<std::pair<QString, QWidget*>>& fields);
 // A value of a fields card: the text, "—" when empty.
@@ -54,20 +59,6 @@ void deskCpDuplicate(QWidget* screen, QCoro::Task<QString> work, std::function<v
 void deskCpConfirmDelete(QWidget* screen, const QString& title, const QString& number, std::function<QCoro::Task<>()> work,
                          std::function<void()> refresh, const QString& success, std::function<void()> then = {});
 
-// A list's area: the skeleton until the first page, the error view with retry when that failed, else the
-// table's card (an earlier page stays while the next one loads).
-class DeskCpListArea : public QStackedWidget {
-    Q_OBJECT
-public:
-    explicit DeskCpListArea(QWidget* card, QWidget* parent = nullptr);
-    void showLoading();
-    void showError(const std::exception_ptr& error, std::function<void()> retry);
-    void showCard();
-
-private:
-    QWidget* m_errorHolder;
-};
-
 // A document page's frame: the skeleton, then the body a builder makes for the loaded value (again only
 // when the value changed), or the error view whose retry reloads; an earlier body stays while it reloads
 // or when a reload fails.
@@ -80,6 +71,22 @@ public:
     // Replaces the body by `body` (header above the scrolling columns).
     void showBody(QWidget* header, QWidget* left, QWidget* right, int rightWidth);
     bool hasBody() const { return m_hasBody; }
+
+    // A loaded document is built (by `build`) only when it differs from `shown`, which then keeps it; without
+    // one, the loading view or the error view whose retry runs `retry`.
+    template <class T>
+    void showValue(const AsyncValue<T>& value, std::optional<T>& shown, const std::function<void(const T&)>& build,
+                   std::function<void()> retry) {
+        if (const T* loaded = value.valueOrNull()) {
+            if (!shown || !(*shown == *loaded)) {
+                shown = *loaded;
+                build(*loaded);
+            }
+            return;
+        }
+        if (value.hasError()) showError(value.error(), std::move(retry));
+        else showLoading();
+    }
 
 private:
     QStackedWidget* m_stack;

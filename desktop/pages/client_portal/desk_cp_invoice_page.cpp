@@ -68,16 +68,9 @@ DeskCpInvoicePage::DeskCpInvoicePage(Container& container, QString id, QWidget* 
 }
 
 void DeskCpInvoicePage::rebuild() {
-    const AsyncValue<InvoiceDetail> value = m_watcher->watch(portalInvoiceProvider(m_id));
-    if (const InvoiceDetail* detail = value.valueOrNull()) {
-        if (!m_shown || !(*m_shown == *detail)) {
-            m_shown = *detail;
-            build(*detail);
-        }
-        return;
-    }
-    if (value.hasError()) m_frame->showError(value.error(), [this] { m_container.invalidate(*portalInvoiceProvider(m_id)); });
-    else m_frame->showLoading();
+    m_frame->showValue<InvoiceDetail>(m_watcher->watch(portalInvoiceProvider(m_id)), m_shown,
+                                      [this](const InvoiceDetail& detail) { build(detail); },
+                                      [this] { m_container.invalidate(*portalInvoiceProvider(m_id)); });
 }
 
 void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
@@ -122,18 +115,6 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
     }
     auto* header = new DeskFinHeader(invoice.number, invoice.projectName, actions);
 
-    auto* left = new QWidget;
-    auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setSpacing(16);
-    leftColumn->addWidget(deskCpItemsCard(detail.lines, invoice.currency, locale));
-    if (QWidget* notes = deskCpNotesCard(detail.notes)) leftColumn->addWidget(notes);
-    leftColumn->addStretch(1);
-
-    auto* right = new QWidget;
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->setSpacing(16);
     auto* totalsBlock = new QWidget;
     auto* totalsColumn = new QVBoxLayout(totalsBlock);
     totalsColumn->setContentsMargins(0, 0, 0, 0);
@@ -147,7 +128,7 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
         paidOf->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totalsColumn->addWidget(paidOf);
     }
-    rightColumn->addWidget(totalsBlock);
+    QList<QWidget*> right{totalsBlock};
 
     QList<std::pair<InvoiceStatus, QString>> statuses;
     for (InvoiceStatus s : {InvoiceStatus::draft, InvoiceStatus::sent, InvoiceStatus::pending, InvoiceStatus::overdue})
@@ -174,8 +155,8 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
     if (detail.paidAt) fields.append({l10n.deskCpiPaidAt(), deskCpFieldText(formatTableDay(detail.paidAt, locale))});
     fields.append({l10n.lptCurrency(), deskCpFieldText(invoice.currency.toUpper())});
     if (detail.createdBy) fields.append({l10n.deskCpaCreatedBy(), deskCpFieldText(*detail.createdBy)});
-    rightColumn->addWidget(deskCpFieldsCard(l10n.deskCpiDetails(), fields));
-    rightColumn->addWidget(deskCpClientCard(detail.client));
+    right.append(deskCpFieldsCard(l10n.deskCpiDetails(), fields));
+    right.append(deskCpClientCard(detail.client));
 
     auto* proof = new QWidget;
     auto* proofLine = new QHBoxLayout(proof);
@@ -190,13 +171,12 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
         none->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
         proofLine->addWidget(none, 1);
     }
-    rightColumn->addWidget(new DeskFinCard(l10n.deskCpiProofTitle(), proof));
+    right.append(new DeskFinCard(l10n.deskCpiProofTitle(), proof));
     if (detail.changeRequest) {
         const QString requestId = detail.changeRequest->id;
-        rightColumn->addWidget(deskCpLinkedRequestCard(*detail.changeRequest, [go, requestId] { go(PortalPaths::changeRequest(requestId)); }));
+        right.append(deskCpLinkedRequestCard(*detail.changeRequest, [go, requestId] { go(PortalPaths::changeRequest(requestId)); }));
     }
-    rightColumn->addStretch(1);
-    m_frame->showBody(header, left, right, 340);
+    m_frame->showBody(header, deskCpLinesColumn(detail, invoice.currency, locale), deskCpDocColumn(right), 340);
 }
 
 void DeskCpInvoicePage::runAction(QCoro::Task<> work, const QString& success) {

@@ -24,6 +24,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_list_frame.h"
 #include "desktop/pages/client_portal/desk_cp_payment.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
@@ -79,55 +80,41 @@ QStringList invoiceFigureTexts(const InvoicePage* page) {
 
 DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QString> clientId, bool embedded, QWidget* parent)
     : QWidget(parent), m_container(container), m_clientId(std::move(clientId)), m_embedded(embedded) {
-    m_query.clientId = m_clientId;
-    m_query.limit = 10;
-    m_query.sort = QStringLiteral("issued");
-    m_query.descending = true;
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    DeskFinHeader* header = nullptr;
     if (!embedded) {
         auto* create = new TlButton(l10n.deskCpiCreate(), TlButtonVariant::primary);
         create->setLeadingIcon(TlIcons::add);
         create->setCompact(true);
         connect(create, &TlButton::clicked, this, [this] { go(m_container, QStringLiteral("/client-portal/invoices/create")); });
-        layout->addWidget(new DeskFinHeader(l10n.deskInvoices(), l10n.deskCpiSubtitle(), {create}));
+        header = new DeskFinHeader(l10n.deskInvoices(), l10n.deskCpiSubtitle(), {create});
     }
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(embedded ? 0 : 24, 0, embedded ? 0 : 24, embedded ? 0 : 24);
-    column->setSpacing(12);
     m_cards = {new DeskKpiCard(l10n.deskCpiStatInvoiced(), QStringLiteral("—"), &TlColors::text),
                new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), &TlColors::greenText),
                new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), &TlColors::amberText)};
-    column->addWidget(deskFinKpiRow(m_cards));
-
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(8);
     m_paymentChip = new DeskMenuChip(l10n.deskCpiAllPayments(), TlIcon{}, false, {});
-    filters->addWidget(m_paymentChip);
     m_statusChip = new DeskMenuChip(l10n.deskCptAllStatuses(), TlIcon{}, false, {});
-    filters->addWidget(m_statusChip);
-    filters->addStretch(1);
-    m_search = new DeskSearchField(l10n.deskCpiSearch(), QString(), 340);
-    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
-    filters->addWidget(m_search);
-    column->addLayout(filters);
 
     m_table = new TlDataTable<PortalInvoice>;
-    m_table->setRowHeight(56);
     m_table->setRowKey([](const PortalInvoice& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskInvoices());
-    m_table->setSortEnabled(true);
-    m_table->setSort(TlSort{m_query.sort, !m_query.descending});
-    connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) { setSort(sort); });
     m_table->onOpen([this](const PortalInvoice& row) { go(m_container, PortalPaths::invoice(row.id)); });
-    m_pager = new DeskPager(m_query.page, m_query.limit, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    m_area = new DeskCpListArea(new DeskCpCard(m_table, m_pager));
-    column->addWidget(m_area, 1);
-    layout->addLayout(column, 1);
+    m_frame = new DeskCpListFrame({.header = header,
+                                   .counters = m_cards,
+                                   .filters = {m_paymentChip, m_statusChip},
+                                   .searchHint = l10n.deskCpiSearch(),
+                                   .searchWidth = 340,
+                                   .table = m_table,
+                                   .emptyTitle = l10n.deskCpiEmpty(),
+                                   .emptyIcon = kReceipt,
+                                   .inset = !embedded},
+                                  {.sort = TlSort{QStringLiteral("issued"), false}}, [this] {
+                                      updateChips();
+                                      m_watcher->rebuild();
+                                  });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     setColumns();
     updateChips();
 
@@ -135,44 +122,46 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
     m_watcher->rebuild();
 }
 
-void DeskCpInvoicesPage::changed() {
-    m_query.page = 1;
-    m_query.status = m_status ? std::optional(wireText(*m_status)) : std::nullopt;
-    m_query.payment = m_payment ? std::optional(wireText(*m_payment)) : std::nullopt;
-    updateChips();
-    m_watcher->rebuild();
+InvoiceQuery DeskCpInvoicesPage::query() const {
+    const DeskCpListPaging& paging = m_frame->paging();
+    InvoiceQuery q;
+    q.clientId = m_clientId;
+    q.descending = paging.sort && !paging.sort->ascending;
+    q.limit = paging.size;
+    q.page = paging.page;
+    q.payment = m_payment ? std::optional(wireText(*m_payment)) : std::nullopt;
+    q.search = paging.search;
+    if (paging.sort) q.sort = paging.sort->key;
+    q.status = m_status ? std::optional(wireText(*m_status)) : std::nullopt;
+    return q;
+}
+
+DeskPager* DeskCpInvoicesPage::pager() const {
+    return m_frame->pager();
 }
 
 void DeskCpInvoicesPage::setSearch(const QString& text) {
-    m_query.search = text;
-    changed();
+    m_frame->setSearch(text);
 }
 
 void DeskCpInvoicesPage::setStatusFilter(std::optional<InvoiceStatus> status) {
-    m_status = status;
-    changed();
+    m_frame->refilter([this, status] { m_status = status; });
 }
 
 void DeskCpInvoicesPage::setPaymentFilter(std::optional<PaymentStatus> payment) {
-    m_payment = payment;
-    changed();
+    m_frame->refilter([this, payment] { m_payment = payment; });
 }
 
 void DeskCpInvoicesPage::setSort(const TlSort& sort) {
-    m_query.sort = sort.key;
-    m_query.descending = !sort.ascending;
-    m_table->setSort(sort);
-    changed();
+    m_frame->setSort(sort);
 }
 
 void DeskCpInvoicesPage::setPage(int page) {
-    m_query.page = page;
-    m_watcher->rebuild();
+    m_frame->setPage(page);
 }
 
 void DeskCpInvoicesPage::setPageSize(int size) {
-    m_query.limit = size;
-    changed();
+    m_frame->setPageSize(size);
 }
 
 void DeskCpInvoicesPage::updateChips() {
@@ -369,21 +358,14 @@ void DeskCpInvoicesPage::setColumns() {
 
 void DeskCpInvoicesPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const InvoiceQuery query = m_query;
-    const AsyncValue<InvoicePage> value = m_watcher->watch(portalInvoicesProvider(query));
-    const InvoicePage* page = value.valueOrNull();
-    const QStringList figures = invoiceFigureTexts(page);
-    for (int i = 0; i < m_cards.size(); ++i) m_cards[i]->setValue(figures.at(i));
-    if (!page) {
-        if (value.hasError()) m_area->showError(value.error(), [this, query] { m_container.invalidate(*portalInvoicesProvider(query)); });
-        else m_area->showLoading();
-        return;
-    }
-    m_area->showCard();
-    const bool filtered = !query.search.trimmed().isEmpty() || m_status || m_payment;
-    m_table->setEmptyView(new TlEmptyState(filtered ? l10n.deskCpiEmptyFiltered() : l10n.deskCpiEmpty(), {.icon = kReceipt, .compact = true}));
+    const InvoiceQuery key = query();
+    const AsyncValue<InvoicePage> value = m_watcher->watch(portalInvoicesProvider(key));
+    const InvoicePage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalInvoicesProvider(key)); });
+    m_frame->setFigures(invoiceFigureTexts(page));
+    if (!page) return;
+    const bool filtered = !key.search.trimmed().isEmpty() || m_status || m_payment;
     m_table->setRows(page->items);
-    m_pager->setValues(query.page, query.limit, page->total);
+    m_frame->showTotal(page->total, filtered ? l10n.deskCpiEmptyFiltered() : l10n.deskCpiEmpty());
 }
 
 }  // namespace tallowen

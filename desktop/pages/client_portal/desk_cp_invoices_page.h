@@ -14,7 +14,7 @@ namespace tallowen {
 
 class AppLocalizations;
 class Container;
-class DeskCpListArea;
+class DeskCpListFrame;
 class DeskKpiCard;
 class DeskMenuChip;
 class DeskPager;
@@ -38,7 +38,7 @@ public:
     DeskCpInvoicesPage(Container& container, std::optional<QString> clientId = std::nullopt, bool embedded = false,
                        QWidget* parent = nullptr);
 
-    InvoiceQuery query() const { return m_query; }
+    InvoiceQuery query() const;
     void setSearch(const QString& text);
     void setStatusFilter(std::optional<InvoiceStatus> status);
     void setPaymentFilter(std::optional<PaymentStatus> payment);
@@ -55,11 +55,10 @@ public:
     const QList<DeskKpiCard*>& cards() const { return m_cards; }
     DeskMenuChip* statusChip() const { return m_statusChip; }
     DeskMenuChip* paymentChip() const { return m_paymentChip; }
-    DeskPager* pager() const { return m_pager; }
+    DeskPager* pager() const;
 
 private:
     void rebuild();
-    void changed();
     void updateChips();
     void setColumns();
     void run(QCoro::Task<> work, const QString& success);
@@ -67,17 +66,14 @@ private:
     Container& m_container;
     std::optional<QString> m_clientId;
     bool m_embedded;
-    StateWatcher* m_watcher;
-    InvoiceQuery m_query;
+    StateWatcher* m_watcher = nullptr;
     std::optional<InvoiceStatus> m_status;
     std::optional<PaymentStatus> m_payment;
     QList<DeskKpiCard*> m_cards;
     DeskMenuChip* m_paymentChip;
     DeskMenuChip* m_statusChip;
-    DeskSearchField* m_search;
-    DeskCpListArea* m_area;
     TlDataTable<PortalInvoice>* m_table;
-    DeskPager* m_pager;
+    DeskCpListFrame* m_frame;
 };
 
 }  // namespace tallowen

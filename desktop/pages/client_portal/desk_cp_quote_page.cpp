@@ -50,16 +50,9 @@ DeskCpQuotePage::DeskCpQuotePage(Container& container, QString id, QWidget* pare
 }
 
 void DeskCpQuotePage::rebuild() {
-    const AsyncValue<QuoteDetail> value = m_watcher->watch(portalQuoteProvider(m_id));
-    if (const QuoteDetail* detail = value.valueOrNull()) {
-        if (!m_shown || !(*m_shown == *detail)) {
-            m_shown = *detail;
-            build(*detail);
-        }
-        return;
-    }
-    if (value.hasError()) m_frame->showError(value.error(), [this] { m_container.invalidate(*portalQuoteProvider(m_id)); });
-    else m_frame->showLoading();
+    m_frame->showValue<QuoteDetail>(m_watcher->watch(portalQuoteProvider(m_id)), m_shown,
+                                    [this](const QuoteDetail& detail) { build(detail); },
+                                    [this] { m_container.invalidate(*portalQuoteProvider(m_id)); });
 }
 
 void DeskCpQuotePage::build(const QuoteDetail& detail) {
@@ -82,19 +75,7 @@ void DeskCpQuotePage::build(const QuoteDetail& detail) {
     for (QWidget* action : actions) static_cast<TlButton*>(action)->setCompact(true);
     auto* header = new DeskFinHeader(quote.number, quote.projectName, actions);
 
-    auto* left = new QWidget;
-    auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setSpacing(16);
-    leftColumn->addWidget(deskCpItemsCard(detail.lines, quote.currency, locale));
-    if (QWidget* notes = deskCpNotesCard(detail.notes)) leftColumn->addWidget(notes);
-    leftColumn->addStretch(1);
-
-    auto* right = new QWidget;
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->setSpacing(16);
-    rightColumn->addWidget(new DeskCpTotalsBox(storedTotals(detail, quote.amount), quote.currency, detail.taxRate));
+    QList<QWidget*> right{new DeskCpTotalsBox(storedTotals(detail, quote.amount), quote.currency, detail.taxRate)};
     QList<std::pair<QuoteStatus, QString>> choices;
     for (QuoteStatus s : {QuoteStatus::draft, QuoteStatus::sent, QuoteStatus::accepted, QuoteStatus::declined, QuoteStatus::expired})
         choices.append({s, quoteStatusName(l10n, s)});
@@ -111,17 +92,16 @@ void DeskCpQuotePage::build(const QuoteDetail& detail) {
                                                       quote.status == QuoteStatus::expired ? &TlColors::redText : nullptr)},
         {l10n.lptCurrency(), deskCpFieldText(quote.currency.toUpper())}};
     if (detail.createdBy) fields.append({l10n.deskCpaCreatedBy(), deskCpFieldText(*detail.createdBy)});
-    rightColumn->addWidget(deskCpFieldsCard(l10n.deskCptDetails(), fields));
-    rightColumn->addWidget(deskCpClientCard(detail.client));
+    right.append(deskCpFieldsCard(l10n.deskCptDetails(), fields));
+    right.append(deskCpClientCard(detail.client));
     if (detail.changeRequest) {
         const QString requestId = detail.changeRequest->id;
-        rightColumn->addWidget(deskCpLinkedRequestCard(*detail.changeRequest, [self, requestId] {
+        right.append(deskCpLinkedRequestCard(*detail.changeRequest, [self, requestId] {
             if (!self) return;
             if (const auto location = PortalPaths::changeRequest(requestId)) self->m_container.read(deskRouterProvider)->go(*location);
         }));
     }
-    rightColumn->addStretch(1);
-    m_frame->showBody(header, left, right, 340);
+    m_frame->showBody(header, deskCpLinesColumn(detail, quote.currency, locale), deskCpDocColumn(right), 340);
 }
 
 void DeskCpQuotePage::setStatus(QuoteStatus status) {

@@ -24,6 +24,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_list_frame.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/portal/application/portal_quotes.h"
@@ -81,50 +82,35 @@ QStringList quoteFigureTexts(const QuotePage* page) {
 }
 
 DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
-    m_query.limit = 10;
-    m_query.sort = QStringLiteral("issued");
-    m_query.descending = true;
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     auto* create = new TlButton(l10n.deskCptCreate(), TlButtonVariant::primary);
     create->setLeadingIcon(TlIcons::add);
     create->setCompact(true);
     connect(create, &TlButton::clicked, this, [this] { go(m_container, QStringLiteral("/client-portal/quotes/create")); });
-    layout->addWidget(new DeskFinHeader(l10n.deskQuotes(), l10n.deskCptSubtitle(), {create}));
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(24, 0, 24, 24);
-    column->setSpacing(12);
     m_cards = {new DeskKpiCard(l10n.deskCptStatQuoted(), QStringLiteral("—"), &TlColors::text),
                new DeskKpiCard(l10n.deskCptStatAccepted(), QStringLiteral("—"), &TlColors::greenText),
                new DeskKpiCard(l10n.deskFiStPending(), QStringLiteral("—"), &TlColors::amberText)};
-    column->addWidget(deskFinKpiRow(m_cards));
-
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(8);
     m_statusChip = new DeskMenuChip(l10n.deskCptAllStatuses(), TlIcon{}, false, {});
-    filters->addWidget(m_statusChip);
-    filters->addStretch(1);
-    m_search = new DeskSearchField(l10n.deskCptSearch(), QString(), 340);
-    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
-    filters->addWidget(m_search);
-    column->addLayout(filters);
 
     m_table = new TlDataTable<PortalQuote>;
-    m_table->setRowHeight(56);
     m_table->setRowKey([](const PortalQuote& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskQuotes());
-    m_table->setSortEnabled(true);
-    m_table->setSort(TlSort{m_query.sort, !m_query.descending});
-    connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) { setSort(sort); });
     m_table->onOpen([this](const PortalQuote& row) { go(m_container, PortalPaths::quote(row.id)); });
-    m_pager = new DeskPager(m_query.page, m_query.limit, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
-    m_area = new DeskCpListArea(new DeskCpCard(m_table, m_pager));
-    column->addWidget(m_area, 1);
-    layout->addLayout(column, 1);
+    m_frame = new DeskCpListFrame({.header = new DeskFinHeader(l10n.deskQuotes(), l10n.deskCptSubtitle(), {create}),
+                                   .counters = m_cards,
+                                   .filters = {m_statusChip},
+                                   .searchHint = l10n.deskCptSearch(),
+                                   .searchWidth = 340,
+                                   .table = m_table,
+                                   .emptyTitle = l10n.deskCptEmpty(),
+                                   .emptyIcon = kRequestQuote},
+                                  {.sort = TlSort{QStringLiteral("issued"), false}}, [this] {
+                                      updateChip();
+                                      m_watcher->rebuild();
+                                  });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     setColumns();
     updateChip();
 
@@ -132,38 +118,40 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     m_watcher->rebuild();
 }
 
-void DeskCpQuotesPage::changed() {
-    m_query.page = 1;
-    m_query.status = m_status ? std::optional(wireText(*m_status)) : std::nullopt;
-    updateChip();
-    m_watcher->rebuild();
+QuoteQuery DeskCpQuotesPage::query() const {
+    const DeskCpListPaging& paging = m_frame->paging();
+    QuoteQuery q;
+    q.descending = paging.sort && !paging.sort->ascending;
+    q.limit = paging.size;
+    q.page = paging.page;
+    q.search = paging.search;
+    if (paging.sort) q.sort = paging.sort->key;
+    q.status = m_status ? std::optional(wireText(*m_status)) : std::nullopt;
+    return q;
+}
+
+DeskPager* DeskCpQuotesPage::pager() const {
+    return m_frame->pager();
 }
 
 void DeskCpQuotesPage::setSearch(const QString& text) {
-    m_query.search = text;
-    changed();
+    m_frame->setSearch(text);
 }
 
 void DeskCpQuotesPage::setStatusFilter(std::optional<QuoteStatus> status) {
-    m_status = status;
-    changed();
+    m_frame->refilter([this, status] { m_status = status; });
 }
 
 void DeskCpQuotesPage::setSort(const TlSort& sort) {
-    m_query.sort = sort.key;
-    m_query.descending = !sort.ascending;
-    m_table->setSort(sort);
-    changed();
+    m_frame->setSort(sort);
 }
 
 void DeskCpQuotesPage::setPage(int page) {
-    m_query.page = page;
-    m_watcher->rebuild();
+    m_frame->setPage(page);
 }
 
 void DeskCpQuotesPage::setPageSize(int size) {
-    m_query.limit = size;
-    changed();
+    m_frame->setPageSize(size);
 }
 
 void DeskCpQuotesPage::updateChip() {
@@ -286,22 +274,14 @@ void DeskCpQuotesPage::setColumns() {
 
 void DeskCpQuotesPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QuoteQuery query = m_query;
-    const AsyncValue<QuotePage> value = m_watcher->watch(portalQuotesProvider(query));
-    const QuotePage* page = value.valueOrNull();
-    const QStringList figures = quoteFigureTexts(page);
-    for (int i = 0; i < m_cards.size(); ++i) m_cards[i]->setValue(figures.at(i));
-    if (!page) {
-        if (value.hasError()) m_area->showError(value.error(), [this, query] { m_container.invalidate(*portalQuotesProvider(query)); });
-        else m_area->showLoading();
-        return;
-    }
-    m_area->showCard();
-    const bool filtered = !query.search.trimmed().isEmpty() || m_status;
-    m_table->setEmptyView(new TlEmptyState(filtered ? l10n.deskCptEmptyFiltered() : l10n.deskCptEmpty(),
-                                           {.icon = kRequestQuote, .compact = true}));
+    const QuoteQuery key = query();
+    const AsyncValue<QuotePage> value = m_watcher->watch(portalQuotesProvider(key));
+    const QuotePage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalQuotesProvider(key)); });
+    m_frame->setFigures(quoteFigureTexts(page));
+    if (!page) return;
+    const bool filtered = !key.search.trimmed().isEmpty() || m_status;
     m_table->setRows(page->items);
-    m_pager->setValues(query.page, query.limit, page->total);
+    m_frame->showTotal(page->total, filtered ? l10n.deskCptEmptyFiltered() : l10n.deskCptEmpty());
 }
 
 }  // namespace tallowen

@@ -13,7 +13,7 @@
 namespace tallowen {
 
 class Container;
-class DeskCpListArea;
+class DeskCpListFrame;
 class DeskKpiCard;
 class DeskMenuChip;
 class DeskPager;
@@ -36,7 +36,7 @@ class DeskCpQuotesPage : public QWidget {
 public:
     explicit DeskCpQuotesPage(Container& container, QWidget* parent = nullptr);
 
-    QuoteQuery query() const { return m_query; }
+    QuoteQuery query() const;
     void setSearch(const QString& text);
     void setStatusFilter(std::optional<QuoteStatus> status);
     void setSort(const TlSort& sort);
@@ -49,24 +49,20 @@ public:
     TlDataTable<PortalQuote>* table() const { return m_table; }
     const QList<DeskKpiCard*>& cards() const { return m_cards; }
     DeskMenuChip* statusChip() const { return m_statusChip; }
-    DeskPager* pager() const { return m_pager; }
+    DeskPager* pager() const;
 
 private:
     void rebuild();
-    void changed();
     void updateChip();
     void setColumns();
 
     Container& m_container;
-    StateWatcher* m_watcher;
-    QuoteQuery m_query;
+    StateWatcher* m_watcher = nullptr;
     std::optional<QuoteStatus> m_status;
     QList<DeskKpiCard*> m_cards;
     DeskMenuChip* m_statusChip;
-    DeskSearchField* m_search;
-    DeskCpListArea* m_area;
     TlDataTable<PortalQuote>* m_table;
-    DeskPager* m_pager;
+    DeskCpListFrame* m_frame;
 };
 
 }  // namespace tallowen

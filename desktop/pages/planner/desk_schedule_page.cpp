@@ -47,6 +47,7 @@
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/data/projects_api.h"
 #include "features/tasks/data/task_socket.h"
+#include "desktop/pages/planner/planner_heading.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -131,26 +132,14 @@ DeskSchedulePage::DeskSchedulePage(Container& container, ScheduleAddTask addTask
     column->setContentsMargins(24, 20, 24, 0);
     column->setSpacing(0);
 
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* title = new TlLabel;
-    title->setFixedStyle(TlTextStyle{22, 800, 1.2, -0.3, {}, false}, &TlColors::text);
-    tlSetAccessibleRole(title, QAccessible::Heading);
-    auto* subtitle = new TlLabel;
-    subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    head->addLayout(titles, 1);
-    auto* refreshButton = new TlIconButton(TlIcons::refresh, QString(), 32);
-    connect(refreshButton, &TlIconButton::clicked, this, [this] { refresh(); });
-    head->addWidget(refreshButton, 0, Qt::AlignTop);
+    const PlannerHeading heading = plannerHeading(column, &TlColors::text2, this, [this] { refresh(); });
+    TlLabel* title = heading.title;
+    TlLabel* subtitle = heading.subtitle;
+    TlIconButton* refreshButton = heading.refresh;
     auto* settingsButton = new TlIconButton(TlIcons::settings, QString(), 32);
     connect(settingsButton, &TlIconButton::clicked, this, [this] { editSettings(); });
     m_settingsButton = settingsButton;
-    head->addWidget(settingsButton, 0, Qt::AlignTop);
-    column->addLayout(head);
+    heading.line->addWidget(settingsButton, 0, Qt::AlignTop);
     column->addSpacing(14);
 
     m_controls = new QWidget;

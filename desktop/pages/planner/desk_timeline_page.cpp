@@ -42,6 +42,7 @@
 #include "desktop/pages/planner/timeline_charts.h"
 #include "features/planner/application/planner_live_updates.h"
 #include "features/planner/data/planner_api.h"
+#include "desktop/pages/planner/planner_heading.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -176,22 +177,11 @@ DeskTimelinePage::DeskTimelinePage(Container& container, QWidget* parent)
     column->setContentsMargins(24, 20, 24, 0);
     column->setSpacing(0);
 
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* title = new TlLabel;
-    title->setFixedStyle(TlTextStyle{22, 800, 1.2, -0.3, {}, false}, &TlColors::text);
-    tlSetAccessibleRole(title, QAccessible::Heading);
-    auto* subtitle = new TlLabel;
-    subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    head->addLayout(titles, 1);
-    auto* refresh = new TlIconButton(TlIcons::refresh, QString(), 32);
-    connect(refresh, &TlIconButton::clicked, this, [this] { m_container.invalidate(plannerProjectsProvider); });
-    head->addWidget(refresh, 0, Qt::AlignTop);
-    column->addLayout(head);
+    const PlannerHeading heading =
+        plannerHeading(column, &TlColors::text3, this, [this] { m_container.invalidate(plannerProjectsProvider); });
+    TlLabel* title = heading.title;
+    TlLabel* subtitle = heading.subtitle;
+    TlIconButton* refresh = heading.refresh;
     column->addSpacing(14);
 
     m_controls = new QWidget;

@@ -15,6 +15,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/desk_paged_report_parts.h"
+#include "desktop/pages/reporting/desk_time_chart_area.h"
 #include "desktop/pages/reporting/desk_time_report_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/reporting/application/time_report_providers.h"
@@ -61,18 +62,48 @@ QWidget* legend(const AppLocalizations& l10n) {
     return row;
 }
 
+DeskChartCard* estimateChart(std::shared_ptr<DeskBoundaryKey> key, const QList<EstimateActualRow>& rows, const QWidget* context,
+                             QList<TimeBarRow*>& lines) {
+    const AppLocalizations& l10n = tlCatalogue(context);
+    const QLocale locale = tlLocale(context);
+    double max = 0.01;
+    for (const EstimateActualRow& row : rows) max = std::max({max, row.estimated, row.actual});
+    const TlColors& c = TlTheme::of(context).colors();
+    QList<QWidget*> children;
+    TimeBarRow::Shape shape;
+    shape.valueWidth = 96;
+    shape.barHeight = 12;
+    shape.radius = 6;
+    for (const EstimateActualRow& row : rows) {
+        const QString estimated = l10n.deskTrDays(timeDayCount(row.estimated, locale));
+        const QString actual = l10n.deskTrDays(timeDayCount(row.actual, locale));
+        auto* values = new QWidget;
+        auto* texts = new QVBoxLayout(values);
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(0);
+        texts->addWidget(timeText(estimated, 12, 400, &TlColors::text3, true));
+        texts->addWidget(timeText(actual, 12, 700, &TlColors::text, true));
+        auto* line = new TimeBarRow(row.name, {{row.estimated, c.primary}, {row.actual, c.green}}, max, values, shape,
+                                    row.name + QStringLiteral(", ") + l10n.deskTrEstimatedDays() + u' ' + estimated +
+                                        QStringLiteral(", ") + l10n.deskTrActualDays() + u' ' + actual);
+        line->setToolTip(row.end ? l10n.deskTrEndsOn(*row.end) : QString());
+        lines.append(line);
+        children.append(line);
+    }
+    children.append(new DeskBarAxis(
+        max, [locale](double v) { return timeDayCount(v, locale); }, c.text3, 234, 108, 4));
+    return new DeskChartCard(std::move(key), children, legend(l10n), 14, QMargins(0, 0, 0, 0));
+}
+
 }  // namespace
 
 DeskEstVsActualPage::DeskEstVsActualPage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_key(std::make_shared<DeskBoundaryKey>()) {
+    : QWidget(parent), m_container(container) {
     QVBoxLayout* column = reportPageColumn(this);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    m_title = reportPageTitle();
-    header->addWidget(m_title, 1);
-    m_export = new DeskPngMenu(m_key, QStringLiteral("estimate-vs-actual"));
-    header->addWidget(m_export, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    m_area = new DeskTimeChartArea;
+    const TimeReportHeading heading = timeReportHeading(column, m_area->key(), QStringLiteral("estimate-vs-actual"));
+    m_title = heading.title;
+    m_export = heading.exportMenu;
 
     m_unit = new DeskSegmented({false, true}, container.read(estimateInManDaysProvider), [this](const QVariant& v) {
         const AppLocalizations& l10n = tlCatalogue(this);
@@ -83,16 +114,11 @@ DeskEstVsActualPage::DeskEstVsActualPage(Container& container, QWidget* parent)
     m_bar = new DeskTimeReportBar(container, {m_unit});
     column->addWidget(m_bar);
 
-    auto* area = new QWidget;
-    m_holder = new QWidget;
-    auto* holderColumn = new QVBoxLayout(m_holder);
-    holderColumn->setContentsMargins(0, 0, 0, 0);
-    m_stack = new TlStateLayout(area, m_holder);
-    column->addWidget(area, 1);
+    column->addWidget(m_area, 1);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
-        m_drawn.reset();
+        m_area->redraw();
         m_watcher->rebuild();
     });
 }
@@ -100,18 +126,15 @@ DeskEstVsActualPage::DeskEstVsActualPage(Container& container, QWidget* parent)
 DeskEstVsActualPage::~DeskEstVsActualPage() = default;
 
 DeskChartCard* DeskEstVsActualPage::chart() const {
-    return m_chart;
+    return m_area->chart();
 }
 
 QWidget* DeskEstVsActualPage::stateView() const {
-    return m_stack->stateView();
+    return m_area->stateView();
 }
 
-void DeskEstVsActualPage::showState(QWidget* view) {
-    if (m_chart) delete m_chart;
-    m_rows.clear();
-    m_drawn.reset();
-    m_stack->showState(view);
+const QList<TimeBarRow*>& DeskEstVsActualPage::rows() const {
+    return m_area->rows();
 }
 
 void DeskEstVsActualPage::rebuild() {
@@ -122,50 +145,15 @@ void DeskEstVsActualPage::rebuild() {
     const auto value = m_watcher->watch(estimateVsActualProvider);
     const QList<EstimateActualRow>* rows = timeReportResult<QList<EstimateActualRow>>(
         value, m_shown, l10n, this, [this] { m_container.invalidate(estimateVsActualProvider); },
-        [this](QWidget* view) { showState(view); });
+        [this](QWidget* view) { m_area->showState(view); });
     if (!rows) return;
     if (rows->isEmpty()) {
-        showState(timeNoData(l10n));
+        m_area->showState(timeNoData(l10n));
         return;
     }
-    if (m_drawn != *rows) showChart(*rows);
-    m_stack->showMain();
-}
-
-void DeskEstVsActualPage::showChart(const QList<EstimateActualRow>& rows) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = tlLocale(this);
-    if (m_chart) delete m_chart;
-    m_rows.clear();
-    m_drawn = rows;
-    double max = 0.01;
-    for (const EstimateActualRow& row : rows) max = std::max({max, row.estimated, row.actual});
-    const TlColors& c = TlTheme::of(this).colors();
-    QList<QWidget*> children;
-    TimeBarRow::Shape shape;
-    shape.valueWidth = 96;
-    shape.barHeight = 12;
-    shape.radius = 6;
-    for (const EstimateActualRow& row : rows) {
-        const QString estimated = l10n.deskTrDays(timeDayCount(row.estimated, locale));
-        const QString actual = l10n.deskTrDays(timeDayCount(row.actual, locale));
-        auto* values = new QWidget;
-        auto* lines = new QVBoxLayout(values);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(0);
-        lines->addWidget(timeText(estimated, 12, 400, &TlColors::text3, true));
-        lines->addWidget(timeText(actual, 12, 700, &TlColors::text, true));
-        auto* line = new TimeBarRow(row.name, {{row.estimated, c.primary}, {row.actual, c.green}}, max, values, shape,
-                                    row.name + QStringLiteral(", ") + l10n.deskTrEstimatedDays() + u' ' + estimated +
-                                        QStringLiteral(", ") + l10n.deskTrActualDays() + u' ' + actual);
-        line->setToolTip(row.end ? l10n.deskTrEndsOn(*row.end) : QString());
-        m_rows.append(line);
-        children.append(line);
-    }
-    children.append(new DeskBarAxis(
-        max, [locale](double v) { return timeDayCount(v, locale); }, c.text3, 234, 108, 4));
-    m_chart = new DeskChartCard(m_key, children, legend(l10n), 14, QMargins(0, 0, 0, 0));
-    m_holder->layout()->addWidget(m_chart);
+    m_area->showChart<QList<EstimateActualRow>>(*rows, [this](const QList<EstimateActualRow>& shown, QList<TimeBarRow*>& lines) {
+        return estimateChart(m_area->key(), shown, this, lines);
+    });
 }
 
 }  // namespace tallowen

@@ -16,12 +16,12 @@ class Container;
 class DeskBoundaryKey;
 class DeskChartCard;
 class DeskPngMenu;
+class DeskTimeChartArea;
 class DeskSegmented;
 class DeskTimeReportBar;
 class StateWatcher;
 class TimeBarRow;
 class TlLabel;
-class TlStateLayout;
 
 class DeskEstVsActualPage : public QWidget {
     Q_OBJECT
@@ -34,12 +34,10 @@ public:
     DeskTimeReportBar* filterBar() const { return m_bar; }
     QWidget* stateView() const;
     DeskChartCard* chart() const;
-    const QList<TimeBarRow*>& rows() const { return m_rows; }
+    const QList<TimeBarRow*>& rows() const;
 
 private:
     void rebuild();
-    void showState(QWidget* view);
-    void showChart(const QList<EstimateActualRow>& rows);
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
@@ -47,13 +45,8 @@ private:
     DeskPngMenu* m_export = nullptr;
     DeskSegmented* m_unit = nullptr;
     DeskTimeReportBar* m_bar = nullptr;
-    TlStateLayout* m_stack = nullptr;
-    QWidget* m_holder = nullptr;
-    QPointer<DeskChartCard> m_chart;
-    QList<TimeBarRow*> m_rows;
-    std::shared_ptr<DeskBoundaryKey> m_key;
+    DeskTimeChartArea* m_area = nullptr;
     std::optional<std::optional<QList<EstimateActualRow>>> m_shown;
-    std::optional<QList<EstimateActualRow>> m_drawn;
 };
 
 }  // namespace tallowen

@@ -16,6 +16,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/desk_paged_report_parts.h"
+#include "desktop/pages/reporting/desk_time_chart_area.h"
 #include "desktop/pages/reporting/desk_time_report_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/reporting/application/time_report_providers.h"
@@ -61,15 +62,12 @@ QString memberTimeTip(const AppLocalizations& l10n, const MemberTimeRow& row) {
 }
 
 DeskTimeMembersPage::DeskTimeMembersPage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_key(std::make_shared<DeskBoundaryKey>()) {
+    : QWidget(parent), m_container(container) {
     QVBoxLayout* column = reportPageColumn(this);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    m_title = reportPageTitle();
-    header->addWidget(m_title, 1);
-    m_export = new DeskPngMenu(m_key, QStringLiteral("members-time"));
-    header->addWidget(m_export, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    m_area = new DeskTimeChartArea;
+    const TimeReportHeading heading = timeReportHeading(column, m_area->key(), QStringLiteral("members-time"));
+    m_title = heading.title;
+    m_export = heading.exportMenu;
 
     m_cards = new QWidget;
     auto* cardLine = new QHBoxLayout(m_cards);
@@ -121,16 +119,11 @@ DeskTimeMembersPage::DeskTimeMembersPage(Container& container, QWidget* parent)
             [](const MemberTimeFilters& f) { return f.copyWith({.hideUtilization = !f.hideUtilization}); });
     });
 
-    auto* area = new QWidget;
-    m_holder = new QWidget;
-    auto* holderColumn = new QVBoxLayout(m_holder);
-    holderColumn->setContentsMargins(0, 0, 0, 0);
-    m_stack = new TlStateLayout(area, m_holder);
-    column->addWidget(area, 1);
+    column->addWidget(m_area, 1);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
-        m_drawn.reset();
+        m_area->redraw();
         m_watcher->rebuild();
     });
 }
@@ -138,18 +131,15 @@ DeskTimeMembersPage::DeskTimeMembersPage(Container& container, QWidget* parent)
 DeskTimeMembersPage::~DeskTimeMembersPage() = default;
 
 DeskChartCard* DeskTimeMembersPage::chart() const {
-    return m_chart;
+    return m_area->chart();
 }
 
 QWidget* DeskTimeMembersPage::stateView() const {
-    return m_stack->stateView();
+    return m_area->stateView();
 }
 
-void DeskTimeMembersPage::showState(QWidget* view) {
-    if (m_chart) delete m_chart;
-    m_rows.clear();
-    m_drawn.reset();
-    m_stack->showState(view);
+const QList<TimeBarRow*>& DeskTimeMembersPage::rows() const {
+    return m_area->rows();
 }
 
 void DeskTimeMembersPage::rebuild() {
@@ -228,14 +218,15 @@ void DeskTimeMembersPage::rebuild() {
 
     const MemberTimeReport* shown = timeReportResult<MemberTimeReport>(
         value, m_shown, l10n, this, [this] { m_container.invalidate(memberTimesProvider); },
-        [this](QWidget* view) { showState(view); });
+        [this](QWidget* view) { m_area->showState(view); });
     if (!shown) return;
     if (shown->rows.isEmpty()) {
-        showState(timeNoData(l10n));
+        m_area->showState(timeNoData(l10n));
         return;
     }
-    if (m_drawn != *shown) showChart(*shown);
-    m_stack->showMain();
+    m_area->showChart<MemberTimeReport>(*shown, [this](const MemberTimeReport& report, QList<TimeBarRow*>& lines) {
+        return memberTimeChart(m_area->key(), report, this, lines);
+    });
 }
 
 DeskChartCard* memberTimeChart(std::shared_ptr<DeskBoundaryKey> key, const MemberTimeReport& report,
@@ -256,14 +247,6 @@ DeskChartCard* memberTimeChart(std::shared_ptr<DeskBoundaryKey> key, const Membe
         children.append(line);
     }
     return new DeskChartCard(std::move(key), children, nullptr, 10, QMargins(0, 0, 0, 0));
-}
-
-void DeskTimeMembersPage::showChart(const MemberTimeReport& report) {
-    if (m_chart) delete m_chart;
-    m_rows.clear();
-    m_drawn = report;
-    m_chart = memberTimeChart(m_key, report, this, m_rows);
-    m_holder->layout()->addWidget(m_chart);
 }
 
 }  // namespace tallowen

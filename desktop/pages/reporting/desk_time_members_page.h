@@ -19,13 +19,13 @@ class DeskBoundaryKey;
 class DeskChartCard;
 class DeskMultiFilter;
 class DeskPngMenu;
+class DeskTimeChartArea;
 class DeskTimeReportBar;
 class StateWatcher;
 class TimeBarRow;
 class TimeFigureCard;
 class TlChip;
 class TlLabel;
-class TlStateLayout;
 
 // The name of a utilization state ("Under-utilized", "Optimally utilized", "Over-utilized"; "Not set" for
 // an empty or unknown one) and the colour of its bar.
@@ -57,12 +57,10 @@ public:
     const QList<TimeFigureCard*>& figureCards() const { return m_figures; }
     QWidget* stateView() const;
     DeskChartCard* chart() const;
-    const QList<TimeBarRow*>& rows() const { return m_rows; }
+    const QList<TimeBarRow*>& rows() const;
 
 private:
     void rebuild();
-    void showState(QWidget* view);
-    void showChart(const MemberTimeReport& report);
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
@@ -80,13 +78,8 @@ private:
     QList<QString> m_memberIds;
     QList<QString> m_departmentIds;
     QList<QString> m_practiceIds;
-    TlStateLayout* m_stack = nullptr;
-    QWidget* m_holder = nullptr;
-    QPointer<DeskChartCard> m_chart;
-    QList<TimeBarRow*> m_rows;
-    std::shared_ptr<DeskBoundaryKey> m_key;
+    DeskTimeChartArea* m_area = nullptr;
     std::optional<std::optional<MemberTimeReport>> m_shown;
-    std::optional<MemberTimeReport> m_drawn;
 };
 
 }  // namespace tallowen

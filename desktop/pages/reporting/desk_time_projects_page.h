@@ -15,11 +15,11 @@ class Container;
 class DeskBoundaryKey;
 class DeskChartCard;
 class DeskPngMenu;
+class DeskTimeChartArea;
 class DeskTimeReportBar;
 class StateWatcher;
 class TimeBarRow;
 class TlLabel;
-class TlStateLayout;
 
 // The rows by logged seconds, largest first.
 QList<ProjectTimeRow> projectTimesSorted(QList<ProjectTimeRow> rows);
@@ -34,25 +34,18 @@ public:
     DeskTimeReportBar* filterBar() const { return m_bar; }
     QWidget* stateView() const;
     DeskChartCard* chart() const;
-    const QList<TimeBarRow*>& rows() const { return m_rows; }
+    const QList<TimeBarRow*>& rows() const;
 
 private:
     void rebuild();
-    void showState(QWidget* view);
-    void showChart(const QList<ProjectTimeRow>& rows);
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
     TlLabel* m_title = nullptr;
     DeskPngMenu* m_export = nullptr;
     DeskTimeReportBar* m_bar = nullptr;
-    TlStateLayout* m_stack = nullptr;
-    QWidget* m_holder = nullptr;
-    QPointer<DeskChartCard> m_chart;
-    QList<TimeBarRow*> m_rows;
-    std::shared_ptr<DeskBoundaryKey> m_key;
+    DeskTimeChartArea* m_area = nullptr;
     std::optional<std::optional<QList<ProjectTimeRow>>> m_shown;
-    std::optional<QList<ProjectTimeRow>> m_drawn;
 };
 
 }  // namespace tallowen

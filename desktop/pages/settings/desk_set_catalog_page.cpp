@@ -28,6 +28,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
+#include "desktop/pages/settings/desk_set_frame.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -171,7 +172,8 @@ private:
 class CatalogDialog : public QWidget {
 public:
     CatalogDialog(Container& container, CatalogKind kind, std::optional<CatalogItem> item)
-        : m_container(container), m_kind(kind), m_item(std::move(item)) {
+        : m_container(container), m_kind(kind), m_item(std::move(item)),
+          m_buttons(this, m_item ? tlCatalogue(this).update() : tlCatalogue(this).create(), [this] { save(); }) {
         const AppLocalizations& l10n = tlCatalogue(this);
         m_color = m_item && m_item->color ? *m_item->color : kNewColor;
         auto* layout = new QVBoxLayout(this);
@@ -202,53 +204,28 @@ public:
             m_swatches = new SwatchGrid(m_color, [this](const QString& color) { m_color = color; });
             column->addWidget(m_swatches);
         }
-        m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-        m_cancel->setCompact(true);
-        connect(m_cancel, &TlButton::clicked, this, [this] {
-            if (!m_saving) TlOverlayRoute::of(this)->close(QVariant(false));
-        });
-        m_save = new TlButton(m_item ? l10n.update() : l10n.create(), TlButtonVariant::primary);
-        m_save->setCompact(true);
-        connect(m_save, &TlButton::clicked, this, [this] { save(); });
         const KindTexts& texts = textsOf(kind);
         layout->addWidget(new TlDialog(m_item ? (l10n.*texts.edit)() : (l10n.*texts.create)(),
-                                       {.content = content, .actions = {m_cancel, m_save}, .width = 420}));
+                                       {.content = content, .actions = m_buttons.actions(), .width = 420}));
     }
 
     void save() {
-        if (m_saving || !m_name->validate()) return;
-        setSaving(true);
+        if (m_buttons.saving() || !m_name->validate()) return;
         const auto api = m_container.read(catalogApiProvider);
         const std::optional<QString> color = catalogHasColor(m_kind) ? std::optional<QString>(m_color) : std::nullopt;
         QCoro::Task<> work = m_item ? api->update(m_kind, m_item->id, m_name->text(), color)
                                     : api->create(m_kind, m_name->text(), color);
-        runFor(this, std::move(work),
-               [this] {
-                   TlMessenger::of(this).success(tlCatalogue(this).deskScSaved());
-                   TlOverlayRoute::of(this)->close(QVariant(true));
-               },
-               [this](const AppException& error) {
-                   TlMessenger::of(this).error(error);
-                   setSaving(false);
-               });
+        m_buttons.run(std::move(work), tlCatalogue(this).deskScSaved());
     }
 
 private:
-    void setSaving(bool saving) {
-        m_saving = saving;
-        m_save->setLoading(saving);
-        m_cancel->setEnabled(!saving);
-    }
-
     Container& m_container;
     CatalogKind m_kind;
     std::optional<CatalogItem> m_item;
     QString m_color;
-    bool m_saving = false;
+    DeskSetDialogButtons m_buttons;
     TlTextField* m_name;
     SwatchGrid* m_swatches = nullptr;
-    TlButton* m_cancel;
-    TlButton* m_save;
 };
 
 // Asks, deletes, and for an item in use asks again and forces where the kind allows it.
@@ -317,23 +294,21 @@ DeskSetCatalogPage::DeskSetCatalogPage(Container& container, CatalogKind kind, Q
 }
 
 CatalogQuery DeskSetCatalogPage::query() const {
-    return CatalogQuery{.kind = m_kind, .page = m_page, .search = m_search, .size = m_size};
+    return CatalogQuery{.kind = m_kind, .page = m_paging.page, .search = m_paging.search, .size = m_paging.size};
 }
 
 void DeskSetCatalogPage::searched(const QString& text) {
-    m_search = text;
-    m_page = 1;
+    m_paging.setSearch(text);
     watcher()->rebuild();
 }
 
 void DeskSetCatalogPage::setPage(int page) {
-    m_page = page;
+    m_paging.page = page;
     watcher()->rebuild();
 }
 
 void DeskSetCatalogPage::setPageSize(int size) {
-    m_size = size;
-    m_page = 1;
+    m_paging.setSize(size);
     watcher()->rebuild();
 }
 
@@ -369,7 +344,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
     column->setSpacing(12);
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch(1);
-    m_field = new DeskSearchField((l10n.*texts.search)(), m_search, 320);
+    m_field = new DeskSearchField((l10n.*texts.search)(), m_paging.search, 320);
     connect(m_field, &DeskSearchField::changed, this, [this](const QString& text) { searched(text); });
     searchRow->addWidget(m_field);
     column->addLayout(searchRow);
@@ -430,9 +405,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_paging, [this] { watcher()->rebuild(); });
     column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
@@ -445,7 +418,7 @@ void DeskSetCatalogPage::rebuild() {
     const CatalogPage* page = showValue(value, [this, key] { container().invalidate(*catalogProvider(key)); });
     if (!page) return;
     m_table->setRows(page->items);
-    m_pager->setValues(m_page, m_size, page->total);
+    m_pager->setValues(m_paging.page, m_paging.size, page->total);
 }
 
 }  // namespace tallowen

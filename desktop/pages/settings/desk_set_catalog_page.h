@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/widgets/desk_list_paging.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/settings/data/catalog_api.h"
 
@@ -52,9 +53,7 @@ protected:
 
 private:
     CatalogKind m_kind;
-    int m_page = 1;
-    int m_size = 10;
-    QString m_search;
+    DeskListPaging m_paging;
     DeskSearchField* m_field = nullptr;
     TlDataTable<CatalogItem>* m_table = nullptr;
     DeskPager* m_pager = nullptr;

@@ -8,8 +8,15 @@
 #include "core/theme/tl_text_theme.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_cards.h"
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_texts.h"
 #include "features/auth/application/auth_controller.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
@@ -76,6 +83,43 @@ bool deskSetManages(StateWatcher* watcher) {
     const std::optional<AuthUser>* user = auth.valueOrNull();
     if (!user || !*user) return false;
     return (**user)->owner || (**user)->isAdmin;
+}
+
+DeskSetDialogButtons::DeskSetDialogButtons(QWidget* dialog, const QString& saveLabel, std::function<void()> save)
+    : m_dialog(dialog) {
+    m_cancel = new TlButton(tlCatalogue(dialog).cancel(), TlButtonVariant::outline);
+    m_cancel->setCompact(true);
+    QObject::connect(m_cancel, &TlButton::clicked, dialog, [this] {
+        if (!m_saving) TlOverlayRoute::of(m_dialog)->close(QVariant(false));
+    });
+    m_save = new TlButton(saveLabel, TlButtonVariant::primary);
+    m_save->setCompact(true);
+    QObject::connect(m_save, &TlButton::clicked, dialog, std::move(save));
+}
+
+QList<QWidget*> DeskSetDialogButtons::actions() const {
+    return {m_cancel, m_save};
+}
+
+void DeskSetDialogButtons::run(QCoro::Task<> work, const QString& savedText, std::function<void()> saved) {
+    setSaving(true);
+    QWidget* dialog = m_dialog;
+    runFor(dialog, std::move(work),
+           [dialog, savedText, saved] {
+               if (saved) saved();
+               TlMessenger::of(dialog).success(savedText);
+               TlOverlayRoute::of(dialog)->close(QVariant(true));
+           },
+           [this, dialog](const AppException& error) {
+               TlMessenger::of(dialog).error(error);
+               setSaving(false);
+           });
+}
+
+void DeskSetDialogButtons::setSaving(bool saving) {
+    m_saving = saving;
+    m_save->setLoading(saving);
+    m_cancel->setEnabled(!saving);
 }
 
 }  // namespace tallowen

@@ -1,14 +1,18 @@
 #pragma once
 // The frame of the personal settings pages: a scrolling column of the page header over the content,
 // aligned to the start and at most `maxWidth` wide, with 24 px margins left, right and below.
+#include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QVBoxLayout;
 
 namespace tallowen {
 
 class DeskFinHeader;
+class TlButton;
 class TlLabel;
 
 class DeskSetFrame : public QWidget {
@@ -41,5 +45,25 @@ QVBoxLayout* deskSetCardColumn(TlCard* card);
 // `watcher` sees it) is one of them; false without a signed-in user.
 class StateWatcher;
 bool deskSetManages(StateWatcher* watcher);
+
+// The Cancel and save buttons of a settings dialog, and its saving state. Cancel closes the dialog with false
+// unless a save runs. `run` spins the save button and turns Cancel off while the write runs; once it is
+// saved, `saved` runs (when given), the notice says `savedText` and the dialog closes with true; a failure is
+// an error notice, and the buttons come back for another try.
+class DeskSetDialogButtons {
+public:
+    DeskSetDialogButtons(QWidget* dialog, const QString& saveLabel, std::function<void()> save);
+    QList<QWidget*> actions() const;
+    bool saving() const { return m_saving; }
+    void run(QCoro::Task<> work, const QString& savedText, std::function<void()> saved = {});
+
+private:
+    void setSaving(bool saving);
+
+    QWidget* m_dialog;
+    TlButton* m_cancel;
+    TlButton* m_save;
+    bool m_saving = false;
+};
 
 }  // namespace tallowen

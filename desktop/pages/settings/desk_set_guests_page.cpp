@@ -110,29 +110,27 @@ GuestQuery DeskSetGuestsPage::query() const {
     QString field = m_sort.key;
     if (field == u"projects") field = QStringLiteral("projects_count");
     else if (field == u"access") field = QStringLiteral("team_access");
-    return GuestQuery{.descending = !m_sort.ascending, .field = field, .page = m_page, .search = m_search, .size = m_size};
+    return GuestQuery{.descending = !m_sort.ascending, .field = field, .page = m_paging.page, .search = m_paging.search, .size = m_paging.size};
 }
 
 void DeskSetGuestsPage::searched(const QString& text) {
-    m_search = text;
-    m_page = 1;
+    m_paging.setSearch(text);
     watcher()->rebuild();
 }
 
 void DeskSetGuestsPage::sorted(const TlSort& sort) {
     m_sort = sort;
-    m_page = 1;
+    m_paging.page = 1;
     watcher()->rebuild();
 }
 
 void DeskSetGuestsPage::setPage(int page) {
-    m_page = page;
+    m_paging.page = page;
     watcher()->rebuild();
 }
 
 void DeskSetGuestsPage::setPageSize(int size) {
-    m_size = size;
-    m_page = 1;
+    m_paging.setSize(size);
     watcher()->rebuild();
 }
 
@@ -172,7 +170,7 @@ QWidget* DeskSetGuestsPage::buildContent() {
     column->setSpacing(12);
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch(1);
-    m_field = new DeskSearchField(l10n.deskSgSearch(), m_search, 340);
+    m_field = new DeskSearchField(l10n.deskSgSearch(), m_paging.search, 340);
     connect(m_field, &DeskSearchField::changed, this, [this](const QString& text) { searched(text); });
     searchRow->addWidget(m_field);
     column->addLayout(searchRow);
@@ -183,9 +181,7 @@ QWidget* DeskSetGuestsPage::buildContent() {
     m_table->setEmptyView(new TlEmptyState(l10n.deskSgEmpty(), {.icon = TlIcons::person, .compact = true}));
     connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) { sorted(sort); });
     m_columnsSet = false;
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_paging, [this] { watcher()->rebuild(); });
     column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }
@@ -256,7 +252,7 @@ void DeskSetGuestsPage::rebuild() {
     if (!m_columnsSet || m_actions != manages) setColumns(manages);
     m_table->setSort(m_sort);
     m_table->setRows(page->items);
-    m_pager->setValues(m_page, m_size, page->total);
+    m_pager->setValues(m_paging.page, m_paging.size, page->total);
 }
 
 }  // namespace tallowen

@@ -3,6 +3,7 @@
 // the administrators deactivate, activate and delete them after a confirmation.
 #include <QString>
 
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_table_logic.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/settings/data/guests_api.h"
@@ -37,9 +38,7 @@ private:
     void setColumns(bool actions);
     void run(QCoro::Task<> work);
 
-    int m_page = 1;
-    int m_size = 10;
-    QString m_search;
+    DeskListPaging m_paging;
     TlSort m_sort{QStringLiteral("name"), true};
     bool m_actions = false;
     bool m_columnsSet = false;

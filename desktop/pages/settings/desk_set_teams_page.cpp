@@ -19,6 +19,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/settings/desk_set_frame.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/teams/application/teams_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -31,7 +32,8 @@ constexpr TlIcon kEditOutline{0xf88d};
 
 class TeamRenameDialog : public QWidget {
 public:
-    TeamRenameDialog(Container& container, Team team) : m_container(container), m_team(std::move(team)) {
+    TeamRenameDialog(Container& container, Team team)
+        : m_container(container), m_team(std::move(team)), m_buttons(this, tlCatalogue(this).save(), [this] { save(); }) {
         const AppLocalizations& l10n = tlCatalogue(this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -45,45 +47,20 @@ public:
             return std::nullopt;
         });
         connect(m_name, &TlTextField::submitted, this, [this] { save(); });
-        m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-        m_cancel->setCompact(true);
-        connect(m_cancel, &TlButton::clicked, this, [this] {
-            if (!m_saving) TlOverlayRoute::of(this)->close(QVariant(false));
-        });
-        m_save = new TlButton(l10n.save(), TlButtonVariant::primary);
-        m_save->setCompact(true);
-        connect(m_save, &TlButton::clicked, this, [this] { save(); });
-        layout->addWidget(new TlDialog(l10n.deskStRename(), {.content = m_name, .actions = {m_cancel, m_save}, .width = 400}));
+        layout->addWidget(new TlDialog(l10n.deskStRename(), {.content = m_name, .actions = m_buttons.actions(), .width = 400}));
     }
 
     void save() {
-        if (m_saving || !m_name->validate()) return;
-        setSaving(true);
-        const auto api = m_container.read(teamsSettingsApiProvider);
-        runFor(this, api->rename(m_team->id, m_name->text()),
-               [this] {
-                   TlMessenger::of(this).success(tlCatalogue(this).docsSaved());
-                   TlOverlayRoute::of(this)->close(QVariant(true));
-               },
-               [this](const AppException& error) {
-                   TlMessenger::of(this).error(error);
-                   setSaving(false);
-               });
+        if (m_buttons.saving() || !m_name->validate()) return;
+        m_buttons.run(m_container.read(teamsSettingsApiProvider)->rename(m_team->id, m_name->text()),
+                      tlCatalogue(this).docsSaved());
     }
 
 private:
-    void setSaving(bool saving) {
-        m_saving = saving;
-        m_save->setLoading(saving);
-        m_cancel->setEnabled(!saving);
-    }
-
     Container& m_container;
     Team m_team;
-    bool m_saving = false;
+    DeskSetDialogButtons m_buttons;
     TlTextField* m_name;
-    TlButton* m_cancel;
-    TlButton* m_save;
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_file_drop.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
@@ -102,35 +103,6 @@ protected:
 
 private:
     QColor m_color;
-};
-
-// The highlight while files hover over the page: the primary colour at 8 % in a 2 px frame, and the words
-// on a pill in the middle. Takes no pointer input; announced as a live region.
-class DropOverlay : public QWidget {
-public:
-    explicit DropOverlay(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        tlSetAccessibleRole(this, QAccessible::AlertMessage);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        static const TlTextStyle pillText{13, 700, 1.3, 0, {}, false};
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.fillPath(tlRoundedPath(box, 10), tlWithAlpha(c.primary, 0.08));
-        p.setPen(QPen(c.primary, 2));
-        p.drawPath(tlRoundedPath(box, 10));
-        const QString text = accessibleName();
-        const qreal w = std::ceil(tlTextWidth(pillText, text)) + 28;
-        const qreal h = std::ceil(pillText.lineHeight()) + 14;
-        const QRectF pill(qMax(4.0, (width() - w) / 2), (height() - h) / 2, qMin(w, width() - 8.0), h);
-        p.fillPath(tlRoundedPath(pill, h / 2), c.primary);
-        tlDrawTextLine(p, pill.adjusted(14, 0, -14, 0), pillText, text, Qt::AlignHCenter, QColor(255, 255, 255));
-    }
 };
 
 // The project cell: a dot in the project's colour and its name; a click opens the project.
@@ -251,7 +223,7 @@ DeskFilesPage::DeskFilesPage(Container& container, std::optional<QString> projec
     m_pager->hide();
     column->addWidget(m_pager);
 
-    m_overlay = new DropOverlay(this);
+    m_overlay = new TlDropOverlay(this, true);
 
     connect(m_tabs, &DeskSegmented::changed, this, [this](const QVariant& value) { setTab(TeamFilesKind(value.toInt())); });
     connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setSearch(text); });
