@@ -21,6 +21,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_preview_tabs.h"
+#include "desktop/pages/client_portal/desk_cp_projects_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -135,7 +136,7 @@ QWidget* projectBox(const AppLocalizations& l10n, const QLocale& locale, const P
     TlLabel* name = label(project.name, 13.5, 700, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);
-    if (fields.contains(u"status")) head->addWidget(new TlPill(deskCpPreviewStatusName(l10n, project.status)));
+    if (fields.contains(u"status")) head->addWidget(new TlPill(deskCpProjectStatusName(l10n, project.status)));
     column->addLayout(head);
     if (fields.contains(u"progress")) {
         auto* line = new QHBoxLayout;
@@ -192,7 +193,7 @@ QWidget* byStatusChart(const AppLocalizations& l10n, const TlColors& c, const QL
         line->setSpacing(8);
         auto* dot = new TlSwatch(kind.color, 10, 5);
         line->addWidget(dot);
-        line->addWidget(label(deskCpPreviewStatusName(l10n, kind.status), 12.5, 500, &TlColors::text));
+        line->addWidget(label(deskCpProjectStatusName(l10n, kind.status), 12.5, 500, &TlColors::text));
         line->addWidget(label(QString::number(n), 12.5, 400, &TlColors::text3));
         line->addStretch(1);
         legend->addLayout(line);

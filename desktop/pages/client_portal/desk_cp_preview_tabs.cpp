@@ -22,6 +22,8 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_swatch.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_discussions_page.h"
+#include "desktop/pages/client_portal/desk_cp_projects_page.h"
 #include "features/portal/application/portal_discussions.h"
 #include "features/portal/presentation/portal_status_pills.h"
 #include "l10n/gen/app_localizations.h"
@@ -145,27 +147,6 @@ private:
 
 }  // namespace
 
-QString deskCpPreviewStatusName(const AppLocalizations& l10n, ClientProjectStatus status) {
-    switch (status) {
-    case ClientProjectStatus::onTrack: return l10n.deskCppStatusOnTrack();
-    case ClientProjectStatus::atRisk: return l10n.deskCppStatusAtRisk();
-    case ClientProjectStatus::onHold: return l10n.deskCppStatusOnHold();
-    case ClientProjectStatus::completed: return l10n.deskCppStatusCompleted();
-    }
-    return {};
-}
-
-QString deskCpPreviewTypeName(const AppLocalizations& l10n, ThreadContextType type) {
-    switch (type) {
-    case ThreadContextType::project: return l10n.anPhColProject();
-    case ThreadContextType::task: return l10n.deskCpaTypeTask();
-    case ThreadContextType::file: return l10n.deskCpaTypeFile();
-    case ThreadContextType::approval: return l10n.deskCpdTypeApproval();
-    case ThreadContextType::changeRequest: return l10n.deskCpdTypeChange();
-    }
-    return {};
-}
-
 DeskCpPreviewSection::DeskCpPreviewSection(const QString& title, const std::optional<QString>& emptyText,
                                            const QList<QWidget*>& rows, QWidget* parent)
     : DeskCpPreviewBox(parent) {
@@ -218,7 +199,7 @@ QWidget* deskCpPreviewProjectCard(const AppLocalizations& l10n, const QLocale& l
     head->addWidget(name, 1);
     QList<QWidget*> parts{name};
     if (p.phase) parts.append(new TlPill(*p.phase));
-    parts.append(new TlPill(deskCpPreviewStatusName(l10n, p.status)));
+    parts.append(new TlPill(deskCpProjectStatusName(l10n, p.status)));
     for (qsizetype i = 1; i < parts.size(); ++i) head->addWidget(parts[i]);
     column->addLayout(head);
     auto* bar = new TlProgressBar(std::clamp(p.progress / 100, 0.0, 1.0), 6);
@@ -403,7 +384,7 @@ void DeskCpPreviewDiscussions::setFilter(const DeskCpThreadFilter& filter) {
     if (m_unread) m_unread->setSelected(filter.unreadOnly);
     if (m_typeChip) {
         const AppLocalizations& l10n = tlCatalogue(this);
-        m_typeChip->setLabel(filter.type ? deskCpPreviewTypeName(l10n, *filter.type) : l10n.deskCpdAllTypes());
+        m_typeChip->setLabel(filter.type ? discussionTypeName(l10n, *filter.type) : l10n.deskCpdAllTypes());
         m_typeChip->setActive(filter.type.has_value());
         // The chip's menu is still closing when a choice runs: its entries change after it.
         const auto choose = [this](std::optional<ThreadContextType> type) {
@@ -417,7 +398,7 @@ void DeskCpPreviewDiscussions::setFilter(const DeskCpThreadFilter& filter) {
         };
         QList<DeskChoice> choices{{.label = l10n.deskCpdAllTypes(), .selected = !filter.type, .onTap = choose(std::nullopt)}};
         for (ThreadContextType type : kThreadContextTypes)
-            choices.append({.label = deskCpPreviewTypeName(l10n, type), .selected = filter.type == type, .onTap = choose(type)});
+            choices.append({.label = discussionTypeName(l10n, type), .selected = filter.type == type, .onTap = choose(type)});
         m_typeChip->setChildren(choices);
     }
     fillRows();

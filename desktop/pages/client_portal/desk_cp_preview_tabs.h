@@ -23,10 +23,6 @@ class DeskSegmented;
 class StateWatcher;
 class TlLabel;
 
-QString deskCpPreviewStatusName(const AppLocalizations& l10n, ClientProjectStatus status);
-// The name of a thread's kind ("Project", "Task", "File", "Approval", "Change request").
-QString deskCpPreviewTypeName(const AppLocalizations& l10n, ThreadContextType type);
-
 // A titled card of rows; the empty text shows only when there are no rows.
 class DeskCpPreviewSection : public DeskCpPreviewBox {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
+#include "desktop/pages/client_portal/desk_cp_projects_page.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_requests.h"
@@ -258,16 +259,6 @@ std::function<QWidget*(const Row&, QWidget*)> text(std::function<QString(const R
     return [of](const Row& row, QWidget* reuse) -> QWidget* { return deskFinTextCell(reuse, of(row), 13, 400, &TlColors::text); };
 }
 
-QString projectStatusName(const AppLocalizations& l10n, ClientProjectStatus status) {
-    switch (status) {
-    case ClientProjectStatus::onTrack: return l10n.deskCppStatusOnTrack();
-    case ClientProjectStatus::atRisk: return l10n.deskCppStatusAtRisk();
-    case ClientProjectStatus::onHold: return l10n.deskCppStatusOnHold();
-    case ClientProjectStatus::completed: return l10n.deskCppStatusCompleted();
-    }
-    return {};
-}
-
 // The portal mark of a project: a green check while the portal is on, a muted minus while off.
 class PortalMark : public QWidget {
 public:
@@ -415,7 +406,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; })),
                     col<PortalProject>("status", l10n.deskCppColStatus(), 150,
                                        [texts = &l10n](const PortalProject& r, QWidget* reuse) {
-                                           return deskCpPillCell(reuse, projectStatusName(*texts, r.status), TlTone::gray);
+                                           return deskCpPillCell(reuse, deskCpProjectStatusName(*texts, r.status), TlTone::gray);
                                        }),
                     col<PortalProject>("phase", l10n.phase(), 130,
                                        text<PortalProject>([](const PortalProject& r) { return r.phase.value_or(kDash); })),

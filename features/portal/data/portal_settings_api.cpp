@@ -154,10 +154,10 @@ PortalSettingsV2 PortalSettingsV2::copyWith(const Changes& changes) const {
     return copy;
 }
 
-std::size_t qHash(const PortalSettingsV2& settings, std::size_t seed) {
-    const unsigned flags = (settings.showInvoices ? 1u : 0u) | (settings.allowClientUploads ? 2u : 0u) |
-                           (settings.adminsCanInvite ? 4u : 0u) | (settings.adminsCanRemove ? 8u : 0u);
-    return ::qHash(flags, settings.clientEmail.hash(settings.teamEmail.hash(seed)));
+std::size_t PortalSettingsV2::hash(std::size_t seed) const {
+    const unsigned flags = (showInvoices ? 1u : 0u) | (allowClientUploads ? 2u : 0u) | (adminsCanInvite ? 4u : 0u) |
+                           (adminsCanRemove ? 8u : 0u);
+    return ::qHash(flags, clientEmail.hash(teamEmail.hash(seed)));
 }
 
 // ---- Roles ----

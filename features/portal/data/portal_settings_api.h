@@ -82,9 +82,11 @@ struct PortalSettingsV2 {
     // A copy with the given fields changed; the others keep their values.
     PortalSettingsV2 copyWith(const Changes& changes) const;
 
+    std::size_t hash(std::size_t seed) const;
     friend bool operator==(const PortalSettingsV2&, const PortalSettingsV2&) = default;
+    // Found only for this type (argument-dependent lookup), so it hides no other qHash.
+    friend std::size_t qHash(const PortalSettingsV2& settings, std::size_t seed = 0) { return settings.hash(seed); }
 };
-std::size_t qHash(const PortalSettingsV2& settings, std::size_t seed = 0);
 
 // Items of one kind that clients see, out of all of that kind, over the portal projects.
 using PortalShareCount = PortalSharedCount;
