@@ -14,9 +14,9 @@
 #include "core/utils/record.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_discussions_page.h"
 #include "desktop/pages/client_portal/desk_cp_thread_messages.h"
 #include "desktop/pages/client_portal/desk_cp_thread_view.h"
-#include "desktop/pages/interim_page.h"
 #include "features/portal/application/draft_attachments.h"
 #include "features/portal/application/portal_discussions.h"
 #include "features/portal/presentation/desk_rich_text.h"
@@ -146,17 +146,14 @@ TEST_F(CpThreadScreens, AThreadWithReactionsThePickerAndAnInternalComment) {
             ASSERT_TRUE(standin->reset());
             auto session = startScreen({.location = QStringLiteral("/client-portal/discussions/") + id, .theme = theme,
                                         .locale = locale, .size = QSize(1280, 860)});
-            auto* page = shownWidget<DeskInterimPage>(*session);
+            // The thread's location shows it in the discussions page, beside the list.
+            auto* page = shownWidget<DeskCpDiscussionsPage>(*session);
             ASSERT_NE(page, nullptr);
-            auto* view = new DeskCpThreadView(session->container(), id, {}, page);
-            view->setGeometry(page->rect());
-            // Over the placeholder the discussions page would hold it in.
-            view->setAutoFillBackground(true);
-            QPalette palette = view->palette();
-            palette.setColor(QPalette::Window, TlTheme::of(page).colors().background);
-            view->setPalette(palette);
-            view->show();
-            ASSERT_TRUE(waitRounds(*session, [&] { return view->form() == "content"; }, 500));
+            DeskCpThreadView* view = nullptr;
+            ASSERT_TRUE(waitRounds(*session, [&] {
+                view = qobject_cast<DeskCpThreadView*>(page->threadView());
+                return view && view->form() == "content";
+            }, 500));
             view->setInternal(true);
             view->composerField()->editor()->setPlainText(QStringLiteral("Budget checked, see the sheet."));
             session->settle();
