@@ -149,8 +149,10 @@ DeskCpThreadView::DeskCpThreadView(Container& container, QString threadId, std::
     audienceRow->addWidget(m_mention);
     m_audienceLine = styled({}, TlTextStyle{12, 400, 1.3}, &TlColors::text3);
     m_audienceLine->setWrapping(true);
-    audienceRow->addWidget(m_audienceLine, 1);
+    audienceRow->addStretch(1);
     composer->addLayout(audienceRow);
+    // Who will read it, on a line of its own: beside the switch it would wrap a word a line.
+    composer->addWidget(m_audienceLine);
     m_fieldHolder = new QWidget;
     // The messages take the height the composer does not need.
     m_fieldHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
