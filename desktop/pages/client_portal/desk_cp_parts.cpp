@@ -10,6 +10,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
 
 namespace tallowen {
 
@@ -71,6 +72,24 @@ void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::func
     auto* view = new TlErrorState(error, true);
     QObject::connect(view, &TlErrorState::retry, holder, std::move(retry));
     layout->addWidget(view);
+}
+
+bool deskCpShowFailure(QWidget* holder, const std::exception_ptr& error, DeskCpMissing missing,
+                       std::function<void()> retry) {
+    if (!cpIsNotFound(error)) {
+        deskCpShowError(holder, error, std::move(retry));
+        return false;
+    }
+    QLayout* layout = holder->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* empty = new TlEmptyState(missing.title, {.message = missing.message, .icon = cp_icon::searchOff,
+                                                   .actionLabel = missing.actionLabel});
+    QObject::connect(empty, &TlEmptyState::action, holder, std::move(missing.onAction));
+    layout->addWidget(empty);
+    return true;
 }
 
 QScrollArea* deskCpScrollArea(QWidget* content) {

@@ -20,6 +20,17 @@ QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone);
 QWidget* deskCpAvatarNameCell(QWidget* reuse, const QString& name, int size, int spacing, int weight);
 // Puts the error view of `error` into `holder` (in place of what it held); its retry runs `retry`.
 void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry);
+// What an item's page shows when the service does not know the item: a title, a message and the way back.
+struct DeskCpMissing {
+    QString title;
+    QString message;
+    QString actionLabel;
+    std::function<void()> onAction;
+};
+// Puts into `holder` (in place of what it held) the not-found view of `missing` when `error` is the service's
+// "not found", else the error view whose retry runs `retry`. True for not found.
+bool deskCpShowFailure(QWidget* holder, const std::exception_ptr& error, DeskCpMissing missing,
+                       std::function<void()> retry);
 
 // A figure card whose value takes `role` of the window's theme (also after a change of theme).
 DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColorRole role);

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_discussions_page.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_project_access.h"
 #include "desktop/pages/client_portal/desk_cp_project_files.h"
 #include "desktop/pages/client_portal/desk_cp_project_milestones.h"
@@ -206,24 +207,13 @@ void DeskCpProjectPage::go(const QString& location) {
 }
 
 void DeskCpProjectPage::showFailure(const std::exception_ptr& error) {
-    QLayout* holder = m_failure->layout();
-    while (QLayoutItem* item = holder->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const AppLocalizations& l10n = tlCatalogue(this);
-    if (cpIsNotFound(error)) {
-        auto* empty = new TlEmptyState(l10n.deskCpjNotFound(), {.message = l10n.deskCpjNotFoundBody(),
-                                                                 .icon = cp_icon::searchOff, .actionLabel = l10n.deskProjects()});
-        connect(empty, &TlEmptyState::action, this, [this] { go(kProjectsPath); });
-        holder->addWidget(empty);
-        m_form = QStringLiteral("missing");
-    } else {
-        auto* view = new TlErrorState(error, true);
-        connect(view, &TlErrorState::retry, this, [this] { m_container.invalidate(*portalProjectProvider(m_id)); });
-        holder->addWidget(view);
-        m_form = QStringLiteral("error");
-    }
+    const bool missing = deskCpShowFailure(
+        m_failure, error,
+        {.title = l10n.deskCpjNotFound(), .message = l10n.deskCpjNotFoundBody(), .actionLabel = l10n.deskProjects(),
+         .onAction = [this] { go(kProjectsPath); }},
+        [this] { m_container.invalidate(*portalProjectProvider(m_id)); });
+    m_form = missing ? QStringLiteral("missing") : QStringLiteral("error");
     m_stack->setCurrentWidget(m_failure);
 }
 

@@ -37,7 +37,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kArrowBack{0xe5c4}, kSearchOff{0xea76}, kPersonAdd{0xe7fe};
+constexpr TlIcon kArrowBack{0xe5c4}, kPersonAdd{0xe7fe};
 const QString kDash = QStringLiteral("\u2014");
 const QString kClientsPath = QStringLiteral("/client-portal/clients");
 
@@ -276,31 +276,13 @@ void DeskCpWorkspacePage::invite() {
 }
 
 void DeskCpWorkspacePage::showFailure(const std::exception_ptr& error) {
-    QLayout* holder = m_failure->layout();
-    while (QLayoutItem* item = holder->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    bool missing = false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotFoundException&) {
-        missing = true;
-    } catch (...) {
-    }
     const AppLocalizations& l10n = tlCatalogue(this);
-    if (missing) {
-        auto* empty = new TlEmptyState(l10n.deskCpvNotFound(), {.message = l10n.deskCpvNotFoundBody(), .icon = kSearchOff,
-                                                                .actionLabel = l10n.deskCpvBackToClients()});
-        connect(empty, &TlEmptyState::action, this, [this] { m_container.read(deskRouterProvider)->go(kClientsPath); });
-        holder->addWidget(empty);
-        m_form = QStringLiteral("missing");
-    } else {
-        auto* view = new TlErrorState(error, true);
-        connect(view, &TlErrorState::retry, this, [this] { m_container.invalidate(*portalClientWorkspaceProvider(m_id)); });
-        holder->addWidget(view);
-        m_form = QStringLiteral("error");
-    }
+    const bool missing = deskCpShowFailure(
+        m_failure, error,
+        {.title = l10n.deskCpvNotFound(), .message = l10n.deskCpvNotFoundBody(), .actionLabel = l10n.deskCpvBackToClients(),
+         .onAction = [this] { m_container.read(deskRouterProvider)->go(kClientsPath); }},
+        [this] { m_container.invalidate(*portalClientWorkspaceProvider(m_id)); });
+    m_form = missing ? QStringLiteral("missing") : QStringLiteral("error");
     m_stack->setCurrentWidget(m_failure);
 }
 
