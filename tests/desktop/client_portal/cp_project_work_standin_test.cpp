@@ -301,7 +301,7 @@ TEST_F(CpProjectWork, MilestonesFromPhasesOnlyShowAndTheSourceSwitchReloads) {
     EXPECT_TRUE(sent("PUT", kV2 + "projects/" + kWebsite + "/overview", again).isEmpty());
 }
 
-TEST_F(CpProjectWork, ARowChangeReloadsMilestonesOverviewProjectAndListsInThatOrder) {
+TEST_F(CpProjectWork, ARowChangeReloadsMilestonesOverviewProjectAndLists) {
     open();
     // The project and a project list are watched, as the project page and the list page would.
     const PortalProjectQuery list{};
@@ -326,15 +326,23 @@ TEST_F(CpProjectWork, ARowChangeReloadsMilestonesOverviewProjectAndListsInThatOr
     const QList<test::StandinRequest> writes = sent("PUT", kV2 + "milestones/*", since);
     ASSERT_EQ(writes.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(writes.first().body).object(), (QJsonObject{{"visibility", "internal"}}));
+    // The list shows the change once the milestones are read again; the other reads may still be on their way.
+    // The four are asked for in one turn, so they reach the service over parallel connections in any order.
     QStringList reads;
-    for (const test::StandinRequest& r : sent("GET", QString(), writes.first().seq)) {
-        const QString path = QString::fromUtf8(r.path);
-        if (path.endsWith("/milestones")) reads << "milestones";
-        else if (path.endsWith("/overview")) reads << "overview";
-        else if (path.endsWith("/portal/v2/projects")) reads << "projects";
-        else if (path.contains("/portal/v2/projects/" + kLaunch)) reads << "project";
-    }
-    reads.removeDuplicates();
+    const qint64 written = writes.first().seq;
+    settleFor(*session, [&] {
+        reads.clear();
+        for (const test::StandinRequest& r : sent("GET", QString(), written)) {
+            const QString path = QString::fromUtf8(r.path);
+            if (path.endsWith("/milestones")) reads << "milestones";
+            else if (path.endsWith("/overview")) reads << "overview";
+            else if (path.endsWith("/portal/v2/projects")) reads << "projects";
+            else if (path.contains("/portal/v2/projects/" + kLaunch)) reads << "project";
+        }
+        reads.removeDuplicates();
+        reads.sort();
+        return reads.size() == 4;
+    }, 10000);
     EXPECT_EQ(reads, (QStringList{"milestones", "overview", "project", "projects"}));
     // No success notice for a row change.
     EXPECT_TRUE(notice().isEmpty() || !notice().contains("saved"));
