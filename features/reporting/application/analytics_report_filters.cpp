@@ -1,5 +1,7 @@
 #include "features/reporting/application/analytics_report_filters.h"
 
+#include <QCoroTask>
+
 #include "core/utils/async.h"
 #include "core/utils/log.h"
 #include "features/auth/data/auth_user.h"
@@ -49,5 +51,33 @@ std::optional<QString> latestNote(const AppLocalizations& l10n, qsizetype total,
     if (shown >= total) return std::nullopt;
     return l10n.anPhBarChartLatestNote(QString::number(shown));
 }
+
+namespace analytics_sort {
+
+void orderBy(QList<qsizetype>& order, const QList<std::variant<double, QString>>& keys, bool ascending) {
+    const qsizetype n = keys.size();
+    QList<double> numbers(n, 0);
+    QList<QString> texts(n);
+    QList<char> isText(n, 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (const double* number = std::get_if<double>(&keys.at(i))) {
+            numbers[i] = *number;
+        } else {
+            texts[i] = std::get<QString>(keys.at(i));
+            isText[i] = 1;
+        }
+    }
+    const double* number = numbers.constData();
+    const QString* text = texts.constData();
+    const char* textual = isText.constData();
+    const auto less = [number, text, textual](qsizetype a, qsizetype b) {
+        if (textual[a] != textual[b]) return textual[b] != 0;
+        return textual[a] ? text[a] < text[b] : number[a] < number[b];
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&less, ascending](qsizetype a, qsizetype b) { return ascending ? less(a, b) : less(b, a); });
+}
+
+}  // namespace analytics_sort
 
 }  // namespace tallowen

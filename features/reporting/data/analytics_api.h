@@ -23,6 +23,7 @@
 #include "core/state/providers.h"
 #include "features/reporting/data/analytics_filters.h"
 #include "features/reporting/data/analytics_records.h"
+#include "features/reporting/data/analytics_template.h"
 
 namespace tallowen {
 
@@ -83,22 +84,6 @@ struct AnalyticsFlow {
     static AnalyticsFlow fromJson(const JsonValue& body);
 };
 
-// A saved report template: a named filter set of one report kind.
-struct AnalyticsTemplate {
-    JsonMap filters;  // "filters_json"
-    QString id;
-    bool isDefault = false;
-    bool isShared = false;
-    QString kind;
-    QString name;
-    QString ownerId;
-    std::optional<QString> ownerName;
-    std::optional<QDateTime> updatedAt;
-    bool operator==(const AnalyticsTemplate&) const = default;
-
-    static AnalyticsTemplate fromJson(const JsonValue& json);
-};
-
 // Stateless but for the clock that dates the request bodies.
 class AnalyticsApi {
 public:
@@ -150,41 +135,5 @@ extern const FutureProviderFamily<AnalyticsTimeReport, AnalyticsFilters> timeRep
 extern const FutureProviderFamily<AnalyticsBudget, AnalyticsFilters> budgetReportProvider;
 // Every template the user sees, of all kinds. Invalidate it after any change of a template.
 extern const FutureProvider<QList<AnalyticsTemplate>> analyticsTemplatesProvider;
-
-// The rows newest first by `updatedAt` (whole milliseconds; a row without a time sorts last), at most
-// `limit` of them.
-template <class Row>
-QList<Row> latestUpdated(const QList<Row>& rows, const std::function<std::optional<QDateTime>(const Row&)>& updatedAt,
-                         qsizetype limit = 20) {
-    QList<std::pair<qint64, qsizetype>> keys;
-    keys.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const std::optional<QDateTime> at = updatedAt(rows[i]);
-        keys.append({at && at->isValid() ? at->toMSecsSinceEpoch() : 0, i});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    QList<Row> out;
-    for (qsizetype i = 0; i < keys.size() && i < limit; ++i) out.append(rows[keys[i].second]);
-    return out;
-}
-
-// The rows a chart shows: every row of the selected projects (all of them once every known project is
-// selected), newest first; without a selection, or when it matches no row, the 20 most recently updated.
-template <class Row>
-QList<Row> chartRows(const QList<Row>& rows, const std::function<QString(const Row&)>& idOf, int knownProjects,
-                     const QList<QString>& selected,
-                     const std::function<std::optional<QDateTime>(const Row&)>& updatedAt) {
-    const QList<Row> all = latestUpdated<Row>(rows, updatedAt, rows.size());
-    if (!selected.isEmpty()) {
-        if (knownProjects > 0 && selected.size() >= knownProjects) return all;
-        const QSet<QString> wanted(selected.cbegin(), selected.cend());
-        QList<Row> kept;
-        for (const Row& row : all) {
-            if (wanted.contains(idOf(row))) kept.append(row);
-        }
-        if (!kept.isEmpty()) return kept;
-    }
-    return all.mid(0, 20);
-}
 
 }  // namespace tallowen

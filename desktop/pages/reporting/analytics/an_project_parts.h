@@ -1,17 +1,14 @@
 #pragma once
-// The pieces the project report pages share: their cells, the sort key of their tables and the scope of
-// their charts. Used only by the report pages' own sources.
+// The pieces the project report pages share: their cells and the sort key of their tables. Used only by
+// the report pages' own sources.
 #include <QColor>
 #include <QString>
 #include <QWidget>
 #include <variant>
 
-#include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_label.h"
 #include "desktop/pages/reporting/analytics/an_blocks.h"
-#include "features/reporting/application/analytics_sources.h"
-#include "features/reporting/data/analytics_filters.h"
 
 namespace tallowen::analytics_parts {
 
@@ -36,13 +33,5 @@ inline QWidget* textCell(QWidget* reuse, const QString& text, TlColorRole color,
 }
 
 using SortKey = std::variant<double, QString>;
-
-// Watches the projects of the selected teams and gives how many there are (0 while loading or failed).
-inline int scopeOf(StateWatcher* watcher, const AnalyticsFilters& filters) {
-    const AsyncValue<QList<ReportTeamProject>> scope =
-        watcher->watch(analyticsProjectsProvider(filters.teamIds.join(QLatin1Char(','))));
-    return scope.hasData() ? int(scope.value().size()) : 0;
-}
-
 
 }  // namespace tallowen::analytics_parts

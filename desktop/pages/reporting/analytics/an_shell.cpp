@@ -25,6 +25,7 @@
 #include "features/projects/application/project_list_state.h"
 #include "features/reporting/application/analytics_report_filters.h"
 #include "features/reporting/application/analytics_sources.h"
+#include "features/reporting/data/analytics_api.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

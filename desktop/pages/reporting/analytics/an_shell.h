@@ -14,7 +14,8 @@
 
 #include "core/widgets/tl_menu_chip.h"
 #include "desktop/utils/desk_export_files.h"
-#include "features/reporting/data/analytics_api.h"
+#include "features/reporting/data/analytics_filters.h"
+#include "features/reporting/data/analytics_template.h"
 
 class QStackedLayout;
 

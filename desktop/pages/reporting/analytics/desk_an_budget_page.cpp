@@ -5,8 +5,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/state/container.h"
-#include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/money_texts.h"
 #include "core/widgets/desk_grouped_bars.h"
@@ -15,6 +13,8 @@
 #include "desktop/pages/reporting/analytics/an_project_parts.h"
 #include "desktop/pages/reporting/analytics/an_shell.h"
 #include "desktop/pages/reporting/analytics/an_table.h"
+#include "features/reporting/application/analytics_report_filters.h"
+#include "features/reporting/application/analytics_report_values.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -196,7 +196,7 @@ DeskAnBudgetPage::DeskAnBudgetPage(Container& container, std::optional<Analytics
     m_body = analyticsBody<AnalyticsBudget>(
         [this](const AnalyticsBudget& r, QWidget* shown) { return contentFor(r, shown); });
     connect(m_body, &AsyncValueViewBase::retryRequested, this,
-            [this] { m_container.invalidate(*budgetReportProvider(m_state->filters())); });
+            [this] { reloadAnalyticsReport<AnalyticsBudget>(m_container, m_state->filters()); });
     place(tlCatalogue(this).anBudgetTracking(), m_body, false, [this] { rebuild(); });
 }
 
@@ -222,7 +222,7 @@ void DeskAnBudgetPage::rebuild() {
     const AnalyticsBudget* loaded = nullptr;
     AsyncValue<AnalyticsBudget> value = AsyncValue<AnalyticsBudget>::loading();
     if (m_state->shouldLoad()) {
-        value = m_watcher->watch(budgetReportProvider(filters));
+        value = watchAnalyticsReport<AnalyticsBudget>(*m_watcher, filters);
         m_body->setValue(value);
         loaded = value.valueOrNull();
     }

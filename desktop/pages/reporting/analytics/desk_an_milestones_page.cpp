@@ -5,8 +5,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/state/container.h"
-#include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_grouped_bars.h"
 #include "core/widgets/desk_report_cards.h"
@@ -14,6 +12,8 @@
 #include "desktop/pages/reporting/analytics/an_project_parts.h"
 #include "desktop/pages/reporting/analytics/an_shell.h"
 #include "desktop/pages/reporting/analytics/an_table.h"
+#include "features/reporting/application/analytics_report_filters.h"
+#include "features/reporting/application/analytics_report_values.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -149,7 +149,7 @@ DeskAnMilestonesPage::DeskAnMilestonesPage(Container& container, std::optional<A
     m_body = analyticsBody<AnalyticsMilestones>(
         [this](const AnalyticsMilestones& r, QWidget* shown) { return contentFor(r, shown); });
     connect(m_body, &AsyncValueViewBase::retryRequested, this,
-            [this] { m_container.invalidate(*milestonesReportProvider(m_state->filters())); });
+            [this] { reloadAnalyticsReport<AnalyticsMilestones>(m_container, m_state->filters()); });
     place(tlCatalogue(this).anPlannedVsActualMilestones(), m_body, false, [this] { rebuild(); });
 }
 
@@ -170,7 +170,7 @@ void DeskAnMilestonesPage::rebuild() {
     const AnalyticsMilestones* loaded = nullptr;
     AsyncValue<AnalyticsMilestones> value = AsyncValue<AnalyticsMilestones>::loading();
     if (m_state->shouldLoad()) {
-        value = m_watcher->watch(milestonesReportProvider(filters));
+        value = watchAnalyticsReport<AnalyticsMilestones>(*m_watcher, filters);
         m_body->setValue(value);
         loaded = value.valueOrNull();
     }

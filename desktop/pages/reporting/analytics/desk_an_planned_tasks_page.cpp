@@ -5,8 +5,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/state/container.h"
-#include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_grouped_bars.h"
 #include "core/widgets/desk_report_cards.h"
@@ -14,6 +12,8 @@
 #include "desktop/pages/reporting/analytics/an_project_parts.h"
 #include "desktop/pages/reporting/analytics/an_shell.h"
 #include "desktop/pages/reporting/analytics/an_table.h"
+#include "features/reporting/application/analytics_report_filters.h"
+#include "features/reporting/application/analytics_report_values.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -152,7 +152,7 @@ DeskAnPlannedTasksPage::DeskAnPlannedTasksPage(Container& container, std::option
     m_body = analyticsBody<AnalyticsPlannedTasks>(
         [this](const AnalyticsPlannedTasks& r, QWidget* shown) { return contentFor(r, shown); });
     connect(m_body, &AsyncValueViewBase::retryRequested, this,
-            [this] { m_container.invalidate(*plannedTasksReportProvider(m_state->filters())); });
+            [this] { reloadAnalyticsReport<AnalyticsPlannedTasks>(m_container, m_state->filters()); });
     place(tlCatalogue(this).anPlannedVsActualTasks(), m_body, false, [this] { rebuild(); });
 }
 
@@ -170,11 +170,11 @@ AnalyticsTable<AnalyticsPlannedTasksRow>* DeskAnPlannedTasksPage::table() const 
 void DeskAnPlannedTasksPage::rebuild() {
     const AnalyticsFilters& filters = m_state->filters();
     m_shell->setFilters(filters);
-    m_scope = scopeOf(m_watcher, filters);
+    m_scope = watchAnalyticsScope(*m_watcher, filters);
     const AnalyticsPlannedTasks* loaded = nullptr;
     AsyncValue<AnalyticsPlannedTasks> value = AsyncValue<AnalyticsPlannedTasks>::loading();
     if (m_state->shouldLoad()) {
-        value = m_watcher->watch(plannedTasksReportProvider(filters));
+        value = watchAnalyticsReport<AnalyticsPlannedTasks>(*m_watcher, filters);
         m_body->setValue(value);
         loaded = value.valueOrNull();
     }

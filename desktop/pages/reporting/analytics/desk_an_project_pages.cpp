@@ -6,7 +6,6 @@
 #include <tuple>
 #include <variant>
 
-#include "core/state/container.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
@@ -23,6 +22,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/reporting/application/analytics_report_filters.h"
 #include "features/reporting/application/analytics_sources.h"
+#include "features/reporting/application/analytics_report_values.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -306,6 +306,10 @@ void AnalyticsProjectPage::showFrame(const std::optional<QDateTime>& lastUpdated
     m_shell->setCanExport(present && exportable);
 }
 
+const QList<QString>& AnalyticsProjectPage::selectedProjects() const {
+    return m_state->filters().projectIds;
+}
+
 void AnalyticsProjectPage::setSort(const std::optional<TlSort>& sort) {
     m_sort = sort;
     if (m_watcher) m_watcher->rebuild();
@@ -319,7 +323,7 @@ DeskAnProjectHealthPage::DeskAnProjectHealthPage(Container& container, std::opti
     m_body = analyticsBody<AnalyticsHealth>(
         [this](const AnalyticsHealth& h, QWidget* shown) { return contentFor(h, shown); });
     connect(m_body, &AsyncValueViewBase::retryRequested, this,
-            [this] { m_container.invalidate(*projectHealthReportProvider(m_state->filters())); });
+            [this] { reloadAnalyticsReport<AnalyticsHealth>(m_container, m_state->filters()); });
     place(tlCatalogue(this).anProjectHealth(), m_body, true, [this] { rebuild(); });
 }
 
@@ -338,11 +342,11 @@ AnalyticsTable<AnalyticsHealthRow>* DeskAnProjectHealthPage::table() const {
 void DeskAnProjectHealthPage::rebuild() {
     const AnalyticsFilters& filters = m_state->filters();
     m_shell->setFilters(filters);
-    m_scope = scopeOf(m_watcher, filters);
+    m_scope = watchAnalyticsScope(*m_watcher, filters);
     const AnalyticsHealth* loaded = nullptr;
     AsyncValue<AnalyticsHealth> value = AsyncValue<AnalyticsHealth>::loading();
     if (m_state->shouldLoad()) {
-        value = m_watcher->watch(projectHealthReportProvider(filters));
+        value = watchAnalyticsReport<AnalyticsHealth>(*m_watcher, filters);
         m_body->setValue(value);
         loaded = value.valueOrNull();
     }

@@ -6,12 +6,16 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
-#include "core/widgets/tl_table_logic.h"
-#include "features/reporting/application/analytics_report_filters.h"
-#include "features/reporting/data/analytics_api.h"
+#include "features/reporting/application/analytics_rows.h"
+#include "features/reporting/data/analytics_records.h"
+#include "features/reporting/data/analytics_report.h"
+#include "features/reporting/data/analytics_template.h"
+
+class QLocale;
 
 namespace tallowen {
 
@@ -64,9 +68,11 @@ protected:
     template <class Row>
     QList<Row> chartOf(const QList<Row>& rows) const {
         return chartRows<Row>(
-            rows, [](const Row& r) { return r.projectId; }, m_scope, m_state->filters().projectIds,
+            rows, [](const Row& r) { return r.projectId; }, m_scope, selectedProjects(),
             [](const Row& r) { return r.updatedAt; });
     }
+    // The projects chosen in the filters.
+    const QList<QString>& selectedProjects() const;
 
     Container& m_container;
     std::shared_ptr<DeskBoundaryKey> m_key;

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/state/container.h"
-#include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_grouped_bars.h"
 #include "core/widgets/desk_report_cards.h"
@@ -14,6 +12,8 @@
 #include "desktop/pages/reporting/analytics/an_project_parts.h"
 #include "desktop/pages/reporting/analytics/an_shell.h"
 #include "desktop/pages/reporting/analytics/an_table.h"
+#include "features/reporting/application/analytics_report_filters.h"
+#include "features/reporting/application/analytics_report_values.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -148,7 +148,7 @@ DeskAnTimeReportPage::DeskAnTimeReportPage(Container& container, std::optional<A
     m_body = analyticsBody<AnalyticsTimeReport>(
         [this](const AnalyticsTimeReport& r, QWidget* shown) { return contentFor(r, shown); });
     connect(m_body, &AsyncValueViewBase::retryRequested, this,
-            [this] { m_container.invalidate(*timeReportProvider(m_state->filters())); });
+            [this] { reloadAnalyticsReport<AnalyticsTimeReport>(m_container, m_state->filters()); });
     place(tlCatalogue(this).anTimeReport(), m_body, false, [this] { rebuild(); });
 }
 
@@ -169,7 +169,7 @@ void DeskAnTimeReportPage::rebuild() {
     const AnalyticsTimeReport* loaded = nullptr;
     AsyncValue<AnalyticsTimeReport> value = AsyncValue<AnalyticsTimeReport>::loading();
     if (m_state->shouldLoad()) {
-        value = m_watcher->watch(timeReportProvider(filters));
+        value = watchAnalyticsReport<AnalyticsTimeReport>(*m_watcher, filters);
         m_body->setValue(value);
         loaded = value.valueOrNull();
     }

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/state/container.h"
-#include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_grouped_bars.h"
 #include "core/widgets/desk_report_cards.h"
@@ -14,6 +12,8 @@
 #include "desktop/pages/reporting/analytics/an_project_parts.h"
 #include "desktop/pages/reporting/analytics/an_shell.h"
 #include "desktop/pages/reporting/analytics/an_table.h"
+#include "features/reporting/application/analytics_report_filters.h"
+#include "features/reporting/application/analytics_report_values.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -164,7 +164,7 @@ DeskAnUtilizationPage::DeskAnUtilizationPage(Container& container, std::optional
     m_body = analyticsBody<AnalyticsUtilization>(
         [this](const AnalyticsUtilization& r, QWidget* shown) { return contentFor(r, shown); });
     connect(m_body, &AsyncValueViewBase::retryRequested, this,
-            [this] { m_container.invalidate(*utilizationReportProvider(m_state->filters())); });
+            [this] { reloadAnalyticsReport<AnalyticsUtilization>(m_container, m_state->filters()); });
     place(tlCatalogue(this).anUtilization(), m_body, false, [this] { rebuild(); });
 }
 
@@ -185,7 +185,7 @@ void DeskAnUtilizationPage::rebuild() {
     const AnalyticsUtilization* loaded = nullptr;
     AsyncValue<AnalyticsUtilization> value = AsyncValue<AnalyticsUtilization>::loading();
     if (m_state->shouldLoad()) {
-        value = m_watcher->watch(utilizationReportProvider(filters));
+        value = watchAnalyticsReport<AnalyticsUtilization>(*m_watcher, filters);
         m_body->setValue(value);
         loaded = value.valueOrNull();
     }
