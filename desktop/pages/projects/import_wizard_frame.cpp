@@ -12,6 +12,7 @@
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 
 namespace tallowen {
@@ -95,7 +96,31 @@ void importSetChoices(QComboBox* box, const QList<ImportChoice>& entries, const 
 }
 
 ImportWizardSteps::ImportWizardSteps(QWidget* dialog, QVBoxLayout* column)
-    : QObject(dialog), m_dialog(dialog), m_column(column) {}
+    : QObject(dialog), m_dialog(dialog), m_column(column) {
+    dialog->installEventFilter(this);
+}
+
+bool ImportWizardSteps::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_dialog && event->type() == QEvent::Show && !m_shown) {
+        m_shown = true;
+        focusFirst();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ImportWizardSteps::focusFirst() {
+    QWidget* page = m_pages.value(m_current);
+    QWidget* first = page ? firstControl(page) : nullptr;
+    if (!first) first = m_fallback;
+    if (first && first->isEnabled() && first->isVisibleTo(m_dialog)) first->setFocus(Qt::TabFocusReason);
+}
+
+void ImportWizardSteps::chainTabs() {
+    const QList<QWidget*> stops = tlTabStops(m_dialog);
+    if (stops == m_chained) return;
+    tlChainTabStops(nullptr, {m_dialog});
+    m_chained = stops;
+}
 
 QWidget* ImportWizardSteps::show(const QString& key, const std::function<QWidget*()>& make) {
     QWidget* page = m_pages.value(key);
@@ -110,10 +135,8 @@ QWidget* ImportWizardSteps::show(const QString& key, const std::function<QWidget
 }
 
 QWidget* ImportWizardSteps::firstControl(QWidget* page) {
-    // The focus chain runs round the whole window; the page's controls are those it holds.
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w) || w->focusProxy()) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) return w;
+    for (QWidget* stop : tlTabStops(page)) {
+        if (stop != page && stop->isEnabled() && stop->isVisibleTo(page)) return stop;
     }
     return nullptr;
 }
@@ -121,6 +144,7 @@ QWidget* ImportWizardSteps::firstControl(QWidget* page) {
 void ImportWizardSteps::pass(const std::function<void()>& apply, QWidget* fallback) {
     const QString before = m_current;
     const QPointer<QWidget> focused = m_dialog->focusWidget();
+    m_fallback = fallback;
     apply();
     QWidget* shown = m_pages.value(m_current);
     // The new page shows before the old one hides: a hidden page's focus would otherwise go to the
@@ -129,11 +153,10 @@ void ImportWizardSteps::pass(const std::function<void()>& apply, QWidget* fallba
     for (QWidget* page : std::as_const(m_pages)) {
         if (page != shown) page->hide();
     }
+    chainTabs();
     if (m_current != before) {
         m_held.clear();
-        QWidget* first = shown ? firstControl(shown) : nullptr;
-        if (!first) first = fallback;
-        if (first && first->isEnabled() && first->isVisibleTo(m_dialog)) first->setFocus(Qt::TabFocusReason);
+        focusFirst();
     } else if (focused && !focused->isEnabled() && m_dialog->focusWidget() != focused) {
         m_held = focused.data();
         m_movedTo = m_dialog->focusWidget();

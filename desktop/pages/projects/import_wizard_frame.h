@@ -86,9 +86,11 @@ void importSetChoices(QComboBox* box, const QList<ImportChoice>& entries, const 
 //       ...hand the page's controls their values...
 //   }, m_primary);
 //
-// A pass that changes the step moves the focus to the new step's first control (`fallback` where it has
-// none). A pass that keeps the step leaves the focus where it is; a control that lost it by being disabled
-// (while the dialog is busy) takes it back once enabled again, unless the person moved it meanwhile.
+// The dialog opens with the focus on its step's first control, and a pass that changes the step moves the
+// focus to the new step's first control (`fallback` where it has none). A pass that keeps the step leaves
+// the focus where it is; a control that lost it by being disabled (while the dialog is busy) takes it back
+// once enabled again, unless the person moved it meanwhile. Tab follows the reading order: the steps'
+// controls, made after the footer, still come before it.
 class ImportWizardSteps : public QObject {
 public:
     ImportWizardSteps(QWidget* dialog, QVBoxLayout* column);
@@ -101,10 +103,18 @@ public:
     // The first control of `page` in the Tab order that can take the focus now; none when there is none.
     static QWidget* firstControl(QWidget* page);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void focusFirst();
+    void chainTabs();
     void relayout();
 
     QWidget* m_dialog;
+    QWidget* m_fallback = nullptr;
+    bool m_shown = false;
+    QList<QWidget*> m_chained;  // the Tab stops as last chained
     QVBoxLayout* m_column;
     QHash<QString, QWidget*> m_pages;
     QString m_current;
