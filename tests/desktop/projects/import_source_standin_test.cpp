@@ -317,6 +317,28 @@ TEST_F(ImportSourceStandin, TypedFieldsAndTheFocusStayThroughAChangeAndAStepBack
     EXPECT_EQ(email->text(), QStringLiteral("me@acme.com"));
     EXPECT_EQ(dialog->field(Field::jiraDomain), QStringLiteral("acme"));
 
+    // Return in the token field connects; the fields are disabled while it runs, and when the service
+    // refuses, the token field has the focus again.
+    dialog->setField(Field::jiraDomain, QStringLiteral("acme.atlassian.net"));
+    test::StandinFault fault;
+    fault.method = "POST";
+    fault.path = QStringLiteral("/api/v1/imports/*/auth/jira/validate");
+    fault.status = 500;
+    ASSERT_FALSE(standin->addFault(fault).isEmpty());
+    auto* token = dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(int(Field::jiraToken)));
+    ASSERT_NE(token, nullptr);
+    ASSERT_TRUE(tabTo(token));
+    QTest::keyClicks(token, QStringLiteral("jira-secret"));
+    QTest::keyClick(token, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(token->isEnabled());
+    ASSERT_TRUE(settleUntil(*session, [&] { return !dialog->isBusy(); }));
+    EXPECT_TRUE(dialog->errorLine());
+    EXPECT_FALSE(dialog->isSelecting());
+    EXPECT_TRUE(token->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), token);
+    EXPECT_EQ(token->text(), QStringLiteral("jira-secret"));
+
     if (TlOverlayRoute* top = topOverlay(*session)) top->close();
     EXPECT_FALSE(test::waitFor(std::move(flow)));
 }
