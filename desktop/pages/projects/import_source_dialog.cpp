@@ -19,7 +19,6 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
-#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"

@@ -347,25 +347,25 @@ QWidget* ImportTasksDialog::statusesStep() {
             });
             return new ImportMappingRow(value, box, true, 10);
         },
-        {}, int(step.column->count()));
+        [this](ImportMappingRow* row, const QString& value) {
+            auto* box = row->control<QComboBox>();
+            importSetChoices(box, statusEntries(value), m_statusMapping.value(value), 0);
+            box->setEnabled(!m_busy);
+        },
+        int(step.column->count()));
     return step.page;
 }
 
-void ImportTasksDialog::showStatuses() {
+void ImportTasksDialog::showStatuses() { m_statusRows->setValues(m_statusValues); }
+
+QList<ImportChoice> ImportTasksDialog::statusEntries(const QString& value) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QStringList choices = statusChoices();
-    m_statusRows->setValues(m_statusValues);
-    for (qsizetype i = 0; i < m_statusValues.size(); ++i) {
-        const QString& value = m_statusValues.at(i);
-        const QString target = m_statusMapping.value(value);
-        QList<ImportChoice> entries{{l10n.imwNoStatus(), QString()}};
-        for (const QString& choice : choices) entries.append({choice, choice});
-        if (isCsvNewStatusTarget(target)) entries.append({csvStatusTargetLabel(target, m_newStatusOrder), target});
-        entries.append({l10n.imwNewStatus(), QString::fromUtf16(kCsvAskNewStatus)});
-        auto* box = static_cast<ImportMappingRow*>(m_statusRows->widgets().at(i))->control<QComboBox>();
-        importSetChoices(box, entries, target, 0);
-        box->setEnabled(!m_busy);
-    }
+    const QString target = m_statusMapping.value(value);
+    QList<ImportChoice> entries{{l10n.imwNoStatus(), QString()}};
+    for (const QString& choice : statusChoices()) entries.append({choice, choice});
+    if (isCsvNewStatusTarget(target)) entries.append({csvStatusTargetLabel(target, m_newStatusOrder), target});
+    entries.append({l10n.imwNewStatus(), QString::fromUtf16(kCsvAskNewStatus)});
+    return entries;
 }
 
 void ImportTasksDialog::askNewStatus(const QString& value) {

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace tallowen {
 
 class Container;
+struct ImportChoice;
 class ImportMappingRow;
 class ImportWizardSteps;
 class StateWatcher;
@@ -81,6 +82,8 @@ private:
     bool fileStepReady();
     void askNewStatus(const QString& value);
     QStringList statusChoices();
+    // The drop-down entries of a status value: none, the project's statuses, a status to be made, a new one.
+    QList<ImportChoice> statusEntries(const QString& value);
     QWidget* fileStep();
     QWidget* statusesStep();
     QWidget* peopleStep();
