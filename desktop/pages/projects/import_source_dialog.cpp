@@ -1,14 +1,11 @@
 #include "desktop/pages/projects/import_source_dialog.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/network/app_exception_text.h"
@@ -22,7 +19,6 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
-#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -58,22 +54,8 @@ constexpr int kTileWidth = 260;
 const char* const kJiraSiteExample = "your-company.atlassian.net";
 const char* const kJiraEmailExample = "you@company.com";
 
-// A new step changes the dialog's height: every layout from the step's column up to the dialog forgets the
-// heights it measured, and the overlay places the dialog again.
-void relayout(QWidget* dialog, QWidget* step) {
-    for (QWidget* w = step; w; w = w == dialog ? nullptr : w->parentWidget()) {
-        if (w->layout()) w->layout()->invalidate();
-        w->updateGeometry();
-    }
-    if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
-}
-
 TlLabel* text(const QString& value, TlColorRole colour, qreal size = 13.5, int weight = 400, bool wrap = true) {
-    auto* label = new TlLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.35, 0, {}, false}, colour);
-    if (wrap) label->setWrapping(true);
-    return label;
+    return importWizardText(value, colour, size, weight, wrap);
 }
 
 TlLabel* fieldLabel(const QString& value) { return text(value, &TlColors::text2, 12.5, 600, false); }
@@ -142,7 +124,7 @@ ImportSourceDialog::ImportSourceDialog(Container& container, ImportFieldReview r
     const AppLocalizations& l10n = tlCatalogue(this);
     m_errorLabel = text(QString(), &TlColors::redText);
     const ImportWizardBody body = importWizardBody(m_errorLabel);
-    m_column = body.column;
+    m_steps = new ImportWizardSteps(this, body.column);
 
     m_back = importWizardButton(l10n.impwPrevious(), TlButtonVariant::outline, QStringLiteral("back"));
     connect(m_back, &TlButton::clicked, this, [this] { back(); });
@@ -169,10 +151,10 @@ ImportSourceDialog::ImportSourceDialog(Container& container, ImportFieldReview r
         [this] {
             m_busy = false;
             m_error = tlCatalogue(this).impwAuthError();
-            rebuild();
+            refresh();
         },
         this);
-    rebuild();
+    refresh();
 }
 
 ImportSourceDialog::~ImportSourceDialog() = default;
@@ -186,7 +168,7 @@ QString ImportSourceDialog::field(Field which) const { return m_fields[int(which
 
 void ImportSourceDialog::setField(Field which, const QString& value) {
     m_fields[int(which)] = value;
-    rebuild();
+    refresh();
 }
 
 void ImportSourceDialog::choose(ImportSource source) {
@@ -194,7 +176,7 @@ void ImportSourceDialog::choose(ImportSource source) {
     if (source != ImportSource::asana && source != ImportSource::jira) return;  // not offered yet
     m_source = source;
     m_error.reset();
-    rebuild();
+    refresh();
 }
 
 void ImportSourceDialog::back() {
@@ -207,7 +189,7 @@ void ImportSourceDialog::back() {
         m_source.reset();
         m_job.reset();
     }
-    rebuild();
+    refresh();
 }
 
 QList<ImportSourceItem> ImportSourceDialog::visibleItems() const {
@@ -233,18 +215,18 @@ QCoro::Task<QString> ImportSourceDialog::job() {
 void ImportSourceDialog::run(std::function<QCoro::Task<>()> action) {
     m_busy = true;
     m_error.reset();
-    rebuild();
+    refresh();
     runFor(
         this, action(),
         [this] {
             // The Asana consent is still awaited: the dialog stays busy until the wait ends.
             m_busy = m_wait->isRunning();
-            rebuild();
+            refresh();
         },
         [this](const AppException& error) {
             m_error = errorMessage(tlCatalogue(this), error);
             m_busy = m_wait->isRunning();
-            rebuild();
+            refresh();
         });
 }
 
@@ -311,7 +293,7 @@ void ImportSourceDialog::connectSource() {
                 m_error = check.result == JiraCheck::required       ? l10n.impwAuthJiraRequiredFields()
                           : check.result == JiraCheck::emailInvalid ? l10n.impwAuthJiraEmailInvalid()
                                                                     : l10n.impwAuthJiraDomainInvalid();
-                rebuild();
+                refresh();
                 return;
             }
             m_fields[int(Field::jiraDomain)] = check.domain;
@@ -326,7 +308,7 @@ void ImportSourceDialog::connectSource() {
             const QString token = field(Field::trelloToken).trimmed();
             if (key.isEmpty() || token.isEmpty()) {
                 m_error = l10n.impwAuthError();
-                rebuild();
+                refresh();
                 return;
             }
             run([=] { return connectBoards(self, jobOf, connected, api, key, token); });
@@ -336,7 +318,7 @@ void ImportSourceDialog::connectSource() {
             const QString token = field(Field::mondayToken).trimmed();
             if (token.isEmpty()) {
                 m_error = l10n.impwAuthError();
-                rebuild();
+                refresh();
                 return;
             }
             run([=] { return connectBoards(self, jobOf, connected, api, std::nullopt, token); });
@@ -353,7 +335,7 @@ void ImportSourceDialog::connectedWith(QList<ImportSourceItem> items, QList<Impo
     const QList<ImportSourceItem> visible = visibleItems();
     m_item = visible.isEmpty() ? std::nullopt : std::optional<QString>(visible.first().id);
     prefillName();
-    rebuild();
+    refresh();
 }
 
 void ImportSourceDialog::prefillName() {
@@ -372,7 +354,7 @@ void ImportSourceDialog::chooseWorkspace(const QString& id) {
     m_workspace = id;
     const QList<ImportSourceItem> visible = visibleItems();
     m_item = visible.isEmpty() ? std::nullopt : std::optional<QString>(visible.first().id);
-    rebuild();
+    refresh();
 }
 
 void ImportSourceDialog::chooseItem(const QString& id) {
@@ -380,17 +362,17 @@ void ImportSourceDialog::chooseItem(const QString& id) {
     m_item = id;
     m_fields[int(Field::projectName)].clear();
     prefillName();
-    rebuild();
+    refresh();
 }
 
 void ImportSourceDialog::setImportMembers(bool on) {
     m_importMembers = on;
-    rebuild();
+    refresh();
 }
 
 void ImportSourceDialog::setImportAttachments(bool on) {
     m_importAttachments = on;
-    rebuild();
+    refresh();
 }
 
 void ImportSourceDialog::reviewFields() {
@@ -413,7 +395,7 @@ void ImportSourceDialog::reviewFields() {
                    if (!self || !result) return;
                    self->m_mapping = *result;
                    messenger.success(saved);
-                   self->rebuild();
+                   self->refresh();
                });
     };
     if (m_mapping) {
@@ -430,18 +412,18 @@ void ImportSourceDialog::reviewFields() {
     };
     m_busy = true;
     m_error.reset();
-    rebuild();
+    refresh();
     runFor(
         this, fetch(self, api, fetched),
         [this, fetched, open] {
             m_busy = false;
-            rebuild();
+            refresh();
             if (*fetched) open(**fetched);
         },
         [this](const AppException& error) {
             m_busy = false;
             m_error = errorMessage(tlCatalogue(this), error);
-            rebuild();
+            refresh();
         });
 }
 
@@ -458,13 +440,13 @@ void ImportSourceDialog::startImport() {
                   : source == ImportSource::jira ? l10n.impwImportStepJiraProjectRequired()
                   : source == ImportSource::trello ? l10n.impwImportStepTrelloBoardRequired()
                                                    : l10n.impwImportStepMondayBoardRequired();
-        rebuild();
+        refresh();
         return;
     }
     const QString name = field(Field::projectName).trimmed();
     if (name.isEmpty()) {
         m_error = l10n.impwImportStepProjectNameRequired();
-        rebuild();
+        refresh();
         return;
     }
     ToolImportRequest request;
@@ -485,7 +467,7 @@ void ImportSourceDialog::startImport() {
     const auto router = m_container.read(deskRouterProvider);
     m_busy = true;
     m_error.reset();
-    rebuild();
+    refresh();
     runFor(
         this,
         importAndFollow(&m_container, std::move(request), messenger, l10n.impwImportStepImportStarted(),
@@ -501,29 +483,33 @@ void ImportSourceDialog::startImport() {
         [this](const AppException& error) {
             m_busy = false;
             m_error = errorMessage(tlCatalogue(this), error);
-            rebuild();
+            refresh();
         });
 }
 
 // The screen ----------------------------------------------------------------------------------------------
 
-void ImportSourceDialog::rebuild() {
+void ImportSourceDialog::refresh() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    QWidget* focused = focusWidget();
-    const QString focusName = focused ? focused->objectName() : QString();
-    tlClearLayout(m_column);
-    m_frame->setTitle(m_source ? l10n.impwImportHeader() : l10n.impwImportFrom());
-    QWidget* page = !m_source ? chooseStep() : m_selecting ? selectStep() : connectStep();
-    m_column->addWidget(page);
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
-    updateButtons();
-    if (!focusName.isEmpty()) {
-        if (QWidget* again = page->findChild<QWidget*>(focusName); again && again->isEnabled()) again->setFocus();
-    }
-    relayout(this, m_column->parentWidget());
-    // Once the new step's own layouts have run, its height is known: measure again.
-    QTimer::singleShot(0, this, [this] { relayout(this, m_column->parentWidget()); });
+    m_steps->pass(
+        [&] {
+            m_frame->setTitle(m_source ? l10n.impwImportHeader() : l10n.impwImportFrom());
+            if (!m_source) {
+                m_steps->show(QStringLiteral("choose"), [this] { return chooseStep(); });
+            } else if (m_selecting) {
+                const ImportSource source = *m_source;
+                m_steps->show(QStringLiteral("select-") + wireText(source), [this, source] { return selectStep(source); });
+                showSelect(source, m_selectPages.value(int(source)));
+            } else {
+                const ImportSource source = *m_source;
+                m_steps->show(QStringLiteral("connect-") + wireText(source), [this, source] { return connectStep(source); });
+                showConnect(m_connectPages.value(int(source)));
+            }
+            m_errorLabel->setText(m_error.value_or(QString()));
+            m_errorLabel->setVisible(m_error.has_value());
+            updateButtons();
+        },
+        m_primary);
 }
 
 void ImportSourceDialog::updateButtons() {
@@ -545,11 +531,8 @@ void ImportSourceDialog::updateButtons() {
 
 QWidget* ImportSourceDialog::chooseStep() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    column->addWidget(text(l10n.impwImportSubHeader(), &TlColors::text2));
+    const ImportStepPage step = importStepPage(14);
+    step.column->addWidget(text(l10n.impwImportSubHeader(), &TlColors::text2));
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
     const QList<ImportSource> sources{ImportSource::asana, ImportSource::jira, ImportSource::trello, ImportSource::monday};
@@ -573,11 +556,11 @@ QWidget* ImportSourceDialog::chooseStep() {
         grid->addWidget(tile, i / 2, i % 2);
     }
     grid->setColumnStretch(2, 1);
-    column->addLayout(grid);
-    return page;
+    step.column->addLayout(grid);
+    return step.page;
 }
 
-QWidget* ImportSourceDialog::fieldInput(Field which, const QString& hint, bool secret) {
+TlTextField* ImportSourceDialog::fieldInput(Field which, const QString& hint, bool secret, std::function<void()> submit) {
     auto* input = new TlTextField(QString());
     const int index = int(which);
     input->setObjectName(QStringLiteral("field%1").arg(index));
@@ -589,20 +572,15 @@ QWidget* ImportSourceDialog::fieldInput(Field which, const QString& hint, bool s
         input->setObscure(true);
         input->setInputHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     }
-    input->setText(m_fields[index]);
-    input->setEnabled(!m_busy);
     connect(input, &TlTextField::edited, this, [this, index](const QString& value) { m_fields[index] = value; });
-    connect(input, &TlTextField::submitted, this, [this] { connectSource(); });
+    connect(input, &TlTextField::submitted, this, std::move(submit));
     return input;
 }
 
-QWidget* ImportSourceDialog::connectStep() {
+QWidget* ImportSourceDialog::connectStep(ImportSource source) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    const ImportSource source = *m_source;
+    const ImportStepPage step = importStepPage(10);
+    QVBoxLayout* column = step.column;
     const QString title = source == ImportSource::asana   ? l10n.impwAuthAsanaTitle()
                           : source == ImportSource::jira  ? l10n.impwAuthJiraTitle()
                           : source == ImportSource::trello ? l10n.impwAuthTrelloTitle()
@@ -614,47 +592,58 @@ QWidget* ImportSourceDialog::connectStep() {
     column->addWidget(text(title, &TlColors::text, 15, 700));
     column->addWidget(text(body, &TlColors::text2));
     column->addSpacing(4);
+    ConnectPage page;
+    const auto input = [&](Field which, const QString& hint, bool secret) {
+        TlTextField* field = fieldInput(which, hint, secret, [this] { connectSource(); });
+        page.inputs.append({which, field});
+        column->addWidget(field);
+    };
     switch (source) {
         case ImportSource::asana:
-            column->addWidget(text(m_busy ? l10n.impwAuthLoading() : l10n.impwAuthAsanaHint(), &TlColors::text3));
+            page.hint = text(QString(), &TlColors::text3);
+            column->addWidget(page.hint);
             break;
         case ImportSource::jira:
             column->addWidget(fieldLabel(l10n.impwAuthJiraDomain()));
-            column->addWidget(fieldInput(Field::jiraDomain, QString::fromLatin1(kJiraSiteExample), false));
+            input(Field::jiraDomain, QString::fromLatin1(kJiraSiteExample), false);
             column->addWidget(text(l10n.impwAuthJiraDomainHint(), &TlColors::text3, 12));
             column->addSpacing(4);
             column->addWidget(fieldLabel(l10n.impwEmail()));
-            column->addWidget(fieldInput(Field::jiraEmail, QString::fromLatin1(kJiraEmailExample), false));
+            input(Field::jiraEmail, QString::fromLatin1(kJiraEmailExample), false);
             column->addSpacing(4);
             column->addWidget(fieldLabel(l10n.impwAuthJiraToken()));
-            column->addWidget(fieldInput(Field::jiraToken, l10n.impwAuthJiraTokenPlaceholder(), true));
+            input(Field::jiraToken, l10n.impwAuthJiraTokenPlaceholder(), true);
             column->addWidget(text(l10n.impwAuthJiraTokenHint(), &TlColors::text3, 12));
             break;
         case ImportSource::trello:
-            column->addWidget(fieldInput(Field::trelloKey, l10n.impwAuthTrelloKeyPlaceholder(), false));
-            column->addWidget(fieldInput(Field::trelloToken, l10n.impwAuthTrelloTokenPlaceholder(), true));
+            input(Field::trelloKey, l10n.impwAuthTrelloKeyPlaceholder(), false);
+            input(Field::trelloToken, l10n.impwAuthTrelloTokenPlaceholder(), true);
             break;
         case ImportSource::monday:
-            column->addWidget(fieldInput(Field::mondayToken, l10n.impwAuthMondayPlaceholder(), true));
+            input(Field::mondayToken, l10n.impwAuthMondayPlaceholder(), true);
             break;
     }
-    return page;
+    m_connectPages.insert(int(source), page);
+    return step.page;
 }
 
-QWidget* ImportSourceDialog::selectStep() {
+void ImportSourceDialog::showConnect(const ConnectPage& page) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const ImportSource source = *m_source;
+    if (page.hint) page.hint->setText(m_busy ? l10n.impwAuthLoading() : l10n.impwAuthAsanaHint());
+    for (const auto& [which, input] : page.inputs) importShowText(input, m_fields[int(which)], !m_busy);
+}
+
+QWidget* ImportSourceDialog::selectStep(ImportSource source) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     const QString name = importSourceDisplayName(source);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    const ImportStepPage step = importStepPage(10);
+    QVBoxLayout* column = step.column;
     column->addWidget(text(source == ImportSource::jira ? l10n.impwImportStepJiraSelectProjectHelp()
                                                         : l10n.impwImportStepSelectListHelp(),
                            &TlColors::text2));
 
+    SelectPage page;
     auto picker = [&](const QString& objectName, const QString& label, const QString& hint,
-                      const QList<ImportSourceItem>& entries, const std::optional<QString>& value,
                       std::function<void(const QString&)> chosen) {
         column->addWidget(fieldLabel(label));
         auto* box = new QComboBox;
@@ -664,46 +653,35 @@ QWidget* ImportSourceDialog::selectStep() {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(20);
         box->setPlaceholderText(hint);
-        for (const ImportSourceItem& entry : entries) {
-            box->addItem(box->fontMetrics().elidedText(entry.name, Qt::ElideRight, kDialogWidth - 60), entry.id);
-        }
-        box->setCurrentIndex(value ? int(box->findData(*value)) : -1);
-        box->setEnabled(!m_busy);
         connect(box, &QComboBox::activated, this, [box, chosen](int index) { chosen(box->itemData(index).toString()); });
         column->addWidget(box);
+        return box;
     };
     if (source == ImportSource::asana) {
-        picker(QStringLiteral("workspace"), l10n.impwImportStepWorkspaceLabel(), l10n.impwImportStepWorkspaceLabel(),
-               m_workspaces, m_workspace, [this](const QString& id) { chooseWorkspace(id); });
+        page.workspace = picker(QStringLiteral("workspace"), l10n.impwImportStepWorkspaceLabel(),
+                                l10n.impwImportStepWorkspaceLabel(), [this](const QString& id) { chooseWorkspace(id); });
     }
     const bool boards = source == ImportSource::trello || source == ImportSource::monday;
-    picker(QStringLiteral("item"),
-           source == ImportSource::jira    ? l10n.impwImportStepJiraProjectLabel()
-           : source == ImportSource::asana ? l10n.impwImportStepProjectLabel()
-                                           : l10n.impwImportStepBoardLabel(),
-           boards ? l10n.impwImportStepBoardPlaceholder() : l10n.impwImportStepProjectPlaceholder(), visibleItems(),
-           m_item, [this](const QString& id) { chooseItem(id); });
+    page.item = picker(QStringLiteral("item"),
+                       source == ImportSource::jira    ? l10n.impwImportStepJiraProjectLabel()
+                       : source == ImportSource::asana ? l10n.impwImportStepProjectLabel()
+                                                       : l10n.impwImportStepBoardLabel(),
+                       boards ? l10n.impwImportStepBoardPlaceholder() : l10n.impwImportStepProjectPlaceholder(),
+                       [this](const QString& id) { chooseItem(id); });
 
     column->addWidget(fieldLabel(l10n.impwProjectName()));
-    column->addWidget(fieldInput(Field::projectName, l10n.impwImportStepProjectNamePlaceholder(), false));
-    if (auto* input = page->findChild<TlTextField*>(QStringLiteral("field%1").arg(int(Field::projectName)))) {
-        disconnect(input, &TlTextField::submitted, this, nullptr);
-        connect(input, &TlTextField::submitted, this, [this] { startImport(); });
-    }
+    page.name = fieldInput(Field::projectName, l10n.impwImportStepProjectNamePlaceholder(), false, [this] { startImport(); });
+    column->addWidget(page.name);
 
-    auto* members = new TlSwitchRow(l10n.impwImportStepImportMembers(name), l10n.impwImportStepImportMembersDesc());
-    members->setObjectName(QStringLiteral("importMembers"));
-    members->setValue(m_importMembers);
-    members->setInteractive(!m_busy);
-    connect(members, &TlSwitchRow::changed, this, [this](bool on) { setImportMembers(on); });
-    column->addWidget(members);
-    auto* attachments =
+    page.members = new TlSwitchRow(l10n.impwImportStepImportMembers(name), l10n.impwImportStepImportMembersDesc());
+    page.members->setObjectName(QStringLiteral("importMembers"));
+    connect(page.members, &TlSwitchRow::changed, this, [this](bool on) { setImportMembers(on); });
+    column->addWidget(page.members);
+    page.attachments =
         new TlSwitchRow(l10n.impwImportStepImportAttachments(), l10n.impwImportStepImportAttachmentsDesc());
-    attachments->setObjectName(QStringLiteral("importAttachments"));
-    attachments->setValue(m_importAttachments);
-    attachments->setInteractive(!m_busy);
-    connect(attachments, &TlSwitchRow::changed, this, [this](bool on) { setImportAttachments(on); });
-    column->addWidget(attachments);
+    page.attachments->setObjectName(QStringLiteral("importAttachments"));
+    connect(page.attachments, &TlSwitchRow::changed, this, [this](bool on) { setImportAttachments(on); });
+    column->addWidget(page.attachments);
 
     // The field mapping entry.
     auto* entry = new BorderedSurface;
@@ -717,17 +695,14 @@ QWidget* ImportSourceDialog::selectStep() {
     auto* entryTexts = new QVBoxLayout;
     entryTexts->setSpacing(2);
     entryTexts->addWidget(text(l10n.ifmTitle(), &TlColors::text, 13.5, 600, false));
-    const QString subtitle = !m_mapping || m_mapping->isEmpty()
-                                 ? l10n.ifmAuto(name)
-                                 : l10n.ifmMapped(importIncludedCount(*m_mapping), int(m_mapping->size()));
-    auto* subtitleLabel = text(subtitle, &TlColors::text3, 12);
-    subtitleLabel->setObjectName(QStringLiteral("fieldMappingSubtitle"));
-    entryTexts->addWidget(subtitleLabel);
+    page.mappingSubtitle = text(QString(), &TlColors::text3, 12);
+    page.mappingSubtitle->setObjectName(QStringLiteral("fieldMappingSubtitle"));
+    entryTexts->addWidget(page.mappingSubtitle);
     entryRow->addLayout(entryTexts, 1);
     entryRow->addWidget(new TlGlyph(kChevronIcon, 18, &TlColors::text3));
     entry->setChild(entryBody);
-    entry->setTappable(!m_busy && m_review);
     connect(entry, &TlSurface::tapped, this, [this] { reviewFields(); });
+    page.mapping = entry;
     column->addWidget(entry);
 
     column->addSpacing(4);
@@ -744,7 +719,35 @@ QWidget* ImportSourceDialog::selectStep() {
             : QStringList{l10n.impwImportStepLimitationsGenericMapping(), l10n.impwImportStepLimitationsGenericUsers(),
                           l10n.impwImportStepLimitationsGenericAttachments()};
     for (const QString& line : limits) column->addWidget(text(QStringLiteral("•  ") + line, &TlColors::text3, 12.5));
-    return page;
+    m_selectPages.insert(int(source), page);
+    return step.page;
+}
+
+void ImportSourceDialog::showSelect(ImportSource source, const SelectPage& page) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const auto choices = [&](QComboBox* box, const QList<ImportSourceItem>& entries) {
+        QList<ImportChoice> list;
+        list.reserve(entries.size());
+        for (const ImportSourceItem& entry : entries) {
+            list.append({box->fontMetrics().elidedText(entry.name, Qt::ElideRight, kDialogWidth - 60), entry.id});
+        }
+        return list;
+    };
+    if (page.workspace) {
+        importSetChoices(page.workspace, choices(page.workspace, m_workspaces), m_workspace, -1);
+        page.workspace->setEnabled(!m_busy);
+    }
+    importSetChoices(page.item, choices(page.item, visibleItems()), m_item, -1);
+    page.item->setEnabled(!m_busy);
+    importShowText(page.name, m_fields[int(Field::projectName)], !m_busy);
+    page.members->setValue(m_importMembers);
+    page.members->setInteractive(!m_busy);
+    page.attachments->setValue(m_importAttachments);
+    page.attachments->setInteractive(!m_busy);
+    page.mappingSubtitle->setText(!m_mapping || m_mapping->isEmpty()
+                                      ? l10n.ifmAuto(importSourceDisplayName(source))
+                                      : l10n.ifmMapped(importIncludedCount(*m_mapping), int(m_mapping->size())));
+    page.mapping->setTappable(!m_busy && m_review);
 }
 
 QCoro::Task<bool> showImportSourceDialog(QWidget* context, Container& container, ImportFieldReview review) {

@@ -4,6 +4,7 @@
 // project and start. The run creates the project and hands the job to the service; the job's progress is
 // followed after the dialog closed, and its end is announced as a notice.
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -13,15 +14,19 @@
 
 #include "features/imports/data/imports_api.h"
 
-class QVBoxLayout;
+class QComboBox;
 
 namespace tallowen {
 
 class ConsentWait;
 class Container;
+class ImportWizardSteps;
 class TaskDialogFrame;
 class TlButton;
 class TlLabel;
+class TlSurface;
+class TlSwitchRow;
+class TlTextField;
 
 // Opens an address in the external browser (the scope's browser opener); only web addresses leave the client.
 bool importOpenBrowser(Container& container, const QUrl& address);
@@ -76,17 +81,37 @@ private:
     void run(std::function<QCoro::Task<>()> action);
     void connectedWith(QList<ImportSourceItem> items, QList<ImportSourceItem> workspaces = {});
     void prefillName();
-    void rebuild();
+    // Shows the current step with the dialog's values; each step's page is made once and kept.
+    void refresh();
     void updateButtons();
+
+    // The controls of a source's connect step and of its select step, handed the values on each pass.
+    struct ConnectPage {
+        TlLabel* hint = nullptr;  // Asana: what the browser step does, or that it is waited for
+        QList<std::pair<Field, TlTextField*>> inputs;
+    };
+    struct SelectPage {
+        QComboBox* workspace = nullptr;  // Asana only
+        QComboBox* item = nullptr;
+        TlTextField* name = nullptr;
+        TlSwitchRow* members = nullptr;
+        TlSwitchRow* attachments = nullptr;
+        TlSurface* mapping = nullptr;
+        TlLabel* mappingSubtitle = nullptr;
+    };
     QWidget* chooseStep();
-    QWidget* connectStep();
-    QWidget* selectStep();
-    QWidget* fieldInput(Field field, const QString& hint, bool secret);
+    QWidget* connectStep(ImportSource source);
+    QWidget* selectStep(ImportSource source);
+    void showConnect(const ConnectPage& page);
+    void showSelect(ImportSource source, const SelectPage& page);
+    TlTextField* fieldInput(Field field, const QString& hint, bool secret, std::function<void()> submit);
 
     Container& m_container;
     ImportFieldReview m_review;
     TaskDialogFrame* m_frame;
-    QVBoxLayout* m_column;
+    ImportWizardSteps* m_steps;
+    QHash<int, ConnectPage> m_connectPages;  // by source
+    QHash<int, SelectPage> m_selectPages;
     TlLabel* m_errorLabel;
     TlButton* m_back;
     TlButton* m_cancel;

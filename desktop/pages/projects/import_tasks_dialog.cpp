@@ -1,11 +1,10 @@
 #include "desktop/pages/projects/import_tasks_dialog.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/network/app_exception_text.h"
@@ -20,6 +19,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -46,25 +46,14 @@ namespace {
 
 constexpr TlIcon kUploadIcon{0xe2c6};   // upload
 constexpr TlIcon kChevronIcon{0xe5cc};  // chevron_right
-constexpr TlIcon kArrowIcon{0xe5c8};    // arrow_forward
 constexpr int kWizardWidth = 640;
 constexpr int kDropDownWidth = 240;
 constexpr int kEmailWidth = 260;
 constexpr int kPreviewCellWidth = 180;
 constexpr int kPreviewRows = 5;
 
-void relayoutOverlay(QWidget* dialog) {
-    for (QWidget* frame : dialog->findChildren<TaskDialogFrame*>(Qt::FindDirectChildrenOnly)) frame->updateGeometry();
-    if (dialog->layout()) dialog->layout()->invalidate();
-    dialog->updateGeometry();
-    if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
-}
-
 TlLabel* wizardText(const QString& text, TlColorRole colour, qreal size = 13.5, int weight = 400, bool wrap = true) {
-    auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.35, 0, {}, false}, colour);
-    if (wrap) label->setWrapping(true);
-    return label;
+    return importWizardText(text, colour, size, weight, wrap);
 }
 
 QComboBox* wizardDropDown(const QString& name, int width) {
@@ -145,7 +134,13 @@ ImportTasksDialog::ImportTasksDialog(Container& container, std::optional<QString
     const AppLocalizations& l10n = tlCatalogue(this);
     m_errorLabel = wizardText(QString(), &TlColors::redText);
     const ImportWizardBody body = importWizardBody(m_errorLabel);
-    m_column = body.column;
+    m_stepper = new QWidget;
+    m_stepper->setObjectName(QStringLiteral("stepper"));
+    auto* stepperRow = new QHBoxLayout(m_stepper);
+    stepperRow->setContentsMargins(0, 0, 0, 4);
+    stepperRow->setSpacing(6);
+    body.column->addWidget(m_stepper);
+    m_steps = new ImportWizardSteps(this, body.column);
 
     m_cancel = importWizardButton(l10n.cancel(), TlButtonVariant::outline, QStringLiteral("cancel"));
     connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
@@ -194,26 +189,31 @@ void ImportTasksDialog::rebuild() {
         m_watcher->watch(projectDetailProvider(*m_projectId));
     }
     if (m_step == csvStepStatuses) m_watcher->watch(statusCategoriesProvider);
-    rebuildStep();
+    refresh();
 }
 
-void ImportTasksDialog::rebuildStep() {
-    QWidget* focused = focusWidget();
-    const QString focusName = focused ? focused->objectName() : QString();
-    tlClearLayout(m_column);
-    m_column->addWidget(stepper());
-    QWidget* page = m_step == csvStepStatuses ? statusesStep()
-                    : m_step == csvStepPeople ? peopleStep()
-                    : m_step == csvStepReview ? reviewStep()
-                                              : fileStep();
-    m_column->addWidget(page);
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
-    updateButtons();
-    if (!focusName.isEmpty()) {
-        if (QWidget* again = page->findChild<QWidget*>(focusName); again && again->isEnabled()) again->setFocus();
-    }
-    relayoutOverlay(this);
+void ImportTasksDialog::refresh() {
+    m_steps->pass(
+        [this] {
+            showStepper();
+            if (m_step == csvStepStatuses) {
+                m_steps->show(QStringLiteral("statuses"), [this] { return statusesStep(); });
+                showStatuses();
+            } else if (m_step == csvStepPeople) {
+                m_steps->show(QStringLiteral("people"), [this] { return peopleStep(); });
+                showPeople();
+            } else if (m_step == csvStepReview) {
+                m_steps->show(QStringLiteral("review"), [this] { return reviewStep(); });
+                showReview();
+            } else {
+                m_steps->show(QStringLiteral("file"), [this] { return fileStep(); });
+                showFile();
+            }
+            m_errorLabel->setText(m_error.value_or(QString()));
+            m_errorLabel->setVisible(m_error.has_value());
+            updateButtons();
+        },
+        m_primary);
 }
 
 void ImportTasksDialog::updateButtons() {
@@ -226,15 +226,17 @@ void ImportTasksDialog::updateButtons() {
     m_primary->setEnabled(!m_busy && m_table.has_value());
 }
 
-QWidget* ImportTasksDialog::stepper() {
+// The stepper holds no input: its names are laid out again when the steps or the current one change.
+void ImportTasksDialog::showStepper() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("stepper"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 4);
-    row->setSpacing(6);
+    const QList<int> list = steps();
+    const QList<int> shown = list + QList<int>{m_step};
+    if (shown == m_stepperShown) return;
+    m_stepperShown = shown;
+    auto* row = static_cast<QHBoxLayout*>(m_stepper->layout());
+    tlClearLayout(row);
     bool first = true;
-    for (int step : steps()) {
+    for (int step : list) {
         if (!first) row->addWidget(new TlGlyph(kChevronIcon, 14, &TlColors::text3));
         first = false;
         const QString label = step == csvStepFile       ? l10n.imwStepFile()
@@ -245,47 +247,40 @@ QWidget* ImportTasksDialog::stepper() {
         row->addWidget(wizardText(label, current ? &TlColors::text : &TlColors::text3, 13, current ? 800 : 500, false));
     }
     row->addStretch(1);
-    return bar;
 }
 
 QWidget* ImportTasksDialog::fileStep() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(wizardText(l10n.deskImIntro(), &TlColors::text2));
+    const ImportStepPage step = importStepPage(12);
+    step.column->addWidget(wizardText(l10n.deskImIntro(), &TlColors::text2));
 
     auto* pickRow = new QHBoxLayout;
     pickRow->setSpacing(12);
-    auto* choose = new TlButton(m_table ? l10n.deskImChange() : l10n.deskImChoose(), TlButtonVariant::outline);
-    choose->setObjectName(QStringLiteral("chooseFile"));
-    choose->setLeadingIcon(kUploadIcon);
-    choose->setMinimumButtonHeight(40);
-    choose->setEnabled(!m_busy && !m_reading);
-    connect(choose, &TlButton::clicked, this, [this] { pick(); });
-    pickRow->addWidget(choose);
-    if (m_table && m_fileName) {
-        auto* name = wizardText(*m_fileName, &TlColors::text, 13.5, 600, false);
-        name->setObjectName(QStringLiteral("fileName"));
-        pickRow->addWidget(name, 1);
-    } else {
-        pickRow->addStretch(1);
-    }
-    column->addLayout(pickRow);
-    if (!m_table) return page;
+    m_choose = new TlButton(l10n.deskImChoose(), TlButtonVariant::outline);
+    m_choose->setObjectName(QStringLiteral("chooseFile"));
+    m_choose->setLeadingIcon(kUploadIcon);
+    m_choose->setMinimumButtonHeight(40);
+    connect(m_choose, &TlButton::clicked, this, [this] { pick(); });
+    pickRow->addWidget(m_choose);
+    m_fileLabel = wizardText(QString(), &TlColors::text, 13.5, 600, false);
+    m_fileLabel->setObjectName(QStringLiteral("fileName"));
+    pickRow->addWidget(m_fileLabel, 1);
+    pickRow->addStretch(0);
+    step.column->addLayout(pickRow);
 
-    auto* found = wizardText(l10n.deskImFound(m_table->rows.size(), m_table->headers.size()), &TlColors::text3, 12);
-    found->setObjectName(QStringLiteral("found"));
-    column->addWidget(found);
+    // What shows once a file was read: its size, the new project's name and the column mapping.
+    const ImportStepPage mapping = importStepPage(12);
+    m_mapping = mapping.page;
+    QVBoxLayout* column = mapping.column;
+    m_found = wizardText(QString(), &TlColors::text3, 12);
+    m_found->setObjectName(QStringLiteral("found"));
+    column->addWidget(m_found);
     if (!m_projectId) {
-        auto* name = new TlTextField(l10n.deskImProjectName());
-        name->setObjectName(QStringLiteral("projectName"));
-        name->lineEdit()->setObjectName(QStringLiteral("projectNameEdit"));
-        name->setText(m_name);
-        name->setEnabled(!m_busy);
-        connect(name, &TlTextField::edited, this, [this](const QString& text) { m_name = text; });
-        column->addWidget(name);
+        m_nameField = new TlTextField(l10n.deskImProjectName());
+        m_nameField->setObjectName(QStringLiteral("projectName"));
+        m_nameField->lineEdit()->setObjectName(QStringLiteral("projectNameEdit"));
+        connect(m_nameField, &TlTextField::edited, this, [this](const QString& text) { m_name = text; });
+        column->addWidget(m_nameField);
     }
     column->addWidget(wizardText(l10n.deskImMapTitle(), &TlColors::text, 15, 700, false));
     auto* head = new QHBoxLayout;
@@ -295,62 +290,82 @@ QWidget* ImportTasksDialog::fileStep() {
     becomes->setFixedWidth(kDropDownWidth);
     head->addWidget(becomes);
     column->addLayout(head);
-    for (int i = 0; i < m_table->headers.size(); ++i) {
-        const QString header = m_table->headers.at(i);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
-        row->addWidget(wizardText(header, &TlColors::text, 13.5, 500, false), 1);
-        auto* box = wizardDropDown(header, kDropDownWidth);
-        box->setObjectName(QStringLiteral("column%1").arg(i));
-        box->addItem(l10n.deskImSkip(), QString());
-        for (const QString& field : csvOfferedFields(m_columns, header)) box->addItem(importFieldName(l10n, field), field);
-        box->setCurrentIndex(std::max(0, box->findData(m_columns.value(header))));
-        box->setEnabled(!m_busy);
-        connect(box, &QComboBox::activated, this, [this, box, header](int index) {
-            setColumnField(header, box->itemData(index).toString());
-        });
-        row->addWidget(box);
-        column->addLayout(row);
+    m_columnRows = new TlKeyedList<QString, ImportMappingRow>(
+        column, [](const QString& header) { return header; },
+        [this](const QString& header) {
+            auto* box = wizardDropDown(header, kDropDownWidth);
+            connect(box, &QComboBox::activated, this, [this, box, header](int index) {
+                setColumnField(header, box->itemData(index).toString());
+            });
+            return new ImportMappingRow(header, box, false, 12);
+        },
+        [this](ImportMappingRow* row, const QString& header) {
+            const AppLocalizations& texts = tlCatalogue(this);
+            QList<ImportChoice> choices{{texts.deskImSkip(), QString()}};
+            for (const QString& field : csvOfferedFields(m_columns, header)) choices.append({importFieldName(texts, field), field});
+            auto* box = row->control<QComboBox>();
+            importSetChoices(box, choices, m_columns.value(header), 0);
+            box->setEnabled(!m_busy);
+        },
+        int(column->count()));
+    step.column->addWidget(m_mapping);
+    return step.page;
+}
+
+void ImportTasksDialog::showFile() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_choose->setText(m_table ? l10n.deskImChange() : l10n.deskImChoose());
+    m_choose->setEnabled(!m_busy && !m_reading);
+    m_fileLabel->setText(m_fileName.value_or(QString()));
+    m_fileLabel->setVisible(m_table && m_fileName);
+    m_mapping->setVisible(m_table.has_value());
+    if (!m_table) {
+        m_columnRows->setValues({});
+        return;
     }
-    return page;
+    m_found->setText(l10n.deskImFound(m_table->rows.size(), m_table->headers.size()));
+    if (m_nameField) importShowText(m_nameField, m_name, !m_busy);
+    m_columnRows->setValues(m_table->headers);
 }
 
 QWidget* ImportTasksDialog::statusesStep() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QStringList choices = statusChoices();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(wizardText(l10n.imwStatusesIntro(), &TlColors::text2));
-    for (int i = 0; i < m_statusValues.size(); ++i) {
-        const QString value = m_statusValues.at(i);
-        const QString target = m_statusMapping.value(value);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(wizardText(value, &TlColors::text, 13.5, 500, false), 1);
-        row->addWidget(new TlGlyph(kArrowIcon, 16, &TlColors::text3));
-        auto* box = wizardDropDown(value, kDropDownWidth);
-        box->setObjectName(QStringLiteral("status%1").arg(i));
-        box->addItem(l10n.imwNoStatus(), QString());
-        for (const QString& choice : choices) box->addItem(choice, choice);
-        if (isCsvNewStatusTarget(target)) box->addItem(csvStatusTargetLabel(target, m_newStatusOrder), target);
-        box->addItem(l10n.imwNewStatus(), QString::fromUtf16(kCsvAskNewStatus));
-        box->setCurrentIndex(std::max(0, box->findData(target)));
-        box->setEnabled(!m_busy);
-        connect(box, &QComboBox::activated, this, [this, box, value](int index) {
-            const QString chosen = box->itemData(index).toString();
-            if (chosen == QString::fromUtf16(kCsvAskNewStatus)) {
-                box->setCurrentIndex(std::max(0, box->findData(m_statusMapping.value(value))));
-                askNewStatus(value);
-                return;
-            }
-            setStatusTarget(value, chosen);
-        });
-        row->addWidget(box);
-        column->addLayout(row);
-    }
-    return page;
+    const ImportStepPage step = importStepPage(10);
+    step.column->addWidget(wizardText(l10n.imwStatusesIntro(), &TlColors::text2));
+    m_statusRows = new TlKeyedList<QString, ImportMappingRow>(
+        step.column, [](const QString& value) { return value; },
+        [this](const QString& value) {
+            auto* box = wizardDropDown(value, kDropDownWidth);
+            connect(box, &QComboBox::activated, this, [this, box, value](int index) {
+                const QString chosen = box->itemData(index).toString();
+                if (chosen == QString::fromUtf16(kCsvAskNewStatus)) {
+                    box->setCurrentIndex(std::max(0, box->findData(m_statusMapping.value(value))));
+                    askNewStatus(value);
+                    return;
+                }
+                setStatusTarget(value, chosen);
+            });
+            return new ImportMappingRow(value, box, true, 10);
+        },
+        [this](ImportMappingRow* row, const QString& value) {
+            auto* box = row->control<QComboBox>();
+            importSetChoices(box, statusEntries(value), m_statusMapping.value(value), 0);
+            box->setEnabled(!m_busy);
+        },
+        int(step.column->count()));
+    return step.page;
+}
+
+void ImportTasksDialog::showStatuses() { m_statusRows->setValues(m_statusValues); }
+
+QList<ImportChoice> ImportTasksDialog::statusEntries(const QString& value) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString target = m_statusMapping.value(value);
+    QList<ImportChoice> entries{{l10n.imwNoStatus(), QString()}};
+    for (const QString& choice : statusChoices()) entries.append({choice, choice});
+    if (isCsvNewStatusTarget(target)) entries.append({csvStatusTargetLabel(target, m_newStatusOrder), target});
+    entries.append({l10n.imwNewStatus(), QString::fromUtf16(kCsvAskNewStatus)});
+    return entries;
 }
 
 void ImportTasksDialog::askNewStatus(const QString& value) {
@@ -370,46 +385,60 @@ void ImportTasksDialog::chooseNewStatus(const QString& value, const CsvNewStatus
 
 QWidget* ImportTasksDialog::peopleStep() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(wizardText(l10n.imwUsersIntro(), &TlColors::text2));
-    auto* add = new TlSwitchRow(l10n.imwAddPeople(), QString());
-    add->setObjectName(QStringLiteral("add-people"));
-    add->setValue(m_addPeople);
-    add->setInteractive(!m_busy);
-    connect(add, &TlSwitchRow::changed, this, [this](bool on) { setAddPeople(on); });
-    column->addWidget(add);
-    for (int i = 0; i < m_people.size(); ++i) {
-        const QString person = m_people.at(i);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(wizardText(person, &TlColors::text, 13.5, 500, false), 1);
-        row->addWidget(new TlGlyph(kArrowIcon, 16, &TlColors::text3));
-        auto* email = new TlTextField(QString());
-        email->setObjectName(QStringLiteral("email%1").arg(i));
-        email->setHint(l10n.impwEmail());
-        email->lineEdit()->setPlaceholderText(l10n.impwEmail());
-        email->lineEdit()->setAccessibleName(person);
-        email->setInputHints(Qt::ImhEmailCharactersOnly);
-        email->setFixedWidth(kEmailWidth);
-        email->setText(m_emails.value(person));
-        email->setEnabled(m_addPeople && !m_busy);
-        connect(email, &TlTextField::edited, this, [this, person](const QString& text) { m_emails.insert(person, text); });
-        row->addWidget(email);
-        column->addLayout(row);
-    }
-    return page;
+    const ImportStepPage step = importStepPage(10);
+    step.column->addWidget(wizardText(l10n.imwUsersIntro(), &TlColors::text2));
+    m_addPeopleSwitch = new TlSwitchRow(l10n.imwAddPeople(), QString());
+    m_addPeopleSwitch->setObjectName(QStringLiteral("add-people"));
+    connect(m_addPeopleSwitch, &TlSwitchRow::changed, this, [this](bool on) { setAddPeople(on); });
+    step.column->addWidget(m_addPeopleSwitch);
+    m_peopleRows = new TlKeyedList<QString, ImportMappingRow>(
+        step.column, [](const QString& person) { return person; },
+        [this](const QString& person) {
+            const AppLocalizations& texts = tlCatalogue(this);
+            auto* email = new TlTextField(QString());
+            email->setHint(texts.impwEmail());
+            email->lineEdit()->setPlaceholderText(texts.impwEmail());
+            email->lineEdit()->setAccessibleName(person);
+            email->setInputHints(Qt::ImhEmailCharactersOnly);
+            email->setFixedWidth(kEmailWidth);
+            connect(email, &TlTextField::edited, this, [this, person](const QString& text) { m_emails.insert(person, text); });
+            return new ImportMappingRow(person, email, true, 10);
+        },
+        [this](ImportMappingRow* row, const QString& person) {
+            importShowText(row->control<TlTextField>(), m_emails.value(person), m_addPeople && !m_busy);
+        },
+        int(step.column->count()));
+    return step.page;
+}
+
+void ImportTasksDialog::showPeople() {
+    m_addPeopleSwitch->setValue(m_addPeople);
+    m_addPeopleSwitch->setInteractive(!m_busy);
+    m_peopleRows->setValues(m_people);
 }
 
 QWidget* ImportTasksDialog::reviewStep() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(wizardText(l10n.imwReviewIntro(), &TlColors::text2));
+    const ImportStepPage step = importStepPage(8);
+    step.column->addWidget(wizardText(l10n.imwReviewIntro(), &TlColors::text2));
+    const ImportStepPage summary = importStepPage(8);
+    m_summary = summary.column;
+    step.column->addWidget(summary.page);
+    step.column->addSpacing(6);
+    step.column->addWidget(wizardText(l10n.imwPreview(), &TlColors::text, 15, 700, false));
+    m_preview = new QScrollArea;
+    m_preview->setFrameShape(QFrame::NoFrame);
+    m_preview->setWidgetResizable(false);
+    m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_preview->viewport()->setAutoFillBackground(false);
+    step.column->addWidget(m_preview);
+    return step.page;
+}
+
+// The summary and the preview hold no input: their lines are made again on each pass, and the preview
+// keeps the place it was scrolled to.
+void ImportTasksDialog::showReview() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     QString projectName;
     if (!m_projectId) {
         projectName = m_name.trimmed();
@@ -426,13 +455,12 @@ QWidget* ImportTasksDialog::reviewStep() {
     if (counts.newStatuses > 0) lines.append(l10n.imwReviewNewStatuses(QString::number(counts.newStatuses)));
     if (counts.people > 0)
         lines.append(l10n.imwReviewPeople(QString::number(counts.people), QString::number(counts.peopleAdded)));
+    tlClearLayout(m_summary);
     for (int i = 0; i < lines.size(); ++i) {
         auto* line = wizardText(lines.at(i), &TlColors::text, 13.5, 500);
         line->setObjectName(QStringLiteral("summary%1").arg(i));
-        column->addWidget(line);
+        m_summary->addWidget(line);
     }
-    column->addSpacing(6);
-    column->addWidget(wizardText(l10n.imwPreview(), &TlColors::text, 15, 700, false));
 
     QStringList mapped;
     if (m_table) {
@@ -465,16 +493,11 @@ QWidget* ImportTasksDialog::reviewStep() {
         for (const QString& header : mapped) cells.append(m_table->rows.at(r).value(header));
         addRow(cells, false);
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(table);
-    scroll->setWidgetResizable(false);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    const int scrolled = m_preview->horizontalScrollBar()->value();
+    m_preview->setWidget(table);  // the table shown before goes with it
     table->adjustSize();
-    scroll->setFixedHeight(table->sizeHint().height() + 16);
-    column->addWidget(scroll);
-    return page;
+    m_preview->setFixedHeight(table->sizeHint().height() + 16);
+    m_preview->horizontalScrollBar()->setValue(scrolled);
 }
 
 void ImportTasksDialog::pick() {
@@ -495,14 +518,14 @@ void ImportTasksDialog::pick() {
            [this](const std::optional<CsvFileRead>& file) {
                m_reading = false;
                if (file) takeFile(*file);
-               else rebuildStep();
+               else refresh();
            },
            [this](const AppException& error) {
                m_reading = false;
                m_error = errorMessage(tlCatalogue(this), error);
-               rebuildStep();
+               refresh();
            });
-    rebuildStep();
+    refresh();
 }
 
 void ImportTasksDialog::takeFile(const CsvFileRead& read) {
@@ -523,49 +546,46 @@ void ImportTasksDialog::takeFile(const CsvFileRead& read) {
         derive();
         break;
     }
-    rebuildStep();
+    refresh();
 }
 
 void ImportTasksDialog::setColumnField(const QString& header, const QString& field) {
     if (field.isEmpty()) m_columns.remove(header);
     else m_columns.set(header, field);
     derive();
-    rebuildStep();
+    refresh();
 }
 
 void ImportTasksDialog::setStatusTarget(const QString& value, const QString& target) {
     m_statusMapping.set(value, target);
-    rebuildStep();
+    refresh();
 }
 
 void ImportTasksDialog::setEmail(const QString& person, const QString& email) { m_emails.insert(person, email); }
 
 void ImportTasksDialog::setAddPeople(bool on) {
     m_addPeople = on;
-    rebuildStep();
+    refresh();
 }
 
 void ImportTasksDialog::setProjectName(const QString& name) {
     m_name = name;
-    rebuildStep();
+    refresh();
+}
+
+bool ImportTasksDialog::fileStepReady() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    bool hasKey = false;
+    for (const QString& header : m_columns.keys()) hasKey = hasKey || m_columns.value(header) == u"key";
+    if (!m_projectId && m_name.trimmed().isEmpty()) m_error = l10n.deskImNameRequired();
+    else if (!hasKey) m_error = l10n.deskImNeedTitle();
+    else return true;
+    refresh();
+    return false;
 }
 
 void ImportTasksDialog::next() {
-    if (m_step == csvStepFile) {
-        const AppLocalizations& l10n = tlCatalogue(this);
-        if (!m_projectId && m_name.trimmed().isEmpty()) {
-            m_error = l10n.deskImNameRequired();
-            rebuildStep();
-            return;
-        }
-        bool hasKey = false;
-        for (const QString& header : m_columns.keys()) hasKey = hasKey || m_columns.value(header) == u"key";
-        if (!hasKey) {
-            m_error = l10n.deskImNeedTitle();
-            rebuildStep();
-            return;
-        }
-    }
+    if (m_step == csvStepFile && !fileStepReady()) return;
     go(1);
 }
 
@@ -589,18 +609,7 @@ void ImportTasksDialog::runImport() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const TlMessenger messenger = TlMessenger::of(this);
     const auto router = m_container.read(deskRouterProvider);
-    if (!m_projectId && m_name.trimmed().isEmpty()) {
-        m_error = l10n.deskImNameRequired();
-        rebuildStep();
-        return;
-    }
-    bool hasKey = false;
-    for (const QString& header : m_columns.keys()) hasKey = hasKey || m_columns.value(header) == u"key";
-    if (!hasKey) {
-        m_error = l10n.deskImNeedTitle();
-        rebuildStep();
-        return;
-    }
+    if (!fileStepReady()) return;
     CsvImportRequest request;
     request.projectId = m_projectId;
     request.projectName = m_name.trimmed();
@@ -613,7 +622,7 @@ void ImportTasksDialog::runImport() {
     request.importMembers = csvImportMembers(m_addPeople, m_people);
     m_busy = true;
     m_error.reset();
-    rebuildStep();
+    refresh();
     const bool newProject = !m_projectId;
     runFor(this, importAndTell(m_container, std::move(request), m_created, messenger, l10n.deskImStarted()),
            [this, router, newProject](const QString& target) {
@@ -626,7 +635,7 @@ void ImportTasksDialog::runImport() {
            [this](const AppException& error) {
                m_busy = false;
                m_error = errorMessage(tlCatalogue(this), error);
-               rebuildStep();
+               refresh();
            });
 }
 

@@ -12,16 +12,23 @@
 
 #include "features/imports/application/csv_import_rules.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tallowen {
 
 class Container;
+struct ImportChoice;
+class ImportMappingRow;
+class ImportWizardSteps;
 class StateWatcher;
 class TaskDialogFrame;
 class TlButton;
 class TlLabel;
+class TlSwitchRow;
 class TlTextField;
+template <class Value, class Child>
+class TlKeyedList;
 struct CsvCreatedStatuses;
 struct CsvFileRead;
 
@@ -65,23 +72,47 @@ public:
     TlButton* cancelButton() const { return m_cancel; }
 
 private:
+    // The watcher's pass: watches what the steps read of the project, then refreshes.
     void rebuild();
-    void rebuildStep();
+    // Shows the current step with the dialog's values; each step's page is made once and kept.
+    void refresh();
     void updateButtons();
     void derive();
+    // Whether the file step's values let the wizard go on; sets the error line when not.
+    bool fileStepReady();
     void askNewStatus(const QString& value);
     QStringList statusChoices();
+    // The drop-down entries of a status value: none, the project's statuses, a status to be made, a new one.
+    QList<ImportChoice> statusEntries(const QString& value);
     QWidget* fileStep();
     QWidget* statusesStep();
     QWidget* peopleStep();
     QWidget* reviewStep();
-    QWidget* stepper();
+    void showFile();
+    void showStatuses();
+    void showPeople();
+    void showReview();
+    void showStepper();
 
     Container& m_container;
     std::optional<QString> m_projectId;
     StateWatcher* m_watcher;
     TaskDialogFrame* m_frame;
-    QVBoxLayout* m_column;
+    ImportWizardSteps* m_steps;
+    QWidget* m_stepper;
+    QList<int> m_stepperShown;  // the steps and the current one the stepper shows
+    // The kept controls of the steps.
+    TlButton* m_choose = nullptr;
+    TlLabel* m_fileLabel = nullptr;
+    QWidget* m_mapping = nullptr;  // what the file step shows once a file was read
+    TlLabel* m_found = nullptr;
+    TlTextField* m_nameField = nullptr;
+    TlKeyedList<QString, ImportMappingRow>* m_columnRows = nullptr;
+    TlKeyedList<QString, ImportMappingRow>* m_statusRows = nullptr;
+    TlSwitchRow* m_addPeopleSwitch = nullptr;
+    TlKeyedList<QString, ImportMappingRow>* m_peopleRows = nullptr;
+    QVBoxLayout* m_summary = nullptr;
+    QScrollArea* m_preview = nullptr;
     TlLabel* m_errorLabel;
     TlButton* m_cancel;
     TlButton* m_back;

@@ -1,8 +1,13 @@
 // The import from other tools against the stand-in's demo team, rendered to PNG (German, both themes): the
 // source choice, the Jira form with its error and the select step. Then the runs of both live sources with
 // their requests in order and their bodies, the Asana consent given in the "browser", a failing step that
-// deletes the project the run made, and a failed job announced with the service's text.
+// deletes the project the run made, and a failed job announced with the service's text. By keyboard, the
+// typed fields and the focus are kept through a change and a step back and forth.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include "core/state/state.h"
 #include "core/widgets/tl_button.h"
@@ -253,6 +258,89 @@ TEST_F(ImportSourceStandin, AsanaConsentThenAFailingStepDeletesTheProjectAndARet
     EXPECT_EQ(onlyBody(QStringLiteral("/api/v1/imports/*/ingest")),
               QByteArray(R"({"sourceReference":{"provider":"asana","token":"asana-token-)") + job.toUtf8() +
                   QByteArray(R"(","projectId":"as-3","workspaceId":"ws-2","projectName":"Portfolio"}})"));
+}
+
+TEST_F(ImportSourceStandin, TypedFieldsAndTheFocusStayThroughAChangeAndAStepBackAndForthByKeyboard) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("de"));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    auto flow = showImportSourceDialog(projectsPage(*session), session->container());
+    session->settle();
+    ImportSourceDialog* dialog = dialogOf(*session);
+    ASSERT_NE(dialog, nullptr);
+    auto* asana = dialog->findChild<QWidget*>(QStringLiteral("tile-asana"));
+    auto* jira = dialog->findChild<QWidget*>(QStringLiteral("tile-jira"));
+    ASSERT_TRUE(asana && jira);
+    // Tab moves the focus from control to control; `until` says where it should arrive.
+    const auto tabTo = [&](QWidget* until) {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != until; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == until;
+    };
+    EXPECT_EQ(QApplication::focusWidget(), asana) << "the choice starts at its first tile";
+    ASSERT_TRUE(tabTo(jira));
+    QTest::keyClick(jira, Qt::Key_Space);
+    session->settle();
+    ASSERT_EQ(dialog->source(), ImportSource::jira);
+    const QPointer<QLineEdit> domain =
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(int(Field::jiraDomain)));
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), domain.data()) << "a new step starts at its first field";
+    QTest::keyClicks(domain, QStringLiteral("acme"));
+    QTest::keyClick(domain, Qt::Key_Left);
+    EXPECT_EQ(dialog->field(Field::jiraDomain), QStringLiteral("acme"));
+
+    // A change of the dialog's values while the person types: the field, its caret and the focus stay.
+    dialog->setField(Field::jiraEmail, QStringLiteral("me@acme.com"));
+    session->settle();
+    ASSERT_FALSE(domain.isNull());
+    EXPECT_EQ(QApplication::focusWidget(), domain.data());
+    EXPECT_EQ(domain->text(), QStringLiteral("acme"));
+    EXPECT_EQ(domain->cursorPosition(), 3);
+    const auto* email = dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(int(Field::jiraEmail)));
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->text(), QStringLiteral("me@acme.com"));
+
+    // Back to the choice and on to Jira again, all by keyboard: the same field, still holding the text.
+    ASSERT_TRUE(tabTo(dialog->backButton()));
+    QTest::keyClick(dialog->backButton(), Qt::Key_Space);
+    session->settle();
+    EXPECT_FALSE(dialog->source());
+    EXPECT_EQ(QApplication::focusWidget(), asana);
+    EXPECT_FALSE(domain->isVisibleTo(dialog));
+    ASSERT_TRUE(tabTo(jira));
+    QTest::keyClick(jira, Qt::Key_Return);
+    session->settle();
+    ASSERT_FALSE(domain.isNull()) << "the step's page is kept";
+    EXPECT_TRUE(domain->isVisibleTo(dialog));
+    EXPECT_EQ(QApplication::focusWidget(), domain.data());
+    EXPECT_EQ(domain->text(), QStringLiteral("acme"));
+    EXPECT_EQ(email->text(), QStringLiteral("me@acme.com"));
+    EXPECT_EQ(dialog->field(Field::jiraDomain), QStringLiteral("acme"));
+
+    // Return in the token field connects; the fields are disabled while it runs, and when the service
+    // refuses, the token field has the focus again.
+    dialog->setField(Field::jiraDomain, QStringLiteral("acme.atlassian.net"));
+    test::StandinFault fault;
+    fault.method = "POST";
+    fault.path = QStringLiteral("/api/v1/imports/*/auth/jira/validate");
+    fault.status = 500;
+    ASSERT_FALSE(standin->addFault(fault).isEmpty());
+    auto* token = dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(int(Field::jiraToken)));
+    ASSERT_NE(token, nullptr);
+    ASSERT_TRUE(tabTo(token));
+    QTest::keyClicks(token, QStringLiteral("jira-secret"));
+    QTest::keyClick(token, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(token->isEnabled());
+    ASSERT_TRUE(settleUntil(*session, [&] { return !dialog->isBusy(); }));
+    EXPECT_TRUE(dialog->errorLine());
+    EXPECT_FALSE(dialog->isSelecting());
+    EXPECT_TRUE(token->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), token);
+    EXPECT_EQ(token->text(), QStringLiteral("jira-secret"));
+
+    if (TlOverlayRoute* top = topOverlay(*session)) top->close();
+    EXPECT_FALSE(test::waitFor(std::move(flow)));
 }
 
 }  // namespace

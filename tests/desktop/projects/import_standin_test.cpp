@@ -1,10 +1,14 @@
 // The spreadsheet import wizard against the stand-in's demo team, rendered to PNG: its four steps over a
 // fixture file in both themes (Albanian), the field mapping of an import from another service (German), the requests of an import in order with the ingest body, a
 // failing ingest in new-project mode that deletes the project it made, and Import again after a failure
-// that creates no status twice.
+// that creates no status twice. By keyboard in German, each step rendered in both themes: the typed e-mail,
+// the drop-downs and the focus are kept through a reload of the project's statuses and a step back and forth.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 #include <QScrollArea>
 
@@ -231,6 +235,97 @@ TEST_F(ImportWizardStandin, ImportAgainAfterAFailureCreatesNoStatusTwice) {
     ASSERT_EQ(statuses.size(), 1);
     EXPECT_TRUE(statuses.first().body.contains("\"name\":\"On hold\""));
     EXPECT_EQ(standin->requests(QStringLiteral("/api/v1/projects/*"), "DELETE").size(), 0);
+}
+
+TEST_F(ImportWizardStandin, TypedEmailsAndTheFocusStayThroughAReloadAndAStepBackAndForthByKeyboard) {
+    for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        auto session = start(theme, QStringLiteral("de"));
+        session->window()->activateWindow();
+        QApplication::setActiveWindow(session->window());
+        const QString projectId = projectWithStatuses(*session);
+        ASSERT_FALSE(projectId.isEmpty());
+        auto flow = showImportTasksDialog(projectsPage(*session), session->container(), projectId);
+        session->settle();
+        ImportTasksDialog* wizard = wizardOf(*session);
+        ASSERT_NE(wizard, nullptr);
+        // Tab moves the focus from control to control; `until` says where it should arrive.
+        const auto tabTo = [&](const std::function<bool(QWidget*)>& until) {
+            for (int i = 0; i < 30 && !until(QApplication::focusWidget()); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return until(QApplication::focusWidget());
+        };
+        const auto is = [](QWidget* target) { return [target](QWidget* w) { return w == target; }; };
+        const auto press = [&](QWidget* target) {
+            if (!tabTo(is(target))) return false;
+            QTest::keyClick(target, Qt::Key_Space);
+            session->settle();
+            return true;
+        };
+        const auto reload = [&] {
+            session->container().invalidate(*taskStatusesProvider(projectId));
+            test::waitFor(session->container().future(taskStatusesProvider(projectId)));
+            session->settle();
+        };
+        auto* choose = wizard->findChild<QWidget*>(QStringLiteral("chooseFile"));
+        ASSERT_NE(choose, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), choose) << "the file step starts at its button";
+        wizard->takeFile(fixtureFile(QStringLiteral("Harbour.CSV")));
+        session->settle();
+
+        // The file step: the focus on a column's drop-down stays through a reload.
+        ASSERT_TRUE(tabTo([](QWidget* w) { return qobject_cast<QComboBox*>(w) != nullptr; }));
+        const QPointer<QComboBox> column = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        const QString columnField = column->currentData().toString();
+        reload();
+        ASSERT_FALSE(column.isNull());
+        EXPECT_EQ(QApplication::focusWidget(), column.data());
+        EXPECT_EQ(column->currentData().toString(), columnField);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-file-%1-de.png").arg(theme))));
+
+        ASSERT_TRUE(press(wizard->primaryButton()));
+        ASSERT_EQ(wizard->step(), int(csvStepStatuses));
+        auto* status = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(status, nullptr) << "a new step starts at its first control";
+        EXPECT_EQ(status->accessibleName(), QStringLiteral("To Do"));
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-statuses-%1-de.png").arg(theme))));
+
+        ASSERT_TRUE(press(wizard->primaryButton()));
+        ASSERT_EQ(wizard->step(), int(csvStepPeople));
+        QWidget* addPeople = QApplication::focusWidget();
+        ASSERT_NE(addPeople, nullptr);
+        ASSERT_TRUE(wizard->findChild<QWidget*>(QStringLiteral("add-people"))->isAncestorOf(addPeople) ||
+                    addPeople->objectName() == u"add-people");
+        QTest::keyClick(addPeople, Qt::Key_Space);
+        session->settle();
+        ASSERT_TRUE(tabTo([](QWidget* w) { return w && w->accessibleName() == u"Ann Weber"; }));
+        const QPointer<QLineEdit> ann = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(ann, nullptr);
+        QTest::keyClicks(ann, QStringLiteral("ann@harbour"));
+        reload();
+        ASSERT_FALSE(ann.isNull());
+        EXPECT_EQ(QApplication::focusWidget(), ann.data());
+        EXPECT_EQ(ann->text(), QStringLiteral("ann@harbour"));
+        EXPECT_EQ(ann->cursorPosition(), 11);
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-people-%1-de.png").arg(theme))));
+
+        // Back to the statuses and on again: the same field with what was typed.
+        ASSERT_TRUE(press(wizard->backButton()));
+        ASSERT_EQ(wizard->step(), int(csvStepStatuses));
+        EXPECT_EQ(QApplication::focusWidget(), status);
+        ASSERT_TRUE(press(wizard->primaryButton()));
+        ASSERT_EQ(wizard->step(), int(csvStepPeople));
+        ASSERT_FALSE(ann.isNull()) << "the step's page is kept";
+        EXPECT_EQ(ann->text(), QStringLiteral("ann@harbour"));
+        EXPECT_TRUE(ann->isEnabled());
+        EXPECT_EQ(wizard->emails().value(QStringLiteral("Ann Weber")), QStringLiteral("ann@harbour"));
+
+        ASSERT_TRUE(press(wizard->primaryButton()));
+        ASSERT_EQ(wizard->step(), int(csvStepReview));
+        EXPECT_NE(qobject_cast<QScrollArea*>(QApplication::focusWidget()), nullptr) << "the review starts at its preview";
+        EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-review-%1-de.png").arg(theme))));
+        topOverlayClose(*session);
+        EXPECT_FALSE(test::waitFor(std::move(flow)));
+    }
 }
 
 TEST_F(ImportWizardStandin, FieldMappingRendered) {
