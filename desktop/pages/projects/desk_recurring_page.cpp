@@ -135,10 +135,6 @@ TextSet inOptionOrder(const QSet<QString>& chosen, const QList<DeskFilterOption>
     return set;
 }
 
-QSet<QString> asSet(const TextSet& set) {
-    return QSet<QString>(set.begin(), set.end());
-}
-
 }  // namespace
 
 QString recurringModeLabel(const AppLocalizations& l10n, RecurringMode mode) {
@@ -341,11 +337,11 @@ void DeskRecurringPage::updateFilters() {
         filter->setOptions(options);
         filter->setSelected(selected);
     };
-    apply(m_projects, l10n.deskProjects(), projects, asSet(m_query.projectIds));
-    apply(m_assignees, l10n.deskColAssignees(), members, asSet(m_query.assigneeIds));
+    apply(m_projects, l10n.deskProjects(), projects, qSetOf(m_query.projectIds));
+    apply(m_assignees, l10n.deskColAssignees(), members, qSetOf(m_query.assigneeIds));
     apply(m_modes, l10n.deskRecColType(), modes, chosenModes);
     apply(m_types, l10n.deskRecColRecurrence(), types, chosenTypes);
-    apply(m_priorities, l10n.priority(), priorities, asSet(m_query.priorityIds));
+    apply(m_priorities, l10n.priority(), priorities, qSetOf(m_query.priorityIds));
 }
 
 void DeskRecurringPage::rebuild() {
