@@ -1,7 +1,6 @@
 #pragma once
 #include <QHashFunctions>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -67,18 +66,6 @@ using TextSet = OrderedSet<QString>;
 // The members joined with the separator, in the order they were added.
 inline QString joined(const TextSet& set, QStringView separator) {
     return set.toList().join(separator);
-}
-
-// The members as a set, for the controls that choose a set (filters).
-inline QSet<QString> qSetOf(const TextSet& set) {
-    return QSet<QString>(set.begin(), set.end());
-}
-
-// A set's members in sorted order, so that the same choice makes the same query however it was ticked.
-inline TextSet sortedTextSet(const QSet<QString>& members) {
-    QStringList sorted(members.begin(), members.end());
-    sorted.sort();
-    return TextSet::from(sorted);
 }
 
 // "{a, b}", for text forms.

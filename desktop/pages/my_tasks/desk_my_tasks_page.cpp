@@ -12,6 +12,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/clock.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"

@@ -14,6 +14,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"

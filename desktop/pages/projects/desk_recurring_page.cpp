@@ -10,6 +10,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"

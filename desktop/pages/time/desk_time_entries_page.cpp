@@ -12,6 +12,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/utils/routes.h"

@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"

@@ -9,6 +9,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
