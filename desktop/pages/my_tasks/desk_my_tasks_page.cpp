@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,6 +12,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/clock.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
@@ -29,10 +29,10 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/utils/desk_task_side.h"
+#include "desktop/widgets/desk_table_frame.h"
 #include "features/home/application/my_tasks_state.h"
 #include "features/home/presentation/home_task_cells.h"
 #include "features/tasks/application/project_updates.h"
@@ -71,20 +71,6 @@ QString groupLabel(const AppLocalizations& l10n, DueGroup group) {
     return {};
 }
 
-// The dot of a priority by its value: low green, medium amber, high red, critical dark red.
-QSet<QString> myTasksSetOf(const TextSet& values) {
-    const QList<QString> list = values.toList();
-    return QSet<QString>(list.begin(), list.end());
-}
-
-TextSet myTasksTextSet(const QSet<QString>& values) {
-    QStringList sorted(values.begin(), values.end());
-    sorted.sort();
-    TextSet set;
-    for (const QString& value : sorted) set.insert(value);
-    return set;
-}
-
 // A due-date section's header: the label (red for overdue) and the number of its tasks.
 class DueGroupHeader : public QWidget {
 public:
@@ -107,62 +93,13 @@ public:
 
 // The priority column: the priority's pill, nothing without a priority.
 QWidget* priorityCell(const HomeTask& task) {
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (task->priorityName && !task->priorityName->isEmpty()) {
-        row->addWidget(priorityPillNamed(*task->priorityName, task->priorityColor));
-    }
-    row->addStretch(1);
-    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return holder;
-}
-
-QWidget* assigneesCell(const HomeTask& task) {
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new AssigneeStack(task->assignees, 0, 24));
-    row->addStretch(1);
-    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return holder;
+    const bool named = task->priorityName && !task->priorityName->isEmpty();
+    return deskStartCell(named ? priorityPillNamed(*task->priorityName, task->priorityColor) : nullptr);
 }
 
 }  // namespace
 
 DeskMyTasksPage::DeskMyTasksPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QWidget;
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 16, 20, 6);
-    headerRow->setSpacing(12);
-    m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
-    tlSetAccessibleRole(m_title, QAccessible::Heading);
-    m_summary = new TlLabel;
-    m_summary->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
-    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_add = new TlButton(QString(), TlButtonVariant::primary);
-    m_add->setCompact(true);
-    m_add->setMinimumButtonHeight(32);
-    m_add->setLeadingIcon(TlIcons::add);
-    connect(m_add, &TlButton::clicked, this, [this] {
-        QPointer<DeskMyTasksPage> self = this;
-        showQuickAddSheet(this, m_container, {.navigate = [self](const QString& location) {
-                              if (self) self->m_container.read(deskRouterProvider)->go(location);
-                          }});
-    });
-    headerRow->addWidget(m_title, 0, Qt::AlignBottom);
-    headerRow->addWidget(m_summary, 1, Qt::AlignBottom);
-    headerRow->addWidget(m_add, 0, Qt::AlignBottom);
-    column->addWidget(header);
-
-    m_filterBar = new QWidget;
-    auto* wrap = new TlWrapLayout(m_filterBar, 8, 8);
-    wrap->setContentsMargins(20, 8, 20, 10);
     const MyTasksQuery query = container.read(myTasksQueryProvider);
     QList<QVariant> views;
     for (const MyTasksView view : kViews) views.append(int(view));
@@ -176,12 +113,23 @@ DeskMyTasksPage::DeskMyTasksPage(Container& container, QWidget* parent) : QWidge
     m_clear = new TlButton(QString(), TlButtonVariant::ghost);
     m_clear->setCompact(true);
     m_clear->setMinimumButtonHeight(32);
-    for (QWidget* w : QList<QWidget*>{m_views, m_search, m_statuses, m_priorities, m_projects, m_assignees, m_clear})
-        wrap->addWidget(w);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    m_filterBar->setSizePolicy(policy);
-    column->addWidget(m_filterBar);
+
+    m_table = new TlDataTable<HomeTask>;
+    m_table->setRowKey([](const HomeTask& t) { return t->id; });
+    m_table->onOpen([this](const HomeTask& t) { openTask(t); });
+    m_pager = new DeskPager(1, 25, 0);
+    m_pager->sizeChip()->hide();  // no rows-per-page choice here
+    m_frame = new DeskTableFrame(m_table, m_pager);
+    m_frame->setFilters({m_views, m_search, m_statuses, m_priorities, m_projects, m_assignees, m_clear});
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
+    connect(m_frame->action(), &TlButton::clicked, this, [this] {
+        QPointer<DeskMyTasksPage> self = this;
+        showQuickAddSheet(this, m_container, {.navigate = [self](const QString& location) {
+                              if (self) self->m_container.read(deskRouterProvider)->go(location);
+                          }});
+    });
 
     auto controller = [this]() -> MyTasksQueryController& { return m_container.notifier(myTasksQueryProvider); };
     connect(m_views, &DeskSegmented::changed, this,
@@ -195,7 +143,7 @@ DeskMyTasksPage::DeskMyTasksPage(Container& container, QWidget* parent) : QWidge
     const auto setFilter = [this, controller](DeskMultiFilter* filter, TextSet MyTasksQuery::*field) {
         connect(filter, &DeskMultiFilter::changed, this, [controller, field](const QSet<QString>& values) {
             controller().update([&](MyTasksQuery q) {
-                q.*field = myTasksTextSet(values);
+                q.*field = sortedTextSet(values);
                 return q;
             });
         });
@@ -205,14 +153,6 @@ DeskMyTasksPage::DeskMyTasksPage(Container& container, QWidget* parent) : QWidge
     setFilter(m_projects, &MyTasksQuery::projectIds);
     setFilter(m_assignees, &MyTasksQuery::assigneeIds);
     connect(m_clear, &TlButton::clicked, this, [controller] { controller().clearFilters(); });
-
-    column->addWidget(new TlDivider);
-    auto* area = new QWidget;
-    m_table = new TlDataTable<HomeTask>;
-    m_table->setRowHeight(42);
-    m_table->setRowKey([](const HomeTask& t) { return t->id; });
-    m_table->setSortEnabled(true);
-    m_table->onOpen([this](const HomeTask& t) { openTask(t); });
     connect(m_table, &TlDataTableBase::sortRequested, this, [controller](const TlSort& sort) {
         const std::optional<MyTasksSort> picked = myTasksSortFromField(sort.key);
         if (!picked) return;
@@ -222,13 +162,7 @@ DeskMyTasksPage::DeskMyTasksPage(Container& container, QWidget* parent) : QWidge
             return q;
         });
     });
-    m_stack = new TlStateLayout(area, m_table);
-    column->addWidget(area, 1);
-
-    m_pager = new DeskPager(1, 25, 0);
-    m_pager->sizeChip()->hide();  // no rows-per-page choice here
     connect(m_pager, &DeskPager::pageRequested, this, [controller](int page) { controller().setPage(page); });
-    column->addWidget(m_pager);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
@@ -261,8 +195,7 @@ void DeskMyTasksPage::rebuildFilters() {
     const MyTasksQuery query = m_watcher->watch(myTasksQueryProvider);
     m_views->setSelected(int(query.view));
     m_search->setHint(l10n.searchTasksHint());
-    if (m_search->text() != query.search && !m_search->lineEdit()->hasFocus() && !m_search->isPending())
-        m_search->lineEdit()->setText(query.search);
+    DeskTableFrame::showSearch(m_search, query.search);
 
     const AsyncValue<MyTasksFilterOptions> options = m_watcher->watch(myTasksFilterOptionsProvider(query.view));
     const MyTasksFilterOptions loaded = options.hasValue() ? options.value() : MyTasksFilterOptions{};
@@ -272,7 +205,7 @@ void DeskMyTasksPage::rebuildFilters() {
         statuses.append({s.color ? std::optional<QColor>(colorFromHex(*s.color)) : std::nullopt, s.name.toLower(), s.name});
     m_statuses->setTitle(l10n.status());
     m_statuses->setOptions(statuses);
-    m_statuses->setSelected(myTasksSetOf(query.statuses));
+    m_statuses->setSelected(qSetOf(query.statuses));
 
     QList<DeskFilterOption> priorities;
     const AsyncValue<QList<PriorityOption>> loadedPriorities = m_watcher->watch(taskPrioritiesProvider);
@@ -280,20 +213,20 @@ void DeskMyTasksPage::rebuildFilters() {
         for (const PriorityOption& p : loadedPriorities.value()) priorities.append({taskPriorityColor(p->value), p->id, p->name});
     m_priorities->setTitle(l10n.priority());
     m_priorities->setOptions(priorities);
-    m_priorities->setSelected(myTasksSetOf(query.priorityIds));
+    m_priorities->setSelected(qSetOf(query.priorityIds));
 
     QList<DeskFilterOption> projects;
     for (const FilterChoice& p : loaded.projects) projects.append({std::nullopt, p.id, p.name});
     m_projects->setTitle(l10n.project());
     m_projects->setOptions(projects);
-    m_projects->setSelected(myTasksSetOf(query.projectIds));
+    m_projects->setSelected(qSetOf(query.projectIds));
 
     const bool assigneeFilter = query.view != MyTasksView::unassigned && query.view != MyTasksView::assignedToMe;
     QList<DeskFilterOption> assignees;
     for (const FilterChoice& a : loaded.assignees) assignees.append({std::nullopt, a.id, a.name});
     m_assignees->setTitle(l10n.deskColAssignees());
     m_assignees->setOptions(assignees);
-    m_assignees->setSelected(myTasksSetOf(query.assigneeIds));
+    m_assignees->setSelected(qSetOf(query.assigneeIds));
     m_assignees->setVisible(assigneeFilter);
 
     m_clear->setText(l10n.clearFilters());
@@ -302,8 +235,8 @@ void DeskMyTasksPage::rebuildFilters() {
 
 void DeskMyTasksPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_title->setText(l10n.deskMyTasks());
-    m_add->setText(l10n.deskAddTask());
+    m_frame->title()->setText(l10n.deskMyTasks());
+    m_frame->action()->setText(l10n.deskAddTask());
     rebuildFilters();
     const MyTasksQuery query = m_watcher->watch(myTasksQueryProvider);
     const QDateTime now = m_container.read(clockProvider)->now();
@@ -347,29 +280,20 @@ void DeskMyTasksPage::rebuild() {
                     .width = 130, .sortable = true});
     if (query.view != MyTasksView::assignedToMe)
         columns.append({.key = QStringLiteral("assignees"), .label = l10n.deskColAssignees(),
-                        .cell = [](const HomeTask& t, QWidget*) -> QWidget* { return assigneesCell(t); },
+                        .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
+                            return deskStartCell(new AssigneeStack(t->assignees, 0, 24));
+                        },
                         .width = 130});
     m_table->setColumns(columns);
     m_table->setSort(query.sort ? std::optional<TlSort>(TlSort{myTasksSortField(*query.sort), !query.isDescending})
                                 : std::nullopt);
 
     const AsyncValue<HomeTaskPage> page = m_watcher->watch(myTasksPageProvider);
-    if (!page.hasValue()) {
-        m_summary->hide();
-        m_pager->hide();
-        if (page.hasError()) {
-            auto* error = new TlErrorState(page.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(myTasksPageProvider); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
-        return;
-    }
-    const HomeTaskPage data = page.value();
-    m_summary->setText(l10n.deskMyTasksSummary(int(data.counts->total), int(data.counts->overdue),
-                                               int(data.counts->today), int(data.counts->inProgress)));
-    m_summary->show();
+    const HomeTaskPage* loaded = m_frame->show(page, [this] { m_container.invalidate(myTasksPageProvider); });
+    if (!loaded) return;
+    const HomeTaskPage& data = *loaded;
+    m_frame->figures()->setText(l10n.deskMyTasksSummary(int(data.counts->total), int(data.counts->overdue),
+                                                        int(data.counts->today), int(data.counts->inProgress)));
     m_table->setEmptyView(new TlEmptyState(l10n.deskNoTasksTitle(),
                                            {.message = l10n.deskNoTasksBody(), .icon = TlIcons::checklist, .compact = true}));
     if (query.sort) {
@@ -384,9 +308,7 @@ void DeskMyTasksPage::rebuild() {
         else
             m_table->setSections(sections);
     }
-    m_stack->showMain();
-    m_pager->setValues(query.page, query.size, data.counts->total);
-    m_pager->show();
+    m_frame->showTable(query.page, query.size, data.counts->total);
     if (auto* panel = static_cast<DeskTaskPanel*>(m_taskPanel.data())) panel->setVisibleTasks([&] {
         QList<TaskKey> keys;
         for (const HomeTask& t : m_table->rows()) keys.append({t->projectId, t->id});
@@ -454,8 +376,16 @@ void DeskMyTasksPage::showPanel() {
     m_panel = side.side;
 }
 
+TlLabel* DeskMyTasksPage::summary() const {
+    return m_frame->figures();
+}
+
+TlButton* DeskMyTasksPage::addButton() const {
+    return m_frame->action();
+}
+
 QWidget* DeskMyTasksPage::stateView() const {
-    return m_stack->stateView();
+    return m_frame->stateView();
 }
 
 }  // namespace tallowen

@@ -17,13 +17,12 @@
 
 namespace tallowen {
 
-class TlStateLayout;
-
 class Container;
 class DeskMultiFilter;
 class DeskPager;
 class DeskSearchField;
 class DeskSegmented;
+class DeskTableFrame;
 class DeskTaskPanel;
 class StateWatcher;
 class TlButton;
@@ -39,7 +38,7 @@ public:
 
     TlDataTable<HomeTask>* table() const { return m_table; }
     DeskPager* pager() const { return m_pager; }
-    TlLabel* summary() const { return m_summary; }
+    TlLabel* summary() const;
     DeskSegmented* viewSelector() const { return m_views; }
     DeskSearchField* searchField() const { return m_search; }
     DeskMultiFilter* statusFilter() const { return m_statuses; }
@@ -47,7 +46,7 @@ public:
     DeskMultiFilter* projectFilter() const { return m_projects; }
     DeskMultiFilter* assigneeFilter() const { return m_assignees; }
     TlButton* clearButton() const { return m_clear; }
-    TlButton* addButton() const { return m_add; }
+    TlButton* addButton() const;
     // The state view in place of the table (skeleton or error), or null.
     QWidget* stateView() const;
     const std::optional<HomeTask>& selectedTask() const { return m_selected; }
@@ -67,10 +66,7 @@ private:
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
-    TlLabel* m_title = nullptr;
-    TlLabel* m_summary = nullptr;
-    TlButton* m_add = nullptr;
-    QWidget* m_filterBar = nullptr;
+    DeskTableFrame* m_frame = nullptr;
     DeskSegmented* m_views = nullptr;
     DeskSearchField* m_search = nullptr;
     DeskMultiFilter* m_statuses = nullptr;
@@ -78,7 +74,6 @@ private:
     DeskMultiFilter* m_projects = nullptr;
     DeskMultiFilter* m_assignees = nullptr;
     TlButton* m_clear = nullptr;
-    TlStateLayout* m_stack = nullptr;
     TlDataTable<HomeTask>* m_table = nullptr;
     DeskPager* m_pager = nullptr;
     std::optional<HomeTask> m_selected;

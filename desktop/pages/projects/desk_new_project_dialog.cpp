@@ -263,13 +263,33 @@ void showNewProjectDialog(QWidget* context, Container& container) {
 
 DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_colour(projectColourCodes().first()) {
-    const AppLocalizations& l10n = tlCatalogue(this);
     setMaximumSize(980, 700);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(makeHeader());
+    column->addWidget(new TlDivider);
+    // Body: the form (scrolling) | the chooser.
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(makeForm());
+    auto* split = new TlDivider;
+    split->setFixedWidth(1);
+    split->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    body->addWidget(split);
+    body->addWidget(makeChooser(), 1);
+    column->addLayout(body, 1);
+    column->addWidget(new TlDivider);
+    column->addLayout(makeFooter());
 
-    // Header.
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+    QTimer::singleShot(0, m_name->lineEdit(), [edit = m_name->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+}
+
+QWidget* DeskNewProjectDialog::makeHeader() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(24, 20, 16, 12);
@@ -288,13 +308,11 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
         if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
     });
     headerRow->addWidget(close, 0, Qt::AlignTop);
-    column->addWidget(header);
-    column->addWidget(new TlDivider);
+    return header;
+}
 
-    // Body: the form (scrolling) | the chooser.
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
+QWidget* DeskNewProjectDialog::makeForm() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* formScroll = new QScrollArea;
     formScroll->setFrameShape(QFrame::NoFrame);
     formScroll->setWidgetResizable(true);
@@ -342,6 +360,15 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     m_swatches->setSizePolicy(wrapPolicy);
     formColumn->addWidget(m_swatches);
     formColumn->addSpacing(6);
+    addStartChoices(formColumn);
+    formColumn->addStretch(1);
+    formScroll->setWidget(form);
+    form->setAutoFillBackground(false);  // setWidget turned it on: the dialog's surface shows through
+    return formScroll;
+}
+
+void DeskNewProjectDialog::addStartChoices(QVBoxLayout* formColumn) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     formColumn->addWidget(formCaption(l10n.deskStartingFrom()));
     auto* startBox = new StartBox;
     auto* startColumn = new QVBoxLayout(startBox);
@@ -384,15 +411,10 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
         });
     });
     formColumn->addWidget(m_importTools, 0, Qt::AlignLeft);
-    formColumn->addStretch(1);
-    formScroll->setWidget(form);
-    form->setAutoFillBackground(false);  // setWidget turned it on: the dialog's surface shows through
-    body->addWidget(formScroll);
-    auto* split = new TlDivider;
-    split->setFixedWidth(1);
-    split->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    body->addWidget(split);
+}
 
+QWidget* DeskNewProjectDialog::makeChooser() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     m_chooser = new QWidget;
     auto* chooserColumn = new QVBoxLayout(m_chooser);
     chooserColumn->setContentsMargins(20, 16, 20, 16);
@@ -413,11 +435,11 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     chooserBodyLayout->setContentsMargins(0, 0, 0, 0);
     chooserColumn->addLayout(toolbar);
     chooserColumn->addWidget(m_chooserBody, 1);
-    body->addWidget(m_chooser, 1);
-    column->addLayout(body, 1);
-    column->addWidget(new TlDivider);
+    return m_chooser;
+}
 
-    // Footer.
+QLayout* DeskNewProjectDialog::makeFooter() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(24, 12, 20, 16);
     footer->setSpacing(10);
@@ -437,11 +459,7 @@ DeskNewProjectDialog::DeskNewProjectDialog(Container& container, QWidget* parent
     footer->addWidget(m_status, 1);
     footer->addWidget(m_cancel);
     footer->addWidget(m_create);
-    column->addLayout(footer);
-
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
-    QTimer::singleShot(0, m_name->lineEdit(), [edit = m_name->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+    return footer;
 }
 
 DeskNewProjectDialog::~DeskNewProjectDialog() = default;

@@ -15,6 +15,9 @@
 
 #include "features/projects/data/project_template.h"
 
+class QLayout;
+class QVBoxLayout;
+
 namespace tallowen {
 
 class Container;
@@ -77,6 +80,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The dialog's parts, top to bottom: the title with Close, the form (name, type, colour, where the
+    // project starts from, the imports), the template chooser, and the status with Cancel and Create.
+    QWidget* makeHeader();
+    QWidget* makeForm();
+    void addStartChoices(QVBoxLayout* formColumn);
+    QWidget* makeChooser();
+    QLayout* makeFooter();
     void rebuild();
     void rebuildForm();
     void rebuildChooser();

@@ -14,6 +14,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
@@ -33,13 +34,12 @@
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
-#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/task_list/task_cells.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
+#include "desktop/widgets/desk_table_frame.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/projects/application/project_list_state.h"
@@ -59,19 +59,6 @@ const QString kDash = QStringLiteral("—");
 template <class T>
 QList<T> projectsLoaded(const AsyncValue<QList<T>>& value) {
     return value.hasValue() ? value.value() : QList<T>();
-}
-
-QSet<QString> projectsSetOf(const TextSet& ids) {
-    const QList<QString> list = ids.toList();
-    return QSet<QString>(list.begin(), list.end());
-}
-
-TextSet projectsTextSet(const QSet<QString>& ids) {
-    QStringList sorted(ids.begin(), ids.end());
-    sorted.sort();
-    TextSet set;
-    for (const QString& id : sorted) set.insert(id);
-    return set;
 }
 
 QString columnLabel(const AppLocalizations& l10n, ProjectListColumn column) {
@@ -110,16 +97,10 @@ TlLabel* cellText(const QString& text, TlColorRole role, int weight = 400) {
 // missing.
 QWidget* tagCell(const std::optional<QString>& name, const std::optional<QString>& color, bool pill = false) {
     if (!name || name->isEmpty()) return cellText(kDash, &TlColors::text3);
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
     TlBadgeLabel* tag = pill ? static_cast<TlBadgeLabel*>(new TlPill(*name)) : new TlTag(*name, TlTone::gray);
     tag->setColor(colorFromHex(color.value_or(QString())));
     tag->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(tag);
-    row->addStretch(1);
-    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return holder;
+    return deskStartCell(tag);
 }
 
 // The round dot in the project's colour before its name.
@@ -144,6 +125,35 @@ protected:
 private:
     QColor m_color;
 };
+
+// The share of done tasks as a bar (green once all are done) and its percentage.
+QWidget* progressCell(const Project& project, const QWidget* context) {
+    const double ratio = projectProgress(project);
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* bar = new TlProgressBar(ratio, 6);
+    if (ratio >= 1) bar->setColor(TlContext::tl(context).green);
+    row->addWidget(bar, 1);
+    auto* percent = new TlLabel(QString::number(qRound(ratio * 100)) + QStringLiteral("%"));
+    percent->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, true}, &TlColors::text3);
+    percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    percent->setMinimumWidth(34);
+    row->addWidget(percent);
+    holder->setToolTip(projectProgressTooltip(tlCatalogue(context), project));
+    return holder;
+}
+
+// How long ago the project changed, the day and time on hover.
+QWidget* updatedCell(const AppLocalizations& l10n, const Project& project, const QDateTime& now, const QLocale& locale) {
+    if (!project->updatedAt) return cellText(QString(), &TlColors::text2);
+    TlLabel* label = cellText(relativeTime(l10n, *project->updatedAt, now, locale), &TlColors::text2);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    label->setToolTip(formatSkeleton(*project->updatedAt, "yMMMd", locale) + QLatin1Char(' ') +
+                      formatSkeleton(*project->updatedAt, "jm", locale));
+    return label;
+}
 
 // A group's section header: the whole row is one button that expands or collapses the group.
 class ProjectGroupHeader : public QWidget, public TlAccessibleControl {
@@ -246,33 +256,6 @@ QString projectGroupName(const AppLocalizations& l10n, const ProjectGroup& group
 }
 
 DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QWidget;
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 16, 20, 6);
-    headerRow->setSpacing(10);
-    m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
-    tlSetAccessibleRole(m_title, QAccessible::Heading);
-    m_count = new TlLabel;
-    m_count->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
-    m_create = new TlButton(QString(), TlButtonVariant::primary);
-    m_create->setCompact(true);
-    m_create->setMinimumButtonHeight(32);
-    m_create->setLeadingIcon(TlIcons::add);
-    connect(m_create, &TlButton::clicked, this, [this] { showNewProjectDialog(this, m_container); });
-    headerRow->addWidget(m_title, 0, Qt::AlignBaseline);
-    headerRow->addWidget(m_count, 0, Qt::AlignBaseline);
-    headerRow->addStretch(1);
-    headerRow->addWidget(m_create);
-    column->addWidget(header);
-
-    m_filterBar = new QWidget;
-    auto* wrap = new TlWrapLayout(m_filterBar, 8, 8);
-    wrap->setContentsMargins(20, 8, 20, 10);
     const ProjectListQuery query = container.read(projectListQueryProvider);
     m_search = new DeskSearchField(QString(), query->search, 220);
     m_statuses = new DeskMultiFilter(QString(), {}, {});
@@ -285,10 +268,31 @@ DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWid
     m_clear->setLeadingIcon(TlIcons::close);
     m_columns = new DeskMenuChip(QString(), kViewColumn, false, {});
     m_groupBy = new DeskMenuChip(QString(), TlIcons::accountTree, false, {});
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    m_filterBar->setSizePolicy(policy);
-    column->addWidget(m_filterBar);
+
+    m_table = new TlDataTable<Project>;
+    m_table->setRowKey([](const Project& p) { return p->id; });
+    m_table->onOpen([this](const Project& p) { open(p); });
+    m_table->onContextMenu([this](const Project& p, const QPoint& at) { openMenu(p, at); });
+    connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
+        const std::optional<ProjectSort> picked = projectSortForKey(sort.key);
+        if (!picked) return;
+        update([&](const ProjectListQuery& q) {
+            return q.copyWith([&](ProjectListQueryFields& f) {
+                f.sort = *picked;
+                f.isDescending = !sort.ascending;
+            });
+        });
+    });
+    m_pager = new DeskPager(1, 20, 0, {10, 20, 50, 100});
+    connect(m_pager, &DeskPager::pageRequested, this,
+            [this](int page) { m_container.notifier(projectListQueryProvider).setPage(page); });
+    connect(m_pager, &DeskPager::pageSizeRequested, this,
+            [this](int size) { m_container.notifier(projectListQueryProvider).setSize(size); });
+    m_frame = new DeskTableFrame(m_table, m_pager);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
+    connect(m_frame->action(), &TlButton::clicked, this, [this] { showNewProjectDialog(this, m_container); });
     makeSegments();
 
     connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) {
@@ -297,7 +301,7 @@ DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWid
     const auto idFilter = [this](DeskMultiFilter* filter, TextSet ProjectListQueryFields::*field) {
         connect(filter, &DeskMultiFilter::changed, this, [this, field](const QSet<QString>& ids) {
             update([&](const ProjectListQuery& q) {
-                return q.copyWith([&](ProjectListQueryFields& f) { f.*field = projectsTextSet(ids); });
+                return q.copyWith([&](ProjectListQueryFields& f) { f.*field = sortedTextSet(ids); });
             });
         });
     };
@@ -316,34 +320,6 @@ DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWid
         });
     });
 
-    column->addWidget(new TlDivider);
-    m_area = new QWidget;
-    m_table = new TlDataTable<Project>;
-    m_table->setRowHeight(42);
-    m_table->setRowKey([](const Project& p) { return p->id; });
-    m_table->setSortEnabled(true);
-    m_table->onOpen([this](const Project& p) { open(p); });
-    m_table->onContextMenu([this](const Project& p, const QPoint& at) { openMenu(p, at); });
-    connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
-        const std::optional<ProjectSort> picked = projectSortForKey(sort.key);
-        if (!picked) return;
-        update([&](const ProjectListQuery& q) {
-            return q.copyWith([&](ProjectListQueryFields& f) {
-                f.sort = *picked;
-                f.isDescending = !sort.ascending;
-            });
-        });
-    });
-    m_stack = new TlStateLayout(m_area, m_table);
-    column->addWidget(m_area, 1);
-
-    m_pager = new DeskPager(1, 20, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this,
-            [this](int page) { m_container.notifier(projectListQueryProvider).setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this,
-            [this](int size) { m_container.notifier(projectListQueryProvider).setSize(size); });
-    column->addWidget(m_pager);
-
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
         makeSegments();
@@ -353,6 +329,14 @@ DeskProjectsPage::DeskProjectsPage(Container& container, QWidget* parent) : QWid
 
 DeskProjectsPage::~DeskProjectsPage() = default;
 
+TlButton* DeskProjectsPage::createButton() const {
+    return m_frame->action();
+}
+
+TlLabel* DeskProjectsPage::countLabel() const {
+    return m_frame->figures();
+}
+
 TlMenu* DeskProjectsPage::rowMenu() const {
     return m_menu.data();
 }
@@ -360,7 +344,6 @@ TlMenu* DeskProjectsPage::rowMenu() const {
 void DeskProjectsPage::makeSegments() {
     // The segments carry their labels from the moment they are made: a change of language makes them anew.
     const ProjectListQuery query = m_container.read(projectListQueryProvider);
-    auto* wrap = static_cast<TlWrapLayout*>(m_filterBar->layout());
     delete m_filter;
     delete m_view;
     m_filter = new DeskSegmented({int(ProjectFilter::all), int(ProjectFilter::favorites), int(ProjectFilter::archived)},
@@ -386,18 +369,8 @@ void DeskProjectsPage::makeSegments() {
         m_container.notifier(projectListQueryProvider).setView(ProjectListView(v.toInt()));
     });
     // Left: tabs, search, the four filters and Clear; right: columns, grouping and view.
-    while (QLayoutItem* item = wrap->takeAt(0)) delete item;
-    for (QWidget* w : QList<QWidget*>{m_filter, m_search, m_statuses, m_categories, m_priorities, m_clients, m_clear})
-        wrap->addWidget(w);
-    auto* gap = new QWidget;
-    gap->setFixedSize(16, 1);
-    wrap->addWidget(gap);
-    for (QWidget* w : QList<QWidget*>{m_columns, m_groupBy, m_view}) wrap->addWidget(w);
-
-    // The segments are made after the table and the pager (and made anew on a change of language): Tab goes
-    // through the bar in the order it shows, right after Create.
-    tlChainTabStops(m_create, {m_filter, m_search, m_statuses, m_categories, m_priorities, m_clients, m_clear, m_columns,
-                               m_groupBy, m_view});
+    m_frame->setFilters({m_filter, m_search, m_statuses, m_categories, m_priorities, m_clients, m_clear},
+                        {m_columns, m_groupBy, m_view});
 }
 
 bool DeskProjectsPage::isManager() const {
@@ -412,8 +385,7 @@ void DeskProjectsPage::update(const std::function<ProjectListQuery(const Project
 void DeskProjectsPage::rebuildFilters(const ProjectListQuery& query) {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_search->setHint(l10n.searchProjectsHint());
-    if (m_search->text() != query->search && !m_search->lineEdit()->hasFocus() && !m_search->isPending())
-        m_search->lineEdit()->setText(query->search);
+    DeskTableFrame::showSearch(m_search, query->search);
     m_filter->setSelected(int(query->filter));
     m_view->setSelected(int(query->view));
 
@@ -422,14 +394,14 @@ void DeskProjectsPage::rebuildFilters(const ProjectListQuery& query) {
         options.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
     m_statuses->setTitle(l10n.deskColStatus());
     m_statuses->setOptions(options);
-    m_statuses->setSelected(projectsSetOf(query->statusIds));
+    m_statuses->setSelected(qSetOf(query->statusIds));
 
     options = {{std::nullopt, QStringLiteral("none"), l10n.deskNoCategory()}};
     for (const ProjectLookup& c : projectsLoaded(m_watcher->watch(projectCategoriesProvider)))
         options.append({colorFromHex(c->colorCode.value_or(QString())), c->id, c->name});
     m_categories->setTitle(l10n.deskColCategory());
     m_categories->setOptions(options);
-    m_categories->setSelected(projectsSetOf(query->categoryIds));
+    m_categories->setSelected(qSetOf(query->categoryIds));
 
     options = {{std::nullopt, QStringLiteral("none"), l10n.deskProjectsNoPriority()}};
     const QList<ProjectLookup> priorities = projectsLoaded(m_watcher->watch(projectPrioritiesProvider));
@@ -437,14 +409,14 @@ void DeskProjectsPage::rebuildFilters(const ProjectListQuery& query) {
         options.append({colorFromHex((*it)->colorCode.value_or(QString())), (*it)->id, (*it)->name});
     m_priorities->setTitle(l10n.deskProjectsColPriority());
     m_priorities->setOptions(options);
-    m_priorities->setSelected(projectsSetOf(query->priorityIds));
+    m_priorities->setSelected(qSetOf(query->priorityIds));
 
     options = {{std::nullopt, QStringLiteral("none"), l10n.deskNoClient()}};
     for (const ClientLookup& c : projectsLoaded(m_watcher->watch(calendarClientsProvider)))
         options.append({std::nullopt, c.id, c.name});
     m_clients->setTitle(l10n.deskColClient());
     m_clients->setOptions(options);
-    m_clients->setSelected(projectsSetOf(query->clientIds));
+    m_clients->setSelected(qSetOf(query->clientIds));
 
     m_clear->setText(l10n.deskClearProjectFilters());
     m_clear->setVisible(query.filterCount() > 0);
@@ -474,33 +446,33 @@ void DeskProjectsPage::rebuild() {
     const ProjectListQuery query = m_watcher->watch(projectListQueryProvider);
     const AuthUser user = m_watcher->watch(currentUserProvider);
     const bool manager = user->owner || user->isAdmin;
-    const bool grouped = query->view == ProjectListView::group;
-    m_title->setText(l10n.deskProjects());
-    m_create->setText(l10n.deskCreateProject());
-    m_create->setVisible(manager);
+    m_frame->title()->setText(l10n.deskProjects());
+    m_frame->action()->setText(l10n.deskCreateProject());
+    m_frame->action()->setVisible(manager);
     rebuildFilters(query);
+    m_table->setColumns(columns(manager));
+    m_table->setSort(query->sort ? std::optional<TlSort>(TlSort{sortKey(*query->sort), !query->isDescending})
+                                 : std::nullopt);
+    if (query->view == ProjectListView::group) showGroups(query);
+    else showList(query);
+}
 
+QList<TlColumn<Project>> DeskProjectsPage::columns(bool manager) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     const QHash<QString, bool> overrides = m_watcher->watch(projectFavoriteOverridesProvider);
     const ProjectListColumns shown = m_watcher->watch(projectListColumnsProvider);
     const bool dark = TlContext::isDark(this);
     const QLocale locale = tlLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
 
-    // Columns, left to right; the optional ones only when chosen.
+    // Left to right; the optional ones only when chosen.
     QList<TlColumn<Project>> columns;
     const auto optional = [&](ProjectListColumn c, TlColumn<Project> column) {
         if (shown.contains(c)) columns.append(std::move(column));
     };
     optional(ProjectListColumn::favorite,
-             {.key = QStringLiteral("favorite"), .cell = [this, overrides](const Project& p, QWidget*) -> QWidget* {
-                  const AppLocalizations& t = tlCatalogue(this);
-                  const bool on = shownFavorite(p, overrides);
-                  auto* star = new TlIconButton(on ? TlIcons::star : kStarOutline, on ? t.favoriteRemove() : t.favoriteAdd(), 28);
-                  star->setIconSize(18);
-                  star->setIconColorRole(on ? &TlColors::amber : &TlColors::text3);
-                  connect(star, &TlIconButton::clicked, this, [this, p] { toggleFavorite(p); });
-                  return star;
-              },
+             {.key = QStringLiteral("favorite"),
+              .cell = [this, overrides](const Project& p, QWidget*) -> QWidget* { return favoriteCell(p, overrides); },
               .width = 44});
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskProjectsColName(),
                     .cell = [](const Project& p, QWidget*) -> QWidget* { return new ProjectNameCell(p); },
@@ -524,23 +496,7 @@ void DeskProjectsPage::rebuild() {
               .width = 140, .sortable = true, .resizable = true});
     optional(ProjectListColumn::progress,
              {.key = QStringLiteral("progress"), .label = l10n.deskColTasksProgress(),
-              .cell = [this](const Project& p, QWidget*) -> QWidget* {
-                  const double ratio = projectProgress(p);
-                  auto* holder = new QWidget;
-                  auto* row = new QHBoxLayout(holder);
-                  row->setContentsMargins(0, 0, 0, 0);
-                  row->setSpacing(8);
-                  auto* bar = new TlProgressBar(ratio, 6);
-                  if (ratio >= 1) bar->setColor(TlContext::tl(this).green);
-                  row->addWidget(bar, 1);
-                  auto* percent = new TlLabel(QString::number(qRound(ratio * 100)) + QStringLiteral("%"));
-                  percent->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, true}, &TlColors::text3);
-                  percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                  percent->setMinimumWidth(34);
-                  row->addWidget(percent);
-                  holder->setToolTip(projectProgressTooltip(tlCatalogue(this), p));
-                  return holder;
-              },
+              .cell = [this](const Project& p, QWidget*) -> QWidget* { return progressCell(p, this); },
               .width = 170, .resizable = true});
     optional(ProjectListColumn::category,
              {.key = QStringLiteral("category"), .label = l10n.deskColCategory(),
@@ -549,12 +505,7 @@ void DeskProjectsPage::rebuild() {
     optional(ProjectListColumn::updatedAt,
              {.key = QStringLiteral("updated_at"), .label = l10n.deskColLastUpdated(),
               .cell = [this, now, locale](const Project& p, QWidget*) -> QWidget* {
-                  if (!p->updatedAt) return cellText(QString(), &TlColors::text2);
-                  TlLabel* label = cellText(relativeTime(tlCatalogue(this), *p->updatedAt, now, locale), &TlColors::text2);
-                  label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-                  label->setToolTip(formatSkeleton(*p->updatedAt, "yMMMd", locale) + QLatin1Char(' ') +
-                                    formatSkeleton(*p->updatedAt, "jm", locale));
-                  return label;
+                  return updatedCell(tlCatalogue(this), p, now, locale);
               },
               .width = 130, .sortable = true, .resizable = true});
     optional(ProjectListColumn::endDate,
@@ -565,85 +516,72 @@ void DeskProjectsPage::rebuild() {
               },
               .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = QStringLiteral("actions"),
-                    .cell = [this, manager](const Project& p, QWidget*) -> QWidget* {
-                        const AppLocalizations& t = tlCatalogue(this);
-                        auto* holder = new QWidget;
-                        auto* row = new QHBoxLayout(holder);
-                        row->setContentsMargins(0, 0, 4, 0);
-                        row->setSpacing(2);
-                        row->addStretch(1);
-                        auto* settings = new TlIconButton(TlIcons::settings,
-                                                          p->isGuest ? t.deskProjectSettingsGuest() : t.deskProjectSettings(), 28);
-                        settings->setIconSize(17);
-                        settings->setIconColorRole(&TlColors::text3);
-                        settings->setEnabled(!p->isGuest);
-                        connect(settings, &TlIconButton::clicked, this, [this, p] { openSettings(p); });
-                        auto* archive = new TlIconButton(p->archived ? kUnarchive : kArchive,
-                                                         !manager ? t.deskArchiveAdminsOnly()
-                                                         : p->archived ? t.deskUnarchive()
-                                                                       : t.deskArchive(),
-                                                         28);
-                        archive->setIconSize(17);
-                        archive->setIconColorRole(&TlColors::text3);
-                        archive->setEnabled(manager);
-                        connect(archive, &TlIconButton::clicked, this, [this, p] { toggleArchive(p); });
-                        row->addWidget(settings);
-                        row->addWidget(archive);
-                        return holder;
-                    },
+                    .cell = [this, manager](const Project& p, QWidget*) -> QWidget* { return actionsCell(p, manager); },
                     .width = 84});
-    m_table->setColumns(columns);
-    m_table->setSort(query->sort ? std::optional<TlSort>(TlSort{sortKey(*query->sort), !query->isDescending})
-                                 : std::nullopt);
+    return columns;
+}
 
-    if (!grouped) {
-        const AsyncValue<ProjectPage> page = m_watcher->watch(projectListPageProvider);
-        m_count->setVisible(page.hasValue());
-        if (!page.hasValue()) {
-            m_pager->hide();
-            if (page.hasError()) {
-                auto* error = new TlErrorState(page.error(), true);
-                connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(projectListPageProvider); });
-                m_stack->showState(error);
-            } else {
-                m_stack->showState(new TlSkeletonList(8));
-            }
-            return;
-        }
-        const ProjectPage data = page.value();
-        m_count->setText(l10n.deskProjectsCount(data->total));
-        m_table->setEmptyView(emptyView(query));
-        m_table->setRows(data->items);
-        m_stack->showMain();
-        m_pager->setRangeText({});
-        m_pager->setValues(query->page, query->size, data->total);
-        m_pager->show();
-        return;
-    }
+QWidget* DeskProjectsPage::favoriteCell(const Project& project, const QHash<QString, bool>& overrides) {
+    const AppLocalizations& t = tlCatalogue(this);
+    const bool on = shownFavorite(project, overrides);
+    auto* star = new TlIconButton(on ? TlIcons::star : kStarOutline, on ? t.favoriteRemove() : t.favoriteAdd(), 28);
+    star->setIconSize(18);
+    star->setIconColorRole(on ? &TlColors::amber : &TlColors::text3);
+    connect(star, &TlIconButton::clicked, this, [this, project] { toggleFavorite(project); });
+    return star;
+}
 
+QWidget* DeskProjectsPage::actionsCell(const Project& project, bool manager) {
+    const AppLocalizations& t = tlCatalogue(this);
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(2);
+    row->addStretch(1);
+    auto* settings =
+        new TlIconButton(TlIcons::settings, project->isGuest ? t.deskProjectSettingsGuest() : t.deskProjectSettings(), 28);
+    settings->setIconSize(17);
+    settings->setIconColorRole(&TlColors::text3);
+    settings->setEnabled(!project->isGuest);
+    connect(settings, &TlIconButton::clicked, this, [this, project] { openSettings(project); });
+    auto* archive = new TlIconButton(project->archived ? kUnarchive : kArchive,
+                                     !manager            ? t.deskArchiveAdminsOnly()
+                                     : project->archived ? t.deskUnarchive()
+                                                         : t.deskArchive(),
+                                     28);
+    archive->setIconSize(17);
+    archive->setIconColorRole(&TlColors::text3);
+    archive->setEnabled(manager);
+    connect(archive, &TlIconButton::clicked, this, [this, project] { toggleArchive(project); });
+    row->addWidget(settings);
+    row->addWidget(archive);
+    return holder;
+}
+
+void DeskProjectsPage::showList(const ProjectListQuery& query) {
+    const AsyncValue<ProjectPage> page = m_watcher->watch(projectListPageProvider);
+    const ProjectPage* data = m_frame->show(page, [this] { m_container.invalidate(projectListPageProvider); });
+    if (!data) return;
+    m_frame->figures()->setText(tlCatalogue(this).deskProjectsCount((*data)->total));
+    m_table->setEmptyView(emptyView(query));
+    m_table->setRows((*data)->items);
+    m_pager->setRangeText({});
+    m_frame->showTable(query->page, query->size, (*data)->total);
+}
+
+void DeskProjectsPage::showGroups(const ProjectListQuery& query) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<ProjectGroupPage> page = m_watcher->watch(projectGroupPageProvider);
-    m_count->setVisible(page.hasValue());
-    if (!page.hasValue()) {
-        m_pager->hide();
-        if (page.hasError()) {
-            auto* error = new TlErrorState(page.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(projectGroupPageProvider); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
+    const ProjectGroupPage* data = m_frame->show(page, [this] { m_container.invalidate(projectGroupPageProvider); });
+    if (!data) return;
+    m_frame->figures()->setText(l10n.deskProjectsCount((*data)->totalProjects));
+    if ((*data)->groups.isEmpty()) {
+        m_frame->showState(emptyView(query));
         return;
     }
-    const ProjectGroupPage data = page.value();
-    m_count->setText(l10n.deskProjectsCount(data->totalProjects));
-    if (data->groups.isEmpty()) {
-        m_pager->hide();
-        m_stack->showState(emptyView(query));
-        return;
-    }
-    const QSet<QString> expanded = projectExpandedGroups(m_expanded, data->groups);
+    const QSet<QString> expanded = projectExpandedGroups(m_expanded, (*data)->groups);
     QList<TlTableSection<Project>> sections;
-    for (const ProjectGroup& group : data->groups) {
+    for (const ProjectGroup& group : (*data)->groups) {
         const QString key = projectGroupKey(group);
         const bool open = expanded.contains(key);
         auto* header = new ProjectGroupHeader(projectGroupName(l10n, group, query->groupBy), group->groupColor,
@@ -652,7 +590,6 @@ void DeskProjectsPage::rebuild() {
     }
     m_table->setEmptyView(nullptr);
     m_table->setSections(sections);
-    m_stack->showMain();
     const ProjectGroupBy groupBy = query->groupBy;
     m_pager->setRangeText([this, groupBy](qint64 first, qint64 last, qint64 total) {
         const AppLocalizations& t = tlCatalogue(this);
@@ -663,8 +600,7 @@ void DeskProjectsPage::rebuild() {
         }
         return QString();
     });
-    m_pager->setValues(query->page, query->size, data->totalGroups);
-    m_pager->show();
+    m_frame->showTable(query->page, query->size, (*data)->totalGroups);
 }
 
 void DeskProjectsPage::toggleGroup(const QString& key) {
@@ -701,7 +637,7 @@ void DeskProjectsPage::openSettings(const Project& project) {
 }
 
 void DeskProjectsPage::openMenu(const Project& project, const QPoint& globalPos) {
-    if (!m_area) return;
+    QWidget* area = m_frame->area();
     m_menuTarget = project;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QHash<QString, bool> overrides = m_container.read(projectFavoriteOverridesProvider);
@@ -718,11 +654,11 @@ void DeskProjectsPage::openMenu(const Project& project, const QPoint& globalPos)
     if (m_menu) m_menu->close();
     // The menu hangs from a point of the table area at the pointer, so it is as wide as its entries.
     if (!m_menuAnchor) {
-        m_menuAnchor = new QWidget(m_area);
+        m_menuAnchor = new QWidget(area);
         m_menuAnchor->setFixedSize(1, 1);
         m_menuAnchor->hide();
     }
-    m_menuAnchor->move(m_area->mapFromGlobal(globalPos));
+    m_menuAnchor->move(area->mapFromGlobal(globalPos));
     m_menu = openTaskMenu(entries, m_menuAnchor, globalPos);
 }
 
@@ -746,7 +682,7 @@ void DeskProjectsPage::toggleFavorite(const Project& project) {
 }
 
 QWidget* DeskProjectsPage::stateView() const {
-    return m_stack->stateView();
+    return m_frame->stateView();
 }
 
 }  // namespace tallowen

@@ -21,8 +21,6 @@
 
 namespace tallowen {
 
-class TlStateLayout;
-
 class AppLocalizations;
 class Container;
 class DeskMenuChip;
@@ -30,12 +28,15 @@ class DeskMultiFilter;
 class DeskPager;
 class DeskSearchField;
 class DeskSegmented;
+class DeskTableFrame;
 class StateWatcher;
 class TlButton;
 class TlLabel;
 class TlMenu;
 template <class Row>
 class TlDataTable;
+template <class Row>
+struct TlColumn;
 
 // The key a group expands under: its group_key, or "" for every group without one.
 QString projectGroupKey(const ProjectGroup& group);
@@ -56,8 +57,8 @@ public:
 
     TlDataTable<Project>* table() const { return m_table; }
     DeskPager* pager() const { return m_pager; }
-    TlButton* createButton() const { return m_create; }
-    TlLabel* countLabel() const { return m_count; }
+    TlButton* createButton() const;
+    TlLabel* countLabel() const;
     // The open row menu, or null.
     TlMenu* rowMenu() const;
     // The project whose row menu was opened last.
@@ -73,6 +74,13 @@ public:
 private:
     void rebuild();
     void rebuildFilters(const ProjectListQuery& query);
+    // The shown columns of the table.
+    QList<TlColumn<Project>> columns(bool manager);
+    QWidget* favoriteCell(const Project& project, const QHash<QString, bool>& overrides);
+    QWidget* actionsCell(const Project& project, bool manager);
+    // The list view's page, or the group view's page of groups.
+    void showList(const ProjectListQuery& query);
+    void showGroups(const ProjectListQuery& query);
     void makeSegments();
     QWidget* emptyView(const ProjectListQuery& query) const;
     void open(const Project& project);
@@ -84,10 +92,7 @@ private:
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
-    TlLabel* m_title = nullptr;
-    TlLabel* m_count = nullptr;
-    TlButton* m_create = nullptr;
-    QWidget* m_filterBar = nullptr;
+    DeskTableFrame* m_frame = nullptr;
     DeskSegmented* m_filter = nullptr;
     DeskSearchField* m_search = nullptr;
     DeskMultiFilter* m_statuses = nullptr;
@@ -98,8 +103,6 @@ private:
     DeskMenuChip* m_columns = nullptr;
     DeskMenuChip* m_groupBy = nullptr;
     DeskSegmented* m_view = nullptr;
-    QWidget* m_area = nullptr;
-    TlStateLayout* m_stack = nullptr;
     TlDataTable<Project>* m_table = nullptr;
     DeskPager* m_pager = nullptr;
     QPointer<TlMenu> m_menu;

@@ -10,6 +10,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
@@ -133,10 +134,6 @@ TextSet inOptionOrder(const QSet<QString>& chosen, const QList<DeskFilterOption>
         if (chosen.contains(option.id)) set.insert(option.id);
     }
     return set;
-}
-
-QSet<QString> asSet(const TextSet& set) {
-    return QSet<QString>(set.begin(), set.end());
 }
 
 }  // namespace
@@ -341,11 +338,11 @@ void DeskRecurringPage::updateFilters() {
         filter->setOptions(options);
         filter->setSelected(selected);
     };
-    apply(m_projects, l10n.deskProjects(), projects, asSet(m_query.projectIds));
-    apply(m_assignees, l10n.deskColAssignees(), members, asSet(m_query.assigneeIds));
+    apply(m_projects, l10n.deskProjects(), projects, qSetOf(m_query.projectIds));
+    apply(m_assignees, l10n.deskColAssignees(), members, qSetOf(m_query.assigneeIds));
     apply(m_modes, l10n.deskRecColType(), modes, chosenModes);
     apply(m_types, l10n.deskRecColRecurrence(), types, chosenTypes);
-    apply(m_priorities, l10n.priority(), priorities, asSet(m_query.priorityIds));
+    apply(m_priorities, l10n.priority(), priorities, qSetOf(m_query.priorityIds));
 }
 
 void DeskRecurringPage::rebuild() {

@@ -576,9 +576,16 @@ void DeskLogTimePage::submit() {
 }
 
 void DeskLogTimePage::rebuild() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale(l10n.localeName());
-    // Projects and their tasks.
+    showProjectChoices();
+    showTaskChoices();
+    refreshForm();
+    showTiles();
+    showWeek();
+    showRecentLogs();
+}
+
+// The projects one may log time on.
+void DeskLogTimePage::showProjectChoices() {
     const AsyncValue<QList<TeamProjectLookup>> projects = m_watcher->watch(loggableProjectsProvider);
     if (const auto* list = projects.valueOrNull()) {
         QString key;
@@ -594,6 +601,10 @@ void DeskLogTimePage::rebuild() {
             m_project->setCurrentIndex(-1);
         }
     }
+}
+
+// The chosen project's tasks.
+void DeskLogTimePage::showTaskChoices() {
     const QString projectId = m_project->currentData().toString();
     if (!projectId.isEmpty()) {
         const AsyncValue<QList<LoggableTask>> tasks = m_watcher->watch(loggableTasksProvider(LoggableTasksKey{projectId, QString()}));
@@ -620,16 +631,20 @@ void DeskLogTimePage::rebuild() {
             }
         }
     }
-    refreshForm();
+}
 
-    // Tiles.
+// Today's and this week's totals.
+void DeskLogTimePage::showTiles() {
     const AsyncValue<MyTimeSummary> summary = m_watcher->watch(myTimeSummaryProvider);
     const MyTimeSummary* s = summary.valueOrNull();
     const int values[] = {s ? (*s)->todayTotal : 0,      s ? (*s)->todayBillable : 0, s ? (*s)->todayNonBillable : 0,
                           s ? (*s)->weekTotal : 0,       s ? (*s)->weekBillable : 0,  s ? (*s)->weekNonBillable : 0};
     for (int i = 0; i < 6; ++i) m_tiles[i]->setText(TimeMath::shortText(std::chrono::seconds(values[i])));
+}
 
-    // The week.
+void DeskLogTimePage::showWeek() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
     // New bars (which grow into view) only when the days change; otherwise the shown ones stay still.
     const AsyncValue<QList<WeekDayTime>> week = m_watcher->watch(myWeekProvider);
     const QList<WeekDayTime>* days = week.valueOrNull();
@@ -648,8 +663,9 @@ void DeskLogTimePage::rebuild() {
             weekLayout->addWidget(m_bars);
         }
     }
+}
 
-    // Recent logs.
+void DeskLogTimePage::showRecentLogs() {
     const AsyncValue<QList<RecentTimeLog>> recent = m_watcher->watch(recentTimeLogsProvider);
     QLayout* recentLayout = m_recent->layout();
     const auto clearRecent = [recentLayout] {
@@ -670,34 +686,46 @@ void DeskLogTimePage::rebuild() {
         }
         return;
     }
-    // The filters offer what the loaded logs hold, in the order they first appear.
-    if (*logs != m_logs || !m_recentTable) {
-        m_logs = *logs;
-        QList<DeskFilterOption> projectOptions, statusOptions, priorityOptions;
-        QSet<QString> seenProjects, seenStatuses, seenPriorities;
-        for (const RecentTimeLog& log : m_logs) {
-            if (!log->projectId.isEmpty() && !seenProjects.contains(log->projectId)) {
-                seenProjects.insert(log->projectId);
-                projectOptions.append({std::nullopt, log->projectId, log->projectName});
-            }
-            if (log->statusName && !log->statusName->isEmpty() && !seenStatuses.contains(*log->statusName)) {
-                seenStatuses.insert(*log->statusName);
-                statusOptions.append({std::nullopt, *log->statusName, *log->statusName});
-            }
-            if (log->priorityName && !log->priorityName->isEmpty() && !seenPriorities.contains(*log->priorityName)) {
-                seenPriorities.insert(*log->priorityName);
-                priorityOptions.append({std::nullopt, *log->priorityName, priorityLabel(l10n, *log->priorityName)});
-            }
-        }
-        m_filters[0]->setOptions(projectOptions);
-        m_filters[1]->setOptions(statusOptions);
-        m_filters[2]->setOptions(priorityOptions);
-    }
+    offerRecentFilters(*logs);
     if (m_recentTable) {
         showRecent();
         return;
     }
     clearRecent();
+    recentLayout->addWidget(makeRecentTable());
+    showRecent();
+}
+
+// The filters offer what the loaded logs hold, in the order they first appear.
+void DeskLogTimePage::offerRecentFilters(const QList<RecentTimeLog>& logs) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (logs == m_logs && m_recentTable) return;
+    m_logs = logs;
+    QList<DeskFilterOption> projectOptions, statusOptions, priorityOptions;
+    QSet<QString> seenProjects, seenStatuses, seenPriorities;
+    for (const RecentTimeLog& log : m_logs) {
+        if (!log->projectId.isEmpty() && !seenProjects.contains(log->projectId)) {
+            seenProjects.insert(log->projectId);
+            projectOptions.append({std::nullopt, log->projectId, log->projectName});
+        }
+        if (log->statusName && !log->statusName->isEmpty() && !seenStatuses.contains(*log->statusName)) {
+            seenStatuses.insert(*log->statusName);
+            statusOptions.append({std::nullopt, *log->statusName, *log->statusName});
+        }
+        if (log->priorityName && !log->priorityName->isEmpty() && !seenPriorities.contains(*log->priorityName)) {
+            seenPriorities.insert(*log->priorityName);
+            priorityOptions.append({std::nullopt, *log->priorityName, priorityLabel(l10n, *log->priorityName)});
+        }
+    }
+    m_filters[0]->setOptions(projectOptions);
+    m_filters[1]->setOptions(statusOptions);
+    m_filters[2]->setOptions(priorityOptions);
+}
+
+// The table of recent logs, made once the first logs are there.
+QWidget* DeskLogTimePage::makeRecentTable() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
     auto* table = new TlDataTable<RecentTimeLog>;
     m_recentTable = table;
     tlBindTexts(table, [table](const AppLocalizations& l10n) { table->setAccessibleName(l10n.deskRecentlyLogged()); });
@@ -735,8 +763,7 @@ void DeskLogTimePage::rebuild() {
         }
         openTask({r->projectId, r->taskId}, steps);
     });
-    recentLayout->addWidget(table);
-    showRecent();
+    return table;
 }
 
 void DeskLogTimePage::openTask(const TaskKey& key, const QList<TaskKey>& steps) {

@@ -97,6 +97,14 @@ protected:
 
 private:
     void rebuild();
+    // The parts of a rebuild, top to bottom.
+    void showProjectChoices();
+    void showTaskChoices();
+    void showTiles();
+    void showWeek();
+    void showRecentLogs();
+    void offerRecentFilters(const QList<RecentTimeLog>& logs);
+    QWidget* makeRecentTable();
     void refreshForm();
     QWidget* buildForm();
     void openTask(const TaskKey& key, const QList<TaskKey>& steps = {});

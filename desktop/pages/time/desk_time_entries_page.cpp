@@ -12,6 +12,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/utils/routes.h"
@@ -105,20 +106,6 @@ QString dayText(const std::optional<QString>& text, const QLocale& locale) {
         return formatDateSkeleton(day, "MMMd", locale);
     }
     return formatSkeleton(at, "MMMd", locale);
-}
-
-TextSet textSetOf(const QSet<QString>& ids) {
-    QStringList sorted(ids.begin(), ids.end());
-    sorted.sort();
-    TextSet set;
-    for (const QString& id : sorted) set.insert(id);
-    return set;
-}
-
-QSet<QString> qsetOf(const TextSet& set) {
-    QSet<QString> out;
-    for (const QString& id : set) out.insert(id);
-    return out;
 }
 
 TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role = nullptr) {
@@ -259,7 +246,6 @@ bool DeskTimeEntriesPage::canEdit(const TimeEntryRow& entry) const {
 }
 
 void DeskTimeEntriesPage::buildPage() {
-    const AppLocalizations& l10n = tlCatalogue(this);
     delete m_skeleton;
     m_skeleton = nullptr;
     while (QLayoutItem* item = m_column->takeAt(0)) delete item;
@@ -268,8 +254,15 @@ void DeskTimeEntriesPage::buildPage() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     m_column->addWidget(m_content, 1);
+    buildHeader(column);
+    buildTiles(column);
+    buildFilters(column);
+    buildBody(column);
+}
 
-    // Header.
+// The title with the export menu and Log time.
+void DeskTimeEntriesPage::buildHeader(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* titles = new QVBoxLayout;
@@ -290,8 +283,11 @@ void DeskTimeEntriesPage::buildPage() {
     connect(logTime, &QAbstractButton::clicked, this,
             [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/home/log-time")); });
     column->addLayout(header);
+}
 
-    // Tiles.
+// Today's and this week's totals, billable and not.
+void DeskTimeEntriesPage::buildTiles(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* tiles = new TileRow;
     const QList<QString> labels = {l10n.today(),    l10n.deskTodayBillable(), l10n.deskTodayNonBillable(),
                                    l10n.deskFrWeek(), l10n.deskWeekBillable(),  l10n.deskWeekNonBillable()};
@@ -313,8 +309,10 @@ void DeskTimeEntriesPage::buildPage() {
         tiles->addTile(tile);
     }
     column->addWidget(tiles);
+}
 
-    // Filters.
+void DeskTimeEntriesPage::buildFilters(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* bar = new QWidget;
     auto* wrap = new TlWrapLayout(bar, 8, 8);
     wrap->setContentsMargins(0, 0, 0, 0);
@@ -341,7 +339,7 @@ void DeskTimeEntriesPage::buildPage() {
     m_billable = new DeskMultiFilter(l10n.billable(), {}, {});
     const auto setFilter = [this](DeskMultiFilter* filter, TextSet TimeEntriesQueryFields::*field) {
         connect(filter, &DeskMultiFilter::changed, this, [this, field](const QSet<QString>& ids) {
-            change([&](TimeEntriesQueryFields& f) { f.*field = textSetOf(ids); });
+            change([&](TimeEntriesQueryFields& f) { f.*field = sortedTextSet(ids); });
         });
     };
     setFilter(m_projects, &TimeEntriesQueryFields::projectIds);
@@ -367,8 +365,10 @@ void DeskTimeEntriesPage::buildPage() {
     wrap->addWidget(m_view);
     column->addWidget(bar);
     column->addWidget(new TlDivider);
+}
 
-    // Body.
+// The flat table, the grouped list or a state view in one place, and the pager.
+void DeskTimeEntriesPage::buildBody(QVBoxLayout* column) {
     m_stack = new QStackedWidget;
     m_table = new TlDataTable<TimeEntryRow>;
     m_table->setRowKey([](const TimeEntryRow& row) { return row->id; });
@@ -503,7 +503,7 @@ void DeskTimeEntriesPage::updateFilters() {
     if (const auto* list = projectList.valueOrNull())
         for (const TeamProjectLookup& p : *list) projects.append({std::nullopt, p->id, p->name});
     m_projects->setOptions(projects);
-    m_projects->setSelected(qsetOf(m_query->projectIds));
+    m_projects->setSelected(qSetOf(m_query->projectIds));
 
     QList<DeskFilterOption> people;
     if (m_expandedScope) {
@@ -512,7 +512,7 @@ void DeskTimeEntriesPage::updateFilters() {
             for (const NamedItem& p : *list) people.append({std::nullopt, p->id, p->name});
     }
     m_people->setOptions(people);
-    m_people->setSelected(qsetOf(m_query->personIds));
+    m_people->setSelected(qSetOf(m_query->personIds));
     m_people->setVisible(m_expandedScope);
 
     QList<DeskFilterOption> clients;
@@ -520,7 +520,7 @@ void DeskTimeEntriesPage::updateFilters() {
     if (const auto* list = clientList.valueOrNull())
         for (const NamedItem& c : *list) clients.append({std::nullopt, c->id, c->name});
     m_clients->setOptions(clients);
-    m_clients->setSelected(qsetOf(m_query->clientIds));
+    m_clients->setSelected(qSetOf(m_query->clientIds));
     m_clients->setVisible(!clients.isEmpty());
 
     QList<DeskFilterOption> statuses;
@@ -535,12 +535,12 @@ void DeskTimeEntriesPage::updateFilters() {
                 priorities.append({p->colorCode ? std::optional<QColor>(colorFromHex(*p->colorCode)) : std::nullopt, p->id, p->name});
     }
     m_statuses->setOptions(statuses);
-    m_statuses->setSelected(qsetOf(m_query->statusNames));
+    m_statuses->setSelected(qSetOf(m_query->statusNames));
     m_priorities->setOptions(priorities);
-    m_priorities->setSelected(qsetOf(m_query->priorityIds));
+    m_priorities->setSelected(qSetOf(m_query->priorityIds));
     m_billable->setOptions({{std::nullopt, QStringLiteral("true"), l10n.billable()},
                             {std::nullopt, QStringLiteral("false"), l10n.nonBillable()}});
-    m_billable->setSelected(qsetOf(m_query->billable));
+    m_billable->setSelected(qSetOf(m_query->billable));
     for (QWidget* w : {static_cast<QWidget*>(m_statuses), static_cast<QWidget*>(m_priorities),
                        static_cast<QWidget*>(m_billable), static_cast<QWidget*>(m_view)})
         w->setVisible(ungrouped);

@@ -53,6 +53,10 @@ public:
 private:
     void rebuild();
     void buildPage();
+    void buildHeader(QVBoxLayout* column);
+    void buildTiles(QVBoxLayout* column);
+    void buildFilters(QVBoxLayout* column);
+    void buildBody(QVBoxLayout* column);
     void updateFilters();
     void showFlat(const TimeEntriesPage& page);
     void showGrouped(const TimeEntriesGroups& groups);

@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
@@ -43,19 +44,6 @@ namespace {
 const TlTextStyle kSideName{13, 500, 1.3, 0, {}, false};
 const TlTextStyle kSideProject{12, 400, 1.3, 0, {}, false};
 const TlTextStyle kSideDate{12, 600, 1.3, 0, {}, false};
-
-QSet<QString> assignedSetOf(const TextSet& values) {
-    const QList<QString> list = values.toList();
-    return QSet<QString>(list.begin(), list.end());
-}
-
-TextSet assignedTextSet(const QSet<QString>& values) {
-    QStringList sorted(values.begin(), values.end());
-    sorted.sort();
-    TextSet set;
-    for (const QString& value : sorted) set.insert(value);
-    return set;
-}
 
 // The table's sort key of a query's sort, and back.
 QString assignedSortKey(std::optional<MyTasksSort> sort) {
@@ -239,16 +227,16 @@ QWidget* DeskAssignedByMeWidget::build(const HomeTaskPage& page) {
         for (const FilterChoice& p : loaded.projects) projects.append({std::nullopt, p.id, p.name});
         QList<DeskFilterOption> assignees;
         for (const FilterChoice& a : loaded.assignees) assignees.append({std::nullopt, a.id, a.name});
-        m_projects = new DeskMultiFilter(l10n.project(), assignedSetOf(query.projectIds), projects);
-        m_assignees = new DeskMultiFilter(l10n.deskHwColAssignee(), assignedSetOf(query.assigneeIds), assignees);
+        m_projects = new DeskMultiFilter(l10n.project(), qSetOf(query.projectIds), projects);
+        m_assignees = new DeskMultiFilter(l10n.deskHwColAssignee(), qSetOf(query.assigneeIds), assignees);
         connect(m_projects, &DeskMultiFilter::changed, this, [this](const QSet<QString>& ids) {
             MyTasksQuery next = m_query;
-            next.projectIds = assignedTextSet(ids);
+            next.projectIds = sortedTextSet(ids);
             setQuery(next);
         });
         connect(m_assignees, &DeskMultiFilter::changed, this, [this](const QSet<QString>& ids) {
             MyTasksQuery next = m_query;
-            next.assigneeIds = assignedTextSet(ids);
+            next.assigneeIds = sortedTextSet(ids);
             setQuery(next);
         });
         wrap->addWidget(m_projects);

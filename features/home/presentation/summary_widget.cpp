@@ -283,7 +283,23 @@ void SummaryFace::buildClassic() {
 void SummaryFace::buildAnimated() {
     const TlColors& colors = TlTheme::of(parentWidget() ? parentWidget() : this).colors();
     const SummaryFigures figures = summaryFigures(m_in.tasks, m_in.completed);
-    const SummaryFocus focus = summaryFocus(m_in.billable, m_in.nonBillable);
+    keepShadowRoom(colors);
+    SummaryInk::set(this, {m_palette.ink, m_palette.ink2, m_palette.rule, m_palette.panel});
+    const SummaryHeroColors heroColors{colors.primary, m_palette.strong, m_palette.alert, m_dark ? 0.42 : 0.22};
+
+    m_head = new QWidget;
+    auto* headColumn = new QVBoxLayout(m_head);
+    headColumn->setContentsMargins(kHeadPadding, 0, kHeadPadding, 0);
+    headColumn->setSpacing(0);
+    if (m_style == SummaryStyle::tiles) buildTilesHead(headColumn, figures, heroColors);
+    else if (m_style == SummaryStyle::orbit) buildOrbitHead(headColumn, figures, heroColors, colors);
+    else buildDialHead(headColumn, figures, heroColors);
+    buildStatistics();
+    buildFocusFooter();
+    buildFrame();
+}
+
+void SummaryFace::keepShadowRoom(const TlColors& colors) {
     if (!m_in.onSurface) {
         m_shadowRoom = QMargins(0, 0, 0, 0);
     } else if (!m_in.desk) {
@@ -298,133 +314,133 @@ void SummaryFace::buildAnimated() {
     // Room for the shadow, kept small so the card's body keeps the width of its column.
     m_shadowRoom = QMargins(std::min(m_shadowRoom.left(), 12), std::min(m_shadowRoom.top(), 8),
                             std::min(m_shadowRoom.right(), 12), std::min(m_shadowRoom.bottom(), 16));
-    SummaryInk::set(this, {m_palette.ink, m_palette.ink2, m_palette.rule, m_palette.panel});
-    const SummaryHeroColors heroColors{colors.primary, m_palette.strong, m_palette.alert, m_dark ? 0.42 : 0.22};
+}
 
-    // Head
-    m_head = new QWidget;
-    auto* headColumn = new QVBoxLayout(m_head);
-    headColumn->setContentsMargins(kHeadPadding, 0, kHeadPadding, 0);
-    headColumn->setSpacing(0);
-    const auto percentRow = [&](qreal size) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(2);
-        m_percent = new SummaryCountUp(figures.percent, TlTextStyle{size, 800, 1.0, -1.0, {}, true});
-        m_percent->setColorOverride(m_palette.ink);
-        auto* sign = new TlLabel(QStringLiteral("%"));
-        sign->setFixedStyle(TlTextStyle{size * 0.5, 800, 1.0, 0, {}, false});
-        sign->setColorOverride(m_palette.accent);
-        line->addWidget(m_percent, 0, Qt::AlignBottom);
-        line->addWidget(sign, 0, Qt::AlignBottom);
-        line->addStretch(1);
-        return row;
-    };
-    if (m_style == SummaryStyle::tiles) {
-        headColumn->addWidget(percentRow(56));
-        headColumn->addSpacing(12);
-        m_tiles = new SummaryTilesView;
-        m_tiles->setColors(heroColors);
-        m_tiles->setCounts(m_in.completed, figures.open, m_in.overdue, m_in.completed);
-        if (m_motion) m_tiles->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
-        auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), m_tiles);
-        headColumn->addWidget(target);
-        m_tapTarget = target;
-    } else if (m_style == SummaryStyle::orbit) {
-        m_head->setFixedHeight(176);
-        tlSetAccessibleRole(m_head, QAccessible::NoRole);
-        auto* stage = new QWidget;
-        auto* stack = new QGridLayout(stage);
-        stack->setContentsMargins(0, 0, 0, 0);
-        for (bool front : {false, true}) {
-            auto* layer = new SummaryOrbitView(front);
-            layer->setColors(heroColors);
-            layer->setCounts(figures.open, m_in.overdue, figures.fraction);
-            if (m_motion) layer->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
-            layer->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_orbit << layer;
-            stack->addWidget(layer, 0, 0);
-            if (!front) {
-                // The sun between the layers: a glowing disc that breathes with the loop and swells in a burst.
-                QPointer<SummaryMotion> motion = m_motion;
-                const QColor primary = colors.primary, pressed = colors.primaryPressed;
-                auto* sun = new PaintedBox([motion, primary, pressed](QPainter& p, const QWidget* w) {
-                    const qreal loop = motion ? motion->loop()->currentValue().toReal() : 0;
-                    const qreal intro = motion ? motion->intro()->currentValue().toReal() : 1;
-                    const qreal burst = motion ? motion->burst()->currentValue().toReal() : 0;
-                    const qreal scale = (intro * 0.6 + 0.4) *
-                                        (1 + 0.025 * std::sin(loop * 2 * M_PI * 12) + 0.14 * std::sin(burst * M_PI));
-                    const QPointF c(w->width() / 2.0, w->height() / 2.0);
-                    const qreal r = 36 * scale;
-                    QRadialGradient glow(c, r + 30);
-                    glow.setColorAt(0, tlWithAlpha(primary, 0.65));
-                    glow.setColorAt(r / (r + 30), tlWithAlpha(primary, 0.4));
-                    glow.setColorAt(1, tlWithAlpha(primary, 0));
-                    p.setPen(Qt::NoPen);
-                    p.setBrush(glow);
-                    p.drawEllipse(c, r + 30, r + 30);
-                    QRadialGradient fill(c + QPointF(-0.35 * r, -0.45 * r), 2 * r);
-                    fill.setColorAt(0, tlLerpColor(primary, Qt::white, 0.5));
-                    fill.setColorAt(0.55, primary);
-                    fill.setColorAt(1, pressed);
-                    p.setBrush(fill);
-                    p.drawEllipse(c, r, r);
-                });
-                sun->setFixedSize(132, 132);
-                if (m_motion) {
-                    for (QVariantAnimation* a : {m_motion->loop(), m_motion->intro(), m_motion->burst()}) {
-                        connect(a, &QVariantAnimation::valueChanged, sun, [sun] { sun->update(); });
-                    }
-                }
-                auto* sunBox = new QWidget;
-                auto* sunGrid = new QGridLayout(sunBox);
-                sunGrid->setContentsMargins(0, 0, 0, 0);
-                sunGrid->addWidget(sun, 0, 0, Qt::AlignCenter);
-                m_sunCount = new SummaryCountUp(m_in.completed, TlTextStyle{30, 800, 1.0, 0, {}, true});
-                m_sunCount->setColorOverride(Qt::white);
-                m_sunCount->setAlignment(Qt::AlignCenter);
-                m_sunCount->setFixedWidth(64);
-                sunGrid->addWidget(m_sunCount, 0, 0, Qt::AlignCenter);
-                auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), sunBox);
-                m_sun = target;
-                stack->addWidget(target, 0, 0, Qt::AlignCenter);
-            }
-        }
-        headColumn->addWidget(stage);
-        m_tapTarget = m_head;
-        m_tapBursts = true;
-    } else {
-        m_head->setFixedHeight(186);
-        m_dial = new SummaryDialView;
-        m_dial->setColors(heroColors);
-        m_dial->setDoneFraction(figures.fraction);
-        if (m_motion) m_dial->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
-        auto* stage = new QWidget;
-        auto* stack = new QGridLayout(stage);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->addWidget(m_dial, 0, 0);
-        auto* centre = new QWidget;
-        centre->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* centreColumn = new QVBoxLayout(centre);
-        centreColumn->setContentsMargins(0, 44, 0, 0);
-        centreColumn->setSpacing(2);
-        auto* percent = percentRow(50);
-        static_cast<QHBoxLayout*>(percent->layout())->insertStretch(0, 1);
-        centreColumn->addWidget(percent);
-        m_ofTotal = new TlLabel(QStringLiteral("%1 / %2").arg(m_in.completed).arg(figures.total));
-        m_ofTotal->setFixedStyle(TlTextStyle{13, 600, 1.2, 0, {}, true});
-        m_ofTotal->setColorOverride(m_palette.ink2);
-        m_ofTotal->setAlignment(Qt::AlignHCenter);
-        centreColumn->addWidget(m_ofTotal);
-        centreColumn->addStretch(1);
-        stack->addWidget(centre, 0, 0);
-        auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), stage);
-        headColumn->addWidget(target);
-        m_tapTarget = target;
+QWidget* SummaryFace::percentRow(int percent, qreal size) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    m_percent = new SummaryCountUp(percent, TlTextStyle{size, 800, 1.0, -1.0, {}, true});
+    m_percent->setColorOverride(m_palette.ink);
+    auto* sign = new TlLabel(QStringLiteral("%"));
+    sign->setFixedStyle(TlTextStyle{size * 0.5, 800, 1.0, 0, {}, false});
+    sign->setColorOverride(m_palette.accent);
+    line->addWidget(m_percent, 0, Qt::AlignBottom);
+    line->addWidget(sign, 0, Qt::AlignBottom);
+    line->addStretch(1);
+    return row;
+}
+
+void SummaryFace::buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors) {
+    headColumn->addWidget(percentRow(figures.percent, 56));
+    headColumn->addSpacing(12);
+    m_tiles = new SummaryTilesView;
+    m_tiles->setColors(heroColors);
+    m_tiles->setCounts(m_in.completed, figures.open, m_in.overdue, m_in.completed);
+    if (m_motion) m_tiles->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
+    auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), m_tiles);
+    headColumn->addWidget(target);
+    m_tapTarget = target;
+}
+
+void SummaryFace::buildOrbitHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
+                                 const TlColors& colors) {
+    m_head->setFixedHeight(176);
+    tlSetAccessibleRole(m_head, QAccessible::NoRole);
+    auto* stage = new QWidget;
+    auto* stack = new QGridLayout(stage);
+    stack->setContentsMargins(0, 0, 0, 0);
+    for (bool front : {false, true}) {
+        auto* layer = new SummaryOrbitView(front);
+        layer->setColors(heroColors);
+        layer->setCounts(figures.open, m_in.overdue, figures.fraction);
+        if (m_motion) layer->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_orbit << layer;
+        stack->addWidget(layer, 0, 0);
+        if (!front) stack->addWidget(makeSun(colors), 0, 0, Qt::AlignCenter);  // between the layers
     }
+    headColumn->addWidget(stage);
+    m_tapTarget = m_head;
+    m_tapBursts = true;
+}
 
-    // Statistics row
+QWidget* SummaryFace::makeSun(const TlColors& colors) {
+    // A glowing disc that breathes with the loop and swells in a burst, the completed count on it.
+    QPointer<SummaryMotion> motion = m_motion;
+    const QColor primary = colors.primary, pressed = colors.primaryPressed;
+    auto* sun = new PaintedBox([motion, primary, pressed](QPainter& p, const QWidget* w) {
+        const qreal loop = motion ? motion->loop()->currentValue().toReal() : 0;
+        const qreal intro = motion ? motion->intro()->currentValue().toReal() : 1;
+        const qreal burst = motion ? motion->burst()->currentValue().toReal() : 0;
+        const qreal scale = (intro * 0.6 + 0.4) * (1 + 0.025 * std::sin(loop * 2 * M_PI * 12) + 0.14 * std::sin(burst * M_PI));
+        const QPointF c(w->width() / 2.0, w->height() / 2.0);
+        const qreal r = 36 * scale;
+        QRadialGradient glow(c, r + 30);
+        glow.setColorAt(0, tlWithAlpha(primary, 0.65));
+        glow.setColorAt(r / (r + 30), tlWithAlpha(primary, 0.4));
+        glow.setColorAt(1, tlWithAlpha(primary, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(c, r + 30, r + 30);
+        QRadialGradient fill(c + QPointF(-0.35 * r, -0.45 * r), 2 * r);
+        fill.setColorAt(0, tlLerpColor(primary, Qt::white, 0.5));
+        fill.setColorAt(0.55, primary);
+        fill.setColorAt(1, pressed);
+        p.setBrush(fill);
+        p.drawEllipse(c, r, r);
+    });
+    sun->setFixedSize(132, 132);
+    if (m_motion) {
+        for (QVariantAnimation* a : {m_motion->loop(), m_motion->intro(), m_motion->burst()}) {
+            connect(a, &QVariantAnimation::valueChanged, sun, [sun] { sun->update(); });
+        }
+    }
+    auto* sunBox = new QWidget;
+    auto* sunGrid = new QGridLayout(sunBox);
+    sunGrid->setContentsMargins(0, 0, 0, 0);
+    sunGrid->addWidget(sun, 0, 0, Qt::AlignCenter);
+    m_sunCount = new SummaryCountUp(m_in.completed, TlTextStyle{30, 800, 1.0, 0, {}, true});
+    m_sunCount->setColorOverride(Qt::white);
+    m_sunCount->setAlignment(Qt::AlignCenter);
+    m_sunCount->setFixedWidth(64);
+    sunGrid->addWidget(m_sunCount, 0, 0, Qt::AlignCenter);
+    m_sun = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), sunBox);
+    return m_sun;
+}
+
+void SummaryFace::buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors) {
+    m_head->setFixedHeight(186);
+    m_dial = new SummaryDialView;
+    m_dial->setColors(heroColors);
+    m_dial->setDoneFraction(figures.fraction);
+    if (m_motion) m_dial->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
+    auto* stage = new QWidget;
+    auto* stack = new QGridLayout(stage);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_dial, 0, 0);
+    auto* centre = new QWidget;
+    centre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* centreColumn = new QVBoxLayout(centre);
+    centreColumn->setContentsMargins(0, 44, 0, 0);
+    centreColumn->setSpacing(2);
+    auto* percent = percentRow(figures.percent, 50);
+    static_cast<QHBoxLayout*>(percent->layout())->insertStretch(0, 1);
+    centreColumn->addWidget(percent);
+    m_ofTotal = new TlLabel(QStringLiteral("%1 / %2").arg(m_in.completed).arg(figures.total));
+    m_ofTotal->setFixedStyle(TlTextStyle{13, 600, 1.2, 0, {}, true});
+    m_ofTotal->setColorOverride(m_palette.ink2);
+    m_ofTotal->setAlignment(Qt::AlignHCenter);
+    centreColumn->addWidget(m_ofTotal);
+    centreColumn->addStretch(1);
+    stack->addWidget(centre, 0, 0);
+    auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), stage);
+    headColumn->addWidget(target);
+    m_tapTarget = target;
+}
+
+void SummaryFace::buildStatistics() {
     m_stats = new QWidget;
     auto* statsRow = new QHBoxLayout(m_stats);
     statsRow->setContentsMargins(kHeadPadding, 12, kHeadPadding, 12);
@@ -449,8 +465,10 @@ void SummaryFace::buildAnimated() {
         m_statItems << stat;
         statsRow->addWidget(stat, 1);
     }
+}
 
-    // Focus footer
+void SummaryFace::buildFocusFooter() {
+    const SummaryFocus focus = summaryFocus(m_in.billable, m_in.nonBillable);
     const QColor nonBillableColor = tlWithAlpha(m_palette.strong, 0.38);
     m_footer = new PaintedBox([](QPainter& p, const QWidget* w) {
         QPainterPath path;
@@ -492,8 +510,9 @@ void SummaryFace::buildAnimated() {
     for (SummaryFocusKey* key : std::as_const(m_keys)) keys->addWidget(key);
     keys->addStretch(1);
     footerColumn->addLayout(keys);
+}
 
-    // The frame
+void SummaryFace::buildFrame() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(m_shadowRoom + QMargins(0, kTopRoom, 0, 14));
     outer->setSpacing(0);

@@ -19,6 +19,7 @@
 #include "features/home/data/home_api.h"
 
 class QGridLayout;
+class QVBoxLayout;
 class QAbstractButton;
 
 namespace tallowen {
@@ -35,6 +36,7 @@ class SummaryOrbitView;
 class SummaryStyleDots;
 class SummaryTilesView;
 class TlChip;
+struct SummaryHeroColors;
 struct TlColors;
 class TlLabel;
 class HomeSectionBase;
@@ -140,7 +142,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The tiles, orbit and dial faces: the head of the style, the statistics row, the focus footer, and the
+    // frame that arranges them with the dots and the period chip over the top.
     void buildAnimated();
+    void keepShadowRoom(const TlColors& colors);
+    // The big "42%" of the tiles and dial heads.
+    QWidget* percentRow(int percent, qreal size);
+    void buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors);
+    void buildOrbitHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
+                        const TlColors& colors);
+    // The orbit's sun between its two layers, and the flights' target.
+    QWidget* makeSun(const TlColors& colors);
+    void buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors);
+    void buildStatistics();
+    void buildFocusFooter();
+    void buildFrame();
     void buildClassic();
     void arrange();
     void placeOverlay();

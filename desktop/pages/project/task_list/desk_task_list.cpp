@@ -498,50 +498,10 @@ void DeskTaskList::rebuild() {
 void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<TaskColumnsState> columns = m_watcher->watch(taskColumnsProvider(m_projectId));
-    const QList<QString> order = m_watcher->watch(taskColumnOrderProvider(m_projectId));
-    TaskTableScope s = scope();
-    s.statuses = loadedList(m_watcher->watch(taskStatusesProvider(m_projectId)));
-    s.priorities = loadedList(m_watcher->watch(taskPrioritiesProvider));
-    s.phases = loadedList(m_watcher->watch(projectPhasesProvider(m_projectId)));
-    s.customColumns = loadedList(m_watcher->watch(customColumnsProvider(m_projectId)));
-    s.members = loadedList(m_watcher->watch(projectMembersProvider(m_projectId)));
-    m_statuses = s.statuses;
-    m_priorities = s.priorities;
-    m_phases = s.phases;
-    m_members = s.members;
-    m_labels = loadedList(m_watcher->watch(projectLabelsProvider(m_projectId)));
-    s.phaseLabel = columns.hasValue() ? columns.value()->phaseLabel : std::nullopt;
-
-    // Groups (the backlog's completed sprints are left out once sprints are known).
-    m_sprints = m_backlog ? loadedList(m_watcher->watch(sprintsProvider(m_projectId))) : QList<Sprint>();
-    m_groups = withDistinctStatusTitles(m_backlog ? backlogGroups(all, m_sprints) : all, m_statuses);
-    m_sectionRows.clear();
-    m_shownIds.clear();
-    for (const TaskGroup& group : m_groups) {
-        m_sectionRows.append(shownRows(group->tasks, true));
-        for (const TaskItem& row : m_sectionRows.last()) m_shownIds.append(row->id);
-    }
-    const QSet<QString> shown(m_shownIds.begin(), m_shownIds.end());
-
-    // Columns: the fixed ones first, the movable ones in the saved order.
-    QSet<TaskColumn> visible;
-    const OrderedSet<TaskColumn> chosen = columns.hasValue() ? columns.value()->visible : defaultTaskColumns();
-    for (const TaskColumn c : chosen) visible.insert(c);
-    const QList<TlColumn<TaskItem>> built = taskTableColumns(l10n, s, visible);
-    QList<TlColumn<TaskItem>> fixed;
-    QHash<QString, TlColumn<TaskItem>> movable;
-    QList<QString> offered;
-    for (const TlColumn<TaskItem>& c : built) {
-        if (c.movable) {
-            movable.insert(c.key, c);
-            offered.append(c.key);
-        } else {
-            fixed.append(c);
-        }
-    }
-    for (const QString& key : orderedColumnIds(offered, order)) fixed.append(movable.value(key));
-    m_table->setColumns(fixed);
-
+    const TaskColumnsState* chosen = columns.valueOrNull();
+    const TaskTableScope s = loadedScope(chosen ? (*chosen)->phaseLabel : std::nullopt);
+    const QSet<QString> shown = groupRows(all);
+    setTableColumns(s, chosen ? (*chosen)->visible : defaultTaskColumns());
     const std::optional<QString> sortKey = taskSortColumn(m_query->sort);
     m_table->setSort(sortKey ? std::optional<TlSort>(TlSort{*sortKey, !m_query->isDescending}) : std::nullopt);
 
@@ -551,81 +511,8 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     if (!empty) {
         QHash<QString, QPointer<TaskGroupHeader>> headers;
         QHash<QString, QPointer<TaskAddRow>> addRows;
-        for (int i = 0; i < m_groups.size(); ++i) {
-            const TaskGroup& group = m_groups.at(i);
-            const QString id = group->id;
-            TaskGroupHeaderInputs inputs;
-            inputs.group = group;
-            if (m_backlog) inputs.sprint = sprintOfGroup(id, m_sprints);
-            inputs.backlogGroup = m_backlog && id == kUnmappedGroup;
-            inputs.mayManage = m_permissions->canManageSettings;
-            if (inputs.sprint) wireSprintActions(inputs);
-            inputs.collapsed = m_collapsed.contains(id);
-            inputs.toggle = [this, id] {
-                if (!m_collapsed.remove(id)) m_collapsed.insert(id);
-                rebuildSoon();
-            };
-            TaskGroupHeader* header = m_headers.value(id);
-            if (!header) header = new TaskGroupHeader(inputs);
-            else header->setInputs(inputs);
-            headers.insert(id, header);
-            TaskAddRow* addRow = nullptr;
-            if (mayAdd) {
-                addRow = m_addRows.value(id);
-                if (!addRow) addRow = new TaskAddRow;
-                addRow->openAction = [this, id] {
-                    m_addGroup = id;
-                    rebuildSoon();
-                };
-                addRow->closeAction = [this, id] {
-                    // The focus goes back to the list before the field hides (else to the next stop, the rail).
-                    if (m_addRows.value(id) && m_addRows.value(id)->field()->hasFocus()) m_table->setFocus(Qt::OtherFocusReason);
-                    if (m_addGroup == id) m_addGroup.reset();
-                    rebuildSoon();
-                };
-                addRow->submit = [this, id](QString name) {
-                    return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), id);
-                };
-                addRow->setOpen(m_addGroup == id);
-                addRows.insert(id, addRow);
-            }
-            sections.append(TlTableSection<TaskItem>{header, m_sectionRows.at(i), addRow, inputs.collapsed});
-        }
-        if (m_groups.isEmpty()) {
-            // A project without a single group (no statuses yet): the list's empty state, and the add
-            // row, which leaves the group to the service.
-            TaskAddRow* addRow = m_noTasks ? m_noTasks->findChild<TaskAddRow*>() : nullptr;
-            if (!m_noTasks || bool(addRow) != mayAdd) {
-                m_noTasks = new QWidget;
-                auto* column = new QVBoxLayout(m_noTasks);
-                column->setContentsMargins(0, 0, 0, 0);
-                column->setSpacing(4);
-                column->addWidget(new TlEmptyState(l10n.deskProjectNoTasks(), {.icon = TlIcons::checklist, .compact = true}));
-                addRow = nullptr;
-                if (mayAdd) {
-                    addRow = new TaskAddRow;
-                    addRow->setMinimumWidth(360);
-                    addRow->layout()->setContentsMargins(12, 3, 12, 3);  // no row indent to line up with
-                    addRow->openAction = [this] {
-                        m_addGroup = kUnmappedGroup;
-                        rebuildSoon();
-                    };
-                    addRow->closeAction = [this] {
-                        m_addGroup.reset();
-                        rebuildSoon();
-                    };
-                    addRow->submit = [this](QString name) {
-                        return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), kUnmappedGroup);
-                    };
-                    column->addWidget(addRow, 0, Qt::AlignHCenter);
-                }
-                m_table->setEmptyView(m_noTasks);  // deletes the view it replaces
-            }
-            if (addRow) {
-                addRows.insert(kUnmappedGroup, addRow);
-                addRow->setOpen(m_addGroup == kUnmappedGroup);
-            }
-        }
+        sections = groupSections(mayAdd, headers, addRows);
+        if (m_groups.isEmpty()) showNoGroups(mayAdd, addRows);
         m_headers = headers;
         m_addRows = addRows;
     } else {
@@ -648,7 +535,147 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
         m_table->onReorder({});
     }
 
-    // The bulk bar.
+    showBulkBar();
+}
+
+// The scope the cells work in, with the lists they choose from (kept for the pickers and the bulk actions).
+TaskTableScope DeskTaskList::loadedScope(const std::optional<QString>& phaseLabel) {
+    TaskTableScope s = scope();
+    s.statuses = loadedList(m_watcher->watch(taskStatusesProvider(m_projectId)));
+    s.priorities = loadedList(m_watcher->watch(taskPrioritiesProvider));
+    s.phases = loadedList(m_watcher->watch(projectPhasesProvider(m_projectId)));
+    s.customColumns = loadedList(m_watcher->watch(customColumnsProvider(m_projectId)));
+    s.members = loadedList(m_watcher->watch(projectMembersProvider(m_projectId)));
+    m_statuses = s.statuses;
+    m_priorities = s.priorities;
+    m_phases = s.phases;
+    m_members = s.members;
+    m_labels = loadedList(m_watcher->watch(projectLabelsProvider(m_projectId)));
+    s.phaseLabel = phaseLabel;
+    return s;
+}
+
+// The groups and the rows each shows; the ids of all shown rows.
+QSet<QString> DeskTaskList::groupRows(const QList<TaskGroup>& all) {
+    m_sprints = m_backlog ? loadedList(m_watcher->watch(sprintsProvider(m_projectId))) : QList<Sprint>();
+    m_groups = withDistinctStatusTitles(m_backlog ? backlogGroups(all, m_sprints) : all, m_statuses);
+    m_sectionRows.clear();
+    m_shownIds.clear();
+    for (const TaskGroup& group : m_groups) {
+        m_sectionRows.append(shownRows(group->tasks, true));
+        for (const TaskItem& row : m_sectionRows.last()) m_shownIds.append(row->id);
+    }
+    return QSet<QString>(m_shownIds.begin(), m_shownIds.end());
+}
+
+// The fixed columns first, the movable ones in the saved order.
+void DeskTaskList::setTableColumns(const TaskTableScope& s, const OrderedSet<TaskColumn>& chosen) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QList<QString> order = m_watcher->watch(taskColumnOrderProvider(m_projectId));
+    QSet<TaskColumn> visible;
+    for (const TaskColumn c : chosen) visible.insert(c);
+    const QList<TlColumn<TaskItem>> built = taskTableColumns(l10n, s, visible);
+    QList<TlColumn<TaskItem>> fixed;
+    QHash<QString, TlColumn<TaskItem>> movable;
+    QList<QString> offered;
+    for (const TlColumn<TaskItem>& c : built) {
+        if (c.movable) {
+            movable.insert(c.key, c);
+            offered.append(c.key);
+        } else {
+            fixed.append(c);
+        }
+    }
+    for (const QString& key : orderedColumnIds(offered, order)) fixed.append(movable.value(key));
+    m_table->setColumns(fixed);
+}
+
+// A section a group: its header and add row kept by the group's id, handed their new inputs.
+QList<TlTableSection<TaskItem>> DeskTaskList::groupSections(bool mayAdd, QHash<QString, QPointer<TaskGroupHeader>>& headers,
+                                                            QHash<QString, QPointer<TaskAddRow>>& addRows) {
+    QList<TlTableSection<TaskItem>> sections;
+    for (int i = 0; i < m_groups.size(); ++i) {
+        const TaskGroup& group = m_groups.at(i);
+        const QString id = group->id;
+        TaskGroupHeaderInputs inputs;
+        inputs.group = group;
+        if (m_backlog) inputs.sprint = sprintOfGroup(id, m_sprints);
+        inputs.backlogGroup = m_backlog && id == kUnmappedGroup;
+        inputs.mayManage = m_permissions->canManageSettings;
+        if (inputs.sprint) wireSprintActions(inputs);
+        inputs.collapsed = m_collapsed.contains(id);
+        inputs.toggle = [this, id] {
+            if (!m_collapsed.remove(id)) m_collapsed.insert(id);
+            rebuildSoon();
+        };
+        TaskGroupHeader* header = m_headers.value(id);
+        if (!header) header = new TaskGroupHeader(inputs);
+        else header->setInputs(inputs);
+        headers.insert(id, header);
+        TaskAddRow* addRow = nullptr;
+        if (mayAdd) {
+            addRow = m_addRows.value(id);
+            if (!addRow) addRow = new TaskAddRow;
+            addRow->openAction = [this, id] {
+                m_addGroup = id;
+                rebuildSoon();
+            };
+            addRow->closeAction = [this, id] {
+                // The focus goes back to the list before the field hides (else to the next stop, the rail).
+                if (m_addRows.value(id) && m_addRows.value(id)->field()->hasFocus()) m_table->setFocus(Qt::OtherFocusReason);
+                if (m_addGroup == id) m_addGroup.reset();
+                rebuildSoon();
+            };
+            addRow->submit = [this, id](QString name) {
+                return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), id);
+            };
+            addRow->setOpen(m_addGroup == id);
+            addRows.insert(id, addRow);
+        }
+        sections.append(TlTableSection<TaskItem>{header, m_sectionRows.at(i), addRow, inputs.collapsed});
+    }
+    return sections;
+}
+
+// A project without a single group (no statuses yet): the list's empty state, and the add row, which leaves
+// the group to the service.
+void DeskTaskList::showNoGroups(bool mayAdd, QHash<QString, QPointer<TaskAddRow>>& addRows) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    TaskAddRow* addRow = m_noTasks ? m_noTasks->findChild<TaskAddRow*>() : nullptr;
+    if (!m_noTasks || bool(addRow) != mayAdd) {
+        m_noTasks = new QWidget;
+        auto* column = new QVBoxLayout(m_noTasks);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addWidget(new TlEmptyState(l10n.deskProjectNoTasks(), {.icon = TlIcons::checklist, .compact = true}));
+        addRow = nullptr;
+        if (mayAdd) {
+            addRow = new TaskAddRow;
+            addRow->setMinimumWidth(360);
+            addRow->layout()->setContentsMargins(12, 3, 12, 3);  // no row indent to line up with
+            addRow->openAction = [this] {
+                m_addGroup = kUnmappedGroup;
+                rebuildSoon();
+            };
+            addRow->closeAction = [this] {
+                m_addGroup.reset();
+                rebuildSoon();
+            };
+            addRow->submit = [this](QString name) {
+                return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), kUnmappedGroup);
+            };
+            column->addWidget(addRow, 0, Qt::AlignHCenter);
+        }
+        m_table->setEmptyView(m_noTasks);  // deletes the view it replaces
+    }
+    if (addRow) {
+        addRows.insert(kUnmappedGroup, addRow);
+        addRow->setOpen(m_addGroup == kUnmappedGroup);
+    }
+}
+
+void DeskTaskList::showBulkBar() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     if (!m_selection.isEmpty()) {
         m_bulk->countLabel()->setText(l10n.deskTasksSelected(int(m_selection.size())));
         const QList<TaskBarEntry> actions = taskActions().bar(l10n, targets(std::nullopt));

@@ -145,6 +145,14 @@ private:
     // The sprint actions of a backlog's sprint group.
     void wireSprintActions(TaskGroupHeaderInputs& inputs);
     void buildTable(const QList<TaskGroup>& groups);
+    // The steps of building the table.
+    TaskTableScope loadedScope(const std::optional<QString>& phaseLabel);
+    QSet<QString> groupRows(const QList<TaskGroup>& all);
+    void setTableColumns(const TaskTableScope& scope, const OrderedSet<TaskColumn>& chosen);
+    QList<TlTableSection<TaskItem>> groupSections(bool mayAdd, QHash<QString, QPointer<TaskGroupHeader>>& headers,
+                                                  QHash<QString, QPointer<TaskAddRow>>& addRows);
+    void showNoGroups(bool mayAdd, QHash<QString, QPointer<TaskAddRow>>& addRows);
+    void showBulkBar();
     TaskTableScope scope();
     // The assignees and labels cells open their pickers for the row's task.
     void wirePickers(TaskTableScope& scope);

@@ -9,6 +9,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/utils/async.h"
+#include "core/utils/chosen_sets.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -37,19 +38,6 @@ constexpr TlIcon kViewColumn{0xe8ec};
 template <class T>
 QList<T> listOf(const AsyncValue<QList<T>>& value) {
     return value.hasValue() ? value.value() : QList<T>();
-}
-
-QSet<QString> setOf(const TextSet& ids) {
-    const QList<QString> list = ids.toList();
-    return QSet<QString>(list.begin(), list.end());
-}
-
-TextSet textSetOf(const QSet<QString>& ids) {
-    QStringList sorted(ids.begin(), ids.end());
-    sorted.sort();
-    TextSet set;
-    for (const QString& id : sorted) set.insert(id);
-    return set;
 }
 
 QString groupingLabel(const AppLocalizations& l10n, TaskGrouping grouping, const std::optional<QString>& phaseLabel) {
@@ -173,7 +161,7 @@ TaskListFilters::TaskListFilters(Container& container, QString projectId, bool s
     });
     const auto idFilter = [this](DeskMultiFilter* filter, TextSet TaskQueryFields::*field) {
         connect(filter, &DeskMultiFilter::changed, this, [this, field](const QSet<QString>& ids) {
-            update([&](const TaskQuery& q) { return q.copyWith([&](TaskQueryFields& f) { f.*field = textSetOf(ids); }); });
+            update([&](const TaskQuery& q) { return q.copyWith([&](TaskQueryFields& f) { f.*field = sortedTextSet(ids); }); });
         });
     };
     idFilter(m_status, &TaskQueryFields::statusIds);
@@ -211,22 +199,22 @@ void TaskListFilters::rebuild() {
     for (const StatusOption& s : statuses) options.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
     m_status->setTitle(l10n.status());
     m_status->setOptions(options);
-    m_status->setSelected(setOf(query->statusIds));
+    m_status->setSelected(qSetOf(query->statusIds));
     options.clear();
     for (const PriorityOption& p : priorities) options.append({taskPriorityColor(p->value), p->id, p->name});
     m_priority->setTitle(l10n.priority());
     m_priority->setOptions(options);
-    m_priority->setSelected(setOf(query->priorityIds));
+    m_priority->setSelected(qSetOf(query->priorityIds));
     options.clear();
     for (const TaskMember& m : members) options.append({std::nullopt, m->teamMemberId, m->name});
     m_members->setTitle(l10n.assigneesLabel());
     m_members->setOptions(options);
-    m_members->setSelected(setOf(query->memberIds));
+    m_members->setSelected(qSetOf(query->memberIds));
     options.clear();
     for (const TaskLabel& l : labels) options.append({colorFromHex(l->colorCode.value_or(QString())), l->id, l->name});
     m_labels->setTitle(l10n.deskLabels());
     m_labels->setOptions(options);
-    m_labels->setSelected(setOf(query->labelIds));
+    m_labels->setSelected(qSetOf(query->labelIds));
 
     m_clear->setText(l10n.clearFilters());
     m_clear->setVisible(taskShowsClearAll(query));

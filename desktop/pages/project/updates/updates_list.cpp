@@ -164,171 +164,21 @@ public:
         const ThreadRow& r = m_list->m_model->rows.at(index.row());
         const RowGeometry& g = geometry(index.row(), option.rect.width());
         const TlColors& c = TlContext::tl(m_list);
-        const AppLocalizations& l10n = tlCatalogue(m_list);
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->translate(option.rect.topLeft());
-        if (!r.dayLabel.isEmpty()) {
-            p->setFont(fontOf(11.5, 600));
-            const QFontMetricsF fm(p->font());
-            const qreal labelW = fm.horizontalAdvance(r.dayLabel) + 20;
-            const QRectF line = g.dayLine;
-            const qreal mid = line.center().y();
-            p->setPen(QPen(c.border, 1));
-            p->drawLine(QPointF(line.left(), mid), QPointF(line.center().x() - labelW / 2, mid));
-            p->drawLine(QPointF(line.center().x() + labelW / 2, mid), QPointF(line.right(), mid));
-            p->setPen(c.text3);
-            p->drawText(line, Qt::AlignCenter, r.dayLabel);
-        }
-        if (!g.avatar.isNull()) {
-            const QString url = r.update->avatarUrl.value_or(QString());
-            QImage picture;
-            if (TlImageCache* cache = TlImageCache::of(m_list); cache && threadWebUrl(url)) {
-                picture = cache->image(QUrl(url), int(g.avatar.width() * m_list->devicePixelRatioF()));
-                if (picture.isNull()) cache->request(QUrl(url), m_list->viewport(), [v = m_list->viewport()] { v->update(); });
-            }
-            const QList<QColor>& palette = tlAvatarPalette();
-            const QColor color = palette.at(int(qHash(r.update->createdBy) % uint(palette.size())));
-            tlPaintAvatar(*p, g.avatar, r.update->createdBy, color, picture);
-        }
-        if (!g.header.isNull()) {
-            p->setFont(fontOf(12, 700));
-            QFontMetricsF fm(p->font());
-            qreal x = g.header.left();
-            if (!r.mine) {
-                p->setPen(c.text);
-                p->drawText(QPointF(x, g.header.top() + fm.ascent()), r.update->createdBy);
-                x += fm.horizontalAdvance(r.update->createdBy + QStringLiteral("  "));
-            } else {
-                x = g.header.right() - QFontMetricsF(fontOf(12, 400)).horizontalAdvance(r.time);
-            }
-            p->setFont(fontOf(12, 400));
-            p->setPen(c.text3);
-            p->drawText(QPointF(x, g.header.top() + fm.ascent()), r.time);
-        }
-        if (!g.bubble.isNull()) {
-            p->setPen(Qt::NoPen);
-            p->setBrush(r.mine ? c.primarySoft : c.surface2);
-            p->drawRoundedRect(g.bubble, 14, 14);
-            if (r.update->isDeleted) {
-                p->setFont(fontOf(13.5, 400, true));
-                p->setPen(c.text3);
-                p->drawText(g.bubble.adjusted(kPadX, kPadY, -kPadX, -kPadY), Qt::AlignLeft | Qt::AlignVCenter,
-                            l10n.deskUpdateDeleted());
-            }
-        }
-        if (!g.pin.isNull()) {
-            p->setFont(fontOf(11, 600));
-            p->setPen(c.primaryText);
-            const QString pin = r.update->pinnedByName ? l10n.deskPinnedBy(*r.update->pinnedByName) : l10n.deskPinned();
-            p->drawText(g.pin, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("📌 ") + pin);
-        }
-        if (!g.quote.isNull() && r.update->replyTo) {
-            const UpdateReplyPreview& quote = *r.update->replyTo;
-            QColor fill = c.surface;
-            fill.setAlphaF(0.5);
-            p->fillRect(g.quote, fill);
-            p->fillRect(QRectF(g.quote.left(), g.quote.top(), 3, g.quote.height()), c.primary);
-            const QRectF inner = g.quote.adjusted(10, 4, -6, -4);
-            if (quote->isDeleted) {
-                p->setFont(fontOf(11.5, 400, true));
-                p->setPen(c.text3);
-                p->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, l10n.deskUpdateDeleted());
-            } else {
-                p->setFont(fontOf(11.5, 700));
-                p->setPen(c.text2);
-                QFontMetricsF fm(p->font());
-                p->drawText(QRectF(inner.left(), inner.top(), inner.width(), fm.height()), Qt::AlignLeft,
-                            fm.elidedText(quote->authorName, Qt::ElideRight, inner.width()));
-                p->setFont(fontOf(12, 400));
-                p->setPen(c.text2);
-                QFontMetricsF body(p->font());
-                const QRectF rest(inner.left(), inner.top() + fm.height(), inner.width(), body.height() * 2);
-                QString snippet = quote->contentSnippet;
-                snippet.replace(u'\n', u' ');
-                const QString cut = body.elidedText(snippet, Qt::ElideRight, inner.width() * 2 - 20);
-                p->drawText(rest, Qt::TextWordWrap, cut);
-            }
-        }
-        if (g.text) {
-            QList<QTextLayout::FormatRange> formats;
-            for (const ThreadSpan& span : g.spans) {
-                if (span.kind == ThreadSpan::Kind::text) continue;
-                QTextCharFormat format;
-                if (span.kind == ThreadSpan::Kind::mention) {
-                    format.setFontWeight(QFont::Bold);
-                    format.setForeground(c.primaryText);
-                } else {
-                    format.setFontUnderline(true);
-                    format.setForeground(c.primary);
-                }
-                formats.push_back({int(span.start), int(span.length), format});
-            }
-            const UpdatesList::TextSelection& selection = m_list->m_selection;
-            if (!selection.isEmpty() && selection.updateId == r.update->id) {
-                QTextCharFormat selected;
-                QColor fill = c.primary;
-                fill.setAlphaF(0.3);
-                selected.setBackground(fill);
-                selected.setForeground(c.text);
-                const int from = std::min(selection.anchor, selection.caret);
-                formats.push_back({from, std::abs(selection.caret - selection.anchor), selected});
-            }
-            p->setPen(c.text);
-            g.text->draw(p, g.textAt, formats);
-        }
+        if (!r.dayLabel.isEmpty()) paintDayLine(*p, r, g, c);
+        if (!g.avatar.isNull()) paintAvatar(*p, r, g);
+        if (!g.header.isNull()) paintHeader(*p, r, g, c);
+        if (!g.bubble.isNull()) paintBubble(*p, r, g, c);
+        if (!g.pin.isNull()) paintPin(*p, r, g, c);
+        if (!g.quote.isNull() && r.update->replyTo) paintQuote(*p, *r.update->replyTo, g.quote, c);
+        if (g.text) paintText(*p, r, g, c);
         for (const RowGeometry::Piece& piece : g.pieces) {
-            if (piece.kind == UpdatesList::Hit::Kind::file) {
-                const UpdateFile& file = r.update->attachments.at(piece.index);
-                if (file.isImage() && !file->url.isEmpty()) {
-                    QPainterPath clip;
-                    clip.addRoundedRect(piece.rect, 8, 8);
-                    p->save();
-                    p->setClipPath(clip);
-                    p->fillRect(piece.rect, c.surface);
-                    QImage picture;
-                    TlImageCache* cache = TlImageCache::of(m_list);
-                    if (cache && threadWebUrl(file->url) && !cache->hasFailed(QUrl(file->url))) {
-                        picture = cache->image(QUrl(file->url), int(kThumbW * m_list->devicePixelRatioF()));
-                        if (picture.isNull())
-                            cache->request(QUrl(file->url), m_list->viewport(), [v = m_list->viewport()] { v->update(); });
-                    }
-                    if (!picture.isNull()) {
-                        const QSizeF scaled = QSizeF(picture.size()).scaled(piece.rect.size(), Qt::KeepAspectRatioByExpanding);
-                        const QRectF target(piece.rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
-                        p->drawImage(target, picture);
-                    } else {
-                        icon::image.paint(*p, piece.rect, 28, c.text3);
-                    }
-                    p->restore();
-                } else {
-                    p->setPen(QPen(c.border, 1));
-                    p->setBrush(c.surface);
-                    p->drawRoundedRect(piece.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-                    icon::attach.paint(*p, QRectF(piece.rect.left() + 8, piece.rect.center().y() - 8, 16, 16), 16, c.text2);
-                    p->setFont(fontOf(12, 500));
-                    p->setPen(c.text);
-                    const QRectF label = piece.rect.adjusted(30, 0, -10, 0);
-                    p->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                                QFontMetricsF(p->font()).elidedText(file->name, Qt::ElideRight, label.width()));
-                }
-            } else if (piece.kind == UpdatesList::Hit::Kind::reaction) {
-                const UpdateReaction& reaction = r.update->reactions.at(piece.index);
-                const bool mine = reaction.isBy(m_list->m_model->userId);
-                p->setPen(QPen(mine ? c.primary : c.border, 1));
-                p->setBrush(mine ? c.primarySoft : c.surface);
-                const QRectF chip = piece.rect.adjusted(0.5, 0.5, -0.5, -0.5);
-                p->drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
-                p->setFont(fontOf(12.5, 500));
-                p->setPen(c.text);
-                p->drawText(piece.rect, Qt::AlignCenter, reaction->emoji + u' ' + QString::number(reaction->count));
-            } else if (piece.kind == UpdatesList::Hit::Kind::edited) {
-                QFont font = fontOf(11, 400);
-                font.setUnderline(true);
-                p->setFont(font);
-                p->setPen(c.text3);
-                p->drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter, tlCatalogue(m_list).editedLabel());
-            }
+            if (piece.kind == UpdatesList::Hit::Kind::file) paintFile(*p, r.update->attachments.at(piece.index), piece.rect, c);
+            else if (piece.kind == UpdatesList::Hit::Kind::reaction)
+                paintReaction(*p, r.update->reactions.at(piece.index), piece.rect, c);
+            else if (piece.kind == UpdatesList::Hit::Kind::edited) paintEdited(*p, piece.rect, c);
         }
         if (option.state & QStyle::State_HasFocus && m_list->hasFocus() && !g.bubble.isNull()) {
             p->setPen(QPen(c.primary, 2));
@@ -339,6 +189,180 @@ public:
     }
 
 private:
+    // The day's name between two rules.
+    void paintDayLine(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
+        p.setFont(fontOf(11.5, 600));
+        const QFontMetricsF fm(p.font());
+        const qreal labelW = fm.horizontalAdvance(r.dayLabel) + 20;
+        const QRectF line = g.dayLine;
+        const qreal mid = line.center().y();
+        p.setPen(QPen(c.border, 1));
+        p.drawLine(QPointF(line.left(), mid), QPointF(line.center().x() - labelW / 2, mid));
+        p.drawLine(QPointF(line.center().x() + labelW / 2, mid), QPointF(line.right(), mid));
+        p.setPen(c.text3);
+        p.drawText(line, Qt::AlignCenter, r.dayLabel);
+    }
+
+    // The author's picture once loaded (only from the web), else their initials.
+    void paintAvatar(QPainter& p, const ThreadRow& r, const RowGeometry& g) const {
+        const QString url = r.update->avatarUrl.value_or(QString());
+        QImage picture;
+        if (TlImageCache* cache = TlImageCache::of(m_list); cache && threadWebUrl(url)) {
+            picture = cache->image(QUrl(url), int(g.avatar.width() * m_list->devicePixelRatioF()));
+            if (picture.isNull()) cache->request(QUrl(url), m_list->viewport(), [v = m_list->viewport()] { v->update(); });
+        }
+        const QList<QColor>& palette = tlAvatarPalette();
+        const QColor color = palette.at(int(qHash(r.update->createdBy) % uint(palette.size())));
+        tlPaintAvatar(p, g.avatar, r.update->createdBy, color, picture);
+    }
+
+    // The author and the time; one's own messages show only the time, at the end.
+    void paintHeader(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
+        p.setFont(fontOf(12, 700));
+        QFontMetricsF fm(p.font());
+        qreal x = g.header.left();
+        if (!r.mine) {
+            p.setPen(c.text);
+            p.drawText(QPointF(x, g.header.top() + fm.ascent()), r.update->createdBy);
+            x += fm.horizontalAdvance(r.update->createdBy + QStringLiteral("  "));
+        } else {
+            x = g.header.right() - QFontMetricsF(fontOf(12, 400)).horizontalAdvance(r.time);
+        }
+        p.setFont(fontOf(12, 400));
+        p.setPen(c.text3);
+        p.drawText(QPointF(x, g.header.top() + fm.ascent()), r.time);
+    }
+
+    void paintBubble(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
+        p.setPen(Qt::NoPen);
+        p.setBrush(r.mine ? c.primarySoft : c.surface2);
+        p.drawRoundedRect(g.bubble, 14, 14);
+        if (!r.update->isDeleted) return;
+        p.setFont(fontOf(13.5, 400, true));
+        p.setPen(c.text3);
+        p.drawText(g.bubble.adjusted(kPadX, kPadY, -kPadX, -kPadY), Qt::AlignLeft | Qt::AlignVCenter,
+                   tlCatalogue(m_list).deskUpdateDeleted());
+    }
+
+    void paintPin(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
+        const AppLocalizations& l10n = tlCatalogue(m_list);
+        p.setFont(fontOf(11, 600));
+        p.setPen(c.primaryText);
+        const QString pin = r.update->pinnedByName ? l10n.deskPinnedBy(*r.update->pinnedByName) : l10n.deskPinned();
+        p.drawText(g.pin, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("📌 ") + pin);
+    }
+
+    // The message answered: its author over two lines of its text, or that it was deleted.
+    void paintQuote(QPainter& p, const UpdateReplyPreview& quote, const QRectF& area, const TlColors& c) const {
+        QColor fill = c.surface;
+        fill.setAlphaF(0.5);
+        p.fillRect(area, fill);
+        p.fillRect(QRectF(area.left(), area.top(), 3, area.height()), c.primary);
+        const QRectF inner = area.adjusted(10, 4, -6, -4);
+        if (quote->isDeleted) {
+            p.setFont(fontOf(11.5, 400, true));
+            p.setPen(c.text3);
+            p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, tlCatalogue(m_list).deskUpdateDeleted());
+            return;
+        }
+        p.setFont(fontOf(11.5, 700));
+        p.setPen(c.text2);
+        QFontMetricsF fm(p.font());
+        p.drawText(QRectF(inner.left(), inner.top(), inner.width(), fm.height()), Qt::AlignLeft,
+                   fm.elidedText(quote->authorName, Qt::ElideRight, inner.width()));
+        p.setFont(fontOf(12, 400));
+        p.setPen(c.text2);
+        QFontMetricsF body(p.font());
+        const QRectF rest(inner.left(), inner.top() + fm.height(), inner.width(), body.height() * 2);
+        QString snippet = quote->contentSnippet;
+        snippet.replace(u'\n', u' ');
+        const QString cut = body.elidedText(snippet, Qt::ElideRight, inner.width() * 2 - 20);
+        p.drawText(rest, Qt::TextWordWrap, cut);
+    }
+
+    // The message's text with its mentions and links marked, and the selected part.
+    void paintText(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
+        QList<QTextLayout::FormatRange> formats;
+        for (const ThreadSpan& span : g.spans) {
+            if (span.kind == ThreadSpan::Kind::text) continue;
+            QTextCharFormat format;
+            if (span.kind == ThreadSpan::Kind::mention) {
+                format.setFontWeight(QFont::Bold);
+                format.setForeground(c.primaryText);
+            } else {
+                format.setFontUnderline(true);
+                format.setForeground(c.primary);
+            }
+            formats.push_back({int(span.start), int(span.length), format});
+        }
+        const UpdatesList::TextSelection& selection = m_list->m_selection;
+        if (!selection.isEmpty() && selection.updateId == r.update->id) {
+            QTextCharFormat selected;
+            QColor fill = c.primary;
+            fill.setAlphaF(0.3);
+            selected.setBackground(fill);
+            selected.setForeground(c.text);
+            const int from = std::min(selection.anchor, selection.caret);
+            formats.push_back({from, std::abs(selection.caret - selection.anchor), selected});
+        }
+        p.setPen(c.text);
+        g.text->draw(&p, g.textAt, formats);
+    }
+
+    // An image's thumbnail (only from the web) or a file's chip with its name.
+    void paintFile(QPainter& p, const UpdateFile& file, const QRectF& rect, const TlColors& c) const {
+        if (!file.isImage() || file->url.isEmpty()) {
+            p.setPen(QPen(c.border, 1));
+            p.setBrush(c.surface);
+            p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            icon::attach.paint(p, QRectF(rect.left() + 8, rect.center().y() - 8, 16, 16), 16, c.text2);
+            p.setFont(fontOf(12, 500));
+            p.setPen(c.text);
+            const QRectF label = rect.adjusted(30, 0, -10, 0);
+            p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(p.font()).elidedText(file->name, Qt::ElideRight, label.width()));
+            return;
+        }
+        QPainterPath clip;
+        clip.addRoundedRect(rect, 8, 8);
+        p.save();
+        p.setClipPath(clip);
+        p.fillRect(rect, c.surface);
+        QImage picture;
+        TlImageCache* cache = TlImageCache::of(m_list);
+        if (cache && threadWebUrl(file->url) && !cache->hasFailed(QUrl(file->url))) {
+            picture = cache->image(QUrl(file->url), int(kThumbW * m_list->devicePixelRatioF()));
+            if (picture.isNull()) cache->request(QUrl(file->url), m_list->viewport(), [v = m_list->viewport()] { v->update(); });
+        }
+        if (!picture.isNull()) {
+            const QSizeF scaled = QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+            const QRectF target(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
+            p.drawImage(target, picture);
+        } else {
+            icon::image.paint(p, rect, 28, c.text3);
+        }
+        p.restore();
+    }
+
+    // A reaction's chip, marked when it is one's own.
+    void paintReaction(QPainter& p, const UpdateReaction& reaction, const QRectF& rect, const TlColors& c) const {
+        const bool mine = reaction.isBy(m_list->m_model->userId);
+        p.setPen(QPen(mine ? c.primary : c.border, 1));
+        p.setBrush(mine ? c.primarySoft : c.surface);
+        const QRectF chip = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
+        p.setFont(fontOf(12.5, 500));
+        p.setPen(c.text);
+        p.drawText(rect, Qt::AlignCenter, reaction->emoji + u' ' + QString::number(reaction->count));
+    }
+
+    void paintEdited(QPainter& p, const QRectF& rect, const TlColors& c) const {
+        QFont font = fontOf(11, 400);
+        font.setUnderline(true);
+        p.setFont(font);
+        p.setPen(c.text3);
+        p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, tlCatalogue(m_list).editedLabel());
+    }
     bool isEditing(const ThreadRow& r) const {
         return m_list->m_model->editingId && *m_list->m_model->editingId == r.update->id;
     }

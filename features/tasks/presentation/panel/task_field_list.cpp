@@ -255,103 +255,12 @@ void TaskFieldList::rebuild() {
 
 PanelFieldRow* TaskFieldList::makeRow(TaskFieldRow field) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale(l10n.localeName());
     const bool editable = m_canEdit;
-    QPointer<TaskFieldList> self(this);
-
     switch (field) {
-        case TaskFieldRow::assignees: {
-            const QList<TaskMember> members = listOr(m_watcher->watch(projectMembersProvider(m_key.projectId)));
-            QList<TaskMember> resolved;
-            for (const QString& id : m_task->assignees)
-                for (const TaskMember& m : members)
-                    if (m->teamMemberId == id) resolved.append(m);
-            const int hidden = int(m_task->assignees.size() - resolved.size());
-            QWidget* value;
-            if (resolved.isEmpty() && m_task->assignees.isEmpty()) {
-                value = panelValueText(l10n.deskCrNoneAssignee(), true);
-            } else {
-                auto* box = new QWidget;
-                auto* row = new QHBoxLayout(box);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->setSpacing(6);
-                row->addWidget(memberStack(resolved, hidden));
-                if (resolved.size() == 1) row->addWidget(panelValueText(resolved.first()->name, false), 1);
-                else row->addStretch(1);
-                value = box;
-            }
-            std::function<void()> tap;
-            if (editable)
-                tap = [self] {
-                    if (self) showAssigneesSheet(self, self->m_container, TaskDetailKey{self->m_key.projectId, self->m_key.taskId});
-                };
-            return new PanelFieldRow(l10n.assigneesLabel(), value, tap);
-        }
-        case TaskFieldRow::dates: {
-            auto link = [&](const std::optional<QDateTime>& date, bool start) {
-                const QString text = date ? formatSkeleton(*date, "MMMd", locale) : l10n.notSet();
-                std::function<void()> action;
-                if (editable)
-                    action = [self, start] {
-                        if (self) self->editDate(start);
-                    };
-                auto* l = new PanelFieldLink(text, action, !date);
-                l->setAccessibleName((start ? l10n.fieldStartDate() : l10n.fieldDueDate()) + QStringLiteral(": ") + text);
-                return l;
-            };
-            auto* arrow = new PanelFieldLink(QStringLiteral("→"), {}, true);
-            return new PanelFieldRow(l10n.deskDates(),
-                                     wrapRow({link(m_task->startDate, true), arrow, link(m_task->endDate, false)}, 2));
-        }
-        case TaskFieldRow::estimate: {
-            const AsyncValue<TaskTimeLogs> time = m_watcher->watch(taskTimeProvider(m_key));
-            const std::chrono::seconds logged = time.valueOrNull() ? totalLogged(*time.valueOrNull()) : std::chrono::seconds(0);
-            const std::chrono::minutes estimate = m_task.estimate();
-            const QString loggedText = TimeMath::shortText(logged);
-            QWidget* value;
-            if (estimate.count() == 0) {
-                value = panelValueText(l10n.deskNoEstimateLogged(loggedText), false);
-            } else {
-                auto* box = new QWidget;
-                auto* column = new QVBoxLayout(box);
-                column->setContentsMargins(0, 2, 0, 2);
-                column->setSpacing(4);
-                column->addWidget(panelValueText(l10n.deskEstimateLogged(TimeMath::shortText(estimate), loggedText), false));
-                const double fraction = estimateFraction(int(estimate.count()), logged.count()).value_or(0);
-                auto* bar = new TlProgressBar(fraction, 6);
-                bar->setFixedSize(120, 6);
-                bar->setObjectName(QStringLiteral("estimateBar"));
-                bar->setColor(fraction > 1 ? TlTheme::of(this).colors().red : kEstimateBlue);
-                column->addWidget(bar);
-                value = box;
-            }
-            std::function<void()> tap;
-            if (editable && m_hooks.showEstimateDialog)
-                tap = [self] {
-                    if (self) self->editEstimate();
-                };
-            return new PanelFieldRow(l10n.estimate(), value, tap);
-        }
-        case TaskFieldRow::labels: {
-            QWidget* value;
-            if (m_task->labels.isEmpty()) {
-                value = panelValueText(l10n.none(), true);
-            } else {
-                QList<QWidget*> tags;
-                for (const TaskLabel& label : m_task->labels) {
-                    auto* tag = new TlTag(label->name, TlTone::gray);
-                    tag->setColor(colorFromHex(label->colorCode.value_or(QString())));
-                    tags.append(tag);
-                }
-                value = wrapRow(tags);
-            }
-            std::function<void()> tap;
-            if (editable)
-                tap = [self] {
-                    if (self) showLabelsSheet(self, self->m_container, TaskDetailKey{self->m_key.projectId, self->m_key.taskId});
-                };
-            return new PanelFieldRow(l10n.deskLabels(), value, tap);
-        }
+        case TaskFieldRow::assignees: return assigneesRow();
+        case TaskFieldRow::dates: return datesRow();
+        case TaskFieldRow::estimate: return estimateRow();
+        case TaskFieldRow::labels: return labelsRow();
         case TaskFieldRow::storyPoints:
             m_watcher->watch(projectDetailProvider(m_key.projectId));
             return new PanelFieldRow(l10n.deskStoryPoints(), new StoryPointsValue(m_container, m_key, m_task, editable, this));
@@ -381,41 +290,8 @@ PanelFieldRow* TaskFieldList::makeRow(TaskFieldRow field) {
             m_progress->setTask(m_task, editable);
             m_progressRow->labelWidget()->setText(l10n.deskPsProgress());
             return m_progressRow;
-        case TaskFieldRow::phase: {
-            const QList<PhaseOption> phases = listOr(m_watcher->watch(projectPhasesProvider(m_key.projectId)));
-            const PhaseOption* current = nullptr;
-            for (const PhaseOption& p : phases)
-                if (!current && m_task->phaseId && p->id == *m_task->phaseId) current = &p;
-            QWidget* value;
-            if (current) {
-                auto* tag = new TlTag((*current)->name, TlTone::gray);
-                tag->setColor(colorFromHex((*current)->colorCode.value_or(QString())));
-                value = wrapRow({tag});
-            } else {
-                value = panelValueText(l10n.taskNoPhase(), true);
-            }
-            std::function<void()> tap;
-            if (editable && !phases.isEmpty())
-                tap = [self] {
-                    if (self) self->editPhase();
-                };
-            return new PanelFieldRow(l10n.phase(), value, tap);
-        }
-        case TaskFieldRow::billable: {
-            auto* toggle = new TlSwitch;
-            toggle->setValue(m_task->billable);
-            toggle->setAccessibleName(l10n.billable());
-            toggle->setEnabled(editable);
-            connect(toggle, &TlSwitch::changeRequested, this, [self](bool on) {
-                if (self) self->setBillable(on);
-            });
-            auto* box = new QWidget;
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(toggle);
-            row->addStretch(1);
-            return new PanelFieldRow(l10n.billable(), box);
-        }
+        case TaskFieldRow::phase: return phaseRow();
+        case TaskFieldRow::billable: return billableRow();
         case TaskFieldRow::recurring:
             if (!m_recurringRow) {
                 m_recurring = new RecurringValue(m_container, m_key, m_task, editable, this);
@@ -424,46 +300,180 @@ PanelFieldRow* TaskFieldList::makeRow(TaskFieldRow field) {
             m_recurring->setTask(m_task, editable);
             m_recurringRow->labelWidget()->setText(l10n.deskRecurring());
             return m_recurringRow;
-        case TaskFieldRow::blockedBy: {
-            const QList<TaskDependency> dependencies = listOr(m_watcher->watch(dependenciesProvider(m_key.taskId)));
-            QList<QWidget*> pills;
-            for (const TaskDependency& d : dependencies) {
-                const QString text = d->taskKey && !d->taskKey->isEmpty() ? *d->taskKey + QStringLiteral(" ") + d->taskName : d->taskName;
-                pills.append(new TlPill(text, TlTone::gray));
-            }
-            if (editable)
-                pills.append(new PanelFieldLink(l10n.add(), [self] {
-                    if (self) self->addDependency();
-                }));
-            else if (dependencies.isEmpty()) {
-                // A wrapping row gives an item its preferred width, which an ignored width would make nothing.
-                TlLabel* none = panelValueText(l10n.none(), true);
-                none->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-                pills.append(none);
-            }
-            return new PanelFieldRow(l10n.blockedByTitle(), wrapRow(pills));
-        }
-        case TaskFieldRow::reporter: {
-            QStringList parts;
-            if (m_task->reporter && !m_task->reporter->isEmpty()) parts.append(*m_task->reporter);
-            if (m_task->createdAt) parts.append(formatSkeleton(*m_task->createdAt, "MMMd", locale));
-            return new PanelFieldRow(l10n.deskPanelReporter(), panelValueText(parts.join(QStringLiteral(" · ")), false));
-        }
-        case TaskFieldRow::watchers: {
-            const QList<TaskMember> subscribers = listOr(m_watcher->watch(subscribersProvider(m_key.taskId)));
-            const QString userId = m_container.read(currentUserProvider)->id;
-            bool watching = false;
-            for (const TaskMember& s : subscribers)
-                if (s->userId == userId) watching = true;
-            QList<QWidget*> items;
-            if (!subscribers.isEmpty()) items.append(memberStack(subscribers, 0));
-            items.append(new PanelFieldLink(watching ? l10n.deskStopWatching() : l10n.deskWatch(), [self] {
-                if (self) self->toggleWatching();
-            }));
-            return new PanelFieldRow(l10n.deskWatchers(), wrapRow(items));
-        }
+        case TaskFieldRow::blockedBy: return blockedByRow();
+        case TaskFieldRow::reporter: return reporterRow();
+        case TaskFieldRow::watchers: return watchersRow();
     }
     return new PanelFieldRow(QString(), new QWidget);
+}
+
+std::function<void()> TaskFieldList::tapWhileAlive(bool offered, std::function<void(TaskFieldList&)> run) {
+    if (!offered) return {};
+    return [self = QPointer<TaskFieldList>(this), run = std::move(run)] {
+        if (self) run(*self);
+    };
+}
+
+PanelFieldRow* TaskFieldList::assigneesRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QList<TaskMember> members = listOr(m_watcher->watch(projectMembersProvider(m_key.projectId)));
+    QList<TaskMember> resolved;
+    for (const QString& id : m_task->assignees)
+        for (const TaskMember& m : members)
+            if (m->teamMemberId == id) resolved.append(m);
+    const int hidden = int(m_task->assignees.size() - resolved.size());
+    QWidget* value;
+    if (resolved.isEmpty() && m_task->assignees.isEmpty()) {
+        value = panelValueText(l10n.deskCrNoneAssignee(), true);
+    } else {
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(memberStack(resolved, hidden));
+        if (resolved.size() == 1) row->addWidget(panelValueText(resolved.first()->name, false), 1);
+        else row->addStretch(1);
+        value = box;
+    }
+    return new PanelFieldRow(l10n.assigneesLabel(), value, tapWhileAlive(m_canEdit, [](TaskFieldList& list) {
+                                 showAssigneesSheet(&list, list.m_container, TaskDetailKey{list.m_key.projectId, list.m_key.taskId});
+                             }));
+}
+
+PanelFieldRow* TaskFieldList::datesRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const auto link = [&](const std::optional<QDateTime>& date, bool start) {
+        const QString text = date ? formatSkeleton(*date, "MMMd", locale) : l10n.notSet();
+        auto* l = new PanelFieldLink(text, tapWhileAlive(m_canEdit, [start](TaskFieldList& list) { list.editDate(start); }), !date);
+        l->setAccessibleName((start ? l10n.fieldStartDate() : l10n.fieldDueDate()) + QStringLiteral(": ") + text);
+        return l;
+    };
+    auto* arrow = new PanelFieldLink(QStringLiteral("→"), {}, true);
+    return new PanelFieldRow(l10n.deskDates(), wrapRow({link(m_task->startDate, true), arrow, link(m_task->endDate, false)}, 2));
+}
+
+PanelFieldRow* TaskFieldList::estimateRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const AsyncValue<TaskTimeLogs> time = m_watcher->watch(taskTimeProvider(m_key));
+    const std::chrono::seconds logged = time.valueOrNull() ? totalLogged(*time.valueOrNull()) : std::chrono::seconds(0);
+    const std::chrono::minutes estimate = m_task.estimate();
+    const QString loggedText = TimeMath::shortText(logged);
+    QWidget* value;
+    if (estimate.count() == 0) {
+        value = panelValueText(l10n.deskNoEstimateLogged(loggedText), false);
+    } else {
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 2, 0, 2);
+        column->setSpacing(4);
+        column->addWidget(panelValueText(l10n.deskEstimateLogged(TimeMath::shortText(estimate), loggedText), false));
+        const double fraction = estimateFraction(int(estimate.count()), logged.count()).value_or(0);
+        auto* bar = new TlProgressBar(fraction, 6);
+        bar->setFixedSize(120, 6);
+        bar->setObjectName(QStringLiteral("estimateBar"));
+        bar->setColor(fraction > 1 ? TlTheme::of(this).colors().red : kEstimateBlue);
+        column->addWidget(bar);
+        value = box;
+    }
+    return new PanelFieldRow(l10n.estimate(), value, tapWhileAlive(m_canEdit && m_hooks.showEstimateDialog, [](TaskFieldList& list) {
+                                 list.editEstimate();
+                             }));
+}
+
+PanelFieldRow* TaskFieldList::labelsRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QWidget* value;
+    if (m_task->labels.isEmpty()) {
+        value = panelValueText(l10n.none(), true);
+    } else {
+        QList<QWidget*> tags;
+        for (const TaskLabel& label : m_task->labels) {
+            auto* tag = new TlTag(label->name, TlTone::gray);
+            tag->setColor(colorFromHex(label->colorCode.value_or(QString())));
+            tags.append(tag);
+        }
+        value = wrapRow(tags);
+    }
+    return new PanelFieldRow(l10n.deskLabels(), value, tapWhileAlive(m_canEdit, [](TaskFieldList& list) {
+                                 showLabelsSheet(&list, list.m_container, TaskDetailKey{list.m_key.projectId, list.m_key.taskId});
+                             }));
+}
+
+PanelFieldRow* TaskFieldList::phaseRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QList<PhaseOption> phases = listOr(m_watcher->watch(projectPhasesProvider(m_key.projectId)));
+    const PhaseOption* current = nullptr;
+    for (const PhaseOption& p : phases)
+        if (!current && m_task->phaseId && p->id == *m_task->phaseId) current = &p;
+    QWidget* value;
+    if (current) {
+        auto* tag = new TlTag((*current)->name, TlTone::gray);
+        tag->setColor(colorFromHex((*current)->colorCode.value_or(QString())));
+        value = wrapRow({tag});
+    } else {
+        value = panelValueText(l10n.taskNoPhase(), true);
+    }
+    return new PanelFieldRow(l10n.phase(), value,
+                             tapWhileAlive(m_canEdit && !phases.isEmpty(), [](TaskFieldList& list) { list.editPhase(); }));
+}
+
+PanelFieldRow* TaskFieldList::billableRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* toggle = new TlSwitch;
+    toggle->setValue(m_task->billable);
+    toggle->setAccessibleName(l10n.billable());
+    toggle->setEnabled(m_canEdit);
+    connect(toggle, &TlSwitch::changeRequested, this, [self = QPointer<TaskFieldList>(this)](bool on) {
+        if (self) self->setBillable(on);
+    });
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(toggle);
+    row->addStretch(1);
+    return new PanelFieldRow(l10n.billable(), box);
+}
+
+PanelFieldRow* TaskFieldList::blockedByRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QList<TaskDependency> dependencies = listOr(m_watcher->watch(dependenciesProvider(m_key.taskId)));
+    QList<QWidget*> pills;
+    for (const TaskDependency& d : dependencies) {
+        const QString text = d->taskKey && !d->taskKey->isEmpty() ? *d->taskKey + QStringLiteral(" ") + d->taskName : d->taskName;
+        pills.append(new TlPill(text, TlTone::gray));
+    }
+    if (m_canEdit) {
+        pills.append(new PanelFieldLink(l10n.add(), tapWhileAlive(true, [](TaskFieldList& list) { list.addDependency(); })));
+    } else if (dependencies.isEmpty()) {
+        // A wrapping row gives an item its preferred width, which an ignored width would make nothing.
+        TlLabel* none = panelValueText(l10n.none(), true);
+        none->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        pills.append(none);
+    }
+    return new PanelFieldRow(l10n.blockedByTitle(), wrapRow(pills));
+}
+
+PanelFieldRow* TaskFieldList::reporterRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QStringList parts;
+    if (m_task->reporter && !m_task->reporter->isEmpty()) parts.append(*m_task->reporter);
+    if (m_task->createdAt) parts.append(formatSkeleton(*m_task->createdAt, "MMMd", QLocale(l10n.localeName())));
+    return new PanelFieldRow(l10n.deskPanelReporter(), panelValueText(parts.join(QStringLiteral(" · ")), false));
+}
+
+PanelFieldRow* TaskFieldList::watchersRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QList<TaskMember> subscribers = listOr(m_watcher->watch(subscribersProvider(m_key.taskId)));
+    const QString userId = m_container.read(currentUserProvider)->id;
+    bool watching = false;
+    for (const TaskMember& s : subscribers)
+        if (s->userId == userId) watching = true;
+    QList<QWidget*> items;
+    if (!subscribers.isEmpty()) items.append(memberStack(subscribers, 0));
+    items.append(new PanelFieldLink(watching ? l10n.deskStopWatching() : l10n.deskWatch(),
+                                    tapWhileAlive(true, [](TaskFieldList& list) { list.toggleWatching(); })));
+    return new PanelFieldRow(l10n.deskWatchers(), wrapRow(items));
 }
 
 // ---- editors ----

@@ -94,6 +94,18 @@ public:
 private:
     void rebuild();
     PanelFieldRow* makeRow(TaskFieldRow field);
+    // The rows that show more than one value widget, one a field.
+    PanelFieldRow* assigneesRow();
+    PanelFieldRow* datesRow();
+    PanelFieldRow* estimateRow();
+    PanelFieldRow* labelsRow();
+    PanelFieldRow* phaseRow();
+    PanelFieldRow* billableRow();
+    PanelFieldRow* blockedByRow();
+    PanelFieldRow* reporterRow();
+    PanelFieldRow* watchersRow();
+    // What a tap on a row runs while the list lives; none when the row offers no tap.
+    std::function<void()> tapWhileAlive(bool offered, std::function<void(TaskFieldList&)> run);
     void editDate(bool start);
 
     Container& m_container;
