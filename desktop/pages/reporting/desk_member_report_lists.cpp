@@ -101,13 +101,7 @@ template <class T>
 bool showLoadState(TlStateLayout* stack, QObject* owner, const AsyncValue<T>& value, bool hasShown,
                    std::function<void()> retry) {
     if (hasShown) return true;
-    if (value.hasError()) {
-        auto* error = new TlErrorState(value.error(), true);
-        QObject::connect(error, &TlErrorState::retry, owner, retry);
-        stack->showState(error);
-    } else {
-        stack->showState(new TlSkeletonList(6));
-    }
+    reportShowPending(stack, owner, value, 6, std::move(retry));
     return false;
 }
 

@@ -72,18 +72,11 @@ MemberOverviewTab::MemberOverviewTab(Container& container, const MemberReportKey
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* area = new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     auto* pairs = new QVBoxLayout(m_content);
     pairs->setContentsMargins(0, 0, 4, 8);
     pairs->setSpacing(16);
-    scroll->setWidget(m_content);
-    m_stack = new TlStateLayout(area, scroll);
+    m_stack = new TlStateLayout(area, reportScroll(m_content));
     column->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
@@ -103,13 +96,8 @@ void MemberOverviewTab::rebuild() {
     const MemberReportKey key = m_key;
     const AsyncValue<MemberOverview> value = m_watcher->watch(memberOverviewProvider(key));
     if (!value.hasValue() && !m_shown) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*memberOverviewProvider(key)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(4));
-        }
+        reportShowPending(m_stack, this, value, 4,
+                          [this, key] { m_container.invalidate(*memberOverviewProvider(key)); });
         return;
     }
     m_stack->showMain();
@@ -118,10 +106,7 @@ void MemberOverviewTab::rebuild() {
     const MemberOverview& o = *m_shown;
     // The figures and charts are made anew only when the figures changed; nothing here holds input.
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    reportClear(layout);
     const auto tasks = [this](MemberTaskFilter filter) { return [this, filter] { m_showTasks(filter); }; };
     m_figures = new ReportStatList({
         {&TlColors::amberText, icon::folderOpen, l10n.deskProjects(), m_openProjects, QString::number(o->projects)},
@@ -219,14 +204,8 @@ void MemberProjectsView::rebuild() {
 
     const AsyncValue<QList<ProjectsReportRow>> projects = m_watcher->watch(memberProjectsProvider(m_memberId));
     if (!projects.hasValue()) {
-        if (projects.hasError()) {
-            auto* error = new TlErrorState(projects.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this] { m_container.invalidate(*memberProjectsProvider(m_memberId)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(5));
-        }
+        reportShowPending(m_stack, this, projects, 5,
+                          [this] { m_container.invalidate(*memberProjectsProvider(m_memberId)); });
         return;
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskInsNothing(), {.icon = icon::folderOpen, .compact = true}));

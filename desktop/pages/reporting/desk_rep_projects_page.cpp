@@ -1,6 +1,5 @@
 #include "desktop/pages/reporting/desk_rep_projects_page.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -320,19 +319,12 @@ RepGroupedProjects::RepGroupedProjects(Container& container, std::function<void(
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* area = new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget;
-    m_list->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_list);
     m_column->setContentsMargins(0, 0, 0, 12);
     m_column->setSpacing(12);
     m_column->addStretch(1);
-    scroll->setWidget(m_list);
-    m_stack = new TlStateLayout(area, scroll);
+    m_stack = new TlStateLayout(area, reportScroll(m_list));
     outer->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
@@ -436,13 +428,8 @@ void RepGroupedProjects::rebuild() {
     const ProjectGroupsKey key = *m_key;
     const AsyncValue<QList<ProjectsReportGroup>> value = m_watcher->watch(projectGroupsProvider(key));
     if (!value.hasValue()) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*projectGroupsProvider(key)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(6));
-        }
+        reportShowPending(m_stack, this, value, 6,
+                          [this, key] { m_container.invalidate(*projectGroupsProvider(key)); });
         return;
     }
     if (value.value().isEmpty()) {
@@ -824,14 +811,9 @@ void DeskRepProjectsPage::rebuild() {
     m_table->setAccessibleName(l10n.deskProjects());
 
     if (!m_shown) {
-        if (result.hasError()) {
-            auto* error = new TlErrorState(result.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this, failed = m_query] { m_container.invalidate(*projectsReportProvider(failed)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
+        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
+            m_container.invalidate(*projectsReportProvider(failed));
+        });
         return;
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskRqEmptyTitle(),
@@ -909,12 +891,7 @@ void DeskRepProjectsPage::showPanel() {
         if (self) self->closeProject();
     });
     m_panel = panel;
-    m_side = new DeskSidePanel(panel, 860, this);
-    m_side->closeButton()->hide();  // the panel's header has its own close button
-    connect(m_side, &DeskSidePanel::closeRequested, this, [this] { closeProject(); });
-    m_side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_side->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    m_side = reportSidePanel(this, panel, [this] { closeProject(); });
 }
 
 }  // namespace tallowen
