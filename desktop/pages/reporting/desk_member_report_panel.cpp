@@ -245,12 +245,7 @@ DeskMemberReportPanel::DeskMemberReportPanel(Container& container, QString membe
     header->addWidget(m_close);
     column->addLayout(header);
     m_tabBar = new TlTabBar({{0, QString()}, {1, QString()}, {2, QString()}, {3, QString()}}, 0);
-    m_tabBar->setCompact(true);
-    column->addWidget(m_tabBar);
-    m_tabArea = new QWidget;
-    auto* tabColumn = new QVBoxLayout(m_tabArea);
-    tabColumn->setContentsMargins(0, 4, 0, 0);
-    column->addWidget(m_tabArea, 1);
+    m_tabArea = reportTabArea(column, m_tabBar);
     root->addWidget(m_tabbed);
 
     connect(m_period, &DeskReportDuration::changed, this,
@@ -371,17 +366,9 @@ void DeskMemberReportPanel::showFace() {
     }
     if (m_task && !m_taskPanel) {
         const QString projectId = m_task->second;
-        QPointer<DeskMemberReportPanel> self = this;
-        auto* panel = new DeskTaskPanel(
-            m_container, projectId, m_task->first, {}, [](const TaskKey&) {}, std::nullopt,
-            [self] {
-                if (self) self->closeTask();
-            },
-            [self, projectId](const QString& taskId) {
-                if (self) self->openTask(projectId, taskId);
-            });
-        connect(panel, &DeskTaskPanel::navigateRequested, this,
-                [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
+        auto* panel = reportTaskPanel(
+            this, m_container, projectId, m_task->first, [this] { closeTask(); },
+            [this, projectId](const QString& taskId) { openTask(projectId, taskId); });
         m_taskPanel = panel;
         layout()->addWidget(panel);
         panel->setFocus(Qt::OtherFocusReason);

@@ -526,12 +526,7 @@ DeskProjectReportPanel::DeskProjectReportPanel(Container& container, QString pro
     header->addWidget(m_close);
     column->addLayout(header);
     m_tabBar = new TlTabBar({{0, QString()}, {1, QString()}, {2, QString()}}, 0);
-    m_tabBar->setCompact(true);
-    column->addWidget(m_tabBar);
-    m_tabArea = new QWidget;
-    auto* tabColumn = new QVBoxLayout(m_tabArea);
-    tabColumn->setContentsMargins(0, 4, 0, 0);
-    column->addWidget(m_tabArea, 1);
+    m_tabArea = reportTabArea(column, m_tabBar);
     root->addWidget(m_tabbed);
 
     connect(m_open, &TlIconButton::clicked, this, [this] { openProjectPage(); });
@@ -611,17 +606,9 @@ void DeskProjectReportPanel::showFace() {
         m_taskPanel = nullptr;
     }
     if (m_task && !m_taskPanel) {
-        QPointer<DeskProjectReportPanel> self = this;
-        auto* panel = new DeskTaskPanel(
-            m_container, m_projectId, *m_task, {}, [](const TaskKey&) {}, std::nullopt,
-            [self] {
-                if (self) self->closeTask();
-            },
-            [self](const QString& taskId) {
-                if (self) self->openTask(taskId);
-            });
-        connect(panel, &DeskTaskPanel::navigateRequested, this,
-                [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
+        auto* panel = reportTaskPanel(
+            this, m_container, m_projectId, *m_task, [this] { closeTask(); },
+            [this](const QString& taskId) { openTask(taskId); });
         m_taskPanel = panel;
         layout()->addWidget(panel);
         panel->setFocus(Qt::OtherFocusReason);

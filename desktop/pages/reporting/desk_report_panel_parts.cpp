@@ -20,10 +20,13 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_bar.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_router.h"
 #include "features/reporting/application/report_filters.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -390,6 +393,34 @@ DeskSidePanel* reportSidePanel(QWidget* page, QWidget* panel, std::function<void
     if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
         panel->setFocus(Qt::OtherFocusReason);
     return side;
+}
+
+QWidget* reportTabArea(QVBoxLayout* column, TlTabBar* tabs) {
+    tabs->setCompact(true);
+    column->addWidget(tabs);
+    auto* area = new QWidget;
+    auto* tabColumn = new QVBoxLayout(area);
+    tabColumn->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(area, 1);
+    return area;
+}
+
+DeskTaskPanel* reportTaskPanel(QWidget* owner, Container& container, const QString& projectId,
+                               const QString& taskId, std::function<void()> closed,
+                               std::function<void(const QString&)> open) {
+    QPointer<QWidget> alive = owner;
+    auto* panel = new DeskTaskPanel(
+        container, projectId, taskId, {}, [](const TaskKey&) {}, std::nullopt,
+        [alive, closed = std::move(closed)] {
+            if (alive) closed();
+        },
+        [alive, open = std::move(open)](const QString& id) {
+            if (alive) open(id);
+        });
+    QObject::connect(panel, &DeskTaskPanel::navigateRequested, owner, [&container](const QString& location) {
+        container.read(deskRouterProvider)->go(location);
+    });
+    return panel;
 }
 
 }  // namespace tallowen

@@ -21,6 +21,7 @@
 
 class QLayout;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace tallowen {
 
@@ -28,9 +29,11 @@ class AppLocalizations;
 class Container;
 class DeskDoughnut;
 class DeskSidePanel;
+class DeskTaskPanel;
 class TlCheckBox;
 class TlLabel;
 class TlStateLayout;
+class TlTabBar;
 
 // One line of a figure list.
 struct ReportStat {
@@ -180,5 +183,16 @@ void reportShowPending(TlStateLayout* stack, QObject* owner, const AsyncValue<T>
 // close button, and `closed` runs when the side panel asks to close. It is shown with the focus in the
 // panel, unless the focus is in it already.
 DeskSidePanel* reportSidePanel(QWidget* page, QWidget* panel, std::function<void()> closed);
+
+// Puts a report panel's compact tab bar `tabs` into `column`, and under it the area that holds the shown
+// tab's view, which it returns.
+QWidget* reportTabArea(QVBoxLayout* column, TlTabBar* tabs);
+
+// The task panel a report panel (`owner`) shows a task of `projectId` in, in place of its tabs: `closed`
+// runs when it is closed and `open` when another task is opened from it, while the owner lives; a link in
+// it goes through the router.
+DeskTaskPanel* reportTaskPanel(QWidget* owner, Container& container, const QString& projectId,
+                               const QString& taskId, std::function<void()> closed,
+                               std::function<void(const QString&)> open);
 
 }  // namespace tallowen
