@@ -26,6 +26,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
@@ -145,19 +146,9 @@ protected:
 };
 
 // The rounded card round the table and its pager; it takes the page's height.
-class TableCard : public QWidget {
+class TableCard : public TlOutlineBox {
 public:
-    TableCard() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(c.border, 1));
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
+    TableCard() : TlOutlineBox(14) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
 };
 
 // The dates cell: its two dates, and the cell's own press (the table's keyboard) offering both.
@@ -362,19 +353,9 @@ QString RepGroupedProjects::displayName(const AppLocalizations& l10n, const QStr
 namespace {
 
 // The box of one group.
-class GroupCard : public QWidget {
+class GroupCard : public TlOutlineBox {
 public:
-    GroupCard() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(c.border, 1));
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
+    GroupCard() : TlOutlineBox(12) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); }
 };
 
 // One project line of a group, clickable as a whole.
