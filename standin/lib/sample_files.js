@@ -34,6 +34,11 @@ function png(width = 320, height = 200) {
         }
         rows.push(row);
     }
+    return rgbPng(width, height, rows);
+}
+
+// The PNG file of a width x height RGB picture given as its rows, each a filter byte (0) and the pixels.
+function rgbPng(width, height, rows) {
     const header = Buffer.alloc(13);
     header.writeUInt32BE(width, 0);
     header.writeUInt32BE(height, 4);
@@ -101,4 +106,4 @@ function wav(seconds = 0.6, frequency = 440) {
     return Buffer.concat([header, data]);
 }
 
-module.exports = { png, pdf, wav };
+module.exports = { png, rgbPng, pdf, wav };

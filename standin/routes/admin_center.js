@@ -29,7 +29,7 @@
 //   POST /__standin/admin-center/latest {"state": "missing"|"pending"|"ready"}
 //   POST /__standin/admin-center/retention {"canEdit": bool}
 
-const zlib = require('zlib');
+const { rgbPng } = require('../lib/sample_files');
 
 const FIRST = ['Ada', 'Ben', 'Carla', 'Dritan', 'Eve', 'Farid', 'Greta', 'Hiro', 'Ines', 'Jonas', 'Kemal', 'Lena',
     'Mara', 'Nils', 'Olga', 'Pablo', 'Quinn', 'Rita', 'Sami', 'Tara'];
@@ -55,24 +55,6 @@ const COUNTRIES = [
 ];
 const DAY_MS = 86400000;
 
-function crc32(bytes) {
-    let crc = 0xffffffff;
-    for (const byte of bytes) {
-        crc ^= byte;
-        for (let k = 0; k < 8; k += 1) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
-    }
-    return (crc ^ 0xffffffff) >>> 0;
-}
-
-function chunk(type, data) {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(data.length, 0);
-    head.write(type, 4, 'latin1');
-    const tail = Buffer.alloc(4);
-    tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
-    return Buffer.concat([head, data, tail]);
-}
-
 // A 320 x 96 wordmark: a violet block and three bars on white.
 function logoPng() {
     const width = 320;
@@ -90,16 +72,7 @@ function logoPng() {
         }
         rows.push(row);
     }
-    const header = Buffer.alloc(13);
-    header.writeUInt32BE(width, 0);
-    header.writeUInt32BE(height, 4);
-    header.set([8, 2, 0, 0, 0], 8);
-    return Buffer.concat([
-        Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-        chunk('IHDR', header),
-        chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
-        chunk('IEND', Buffer.alloc(0)),
-    ]);
+    return rgbPng(width, height, rows);
 }
 
 function csvCell(text) {

@@ -9,7 +9,7 @@
 //   PUT  /api/v1/digest/preferences     the six keys; answers the stored schedule ("HH:mm:ss" times)
 //   GET  /settings-avatars/:id.png      the seeded photo
 
-const zlib = require('zlib');
+const { rgbPng } = require('../lib/sample_files');
 
 const DIGEST_KEYS = [
     ['daily_enabled', 'daily_send_time'],
@@ -22,24 +22,6 @@ const SETTINGS_PEOPLE = [
     { n: 41, name: 'Noor Haddad', email: 'noor@plain.tallowen.test', plain: true },
     { n: 42, name: 'Pia Sandberg', email: 'pia@photo.tallowen.test', photo: true },
 ];
-
-function crc32(bytes) {
-    let crc = 0xffffffff;
-    for (const byte of bytes) {
-        crc ^= byte;
-        for (let k = 0; k < 8; k += 1) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
-    }
-    return (crc ^ 0xffffffff) >>> 0;
-}
-
-function chunk(type, data) {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(data.length, 0);
-    head.write(type, 4, 'latin1');
-    const tail = Buffer.alloc(4);
-    tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
-    return Buffer.concat([head, data, tail]);
-}
 
 // A 96 x 96 portrait: a head and shoulders on a blue ground.
 function portraitPng() {
@@ -55,16 +37,7 @@ function portraitPng() {
         }
         rows.push(row);
     }
-    const header = Buffer.alloc(13);
-    header.writeUInt32BE(size, 0);
-    header.writeUInt32BE(size, 4);
-    header.set([8, 2, 0, 0, 0], 8);
-    return Buffer.concat([
-        Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-        chunk('IHDR', header),
-        chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
-        chunk('IEND', Buffer.alloc(0)),
-    ]);
+    return rgbPng(size, size, rows);
 }
 
 module.exports = function register(app, ctx) {

@@ -245,64 +245,120 @@ private:
     TlButton* m_add;
 };
 
-// Each row holds its item's key and reads the item from the definition by that key when it is synced.
-class TemplateDefinitionForm::PhaseRow : public QWidget {
+// A row of a named item (a phase, status or label): its name field, what the item shows besides, and its
+// remove button. Each row holds its item's key and reads the item from the definition by that key when it is
+// synced.
+template <class Item>
+class TemplateDefinitionForm::ItemRow : public QWidget {
 public:
-    PhaseRow(TemplateDefinitionForm* form, const TemplatePhase& phase) : m_form(form), m_key(phase.key) {
-        const AppLocalizations& l10n = tlCatalogue(form);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        m_name = lineField(m_key, l10n.ptdDefinitionPhaseName(), phase.name);
-        connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (TemplatePhase* item = find()) m_form->m_definition.renamePhase(*item, text);
-            m_form->edited();
-        });
-        line->addWidget(m_name, 1);
-        m_swatch = new Swatch(phase.colorCode, l10n.ptdDefinitionColor(), [this](const QString& color) {
-            if (TemplatePhase* item = find()) item->colorCode = color;
-            m_form->edited();
-        });
-        line->addWidget(m_swatch);
-        auto* remove = deleteButton(l10n.ptdDefinitionRemovePhase());
-        connect(remove, &QAbstractButton::clicked, this, [this] {
-            if (TemplatePhase* item = find()) m_form->m_definition.removePhase(*item);
-            m_form->edited();
-        });
-        line->addWidget(remove);
-    }
-    void sync(const TemplatePhase& phase) {
-        keepText(m_name, phase.name);
-        m_swatch->setColor(phase.colorCode);
-    }
-    QLineEdit* nameField() const { return m_name; }
+    // Where the item stands in the definition, and how renaming and removing it are done there (a phase's and
+    // a status's name is also what the tasks refer to it by).
+    struct Edits {
+        QList<Item> TemplateDefinition::*list;
+        void (*rename)(TemplateDefinition&, Item&, const QString&);
+        void (*remove)(TemplateDefinition&, const Item&);
+    };
 
-private:
-    TemplatePhase* find() {
-        for (TemplatePhase& each : m_form->m_definition.phases)
+protected:
+    ItemRow(TemplateDefinitionForm* form, const Item& item, Edits edits, const QString& nameCaption)
+        : m_form(form), m_key(item.key), m_edits(edits) {
+        m_line = new QHBoxLayout(this);
+        m_line->setContentsMargins(0, 0, 0, 0);
+        m_line->setSpacing(8);
+        m_name = lineField(m_key, nameCaption, item.name);
+        connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (Item* found = find()) m_edits.rename(m_form->m_definition, *found, text);
+            m_form->edited();
+        });
+        m_line->addWidget(m_name, 1);
+    }
+    // Puts what the row shows besides the name after it, then the remove button.
+    void finish(QWidget* besides, const QString& removeTip) {
+        m_line->addWidget(besides);
+        auto* remove = deleteButton(removeTip);
+        connect(remove, &QAbstractButton::clicked, this, [this] {
+            if (Item* found = find()) m_edits.remove(m_form->m_definition, *found);
+            m_form->edited();
+        });
+        m_line->addWidget(remove);
+    }
+    void syncName(const Item& item) { keepText(m_name, item.name); }
+    Item* find() {
+        for (Item& each : m_form->m_definition.*m_edits.list)
             if (each.key == m_key) return &each;
         return nullptr;
     }
+
     TemplateDefinitionForm* m_form;
     QString m_key;
+
+private:
+    Edits m_edits;
+    QHBoxLayout* m_line;
     QLineEdit* m_name;
+};
+
+// A phase's or a label's row: the name and a colour swatch.
+template <class Item>
+class TemplateDefinitionForm::ColouredRow : public ItemRow<Item> {
+public:
+    void sync(const Item& item) {
+        this->syncName(item);
+        m_swatch->setColor(item.colorCode);
+    }
+
+protected:
+    ColouredRow(TemplateDefinitionForm* form, const Item& item, typename ItemRow<Item>::Edits edits,
+                const QString& nameCaption, const QString& removeTip)
+        : ItemRow<Item>(form, item, edits, nameCaption) {
+        m_swatch = new Swatch(item.colorCode, tlCatalogue(form).ptdDefinitionColor(), [this](const QString& color) {
+            if (Item* found = this->find()) found->colorCode = color;
+            this->m_form->edited();
+        });
+        this->finish(m_swatch, removeTip);
+    }
+
+private:
     Swatch* m_swatch;
 };
 
-class TemplateDefinitionForm::StatusRow : public QWidget {
+class TemplateDefinitionForm::PhaseRow : public ColouredRow<TemplatePhase> {
 public:
-    StatusRow(TemplateDefinitionForm* form, const TemplateStatus& status) : m_form(form), m_key(status.key) {
-        const AppLocalizations& l10n = tlCatalogue(form);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        m_name = lineField(m_key, l10n.ptdDefinitionStatusName(), status.name);
-        connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (TemplateStatus* item = find()) m_form->m_definition.renameStatus(*item, text);
-            m_form->edited();
-        });
-        line->addWidget(m_name, 1);
-        m_category = new Pick(m_key + QStringLiteral("-category"), l10n.ptdDefinitionCategory(), [this] {
+    PhaseRow(TemplateDefinitionForm* form, const TemplatePhase& phase)
+        : ColouredRow(form, phase,
+                      {&TemplateDefinition::phases,
+                       [](TemplateDefinition& definition, TemplatePhase& item, const QString& name) {
+                           definition.renamePhase(item, name);
+                       },
+                       [](TemplateDefinition& definition, const TemplatePhase& item) { definition.removePhase(item); }},
+                      tlCatalogue(form).ptdDefinitionPhaseName(), tlCatalogue(form).ptdDefinitionRemovePhase()) {}
+};
+
+class TemplateDefinitionForm::LabelRow : public ColouredRow<TemplateLabel> {
+public:
+    LabelRow(TemplateDefinitionForm* form, const TemplateLabel& label)
+        : ColouredRow(form, label,
+                      {&TemplateDefinition::labels,
+                       [](TemplateDefinition&, TemplateLabel& item, const QString& name) { item.name = name; },
+                       [](TemplateDefinition& definition, const TemplateLabel& item) {
+                           const QString key = item.key;
+                           definition.labels.removeIf([&key](const TemplateLabel& each) { return each.key == key; });
+                       }},
+                      tlCatalogue(form).ptdDefinitionLabelName(), tlCatalogue(form).ptdDefinitionRemoveLabel()) {}
+};
+
+// A status's row: the name and its category.
+class TemplateDefinitionForm::StatusRow : public ItemRow<TemplateStatus> {
+public:
+    StatusRow(TemplateDefinitionForm* form, const TemplateStatus& status)
+        : ItemRow(form, status,
+                  {&TemplateDefinition::statuses,
+                   [](TemplateDefinition& definition, TemplateStatus& item, const QString& name) {
+                       definition.renameStatus(item, name);
+                   },
+                   [](TemplateDefinition& definition, const TemplateStatus& item) { definition.removeStatus(item); }},
+                  tlCatalogue(form).ptdDefinitionStatusName()) {
+        m_category = new Pick(m_key + QStringLiteral("-category"), tlCatalogue(form).ptdDefinitionCategory(), [this] {
             QList<DeskChoice> choices;
             const TemplateStatus* item = find();
             for (const auto& [id, name] : m_form->m_categories) {
@@ -313,16 +369,10 @@ public:
             }
             return choices;
         });
-        line->addWidget(m_category);
-        auto* remove = deleteButton(l10n.ptdDefinitionRemoveStatus());
-        connect(remove, &QAbstractButton::clicked, this, [this] {
-            if (TemplateStatus* item = find()) m_form->m_definition.removeStatus(*item);
-            m_form->edited();
-        });
-        line->addWidget(remove);
+        finish(m_category, tlCatalogue(form).ptdDefinitionRemoveStatus());
     }
     void sync(const TemplateStatus& status) {
-        keepText(m_name, status.name);
+        syncName(status);
         QString shown;
         for (const auto& [id, name] : m_form->m_categories) {
             if (id == status.categoryId) shown = name;
@@ -331,58 +381,7 @@ public:
     }
 
 private:
-    TemplateStatus* find() {
-        for (TemplateStatus& each : m_form->m_definition.statuses)
-            if (each.key == m_key) return &each;
-        return nullptr;
-    }
-    TemplateDefinitionForm* m_form;
-    QString m_key;
-    QLineEdit* m_name;
     Pick* m_category;
-};
-
-class TemplateDefinitionForm::LabelRow : public QWidget {
-public:
-    LabelRow(TemplateDefinitionForm* form, const TemplateLabel& label) : m_form(form), m_key(label.key) {
-        const AppLocalizations& l10n = tlCatalogue(form);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        m_name = lineField(m_key, l10n.ptdDefinitionLabelName(), label.name);
-        connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (TemplateLabel* item = find()) item->name = text;
-            m_form->edited();
-        });
-        line->addWidget(m_name, 1);
-        m_swatch = new Swatch(label.colorCode, l10n.ptdDefinitionColor(), [this](const QString& color) {
-            if (TemplateLabel* item = find()) item->colorCode = color;
-            m_form->edited();
-        });
-        line->addWidget(m_swatch);
-        auto* remove = deleteButton(l10n.ptdDefinitionRemoveLabel());
-        connect(remove, &QAbstractButton::clicked, this, [this] {
-            const QString key = m_key;
-            m_form->m_definition.labels.removeIf([&key](const TemplateLabel& each) { return each.key == key; });
-            m_form->edited();
-        });
-        line->addWidget(remove);
-    }
-    void sync(const TemplateLabel& label) {
-        keepText(m_name, label.name);
-        m_swatch->setColor(label.colorCode);
-    }
-
-private:
-    TemplateLabel* find() {
-        for (TemplateLabel& each : m_form->m_definition.labels)
-            if (each.key == m_key) return &each;
-        return nullptr;
-    }
-    TemplateDefinitionForm* m_form;
-    QString m_key;
-    QLineEdit* m_name;
-    Swatch* m_swatch;
 };
 
 class TemplateDefinitionForm::TaskRow : public QWidget {

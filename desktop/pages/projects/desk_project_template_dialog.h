@@ -123,6 +123,10 @@ signals:
 
 private:
     class Section;
+    template <class Item>
+    class ItemRow;
+    template <class Item>
+    class ColouredRow;
     class PhaseRow;
     class StatusRow;
     class LabelRow;

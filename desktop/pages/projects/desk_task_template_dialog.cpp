@@ -18,14 +18,15 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
-#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_page.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/utils/desk_toggle_row.h"
 #include "features/projects/data/task_templates_api.h"
 #include "features/tasks/data/task_item.h"
 #include "l10n/gen/app_localizations.h"
@@ -38,7 +39,7 @@ constexpr int kNameMaxLength = 100;
 constexpr int kIndentPerLevel = 16;
 
 // The box in front of its title; the whole row toggles (a click, Space).
-class HierarchyRow : public QWidget {
+class HierarchyRow : public DeskToggleRow {
 public:
     HierarchyRow(const QString& label, const QString& tooltip, bool on, std::function<void(bool)> changed)
         : m_changed(std::move(changed)) {
@@ -59,23 +60,8 @@ public:
     }
     bool isChecked() const { return m_box->isChecked(); }
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!hasFocus()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space) return toggle();
-        QWidget::keyPressEvent(event);
-    }
-
 private:
-    void toggle() {
+    void toggle() override {
         if (!isEnabled()) return;
         m_changed(!m_box->isChecked());
     }

@@ -101,14 +101,26 @@ template <class T>
 bool showLoadState(TlStateLayout* stack, QObject* owner, const AsyncValue<T>& value, bool hasShown,
                    std::function<void()> retry) {
     if (hasShown) return true;
-    if (value.hasError()) {
-        auto* error = new TlErrorState(value.error(), true);
-        QObject::connect(error, &TlErrorState::retry, owner, retry);
-        stack->showState(error);
-    } else {
-        stack->showState(new TlSkeletonList(6));
-    }
+    reportShowPending(stack, owner, value, 6, std::move(retry));
     return false;
+}
+
+// Shows a tab's days as cards: their loading or error face, `empty` when there are none, else a card a day
+// (made again only when the days changed).
+template <class Day>
+void showDays(TlStateLayout* stack, ReportDayList* list, QObject* owner, const AsyncValue<QList<Day>>& days,
+              std::optional<QList<Day>>& shown, std::function<void()> retry,
+              const std::function<QWidget*()>& empty, std::function<QWidget*(const Day&)> card) {
+    if (!showLoadState(stack, owner, days, days.hasValue() || shown.has_value(), std::move(retry))) return;
+    if (!days.hasValue() || (shown && *shown == days.value())) return stack->showMain();
+    shown = days.value();
+    if (shown->isEmpty()) {
+        stack->showState(empty());
+        return;
+    }
+    list->setCards(int(shown->size()),
+                   [card = std::move(card), cards = *shown](int index) { return card(cards[index]); });
+    stack->showMain();
 }
 
 }  // namespace
@@ -418,19 +430,13 @@ void MemberTimeLogsTab::rebuild() {
     });
     const MemberTimeLogsKey key{m_key, m_billable, m_nonBillable};
     const AsyncValue<QList<MemberTimeLogDay>> days = m_watcher->watch(memberTimeLogsProvider(key));
-    if (!showLoadState(m_stack, this, days, days.hasValue() || m_shown.has_value(),
-                       [this, key] { m_container.invalidate(*memberTimeLogsProvider(key)); }))
-        return;
-    if (!days.hasValue() || (m_shown && *m_shown == days.value())) return m_stack->showMain();
-    m_shown = days.value();
-    if (m_shown->isEmpty()) {
-        m_stack->showState(new TlEmptyState(l10n.deskRmdNoLogs(), {.icon = TlIcons::schedule, .compact = true}));
-        return;
-    }
-    const QList<MemberTimeLogDay> shown = *m_shown;
-    m_days->setCards(int(shown.size()),
-                     [this, shown](int index) { return memberTimeLogCard(this, shown[index], m_openTask); });
-    m_stack->showMain();
+    showDays<MemberTimeLogDay>(
+        m_stack, m_days, this, days, m_shown,
+        [this, key] { m_container.invalidate(*memberTimeLogsProvider(key)); },
+        [&l10n] {
+            return new TlEmptyState(l10n.deskRmdNoLogs(), {.icon = TlIcons::schedule, .compact = true});
+        },
+        [this](const MemberTimeLogDay& day) { return memberTimeLogCard(this, day, m_openTask); });
 }
 
 MemberActivityTab::MemberActivityTab(Container& container, const MemberReportKey& key, MemberOpenTask openTask,
@@ -459,19 +465,13 @@ void MemberActivityTab::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const MemberReportKey key = m_key;
     const AsyncValue<QList<MemberActivityDay>> days = m_watcher->watch(memberActivitiesProvider(key));
-    if (!showLoadState(m_stack, this, days, days.hasValue() || m_shown.has_value(),
-                       [this, key] { m_container.invalidate(*memberActivitiesProvider(key)); }))
-        return;
-    if (!days.hasValue() || (m_shown && *m_shown == days.value())) return m_stack->showMain();
-    m_shown = days.value();
-    if (m_shown->isEmpty()) {
-        m_stack->showState(new TlEmptyState(l10n.deskRmdNoActivity(), {.icon = icon::history, .compact = true}));
-        return;
-    }
-    const QList<MemberActivityDay> shown = *m_shown;
-    m_days->setCards(int(shown.size()),
-                     [this, shown](int index) { return memberActivityCard(this, shown[index], m_openTask); });
-    m_stack->showMain();
+    showDays<MemberActivityDay>(
+        m_stack, m_days, this, days, m_shown,
+        [this, key] { m_container.invalidate(*memberActivitiesProvider(key)); },
+        [&l10n] {
+            return new TlEmptyState(l10n.deskRmdNoActivity(), {.icon = icon::history, .compact = true});
+        },
+        [this](const MemberActivityDay& day) { return memberActivityCard(this, day, m_openTask); });
 }
 
 }  // namespace tallowen

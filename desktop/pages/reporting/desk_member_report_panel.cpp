@@ -72,18 +72,11 @@ MemberOverviewTab::MemberOverviewTab(Container& container, const MemberReportKey
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* area = new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     auto* pairs = new QVBoxLayout(m_content);
     pairs->setContentsMargins(0, 0, 4, 8);
     pairs->setSpacing(16);
-    scroll->setWidget(m_content);
-    m_stack = new TlStateLayout(area, scroll);
+    m_stack = new TlStateLayout(area, reportScroll(m_content));
     column->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
@@ -103,13 +96,8 @@ void MemberOverviewTab::rebuild() {
     const MemberReportKey key = m_key;
     const AsyncValue<MemberOverview> value = m_watcher->watch(memberOverviewProvider(key));
     if (!value.hasValue() && !m_shown) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*memberOverviewProvider(key)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(4));
-        }
+        reportShowPending(m_stack, this, value, 4,
+                          [this, key] { m_container.invalidate(*memberOverviewProvider(key)); });
         return;
     }
     m_stack->showMain();
@@ -118,10 +106,7 @@ void MemberOverviewTab::rebuild() {
     const MemberOverview& o = *m_shown;
     // The figures and charts are made anew only when the figures changed; nothing here holds input.
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    reportClear(layout);
     const auto tasks = [this](MemberTaskFilter filter) { return [this, filter] { m_showTasks(filter); }; };
     m_figures = new ReportStatList({
         {&TlColors::amberText, icon::folderOpen, l10n.deskProjects(), m_openProjects, QString::number(o->projects)},
@@ -219,14 +204,8 @@ void MemberProjectsView::rebuild() {
 
     const AsyncValue<QList<ProjectsReportRow>> projects = m_watcher->watch(memberProjectsProvider(m_memberId));
     if (!projects.hasValue()) {
-        if (projects.hasError()) {
-            auto* error = new TlErrorState(projects.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this] { m_container.invalidate(*memberProjectsProvider(m_memberId)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(5));
-        }
+        reportShowPending(m_stack, this, projects, 5,
+                          [this] { m_container.invalidate(*memberProjectsProvider(m_memberId)); });
         return;
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskInsNothing(), {.icon = icon::folderOpen, .compact = true}));
@@ -266,12 +245,7 @@ DeskMemberReportPanel::DeskMemberReportPanel(Container& container, QString membe
     header->addWidget(m_close);
     column->addLayout(header);
     m_tabBar = new TlTabBar({{0, QString()}, {1, QString()}, {2, QString()}, {3, QString()}}, 0);
-    m_tabBar->setCompact(true);
-    column->addWidget(m_tabBar);
-    m_tabArea = new QWidget;
-    auto* tabColumn = new QVBoxLayout(m_tabArea);
-    tabColumn->setContentsMargins(0, 4, 0, 0);
-    column->addWidget(m_tabArea, 1);
+    m_tabArea = reportTabArea(column, m_tabBar);
     root->addWidget(m_tabbed);
 
     connect(m_period, &DeskReportDuration::changed, this,
@@ -392,17 +366,9 @@ void DeskMemberReportPanel::showFace() {
     }
     if (m_task && !m_taskPanel) {
         const QString projectId = m_task->second;
-        QPointer<DeskMemberReportPanel> self = this;
-        auto* panel = new DeskTaskPanel(
-            m_container, projectId, m_task->first, {}, [](const TaskKey&) {}, std::nullopt,
-            [self] {
-                if (self) self->closeTask();
-            },
-            [self, projectId](const QString& taskId) {
-                if (self) self->openTask(projectId, taskId);
-            });
-        connect(panel, &DeskTaskPanel::navigateRequested, this,
-                [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
+        auto* panel = reportTaskPanel(
+            this, m_container, projectId, m_task->first, [this] { closeTask(); },
+            [this, projectId](const QString& taskId) { openTask(projectId, taskId); });
         m_taskPanel = panel;
         layout()->addWidget(panel);
         panel->setFocus(Qt::OtherFocusReason);

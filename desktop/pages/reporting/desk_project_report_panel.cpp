@@ -135,18 +135,11 @@ ProjectOverviewTab::ProjectOverviewTab(Container& container, QString projectId, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* area = new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     auto* pairs = new QVBoxLayout(m_content);
     pairs->setContentsMargins(0, 0, 4, 8);
     pairs->setSpacing(16);
-    scroll->setWidget(m_content);
-    m_stack = new TlStateLayout(area, scroll);
+    m_stack = new TlStateLayout(area, reportScroll(m_content));
     column->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
@@ -159,14 +152,8 @@ void ProjectOverviewTab::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<ProjectReportOverview> value = m_watcher->watch(projectOverviewProvider(m_projectId));
     if (!value.hasValue() && !m_shown) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this] { m_container.invalidate(*projectOverviewProvider(m_projectId)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(4));
-        }
+        reportShowPending(m_stack, this, value, 4,
+                          [this] { m_container.invalidate(*projectOverviewProvider(m_projectId)); });
         return;
     }
     m_stack->showMain();
@@ -175,10 +162,7 @@ void ProjectOverviewTab::rebuild() {
     const ProjectReportOverview& o = *m_shown;
     // The figures and charts are made anew only when the figures changed; nothing here holds input.
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    reportClear(layout);
     m_figures = new ReportStatList({
         {&TlColors::greenText, icon::checkCircleOutline, l10n.deskInsCompleted(), {}, QString::number(o.completed)},
         {&TlColors::amberText, icon::pending, l10n.deskInsIncomplete(), {}, QString::number(o.incomplete)},
@@ -251,14 +235,8 @@ void ProjectMembersTab::rebuild() {
 
     const AsyncValue<QList<ProjectMemberStat>> value = m_watcher->watch(projectMemberStatsProvider(m_projectId));
     if (!value.hasValue()) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this] { m_container.invalidate(*projectMemberStatsProvider(m_projectId)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(5));
-        }
+        reportShowPending(m_stack, this, value, 5,
+                          [this] { m_container.invalidate(*projectMemberStatsProvider(m_projectId)); });
         return;
     }
     QList<ProjectMemberStat> shown;
@@ -384,13 +362,8 @@ void ProjectTasksTab::rebuild() {
     const AsyncValue<QList<ProjectTaskGroup>> value = m_watcher->watch(projectReportTasksProvider(key));
     if (!value.hasValue()) {
         m_shownGroups.clear();
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*projectReportTasksProvider(key)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(6));
-        }
+        reportShowPending(m_stack, this, value, 6,
+                          [this, key] { m_container.invalidate(*projectReportTasksProvider(key)); });
         return;
     }
     QList<TlTableSection<ProjectTaskRow>> sections;
@@ -492,13 +465,8 @@ void ProjectMemberTasksView::rebuild() {
     const ProjectMemberTasksKey key{m_member.teamMemberId, m_projectId};
     const AsyncValue<QList<MemberTaskRow>> value = m_watcher->watch(projectMemberTasksProvider(key));
     if (!value.hasValue()) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*projectMemberTasksProvider(key)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(6));
-        }
+        reportShowPending(m_stack, this, value, 6,
+                          [this, key] { m_container.invalidate(*projectMemberTasksProvider(key)); });
         return;
     }
     QList<MemberTaskRow> shown;
@@ -558,12 +526,7 @@ DeskProjectReportPanel::DeskProjectReportPanel(Container& container, QString pro
     header->addWidget(m_close);
     column->addLayout(header);
     m_tabBar = new TlTabBar({{0, QString()}, {1, QString()}, {2, QString()}}, 0);
-    m_tabBar->setCompact(true);
-    column->addWidget(m_tabBar);
-    m_tabArea = new QWidget;
-    auto* tabColumn = new QVBoxLayout(m_tabArea);
-    tabColumn->setContentsMargins(0, 4, 0, 0);
-    column->addWidget(m_tabArea, 1);
+    m_tabArea = reportTabArea(column, m_tabBar);
     root->addWidget(m_tabbed);
 
     connect(m_open, &TlIconButton::clicked, this, [this] { openProjectPage(); });
@@ -643,17 +606,9 @@ void DeskProjectReportPanel::showFace() {
         m_taskPanel = nullptr;
     }
     if (m_task && !m_taskPanel) {
-        QPointer<DeskProjectReportPanel> self = this;
-        auto* panel = new DeskTaskPanel(
-            m_container, m_projectId, *m_task, {}, [](const TaskKey&) {}, std::nullopt,
-            [self] {
-                if (self) self->closeTask();
-            },
-            [self](const QString& taskId) {
-                if (self) self->openTask(taskId);
-            });
-        connect(panel, &DeskTaskPanel::navigateRequested, this,
-                [this](const QString& location) { m_container.read(deskRouterProvider)->go(location); });
+        auto* panel = reportTaskPanel(
+            this, m_container, m_projectId, *m_task, [this] { closeTask(); },
+            [this](const QString& taskId) { openTask(taskId); });
         m_taskPanel = panel;
         layout()->addWidget(panel);
         panel->setFocus(Qt::OtherFocusReason);

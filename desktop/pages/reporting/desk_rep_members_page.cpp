@@ -1,6 +1,5 @@
 #include "desktop/pages/reporting/desk_rep_members_page.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -207,14 +206,9 @@ void DeskRepMembersPage::rebuild() {
     m_title->setText(m_shown ? l10n.deskRmMemberCount((*m_shown)->total) : l10n.deskColMember());
     m_title->setAccessibleName(m_title->text());
     if (!m_shown) {
-        if (result.hasError()) {
-            auto* error = new TlErrorState(result.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this, failed = m_query] { m_container.invalidate(*membersReportProvider(failed)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
+        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
+            m_container.invalidate(*membersReportProvider(failed));
+        });
         return;
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = icon::groups, .compact = true}));
@@ -257,12 +251,7 @@ void DeskRepMembersPage::showPanel() {
             if (self) self->closeMember();
         });
     m_memberPanel = panel;
-    m_side = new DeskSidePanel(panel, 860, this);
-    m_side->closeButton()->hide();  // the panel's header has its own close button
-    connect(m_side, &DeskSidePanel::closeRequested, this, [this] { closeMember(); });
-    m_side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_side->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    m_side = reportSidePanel(this, panel, [this] { closeMember(); });
 }
 
 }  // namespace tallowen

@@ -1,6 +1,5 @@
 #include "desktop/pages/reporting/desk_rep_overview_page.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -87,11 +86,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto* area = new QWidget;
-        m_scroll = new QScrollArea;
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll = reportScroll(nullptr);
         m_stack = new TlStateLayout(area, m_scroll);
         column->addWidget(area, 1);
         m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
@@ -106,13 +101,8 @@ private:
         const AppLocalizations& l10n = tlCatalogue(this);
         const AsyncValue<TeamInfo> value = m_watcher->watch(teamInfoProvider(m_teamId));
         if (!value.hasValue() && !m_shown) {
-            if (value.hasError()) {
-                auto* error = new TlErrorState(value.error(), true);
-                connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*teamInfoProvider(m_teamId)); });
-                m_stack->showState(error);
-            } else {
-                m_stack->showState(new TlSkeletonList(4));
-            }
+            reportShowPending(m_stack, this, value, 4,
+                              [this] { m_container.invalidate(*teamInfoProvider(m_teamId)); });
             return;
         }
         m_stack->showMain();
@@ -179,14 +169,8 @@ private:
         m_setUp(m_table);
         const AsyncValue<QList<Row>> value = m_watcher->watch(m_provider(m_teamId));
         if (!value.hasValue()) {
-            if (value.hasError()) {
-                auto* error = new TlErrorState(value.error(), true);
-                QObject::connect(error, &TlErrorState::retry, this,
-                                 [this] { m_container.invalidate(*m_provider(m_teamId)); });
-                m_stack->showState(error);
-            } else {
-                m_stack->showState(new TlSkeletonList(5));
-            }
+            reportShowPending(m_stack, this, value, 5,
+                              [this] { m_container.invalidate(*m_provider(m_teamId)); });
             return;
         }
         m_table->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = m_emptyIcon, .compact = true}));
@@ -328,12 +312,7 @@ RepDistribution::RepDistribution(const QString& title, const QList<DistributionR
               colorFromHex(row.color.value_or(QString()), kNoColour));
     }
     entries->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(legend);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea* scroll = reportScroll(legend);
     scroll->setMaximumHeight(280);
     scroll->setMinimumHeight(std::min(280, legend->sizeHint().height()));
     line->addWidget(scroll, 1);
@@ -451,15 +430,8 @@ DeskRepOverviewPage::DeskRepOverviewPage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
+    outer->addWidget(reportScroll(content));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(0);
@@ -598,13 +570,8 @@ void DeskRepOverviewPage::rebuild() {
     m_teams->setAccessibleName(l10n.deskTeams());
     const AsyncValue<QList<ReportTeam>> teams = m_watcher->watch(reportTeamsProvider);
     if (!teams.hasValue()) {
-        if (teams.hasError()) {
-            auto* error = new TlErrorState(teams.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(reportTeamsProvider); });
-            m_teamsStack->showState(error);
-        } else {
-            m_teamsStack->showState(new TlSkeletonList(5));
-        }
+        reportShowPending(m_teamsStack, this, teams, 5,
+                          [this] { m_container.invalidate(reportTeamsProvider); });
         return;
     }
     m_teams->setEmptyView(new TlEmptyState(l10n.deskRoNoTeams(), {.icon = icon::groups, .compact = true}));
@@ -674,12 +641,7 @@ void DeskRepOverviewPage::showPanel() {
         panel = project;
     }
     panel->setObjectName(panelKey());
-    m_side = new DeskSidePanel(panel, 860, this);
-    m_side->closeButton()->hide();  // the panels' headers have their own close buttons
-    connect(m_side, &DeskSidePanel::closeRequested, this, [this] { closePanel(); });
-    m_side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_side->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    m_side = reportSidePanel(this, panel, [this] { closePanel(); });
 }
 
 }  // namespace tallowen

@@ -318,14 +318,9 @@ void DeskRepProgressPage::rebuild() {
     if (archived > 0) m_note->setText(l10n.deskRgArchivedExcluded(archived));
 
     if (!report) {
-        if (result.hasError()) {
-            auto* error = new TlErrorState(result.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this, failed = m_query] { m_container.invalidate(*progressReportProvider(failed)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
+        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
+            m_container.invalidate(*progressReportProvider(failed));
+        });
         return;
     }
     m_table->setEmptyView(new TlEmptyState(

@@ -1,6 +1,5 @@
 #include "desktop/pages/reporting/desk_rep_projects_page.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +26,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
@@ -146,19 +146,9 @@ protected:
 };
 
 // The rounded card round the table and its pager; it takes the page's height.
-class TableCard : public QWidget {
+class TableCard : public TlOutlineBox {
 public:
-    TableCard() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(c.border, 1));
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
+    TableCard() : TlOutlineBox(14) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
 };
 
 // The dates cell: its two dates, and the cell's own press (the table's keyboard) offering both.
@@ -320,19 +310,12 @@ RepGroupedProjects::RepGroupedProjects(Container& container, std::function<void(
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* area = new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget;
-    m_list->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_list);
     m_column->setContentsMargins(0, 0, 0, 12);
     m_column->setSpacing(12);
     m_column->addStretch(1);
-    scroll->setWidget(m_list);
-    m_stack = new TlStateLayout(area, scroll);
+    m_stack = new TlStateLayout(area, reportScroll(m_list));
     outer->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
@@ -370,19 +353,9 @@ QString RepGroupedProjects::displayName(const AppLocalizations& l10n, const QStr
 namespace {
 
 // The box of one group.
-class GroupCard : public QWidget {
+class GroupCard : public TlOutlineBox {
 public:
-    GroupCard() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(c.border, 1));
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
+    GroupCard() : TlOutlineBox(12) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); }
 };
 
 // One project line of a group, clickable as a whole.
@@ -436,13 +409,8 @@ void RepGroupedProjects::rebuild() {
     const ProjectGroupsKey key = *m_key;
     const AsyncValue<QList<ProjectsReportGroup>> value = m_watcher->watch(projectGroupsProvider(key));
     if (!value.hasValue()) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, key] { m_container.invalidate(*projectGroupsProvider(key)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(6));
-        }
+        reportShowPending(m_stack, this, value, 6,
+                          [this, key] { m_container.invalidate(*projectGroupsProvider(key)); });
         return;
     }
     if (value.value().isEmpty()) {
@@ -824,14 +792,9 @@ void DeskRepProjectsPage::rebuild() {
     m_table->setAccessibleName(l10n.deskProjects());
 
     if (!m_shown) {
-        if (result.hasError()) {
-            auto* error = new TlErrorState(result.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this, failed = m_query] { m_container.invalidate(*projectsReportProvider(failed)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
+        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
+            m_container.invalidate(*projectsReportProvider(failed));
+        });
         return;
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskRqEmptyTitle(),
@@ -909,12 +872,7 @@ void DeskRepProjectsPage::showPanel() {
         if (self) self->closeProject();
     });
     m_panel = panel;
-    m_side = new DeskSidePanel(panel, 860, this);
-    m_side->closeButton()->hide();  // the panel's header has its own close button
-    connect(m_side, &DeskSidePanel::closeRequested, this, [this] { closeProject(); });
-    m_side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !m_side->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    m_side = reportSidePanel(this, panel, [this] { closeProject(); });
 }
 
 }  // namespace tallowen

@@ -593,14 +593,9 @@ void DeskRepTasksPage::rebuild() {
     m_table->setSort(TlSort{sortKey, m_query->isAscending});
 
     if (!m_shown) {
-        if (result.hasError()) {
-            auto* error = new TlErrorState(result.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this, failed = m_query] { m_container.invalidate(*allTasksReportProvider(failed)); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
+        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
+            m_container.invalidate(*allTasksReportProvider(failed));
+        });
         return;
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskRtEmptyTitle(),

@@ -1,10 +1,12 @@
 #include "desktop/pages/reporting/desk_report_panel_parts.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -14,11 +16,17 @@
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_bar.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_router.h"
 #include "features/reporting/application/report_filters.h"
+#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -344,6 +352,75 @@ void ReportArchivedBox::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     tlPaintFocusMark(painter, this, shape);
+}
+
+QScrollArea* reportScroll(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    if (content) {
+        content->setAutoFillBackground(false);
+        scroll->setWidget(content);
+    }
+    return scroll;
+}
+
+void reportClear(QLayout* column) {
+    while (QLayoutItem* item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void reportShowPending(TlStateLayout* stack, QObject* owner, const std::exception_ptr& error, int rows,
+                       std::function<void()> retry) {
+    if (error) {
+        auto* view = new TlErrorState(error, true);
+        QObject::connect(view, &TlErrorState::retry, owner, std::move(retry));
+        stack->showState(view);
+    } else {
+        stack->showState(new TlSkeletonList(rows));
+    }
+}
+
+DeskSidePanel* reportSidePanel(QWidget* page, QWidget* panel, std::function<void()> closed) {
+    auto* side = new DeskSidePanel(panel, 860, page);
+    side->closeButton()->hide();
+    QObject::connect(side, &DeskSidePanel::closeRequested, page, std::move(closed));
+    side->show();
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
+        panel->setFocus(Qt::OtherFocusReason);
+    return side;
+}
+
+QWidget* reportTabArea(QVBoxLayout* column, TlTabBar* tabs) {
+    tabs->setCompact(true);
+    column->addWidget(tabs);
+    auto* area = new QWidget;
+    auto* tabColumn = new QVBoxLayout(area);
+    tabColumn->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(area, 1);
+    return area;
+}
+
+DeskTaskPanel* reportTaskPanel(QWidget* owner, Container& container, const QString& projectId,
+                               const QString& taskId, std::function<void()> closed,
+                               std::function<void(const QString&)> open) {
+    QPointer<QWidget> alive = owner;
+    auto* panel = new DeskTaskPanel(
+        container, projectId, taskId, {}, [](const TaskKey&) {}, std::nullopt,
+        [alive, closed = std::move(closed)] {
+            if (alive) closed();
+        },
+        [alive, open = std::move(open)](const QString& id) {
+            if (alive) open(id);
+        });
+    QObject::connect(panel, &DeskTaskPanel::navigateRequested, owner, [&container](const QString& location) {
+        container.read(deskRouterProvider)->go(location);
+    });
+    return panel;
 }
 
 }  // namespace tallowen

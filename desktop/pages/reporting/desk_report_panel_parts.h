@@ -1,14 +1,17 @@
 #pragma once
 // The pieces the member and project report panels are built from: the plain box, the list of figures,
 // the doughnut box with its legend, two boxes side by side, the day format, the coloured-dot cell, the
-// columns of a member's task table, and the include-archived box of the report pages. They keep no state
-// and ask the service for nothing.
+// columns of a member's task table, the include-archived box of the report pages, the scrolled column, the
+// waiting views and the side panel a report page opens a panel in. They keep no state and ask the service
+// for nothing.
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 
+#include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_text_theme.h"
@@ -16,13 +19,21 @@
 #include "core/widgets/tl_data_table.h"
 #include "features/reporting/data/member_report.h"
 
+class QLayout;
+class QScrollArea;
+class QVBoxLayout;
+
 namespace tallowen {
 
 class AppLocalizations;
 class Container;
 class DeskDoughnut;
+class DeskSidePanel;
+class DeskTaskPanel;
 class TlCheckBox;
 class TlLabel;
+class TlStateLayout;
+class TlTabBar;
 
 // One line of a figure list.
 struct ReportStat {
@@ -150,5 +161,38 @@ private:
     TlCheckBox* m_box;
     TlLabel* m_label;
 };
+
+// A frameless area over `content` that scrolls up and down only; both stand on the surface around them.
+QScrollArea* reportScroll(QWidget* content);
+
+// Takes every part out of `column` and deletes it, before the boxes are made anew.
+void reportClear(QLayout* column);
+
+// What a report's place shows while its value has not come: the error (when `error` holds one) with
+// "Try again" running `retry`, else a loading placeholder of `rows` lines.
+void reportShowPending(TlStateLayout* stack, QObject* owner, const std::exception_ptr& error, int rows,
+                       std::function<void()> retry);
+template <class T>
+void reportShowPending(TlStateLayout* stack, QObject* owner, const AsyncValue<T>& value, int rows,
+                       std::function<void()> retry) {
+    reportShowPending(stack, owner, value.hasError() ? value.error() : std::exception_ptr(), rows,
+                      std::move(retry));
+}
+
+// The side panel (860 px wide) a report page shows `panel` in, over `page`: the panel's header has its own
+// close button, and `closed` runs when the side panel asks to close. It is shown with the focus in the
+// panel, unless the focus is in it already.
+DeskSidePanel* reportSidePanel(QWidget* page, QWidget* panel, std::function<void()> closed);
+
+// Puts a report panel's compact tab bar `tabs` into `column`, and under it the area that holds the shown
+// tab's view, which it returns.
+QWidget* reportTabArea(QVBoxLayout* column, TlTabBar* tabs);
+
+// The task panel a report panel (`owner`) shows a task of `projectId` in, in place of its tabs: `closed`
+// runs when it is closed and `open` when another task is opened from it, while the owner lives; a link in
+// it goes through the router.
+DeskTaskPanel* reportTaskPanel(QWidget* owner, Container& container, const QString& projectId,
+                               const QString& taskId, std::function<void()> closed,
+                               std::function<void(const QString&)> open);
 
 }  // namespace tallowen

@@ -293,11 +293,42 @@ void DeskEditMemberDialog::save() {
         });
 }
 
+// ---- bulk picks ----
+
+DeskBulkPickDialog::DeskBulkPickDialog(Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container), m_picker(newPicker()) {}
+
+void DeskBulkPickDialog::finish(const QString& title, QWidget* content, const QString& assign) {
+    auto* cancel = new TlButton(tlCatalogue(this).cancel(), TlButtonVariant::outline);
+    m_assign = new TlButton(assign, TlButtonVariant::primary);
+    m_assign->setEnabled(false);
+    auto* dialog = new TlDialog(title, {.content = content, .actions = {cancel, m_assign}});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(dialog);
+    connect(cancel, &QAbstractButton::clicked, this, [this] { closeRoute(this); });
+    connect(m_assign, &QAbstractButton::clicked, this, [this] {
+        if (m_choice) closeRoute(this, *m_choice);
+    });
+    m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+QSize DeskBulkPickDialog::sizeHint() const {
+    return {400 + 48, QWidget::sizeHint().height()};
+}
+
+void DeskBulkPickDialog::choose(const QString& id) {
+    m_choice = id;
+    m_assign->setEnabled(true);
+    m_watcher->rebuild();
+}
+
 // ---- bulk department or practice ----
 
 DeskBulkOrganizationDialog::DeskBulkOrganizationDialog(Container& container, bool department, int count,
                                                        bool ownerSkipped, QWidget* parent)
-    : QWidget(parent), m_container(container), m_department(department), m_picker(newPicker()) {
+    : DeskBulkPickDialog(container, parent), m_department(department) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -314,30 +345,8 @@ DeskBulkOrganizationDialog::DeskBulkOrganizationDialog(Container& container, boo
         m_note->setWrapping(true);
         column->addWidget(m_note);
     }
-    auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-    m_assign = new TlButton(department ? l10n.deskBulkDepartment() : l10n.deskBulkPractice(), TlButtonVariant::primary);
-    m_assign->setEnabled(false);
-    auto* dialog = new TlDialog(department ? l10n.deskBulkDepartmentTitle(count) : l10n.deskBulkPracticeTitle(count),
-                                {.content = content, .actions = {cancel, m_assign}});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(dialog);
-    connect(cancel, &QAbstractButton::clicked, this, [this] { closeRoute(this); });
-    connect(m_assign, &QAbstractButton::clicked, this, [this] {
-        if (m_choice) closeRoute(this, *m_choice);
-    });
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
-}
-
-QSize DeskBulkOrganizationDialog::sizeHint() const {
-    return {400 + 48, QWidget::sizeHint().height()};
-}
-
-void DeskBulkOrganizationDialog::choose(const QString& id) {
-    m_choice = id;
-    m_assign->setEnabled(true);
-    m_watcher->rebuild();
+    finish(department ? l10n.deskBulkDepartmentTitle(count) : l10n.deskBulkPracticeTitle(count), content,
+           department ? l10n.deskBulkDepartment() : l10n.deskBulkPractice());
 }
 
 void DeskBulkOrganizationDialog::rebuild() {
@@ -383,37 +392,14 @@ void DeskBulkOrganizationDialog::rebuild() {
 // ---- bulk team lead ----
 
 DeskBulkTeamLeadDialog::DeskBulkTeamLeadDialog(Container& container, QStringList memberIds, QWidget* parent)
-    : QWidget(parent), m_container(container), m_memberIds(std::move(memberIds)), m_picker(newPicker()) {
+    : DeskBulkPickDialog(container, parent), m_memberIds(std::move(memberIds)) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new TlFormField(l10n.deskBulkTeamLeadLabel(), m_picker));
     m_picker->setAccessibleName(l10n.deskBulkTeamLeadLabel());
-    auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
-    m_assign = new TlButton(l10n.deskBulkTeamLead(), TlButtonVariant::primary);
-    m_assign->setEnabled(false);
-    auto* dialog = new TlDialog(l10n.deskBulkTeamLeadTitle(int(m_memberIds.size())),
-                                {.content = content, .actions = {cancel, m_assign}});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(dialog);
-    connect(cancel, &QAbstractButton::clicked, this, [this] { closeRoute(this); });
-    connect(m_assign, &QAbstractButton::clicked, this, [this] {
-        if (m_choice) closeRoute(this, *m_choice);
-    });
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
-}
-
-QSize DeskBulkTeamLeadDialog::sizeHint() const {
-    return {400 + 48, QWidget::sizeHint().height()};
-}
-
-void DeskBulkTeamLeadDialog::choose(const QString& id) {
-    m_choice = id;
-    m_assign->setEnabled(true);
-    m_watcher->rebuild();
+    finish(l10n.deskBulkTeamLeadTitle(int(m_memberIds.size())), content, l10n.deskBulkTeamLead());
 }
 
 void DeskBulkTeamLeadDialog::rebuild() {

@@ -98,49 +98,57 @@ private:
     TlButton* m_save;
 };
 
-class DeskBulkOrganizationDialog : public QWidget {
+// A dialog that picks one item for several members: the picker, Cancel, and the assign button, which a
+// choice enables and which closes the dialog with the chosen id.
+class DeskBulkPickDialog : public QWidget {
+    Q_OBJECT
+public:
+    DeskMenuChip* picker() const { return m_picker; }
+    TlButton* assignButton() const { return m_assign; }
+    void choose(const QString& id);
+    QSize sizeHint() const override;
+
+protected:
+    DeskBulkPickDialog(Container& container, QWidget* parent);
+    // Puts `content` (which holds the picker) into the dialog titled `title`, with the assign button named
+    // `assign`, and starts watching what `rebuild` reads.
+    void finish(const QString& title, QWidget* content, const QString& assign);
+    virtual void rebuild() = 0;
+
+    Container& m_container;
+    StateWatcher* m_watcher = nullptr;
+    std::optional<QString> m_choice;
+    DeskMenuChip* m_picker;
+
+private:
+    TlButton* m_assign = nullptr;
+};
+
+class DeskBulkOrganizationDialog : public DeskBulkPickDialog {
     Q_OBJECT
 public:
     DeskBulkOrganizationDialog(Container& container, bool department, int count, bool ownerSkipped,
                                QWidget* parent = nullptr);
-    DeskMenuChip* picker() const { return m_picker; }
-    TlButton* assignButton() const { return m_assign; }
     TlLabel* ownerNote() const { return m_note; }
-    void choose(const QString& id);
-    QSize sizeHint() const override;
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    Container& m_container;
     bool m_department;
-    StateWatcher* m_watcher;
-    std::optional<QString> m_choice;
     QStackedLayout* m_stack;
     QWidget* m_stateView = nullptr;
-    DeskMenuChip* m_picker;
     TlLabel* m_note = nullptr;
-    TlButton* m_assign;
 };
 
-class DeskBulkTeamLeadDialog : public QWidget {
+class DeskBulkTeamLeadDialog : public DeskBulkPickDialog {
     Q_OBJECT
 public:
     DeskBulkTeamLeadDialog(Container& container, QStringList memberIds, QWidget* parent = nullptr);
-    DeskMenuChip* picker() const { return m_picker; }
-    TlButton* assignButton() const { return m_assign; }
-    void choose(const QString& id);
-    QSize sizeHint() const override;
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    Container& m_container;
     QStringList m_memberIds;
-    StateWatcher* m_watcher;
-    std::optional<QString> m_choice;
-    DeskMenuChip* m_picker;
-    TlButton* m_assign;
 };
 
 }  // namespace tallowen

@@ -29,6 +29,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/utils/desk_toggle_row.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/template_providers.h"
 #include "features/projects/data/project_detail.h"
@@ -128,7 +129,7 @@ QCoro::Task<> saveProjectTemplate(Container& container, QString name, QString pr
 }
 
 // One item: its box, label and description; a click or Space toggles an item that is not locked.
-class TemplateItemRow : public QWidget {
+class TemplateItemRow : public DeskToggleRow {
 public:
     TemplateItemRow(const AppLocalizations& l10n, const SaveTemplateItem& item, std::function<void(bool)> toggled)
         : m_locked(item.locked), m_toggled(std::move(toggled)) {
@@ -172,25 +173,10 @@ public:
     void setOn(bool on) { m_box->setChecked(on); }
     bool isOn() const { return m_box->isChecked(); }
     bool isLocked() const { return m_locked; }
-    void toggle() {
+    void toggle() override {
         if (m_locked) return;
         m_box->setChecked(!m_box->isChecked());
         m_toggled(m_box->isChecked());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!hasFocus()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space) return toggle();
-        QWidget::keyPressEvent(event);
     }
 
 private:

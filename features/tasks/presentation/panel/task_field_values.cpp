@@ -246,15 +246,27 @@ private:
 
 }  // namespace
 
+// ---- planning rows ----
+
+PlanningMenuValue::PlanningMenuValue(Container& container, TaskKey key, const TaskDetail& task,
+                                     QWidget* parent)
+    : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task) {}
+
+void PlanningMenuValue::setField(PanelMenuField* field) {
+    m_field = field;
+    bareColumn(this)->addWidget(field);
+}
+
 // ---- story points ----
 
-StoryPointsValue::StoryPointsValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent)
-    : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task) {
+StoryPointsValue::StoryPointsValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit,
+                                   QWidget* parent)
+    : PlanningMenuValue(container, std::move(key), task, parent) {
     const AppLocalizations& l10n = tlCatalogue(parent ? parent : this);
     const std::optional<double> points = task->storyPoints;
     QWidget* shown = panelValueText(points ? formatPoints(*points) : l10n.noEstimate(), !points);
-    m_field = new PanelMenuField(l10n.deskStoryPoints(), shown, canEdit, [this](TlPopoverMenu* menu) { fillMenu(menu); });
-    bareColumn(this)->addWidget(m_field);
+    setField(new PanelMenuField(l10n.deskStoryPoints(), shown, canEdit,
+                                [this](TlPopoverMenu* menu) { fillMenu(menu); }));
 }
 
 void StoryPointsValue::fillMenu(TlPopoverMenu* menu) {
@@ -277,14 +289,14 @@ void StoryPointsValue::fillMenu(TlPopoverMenu* menu) {
 
 // ---- issue type ----
 
-IssueTypeValue::IssueTypeValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent)
-    : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task) {
+IssueTypeValue::IssueTypeValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit,
+                               QWidget* parent)
+    : PlanningMenuValue(container, std::move(key), task, parent) {
     const AppLocalizations& l10n = tlCatalogue(parent ? parent : this);
     const bool subTask = task->parentTaskId.has_value() && !task->parentTaskId->isEmpty();
     const QString shownType = subTask ? QStringLiteral("subtask") : effectiveIssueType(task->issueType);
-    m_field = new PanelMenuField(l10n.deskCpaColType(), panelValueText(issueTypeLabel(l10n, shownType), false),
-                                 canEdit && !subTask, [this](TlPopoverMenu* menu) { fillMenu(menu); });
-    bareColumn(this)->addWidget(m_field);
+    setField(new PanelMenuField(l10n.deskCpaColType(), panelValueText(issueTypeLabel(l10n, shownType), false),
+                                canEdit && !subTask, [this](TlPopoverMenu* menu) { fillMenu(menu); }));
 }
 
 void IssueTypeValue::fillMenu(TlPopoverMenu* menu) {
@@ -302,7 +314,7 @@ void IssueTypeValue::fillMenu(TlPopoverMenu* menu) {
 // ---- epic ----
 
 EpicValue::EpicValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent)
-    : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task) {
+    : PlanningMenuValue(container, std::move(key), task, parent) {
     const AppLocalizations& l10n = tlCatalogue(parent ? parent : this);
     const AsyncValue<QList<ProjectEpic>> epics = container.read(projectEpicsProvider(m_key.projectId));
     const ProjectEpic* epic = nullptr;
@@ -320,8 +332,8 @@ EpicValue::EpicValue(Container& container, TaskKey key, const TaskDetail& task, 
     } else {
         shown = panelValueText(l10n.epclNoEpic(), true);
     }
-    m_field = new PanelMenuField(l10n.epcdEpic(), shown, canEdit, [this](TlPopoverMenu* menu) { fillMenu(menu); });
-    bareColumn(this)->addWidget(m_field);
+    setField(
+        new PanelMenuField(l10n.epcdEpic(), shown, canEdit, [this](TlPopoverMenu* menu) { fillMenu(menu); }));
 }
 
 void EpicValue::fillMenu(TlPopoverMenu* menu) {
@@ -355,8 +367,9 @@ void EpicValue::fillMenu(TlPopoverMenu* menu) {
 
 // ---- release ----
 
-ReleaseValue::ReleaseValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent)
-    : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task) {
+ReleaseValue::ReleaseValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit,
+                           QWidget* parent)
+    : PlanningMenuValue(container, std::move(key), task, parent) {
     const AppLocalizations& l10n = tlCatalogue(parent ? parent : this);
     const AsyncValue<QList<ProjectRelease>> releases = container.read(releasesProvider(m_key.projectId));
     const ProjectRelease* release = nullptr;
@@ -366,14 +379,15 @@ ReleaseValue::ReleaseValue(Container& container, TaskKey key, const TaskDetail& 
     const bool locked = release && release->isReleased;
     QWidget* shown = release ? panelValueText(locked ? l10n.tpxReleasedSuffix(release->name) : release->name, false)
                              : panelValueText(l10n.tpxNoRelease(), true);
-    m_field = new PanelMenuField(l10n.tpxRelease(), shown, canEdit && !locked, [this](TlPopoverMenu* menu) { fillMenu(menu); });
+    auto* field = new PanelMenuField(l10n.tpxRelease(), shown, canEdit && !locked,
+                                     [this](TlPopoverMenu* menu) { fillMenu(menu); });
     if (locked) {
-        m_field->setToolTip(l10n.tpxReleaseLocked());
-        m_field->setAccessibleDescription(l10n.tpxReleaseLocked());
+        field->setToolTip(l10n.tpxReleaseLocked());
+        field->setAccessibleDescription(l10n.tpxReleaseLocked());
         shown->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         shown->setToolTip(l10n.tpxReleaseLocked());
     }
-    bareColumn(this)->addWidget(m_field);
+    setField(field);
 }
 
 void ReleaseValue::fillMenu(TlPopoverMenu* menu) {

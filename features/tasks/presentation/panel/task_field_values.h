@@ -102,61 +102,55 @@ TlLabel* panelValueText(const QString& text, bool faint);
 // ---- planning fields ----
 
 // The menus of the planning rows. `chosen` gives what a choice sends, none for a choice that sends nothing.
-class StoryPointsValue : public QWidget {
+// Each row's value is a menu field over the task it shows; the row fills the menu as the field opens.
+class PlanningMenuValue : public QWidget {
     Q_OBJECT
 public:
-    StoryPointsValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent = nullptr);
     PanelMenuField* field() const { return m_field; }
     // Fills a menu as the field does (for tests and the field itself).
-    void fillMenu(TlPopoverMenu* menu);
+    virtual void fillMenu(TlPopoverMenu* menu) = 0;
 
-private:
+protected:
+    PlanningMenuValue(Container& container, TaskKey key, const TaskDetail& task, QWidget* parent);
+    // The field showing the value, with the row's label and rights: made by the row, filled by `fillMenu`.
+    void setField(PanelMenuField* field);
+
     Container& m_container;
     TaskKey m_key;
     TaskDetail m_task;
-    PanelMenuField* m_field;
+
+private:
+    PanelMenuField* m_field = nullptr;
 };
 
-class IssueTypeValue : public QWidget {
+class StoryPointsValue : public PlanningMenuValue {
     Q_OBJECT
 public:
-    IssueTypeValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent = nullptr);
-    PanelMenuField* field() const { return m_field; }
-    void fillMenu(TlPopoverMenu* menu);
-
-private:
-    Container& m_container;
-    TaskKey m_key;
-    TaskDetail m_task;
-    PanelMenuField* m_field;
+    StoryPointsValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit,
+                     QWidget* parent = nullptr);
+    void fillMenu(TlPopoverMenu* menu) override;
 };
 
-class EpicValue : public QWidget {
+class IssueTypeValue : public PlanningMenuValue {
+    Q_OBJECT
+public:
+    IssueTypeValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit,
+                   QWidget* parent = nullptr);
+    void fillMenu(TlPopoverMenu* menu) override;
+};
+
+class EpicValue : public PlanningMenuValue {
     Q_OBJECT
 public:
     EpicValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent = nullptr);
-    PanelMenuField* field() const { return m_field; }
-    void fillMenu(TlPopoverMenu* menu);
-
-private:
-    Container& m_container;
-    TaskKey m_key;
-    TaskDetail m_task;
-    PanelMenuField* m_field;
+    void fillMenu(TlPopoverMenu* menu) override;
 };
 
-class ReleaseValue : public QWidget {
+class ReleaseValue : public PlanningMenuValue {
     Q_OBJECT
 public:
     ReleaseValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent = nullptr);
-    PanelMenuField* field() const { return m_field; }
-    void fillMenu(TlPopoverMenu* menu);
-
-private:
-    Container& m_container;
-    TaskKey m_key;
-    TaskDetail m_task;
-    PanelMenuField* m_field;
+    void fillMenu(TlPopoverMenu* menu) override;
 };
 
 // ---- blocked, progress, weight ----
