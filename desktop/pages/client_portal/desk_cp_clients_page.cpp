@@ -25,6 +25,7 @@
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
@@ -335,11 +336,7 @@ void DeskCpClientsPage::updateColumns() {
                             };
                             entries.append(link);
                         }
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(o.name, entries);
-                        menu->setRowLabel(o.name);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, o.name, entries);
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

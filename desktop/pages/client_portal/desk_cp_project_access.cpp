@@ -50,17 +50,6 @@ protected:
     }
 };
 
-QCoro::Task<bool> confirmRemove(QWidget* context, QString userName, QString projectName) {
-    const AppLocalizations& l10n = tlCatalogue(context);
-    TlConfirmOptions options;
-    options.message = l10n.deskCpjRemoveBody(userName, projectName);
-    options.destructive = true;
-    const QString confirm = l10n.deskCpjRemoveAccess();
-    const QString title = l10n.deskCpjRemoveTitle();
-    const bool yes = co_await showTlConfirm(context, confirm, title, options);
-    co_return yes;
-}
-
 QCoro::Task<> accessChange(Container& container, QCoro::Task<> call, QString projectId) {
     co_await std::move(call);
     container.invalidate(*portalProjectAccessProvider(projectId));
@@ -318,11 +307,15 @@ void DeskCpProjectAccess::remove(const ProjectAccessUser& user) {
     const QString userId = user.id;
     const QString userName = user.name;
     const QString projectName = m_project.name;
-    runFor(this, confirmRemove(this, userName, projectName), [self, userId, userName, projectName](bool yes) {
-        if (!yes || !self || self->m_busy) return;
-        self->run(self->m_container.read(portalProjectWorkspaceApiProvider)->removeUser(self->m_project.id, userId),
-                  [self, userName, projectName] { return tlCatalogue(self).deskCpjRemoved(userName, projectName); });
-    });
+    const AppLocalizations& l10n = tlCatalogue(this);
+    runFor(this,
+           cpConfirmDestructive(this, l10n.deskCpjRemoveAccess(), l10n.deskCpjRemoveTitle(),
+                                l10n.deskCpjRemoveBody(userName, projectName)),
+           [self, userId, userName, projectName](bool yes) {
+               if (!yes || !self || self->m_busy) return;
+               self->run(self->m_container.read(portalProjectWorkspaceApiProvider)->removeUser(self->m_project.id, userId),
+                         [self, userName, projectName] { return tlCatalogue(self).deskCpjRemoved(userName, projectName); });
+           });
 }
 
 }  // namespace tallowen

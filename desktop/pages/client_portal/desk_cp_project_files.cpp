@@ -431,11 +431,7 @@ void DeskCpProjectFiles::setColumns() {
                             {kHistory, t.deskCpfHistory(), [self, f] {
                                  if (self) self->showHistory(f);
                              }}};
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(f.name, entries);
-                        menu->setRowLabel(f.name);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, f.name, entries);
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

@@ -136,12 +136,10 @@ QString deskCpProjectStatusName(const AppLocalizations& l10n, ClientProjectStatu
 
 QCoro::Task<bool> deskCpConfirmPortalOff(QWidget* context, QString projectName, int activeClientUsers) {
     const AppLocalizations& l10n = tlCatalogue(context);
-    TlConfirmOptions options;
-    options.message = l10n.deskCppConfirmBody(projectName, activeClientUsers);
-    options.destructive = true;
     const QString confirm = l10n.deskCppTurnOff();
     const QString title = l10n.deskCppConfirmTitle();
-    const bool yes = co_await showTlConfirm(context, confirm, title, options);
+    const QString message = l10n.deskCppConfirmBody(projectName, activeClientUsers);
+    const bool yes = co_await cpConfirmDestructive(context, confirm, title, message);
     co_return yes;
 }
 
@@ -466,11 +464,7 @@ void DeskCpProjectsPage::rebuild() {
                                 if (self) self->m_container.read(deskRouterProvider)->go(*location);
                             };
                         const QList<DeskCpMenuEntry> entries{{kWorkspaces, tlCatalogue(self).deskCppOpenClient(), open}};
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(r.name, entries);
-                        menu->setRowLabel(r.name);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, r.name, entries);
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

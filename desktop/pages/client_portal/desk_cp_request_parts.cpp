@@ -14,6 +14,7 @@
 #include "core/utils/number_texts.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
@@ -237,6 +238,31 @@ QWidget* cpTitleCell(QWidget* reuse, const QString& title) {
     if (!cell) cell = new TitleCell;
     cell->setTitle(title);
     return cell;
+}
+
+QWidget* cpRowMenuCell(QWidget* reuse, const QString& rowLabel, const QList<DeskCpMenuEntry>& entries) {
+    auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
+    if (!menu) return new DeskCpRowMenu(rowLabel, entries);
+    menu->setRowLabel(rowLabel);
+    menu->setEntries(entries);
+    return menu;
+}
+
+QCoro::Task<bool> cpConfirmDestructive(QWidget* context, QString confirm, QString title, QString message) {
+    TlConfirmOptions options;
+    options.message = message;
+    options.destructive = true;
+    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
+    co_return confirmed;
+}
+
+QCoro::Task<bool> cpConfirmThen(QWidget* context, QString confirm, QString title, QString message,
+                                std::function<QCoro::Task<>()> act) {
+    const bool confirmed = co_await cpConfirmDestructive(context, confirm, title, message);
+    if (!confirmed) co_return false;
+    QCoro::Task<> call = act();
+    co_await std::move(call);
+    co_return true;
 }
 
 }  // namespace tallowen
