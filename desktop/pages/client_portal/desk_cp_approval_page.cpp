@@ -26,6 +26,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_approval_form.h"
@@ -318,21 +319,17 @@ void DeskCpApprovalPage::refreshButtons() {
 
 // Callers check busy before they start the call they hand over.
 void DeskCpApprovalPage::run(QCoro::Task<> action, const QString& message) {
-    m_busy = true;
-    refreshButtons();
-    runFor(this, std::move(action),
-           [this, message] {
-               m_container.invalidate(*portalApprovalProvider(m_id));
-               m_container.invalidateFamily(&portalApprovalsProvider);
-               TlMessenger::of(this).success(message);
-               m_busy = false;
-               refreshButtons();
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refreshButtons();
-           });
+    runBusyWrite(
+        this, std::move(action),
+        [this](bool busy) {
+            m_busy = busy;
+            refreshButtons();
+        },
+        [this, message] {
+            m_container.invalidate(*portalApprovalProvider(m_id));
+            m_container.invalidateFamily(&portalApprovalsProvider);
+            TlMessenger::of(this).success(message);
+        });
 }
 
 void DeskCpApprovalPage::send() {

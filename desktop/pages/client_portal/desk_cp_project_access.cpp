@@ -22,6 +22,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
@@ -250,19 +251,13 @@ void DeskCpProjectAccess::chooseUser(const QString& userId) {
 }
 
 void DeskCpProjectAccess::run(QCoro::Task<> call, std::function<QString()> successText) {
-    m_busy = true;
-    refreshButtons();
-    runFor(this, accessChange(m_container, std::move(call), m_project.id),
-           [this, successText] {
-               TlMessenger::of(this).success(successText());
-               m_busy = false;
-               refreshButtons();
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refreshButtons();
-           });
+    runBusyWrite(
+        this, accessChange(m_container, std::move(call), m_project.id),
+        [this](bool busy) {
+            m_busy = busy;
+            refreshButtons();
+        },
+        [this, successText] { TlMessenger::of(this).success(successText()); });
 }
 
 void DeskCpProjectAccess::link() {

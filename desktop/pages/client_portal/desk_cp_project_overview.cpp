@@ -26,6 +26,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
@@ -376,23 +377,19 @@ void DeskCpInfoCard::pickDate(bool start) {
 
 void DeskCpInfoCard::save() {
     if (m_saving || !isDirty()) return;
-    m_saving = true;
-    refresh();
     const ClientOverviewEdit sent = m_draft;
-    runFor(this, saveCall(m_container, m_id, sent),
-           [this, sent] {
-               m_saved = sent;
-               m_draft = sent;
-               m_saving = false;
-               m_progress->setText(QString::number(sent.manualProgress.value_or(0)));
-               refresh();
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpjSaved());
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_saving = false;
-               refresh();
-           });
+    runBusyWrite(
+        this, saveCall(m_container, m_id, sent),
+        [this](bool busy) {
+            m_saving = busy;
+            refresh();
+        },
+        [this, sent] {
+            m_saved = sent;
+            m_draft = sent;
+            m_progress->setText(QString::number(sent.manualProgress.value_or(0)));
+            TlMessenger::of(this).success(tlCatalogue(this).deskCpjSaved());
+        });
 }
 
 // ---- Side cards ------------------------------------------------------------------------------------
@@ -504,38 +501,31 @@ void DeskCpSideCards::refresh() {
 
 void DeskCpSideCards::publish() {
     if (!canPublish()) return;
-    m_publishing = true;
-    refresh();
-    runFor(this, publishCall(m_container, m_id, m_update),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpjPublished());
-               m_publishing = false;
-               newUpdateEditor();
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_publishing = false;
-               refresh();
-           });
+    runBusyWrite(
+        this, publishCall(m_container, m_id, m_update),
+        [this](bool busy) {
+            m_publishing = busy;
+            refresh();
+        },
+        [this] {
+            TlMessenger::of(this).success(tlCatalogue(this).deskCpjPublished());
+            newUpdateEditor();
+        });
 }
 
 void DeskCpSideCards::saveNotes() {
     if (m_savingNotes || m_notes == m_savedNotes) return;
-    m_savingNotes = true;
-    refresh();
     const QString sent = m_notes;
-    runFor(this, m_container.read(portalProjectWorkspaceApiProvider)->saveNotes(m_id, sent),
-           [this, sent] {
-               m_savedNotes = sent;
-               m_savingNotes = false;
-               refresh();
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpjNotesSaved());
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_savingNotes = false;
-               refresh();
-           });
+    runBusyWrite(
+        this, m_container.read(portalProjectWorkspaceApiProvider)->saveNotes(m_id, sent),
+        [this](bool busy) {
+            m_savingNotes = busy;
+            refresh();
+        },
+        [this, sent] {
+            m_savedNotes = sent;
+            TlMessenger::of(this).success(tlCatalogue(this).deskCpjNotesSaved());
+        });
 }
 
 // ---- The tab ---------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_binding.h"
@@ -423,23 +424,19 @@ void DeskCpProjectTasks::setBusy(bool busy) {
 
 void DeskCpProjectTasks::setTaskVisible(const PortalTask& task, bool visible) {
     if (m_busy) return;
-    setBusy(true);
     const auto api = m_container.read(portalProjectWorkspaceApiProvider);
     Container* store = &m_container;
     const QString name = shownName(task);
-    runFor(this,
-           followedBy(api->patchTask(task.id, JsonMap{{QStringLiteral("visibility"),
-                                                       visible ? QStringLiteral("client") : QStringLiteral("internal")}}),
-                      [store] { store->invalidateFamily(&portalProjectTasksProvider); }),
-           [this, visible, name] {
-               const AppLocalizations& l10n = tlCatalogue(this);
-               TlMessenger::of(this).success(visible ? l10n.deskCptkShared(name) : l10n.deskCptkUnshared(name));
-               setBusy(false);
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               setBusy(false);
-           });
+    runBusyWrite(
+        this,
+        followedBy(api->patchTask(task.id, JsonMap{{QStringLiteral("visibility"),
+                                                    visible ? QStringLiteral("client") : QStringLiteral("internal")}}),
+                   [store] { store->invalidateFamily(&portalProjectTasksProvider); }),
+        [this](bool busy) { setBusy(busy); },
+        [this, visible, name] {
+            const AppLocalizations& l10n = tlCatalogue(this);
+            TlMessenger::of(this).success(visible ? l10n.deskCptkShared(name) : l10n.deskCptkUnshared(name));
+        });
 }
 
 void DeskCpProjectTasks::openTask(const PortalTask& task) {

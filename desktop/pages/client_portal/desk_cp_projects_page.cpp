@@ -20,6 +20,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
@@ -296,17 +297,14 @@ bool DeskCpProjectsPage::isBusy(const PortalProject& project, const char* field)
 void DeskCpProjectsPage::run(const PortalProject& project, const QString& field, QCoro::Task<> call,
                              const QString& successText) {
     const QString key = project.id + u':' + field;
-    m_busy.insert(key);
-    m_watcher->rebuild();
-    const auto clear = [this, key] {
-        m_busy.remove(key);
-        m_watcher->rebuild();
-    };
-    runFor(this, deskCpProjectChange(m_container, std::move(call), TlMessenger::of(this), successText, std::nullopt), clear,
-           [this, clear](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               clear();
-           });
+    runBusyWrite(
+        this, deskCpProjectChange(m_container, std::move(call), TlMessenger::of(this), successText, std::nullopt),
+        [this, key](bool busy) {
+            if (busy) m_busy.insert(key);
+            else m_busy.remove(key);
+            m_watcher->rebuild();
+        },
+        {});
 }
 
 void DeskCpProjectsPage::setPortal(const PortalProject& project, bool enabled) {
