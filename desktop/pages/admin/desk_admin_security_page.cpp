@@ -200,11 +200,8 @@ QString DeskAdminSecurityPage::rangeName(AdminAuditRange range) const {
 }
 
 QString DeskAdminSecurityPage::rangeLabel() const {
-    if (m_range == AdminAuditRange::custom && m_query.from && m_query.to) {
-        const QLocale locale(tlCatalogue(this).localeName());
-        return formatDateSkeleton(*m_query.from, "yMMMd", locale) + QStringLiteral(" \u2013 ") +
-               formatDateSkeleton(*m_query.to, "yMMMd", locale);
-    }
+    if (m_range == AdminAuditRange::custom && m_query.from && m_query.to)
+        return tlDayRangeText(*m_query.from, *m_query.to, QLocale(tlCatalogue(this).localeName()));
     return rangeName(m_range);
 }
 
@@ -232,18 +229,8 @@ void DeskAdminSecurityPage::pickRange(AdminAuditRange range) {
         changed();
         return;
     }
-    const AppLocalizations& l10n = tlCatalogue(this);
-    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), m_query.from, m_query.to);
-    TlOverlayRoute* route = tlOpenDeskDialog(this, new TlDialog(l10n.deskCplCustom(), {.content = picker}));
-    connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& start, const QDate& end) {
-        route->close(QVariantList{start, end});
-    });
-    connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
-    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
-        const QVariantList days = result.toList();
-        if (days.size() == 2) setCustomRange(days.at(0).toDate(), days.at(1).toDate());
-    });
-    picker->grid()->setFocus(Qt::OtherFocusReason);
+    tlPickDayRange(this, tlCatalogue(this).deskCplCustom(), m_query.from, m_query.to,
+                   [this](const QDate& from, const QDate& to) { setCustomRange(from, to); });
 }
 
 void DeskAdminSecurityPage::setCustomRange(const QDate& from, const QDate& to) {

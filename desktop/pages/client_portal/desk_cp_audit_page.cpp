@@ -328,18 +328,8 @@ void DeskCpAuditPage::choosePeriod(DeskCpAuditPeriod period) {
         return;
     }
     const bool both = m_from && m_to;
-    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), both ? m_from : std::nullopt,
-                                         both ? m_to : std::nullopt);
-    TlOverlayRoute* route = tlOpenDeskDialog(this, new TlDialog(periodName(DeskCpAuditPeriod::custom), {.content = picker}));
-    connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& start, const QDate& end) {
-        route->close(QVariantList{start, end});
-    });
-    connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
-    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
-        const QVariantList days = result.toList();
-        if (days.size() == 2) setCustomRange(days.at(0).toDate(), days.at(1).toDate());
-    });
-    picker->grid()->setFocus(Qt::OtherFocusReason);
+    tlPickDayRange(this, periodName(DeskCpAuditPeriod::custom), both ? m_from : std::nullopt, both ? m_to : std::nullopt,
+                   [this](const QDate& from, const QDate& to) { setCustomRange(from, to); });
 }
 
 void DeskCpAuditPage::setCustomRange(const QDate& from, const QDate& to) {
@@ -382,11 +372,7 @@ QString DeskCpAuditPage::periodName(DeskCpAuditPeriod period) const {
 }
 
 QString DeskCpAuditPage::periodLabel() const {
-    if (m_period == DeskCpAuditPeriod::custom && m_from && m_to) {
-        const QLocale locale = tlLocale(this);
-        return formatDateSkeleton(*m_from, "yMMMd", locale) + QStringLiteral(" \u2013 ") +
-               formatDateSkeleton(*m_to, "yMMMd", locale);
-    }
+    if (m_period == DeskCpAuditPeriod::custom && m_from && m_to) return tlDayRangeText(*m_from, *m_to, tlLocale(this));
     return periodName(m_period);
 }
 
