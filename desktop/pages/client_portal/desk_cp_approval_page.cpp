@@ -99,16 +99,7 @@ protected:
 DeskCpApprovalPage::DeskCpApprovalPage(Container& container, QString id, QWidget* parent)
     : QWidget(parent), m_container(container), m_id(std::move(id)) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* backRow = new QHBoxLayout;
-    backRow->setContentsMargins(16, 12, 24, 0);
-    TlButton* back = cpBackLink(l10n.deskCpaBack());
-    connect(back, &TlButton::clicked, this, [this] { go(kList); });
-    backRow->addWidget(back);
-    backRow->addStretch(1);
-    outer->addLayout(backRow);
+    QVBoxLayout* outer = cpRequestColumn(this, l10n.deskCpaBack(), [this] { go(kList); });
 
     auto* page = new QWidget;
     auto* pageColumn = new QVBoxLayout(page);

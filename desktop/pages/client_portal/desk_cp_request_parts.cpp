@@ -102,11 +102,20 @@ void cpNumberFilter(QLineEdit* edit) {
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
-TlButton* cpBackLink(const QString& text) {
-    auto* back = new TlButton(text, TlButtonVariant::ghost);
-    back->setCompact(true);
-    back->setLeadingIcon(cp_icon::back);
-    return back;
+QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::function<void()> back) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* backRow = new QHBoxLayout;
+    backRow->setContentsMargins(16, 12, 24, 0);
+    auto* button = new TlButton(backText, TlButtonVariant::ghost);
+    button->setCompact(true);
+    button->setLeadingIcon(cp_icon::back);
+    QObject::connect(button, &TlButton::clicked, page, std::move(back));
+    backRow->addWidget(button);
+    backRow->addStretch(1);
+    outer->addLayout(backRow);
+    return outer;
 }
 
 QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now) {

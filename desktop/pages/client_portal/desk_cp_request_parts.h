@@ -20,6 +20,7 @@
 
 class QLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace tallowen {
 
@@ -69,8 +70,9 @@ QString cpNumText(const std::optional<double>& value);
 // Keeps only the characters an estimate field takes: digits, "." and ",".
 void cpNumberFilter(QLineEdit* edit);
 
-// The text button back to a list.
-TlButton* cpBackLink(const QString& text);
+// The column of a request's page (no margins, no spacing) with its first row: the text button back to the
+// list, which runs `back`.
+QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::function<void()> back);
 
 // The history of a request, newest first: who (client or internal), what, when.
 QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now);
