@@ -42,6 +42,13 @@ private:
 
 }  // namespace
 
+TlLabel* deskCpLabel(const QString& text, qreal size, int weight, TlColorRole color, bool wrap) {
+    auto* l = new TlLabel(text);
+    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
+    if (wrap) l->setWrapping(true);
+    return l;
+}
+
 QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone) {
     QWidget* holder = reuse ? reuse : new QWidget;
     auto* pill = holder->findChild<TlPill*>();

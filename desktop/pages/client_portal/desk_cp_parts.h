@@ -14,6 +14,10 @@ class QWidget;
 namespace tallowen {
 
 class DeskKpiCard;
+class TlLabel;
+
+// A label in a fixed style (line height 1.4), wrapping when asked.
+TlLabel* deskCpLabel(const QString& text, qreal size, int weight, TlColorRole color, bool wrap = false);
 
 // A table cell holding one pill at its start; `reuse` is the cell built before for another row.
 QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone);

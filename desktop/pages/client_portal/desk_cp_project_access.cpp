@@ -35,13 +35,6 @@ namespace tallowen {
 
 namespace {
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color, bool wrap = false) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
-    if (wrap) l->setWrapping(true);
-    return l;
-}
-
 // One user with access, under a line.
 class UserRow : public QWidget {
 protected:
@@ -101,7 +94,7 @@ void DeskCpProjectAccess::rebuild() {
         auto* rows = new QVBoxLayout(inner);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(12);
-        m_summary = label(QString(), 13, 400, &TlColors::text2, true);
+        m_summary = deskCpLabel(QString(), 13, 400, &TlColors::text2, true);
         rows->addWidget(m_summary);
         m_assignRow = new QVBoxLayout;
         m_assignRow->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +132,7 @@ void DeskCpProjectAccess::showLinkForm() {
         auto* rows = new QVBoxLayout(inner);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(12);
-        rows->addWidget(label(l10n.deskCpjLinkBody(), 13, 400, &TlColors::text2, true));
+        rows->addWidget(deskCpLabel(l10n.deskCpjLinkBody(), 13, 400, &TlColors::text2, true));
         m_orgField = new TlComboField(l10n.deskCpjChooseClient(), {}, m_organization.value_or(QString()),
                                       TlComboField::Density::dense);
         m_orgField->setHint(l10n.deskCpjChooseClient());
@@ -178,7 +171,7 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         if (access.assignable.isEmpty()) {
-            row->addWidget(label(l10n.deskCpjNoAssignable(), 13, 400, &TlColors::text3, true), 1);
+            row->addWidget(deskCpLabel(l10n.deskCpjNoAssignable(), 13, 400, &TlColors::text3, true), 1);
         } else {
             m_userField = new TlComboField(l10n.deskCpjAddUser(), {}, QString(), TlComboField::Density::dense);
             m_userField->setHint(l10n.deskCpjAddUser());
@@ -200,7 +193,7 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
 
     cpClearLayout(m_rows);
     m_removeButtons.clear();
-    if (access.assigned.isEmpty()) m_rows->addWidget(label(l10n.deskCpjNobody(), 13, 400, &TlColors::text3));
+    if (access.assigned.isEmpty()) m_rows->addWidget(deskCpLabel(l10n.deskCpjNobody(), 13, 400, &TlColors::text3));
     const QDateTime now = m_container.read(clockProvider)->now();
     const QLocale locale(l10n.localeName());
     for (const ProjectAccessUser& user : access.assigned) {
@@ -211,11 +204,11 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
         line->addWidget(new TlAvatar(user.name, 32));
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
-        names->addWidget(label(user.name, 13, 600, &TlColors::text));
-        names->addWidget(label(user.email, 12, 400, &TlColors::text3));
+        names->addWidget(deskCpLabel(user.name, 13, 600, &TlColors::text));
+        names->addWidget(deskCpLabel(user.email, 12, 400, &TlColors::text3));
         line->addLayout(names, 1);
         line->addWidget(new TlPill(deskCpRoleLabel(l10n, user.role), TlTone::gray));
-        line->addWidget(label(user.lastAccessAt ? relativeTime(l10n, *user.lastAccessAt, now, locale) : l10n.deskCpcNever(), 12,
+        line->addWidget(deskCpLabel(user.lastAccessAt ? relativeTime(l10n, *user.lastAccessAt, now, locale) : l10n.deskCpcNever(), 12,
                               400, &TlColors::text3));
         auto* remove = new TlButton(l10n.deskCpjRemoveAccess(), TlButtonVariant::ghost);
         remove->setCompact(true);
