@@ -14,6 +14,7 @@
 #include "core/utils/table_day.h"
 #include "core/utils/errors.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/desk_when_cell.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
@@ -172,9 +173,8 @@ DeskAdminSecurityPage::DeskAdminSecurityPage(Container& container, QWidget* pare
     m_table->setRowKey([](const OrgAuditEvent& event) { return event.id; });
     m_table->setAccessibleName(l10n.deskSecurity());
     m_table->setOpenEnabled(false);
-    m_pager = new DeskPager(m_query.page, m_query.size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_query.page, m_query.size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
     layout->addWidget(body, 1);

@@ -17,6 +17,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/desk_when_cell.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
@@ -246,9 +247,8 @@ DeskCpAuditPage::DeskCpAuditPage(Container& container, QWidget* parent) : QWidge
     m_table->setRowHeight(52);
     m_table->setRowKey([](const AuditEntry& entry) { return entry.id; });
     m_table->setOpenEnabled(false);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
     m_footnote = new TlLabel;

@@ -17,6 +17,7 @@
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -355,9 +356,8 @@ DeskCpProjectTasks::DeskCpProjectTasks(Container& container, const PortalProject
     m_table->setRowKey([](const PortalTask& t) { return t.id; });
     m_table->onOpen([this](const PortalTask& t) { openTask(t); });
     m_table->setEmptyView(new TlEmptyState(l10n.deskCptkEmpty(), {.icon = TlIcons::checklist, .compact = true}));
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
 

@@ -14,6 +14,7 @@
 #include "core/utils/errors.h"
 #include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
@@ -244,9 +245,8 @@ DeskCpProjectsPage::DeskCpProjectsPage(Container& container, QWidget* parent) : 
             [this](const TlSort& sort) { changed([this, sort] { m_sort = sort; }); });
     m_empty = new TlEmptyState(l10n.deskCppEmpty(), {.icon = cp_icon::folder, .compact = true});
     m_table->setEmptyView(m_empty);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
     column->addWidget(m_body, 1);
 
