@@ -17,4 +17,11 @@ DeskPager* deskListPager(DeskListPaging& paging, std::function<void()> changed) 
     return pager;
 }
 
+DeskPager* deskListPager(int page, int size, std::function<void(int)> setPage, std::function<void(int)> setPageSize) {
+    auto* pager = new DeskPager(page, size, 0, {10, 20, 50, 100});
+    QObject::connect(pager, &DeskPager::pageRequested, pager, std::move(setPage));
+    QObject::connect(pager, &DeskPager::pageSizeRequested, pager, std::move(setPageSize));
+    return pager;
+}
+
 }  // namespace tallowen

@@ -26,5 +26,8 @@ struct DeskListPaging {
 
 // A pager (10, 20, 50 or 100 rows a page) that moves `paging`, then runs `changed`; `paging` outlives it.
 DeskPager* deskListPager(DeskListPaging& paging, std::function<void()> changed);
+// A pager (10, 20, 50 or 100 rows a page) at `page` of `size` rows that hands each request on to `setPage`
+// or `setPageSize`.
+DeskPager* deskListPager(int page, int size, std::function<void(int)> setPage, std::function<void(int)> setPageSize);
 
 }  // namespace tallowen

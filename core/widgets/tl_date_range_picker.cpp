@@ -11,8 +11,10 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
@@ -343,6 +345,25 @@ void TlDateRangePicker::refresh() {
     m_save->setEnabled(m_start && m_end);
     m_previous->setEnabled(m_grid->month() > firstOfMonth(m_grid->first()));
     m_next->setEnabled(m_grid->month().addMonths(1) <= m_grid->last());
+}
+
+void tlPickDayRange(QWidget* context, const QString& title, const std::optional<QDate>& start,
+                    const std::optional<QDate>& end, std::function<void(const QDate&, const QDate&)> chosen) {
+    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), start, end);
+    TlOverlayRoute* route = tlOpenDeskDialog(context, new TlDialog(title, {.content = picker}));
+    QObject::connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& first, const QDate& last) {
+        route->close(QVariantList{first, last});
+    });
+    QObject::connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
+    QObject::connect(route, &TlOverlayRoute::closed, context, [chosen = std::move(chosen)](const QVariant& result) {
+        const QVariantList days = result.toList();
+        if (days.size() == 2) chosen(days.at(0).toDate(), days.at(1).toDate());
+    });
+    picker->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+QString tlDayRangeText(const QDate& first, const QDate& last, const QLocale& locale) {
+    return formatDateSkeleton(first, "yMMMd", locale) + QStringLiteral(" \u2013 ") + formatDateSkeleton(last, "yMMMd", locale);
 }
 
 }  // namespace tallowen

@@ -6,7 +6,10 @@
 // Keys on the days: arrows move a day or a week, Page Up and Page Down a month, Home and End the start
 // and end of the week, Space or Return picks the focused day; Escape is the dialog's.
 #include <QDate>
+#include <QLocale>
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -96,5 +99,14 @@ private:
     std::optional<QDate> m_start;
     std::optional<QDate> m_end;
 };
+
+// Opens the picker over `context` as a dialog titled `title`, from 2000 to 2100, showing `start` to `end`;
+// `chosen` gets the two days when they are saved (nothing on cancel) while `context` lives. The days take
+// the keyboard focus.
+void tlPickDayRange(QWidget* context, const QString& title, const std::optional<QDate>& start,
+                    const std::optional<QDate>& end, std::function<void(const QDate&, const QDate&)> chosen);
+
+// A picked range as a filter names it: "first – last", each day in the locale's medium form ("yMMMd").
+QString tlDayRangeText(const QDate& first, const QDate& last, const QLocale& locale);
 
 }  // namespace tallowen

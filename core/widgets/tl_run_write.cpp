@@ -7,3 +7,22 @@ void showWriteError(const QPointer<const QWidget>& owner, const AppException& er
 }
 
 }  // namespace tallowen::detail
+
+namespace tallowen {
+
+void runBusyWrite(const QWidget* owner, QCoro::Task<> work, std::function<void(bool)> setBusy, std::function<void()> done,
+                  std::function<void()> afterFailure) {
+    setBusy(true);
+    runWrite(
+        owner, std::move(work),
+        [setBusy, done = std::move(done)] {
+            if (done) done();
+            setBusy(false);
+        },
+        [setBusy, afterFailure = std::move(afterFailure)] {
+            setBusy(false);
+            if (afterFailure) afterFailure();
+        });
+}
+
+}  // namespace tallowen

@@ -6,9 +6,11 @@
 //   runWrite(this, m_container.notifier(projectUpdatesProvider(id)).togglePin(update));
 //   runWrite(this, controller.add(name), [this] { m_field->clear(); });
 //   runWrite(this, controller.save(values), [this] { close(); }, [this] { setBusy(false); });
+//   runBusyWrite(this, api->saveNotes(id, text), [this](bool busy) { setSaving(busy); }, [this] { saved(); });
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 #include "core/utils/async.h"
@@ -45,5 +47,11 @@ void runWrite(const QWidget* owner, QCoro::Task<T> work) {
     if constexpr (std::is_void_v<T>) runWrite(owner, std::move(work), [] {});
     else runWrite(owner, std::move(work), [](T) {});
 }
+
+// A write that the owner shows as running: `setBusy(true)` at once; once it went through `done` (which
+// says so), after a failure the error notice; then `setBusy(false)` either way and, after a failure,
+// `afterFailure`; all while the owner lives.
+void runBusyWrite(const QWidget* owner, QCoro::Task<> work, std::function<void(bool)> setBusy, std::function<void()> done,
+                  std::function<void()> afterFailure = {});
 
 }  // namespace tallowen

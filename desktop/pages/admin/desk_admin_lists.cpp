@@ -10,6 +10,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/table_day.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -166,9 +167,8 @@ QWidget* DeskAdminListPage::buildContent() {
     TlDataTableBase* table = makeTable();
     table->setRowHeight(52);
     connect(table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) { sorted(sort); });
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     column->addWidget(new DeskCpCard(table, m_pager), 1);
     return content;
 }

@@ -14,6 +14,7 @@
 #include "core/utils/table_day.h"
 #include "core/utils/errors.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/desk_when_cell.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
@@ -172,9 +173,8 @@ DeskAdminSecurityPage::DeskAdminSecurityPage(Container& container, QWidget* pare
     m_table->setRowKey([](const OrgAuditEvent& event) { return event.id; });
     m_table->setAccessibleName(l10n.deskSecurity());
     m_table->setOpenEnabled(false);
-    m_pager = new DeskPager(m_query.page, m_query.size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_query.page, m_query.size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
     layout->addWidget(body, 1);
@@ -200,11 +200,8 @@ QString DeskAdminSecurityPage::rangeName(AdminAuditRange range) const {
 }
 
 QString DeskAdminSecurityPage::rangeLabel() const {
-    if (m_range == AdminAuditRange::custom && m_query.from && m_query.to) {
-        const QLocale locale(tlCatalogue(this).localeName());
-        return formatDateSkeleton(*m_query.from, "yMMMd", locale) + QStringLiteral(" \u2013 ") +
-               formatDateSkeleton(*m_query.to, "yMMMd", locale);
-    }
+    if (m_range == AdminAuditRange::custom && m_query.from && m_query.to)
+        return tlDayRangeText(*m_query.from, *m_query.to, QLocale(tlCatalogue(this).localeName()));
     return rangeName(m_range);
 }
 
@@ -232,18 +229,8 @@ void DeskAdminSecurityPage::pickRange(AdminAuditRange range) {
         changed();
         return;
     }
-    const AppLocalizations& l10n = tlCatalogue(this);
-    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), m_query.from, m_query.to);
-    TlOverlayRoute* route = tlOpenDeskDialog(this, new TlDialog(l10n.deskCplCustom(), {.content = picker}));
-    connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& start, const QDate& end) {
-        route->close(QVariantList{start, end});
-    });
-    connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
-    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
-        const QVariantList days = result.toList();
-        if (days.size() == 2) setCustomRange(days.at(0).toDate(), days.at(1).toDate());
-    });
-    picker->grid()->setFocus(Qt::OtherFocusReason);
+    tlPickDayRange(this, tlCatalogue(this).deskCplCustom(), m_query.from, m_query.to,
+                   [this](const QDate& from, const QDate& to) { setCustomRange(from, to); });
 }
 
 void DeskAdminSecurityPage::setCustomRange(const QDate& from, const QDate& to) {

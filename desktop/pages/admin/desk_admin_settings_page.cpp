@@ -18,6 +18,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_field.h"
@@ -134,23 +135,17 @@ void DeskAdminScheduleCard::save() {
     if (m_saving) return;
     const std::optional<WorkSchedule> schedule = adminScheduleToSave(m_days, m_hours->text());
     if (!schedule) return;
-    m_saving = true;
-    m_save->setLoading(true);
     const auto api = m_container.read(adminCenterApiProvider);
-    const auto done = [this] {
-        m_saving = false;
-        m_save->setLoading(false);
-    };
-    runFor(this, saveScheduleCall(api, *schedule),
-           [this, done] {
-               done();
-               m_container.invalidate(workScheduleProvider);
-               TlMessenger::of(this).success(tlCatalogue(this).deskAcScheduleSaved());
-           },
-           [this, done](const AppException& error) {
-               done();
-               TlMessenger::of(this).error(error);
-           });
+    runBusyWrite(
+        this, saveScheduleCall(api, *schedule),
+        [this](bool busy) {
+            m_saving = busy;
+            m_save->setLoading(busy);
+        },
+        [this] {
+            m_container.invalidate(workScheduleProvider);
+            TlMessenger::of(this).success(tlCatalogue(this).deskAcScheduleSaved());
+        });
 }
 
 DeskAdminHolidaysCard::DeskAdminHolidaysCard(Container& container, const HolidaySettings& settings, QWidget* parent)
@@ -248,23 +243,17 @@ void DeskAdminHolidaysCard::save() {
         TlMessenger::of(this).show(tlCatalogue(this).deskAcPickCountry(), {.kind = TlNoticeKind::error});
         return;
     }
-    m_saving = true;
-    m_save->setLoading(true);
     const auto api = m_container.read(adminCenterApiProvider);
-    const auto done = [this] {
-        m_saving = false;
-        m_save->setLoading(false);
-    };
-    runFor(this, saveHolidaysCall(api, HolidaySettings{m_auto, m_country, m_state}),
-           [this, done] {
-               done();
-               m_container.invalidate(holidaySettingsProvider);
-               TlMessenger::of(this).success(tlCatalogue(this).deskAcHolidaysSaved());
-           },
-           [this, done](const AppException& error) {
-               done();
-               TlMessenger::of(this).error(error);
-           });
+    runBusyWrite(
+        this, saveHolidaysCall(api, HolidaySettings{m_auto, m_country, m_state}),
+        [this](bool busy) {
+            m_saving = busy;
+            m_save->setLoading(busy);
+        },
+        [this] {
+            m_container.invalidate(holidaySettingsProvider);
+            TlMessenger::of(this).success(tlCatalogue(this).deskAcHolidaysSaved());
+        });
 }
 
 DeskAdminSettingsPage::DeskAdminSettingsPage(Container& container, QWidget* parent)

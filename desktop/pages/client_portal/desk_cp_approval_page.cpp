@@ -26,6 +26,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_approval_form.h"
@@ -98,16 +99,7 @@ protected:
 DeskCpApprovalPage::DeskCpApprovalPage(Container& container, QString id, QWidget* parent)
     : QWidget(parent), m_container(container), m_id(std::move(id)) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* backRow = new QHBoxLayout;
-    backRow->setContentsMargins(16, 12, 24, 0);
-    TlButton* back = cpBackLink(l10n.deskCpaBack());
-    connect(back, &TlButton::clicked, this, [this] { go(kList); });
-    backRow->addWidget(back);
-    backRow->addStretch(1);
-    outer->addLayout(backRow);
+    QVBoxLayout* outer = cpRequestColumn(this, l10n.deskCpaBack(), [this] { go(kList); });
 
     auto* page = new QWidget;
     auto* pageColumn = new QVBoxLayout(page);
@@ -318,21 +310,17 @@ void DeskCpApprovalPage::refreshButtons() {
 
 // Callers check busy before they start the call they hand over.
 void DeskCpApprovalPage::run(QCoro::Task<> action, const QString& message) {
-    m_busy = true;
-    refreshButtons();
-    runFor(this, std::move(action),
-           [this, message] {
-               m_container.invalidate(*portalApprovalProvider(m_id));
-               m_container.invalidateFamily(&portalApprovalsProvider);
-               TlMessenger::of(this).success(message);
-               m_busy = false;
-               refreshButtons();
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refreshButtons();
-           });
+    runBusyWrite(
+        this, std::move(action),
+        [this](bool busy) {
+            m_busy = busy;
+            refreshButtons();
+        },
+        [this, message] {
+            m_container.invalidate(*portalApprovalProvider(m_id));
+            m_container.invalidateFamily(&portalApprovalsProvider);
+            TlMessenger::of(this).success(message);
+        });
 }
 
 void DeskCpApprovalPage::send() {

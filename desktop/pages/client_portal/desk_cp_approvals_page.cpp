@@ -39,18 +39,6 @@ namespace {
 using Row = PortalApproval;
 using Status = ApprovalStatus;
 
-QCoro::Task<bool> confirmCall(QWidget* context, std::shared_ptr<PortalApprovalsApi> api, QString id, bool remove,
-                              QString confirm, QString title, QString message) {
-    TlConfirmOptions options;
-    options.message = message;
-    options.destructive = true;
-    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
-    if (!confirmed) co_return false;
-    if (remove) co_await api->remove(id);
-    else co_await api->cancel(id);
-    co_return true;
-}
-
 // The linked item's name (with its file version), then a gray "Rev n" pill from revision 2 on.
 class LinkedCell : public QWidget {
 public:
@@ -78,9 +66,16 @@ private:
     TlPill* m_rev;
 };
 
+QList<std::pair<QString, QString>> statusOptions(const AppLocalizations& l10n) {
+    QList<std::pair<QString, QString>> statuses;
+    for (Status status : kApprovalStatuses) statuses.append({wireText(status), approvalStatusName(l10n, status)});
+    return statuses;
+}
+
 }  // namespace
 
-DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
+DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent)
+    : DeskCpRequestList(container, statusOptions(tlCatalogue(parent)), parent) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* create = new TlButton(l10n.cpaCreateTitle(), TlButtonVariant::primary);
     create->setCompact(true);
@@ -89,73 +84,25 @@ DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent) 
     auto* header = new DeskFinHeader(l10n.deskCplTypeApprovals(), l10n.deskCpaSubtitle(), {create});
     header->subtitleLabel()->setWrapping(true, 2);
 
-    QList<std::pair<QString, QString>> statuses;
-    for (Status status : kApprovalStatuses) statuses.append({wireText(status), approvalStatusName(l10n, status)});
-    m_statusChip = new DeskCpMultiChip(l10n.status(), statuses, m_statuses);
-    connect(m_statusChip, &DeskCpMultiChip::changed, this,
-            [this](const QStringList& values) { changed([this, values] { m_statuses = values; }); });
-    m_clientChip = new DeskCpMultiChip(l10n.deskColClient(), {}, m_clients);
-    connect(m_clientChip, &DeskCpMultiChip::changed, this,
-            [this](const QStringList& values) { changed([this, values] { m_clients = values; }); });
-
     m_table = new TlDataTable<Row>;
     m_table->setRowKey([](const Row& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskCplTypeApprovals());
     m_table->onOpen([this](const Row& row) {
         if (const auto location = PortalPaths::approval(row.id)) go(*location);
     });
-    m_frame = new DeskCpListFrame(
-        {.header = header,
-         .counters = {new DeskKpiCard(l10n.deskCpaStatAwaiting(), QStringLiteral("—"), &TlColors::amberText),
-                      new DeskKpiCard(l10n.deskCpaStatApproved(), QStringLiteral("—"), &TlColors::greenText),
-                      new DeskKpiCard(l10n.deskCpoChangesRequested(), QStringLiteral("—"), &TlColors::redText),
-                      new DeskKpiCard(l10n.deskCpaStatDrafts(), QStringLiteral("—"), &TlColors::text)},
-         .filters = {m_statusChip, m_clientChip},
-         .searchHint = l10n.deskCpaSearch(),
-         .table = m_table,
-         .emptyTitle = l10n.deskCpaEmpty(),
-         .emptyIcon = cp_icon::checklist},
-        {}, [this] { m_watcher->rebuild(); });
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_frame);
-
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
+    start({.header = header,
+           .counters = {new DeskKpiCard(l10n.deskCpaStatAwaiting(), QStringLiteral("—"), &TlColors::amberText),
+                        new DeskKpiCard(l10n.deskCpaStatApproved(), QStringLiteral("—"), &TlColors::greenText),
+                        new DeskKpiCard(l10n.deskCpoChangesRequested(), QStringLiteral("—"), &TlColors::redText),
+                        new DeskKpiCard(l10n.deskCpaStatDrafts(), QStringLiteral("—"), &TlColors::text)},
+           .searchHint = l10n.deskCpaSearch(),
+           .table = m_table,
+           .emptyTitle = l10n.deskCpaEmpty(),
+           .emptyIcon = cp_icon::checklist});
 }
 
 ApprovalQuery DeskCpApprovalsPage::query() const {
-    const DeskCpListPaging& paging = m_frame->paging();
-    ApprovalQuery q;
-    q.clients = m_clients;
-    q.descending = paging.sort && !paging.sort->ascending;
-    q.limit = paging.size;
-    q.page = paging.page;
-    q.search = paging.search;
-    if (paging.sort) q.sort = paging.sort->key;
-    q.statuses = m_statuses;
-    return q;
-}
-
-void DeskCpApprovalsPage::changed(const std::function<void()>& change) {
-    m_frame->refilter(change);
-}
-
-void DeskCpApprovalsPage::setPage(int page) {
-    m_frame->setPage(page);
-}
-
-void DeskCpApprovalsPage::setPageSize(int size) {
-    m_frame->setPageSize(size);
-}
-
-void DeskCpApprovalsPage::go(const QString& location) {
-    m_container.read(deskRouterProvider)->go(location);
-}
-
-bool DeskCpApprovalsPage::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType()) m_watcher->rebuild();
-    return QWidget::event(event);
+    return requestQuery<ApprovalQuery>();
 }
 
 void DeskCpApprovalsPage::openForm(const std::optional<PortalApproval>& edit) {
@@ -169,11 +116,12 @@ void DeskCpApprovalsPage::openForm(const std::optional<PortalApproval>& edit) {
 void DeskCpApprovalsPage::confirm(const PortalApproval& request, bool remove) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QString refNo = request.refNo;
+    const std::shared_ptr<PortalApprovalsApi> api = m_container.read(portalApprovalsApiProvider);
     runFor(this,
-           confirmCall(this, m_container.read(portalApprovalsApiProvider), request.id, remove,
-                       remove ? l10n.delete_() : l10n.deskCprCancelAction(),
-                       remove ? l10n.deskCpaDeleteTitle() : l10n.deskCpaCancelTitle(),
-                       remove ? l10n.deskCpaDeleteBody(refNo) : l10n.deskCpaCancelBody(refNo, request.approverName)),
+           cpConfirmThen(this, remove ? l10n.delete_() : l10n.deskCprCancelAction(),
+                         remove ? l10n.deskCpaDeleteTitle() : l10n.deskCpaCancelTitle(),
+                         remove ? l10n.deskCpaDeleteBody(refNo) : l10n.deskCpaCancelBody(refNo, request.approverName),
+                         [api, id = request.id, remove] { return remove ? api->remove(id) : api->cancel(id); }),
            [this, refNo, remove](bool done) {
                if (!done) return;
                m_container.invalidateFamily(&portalApprovalsProvider);
@@ -220,7 +168,7 @@ void DeskCpApprovalsPage::rebuild() {
                                            QString::number(page->stats.drafts)}
                              : QStringList{});
     if (!page) return;
-    const bool filtered = !key.search.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty();
+    const bool filtered = narrowed();
 
     const QPointer<DeskCpApprovalsPage> self(this);
     const auto text = [](QString (*of)(const Row&), qreal size, int weight, TlColorRole color) {
@@ -274,12 +222,7 @@ void DeskCpApprovalsPage::rebuild() {
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
-                        const QList<DeskCpMenuEntry> entries = self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{};
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(r.refNo, entries);
-                        menu->setRowLabel(r.refNo);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, r.refNo, self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{});
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

@@ -17,6 +17,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/desk_when_cell.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
@@ -246,9 +247,8 @@ DeskCpAuditPage::DeskCpAuditPage(Container& container, QWidget* parent) : QWidge
     m_table->setRowHeight(52);
     m_table->setRowKey([](const AuditEntry& entry) { return entry.id; });
     m_table->setOpenEnabled(false);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
     m_footnote = new TlLabel;
@@ -328,18 +328,8 @@ void DeskCpAuditPage::choosePeriod(DeskCpAuditPeriod period) {
         return;
     }
     const bool both = m_from && m_to;
-    auto* picker = new TlDateRangePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), both ? m_from : std::nullopt,
-                                         both ? m_to : std::nullopt);
-    TlOverlayRoute* route = tlOpenDeskDialog(this, new TlDialog(periodName(DeskCpAuditPeriod::custom), {.content = picker}));
-    connect(picker, &TlDateRangePicker::accepted, route, [route](const QDate& start, const QDate& end) {
-        route->close(QVariantList{start, end});
-    });
-    connect(picker, &TlDateRangePicker::cancelled, route, [route] { route->close(); });
-    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
-        const QVariantList days = result.toList();
-        if (days.size() == 2) setCustomRange(days.at(0).toDate(), days.at(1).toDate());
-    });
-    picker->grid()->setFocus(Qt::OtherFocusReason);
+    tlPickDayRange(this, periodName(DeskCpAuditPeriod::custom), both ? m_from : std::nullopt, both ? m_to : std::nullopt,
+                   [this](const QDate& from, const QDate& to) { setCustomRange(from, to); });
 }
 
 void DeskCpAuditPage::setCustomRange(const QDate& from, const QDate& to) {
@@ -382,11 +372,7 @@ QString DeskCpAuditPage::periodName(DeskCpAuditPeriod period) const {
 }
 
 QString DeskCpAuditPage::periodLabel() const {
-    if (m_period == DeskCpAuditPeriod::custom && m_from && m_to) {
-        const QLocale locale = tlLocale(this);
-        return formatDateSkeleton(*m_from, "yMMMd", locale) + QStringLiteral(" \u2013 ") +
-               formatDateSkeleton(*m_to, "yMMMd", locale);
-    }
+    if (m_period == DeskCpAuditPeriod::custom && m_from && m_to) return tlDayRangeText(*m_from, *m_to, tlLocale(this));
     return periodName(m_period);
 }
 

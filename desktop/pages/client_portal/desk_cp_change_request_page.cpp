@@ -28,6 +28,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_tab_bar.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -139,16 +140,7 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
                                                  bool convert, QWidget* parent)
     : QWidget(parent), m_container(container), m_id(std::move(id)), m_tab(tabNamed(tab)), m_convertPending(convert) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* backRow = new QHBoxLayout;
-    backRow->setContentsMargins(16, 12, 24, 0);
-    TlButton* back = cpBackLink(l10n.deskChangeRequests());
-    connect(back, &TlButton::clicked, this, [this] { go(kList); });
-    backRow->addWidget(back);
-    backRow->addStretch(1);
-    outer->addLayout(backRow);
+    QVBoxLayout* outer = cpRequestColumn(this, l10n.deskChangeRequests(), [this] { go(kList); });
 
     auto* page = new QWidget;
     auto* pageColumn = new QVBoxLayout(page);
@@ -719,27 +711,23 @@ void DeskCpChangeRequestPage::refreshControls(const PortalChangeRequest& r) {
 
 // Callers check busy before they start the call they hand over.
 void DeskCpChangeRequestPage::run(QCoro::Task<> action, const QString& message, bool clearReply) {
-    m_busy = true;
-    if (m_shown) refreshControls(*m_shown);
-    runFor(this, std::move(action),
-           [this, message, clearReply] {
-               m_container.invalidate(*portalChangeRequestProvider(m_id));
-               m_container.invalidateFamily(&portalChangeRequestsProvider);
-               if (clearReply) {
-                   m_replyHtml.reset();
-                   m_replyText.clear();
-                   ++m_replyGeneration;
-                   makeReplyEditor();
-               }
-               TlMessenger::of(this).success(message);
-               m_busy = false;
-               if (m_shown) refreshControls(*m_shown);
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               if (m_shown) refreshControls(*m_shown);
-           });
+    runBusyWrite(
+        this, std::move(action),
+        [this](bool busy) {
+            m_busy = busy;
+            if (m_shown) refreshControls(*m_shown);
+        },
+        [this, message, clearReply] {
+            m_container.invalidate(*portalChangeRequestProvider(m_id));
+            m_container.invalidateFamily(&portalChangeRequestsProvider);
+            if (clearReply) {
+                m_replyHtml.reset();
+                m_replyText.clear();
+                ++m_replyGeneration;
+                makeReplyEditor();
+            }
+            TlMessenger::of(this).success(message);
+        });
 }
 
 void DeskCpChangeRequestPage::act(const PortalChangeRequest& request, ChangeRequestAction action, const QString& message,

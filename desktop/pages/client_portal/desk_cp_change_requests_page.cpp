@@ -41,40 +41,24 @@ bool isClosed(ChangeRequestStatus status) {
            status == ChangeRequestStatus::cancelled;
 }
 
-QCoro::Task<bool> cancelCall(QWidget* context, std::shared_ptr<PortalChangeRequestsApi> api, QString id,
-                             QString confirm, QString title, QString message) {
-    TlConfirmOptions options;
-    options.message = message;
-    options.destructive = true;
-    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
-    if (!confirmed) co_return false;
-    const ChangeRequestActOptions none;
-    co_await api->act(id, ChangeRequestAction::cancel, none);
-    co_return true;
+QList<std::pair<QString, QString>> statusOptions(const AppLocalizations& l10n) {
+    QList<std::pair<QString, QString>> statuses;
+    for (ChangeRequestStatus status : kChangeRequestStatuses) statuses.append({wireText(status), crStatusName(l10n, status)});
+    return statuses;
 }
 
 }  // namespace
 
 DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container) {
+    : DeskCpRequestList(container, statusOptions(tlCatalogue(parent)), parent) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* header = new DeskFinHeader(l10n.deskChangeRequests(), l10n.deskCprSubtitle(), {});
     header->subtitleLabel()->setWrapping(true, 2);
 
-    QList<std::pair<QString, QString>> statuses;
-    for (ChangeRequestStatus status : kChangeRequestStatuses) statuses.append({wireText(status), crStatusName(l10n, status)});
-    m_statusChip = new DeskCpMultiChip(l10n.status(), statuses, m_statuses);
-    connect(m_statusChip, &DeskCpMultiChip::changed, this,
-            [this](const QStringList& values) { changed([this, values] { m_statuses = values; }); });
-    m_clientChip = new DeskCpMultiChip(l10n.deskColClient(), {}, m_clients);
-    connect(m_clientChip, &DeskCpMultiChip::changed, this,
-            [this](const QStringList& values) { changed([this, values] { m_clients = values; }); });
     QList<std::pair<QString, QString>> priorities;
     for (ChangeRequestPriority priority : kChangeRequestPriorities)
         priorities.append({wireText(priority), priorityName(l10n, priority)});
     m_priorityChip = new DeskCpMultiChip(l10n.priority(), priorities, m_priorities);
-    connect(m_priorityChip, &DeskCpMultiChip::changed, this,
-            [this](const QStringList& values) { changed([this, values] { m_priorities = values; }); });
 
     m_table = new TlDataTable<Row>;
     m_table->setRowKey([](const Row& row) { return row.id; });
@@ -82,67 +66,32 @@ DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget
     m_table->onOpen([this](const Row& row) {
         if (const auto location = PortalPaths::changeRequest(row.id)) go(*location);
     });
-    m_frame = new DeskCpListFrame(
-        {.header = header,
-         .counters = {new DeskKpiCard(l10n.deskCprStatReview(), QStringLiteral("—"), &TlColors::amberText),
-                      new DeskKpiCard(l10n.deskCprStatWaiting(), QStringLiteral("—"), &TlColors::text),
-                      new DeskKpiCard(l10n.deskCprStatInFlight(), QStringLiteral("—"), &TlColors::text),
-                      new DeskKpiCard(l10n.deskCprStatCompleted(), QStringLiteral("—"), &TlColors::greenText)},
-         .filters = {m_statusChip, m_clientChip, m_priorityChip},
-         .searchHint = l10n.deskCprSearch(),
-         .table = m_table,
-         .emptyTitle = l10n.deskCprEmpty(),
-         .emptyIcon = cp_icon::swap},
-        {}, [this] { m_watcher->rebuild(); });
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_frame);
-
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
+    start({.header = header,
+           .counters = {new DeskKpiCard(l10n.deskCprStatReview(), QStringLiteral("—"), &TlColors::amberText),
+                        new DeskKpiCard(l10n.deskCprStatWaiting(), QStringLiteral("—"), &TlColors::text),
+                        new DeskKpiCard(l10n.deskCprStatInFlight(), QStringLiteral("—"), &TlColors::text),
+                        new DeskKpiCard(l10n.deskCprStatCompleted(), QStringLiteral("—"), &TlColors::greenText)},
+           .filters = {m_priorityChip},
+           .searchHint = l10n.deskCprSearch(),
+           .table = m_table,
+           .emptyTitle = l10n.deskCprEmpty(),
+           .emptyIcon = cp_icon::swap});
+    m_frame->bindFilter(m_priorityChip, &m_priorities);
 }
 
 ChangeRequestQuery DeskCpChangeRequestsPage::query() const {
-    const DeskCpListPaging& paging = m_frame->paging();
-    ChangeRequestQuery q;
-    q.clients = m_clients;
-    q.descending = paging.sort && !paging.sort->ascending;
-    q.limit = paging.size;
-    q.page = paging.page;
+    auto q = requestQuery<ChangeRequestQuery>();
     q.priorities = m_priorities;
-    q.search = paging.search;
-    if (paging.sort) q.sort = paging.sort->key;
-    q.statuses = m_statuses;
     return q;
-}
-
-void DeskCpChangeRequestsPage::changed(const std::function<void()>& change) {
-    m_frame->refilter(change);
-}
-
-void DeskCpChangeRequestsPage::setPage(int page) {
-    m_frame->setPage(page);
-}
-
-void DeskCpChangeRequestsPage::setPageSize(int size) {
-    m_frame->setPageSize(size);
-}
-
-void DeskCpChangeRequestsPage::go(const QString& location) {
-    m_container.read(deskRouterProvider)->go(location);
-}
-
-bool DeskCpChangeRequestsPage::event(QEvent* event) {
-    if (event->type() == TlThemeChangeEvent::eventType()) m_watcher->rebuild();
-    return QWidget::event(event);
 }
 
 void DeskCpChangeRequestsPage::cancel(const PortalChangeRequest& request) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QString crNo = request.crNo;
+    const std::shared_ptr<PortalChangeRequestsApi> api = m_container.read(portalChangeRequestsApiProvider);
     runFor(this,
-           cancelCall(this, m_container.read(portalChangeRequestsApiProvider), request.id, l10n.deskCprCancelAction(),
-                      l10n.deskCprCancelTitle(), l10n.deskCprCancelBody()),
+           cpConfirmThen(this, l10n.deskCprCancelAction(), l10n.deskCprCancelTitle(), l10n.deskCprCancelBody(),
+                         [api, id = request.id] { return api->act(id, ChangeRequestAction::cancel); }),
            [this, crNo](bool cancelled) {
                if (!cancelled) return;
                m_container.invalidateFamily(&portalChangeRequestsProvider);
@@ -166,7 +115,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                                            QString::number(page->stats.inFlight), QString::number(page->stats.completed)}
                              : QStringList{});
     if (!page) return;
-    const bool filtered = !key.search.isEmpty() || !m_statuses.isEmpty() || !m_clients.isEmpty() || !m_priorities.isEmpty();
+    const bool filtered = narrowed() || !m_priorities.isEmpty();
 
     const QPointer<DeskCpChangeRequestsPage> self(this);
     QList<TlColumn<Row>> columns;
@@ -227,12 +176,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .width = 110, .numeric = true, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
-                        const QList<DeskCpMenuEntry> entries = self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{};
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(r.crNo, entries);
-                        menu->setRowLabel(r.crNo);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, r.crNo, self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{});
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

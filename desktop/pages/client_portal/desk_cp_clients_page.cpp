@@ -11,6 +11,7 @@
 #include "core/utils/async.h"
 #include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -25,6 +26,7 @@
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
@@ -162,9 +164,8 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
     m_table->setSortEnabled(true);
     connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) { setSort(sort); });
     m_table->onOpen([this](const ClientOrganization& o) { go(m_container, workspaceLocation(o.id)); });
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     m_views->addWidget(m_area);
     m_users = new DeskCpUsersTable(container, {.onSort = [this](const TlSort& sort) { setSort(sort); },
@@ -335,11 +336,7 @@ void DeskCpClientsPage::updateColumns() {
                             };
                             entries.append(link);
                         }
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(o.name, entries);
-                        menu->setRowLabel(o.name);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, o.name, entries);
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "features/auth/application/signed_in_user.h"
 #include "features/docs/presentation/description_view.h"
 #include "features/tasks/data/description_html.h"
@@ -169,6 +170,20 @@ QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::func
 }
 
 // ---- Actions ----
+
+TlButton* deskCpDocButton(const QString& label, TlButtonVariant variant, std::function<void()> onClick,
+                          const TlIcon& icon) {
+    TlButton* button = cpButton(label, variant, icon);
+    QObject::connect(button, &TlButton::clicked, button, std::move(onClick));
+    return button;
+}
+
+QList<QWidget*> deskCpDocButtons(const AppLocalizations& l10n, const DeskCpDocActions& actions) {
+    return {deskCpDocButton(actions.backLabel, TlButtonVariant::ghost, actions.back),
+            deskCpDocButton(l10n.deskCpvPreview(), TlButtonVariant::outline, actions.preview, cp_icon::eye),
+            deskCpDocButton(l10n.deskCptMenuDownload(), TlButtonVariant::outline, actions.download, TlIcons::download),
+            deskCpDocButton(l10n.deskCptMenuDuplicate(), TlButtonVariant::outline, actions.duplicate)};
+}
 
 void deskCpRun(QWidget* screen, QCoro::Task<> work, std::function<void()> refresh, const QString& success,
                std::function<void()> then) {

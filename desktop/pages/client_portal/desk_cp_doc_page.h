@@ -15,6 +15,8 @@
 
 #include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
+#include "core/theme/tl_icon.h"
+#include "core/widgets/tl_button.h"
 #include "features/portal/data/portal_quotes_api.h"
 
 class QScrollArea;
@@ -22,6 +24,7 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 
 // The totals as the service stored them: nothing is recomputed.
@@ -47,6 +50,17 @@ QWidget* deskCpFieldsCard(const QString& title, const QList<std::pair<QString, Q
 QWidget* deskCpFieldText(const QString& text, TlColorRole color = nullptr);
 QWidget* deskCpClientCard(const DocumentClient& client);
 QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open);
+
+// A compact button of a document page's header (with its icon when one is given) that runs `onClick`.
+TlButton* deskCpDocButton(const QString& label, TlButtonVariant variant, std::function<void()> onClick,
+                          const TlIcon& icon = {});
+// The buttons both document pages' headers start with, in this order: back to the list, preview, download
+// and duplicate.
+struct DeskCpDocActions {
+    QString backLabel;
+    std::function<void()> back, preview, download, duplicate;
+};
+QList<QWidget*> deskCpDocButtons(const AppLocalizations& l10n, const DeskCpDocActions& actions);
 
 // The document actions every quote and invoice screen runs: the call, then (whether or not the screen still
 // lives) `refresh` of the values it changed, then the success notice when there is one and `then`; a failure

@@ -33,7 +33,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kEye{0xe8f4}, kAttach{0xe226};
+constexpr TlIcon kAttach{0xe226};
 
 QCoro::Task<> statusCall(std::shared_ptr<PortalInvoicesApi> api, QString id, InvoiceStatus status) {
     co_await api->setStatus(id, status);
@@ -46,13 +46,6 @@ QCoro::Task<> sendCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
 }
 QCoro::Task<> removeCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
     co_await api->remove(id);
-}
-
-TlButton* action(const QString& label, TlButtonVariant variant, std::optional<TlIcon> icon = std::nullopt) {
-    auto* button = new TlButton(label, variant);
-    button->setCompact(true);
-    if (icon) button->setLeadingIcon(*icon);
-    return button;
 }
 
 }  // namespace
@@ -82,37 +75,20 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
         if (self && location) self->m_container.read(deskRouterProvider)->go(*location);
     };
 
-    QList<QWidget*> actions;
-    TlButton* back = action(l10n.deskCpiBack(), TlButtonVariant::ghost);
-    connect(back, &TlButton::clicked, this, [go] { go(QStringLiteral("/client-portal/invoices")); });
-    actions.append(back);
-    TlButton* previewButton = action(l10n.deskCpvPreview(), TlButtonVariant::outline, kEye);
-    connect(previewButton, &TlButton::clicked, this, [this] { preview(); });
-    actions.append(previewButton);
-    TlButton* downloadButton = action(l10n.deskCptMenuDownload(), TlButtonVariant::outline, TlIcons::download);
-    connect(downloadButton, &TlButton::clicked, this, [this] { download(); });
-    actions.append(downloadButton);
-    TlButton* duplicateButton = action(l10n.deskCptMenuDuplicate(), TlButtonVariant::outline);
-    connect(duplicateButton, &TlButton::clicked, this, [this] { duplicate(); });
-    actions.append(duplicateButton);
-    if (invoice.payment == PaymentStatus::unpaid) {
-        TlButton* deleteButton = action(l10n.delete_(), TlButtonVariant::danger);
-        connect(deleteButton, &TlButton::clicked, this, [this] { remove(); });
-        actions.append(deleteButton);
-    }
+    QList<QWidget*> actions = deskCpDocButtons(l10n, {.backLabel = l10n.deskCpiBack(),
+                                                      .back = [go] { go(QStringLiteral("/client-portal/invoices")); },
+                                                      .preview = [this] { preview(); },
+                                                      .download = [this] { download(); },
+                                                      .duplicate = [this] { duplicate(); }});
+    if (invoice.payment == PaymentStatus::unpaid)
+        actions.append(deskCpDocButton(l10n.delete_(), TlButtonVariant::danger, [this] { remove(); }));
     if (invoice.payment != PaymentStatus::paid) {
-        TlButton* record = action(l10n.deskCpiRecordTitle(), TlButtonVariant::outline);
-        connect(record, &TlButton::clicked, this, [this] { recordPayment(); });
-        actions.append(record);
-        TlButton* edit = action(l10n.deskCpiEdit(), TlButtonVariant::outline);
-        connect(edit, &TlButton::clicked, this, [this, go] { go(PortalPaths::invoiceEdit(m_id)); });
-        actions.append(edit);
+        actions.append(deskCpDocButton(l10n.deskCpiRecordTitle(), TlButtonVariant::outline, [this] { recordPayment(); }));
+        actions.append(deskCpDocButton(l10n.deskCpiEdit(), TlButtonVariant::outline,
+                                       [this, go] { go(PortalPaths::invoiceEdit(m_id)); }));
     }
-    if (invoice.status == InvoiceStatus::draft) {
-        TlButton* sendButton = action(l10n.deskCpiSend(), TlButtonVariant::primary);
-        connect(sendButton, &TlButton::clicked, this, [this] { send(); });
-        actions.append(sendButton);
-    }
+    if (invoice.status == InvoiceStatus::draft)
+        actions.append(deskCpDocButton(l10n.deskCpiSend(), TlButtonVariant::primary, [this] { send(); }));
     auto* header = new DeskFinHeader(invoice.number, invoice.projectName, actions);
 
     auto* totalsBlock = new QWidget;
@@ -162,9 +138,7 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
     auto* proofLine = new QHBoxLayout(proof);
     proofLine->setContentsMargins(0, 0, 0, 0);
     if (detail.paymentProofUrl && !detail.paymentProofUrl->isEmpty()) {
-        TlButton* open = action(l10n.deskCpiViewProof(), TlButtonVariant::ghost, kAttach);
-        connect(open, &TlButton::clicked, this, [this] { openProof(); });
-        proofLine->addWidget(open);
+        proofLine->addWidget(deskCpDocButton(l10n.deskCpiViewProof(), TlButtonVariant::ghost, [this] { openProof(); }, kAttach));
         proofLine->addStretch(1);
     } else {
         auto* none = new TlLabel(l10n.deskCpiNoProof());

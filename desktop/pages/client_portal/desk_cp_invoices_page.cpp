@@ -123,15 +123,9 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
 }
 
 InvoiceQuery DeskCpInvoicesPage::query() const {
-    const DeskCpListPaging& paging = m_frame->paging();
-    InvoiceQuery q;
+    auto q = m_frame->pagedQuery<InvoiceQuery>();
     q.clientId = m_clientId;
-    q.descending = paging.sort && !paging.sort->ascending;
-    q.limit = paging.size;
-    q.page = paging.page;
     q.payment = m_payment ? std::optional(wireText(*m_payment)) : std::nullopt;
-    q.search = paging.search;
-    if (paging.sort) q.sort = paging.sort->key;
     q.status = m_status ? std::optional(wireText(*m_status)) : std::nullopt;
     return q;
 }

@@ -59,6 +59,11 @@ void DeskCpListFrame::refilter(const std::function<void()>& change) {
     m_load();
 }
 
+void DeskCpListFrame::bindFilter(DeskCpMultiChip* chip, QStringList* values) {
+    connect(chip, &DeskCpMultiChip::changed, this,
+            [this, values](const QStringList& chosen) { refilter([values, chosen] { *values = chosen; }); });
+}
+
 void DeskCpListFrame::setSearch(const QString& text) {
     m_paging.search = text;
     refilter();

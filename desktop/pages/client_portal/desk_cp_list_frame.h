@@ -6,6 +6,7 @@
 // columns, its filters and its actions.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -18,6 +19,7 @@
 namespace tallowen {
 
 class DeskCpBody;
+class DeskCpMultiChip;
 class DeskFinHeader;
 class DeskKpiCard;
 class DeskPager;
@@ -53,6 +55,19 @@ public:
     DeskCpListFrame(Parts parts, DeskCpListPaging paging, std::function<void()> load, QWidget* parent = nullptr);
 
     const DeskCpListPaging& paging() const { return m_paging; }
+    // The service's query for the page shown: its page, size, search and sort; the page adds its filters.
+    template <class Query>
+    Query pagedQuery() const {
+        Query q;
+        q.descending = m_paging.sort && !m_paging.sort->ascending;
+        q.limit = m_paging.size;
+        q.page = m_paging.page;
+        q.search = m_paging.search;
+        if (m_paging.sort) q.sort = m_paging.sort->key;
+        return q;
+    }
+    // Keeps the chip's choice in `values` (owned by the page) and applies each change back at page 1.
+    void bindFilter(DeskCpMultiChip* chip, QStringList* values);
     // A change of the page's own filters (`change` sets them), applied with the list back at page 1.
     void refilter(const std::function<void()>& change = {});
     void setSearch(const QString& text);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_avatar.h"
@@ -40,6 +41,13 @@ private:
 };
 
 }  // namespace
+
+TlLabel* deskCpLabel(const QString& text, qreal size, int weight, TlColorRole color, bool wrap) {
+    auto* l = new TlLabel(text);
+    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
+    if (wrap) l->setWrapping(true);
+    return l;
+}
 
 QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone) {
     QWidget* holder = reuse ? reuse : new QWidget;
@@ -101,6 +109,41 @@ QScrollArea* deskCpScrollArea(QWidget* content) {
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
     return scroll;
+}
+
+DeskCpItemStack::DeskCpItemStack(QWidget* parent) : QStackedWidget(parent) {
+    addWidget(new TlSkeletonList(8));
+    m_failure = new QWidget;
+    new QVBoxLayout(m_failure);
+    addWidget(m_failure);
+}
+
+void DeskCpItemStack::setContent(QWidget* content) {
+    m_content = content;
+    addWidget(content);
+}
+
+void DeskCpItemStack::dropContent() {
+    if (!m_content) return;
+    removeWidget(m_content);
+    m_content->deleteLater();
+    m_content = nullptr;
+}
+
+void DeskCpItemStack::showLoading() {
+    setCurrentIndex(0);
+    m_form = QStringLiteral("loading");
+}
+
+void DeskCpItemStack::showContent() {
+    setCurrentWidget(m_content);
+    m_form = QStringLiteral("content");
+}
+
+void DeskCpItemStack::showFailure(const std::exception_ptr& error, DeskCpMissing missing, std::function<void()> retry) {
+    const bool notFound = deskCpShowFailure(m_failure, error, std::move(missing), std::move(retry));
+    m_form = notFound ? QStringLiteral("missing") : QStringLiteral("error");
+    setCurrentWidget(m_failure);
 }
 
 DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColorRole role) {

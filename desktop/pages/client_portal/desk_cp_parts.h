@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces the client portal's pages and dialogs share.
+#include <QStackedWidget>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -13,6 +14,10 @@ class QWidget;
 namespace tallowen {
 
 class DeskKpiCard;
+class TlLabel;
+
+// A label in a fixed style (line height 1.4), wrapping when asked.
+TlLabel* deskCpLabel(const QString& text, qreal size, int weight, TlColorRole color, bool wrap = false);
 
 // A table cell holding one pill at its start; `reuse` is the cell built before for another row.
 QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone);
@@ -31,6 +36,30 @@ struct DeskCpMissing {
 // "not found", else the error view whose retry runs `retry`. True for not found.
 bool deskCpShowFailure(QWidget* holder, const std::exception_ptr& error, DeskCpMissing missing,
                        std::function<void()> retry);
+
+// The body of a portal item's page: the loading rows, the not-found or the error view, or the content the
+// page makes (kept until it drops it); `form()` names the one shown: "loading", "missing", "error" or
+// "content".
+class DeskCpItemStack : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit DeskCpItemStack(QWidget* parent = nullptr);
+    QWidget* content() const { return m_content; }
+    // Takes in the page's content (not shown yet); the page fills it.
+    void setContent(QWidget* content);
+    // The content goes (deleted later), so that the page makes it again.
+    void dropContent();
+    void showLoading();
+    void showContent();
+    // The not-found view of `missing`, or the error view whose retry runs `retry` (deskCpShowFailure).
+    void showFailure(const std::exception_ptr& error, DeskCpMissing missing, std::function<void()> retry);
+    QString form() const { return m_form; }
+
+private:
+    QWidget* m_failure;
+    QWidget* m_content = nullptr;
+    QString m_form = QStringLiteral("loading");
+};
 
 // A figure card whose value takes `role` of the window's theme (also after a change of theme).
 DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColorRole role);

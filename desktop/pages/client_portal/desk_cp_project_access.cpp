@@ -22,6 +22,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
@@ -34,13 +35,6 @@ namespace tallowen {
 
 namespace {
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color, bool wrap = false) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
-    if (wrap) l->setWrapping(true);
-    return l;
-}
-
 // One user with access, under a line.
 class UserRow : public QWidget {
 protected:
@@ -49,17 +43,6 @@ protected:
         p.fillRect(QRectF(0, 0, width(), 1), TlContext::tl(this).border);
     }
 };
-
-QCoro::Task<bool> confirmRemove(QWidget* context, QString userName, QString projectName) {
-    const AppLocalizations& l10n = tlCatalogue(context);
-    TlConfirmOptions options;
-    options.message = l10n.deskCpjRemoveBody(userName, projectName);
-    options.destructive = true;
-    const QString confirm = l10n.deskCpjRemoveAccess();
-    const QString title = l10n.deskCpjRemoveTitle();
-    const bool yes = co_await showTlConfirm(context, confirm, title, options);
-    co_return yes;
-}
 
 QCoro::Task<> accessChange(Container& container, QCoro::Task<> call, QString projectId) {
     co_await std::move(call);
@@ -111,7 +94,7 @@ void DeskCpProjectAccess::rebuild() {
         auto* rows = new QVBoxLayout(inner);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(12);
-        m_summary = label(QString(), 13, 400, &TlColors::text2, true);
+        m_summary = deskCpLabel(QString(), 13, 400, &TlColors::text2, true);
         rows->addWidget(m_summary);
         m_assignRow = new QVBoxLayout;
         m_assignRow->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +132,7 @@ void DeskCpProjectAccess::showLinkForm() {
         auto* rows = new QVBoxLayout(inner);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(12);
-        rows->addWidget(label(l10n.deskCpjLinkBody(), 13, 400, &TlColors::text2, true));
+        rows->addWidget(deskCpLabel(l10n.deskCpjLinkBody(), 13, 400, &TlColors::text2, true));
         m_orgField = new TlComboField(l10n.deskCpjChooseClient(), {}, m_organization.value_or(QString()),
                                       TlComboField::Density::dense);
         m_orgField->setHint(l10n.deskCpjChooseClient());
@@ -188,7 +171,7 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         if (access.assignable.isEmpty()) {
-            row->addWidget(label(l10n.deskCpjNoAssignable(), 13, 400, &TlColors::text3, true), 1);
+            row->addWidget(deskCpLabel(l10n.deskCpjNoAssignable(), 13, 400, &TlColors::text3, true), 1);
         } else {
             m_userField = new TlComboField(l10n.deskCpjAddUser(), {}, QString(), TlComboField::Density::dense);
             m_userField->setHint(l10n.deskCpjAddUser());
@@ -210,7 +193,7 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
 
     cpClearLayout(m_rows);
     m_removeButtons.clear();
-    if (access.assigned.isEmpty()) m_rows->addWidget(label(l10n.deskCpjNobody(), 13, 400, &TlColors::text3));
+    if (access.assigned.isEmpty()) m_rows->addWidget(deskCpLabel(l10n.deskCpjNobody(), 13, 400, &TlColors::text3));
     const QDateTime now = m_container.read(clockProvider)->now();
     const QLocale locale(l10n.localeName());
     for (const ProjectAccessUser& user : access.assigned) {
@@ -221,11 +204,11 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
         line->addWidget(new TlAvatar(user.name, 32));
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
-        names->addWidget(label(user.name, 13, 600, &TlColors::text));
-        names->addWidget(label(user.email, 12, 400, &TlColors::text3));
+        names->addWidget(deskCpLabel(user.name, 13, 600, &TlColors::text));
+        names->addWidget(deskCpLabel(user.email, 12, 400, &TlColors::text3));
         line->addLayout(names, 1);
         line->addWidget(new TlPill(deskCpRoleLabel(l10n, user.role), TlTone::gray));
-        line->addWidget(label(user.lastAccessAt ? relativeTime(l10n, *user.lastAccessAt, now, locale) : l10n.deskCpcNever(), 12,
+        line->addWidget(deskCpLabel(user.lastAccessAt ? relativeTime(l10n, *user.lastAccessAt, now, locale) : l10n.deskCpcNever(), 12,
                               400, &TlColors::text3));
         auto* remove = new TlButton(l10n.deskCpjRemoveAccess(), TlButtonVariant::ghost);
         remove->setCompact(true);
@@ -261,19 +244,13 @@ void DeskCpProjectAccess::chooseUser(const QString& userId) {
 }
 
 void DeskCpProjectAccess::run(QCoro::Task<> call, std::function<QString()> successText) {
-    m_busy = true;
-    refreshButtons();
-    runFor(this, accessChange(m_container, std::move(call), m_project.id),
-           [this, successText] {
-               TlMessenger::of(this).success(successText());
-               m_busy = false;
-               refreshButtons();
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refreshButtons();
-           });
+    runBusyWrite(
+        this, accessChange(m_container, std::move(call), m_project.id),
+        [this](bool busy) {
+            m_busy = busy;
+            refreshButtons();
+        },
+        [this, successText] { TlMessenger::of(this).success(successText()); });
 }
 
 void DeskCpProjectAccess::link() {
@@ -318,11 +295,15 @@ void DeskCpProjectAccess::remove(const ProjectAccessUser& user) {
     const QString userId = user.id;
     const QString userName = user.name;
     const QString projectName = m_project.name;
-    runFor(this, confirmRemove(this, userName, projectName), [self, userId, userName, projectName](bool yes) {
-        if (!yes || !self || self->m_busy) return;
-        self->run(self->m_container.read(portalProjectWorkspaceApiProvider)->removeUser(self->m_project.id, userId),
-                  [self, userName, projectName] { return tlCatalogue(self).deskCpjRemoved(userName, projectName); });
-    });
+    const AppLocalizations& l10n = tlCatalogue(this);
+    runFor(this,
+           cpConfirmDestructive(this, l10n.deskCpjRemoveAccess(), l10n.deskCpjRemoveTitle(),
+                                l10n.deskCpjRemoveBody(userName, projectName)),
+           [self, userId, userName, projectName](bool yes) {
+               if (!yes || !self || self->m_busy) return;
+               self->run(self->m_container.read(portalProjectWorkspaceApiProvider)->removeUser(self->m_project.id, userId),
+                         [self, userName, projectName] { return tlCatalogue(self).deskCpjRemoved(userName, projectName); });
+           });
 }
 
 }  // namespace tallowen

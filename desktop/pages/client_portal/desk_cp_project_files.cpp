@@ -25,6 +25,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
@@ -285,25 +286,18 @@ bool DeskCpProjectFiles::event(QEvent* event) {
 
 void DeskCpProjectFiles::run(QCoro::Task<> action) {
     if (m_busy) return;
-    m_busy = true;
-    applyBusy();
     Container* container = &m_container;
-    const QPointer<DeskCpProjectFiles> self(this);
-    const TlMessenger messenger = TlMessenger::of(this);
     // What a change did shows in every files list, whichever project and filter it lists.
     QCoro::Task<> work = followedBy(std::move(action), [container] { container->invalidateFamily(&portalProjectFilesProvider); });
-    runFor(this, std::move(work),
-           [self] {
-               self->m_busy = false;
-               self->applyBusy();
-           },
-           [self](const AppException& error) {
-               TlMessenger::of(self).error(error);
-               self->m_busy = false;
-               // The rows show what the list holds again.
-               self->m_table->setRows(self->m_table->rows());
-               self->applyBusy();
-           });
+    runBusyWrite(
+        this, std::move(work),
+        [this](bool busy) {
+            m_busy = busy;
+            applyBusy();
+        },
+        {},
+        // The rows show what the list holds again.
+        [this] { m_table->setRows(m_table->rows()); });
 }
 
 void DeskCpProjectFiles::applyBusy() {
@@ -431,11 +425,7 @@ void DeskCpProjectFiles::setColumns() {
                             {kHistory, t.deskCpfHistory(), [self, f] {
                                  if (self) self->showHistory(f);
                              }}};
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(f.name, entries);
-                        menu->setRowLabel(f.name);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, f.name, entries);
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

@@ -26,6 +26,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
@@ -47,13 +48,6 @@
 namespace tallowen {
 
 namespace {
-
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color, bool wrap = false) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
-    if (wrap) l->setWrapping(true);
-    return l;
-}
 
 ClientOverviewEdit editOf(const ClientProjectOverview& o) {
     return ClientOverviewEdit{.allowClientUploads = o.allowClientUploads,
@@ -86,9 +80,9 @@ public:
         layout->setSpacing(6);
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
-        head->addWidget(label(update.author, 12.5, 600, &TlColors::text));
+        head->addWidget(deskCpLabel(update.author, 12.5, 600, &TlColors::text));
         const QLocale locale(l10n.localeName());
-        head->addWidget(label(update.publishedAt ? relativeTime(l10n, *update.publishedAt, now, locale) : QString(), 12, 400,
+        head->addWidget(deskCpLabel(update.publishedAt ? relativeTime(l10n, *update.publishedAt, now, locale) : QString(), 12, 400,
                               &TlColors::text3));
         head->addStretch(1);
         if (latest) head->addWidget(new TlPill(l10n.deskCpjLatest(), TlTone::blue));
@@ -190,17 +184,17 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
     m_progress->setText(QString::number(m_draft.manualProgress.value_or(0)));
     connect(m_progress, &TlTextField::edited, this, [this](const QString& text) { setManualProgressText(text); });
     manualRow->addWidget(m_progress);
-    manualRow->addWidget(label(QStringLiteral("%"), 13, 600, &TlColors::text2));
-    m_manualHint = label(l10n.deskCpjProgressManualHint(), 12, 400, &TlColors::text3, true);
+    manualRow->addWidget(deskCpLabel(QStringLiteral("%"), 13, 600, &TlColors::text2));
+    m_manualHint = deskCpLabel(l10n.deskCpjProgressManualHint(), 12, 400, &TlColors::text3, true);
     manualRow->addWidget(m_manualHint, 1);
     progressColumn->addWidget(m_manualBox);
     m_autoBox = new QWidget;
     auto* autoRow = new QHBoxLayout(m_autoBox);
     autoRow->setContentsMargins(0, 0, 0, 0);
     autoRow->setSpacing(10);
-    m_autoValue = label(QString(), 20, 800, &TlColors::text);
+    m_autoValue = deskCpLabel(QString(), 20, 800, &TlColors::text);
     autoRow->addWidget(m_autoValue);
-    m_autoHint = label(QString(), 12, 400, &TlColors::text3, true);
+    m_autoHint = deskCpLabel(QString(), 12, 400, &TlColors::text3, true);
     autoRow->addWidget(m_autoHint, 1);
     progressColumn->addWidget(m_autoBox);
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjProgress(), progress));
@@ -215,7 +209,7 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
     for (bool start : {true, false}) {
         auto* holder = new QVBoxLayout;
         holder->setSpacing(6);
-        holder->addWidget(label(start ? l10n.fieldStartDate() : l10n.deskCpjExpected(), 12.5, 600, &TlColors::text2));
+        holder->addWidget(deskCpLabel(start ? l10n.fieldStartDate() : l10n.deskCpjExpected(), 12.5, 600, &TlColors::text2));
         auto* button = new TlButton(QString(), TlButtonVariant::outline);
         button->setCompact(true);
         button->setLeadingIcon(cp_icon::calendar);
@@ -226,7 +220,7 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
         (start ? m_start : m_end) = button;
     }
     datesColumn->addLayout(dateRow);
-    m_datesHint = label(QString(), 12, 400, &TlColors::text3, true);
+    m_datesHint = deskCpLabel(QString(), 12, 400, &TlColors::text3, true);
     datesColumn->addWidget(m_datesHint);
     rows->addWidget(dates);
 
@@ -236,12 +230,12 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
         setContact(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjContact(),
-                                      column({m_contact, label(l10n.deskCpjContactHint(), 12, 400, &TlColors::text3, true)}, 6)));
+                                      column({m_contact, deskCpLabel(l10n.deskCpjContactHint(), 12, 400, &TlColors::text3, true)}, 6)));
 
     auto* summary = new DeskCpNotesEditor(m_draft.clientSummary);
     connect(summary, &DeskCpNotesEditor::changed, this, [this](const QString& html) { setSummary(html); });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjSummary(),
-                                      column({summary, label(l10n.deskCpjSummaryHint(), 12, 400, &TlColors::text3, true)}, 6)));
+                                      column({summary, deskCpLabel(l10n.deskCpjSummaryHint(), 12, 400, &TlColors::text3, true)}, 6)));
 
     m_uploads = new TlSwitchRow(l10n.deskCpjUploads(), l10n.deskCpjUploadsHint());
     m_uploads->setValue(m_draft.allowClientUploads);
@@ -376,23 +370,19 @@ void DeskCpInfoCard::pickDate(bool start) {
 
 void DeskCpInfoCard::save() {
     if (m_saving || !isDirty()) return;
-    m_saving = true;
-    refresh();
     const ClientOverviewEdit sent = m_draft;
-    runFor(this, saveCall(m_container, m_id, sent),
-           [this, sent] {
-               m_saved = sent;
-               m_draft = sent;
-               m_saving = false;
-               m_progress->setText(QString::number(sent.manualProgress.value_or(0)));
-               refresh();
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpjSaved());
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_saving = false;
-               refresh();
-           });
+    runBusyWrite(
+        this, saveCall(m_container, m_id, sent),
+        [this](bool busy) {
+            m_saving = busy;
+            refresh();
+        },
+        [this, sent] {
+            m_saved = sent;
+            m_draft = sent;
+            m_progress->setText(QString::number(sent.manualProgress.value_or(0)));
+            TlMessenger::of(this).success(tlCatalogue(this).deskCpjSaved());
+        });
 }
 
 // ---- Side cards ------------------------------------------------------------------------------------
@@ -419,7 +409,7 @@ DeskCpSideCards::DeskCpSideCards(Container& container, QString projectId, const 
     publishColumn->addLayout(m_editorHolder);
     auto* publishRow = new QHBoxLayout;
     publishRow->setSpacing(10);
-    publishRow->addWidget(label(l10n.deskCpjPublishAudience(), 12, 400, &TlColors::text3, true), 1);
+    publishRow->addWidget(deskCpLabel(l10n.deskCpjPublishAudience(), 12, 400, &TlColors::text3, true), 1);
     m_publish = new TlButton(l10n.deskCpjPublish(), TlButtonVariant::primary);
     m_publish->setCompact(true);
     connect(m_publish, &TlButton::clicked, this, [this] { publish(); });
@@ -473,7 +463,7 @@ void DeskCpSideCards::setUpdates(const QList<PortalProjectUpdate>& updates) {
     cpClearLayout(m_list);
     const AppLocalizations& l10n = tlCatalogue(this);
     if (updates.isEmpty()) {
-        m_list->addWidget(label(l10n.deskCpjNoUpdates(), 13, 400, &TlColors::text3));
+        m_list->addWidget(deskCpLabel(l10n.deskCpjNoUpdates(), 13, 400, &TlColors::text3));
         return;
     }
     const QDateTime now = m_container.read(clockProvider)->now();
@@ -504,38 +494,31 @@ void DeskCpSideCards::refresh() {
 
 void DeskCpSideCards::publish() {
     if (!canPublish()) return;
-    m_publishing = true;
-    refresh();
-    runFor(this, publishCall(m_container, m_id, m_update),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpjPublished());
-               m_publishing = false;
-               newUpdateEditor();
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_publishing = false;
-               refresh();
-           });
+    runBusyWrite(
+        this, publishCall(m_container, m_id, m_update),
+        [this](bool busy) {
+            m_publishing = busy;
+            refresh();
+        },
+        [this] {
+            TlMessenger::of(this).success(tlCatalogue(this).deskCpjPublished());
+            newUpdateEditor();
+        });
 }
 
 void DeskCpSideCards::saveNotes() {
     if (m_savingNotes || m_notes == m_savedNotes) return;
-    m_savingNotes = true;
-    refresh();
     const QString sent = m_notes;
-    runFor(this, m_container.read(portalProjectWorkspaceApiProvider)->saveNotes(m_id, sent),
-           [this, sent] {
-               m_savedNotes = sent;
-               m_savingNotes = false;
-               refresh();
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpjNotesSaved());
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_savingNotes = false;
-               refresh();
-           });
+    runBusyWrite(
+        this, m_container.read(portalProjectWorkspaceApiProvider)->saveNotes(m_id, sent),
+        [this](bool busy) {
+            m_savingNotes = busy;
+            refresh();
+        },
+        [this, sent] {
+            m_savedNotes = sent;
+            TlMessenger::of(this).success(tlCatalogue(this).deskCpjNotesSaved());
+        });
 }
 
 // ---- The tab ---------------------------------------------------------------------------------------

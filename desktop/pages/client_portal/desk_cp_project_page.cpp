@@ -143,20 +143,13 @@ DeskCpProjectPage::DeskCpProjectPage(Container& container, QString projectId, st
     : QWidget(parent), m_container(container), m_id(std::move(projectId)), m_tab(deskCpProjectTab(tab)), m_tabName(std::move(tab)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new TlSkeletonList(8));
-    m_failure = new QWidget;
-    new QVBoxLayout(m_failure);
-    m_stack->addWidget(m_failure);
-    layout->addWidget(m_stack);
-    m_form = QStringLiteral("loading");
+    m_body = new DeskCpItemStack;
+    layout->addWidget(m_body);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
         // New words: the frame is made again around the same data.
-        if (m_content) {
-            m_stack->removeWidget(m_content);
-            m_content->deleteLater();
-            m_content = nullptr;
+        if (m_body->content()) {
+            m_body->dropContent();
             m_tabContent = nullptr;
             m_builtTab.reset();
             m_shown.reset();
@@ -175,10 +168,8 @@ void DeskCpProjectPage::setRoute(const DeskRouteMatch& match) {
         m_busy = false;
         m_tabName = name;
         m_tab = deskCpProjectTab(name);
-        if (m_content) {
-            m_stack->removeWidget(m_content);
-            m_content->deleteLater();
-            m_content = nullptr;
+        if (m_body->content()) {
+            m_body->dropContent();
             m_tabContent = nullptr;
         }
         m_builtTab.reset();
@@ -202,19 +193,21 @@ QString DeskCpProjectPage::bannerText() const {
     return m_banner ? m_banner->text() : QString();
 }
 
+QString DeskCpProjectPage::form() const {
+    return m_body->form();
+}
+
 void DeskCpProjectPage::go(const QString& location) {
     m_container.read(deskRouterProvider)->go(location);
 }
 
 void DeskCpProjectPage::showFailure(const std::exception_ptr& error) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool missing = deskCpShowFailure(
-        m_failure, error,
+    m_body->showFailure(
+        error,
         {.title = l10n.deskCpjNotFound(), .message = l10n.deskCpjNotFoundBody(), .actionLabel = l10n.deskProjects(),
          .onAction = [this] { go(kProjectsPath); }},
         [this] { m_container.invalidate(*portalProjectProvider(m_id)); });
-    m_form = missing ? QStringLiteral("missing") : QStringLiteral("error");
-    m_stack->setCurrentWidget(m_failure);
 }
 
 void DeskCpProjectPage::rebuild() {
@@ -222,13 +215,10 @@ void DeskCpProjectPage::rebuild() {
     const PortalProject* project = value.valueOrNull();
     if (!project) {
         if (value.hasError()) showFailure(value.error());
-        else {
-            m_stack->setCurrentIndex(0);
-            m_form = QStringLiteral("loading");
-        }
+        else m_body->showLoading();
         return;
     }
-    if (m_content && m_shown && *m_shown == *project) {
+    if (m_body->content() && m_shown && *m_shown == *project) {
         // Only the busy mark may have changed.
         m_switch->setEnabled(project->organizationId && !m_busy);
         return;
@@ -239,8 +229,8 @@ void DeskCpProjectPage::rebuild() {
 
 void DeskCpProjectPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
@@ -283,12 +273,12 @@ void DeskCpProjectPage::buildContent() {
     m_tabHolder->setContentsMargins(0, 0, 0, 12);
     body->addLayout(m_tabHolder, 1);
     column->addLayout(body, 1);
-    m_stack->addWidget(m_content);
+    m_body->setContent(content);
 }
 
 void DeskCpProjectPage::showProject(const PortalProject& project) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    if (!m_content) buildContent();
+    if (!m_body->content()) buildContent();
     m_header->titleLabel()->setText(project.name);
     m_header->subtitleLabel()->setText(subtitleOf(l10n, project));
     const bool linked = project.organizationId.has_value();
@@ -302,8 +292,7 @@ void DeskCpProjectPage::showProject(const PortalProject& project) {
     m_tabs->setCurrent(int(m_tab));
     if (m_tabContent && m_builtTab) deskCpProjectTabUpdate(m_tabContent, *m_builtTab, project);
     buildTab();
-    m_stack->setCurrentWidget(m_content);
-    m_form = QStringLiteral("content");
+    m_body->showContent();
 }
 
 void DeskCpProjectPage::buildTab() {

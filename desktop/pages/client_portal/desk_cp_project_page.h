@@ -10,12 +10,12 @@
 #include "desktop/navigation/desk_route_page.h"
 #include "features/portal/data/portal_projects_api.h"
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tallowen {
 
 class Container;
+class DeskCpItemStack;
 class DeskFinHeader;
 class StateWatcher;
 class TlButton;
@@ -49,7 +49,7 @@ public:
     bool isPortalBusy() const { return m_busy; }
 
     // "loading", "error", "missing" or "content".
-    QString form() const { return m_form; }
+    QString form() const;
     TlSwitch* portalSwitch() const { return m_switch; }
     TlButton* previewButton() const { return m_preview; }
     // The banner's text, empty while none shows.
@@ -72,11 +72,8 @@ private:
     DeskCpProjectTab m_tab;
     std::optional<QString> m_tabName;
     bool m_busy = false;
-    QString m_form;
     StateWatcher* m_watcher;
-    QStackedWidget* m_stack;
-    QWidget* m_failure;
-    QWidget* m_content = nullptr;
+    DeskCpItemStack* m_body;
     DeskFinHeader* m_header = nullptr;
     TlSwitch* m_switch = nullptr;
     TlButton* m_preview = nullptr;

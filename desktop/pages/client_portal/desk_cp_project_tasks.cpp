@@ -17,6 +17,7 @@
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -27,6 +28,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_binding.h"
@@ -354,9 +356,8 @@ DeskCpProjectTasks::DeskCpProjectTasks(Container& container, const PortalProject
     m_table->setRowKey([](const PortalTask& t) { return t.id; });
     m_table->onOpen([this](const PortalTask& t) { openTask(t); });
     m_table->setEmptyView(new TlEmptyState(l10n.deskCptkEmpty(), {.icon = TlIcons::checklist, .compact = true}));
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
 
@@ -423,23 +424,19 @@ void DeskCpProjectTasks::setBusy(bool busy) {
 
 void DeskCpProjectTasks::setTaskVisible(const PortalTask& task, bool visible) {
     if (m_busy) return;
-    setBusy(true);
     const auto api = m_container.read(portalProjectWorkspaceApiProvider);
     Container* store = &m_container;
     const QString name = shownName(task);
-    runFor(this,
-           followedBy(api->patchTask(task.id, JsonMap{{QStringLiteral("visibility"),
-                                                       visible ? QStringLiteral("client") : QStringLiteral("internal")}}),
-                      [store] { store->invalidateFamily(&portalProjectTasksProvider); }),
-           [this, visible, name] {
-               const AppLocalizations& l10n = tlCatalogue(this);
-               TlMessenger::of(this).success(visible ? l10n.deskCptkShared(name) : l10n.deskCptkUnshared(name));
-               setBusy(false);
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               setBusy(false);
-           });
+    runBusyWrite(
+        this,
+        followedBy(api->patchTask(task.id, JsonMap{{QStringLiteral("visibility"),
+                                                    visible ? QStringLiteral("client") : QStringLiteral("internal")}}),
+                   [store] { store->invalidateFamily(&portalProjectTasksProvider); }),
+        [this](bool busy) { setBusy(busy); },
+        [this, visible, name] {
+            const AppLocalizations& l10n = tlCatalogue(this);
+            TlMessenger::of(this).success(visible ? l10n.deskCptkShared(name) : l10n.deskCptkUnshared(name));
+        });
 }
 
 void DeskCpProjectTasks::openTask(const PortalTask& task) {

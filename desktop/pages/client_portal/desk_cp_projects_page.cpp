@@ -14,12 +14,14 @@
 #include "core/utils/errors.h"
 #include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
@@ -136,12 +138,10 @@ QString deskCpProjectStatusName(const AppLocalizations& l10n, ClientProjectStatu
 
 QCoro::Task<bool> deskCpConfirmPortalOff(QWidget* context, QString projectName, int activeClientUsers) {
     const AppLocalizations& l10n = tlCatalogue(context);
-    TlConfirmOptions options;
-    options.message = l10n.deskCppConfirmBody(projectName, activeClientUsers);
-    options.destructive = true;
     const QString confirm = l10n.deskCppTurnOff();
     const QString title = l10n.deskCppConfirmTitle();
-    const bool yes = co_await showTlConfirm(context, confirm, title, options);
+    const QString message = l10n.deskCppConfirmBody(projectName, activeClientUsers);
+    const bool yes = co_await cpConfirmDestructive(context, confirm, title, message);
     co_return yes;
 }
 
@@ -245,9 +245,8 @@ DeskCpProjectsPage::DeskCpProjectsPage(Container& container, QWidget* parent) : 
             [this](const TlSort& sort) { changed([this, sort] { m_sort = sort; }); });
     m_empty = new TlEmptyState(l10n.deskCppEmpty(), {.icon = cp_icon::folder, .compact = true});
     m_table->setEmptyView(m_empty);
-    m_pager = new DeskPager(m_page, m_size, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setPage(page); });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) { setPageSize(size); });
+    m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
+                            [this](int size) { setPageSize(size); });
     m_body = new DeskCpBody(8, cpTableCard(m_table, m_pager));
     column->addWidget(m_body, 1);
 
@@ -298,17 +297,14 @@ bool DeskCpProjectsPage::isBusy(const PortalProject& project, const char* field)
 void DeskCpProjectsPage::run(const PortalProject& project, const QString& field, QCoro::Task<> call,
                              const QString& successText) {
     const QString key = project.id + u':' + field;
-    m_busy.insert(key);
-    m_watcher->rebuild();
-    const auto clear = [this, key] {
-        m_busy.remove(key);
-        m_watcher->rebuild();
-    };
-    runFor(this, deskCpProjectChange(m_container, std::move(call), TlMessenger::of(this), successText, std::nullopt), clear,
-           [this, clear](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               clear();
-           });
+    runBusyWrite(
+        this, deskCpProjectChange(m_container, std::move(call), TlMessenger::of(this), successText, std::nullopt),
+        [this, key](bool busy) {
+            if (busy) m_busy.insert(key);
+            else m_busy.remove(key);
+            m_watcher->rebuild();
+        },
+        {});
 }
 
 void DeskCpProjectsPage::setPortal(const PortalProject& project, bool enabled) {
@@ -466,11 +462,7 @@ void DeskCpProjectsPage::rebuild() {
                                 if (self) self->m_container.read(deskRouterProvider)->go(*location);
                             };
                         const QList<DeskCpMenuEntry> entries{{kWorkspaces, tlCatalogue(self).deskCppOpenClient(), open}};
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(r.name, entries);
-                        menu->setRowLabel(r.name);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, r.name, entries);
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

@@ -27,8 +27,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kEye{0xe8f4};
-
 QCoro::Task<> statusCall(std::shared_ptr<PortalQuotesApi> api, QString id, QuoteStatus status) {
     co_await api->setStatus(id, status);
 }
@@ -59,20 +57,13 @@ void DeskCpQuotePage::build(const QuoteDetail& detail) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const PortalQuote& quote = detail.quote;
-    auto* back = new TlButton(l10n.deskCptBack(), TlButtonVariant::ghost);
-    connect(back, &TlButton::clicked, this, [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); });
-    auto* previewButton = new TlButton(l10n.deskCpvPreview(), TlButtonVariant::outline);
-    previewButton->setLeadingIcon(kEye);
-    connect(previewButton, &TlButton::clicked, this, [this] { preview(); });
-    auto* downloadButton = new TlButton(l10n.deskCptMenuDownload(), TlButtonVariant::outline);
-    downloadButton->setLeadingIcon(TlIcons::download);
-    connect(downloadButton, &TlButton::clicked, this, [this] { download(); });
-    auto* duplicateButton = new TlButton(l10n.deskCptMenuDuplicate(), TlButtonVariant::outline);
-    connect(duplicateButton, &TlButton::clicked, this, [this] { duplicate(); });
-    auto* deleteButton = new TlButton(l10n.delete_(), TlButtonVariant::danger);
-    connect(deleteButton, &TlButton::clicked, this, [this] { remove(); });
-    QList<QWidget*> actions{back, previewButton, downloadButton, duplicateButton, deleteButton};
-    for (QWidget* action : actions) static_cast<TlButton*>(action)->setCompact(true);
+    QList<QWidget*> actions = deskCpDocButtons(
+        l10n, {.backLabel = l10n.deskCptBack(),
+               .back = [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); },
+               .preview = [this] { preview(); },
+               .download = [this] { download(); },
+               .duplicate = [this] { duplicate(); }});
+    actions.append(deskCpDocButton(l10n.delete_(), TlButtonVariant::danger, [this] { remove(); }));
     auto* header = new DeskFinHeader(quote.number, quote.projectName, actions);
 
     QList<QWidget*> right{new DeskCpTotalsBox(storedTotals(detail, quote.amount), quote.currency, detail.taxRate)};

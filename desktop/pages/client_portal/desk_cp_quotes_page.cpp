@@ -119,13 +119,7 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
 }
 
 QuoteQuery DeskCpQuotesPage::query() const {
-    const DeskCpListPaging& paging = m_frame->paging();
-    QuoteQuery q;
-    q.descending = paging.sort && !paging.sort->ascending;
-    q.limit = paging.size;
-    q.page = paging.page;
-    q.search = paging.search;
-    if (paging.sort) q.sort = paging.sort->key;
+    auto q = m_frame->pagedQuery<QuoteQuery>();
     q.status = m_status ? std::optional(wireText(*m_status)) : std::nullopt;
     return q;
 }

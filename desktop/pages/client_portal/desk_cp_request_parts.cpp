@@ -14,6 +14,7 @@
 #include "core/utils/number_texts.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
@@ -101,11 +102,20 @@ void cpNumberFilter(QLineEdit* edit) {
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
-TlButton* cpBackLink(const QString& text) {
-    auto* back = new TlButton(text, TlButtonVariant::ghost);
-    back->setCompact(true);
-    back->setLeadingIcon(cp_icon::back);
-    return back;
+QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::function<void()> back) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* backRow = new QHBoxLayout;
+    backRow->setContentsMargins(16, 12, 24, 0);
+    auto* button = new TlButton(backText, TlButtonVariant::ghost);
+    button->setCompact(true);
+    button->setLeadingIcon(cp_icon::back);
+    QObject::connect(button, &TlButton::clicked, page, std::move(back));
+    backRow->addWidget(button);
+    backRow->addStretch(1);
+    outer->addLayout(backRow);
+    return outer;
 }
 
 QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now) {
@@ -237,6 +247,31 @@ QWidget* cpTitleCell(QWidget* reuse, const QString& title) {
     if (!cell) cell = new TitleCell;
     cell->setTitle(title);
     return cell;
+}
+
+QWidget* cpRowMenuCell(QWidget* reuse, const QString& rowLabel, const QList<DeskCpMenuEntry>& entries) {
+    auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
+    if (!menu) return new DeskCpRowMenu(rowLabel, entries);
+    menu->setRowLabel(rowLabel);
+    menu->setEntries(entries);
+    return menu;
+}
+
+QCoro::Task<bool> cpConfirmDestructive(QWidget* context, QString confirm, QString title, QString message) {
+    TlConfirmOptions options;
+    options.message = message;
+    options.destructive = true;
+    const bool confirmed = co_await showTlConfirm(context, confirm, title, options);
+    co_return confirmed;
+}
+
+QCoro::Task<bool> cpConfirmThen(QWidget* context, QString confirm, QString title, QString message,
+                                std::function<QCoro::Task<>()> act) {
+    const bool confirmed = co_await cpConfirmDestructive(context, confirm, title, message);
+    if (!confirmed) co_return false;
+    QCoro::Task<> call = act();
+    co_await std::move(call);
+    co_return true;
 }
 
 }  // namespace tallowen

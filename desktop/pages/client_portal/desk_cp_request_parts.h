@@ -2,6 +2,7 @@
 // What the change-request and approval pages share: the body that shows loading rows, an error with its
 // retry, a not-found view or the content; the numbers of estimates (shown and typed); the back link; the
 // history card; and a row of wrapped buttons.
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
@@ -19,6 +20,7 @@
 
 class QLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace tallowen {
 
@@ -28,6 +30,7 @@ class StateWatcher;
 class TlButton;
 class TlLabel;
 class TlPill;
+struct DeskCpMenuEntry;
 
 namespace cp_icon {
 inline constexpr TlIcon swap{0xe8d4}, eye{0xe8f4}, link{0xe157}, cancel{0xe5c9}, send{0xe163}, back{0xe5c4};
@@ -67,8 +70,9 @@ QString cpNumText(const std::optional<double>& value);
 // Keeps only the characters an estimate field takes: digits, "." and ",".
 void cpNumberFilter(QLineEdit* edit);
 
-// The text button back to a list.
-TlButton* cpBackLink(const QString& text);
+// The column of a request's page (no margins, no spacing) with its first row: the text button back to the
+// list, which runs `back`.
+QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::function<void()> back);
 
 // The history of a request, newest first: who (client or internal), what, when.
 QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now);
@@ -85,6 +89,15 @@ QWidget* cpTitleCell(QWidget* reuse, const QString& title);
 
 // A table cell holding one pill at its start (`reuse` is the cell built before for another row).
 QWidget* cpPillCell(QWidget* reuse, TlPill* pill);
+
+// A table row's more-actions button with the row's label and entries (`reuse` is the one built for another row).
+QWidget* cpRowMenuCell(QWidget* reuse, const QString& rowLabel, const QList<DeskCpMenuEntry>& entries);
+
+// Asks with a destructive confirm button; true when it was pressed.
+QCoro::Task<bool> cpConfirmDestructive(QWidget* context, QString confirm, QString title, QString message);
+// Asks so, then runs `act`; true once it went through, false when declined.
+QCoro::Task<bool> cpConfirmThen(QWidget* context, QString confirm, QString title, QString message,
+                                std::function<QCoro::Task<>()> act);
 
 // Deletes what a layout holds, nested layouts included.
 void cpClearLayout(QLayout* layout);

@@ -32,6 +32,7 @@
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
+#include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
 #include "l10n/gen/app_localizations.h"
@@ -322,11 +323,7 @@ void DeskCpUsersTable::updateColumns() {
                     .cell = [self](const ClientUser& u, QWidget* reuse) -> QWidget* {
                         const QList<DeskCpMenuEntry> entries =
                             self ? deskCpUserMenu(self, self->m_container, u, self->m_hooks.createLink) : QList<DeskCpMenuEntry>();
-                        auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
-                        if (!menu) return new DeskCpRowMenu(u.name, entries);
-                        menu->setRowLabel(u.name);
-                        menu->setEntries(entries);
-                        return menu;
+                        return cpRowMenuCell(reuse, u.name, entries);
                     },
                     .width = 56, .minWidth = 56});
     m_table->setColumns(columns);

@@ -233,24 +233,21 @@ DeskCpWorkspacePage::DeskCpWorkspacePage(Container& container, QString organizat
       m_tabName(std::move(tab)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new TlSkeletonList(8));
-    m_failure = new QWidget;
-    new QVBoxLayout(m_failure);
-    m_stack->addWidget(m_failure);
-    layout->addWidget(m_stack);
-    m_form = QStringLiteral("loading");
+    m_body = new DeskCpItemStack;
+    layout->addWidget(m_body);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
         // New words: the frame is made again around the same data.
-        if (m_content) {
-            m_stack->removeWidget(m_content);
-            m_content->deleteLater();
-            m_content = nullptr;
+        if (m_body->content()) {
+            m_body->dropContent();
             m_builtTab.reset();
         }
         m_watcher->rebuild();
     });
+}
+
+QString DeskCpWorkspacePage::form() const {
+    return m_body->form();
 }
 
 void DeskCpWorkspacePage::setRoute(const DeskRouteMatch& match) {
@@ -277,13 +274,11 @@ void DeskCpWorkspacePage::invite() {
 
 void DeskCpWorkspacePage::showFailure(const std::exception_ptr& error) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool missing = deskCpShowFailure(
-        m_failure, error,
+    m_body->showFailure(
+        error,
         {.title = l10n.deskCpvNotFound(), .message = l10n.deskCpvNotFoundBody(), .actionLabel = l10n.deskCpvBackToClients(),
          .onAction = [this] { m_container.read(deskRouterProvider)->go(kClientsPath); }},
         [this] { m_container.invalidate(*portalClientWorkspaceProvider(m_id)); });
-    m_form = missing ? QStringLiteral("missing") : QStringLiteral("error");
-    m_stack->setCurrentWidget(m_failure);
 }
 
 void DeskCpWorkspacePage::rebuild() {
@@ -291,13 +286,10 @@ void DeskCpWorkspacePage::rebuild() {
     const ClientWorkspace* workspace = value.valueOrNull();
     if (!workspace) {
         if (value.hasError()) showFailure(value.error());
-        else {
-            m_stack->setCurrentIndex(0);
-            m_form = QStringLiteral("loading");
-        }
+        else m_body->showLoading();
         return;
     }
-    if (m_content && m_shown && *m_shown == *workspace) return;
+    if (m_body->content() && m_shown && *m_shown == *workspace) return;
     m_shown = *workspace;
     showWorkspace(*workspace);
 }
@@ -305,9 +297,9 @@ void DeskCpWorkspacePage::rebuild() {
 void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const ClientOrganization& o = workspace.organization;
-    if (!m_content) {
-        m_content = new QWidget;
-        auto* column = new QVBoxLayout(m_content);
+    if (!m_body->content()) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
         column->setContentsMargins(24, 14, 24, 0);
         column->setSpacing(12);
         auto* back = new TlButton(l10n.deskClients(), TlButtonVariant::ghost);
@@ -339,7 +331,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         main->addLayout(m_tabHolder, 1);
         sides->addLayout(main, 1);
         column->addLayout(sides, 1);
-        m_stack->addWidget(m_content);
+        m_body->setContent(content);
     }
 
     // Header.
@@ -399,8 +391,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     // The users tab keeps its filters while the organization reloads; the others show the new data.
     if (m_builtTab == DeskCpWorkspaceTab::overview || m_builtTab == DeskCpWorkspaceTab::billing) m_builtTab.reset();
     buildTab(workspace);
-    m_stack->setCurrentWidget(m_content);
-    m_form = QStringLiteral("content");
+    m_body->showContent();
 }
 
 void DeskCpWorkspacePage::buildTab(const ClientWorkspace& workspace) {

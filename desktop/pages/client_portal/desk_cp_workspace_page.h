@@ -13,12 +13,12 @@
 #include "desktop/navigation/desk_route_page.h"
 #include "features/portal/data/portal_clients_api.h"
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tallowen {
 
 class Container;
+class DeskCpItemStack;
 class DeskCpMultiChip;
 class DeskCpUsersTable;
 class DeskSearchField;
@@ -78,7 +78,7 @@ public:
     void invite();
     const QString& organizationId() const { return m_id; }
     // "loading", "error", "missing" or "content".
-    QString form() const { return m_form; }
+    QString form() const;
     QWidget* tabContent() const { return m_tabContent; }
     TlTabBar* tabBar() const { return m_tabs; }
 
@@ -92,11 +92,8 @@ private:
     QString m_id;
     DeskCpWorkspaceTab m_tab;
     std::optional<QString> m_tabName;
-    QString m_form;
     StateWatcher* m_watcher;
-    QStackedWidget* m_stack;
-    QWidget* m_failure;
-    QWidget* m_content = nullptr;
+    DeskCpItemStack* m_body;
     QWidget* m_header = nullptr;
     QWidget* m_rail = nullptr;
     TlTabBar* m_tabs = nullptr;

@@ -40,15 +40,7 @@ QWidget* DeskFinBudgetsPage::buildContent() {
     m_table->setAccessibleName(l10n.deskBudgets());
     m_table->onOpen([this](const FinanceBudgetRow& row) { deskFinOpenProject(this->container(), row->id); });
     m_table->setEmptyView(new TlEmptyState(l10n.deskFpEmpty(), {.icon = kPieChart, .compact = true}));
-    m_pager = new DeskPager(1, m_paging.pageSize, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
-        m_paging.page = page;
-        watcher()->rebuild();
-    });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) {
-        m_paging = {1, size};
-        watcher()->rebuild();
-    });
+    m_pager = makePager(m_paging);
     column->addWidget(new DeskCpCard(m_table, m_pager), 1);
     return content;
 }

@@ -195,8 +195,6 @@ void DeskFinExpensesPage::addExpense() {
 
 QWidget* DeskFinExpensesPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* content = new QWidget;
-    QVBoxLayout* column = deskFinColumn(content);
     m_table = new TlDataTable<FinanceFixedCostRow>;
     m_table->setRowHeight(48);
     m_table->setRowKey([](const FinanceFixedCostRow& row) { return row.taskId; });
@@ -207,17 +205,8 @@ QWidget* DeskFinExpensesPage::buildContent() {
     });
     m_table->setEmptyView(
         new TlEmptyState(l10n.deskFeEmptyTitle(), {.message = l10n.deskFeEmptyBody(), .icon = kDescription, .compact = true}));
-    m_pager = new DeskPager(m_paging.page, m_paging.pageSize, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
-        m_paging.page = page;
-        watcher()->rebuild();
-    });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) {
-        m_paging = {1, size};
-        watcher()->rebuild();
-    });
-    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
-    return content;
+    m_pager = makePager(m_paging);
+    return deskFinTableContent({}, m_table, m_pager);
 }
 
 void DeskFinExpensesPage::rebuild() {

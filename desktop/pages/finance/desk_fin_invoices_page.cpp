@@ -62,12 +62,9 @@ DeskFinInvoicesPage::DeskFinInvoicesPage(Container& container, QWidget* parent)
 
 QWidget* DeskFinInvoicesPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* content = new QWidget;
-    QVBoxLayout* column = deskFinColumn(content);
     m_figures = {new DeskKpiCard(l10n.deskFiKpiInvoiced(), QStringLiteral("—"), &TlColors::text),
                  new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), &TlColors::greenText),
                  new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), &TlColors::redText)};
-    column->addWidget(deskFinKpiRow(m_figures));
     m_table = new TlDataTable<FinanceInvoiceRow>;
     m_table->setRowHeight(48);
     m_table->setRowKey([](const FinanceInvoiceRow& row) { return row->id; });
@@ -76,17 +73,8 @@ QWidget* DeskFinInvoicesPage::buildContent() {
         this->container().read(deskRouterProvider)->go(QStringLiteral("/client-portal/invoices"));
     });
     m_table->setEmptyView(new TlEmptyState(l10n.deskFiEmpty(), {.icon = kReceipt, .compact = true}));
-    m_pager = new DeskPager(m_paging.page, m_paging.pageSize, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
-        m_paging.page = page;
-        watcher()->rebuild();
-    });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) {
-        m_paging = {1, size};
-        watcher()->rebuild();
-    });
-    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
-    return content;
+    m_pager = makePager(m_paging);
+    return deskFinTableContent(m_figures, m_table, m_pager);
 }
 
 void DeskFinInvoicesPage::rebuild() {
@@ -95,9 +83,7 @@ void DeskFinInvoicesPage::rebuild() {
     const AsyncValue<FinanceInvoices> value = watcher()->watch(financeInvoicesProvider(key));
     const FinanceInvoices* data = showValue(value, [this, key] { container().invalidate(*financeInvoicesProvider(key)); });
     if (!data) {
-        // The figures wait for the data (the content is made again after a change of language).
-        if (content())
-            for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
+        blankFigures(m_figures);
         return;
     }
     const AppLocalizations& l10n = tlCatalogue(this);

@@ -21,12 +21,6 @@ class TlLabel;
 template <class Row>
 class TlDataTable;
 
-// The page and page size of a paged finance table.
-struct DeskFinPaging {
-    int page = 1;
-    int pageSize = 10;
-};
-
 // "/finance/profitability": revenue, tracked cost, profit and margin, the monthly trend, the cost split
 // and the projects' cost, utilization and health.
 class DeskFinProfitPage : public DeskFinFrame {
@@ -120,53 +114,56 @@ private:
     DeskPager* m_pager = nullptr;
 };
 
-// "/finance/billable-time": the team's time logs of a period with their billable flag, rate and value.
-class DeskFinBillablePage : public DeskFinFrame {
+// A finance table page of a period: the period's menu in the header, the figures over the table, paged.
+class DeskFinPeriodPage : public DeskFinFrame {
     Q_OBJECT
 public:
-    explicit DeskFinBillablePage(Container& container, QWidget* parent = nullptr);
     void setRange(FinanceRange range);
     QList<DeskKpiCard*> figures() const { return m_figures; }
-    TlDataTable<FinanceBillableEntry>* table() const { return m_table; }
     DeskPager* pager() const { return m_pager; }
     DeskFinRangeMenu* rangeMenu() const { return m_range; }
     DeskFinPaging paging() const { return m_paging; }
 
 protected:
-    QWidget* buildContent() override;
-    void rebuild() override;
+    // The page calls start() at the end of its own constructor.
+    DeskFinPeriodPage(Container& container, FinanceRange range, DeskFinText title, DeskFinText subtitle,
+                      QWidget* parent);
 
-private:
-    FinanceRange m_rangeValue = FinanceRange::week;
+    FinanceRange m_rangeValue;
     DeskFinPaging m_paging;
     DeskFinRangeMenu* m_range;
     QList<DeskKpiCard*> m_figures;
-    TlDataTable<FinanceBillableEntry>* m_table = nullptr;
     DeskPager* m_pager = nullptr;
 };
 
-// "/finance/utilization": each member's hours against capacity in a period, paged on this side.
-class DeskFinUtilPage : public DeskFinFrame {
+// "/finance/billable-time": the team's time logs of a period with their billable flag, rate and value.
+class DeskFinBillablePage : public DeskFinPeriodPage {
     Q_OBJECT
 public:
-    explicit DeskFinUtilPage(Container& container, QWidget* parent = nullptr);
-    void setRange(FinanceRange range);
-    QList<DeskKpiCard*> figures() const { return m_figures; }
-    TlDataTable<FinanceMemberUtilization>* table() const { return m_table; }
-    DeskPager* pager() const { return m_pager; }
-    DeskFinRangeMenu* rangeMenu() const { return m_range; }
+    explicit DeskFinBillablePage(Container& container, QWidget* parent = nullptr);
+    TlDataTable<FinanceBillableEntry>* table() const { return m_table; }
 
 protected:
     QWidget* buildContent() override;
     void rebuild() override;
 
 private:
-    FinanceRange m_rangeValue = FinanceRange::month;
-    DeskFinPaging m_paging;
-    DeskFinRangeMenu* m_range;
-    QList<DeskKpiCard*> m_figures;
+    TlDataTable<FinanceBillableEntry>* m_table = nullptr;
+};
+
+// "/finance/utilization": each member's hours against capacity in a period, paged on this side.
+class DeskFinUtilPage : public DeskFinPeriodPage {
+    Q_OBJECT
+public:
+    explicit DeskFinUtilPage(Container& container, QWidget* parent = nullptr);
+    TlDataTable<FinanceMemberUtilization>* table() const { return m_table; }
+
+protected:
+    QWidget* buildContent() override;
+    void rebuild() override;
+
+private:
     TlDataTable<FinanceMemberUtilization>* m_table = nullptr;
-    DeskPager* m_pager = nullptr;
 };
 
 }  // namespace tallowen

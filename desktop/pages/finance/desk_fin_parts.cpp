@@ -15,6 +15,7 @@
 #include "core/utils/number_texts.h"
 #include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_progress.h"
@@ -24,6 +25,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/desk_project_tab.h"
 #include "features/finance/data/finance_api.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/settings/data/org_config_api.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -185,6 +187,25 @@ bool DeskFinFrame::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+DeskPager* DeskFinFrame::makePager(DeskFinPaging& paging) {
+    auto* pager = new DeskPager(paging.page, paging.pageSize, 0, {10, 20, 50, 100});
+    connect(pager, &DeskPager::pageRequested, this, [this, &paging](int page) {
+        paging.page = page;
+        m_watcher->rebuild();
+    });
+    connect(pager, &DeskPager::pageSizeRequested, this, [this, &paging](int size) {
+        paging = {1, size};
+        m_watcher->rebuild();
+    });
+    return pager;
+}
+
+void DeskFinFrame::blankFigures(const QList<DeskKpiCard*>& figures) const {
+    // The content (and so the cards) is made at the first data, and again after a change of language.
+    if (!m_content) return;
+    for (DeskKpiCard* card : figures) card->setValue(QStringLiteral("—"));
+}
+
 void DeskFinFrame::showContent() {
     if (!m_content) {
         m_content = buildContent();
@@ -305,6 +326,14 @@ QVBoxLayout* deskFinColumn(QWidget* content) {
     column->setContentsMargins(24, 4, 24, 16);
     column->setSpacing(14);
     return column;
+}
+
+QWidget* deskFinTableContent(const QList<DeskKpiCard*>& figures, QWidget* table, DeskPager* pager) {
+    auto* content = new QWidget;
+    QVBoxLayout* column = deskFinColumn(content);
+    if (!figures.isEmpty()) column->addWidget(deskFinKpiRow(figures));
+    column->addWidget(new DeskCpCard(table, pager), 1);
+    return content;
 }
 
 QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot,

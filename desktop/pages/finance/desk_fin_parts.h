@@ -22,8 +22,15 @@ class AppLocalizations;
 class Container;
 class DeskFinHeader;
 class DeskKpiCard;
+class DeskPager;
 class StateWatcher;
 class TlLabel;
+
+// The page and page size of a paged finance table.
+struct DeskFinPaging {
+    int page = 1;
+    int pageSize = 10;
+};
 
 // The frame of a finance page. The page builds its content once and updates it in place on every
 // rebuild; `showValue` picks the form.
@@ -61,6 +68,11 @@ protected:
     virtual QWidget* buildContent() = 0;
     virtual void rebuild() = 0;
     bool event(QEvent* event) override;
+    // A pager (10, 20, 50 or 100 rows a page) that moves `paging`, a member of the page, and reads again; a
+    // new page size starts at page 1.
+    DeskPager* makePager(DeskFinPaging& paging);
+    // While there is no data the figure cards, once made, show "—".
+    void blankFigures(const QList<DeskKpiCard*>& figures) const;
 
 private:
     void showContent();
@@ -108,6 +120,9 @@ QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards);
 
 // The column a finance page's content stands in, with the pages' margins and spacing.
 QVBoxLayout* deskFinColumn(QWidget* content);
+// A table page's content in that column: its figure cards (when it has any) over the table's card with the
+// pager at its foot, which takes the height left.
+QWidget* deskFinTableContent(const QList<DeskKpiCard*>& figures, QWidget* table, DeskPager* pager);
 
 // Cells. Each takes the widget it built before for another row, or null.
 QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot = 10,

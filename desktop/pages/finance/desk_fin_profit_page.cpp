@@ -107,15 +107,7 @@ QWidget* DeskFinProfitPage::buildContent() {
     m_table->onOpen([this](const FinanceProfitProject& row) { deskFinOpenProject(this->container(), row->id); });
     m_table->setEmptyView(new TlEmptyState(l10n.deskFpEmpty(), {.icon = kTrendingUp, .compact = true}));
     tableColumn->addWidget(m_table);
-    m_pager = new DeskPager(1, m_paging.pageSize, 0, {10, 20, 50, 100});
-    connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
-        m_paging.page = page;
-        watcher()->rebuild();
-    });
-    connect(m_pager, &DeskPager::pageSizeRequested, this, [this](int size) {
-        m_paging = {1, size};
-        watcher()->rebuild();
-    });
+    m_pager = makePager(m_paging);
     tableColumn->addWidget(m_pager);
     column->addWidget(new DeskFinCard(l10n.deskFpTableTitle(), tableBox));
     column->addStretch(1);

@@ -59,46 +59,35 @@ QWidget* memberCell(QWidget* reuse, qreal side, bool bold, const QString& name, 
     return cell;
 }
 
-// The pager of a finance table: a new page or page size reads the table again.
-DeskPager* tablePager(QObject* owner, DeskFinPaging& paging, StateWatcher* watcher) {
-    auto* pager = new DeskPager(paging.page, paging.pageSize, 0, {10, 20, 50, 100});
-    QObject::connect(pager, &DeskPager::pageRequested, owner, [&paging, watcher](int page) {
-        paging.page = page;
-        watcher->rebuild();
-    });
-    QObject::connect(pager, &DeskPager::pageSizeRequested, owner, [&paging, watcher](int size) {
-        paging = {1, size};
-        watcher->rebuild();
-    });
-    return pager;
-}
-
 }  // namespace
 
-DeskFinBillablePage::DeskFinBillablePage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, false, 8, parent) {
+DeskFinPeriodPage::DeskFinPeriodPage(Container& container, FinanceRange range, DeskFinText title, DeskFinText subtitle,
+                                     QWidget* parent)
+    : DeskFinFrame(container, false, 8, parent), m_rangeValue(range) {
     m_range = new DeskFinRangeMenu(m_rangeValue);
-    connect(m_range, &DeskFinRangeMenu::changed, this, [this](FinanceRange range) { setRange(range); });
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskBillableTime, &AppLocalizations::deskFbtSubtitle, {m_range}));
-    start();
+    connect(m_range, &DeskFinRangeMenu::changed, this, [this](FinanceRange picked) { setRange(picked); });
+    setHeader(deskFinPageHeader(this, title, subtitle, {m_range}));
 }
 
-void DeskFinBillablePage::setRange(FinanceRange range) {
+void DeskFinPeriodPage::setRange(FinanceRange range) {
     m_rangeValue = range;
     m_range->setValue(range);
     m_paging.page = 1;
     watcher()->rebuild();
 }
 
+DeskFinBillablePage::DeskFinBillablePage(Container& container, QWidget* parent)
+    : DeskFinPeriodPage(container, FinanceRange::week, &AppLocalizations::deskBillableTime,
+                        &AppLocalizations::deskFbtSubtitle, parent) {
+    start();
+}
+
 QWidget* DeskFinBillablePage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* content = new QWidget;
-    QVBoxLayout* column = deskFinColumn(content);
     m_figures = {new DeskKpiCard(l10n.deskFbtKpiLogged(), QStringLiteral("—"), &TlColors::text),
                  new DeskKpiCard(l10n.billable(), QStringLiteral("—"), &TlColors::greenText),
                  new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), &TlColors::amberText),
                  new DeskKpiCard(l10n.deskFbtKpiValue(), QStringLiteral("—"), &TlColors::primaryText)};
-    column->addWidget(deskFinKpiRow(m_figures));
     m_table = new TlDataTable<FinanceBillableEntry>;
     m_table->setRowHeight(48);
     m_table->setRowKey([](const FinanceBillableEntry& row) { return row->id; });
@@ -108,9 +97,8 @@ QWidget* DeskFinBillablePage::buildContent() {
             this->container().read(deskRouterProvider)->go(Routes::task(row->projectId, row->taskId));
     });
     m_table->setEmptyView(new TlEmptyState(l10n.deskFbtEmpty(), {.icon = kClock, .compact = true}));
-    m_pager = tablePager(this, m_paging, watcher());
-    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
-    return content;
+    m_pager = makePager(m_paging);
+    return deskFinTableContent(m_figures, m_table, m_pager);
 }
 
 void DeskFinBillablePage::rebuild() {
@@ -120,9 +108,7 @@ void DeskFinBillablePage::rebuild() {
     const FinanceBillableTime* data =
         showValue(value, [this, key] { container().invalidate(*financeBillableTimeProvider(key)); });
     if (!data) {
-        // The figures wait for the data (the content is made again after a change of language).
-        if (content())
-            for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
+        blankFigures(m_figures);
         return;
     }
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -187,37 +173,25 @@ void DeskFinBillablePage::rebuild() {
     m_pager->setValues(m_paging.page, m_paging.pageSize, data->total);
 }
 
-DeskFinUtilPage::DeskFinUtilPage(Container& container, QWidget* parent) : DeskFinFrame(container, false, 8, parent) {
-    m_range = new DeskFinRangeMenu(m_rangeValue);
-    connect(m_range, &DeskFinRangeMenu::changed, this, [this](FinanceRange range) { setRange(range); });
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskFinUtilization, &AppLocalizations::deskFuSubtitle, {m_range}));
+DeskFinUtilPage::DeskFinUtilPage(Container& container, QWidget* parent)
+    : DeskFinPeriodPage(container, FinanceRange::month, &AppLocalizations::deskFinUtilization,
+                        &AppLocalizations::deskFuSubtitle, parent) {
     start();
-}
-
-void DeskFinUtilPage::setRange(FinanceRange range) {
-    m_rangeValue = range;
-    m_range->setValue(range);
-    m_paging.page = 1;
-    watcher()->rebuild();
 }
 
 QWidget* DeskFinUtilPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* content = new QWidget;
-    QVBoxLayout* column = deskFinColumn(content);
     m_figures = {new DeskKpiCard(l10n.deskFuKpiTeam(), QStringLiteral("—"), &TlColors::primaryText),
                  new DeskKpiCard(l10n.deskFuKpiBillable(), QStringLiteral("—"), &TlColors::greenText),
                  new DeskKpiCard(l10n.nonBillable(), QStringLiteral("—"), &TlColors::amberText),
                  new DeskKpiCard(l10n.deskFuKpiOver(), QStringLiteral("—"), &TlColors::redText)};
-    column->addWidget(deskFinKpiRow(m_figures));
     m_table = new TlDataTable<FinanceMemberUtilization>;
     m_table->setRowHeight(52);
     m_table->setRowKey([](const FinanceMemberUtilization& row) { return row->id; });
     m_table->setAccessibleName(l10n.deskFinUtilization());
     m_table->setEmptyView(new TlEmptyState(l10n.deskFuEmpty(), {.icon = kGauge, .compact = true}));
-    m_pager = tablePager(this, m_paging, watcher());
-    column->addWidget(new DeskCpCard(m_table, m_pager), 1);
-    return content;
+    m_pager = makePager(m_paging);
+    return deskFinTableContent(m_figures, m_table, m_pager);
 }
 
 void DeskFinUtilPage::rebuild() {
@@ -226,9 +200,7 @@ void DeskFinUtilPage::rebuild() {
     const FinanceTeamUtilization* data =
         showValue(value, [this, range] { container().invalidate(*financeUtilizationProvider(range)); });
     if (!data) {
-        // The figures wait for the data (the content is made again after a change of language).
-        if (content())
-            for (DeskKpiCard* card : m_figures) card->setValue(QStringLiteral("—"));
+        blankFigures(m_figures);
         return;
     }
     const AppLocalizations& l10n = tlCatalogue(this);
