@@ -316,6 +316,7 @@ TEST_F(ImportSourceStandin, TypedFieldsAndTheFocusStayThroughAChangeAndAStepBack
     EXPECT_EQ(domain->text(), QStringLiteral("acme"));
     EXPECT_EQ(email->text(), QStringLiteral("me@acme.com"));
     EXPECT_EQ(dialog->field(Field::jiraDomain), QStringLiteral("acme"));
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-source-jira-kept-light-de.png"))));
 
     // Return in the token field connects; the fields are disabled while it runs, and when the service
     // refuses, the token field has the focus again.
