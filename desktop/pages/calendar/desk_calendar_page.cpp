@@ -83,12 +83,37 @@ QString calendarTaskTip(const CalendarTask& task) {
     return parts.join(QStringLiteral(" · "));
 }
 
+// A painted part that a click, Space or Return acts on.
+class CalendarTappable : public QWidget {
+protected:
+    explicit CalendarTappable(std::function<void()> tap) : m_tap(std::move(tap)) {}
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_tap();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+            event->key() == Qt::Key_Enter) {
+            m_tap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_tap;
+};
+
 // A chip of a day: 22 high, radius 6; a task in its status colour, time off in amber.
-class CalendarChip : public QWidget {
+class CalendarChip : public CalendarTappable {
 public:
-    CalendarChip(QString text, QColor fill, TlColorRole ink, bool strike, bool beach, std::function<void()> tap)
-        : m_text(std::move(text)), m_fill(std::move(fill)), m_ink(ink), m_strike(strike), m_beach(beach),
-          m_tap(std::move(tap)) {
+    CalendarChip(QString text, QColor fill, TlColorRole ink, bool strike, bool beach,
+                 std::function<void()> tap)
+        : CalendarTappable(std::move(tap)),
+          m_text(std::move(text)),
+          m_fill(std::move(fill)),
+          m_ink(ink),
+          m_strike(strike),
+          m_beach(beach) {
         setFixedHeight(22);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -118,16 +143,6 @@ protected:
                    QFontMetrics(font).elidedText(m_text, Qt::ElideRight, int(text.width())));
         if (hasFocus()) tlPaintFocusMark(p, this, shape);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_tap();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            m_tap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
 
 private:
     QString m_text;
@@ -135,7 +150,6 @@ private:
     TlColorRole m_ink;
     bool m_strike;
     bool m_beach;
-    std::function<void()> m_tap;
 };
 
 QWidget* taskChip(const CalendarTask& task, bool dark, const CalendarScope& scope) {
@@ -351,10 +365,15 @@ QWidget* dayGrid(const QStringList& headers, QDate first, int rows, const Calend
 }
 
 // One month of the year view; a click opens that month.
-class CalendarMiniMonth : public QWidget {
+class CalendarMiniMonth : public CalendarTappable {
 public:
-    CalendarMiniMonth(QDate first, QStringList initials, QSet<QDate> busy, QDate today, std::function<void()> tap)
-        : m_first(first), m_initials(std::move(initials)), m_busy(std::move(busy)), m_today(today), m_tap(std::move(tap)) {
+    CalendarMiniMonth(QDate first, QStringList initials, QSet<QDate> busy, QDate today,
+                      std::function<void()> tap)
+        : CalendarTappable(std::move(tap)),
+          m_first(first),
+          m_initials(std::move(initials)),
+          m_busy(std::move(busy)),
+          m_today(today) {
         setObjectName(QStringLiteral("month:") + first.toString(Qt::ISODate));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -421,23 +440,12 @@ protected:
         }
         if (hasFocus()) tlPaintFocusMark(p, this, shape);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_tap();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            m_tap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
 
 private:
     QDate m_first;
     QStringList m_initials;
     QSet<QDate> m_busy;
     QDate m_today;
-    std::function<void()> m_tap;
 };
 
 // The twelve months in columns that follow the width.

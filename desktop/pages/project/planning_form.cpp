@@ -65,7 +65,7 @@ QWidget* planningLabelled(const QString& caption, QWidget* control) {
     return box;
 }
 
-PlanningCheckRow::PlanningCheckRow(const QString& label, QWidget* parent) : QWidget(parent) {
+PlanningCheckRow::PlanningCheckRow(const QString& label, QWidget* parent) : DeskToggleRow(parent) {
     tlEnsureAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -93,7 +93,7 @@ void PlanningCheckRow::setChecked(bool checked) {
     tlNotifyStateChanged(this, changed);
 }
 
-void PlanningCheckRow::flip() {
+void PlanningCheckRow::toggle() {
     if (!isEnabled()) return;
     setChecked(!m_box->isChecked());
     emit toggled(m_box->isChecked());
@@ -109,23 +109,7 @@ QStringList PlanningCheckRow::accessibleActions() const {
 }
 
 void PlanningCheckRow::doAccessibleAction(const QString& name) {
-    if (name == QAccessibleActionInterface::toggleAction()) flip();
-}
-
-void PlanningCheckRow::paintEvent(QPaintEvent*) {
-    if (!hasFocus()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
-}
-
-void PlanningCheckRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) flip();
-}
-
-void PlanningCheckRow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) return flip();
-    QWidget::keyPressEvent(event);
+    if (name == QAccessibleActionInterface::toggleAction()) toggle();
 }
 
 void PlanningCheckRow::changeEvent(QEvent* event) {

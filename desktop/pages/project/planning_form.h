@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/widgets/tl_accessible.h"
+#include "desktop/utils/desk_toggle_row.h"
 
 namespace tallowen {
 
@@ -49,7 +50,7 @@ private:
 QWidget* planningLabelled(const QString& caption, QWidget* control);
 
 // A box with its text, the box on the left; the whole row toggles (a click, Space).
-class PlanningCheckRow : public QWidget, public TlAccessibleControl {
+class PlanningCheckRow : public DeskToggleRow, public TlAccessibleControl {
     Q_OBJECT
 public:
     explicit PlanningCheckRow(const QString& label, QWidget* parent = nullptr);
@@ -66,13 +67,11 @@ signals:
     void toggled(bool checked);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void flip();
+    // Flips the box unless the row is disabled, and says so.
+    void toggle() override;
     TlCheckBox* m_box;
 };
 
