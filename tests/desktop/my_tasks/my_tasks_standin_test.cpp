@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/state/clock_provider.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -71,6 +72,20 @@ TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
     }
     EXPECT_GE(named, 8);
     EXPECT_EQ(page->searchField()->lineEdit()->accessibleName(), QStringLiteral("Aufgaben suchen"));
+
+    // Tab goes from Add through the filter bar as it reads, then on to the table.
+    const QList<QWidget*> parts = {page->viewSelector(),   page->searchField(),   page->statusFilter(),
+                                   page->priorityFilter(), page->projectFilter(), page->assigneeFilter(), table};
+    QList<int> order;
+    for (QWidget* w = page->addButton()->nextInFocusChain(); w != page->addButton(); w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        int part = -1;
+        for (int i = 0; i < parts.size() && part < 0; ++i)
+            if (w == parts[i] || parts[i]->isAncestorOf(w)) part = i;
+        if (order.isEmpty() || order.last() != part) order << part;
+        if (part == parts.size() - 1) break;
+    }
+    EXPECT_EQ(order, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
 // The header's counts and the groups below it follow one rule: by the due day, in due-date order, page by
