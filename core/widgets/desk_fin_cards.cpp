@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -43,9 +45,13 @@ DeskFinHeader::DeskFinHeader(const QString& title, const std::optional<QString>&
                              const QList<QWidget*>& actions, QWidget* parent)
     : QWidget(parent),
       m_title(styledLabel(title, TlTextStyle{.size = 22, .weight = 800, .height = 1.25, .letterSpacing = -0.3},
-                          &TlColors::text)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 20, 24, 12);
+                          &TlColors::text)),
+      m_actions(actions) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 12);
+    column->setSpacing(12);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
@@ -59,10 +65,39 @@ DeskFinHeader::DeskFinHeader(const QString& title, const std::optional<QString>&
         left->addWidget(m_subtitle);
     }
     row->addLayout(left, 1);
-    for (QWidget* action : actions) {
-        row->addSpacing(8);
-        row->addWidget(action, 0, Qt::AlignTop);
+    m_inline = new QHBoxLayout;
+    m_inline->setContentsMargins(0, 0, 0, 0);
+    m_inline->setSpacing(8);
+    if (!actions.isEmpty()) row->addSpacing(8);
+    row->addLayout(m_inline);
+    column->addLayout(row);
+    for (QWidget* action : actions) m_inline->addWidget(action, 0, Qt::AlignTop);
+}
+
+void DeskFinHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_actions.isEmpty()) return;
+    // Decided from the width alone (never from the layout's own result), so it cannot swing back and forth.
+    int needed = 48 + std::min(m_title->sizeHint().width(), 240);
+    for (QWidget* action : m_actions)
+        if (!action->isHidden()) needed += 8 + action->sizeHint().width();
+    placeActions(width() < needed);
+}
+
+void DeskFinHeader::placeActions(bool below) {
+    if (below == actionsBelow()) return;
+    if (below && !m_below) {
+        m_below = new QWidget(this);
+        auto* wrap = new TlWrapLayout(m_below, 8, 8);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        static_cast<QVBoxLayout*>(layout())->addWidget(m_below);
     }
+    // Moving a widget between layouts keeps its place in the focus chain.
+    for (QWidget* action : m_actions) {
+        if (below) m_below->layout()->addWidget(action);
+        else m_inline->addWidget(action, 0, Qt::AlignTop);
+    }
+    m_below->setVisible(below);
 }
 
 DeskFinCard::DeskFinCard(const QString& title, QWidget* child, QWidget* trailing, QWidget* parent)

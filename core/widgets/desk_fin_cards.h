@@ -20,6 +20,8 @@ class TlLabel;
 
 // The page title (22 px, weight 800, announced as a heading) with an optional subtitle under it at
 // the left, and the actions at the right, 8 px apart; padded 24 left and right, 20 above, 12 below.
+// When the actions at their full size leave the title less than its own width (or 240 px, the smaller),
+// they go on lines of their own under the title, wrapping as needed, so neither is cut short.
 class DeskFinHeader : public QWidget {
     Q_OBJECT
 public:
@@ -28,10 +30,20 @@ public:
 
     TlLabel* titleLabel() const { return m_title; }
     TlLabel* subtitleLabel() const { return m_subtitle; }
+    // Whether the actions stand under the title at the present width.
+    bool actionsBelow() const { return m_below != nullptr && !m_below->isHidden(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeActions(bool below);
+
     TlLabel* m_title;
     TlLabel* m_subtitle = nullptr;
+    QList<QWidget*> m_actions;
+    QHBoxLayout* m_inline = nullptr;
+    QWidget* m_below = nullptr;
 };
 
 // A titled card: `surface`, a 1 px `border`, radius 14, padding 16; the title (14.5 px, weight 700)

@@ -5,6 +5,7 @@
 
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/desk_report_cards.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
@@ -117,6 +118,32 @@ TEST_F(ReportCardsTest, WrapRowBreaksLinesAtItsOwnWidth) {
     EXPECT_EQ(items[1]->geometry(), QRect(108, 0, 100, 30));
     EXPECT_EQ(items[2]->geometry(), QRect(216, 5, 100, 20));
     EXPECT_EQ(items[3]->geometry(), QRect(0, 38, 100, 20));
+}
+
+// A header whose actions at their full size would squeeze the title puts them on lines under it, each
+// button whole; wide again, they come back beside the title, in the same focus order.
+TEST_F(ReportCardsTest, HeaderActionsThatLeaveTheTitleNoRoomGoUnderIt) {
+    QList<QWidget*> actions;
+    for (int i = 0; i < 8; ++i) actions.append(new TlButton(QStringLiteral("Zahlung erfassen %1").arg(i), TlButtonVariant::secondary));
+    auto* header = add(new DeskFinHeader(QStringLiteral("INV-2025-0042"), QStringLiteral("Website Redesign"), actions));
+    column->addStretch(1);
+    window->resize(1000, 480);
+    show();
+    settle();
+    EXPECT_TRUE(header->actionsBelow());
+    EXPECT_GE(header->titleLabel()->width(), std::min(header->titleLabel()->sizeHint().width(), 240));
+    for (QWidget* action : actions) {
+        EXPECT_GE(action->width(), action->sizeHint().width());
+        EXPECT_GT(action->mapTo(header, QPoint(0, 0)).y(), header->titleLabel()->mapTo(header, QPoint(0, 0)).y());
+        EXPECT_LE(action->mapTo(header, QPoint(action->width(), 0)).x(), header->width() - 24);
+    }
+    EXPECT_GE(header->height(), actions.last()->mapTo(header, QPoint(0, actions.last()->height())).y());
+
+    window->resize(3200, 480);
+    settle();
+    EXPECT_FALSE(header->actionsBelow());
+    for (QWidget* action : actions) EXPECT_LT(action->mapTo(header, QPoint(0, 0)).y(), 40);
+    for (int i = 0; i + 1 < actions.size(); ++i) EXPECT_EQ(actions[i]->nextInFocusChain(), actions[i + 1]);
 }
 
 }  // namespace
