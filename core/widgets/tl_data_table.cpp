@@ -28,6 +28,12 @@ namespace {
 constexpr int kArrivingRows = 12;
 constexpr int kEntranceMs = 700;
 
+// The widget cell is a drop-down (a control announced as a combo box).
+bool isDropDown(TlTableRow* row, int column) {
+    auto* control = dynamic_cast<TlAccessibleControl*>(row ? row->cellWidgetAt(column) : nullptr);
+    return control && control->accessibleRole() == QAccessible::ComboBox;
+}
+
 // The table's focus mark while it has the focus but no cursor row, over the rows.
 class FocusOverlay : public QWidget {
 public:
@@ -370,6 +376,12 @@ void TlDataTableBase::keyPressEvent(QKeyEvent* event) {
         const bool press = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
         if (press && cursorValid && m_cursor.column && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
             activateCell(*m_cursor.cursor, *m_cursor.column)) {
+            event->accept();
+            return;
+        }
+        // Alt+Down opens a drop-down cell, as it opens a drop-down anywhere else.
+        if (k == Qt::Key_Down && mods == Qt::AltModifier && cursorValid && m_cursor.column &&
+            isDropDown(rowWidget(*m_cursor.cursor), *m_cursor.column) && activateCell(*m_cursor.cursor, *m_cursor.column)) {
             event->accept();
             return;
         }

@@ -350,6 +350,8 @@ void DeskCpDiscussionsPage::setRoute(const DeskRouteMatch& match) {
 void DeskCpDiscussionsPage::select(std::optional<QString> threadId) {
     m_selected = std::move(threadId);
     for (DeskCpThreadTile* tile : m_tiles) tile->setSelected(m_selected && tile->thread().id == *m_selected);
+    m_tabStop.reset();
+    syncTabStop();
     showThread();
 }
 
@@ -461,6 +463,8 @@ void DeskCpDiscussionsPage::showTiles(const QList<PortalThread>& items) {
             connect(tile, &DeskCpThreadTile::step, this, [this, tile](int by) {
                 const int at = int(m_tiles.indexOf(tile)) + by;
                 if (at < 0 || at >= m_tiles.size()) return;
+                m_tabStop = m_tiles[at]->thread().id;
+                syncTabStop();
                 m_tiles[at]->setFocus(Qt::TabFocusReason);
                 m_scroll->ensureWidgetVisible(m_tiles[at], 0, 8);
             });
@@ -475,6 +479,22 @@ void DeskCpDiscussionsPage::showTiles(const QList<PortalThread>& items) {
     // Tab follows the list's order, as the arrows do.
     for (int i = 1; i < next.size(); ++i) QWidget::setTabOrder(next[i - 1], next[i]);
     m_tiles = next;
+    syncTabStop();
+}
+
+void DeskCpDiscussionsPage::syncTabStop() {
+    // The list is one Tab stop, as the kit's lists are: the tile the arrows reached last, else the selected
+    // one, else the first. The arrows reach the others.
+    const auto find = [this](const std::optional<QString>& id) -> DeskCpThreadTile* {
+        if (!id) return nullptr;
+        for (DeskCpThreadTile* tile : std::as_const(m_tiles))
+            if (tile->thread().id == *id) return tile;
+        return nullptr;
+    };
+    DeskCpThreadTile* stop = find(m_tabStop);
+    if (!stop) stop = find(m_selected);
+    if (!stop && !m_tiles.isEmpty()) stop = m_tiles.first();
+    for (DeskCpThreadTile* tile : std::as_const(m_tiles)) tile->setFocusPolicy(tile == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void DeskCpDiscussionsPage::showThread() {

@@ -109,6 +109,7 @@ public:
 private:
     void rebuild();
     void showTiles(const QList<PortalThread>& items);
+    void syncTabStop();
     void showThread();
     void updateTypeChip();
     void changed();
@@ -118,6 +119,7 @@ private:
     std::optional<QString> m_threadId;
     std::optional<QString> m_selected;
     std::optional<QString> m_shownThread;
+    std::optional<QString> m_tabStop;  // the tile the arrows reached last
     ThreadQuery m_query;
     QString m_form;
     StateWatcher* m_watcher;

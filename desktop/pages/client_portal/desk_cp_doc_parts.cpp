@@ -336,7 +336,8 @@ void DeskCpLineItems::emitLines() {
 
 // ---- The notes ----
 
-DeskCpNotesEditor::DeskCpNotesEditor(const QString& html, QWidget* parent) : QWidget(parent), m_html(html) {
+DeskCpNotesEditor::DeskCpNotesEditor(const QString& html, bool focusOnShow, QWidget* parent)
+    : QWidget(parent), m_html(html) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     setMinimumHeight(140);
@@ -344,17 +345,29 @@ DeskCpNotesEditor::DeskCpNotesEditor(const QString& html, QWidget* parent) : QWi
                               .onChanged = [this](const QList<DocLine>& lines) {
                                   m_html = DescriptionHtml::fromLines(lines, true).value_or(QString());
                                   emit changed(m_html);
-                              }});
+                              },
+                              .focusOnShow = focusOnShow});
     m_editor->textEdit()->setAccessibleName(tlCatalogue(this).deskCptNotes());
+    m_editor->textEdit()->installEventFilter(this);
     column->addWidget(m_editor);
+}
+
+bool DeskCpNotesEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor->textEdit() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeskCpNotesEditor::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const bool focused = m_editor->textEdit()->hasFocus();
+    const QPainterPath box = tlRoundedPath(QRectF(rect()), 8);
     p.setPen(QPen(TlTheme::of(this).colors().border, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    // The caret in the text: the kit's focus mark around the whole box.
+    if (focused) tlPaintFocusMark(p, this, box);
 }
 
 // ---- The totals ----

@@ -111,7 +111,8 @@ private:
 class DeskCpNotesEditor : public QWidget {
     Q_OBJECT
 public:
-    explicit DeskCpNotesEditor(const QString& html, QWidget* parent = nullptr);
+    // `focusOnShow` off: shown first, the editor leaves the focus where it is (one field among a page's).
+    explicit DeskCpNotesEditor(const QString& html, bool focusOnShow = true, QWidget* parent = nullptr);
     DocEditor* editor() const { return m_editor; }
     const QString& html() const { return m_html; }
 
@@ -119,6 +120,7 @@ signals:
     void changed(const QString& html);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -232,7 +232,7 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjContact(),
                                       column({m_contact, deskCpLabel(l10n.deskCpjContactHint(), 12, 400, &TlColors::text3, true)}, 6)));
 
-    auto* summary = new DeskCpNotesEditor(m_draft.clientSummary);
+    auto* summary = new DeskCpNotesEditor(m_draft.clientSummary, false);
     connect(summary, &DeskCpNotesEditor::changed, this, [this](const QString& html) { setSummary(html); });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjSummary(),
                                       column({summary, deskCpLabel(l10n.deskCpjSummaryHint(), 12, 400, &TlColors::text3, true)}, 6)));
@@ -425,7 +425,7 @@ DeskCpSideCards::DeskCpSideCards(Container& container, QString projectId, const 
     auto* notesColumn = new QVBoxLayout(notesBody);
     notesColumn->setContentsMargins(0, 0, 0, 0);
     notesColumn->setSpacing(10);
-    auto* notesEditor = new DeskCpNotesEditor(m_notes);
+    auto* notesEditor = new DeskCpNotesEditor(m_notes, false);
     connect(notesEditor, &DeskCpNotesEditor::changed, this, [this](const QString& html) { setNotes(html); });
     notesColumn->addWidget(notesEditor);
     m_saveNotes = new TlButton(l10n.deskCprSaveNotes(), TlButtonVariant::outline);
@@ -445,7 +445,7 @@ void DeskCpSideCards::newUpdateEditor() {
         m_updateEditor->deleteLater();
     }
     m_update.clear();
-    m_updateEditor = new DeskCpNotesEditor(QString());
+    m_updateEditor = new DeskCpNotesEditor(QString(), false);
     connect(m_updateEditor, &DeskCpNotesEditor::changed, this, [this](const QString& html) { setUpdateText(html); });
     m_editorHolder->addWidget(m_updateEditor);
     refresh();

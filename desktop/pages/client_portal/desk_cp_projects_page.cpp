@@ -150,6 +150,7 @@ QString deskCpPortalSwitchedText(const AppLocalizations& l10n, const QString& pr
 }
 
 DeskCpPick::DeskCpPick(QWidget* parent) : QWidget(parent) {
+    tlEnsureAccessibility();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 0);
     m_field = new TlComboField(QString(), {}, QString(), TlComboField::Density::dense);
@@ -176,6 +177,25 @@ void DeskCpPick::set(const QString& accessibleLabel, const QList<std::pair<QStri
     }
     m_field->setCurrent(current);
     m_field->setEnabled(!busy);
+}
+
+QString DeskCpPick::accessibleNameText() const {
+    return m_field->accessibleNameText();
+}
+
+void DeskCpPick::accessibleState(QAccessible::State& state) const {
+    m_field->accessibleState(state);
+    state.disabled = !m_field->isEnabled();
+}
+
+QStringList DeskCpPick::accessibleActions() const {
+    if (!m_field->isEnabled()) return {};
+    return {QAccessibleActionInterface::pressAction()};
+}
+
+void DeskCpPick::doAccessibleAction(const QString& name) {
+    if (name == QAccessibleActionInterface::pressAction() && m_field->isEnabled() && !m_field->isListOpen())
+        m_field->openList();
 }
 
 bool DeskCpProjectsPage::needsClientFirst(const PortalProject& project) {

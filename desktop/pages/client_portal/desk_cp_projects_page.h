@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_table_logic.h"
 #include "features/portal/data/portal_projects_api.h"
@@ -46,7 +47,8 @@ QString deskCpPortalSwitchedText(const AppLocalizations& l10n, const QString& pr
 
 // The compact choice box of a table row: a dense drop-down that filters as typed, disabled while busy.
 // The empty value stands for none where the caller offers it.
-class DeskCpPick : public QWidget {
+// A drop-down in a table cell: the table's Space or Return on the cell presses it, which opens its list.
+class DeskCpPick : public QWidget, public TlAccessibleControl {
     Q_OBJECT
 public:
     DeskCpPick(QWidget* parent = nullptr);
@@ -54,6 +56,12 @@ public:
     void set(const QString& accessibleLabel, const QList<std::pair<QString, QString>>& items, const QString& current,
              bool busy, std::function<void(const QString&)> onChange);
     TlComboField* field() const { return m_field; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
+    QString accessibleNameText() const override;
+    void accessibleState(QAccessible::State& state) const override;
+    QStringList accessibleActions() const override;
+    void doAccessibleAction(const QString& name) override;
 
 private:
     TlComboField* m_field;

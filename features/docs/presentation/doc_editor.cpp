@@ -480,7 +480,7 @@ void DocEditor::showEvent(QShowEvent* event) {
         QTextCursor cursor = m_edit->textCursor();
         cursor.movePosition(QTextCursor::End);
         m_edit->setTextCursor(cursor);
-        m_edit->setFocus(Qt::OtherFocusReason);
+        if (m_options.focusOnShow) m_edit->setFocus(Qt::OtherFocusReason);
     });
 }
 

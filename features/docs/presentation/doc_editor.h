@@ -114,6 +114,9 @@ struct DocEditorOptions {
     std::function<void(const QList<DocLine>&)> onChanged;
     // A press anywhere else in the editor's window (not in a popup or dialog above it).
     std::function<void()> onTapOutside;
+    // Off: the first show places the caret at the end without taking the focus (an editor among a page's
+    // other fields, where the page's first control gets the focus).
+    bool focusOnShow = true;
 };
 
 class DocTextEdit;

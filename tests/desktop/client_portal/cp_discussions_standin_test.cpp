@@ -202,6 +202,42 @@ TEST_F(CpDiscussions, TwentyThreadsFitOnePageAndTheTwentyFirstBringsThePager) {
     EXPECT_TRUE(page->pager()->isVisibleTo(page));
 }
 
+TEST_F(CpDiscussions, TheThreadListIsOneTabStopMovedThroughByArrows) {
+    open();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    const QList<DeskCpThreadTile*> tiles = page->tiles();
+    ASSERT_GE(tiles.size(), 3);
+    const auto inList = [&tiles](QWidget* w) { return tiles.contains(w); };
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    // Tab leaves the list from its first tile.
+    tiles[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), tiles[0]);
+    QTest::keyClick(tiles[0], Qt::Key_Tab);
+    EXPECT_FALSE(inList(focused()));
+
+    // Down moves through the tiles; Tab away and Shift+Tab back come to the tile the arrows reached.
+    tiles[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tiles[0], Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    ASSERT_EQ(focused(), tiles[2]);
+    QTest::keyClick(tiles[2], Qt::Key_Tab);
+    QWidget* after = focused();
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(inList(after));
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), tiles[2]);
+    int stops = 0;
+    for (DeskCpThreadTile* tile : tiles) stops += (tile->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+    EXPECT_EQ(stops, 1);
+
+    // A thread chosen by a click is the stop from then on.
+    tiles[1]->click();
+    EXPECT_TRUE(tiles[1]->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(tiles[2]->focusPolicy() & Qt::TabFocus);
+}
+
 TEST_F(CpDiscussions, TilesShowTheLastMessageItsLockItsAttachmentsAndHiddenThreads) {
     open();
     page->setSearch(QStringLiteral("Staging access"));

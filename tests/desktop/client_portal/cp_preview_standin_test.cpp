@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 
 #include "core/theme/tl_theme.h"
@@ -85,6 +87,26 @@ TEST_F(CpPreviewStandin, TheFirstUserWithTheMenusOfTwoOrganizationsAndTheTabsByA
             QTest::keyClick(focused, Qt::Key_Left);
             EXPECT_EQ(page->tab(), Tab::approvals);
         }
+    }
+}
+
+TEST_F(CpPreviewStandin, TabAfterTheDashboardTabReachesNoScrollAreaUnmarked) {
+    DeskCpPreviewPage* page = open("/client-portal/preview");
+    ASSERT_NE(page, nullptr);
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    TlTabButton* dashboard = page->frame()->tabBar()->buttons().at(0);
+    dashboard->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), dashboard);
+    // The dashboard's boxes and the preview's own scroll area take no Tab stop of their own.
+    for (int i = 0; i < 6; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr) << i;
+        QTest::keyClick(at, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, nullptr) << i;
+        EXPECT_EQ(qobject_cast<QScrollArea*>(next), nullptr) << i << " " << next->metaObject()->className();
+        if (!page->isAncestorOf(next)) break;
     }
 }
 

@@ -3,12 +3,15 @@
 // cards, the banner and header by the project's client and portal, tabs taken in place, and client access.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
 #include <QUrlQuery>
 
+#include "core/theme/tl_theme.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -23,6 +26,8 @@
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
+#include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "features/docs/presentation/doc_editor.h"
 #include "desktop/pages/client_portal/desk_cp_project_access.h"
 #include "desktop/pages/client_portal/desk_cp_project_overview.h"
 #include "desktop/pages/client_portal/desk_cp_project_page.h"
@@ -208,6 +213,65 @@ TEST_F(CpProjectsStandin, InlineChangesSendOneRequestPerFieldAndNotSetSendsANull
     EXPECT_FALSE(notice().contains(QStringLiteral("updated")));
 }
 
+TEST_F(CpProjectsStandin, StatusAndPhaseCellsOpenTheirListsByKeyboardAndAChoiceIsSent) {
+    auto* page = listPage();
+    ASSERT_NE(page, nullptr);
+    TlDataTable<PortalProject>* table = page->table();
+    const auto columnOf = [table](const QString& key) {
+        for (int c = 0; c < table->columnSpecs().size(); ++c)
+            if (table->columnSpecs().at(c).key == key) return c;
+        return -1;
+    };
+    const PortalProject first = table->rows().first();
+    // The drop-down of the cursor cell, found by the name it is announced with.
+    const auto pickOf = [table, &first](const QString& header) -> DeskCpPick* {
+        for (DeskCpPick* pick : table->findChildren<DeskCpPick*>())
+            if (pick->accessibleNameText() == header + QStringLiteral(": ") + first.name) return pick;
+        return nullptr;
+    };
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    ASSERT_EQ(table->cursorState().cursor, std::optional<int>(0));
+    for (int step = 0; step < 6 && table->cursorState().column != columnOf("status"); ++step)
+        QTest::keyClick(table, Qt::Key_Right);
+    ASSERT_EQ(table->cursorState().column, std::optional<int>(columnOf("status")));
+    DeskCpPick* status = pickOf(QStringLiteral("Client-facing status"));
+    ASSERT_NE(status, nullptr);
+
+    // Space, Alt+Down and Return each open the list and stay on this page; Escape closes it, back on the table.
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> openers{
+        {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Return, Qt::NoModifier}};
+    for (const auto& [key, mods] : openers) {
+        QTest::keyClick(table, key, mods);
+        EXPECT_TRUE(status->field()->isListOpen()) << QKeySequence(int(key) | int(mods)).toString().toStdString();
+        EXPECT_EQ(current<DeskCpProjectsPage>(), page);
+        if (status->field()->isListOpen()) QTest::keyClick(status->field()->list(), Qt::Key_Escape);
+        EXPECT_FALSE(status->field()->isListOpen());
+        EXPECT_EQ(status->field()->current(), wireText(first.status));
+    }
+
+    // A choice by arrows and Return sends the new status.
+    const qint64 since = lastSeq();
+    QTest::keyClick(table, Qt::Key_Space);
+    ASSERT_TRUE(status->field()->isListOpen());
+    QTest::keyClick(status->field()->list(), Qt::Key_Down);
+    QTest::keyClick(status->field()->list(), Qt::Key_Return);
+    EXPECT_FALSE(status->field()->isListOpen());
+    ASSERT_TRUE(settled(page));
+    const QList<QJsonObject> sent = bodies("PUT", kV2 + "projects/" + first.id + "/overview", since);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_NE(sent.first().value("status").toString(), wireText(first.status));
+
+    // The phase cell beside it opens the same way.
+    QTest::keyClick(table, Qt::Key_Right);
+    ASSERT_EQ(table->cursorState().column, std::optional<int>(columnOf("phase")));
+    DeskCpPick* phase = pickOf(QStringLiteral("Phase"));
+    ASSERT_NE(phase, nullptr);
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_TRUE(phase->field()->isListOpen());
+    if (phase->field()->isListOpen()) QTest::keyClick(phase->field()->list(), Qt::Key_Escape);
+}
+
 TEST_F(CpProjectsStandin, SwitchingOffAsksWithTheUsersItReachesAndADeclineSendsNothing) {
     auto* page = listPage();
     ASSERT_NE(page, nullptr);
@@ -366,6 +430,46 @@ TEST_F(CpProjectsStandin, SideCardsPublishOnlyWrittenUpdatesAndSaveNotes) {
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes.first().keys(), QStringList{"internal_notes"});
     EXPECT_FALSE(side->saveNotesButton()->isEnabled());
+}
+
+TEST_F(CpProjectsStandin, AProjectOpenedByKeyboardFocusesItsFirstControlAndAnEditorShowsTheFocusMark) {
+    auto* list = listPage();
+    ASSERT_NE(list, nullptr);
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    TlDataTable<PortalProject>* table = list->table();
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Return);
+    DeskCpProjectPage* page = nullptr;
+    DeskCpProjectOverview* tab = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] {
+        page = current<DeskCpProjectPage>();
+        tab = page ? qobject_cast<DeskCpProjectOverview*>(page->tabContent()) : nullptr;
+        return tab && tab->sideCards();
+    }, 10000));
+    settleFor(*session, [] { return false; }, 500);
+
+    // The page's first control has the focus, not one of the overview's editors.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(focus)) << focus->metaObject()->className();
+    EXPECT_FALSE(tab->isAncestorOf(focus)) << focus->metaObject()->className();
+    auto* back = qobject_cast<TlButton*>(focus);
+    ASSERT_NE(back, nullptr) << focus->metaObject()->className();
+    EXPECT_EQ(back->text(), QStringLiteral("Projects"));
+
+    // An editor with the caret shows the kit's focus ring along its box.
+    QList<DeskCpNotesEditor*> editors = tab->sideCards()->findChildren<DeskCpNotesEditor*>();
+    ASSERT_FALSE(editors.isEmpty());
+    DeskCpNotesEditor* notes = editors.last();
+    const QPoint edge(1, notes->height() / 2);
+    const QColor primary = TlTheme::of(notes).colors().primary;
+    EXPECT_NE(notes->grab().toImage().pixelColor(edge), primary);
+    notes->editor()->textEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(notes->editor()->textEdit()->hasFocus());
+    EXPECT_EQ(notes->grab().toImage().pixelColor(edge), primary);
+    EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("cp-project-notes-focused-light-en.png"))));
 }
 
 TEST_F(CpProjectsStandin, TheHeaderAndBannerFollowTheClientAndThePortalAndTabsChangeInPlace) {
