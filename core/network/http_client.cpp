@@ -114,7 +114,8 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request) {
         std::function<HttpResponse()> decode = [status = raw.status, headers = raw.headers, bytes = raw.body] {
             return HttpResponse({}, status, headers, bytes);
         };
-        response = co_await onWorkerThread<HttpResponse>(std::move(decode));
+        // Named, not assigned from the await (docs/architecture.md, "Awaited calls").
+        HttpResponse made = co_await onWorkerThread<HttpResponse>(std::move(decode));
         // The client may have closed, or the owner gone, while the body was read: the same as when it happens
         // while the reply is on its way.
         if (closed_) {
@@ -125,7 +126,8 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request) {
             throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
                               QStringLiteral("the request's owner went away"));
         }
-        response.request() = request;
+        made.request() = request;
+        response = std::move(made);
     } else {
         response = HttpResponse(request, raw.status, std::move(raw.headers), std::move(raw.body),
                                 request.options.responseType);
