@@ -1,6 +1,8 @@
 #include "core/network/http_client.h"
 
+#include "core/network/reply_decoding.h"
 #include "core/utils/errors.h"
+#include "core/utils/worker_thread.h"
 
 namespace tallowen {
 
@@ -106,8 +108,30 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request) {
         throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
                           QStringLiteral("the request's owner went away"));
     }
-    HttpResponse response(request, raw.status, std::move(raw.headers), std::move(raw.body),
-                          request.options.responseType);
+    HttpResponse response;
+    if (request.options.responseType == ResponseType::Json && raw.body.size() > kWorkerDecodeBytes) {
+        // The worker owns its share of the status, headers and body; nothing writes to them meanwhile.
+        std::function<HttpResponse()> decode = [status = raw.status, headers = raw.headers, bytes = raw.body] {
+            return HttpResponse({}, status, headers, bytes);
+        };
+        // Named, not assigned from the await (docs/architecture.md, "Awaited calls").
+        HttpResponse made = co_await onWorkerThread<HttpResponse>(std::move(decode));
+        // The client may have closed, or the owner gone, while the body was read: the same as when it happens
+        // while the reply is on its way.
+        if (closed_) {
+            throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
+                              QStringLiteral("the client is closed"));
+        }
+        if (owner.gone()) {
+            throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
+                              QStringLiteral("the request's owner went away"));
+        }
+        made.request() = request;
+        response = std::move(made);
+    } else {
+        response = HttpResponse(request, raw.status, std::move(raw.headers), std::move(raw.body),
+                                request.options.responseType);
+    }
     const bool valid = response.status() >= 200 && response.status() <= request.options.lastValidStatus;
     if (!valid) throw HttpFailure(HttpFailure::Kind::BadResponse, request, std::move(response));
     if (!response.decodeError().isEmpty()) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/network/reply_decoding.h"
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/utils/log.h"
@@ -48,6 +49,8 @@ struct ReadResult {
     bool exists = false;
     QByteArray bytes;
     QString error;
+    // A large body's reply, decoded here rather than on the thread that asked (its request is put back there).
+    std::optional<HttpResponse> decoded;
 };
 
 ReadResult readFile(const QString& path) {
@@ -191,14 +194,25 @@ QCoro::Task<std::optional<HttpResponse>> ResponseCache::read(HttpRequest request
     if (!directory_) co_return std::nullopt;
     const auto self = shared_from_this();
     const QString path = filePath(request);
-    QFuture<ReadResult> reading = runOn<ReadResult>(*worker_, [path] { return readFile(path); });
+    QFuture<ReadResult> reading = runOn<ReadResult>(*worker_, [path] {
+        ReadResult file = readFile(path);
+        if (file.error.isEmpty() && file.bytes.size() > kWorkerDecodeBytes)
+            file.decoded = HttpResponse({}, 200, {}, file.bytes);
+        return file;
+    });
     const ReadResult file = co_await reading;
     if (!file.exists) co_return std::nullopt;
     if (!file.error.isEmpty()) {
         logLine(log_area::cache, QStringLiteral("read failed: ") + file.error);
         co_return std::nullopt;
     }
-    HttpResponse reply(std::move(request), 200, {}, file.bytes);
+    HttpResponse reply;
+    if (file.decoded) {
+        reply = *file.decoded;
+        reply.request() = std::move(request);
+    } else {
+        reply = HttpResponse(std::move(request), 200, {}, file.bytes);
+    }
     if (!reply.hasJsonBody()) {
         const QString reason =
             reply.decodeError().isEmpty() ? QStringLiteral("empty file") : reply.decodeError();

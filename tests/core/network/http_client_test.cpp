@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/cookie_jar.h"
+#include "core/json/json_memory.h"
+#include "core/network/reply_decoding.h"
 #include "core/network/network_providers.h"
 #include "core/storage/response_cache.h"
 #include "core/storage/session_store.h"
@@ -315,6 +319,75 @@ TEST_F(HttpClientTest, UnreadableRepliesFailClearly) {
     bytes.noCache = true;
     EXPECT_EQ(test::waitFor(client->get(QStringLiteral("/api/v1/export"), {}, bytes)).bytes(),
               QByteArray("a,b\n1,2\n"));
+}
+
+// A reply body above the worker limit: `{"done": true, "body": {"pad": "xx…", "id": "1"` and then `tail`.
+QByteArray largeReply(const QByteArray& tail) {
+    const QByteArray pad(kWorkerDecodeBytes + 1024, 'x');
+    return R"({"done": true, "body": {"pad": ")" + pad + R"(", "id": "1")" + tail;
+}
+
+// A large body is read on a worker thread (the interface thread's parser never grows to its size) and gives
+// the same document, the same refusals and the same unreadable-reply error as a small one.
+TEST_F(HttpClientTest, LargeRepliesAreDecodedOffTheInterfaceThreadWithTheSameOutcome) {
+    const QByteArray good = largeReply("}}");
+    const QByteArray broken = largeReply(", ");
+    transport->on("GET", "/api/v1/large", FakeReply::json(200, good));
+    transport->on("GET", "/api/v1/large-broken", FakeReply::json(200, broken));
+    transport->on("GET", "/api/v1/large-refused", FakeReply::json(422, largeReply(R"(}, "message": "no"})")));
+    transport->on("GET", "/api/v1/large-export", FakeReply::json(200, broken));
+
+    const std::size_t before = jsonThreadKeptCapacity();
+    ASSERT_LT(before, std::size_t(kWorkerDecodeBytes));
+    const HttpResponse reply = test::waitFor(client->get(QStringLiteral("/api/v1/large")));
+    EXPECT_EQ(jsonThreadKeptCapacity(), before);
+    ASSERT_TRUE(reply.hasJsonBody());
+    EXPECT_EQ(reply.body().field("body").field("id").toString(), QStringLiteral("1"));
+    EXPECT_EQ(reply.body().field("body").field("pad").toString().size(), kWorkerDecodeBytes + 1024);
+    EXPECT_EQ(reply.bytes(), good);
+
+    const auto unreadable = failureOf(client->get(QStringLiteral("/api/v1/large-broken")));
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->kind(), AppException::Kind::Server);
+    const auto refused = failureOf(client->get(QStringLiteral("/api/v1/large-refused")));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("no"));
+    EXPECT_EQ(jsonThreadKeptCapacity(), before);
+
+    // The error names what a decode here would have said; a Bytes reply is never decoded.
+    const HttpResponse here({}, 200, {}, broken);
+    ASSERT_FALSE(here.decodeError().isEmpty());
+    EXPECT_EQ(unreadable->message(), QStringLiteral("the reply is not valid JSON: ") + here.decodeError());
+    RequestOptions bytes;
+    bytes.responseType = ResponseType::Bytes;
+    bytes.noCache = true;
+    const HttpResponse file = test::waitFor(client->get(QStringLiteral("/api/v1/large-export"), {}, bytes));
+    EXPECT_EQ(file.bytes(), broken);
+    EXPECT_TRUE(file.decodeError().isEmpty());
+}
+
+// A request whose owner goes while its large reply is being read fails as cancelled, as when the owner goes
+// before the reply comes.
+TEST_F(HttpClientTest, ARequestWhoseOwnerGoesWhileALargeReplyIsReadIsCancelled) {
+    transport->on("GET", "/api/v1/large", FakeReply::json(200, largeReply("}}")));
+    // Every worker is kept busy, so the read waits until the owner is gone.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore busy;
+    const int workers = pool->maxThreadCount();
+    for (int i = 0; i < workers; ++i) pool->start([&busy] { busy.acquire(); });
+
+    auto page = std::make_unique<QObject>();
+    RequestOptions options;
+    options.owner = page.get();
+    QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/api/v1/large"), {}, options);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transport->count("GET", "/api/v1/large") == 1; }, 5000));
+    QTest::qWait(50);
+    page.reset();
+    busy.release(workers);
+    const auto failure = failureOf(std::move(request));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), AppException::Kind::Cancelled);
+    pool->waitForDone(5000);
 }
 
 TEST_F(HttpClientTest, QueryValuesAreEncodedAndTheClientClosesWithItsValue) {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/json/json_memory.h"
+#include "core/network/reply_decoding.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/log_capture.h"
 
@@ -120,6 +122,37 @@ TEST(ResponseCache, StoresTheBodyAndAnswersTheSameRequest) {
     // Another scope does not see it.
     cache->setScope(QStringLiteral("u2:t1"));
     EXPECT_FALSE(test::waitFor(cache->read(request)));
+}
+
+// A large stored reply is decoded on the cache's own thread: the asking thread's parser never grows to it.
+TEST(ResponseCache, ALargeStoredReplyIsDecodedOffTheAskingThread) {
+    QTemporaryDir dir;
+    auto cache = ResponseCache::create(dir.path(), 400);
+    const auto large = get(QStringLiteral("https://service.test/api/v1/large"));
+    const auto broken = get(QStringLiteral("https://service.test/api/v1/large-broken"));
+    const QByteArray pad(kWorkerDecodeBytes + 1024, 'x');
+    {
+        QFile a(cache->filePath(large));
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(R"({"done":true,"body":{"pad":")" + pad + R"(","id":"p1"}})");
+        QFile b(cache->filePath(broken));
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write(R"({"done":true,"body":{"pad":")" + pad + R"(","id":)");
+    }
+
+    const std::size_t before = jsonThreadKeptCapacity();
+    ASSERT_LT(before, std::size_t(kWorkerDecodeBytes));
+    const auto cached = test::waitFor(cache->read(large));
+    EXPECT_EQ(jsonThreadKeptCapacity(), before);
+    ASSERT_TRUE(cached);
+    EXPECT_TRUE(cached->fromCache());
+    EXPECT_EQ(cached->body()["body"]["id"].toString(), QStringLiteral("p1"));
+
+    test::LogCapture log;
+    EXPECT_FALSE(test::waitFor(cache->read(broken)));
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_TRUE(log.messages().first().startsWith(QLatin1String("[cache] read failed: ")));
+    EXPECT_TRUE(log.messages().first().contains(QLatin1String("malformed JSON")));
 }
 
 TEST(ResponseCache, BadFilesAreMissesWithADebugLine) {
