@@ -28,11 +28,11 @@ public:
 
 protected:
     void draw(QPainter* painter) override {
-        if (!m_layer || m_layer->isAtRest()) {
-            drawSource(painter);
-            return;
-        }
-        if (m_layer->opacity() <= 0) {
+        // Painted from a snapshot even at rest (until the effect goes on the next turn): drawing the widget
+        // straight through drawSource() paints the effects of widgets inside it onto a device this painter
+        // already holds, which Qt refuses, so those widgets would be missing from the frame.
+        const bool rest = !m_layer || m_layer->isAtRest();
+        if (!rest && m_layer->opacity() <= 0) {
             // Nothing to see: the widget is not rendered at all (rows waiting for their entrance would
             // otherwise each be painted into a pixmap every frame). Entrances waiting for its first
             // frame still learn that one was drawn.
@@ -42,6 +42,10 @@ protected:
         QPoint offset;
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
         if (pixmap.isNull()) return;
+        if (rest) {
+            painter->drawPixmap(offset, pixmap);
+            return;
+        }
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->setOpacity(painter->opacity() * m_layer->opacity());

@@ -1,10 +1,12 @@
 #include <QLabel>
+#include <QScrollArea>
 #include <QSplitter>
 
 #include "core/theme/tl_motion.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace tallowen {
 namespace {
@@ -105,6 +107,42 @@ TEST_F(LayerTest, SnapshotIsPaintedWithTheLayersOpacity) {
     const int faded = QColor(window->grab().toImage().pixel(inside)).lightness();
     EXPECT_GT(faded, 100);
     EXPECT_LT(faded, 155);
+}
+
+// A layer that came to rest keeps its effect until the next turn of the event loop; a frame painted then,
+// while rows inside it still arrive on layers of their own, paints every row and logs nothing.
+TEST_F(LayerTest, AFrameBetweenRestAndRemovalPaintsTheLayersInside) {
+    auto* outer = add(new QWidget);
+    outer->setMinimumSize(300, 200);
+    auto* area = new QScrollArea(outer);
+    area->setGeometry(0, 0, 300, 200);
+    auto* content = new QWidget;
+    content->resize(280, 400);
+    area->setWidget(content);
+    QList<QLabel*> rows;
+    for (int i = 0; i < 3; ++i) {
+        auto* row = new QLabel(QStringLiteral("row"), content);
+        row->setGeometry(10, 10 + 50 * i, 100, 40);
+        row->setAutoFillBackground(true);
+        QPalette black = row->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        row->setPalette(black);
+        rows << row;
+    }
+    show();
+    test::LogCapture log;
+    TlLayer::of(outer)->setOpacity(0.5);
+    TlLayer::of(rows[0])->setOpacity(0.5);  // arriving
+    TlLayer::of(rows[1])->setOpacity(0);    // waiting for its turn
+    TlLayer::of(rows[2])->setTranslation({0, 4});
+    TlLayer::of(outer)->setOpacity(1);  // at rest, its effect still set
+    ASSERT_NE(outer->graphicsEffect(), nullptr);
+    window->repaint();
+    const QImage frame = window->grab().toImage();
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(QStringLiteral("\n")).toStdString();
+    const QPoint arriving = rows[0]->mapTo(window.get(), QPoint(90, 5));
+    const int shade = QColor(frame.pixel(arriving)).lightness();
+    EXPECT_LT(shade, 200);  // the half-faded row is there
 }
 
 }  // namespace
