@@ -1,8 +1,6 @@
 #include "desktop/pages/reporting/analytics/an_blocks.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -302,7 +300,7 @@ AnalyticsInlineEmpty::AnalyticsInlineEmpty(const QString& text, QWidget* parent)
 
 AnalyticsCheckRow::AnalyticsCheckRow(const QString& label, std::function<void(bool)> changed, bool showLabel,
                                      QWidget* parent)
-    : QWidget(parent), m_changed(std::move(changed)) {
+    : DeskToggleRow(parent), m_changed(std::move(changed)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
@@ -333,22 +331,6 @@ void AnalyticsCheckRow::toggle() {
     if (!isEnabled()) return;
     m_box->setChecked(!m_box->isChecked());
     if (m_changed) m_changed(m_box->isChecked());
-}
-
-void AnalyticsCheckRow::paintEvent(QPaintEvent*) {
-    if (!hasFocus()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8));
-}
-
-void AnalyticsCheckRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
-}
-
-void AnalyticsCheckRow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) return toggle();
-    QWidget::keyPressEvent(event);
 }
 
 QWidget* analyticsLoading() {

@@ -13,6 +13,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_state_views.h"
+#include "desktop/utils/desk_toggle_row.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -158,19 +159,14 @@ QWidget* analyticsLoading();
 
 // A check box, before its text when it has one; the whole row toggles (a click, Space) and carries the
 // focus mark. `changed` gets the new state, which the row already shows.
-class AnalyticsCheckRow : public QWidget {
+class AnalyticsCheckRow : public DeskToggleRow {
     Q_OBJECT
 public:
     AnalyticsCheckRow(const QString& label, std::function<void(bool)> changed, bool showLabel = true,
                       QWidget* parent = nullptr);
     bool isChecked() const;
     void setChecked(bool checked);
-    void toggle();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void toggle() override;
 
 private:
     TlCheckBox* m_box;
