@@ -39,15 +39,16 @@ SummaryHeroColors benchColors() {
     return {QColor(0x3b, 0x82, 0xf6), QColor(Qt::white), QColor(0xf0, 0x6a, 0x6a), 0.42};
 }
 
-// One frame per iteration; the loop moves on a 60 Hz tick of the 48 s round, a burst runs.
+// One frame per iteration; the loop moves on a 60 Hz tick of the 48 s round, a burst runs (unless `burst` is
+// false: the frames between bursts).
 template <class Paint>
-void frames(benchmark::State& state, Paint paint) {
+void frames(benchmark::State& state, Paint paint, bool burst = true) {
     QImage image = frameImage();
     // One round first, every fourth frame of it.
     for (int warm = 0; warm < 2880; warm += 4) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        paint(p, SummaryMotionValues{warm / 2880.0, 1, 0.5, true});
+        paint(p, SummaryMotionValues{warm / 2880.0, 1, 0.5, burst});
     }
     int frame = 0;
     for (auto _ : state) {
@@ -55,19 +56,37 @@ void frames(benchmark::State& state, Paint paint) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal loop = (frame++ % 2880) / 2880.0;
-        paint(p, SummaryMotionValues{loop, 1, 0.5, true});
+        paint(p, SummaryMotionValues{loop, 1, burst ? 0.5 : 0.0, burst});
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
+// The whole orbit as the card paints it: on the card's colour, with the sun and its count between the layers;
+// in a burst (OrbitFrame) and between bursts (OrbitLoopFrame, the frame the loop paints 30 times a second).
+void orbitFrames(benchmark::State& state, bool burst) {
+    SummaryOrbitView orbit(7);
+    orbit.resize(kWidth, kHeight);
+    orbit.setColors(benchColors());
+    orbit.setSunColors(QColor(0x3b, 0x82, 0xf6), QColor(0x25, 0x63, 0xeb));
+    orbit.setBackdrop(QColor(0x11, 0x18, 0x27));
+    orbit.setCounts(14, 9, 0.4);
+    frames(
+        state,
+        [&orbit](QPainter& p, const SummaryMotionValues& m) {
+            orbit.setMotion(m);
+            orbit.paintOrbit(p, QSizeF(kWidth, kHeight));
+        },
+        burst);
+}
 void OrbitFrame(benchmark::State& state) {
-    frames(state, [](QPainter& p, const SummaryMotionValues& m) {
-        for (bool front : {false, true})
-            SummaryOrbitView::paintLayer(p, QSizeF(kWidth, kHeight), front, 14, 9, 0.4, benchColors(), m);
-    });
+    orbitFrames(state, true);
 }
 BENCHMARK(OrbitFrame)->Unit(benchmark::kMicrosecond);
+void OrbitLoopFrame(benchmark::State& state) {
+    orbitFrames(state, false);
+}
+BENCHMARK(OrbitLoopFrame)->Unit(benchmark::kMicrosecond);
 
 void DialFrame(benchmark::State& state) {
     SummaryDialView dial;

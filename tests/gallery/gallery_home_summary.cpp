@@ -78,16 +78,15 @@ SummaryHeroColors heroColors(const QWidget* themed, bool hero) {
 }
 
 QWidget* orbit(QWidget* page, bool hero, const SummaryMotionValues& motion) {
-    auto* stack = new QWidget;
-    stack->setFixedSize(360, 176);
-    for (bool front : {false, true}) {
-        auto* layer = new SummaryOrbitView(front, stack);
-        layer->setGeometry(0, 0, 360, 176);
-        layer->setColors(heroColors(page, hero));
-        layer->setCounts(summaryOpenCount(9, 4), 3, summaryDoneFraction(9, 4));
-        layer->setMotion(motion);
-    }
-    return stack;
+    const TlColors& c = TlTheme::of(page).colors();
+    auto* view = new SummaryOrbitView(4);
+    view->setFixedWidth(360);
+    view->setColors(heroColors(page, hero));
+    view->setSunColors(c.primary, c.primaryPressed);
+    view->setBackdrop(hero ? c.ink : c.surface);
+    view->setCounts(summaryOpenCount(9, 4), 3, summaryDoneFraction(9, 4));
+    view->setMotion(motion);
+    return view;
 }
 
 QWidget* dial(QWidget* page, bool hero, const SummaryMotionValues& motion) {

@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_shadow.h"
+#include "features/home/presentation/summary_card_state.h"
 
 namespace tallowen {
 
@@ -74,7 +75,7 @@ void fillCircle(QPainter& p, const QPointF& centre, qreal radius, const QColor& 
 
 // What a picture shows: its kind and the values it is drawn from (colours as their RGBA, lengths in 1/1024
 // pixel); cheap to make and compare, as a frame looks up a few hundred.
-enum class Picture : quint8 { disc, orbitStill, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
+enum class Picture : quint8 { disc, orbitStill, orbitBase, sun, sunCount, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
                               tileFill, tileLate, tileGhost };
 
 struct PictureKey {
@@ -96,7 +97,7 @@ qint64 rgba(const QColor& color) {
 }
 
 QCache<PictureKey, QImage>& pictures() {
-    static QCache<PictureKey, QImage> cache(8 * 1024 * 1024);
+    static QCache<PictureKey, QImage> cache(16 * 1024 * 1024);
     return cache;
 }
 
@@ -104,14 +105,15 @@ qreal deviceRatio(const QPainter& p) {
     return p.device() ? p.device()->devicePixelRatioF() : 1;
 }
 
-// The picture under `key`, made by `draw` on a transparent image of `size` (logical pixels) at `dpr`.
+// The picture under `key`, made by `draw` on an image of `size` (logical pixels) at `dpr`: transparent, or
+// opaque in `backdrop` when that is given (an opaque picture is copied, not blended, when drawn).
 template <class Draw>
-const QImage& picture(const PictureKey& key, QSizeF size, qreal dpr, Draw draw) {
+const QImage& picture(const PictureKey& key, QSizeF size, qreal dpr, Draw draw, const QColor& backdrop = QColor()) {
     if (const QImage* known = pictures().object(key)) return *known;
     auto* image = new QImage(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr))),
-                             QImage::Format_ARGB32_Premultiplied);
+                             backdrop.isValid() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image->setDevicePixelRatio(dpr);
-    image->fill(Qt::transparent);
+    image->fill(backdrop.isValid() ? backdrop : QColor(Qt::transparent));
     {
         QPainter ip(image);
         ip.setRenderHint(QPainter::Antialiasing);
@@ -353,8 +355,22 @@ void SummaryHeroView::follow(QVariantAnimation* loop, QVariantAnimation* intro, 
     m_burst = burst;
     for (QVariantAnimation* a : {loop, intro, burst}) {
         if (!a) continue;
-        connect(a, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        if (a == loop) {
+            connect(a, &QVariantAnimation::valueChanged, this, [this] { loopTicked(); });
+        } else {
+            connect(a, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        }
         connect(a, &QAbstractAnimation::stateChanged, this, [this] { update(); });
+    }
+    update();
+}
+
+void SummaryHeroView::loopTicked() {
+    if (m_loopFrameMs > 0 && m_loop) {
+        const qint64 frame =
+            (qint64(m_loop->currentLoop()) * m_loop->duration() + m_loop->currentTime()) / m_loopFrameMs;
+        if (frame == m_loopFrame) return;
+        m_loopFrame = frame;
     }
     update();
 }
@@ -383,9 +399,37 @@ SummaryMotionValues SummaryHeroView::motion() const {
 
 // ---- orbit
 
-SummaryOrbitView::SummaryOrbitView(bool front, QWidget* parent) : SummaryHeroView(parent), m_front(front) {
+namespace {
+
+// The sun: a glowing disc of radius `r` at `c`, its glow 30 pixels wider.
+void paintSun(QPainter& p, const QPointF& c, qreal r, const QColor& fill, const QColor& shade) {
+    QRadialGradient glow(c, r + 30);
+    glow.setColorAt(0, tlWithAlpha(fill, 0.65));
+    glow.setColorAt(r / (r + 30), tlWithAlpha(fill, 0.4));
+    glow.setColorAt(1, tlWithAlpha(fill, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(c, r + 30, r + 30);
+    QRadialGradient disc(c + QPointF(-0.35 * r, -0.45 * r), 2 * r);
+    disc.setColorAt(0, tlLerpColor(fill, Qt::white, 0.5));
+    disc.setColorAt(0.55, fill);
+    disc.setColorAt(1, shade);
+    p.setBrush(disc);
+    p.drawEllipse(c, r, r);
+}
+
+}  // namespace
+
+SummaryOrbitView::SummaryOrbitView(int completed, QWidget* parent)
+    : SummaryHeroView(parent), m_count(new SummaryCountUp(completed, TlTextStyle{30, 800, 1.0, 0, {}, true}, this)) {
     setFixedHeight(176);
-    setAttribute(Qt::WA_TransparentForMouseEvents, !front);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setLoopFrameMs(kLoopFrameMs);
+    // The count is painted here, from a picture of its text.
+    m_count->setColorOverride(Qt::white);
+    m_count->setFixedWidth(kCountWidth);
+    m_count->hide();
+    connect(m_count->controller(), &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
 void SummaryOrbitView::setCounts(int open, int overdue, qreal doneFraction) {
@@ -396,14 +440,90 @@ void SummaryOrbitView::setCounts(int open, int overdue, qreal doneFraction) {
     update();
 }
 
+void SummaryOrbitView::setSunColors(const QColor& fill, const QColor& shade) {
+    m_sunFill = fill;
+    m_sunShade = shade;
+    update();
+}
+
+void SummaryOrbitView::setBackdrop(const QColor& color) {
+    m_backdrop = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+    update();
+}
+
+void SummaryOrbitView::setCompleted(int completed) {
+    m_count->setValue(completed);
+    update();
+}
+
+int SummaryOrbitView::shownCompleted() const {
+    return m_count->shownValue();
+}
+
+void SummaryOrbitView::setBump(std::function<qreal()> scale) {
+    m_bump = std::move(scale);
+}
+
 void SummaryOrbitView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintLayer(p, QSizeF(size()), m_front, m_open, m_overdue, m_fraction, m_colors, motion());
+    paintOrbit(p, QSizeF(size()));
+}
+
+void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
+    const SummaryMotionValues m = motion();
+    const QColor backdrop = testAttribute(Qt::WA_OpaquePaintEvent) ? m_backdrop : QColor();
+    paintLayer(p, size, false, m_open, m_overdue, m_fraction, m_colors, m, backdrop);
+    // The sun in its box, centred as a layout centres it; scaled about its centre while a flight bumps it.
+    const qreal dpr = deviceRatio(p);
+    const QPointF corner(std::floor((size.width() - kSunBox) / 2), std::floor((size.height() - kSunBox) / 2));
+    const QRectF box(corner, QSizeF(kSunBox, kSunBox));
+    const qreal bump = m_bump ? m_bump() : 1;
+    p.save();
+    if (bump != 1) {
+        p.translate(box.center());
+        p.scale(bump, bump);
+        p.translate(-box.center());
+    }
+    const qreal scale = (m.intro * 0.6 + 0.4) * (1 + 0.025 * std::sin(m.loop * kTau * 12) + 0.14 * std::sin(m.burst * kPi));
+    const qreal half = kSunBox / 2.0;
+    if (m.intro >= 1 && !m.burstRunning && bump == 1) {
+        // At rest the sun only breathes: a picture per eighth of a pixel of its radius.
+        const qreal r = std::round(36 * scale * 8) / 8;
+        const PictureKey key{Picture::sun, {fixed(r), rgba(m_sunFill), rgba(m_sunShade), fixed(dpr)}};
+        p.drawImage(corner, picture(key, box.size(), dpr, [&](QPainter& q) {
+            paintSun(q, QPointF(half, half), r, m_sunFill, m_sunShade);
+        }));
+    } else {
+        p.setClipRect(box, Qt::IntersectClip);
+        paintSun(p, box.center(), 36 * scale, m_sunFill, m_sunShade);
+    }
+    // The count, laid out as a centred label of its width.
+    const TlTextStyle style = m_count->resolvedStyle();
+    const qreal lineHeight = style.lineHeight();
+    const QSizeF label(kCountWidth, std::ceil(lineHeight));
+    const QPointF labelAt = corner + QPointF(int(kSunBox - label.width()) / 2, int(kSunBox - label.height()) / 2);
+    const int shown = m_count->shownValue();
+    const PictureKey countKey{Picture::sunCount, {shown, fixed(lineHeight), fixed(label.width()), rgba(style.color),
+                                                  fixed(dpr)}};
+    p.drawImage(labelAt, picture(countKey, label, dpr, [&](QPainter& q) {
+        const QFont font = style.font();
+        const QFontMetricsF fm(font);
+        const QString text = QString::number(shown);
+        q.setFont(font);
+        q.setPen(style.color);
+        const qreal top = label.height() / 2 - lineHeight / 2;
+        const qreal baseline = top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
+        q.drawText(QPointF(label.width() / 2 - fm.horizontalAdvance(text) / 2, baseline), text);
+    }));
+    p.restore();
+    paintLayer(p, size, true, m_open, m_overdue, m_fraction, m_colors, m);
 }
 
 void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, int open, int overdue,
-                                  qreal doneFraction, const SummaryHeroColors& colors, const SummaryMotionValues& m) {
+                                  qreal doneFraction, const SummaryHeroColors& colors, const SummaryMotionValues& m,
+                                  const QColor& backdrop) {
     const qreal w = size.width();
     const qreal h = size.height();
     const QPointF c(w / 2, h / 2);
@@ -414,12 +534,14 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
     const qreal inner = 0.62 * radius * t;
     const qreal outer = radius * t;
     const qreal sweep = kTau * std::clamp(doneFraction, 0.0, 1.0) * m.intro;
+    const bool opaque = !front && backdrop.isValid();
     // The rings' frame: centred on the card, turned a little.
     QTransform frame;
     frame.translate(c.x(), c.y());
     frame.rotate(-0.16 * 180 / kPi);
     // What stands still once the entrance is over: the glow (back) or the track and the progress arc (front),
-    // and the rings' halves; drawn once into a picture of the part of the card they cover.
+    // and the rings' halves; drawn once into a picture of the part of the card they cover (of all of it, on
+    // the backdrop, for an opaque back layer).
     const QRectF glowBox(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
     const auto still = [&](QPainter& q) {
         if (front) {
@@ -440,17 +562,33 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
         paintRingArc(q, front, colors.foreground, outer);
         q.restore();
     };
-    if (!front) {
+    // The stars twinkle beneath the glow; over an opaque layer they are drawn after it, at the strength
+    // that leaves what shows through the glow as it was.
+    const auto stars = [&] {
+        const qreal glowAlpha = colors.glowOpacity * colors.accent.alphaF();
         for (int i = 0; i < 28; ++i) {
             const qreal x = frac(std::sin(78.233 * i) * 43758.5453) * w;
             const qreal y = frac(std::sin(12.9898 * i) * 24634.6345) * h;
             const qreal s = std::sin(m.loop * kTau * (i % 5 + 6) + i);
-            blitDisc(p, QPointF(x, y), 0.6 + 0.4 * (i % 3), colors.foreground, (0.5 * s + 0.5) * 0.3 + 0.08);
+            qreal under = 1;
+            if (opaque && radius > 0)
+                under = 1 - glowAlpha * std::max(0.0, 1 - QLineF(c, QPointF(x, y)).length() / radius);
+            blitDisc(p, QPointF(x, y), 0.6 + 0.4 * (i % 3), colors.foreground, ((0.5 * s + 0.5) * 0.3 + 0.08) * under);
         }
-    }
-    if (m.intro >= 1) {
-        const QRectF rings = frame.mapRect(QRectF(-outer, -0.3 * outer, 2 * outer, 0.6 * outer));
-        QRectF box = (front ? QRectF(c.x() - 48, c.y() - 48, 96, 96) : glowBox).united(rings).adjusted(-2, -2, 2, 2);
+    };
+    if (!front && !opaque) stars();
+    if (opaque && m.intro < 1) {
+        p.fillRect(QRectF(QPointF(0, 0), size), backdrop);
+        still(p);
+    } else if (opaque) {
+        const PictureKey key{Picture::orbitBase, {fixed(w) * 65536 + fixed(h), rgba(colors.foreground),
+                                                  rgba(colors.accent) * 4096 + fixed(colors.glowOpacity),
+                                                  rgba(backdrop), fixed(radius), fixed(dpr)}};
+        p.drawImage(QPointF(0, 0), picture(key, size, dpr, still, backdrop));
+    } else if (m.intro >= 1) {
+        // The back layer's glow and upper halves, or the front's track, arc and lower halves.
+        const QRectF halves = front ? QRectF(-outer, 0, 2 * outer, 0.3 * outer) : QRectF(-outer, -0.3 * outer, 2 * outer, 0.3 * outer);
+        QRectF box = (front ? QRectF(c.x() - 48, c.y() - 48, 96, 96) : glowBox).united(frame.mapRect(halves)).adjusted(-2, -2, 2, 2);
         box &= QRectF(QPointF(0, 0), size);
         // At a whole device pixel, so the blit puts every line where drawing would.
         box.setTopLeft(QPointF(std::floor(box.left() * dpr) / dpr, std::floor(box.top() * dpr) / dpr));
@@ -464,6 +602,7 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
     } else {
         still(p);
     }
+    if (opaque) stars();
     if (!front) {
         const qreal pulse = frac(12 * m.loop);
         paintThinRing(p, c, 38 + 46 * pulse, 1.5, withOpacity(light, (1 - pulse) * 0.22));

@@ -10,11 +10,14 @@
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QPainter;
 class QVariantAnimation;
 
 namespace tallowen {
+
+class SummaryCountUp;
 
 // What a tile of the grid stands for.
 enum class SummaryTileKind { done, open, late, ghost };
@@ -78,6 +81,9 @@ public:
 
     // The card's loop, entrance and burst; each tick repaints this view alone.
     void follow(QVariantAnimation* loop, QVariantAnimation* intro, QVariantAnimation* burst);
+    // Repaints on the loop only once it has moved on by `ms` (0: on every tick); the entrance and the burst
+    // still repaint on every tick.
+    void setLoopFrameMs(int ms) { m_loopFrameMs = ms; }
     void setColors(const SummaryHeroColors& colors);
     // For painting without the card (tests, the gallery, the bench).
     void setMotion(const SummaryMotionValues& motion);
@@ -88,29 +94,58 @@ protected:
     SummaryHeroColors m_colors;
 
 private:
+    void loopTicked();
+
     QPointer<QVariantAnimation> m_loop, m_intro, m_burst;
     SummaryMotionValues m_fixed;
+    int m_loopFrameMs = 0;
+    qint64 m_loopFrame = -1;  // the loop's frame repainted last
 };
 
-// The orbit: the back layer (stars, glow, pulse ring, burst ring, upper halves of the rings) or the
-// front layer (track, progress arc, lower halves). The card stacks the two around its centre disc.
+// The orbit: the back layer (stars, glow, pulse ring, burst ring, upper halves of the rings), the sun with
+// the completed count on it, and the front layer (track, progress arc, lower halves), in one widget.
+// Told the card's colour beneath, it paints that colour first and is opaque, so a frame repaints the orbit
+// alone, nothing beneath or over it. What stands still (the glow and the rings, the sun at rest, the count)
+// is drawn from pictures per pixel ratio and colours; the stars, pulse, dots and the sun's breath per frame.
+//
+// The loop repaints it 30 times a second: its fastest dots cross under a pixel a frame at that rate. The
+// entrance and the burst, which sweep the rings over the card within a second, repaint on every tick.
 class SummaryOrbitView : public SummaryHeroView {
     Q_OBJECT
 public:
-    explicit SummaryOrbitView(bool front, QWidget* parent = nullptr);
+    static constexpr int kLoopFrameMs = 33;
+    static constexpr int kSunBox = 132;  // the sun's box, centred, and the flights' target
+    static constexpr int kCountWidth = 64;
+
+    explicit SummaryOrbitView(int completed = 0, QWidget* parent = nullptr);
     void setCounts(int open, int overdue, qreal doneFraction);
+    // The sun's fill and its shaded rim.
+    void setSunColors(const QColor& fill, const QColor& shade);
+    // The flat colour the orbit stands on; an invalid colour: not known (then the view is not opaque).
+    void setBackdrop(const QColor& color);
+    // The completed count shown on the sun: counts up from the shown value (SummaryCountUp; not shown itself).
+    void setCompleted(int completed);
+    int shownCompleted() const;
+    // The scale of the sun now while a landing flight bumps it (1 otherwise).
+    void setBump(std::function<qreal()> scale);
+
+    // One whole frame at `size`.
+    void paintOrbit(QPainter& p, const QSizeF& size) const;
     static void paintLayer(QPainter& p, const QSizeF& size, bool front, int open, int overdue, qreal doneFraction,
-                           const SummaryHeroColors& colors, const SummaryMotionValues& m);
+                           const SummaryHeroColors& colors, const SummaryMotionValues& m,
+                           const QColor& backdrop = QColor());
     QSize sizeHint() const override { return {360, 176}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_front;
     int m_open = 0;
     int m_overdue = 0;
     qreal m_fraction = 0;
+    QColor m_sunFill, m_sunShade, m_backdrop;
+    SummaryCountUp* m_count;
+    std::function<qreal()> m_bump;
 };
 
 // The gauge of 48 ticks with its knob; the knob's glow is a blurred disc made once and scaled.

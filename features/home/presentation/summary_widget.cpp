@@ -43,6 +43,11 @@ const QString kDash = QStringLiteral("\u2013");
 constexpr int kHeadPadding = 18;
 constexpr int kTopRoom = 40;  // the dots and the hero chip stand over the face's top
 
+// The colour of the face's body: the surface, or the ink of the dark hero.
+QColor faceFill(const TlColors& colors, bool onSurface) {
+    return onSurface ? colors.surface : colors.ink;
+}
+
 QString durationText(std::optional<qint64> seconds) {
     return seconds ? TimeMath::shortText(std::chrono::seconds(*seconds)) : kDash;
 }
@@ -351,63 +356,25 @@ void SummaryFace::buildOrbitHead(QVBoxLayout* headColumn, const SummaryFigures& 
     auto* stage = new QWidget;
     auto* stack = new QGridLayout(stage);
     stack->setContentsMargins(0, 0, 0, 0);
-    for (bool front : {false, true}) {
-        auto* layer = new SummaryOrbitView(front);
-        layer->setColors(heroColors);
-        layer->setCounts(figures.open, m_in.overdue, figures.fraction);
-        if (m_motion) layer->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
-        layer->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_orbit << layer;
-        stack->addWidget(layer, 0, 0);
-        if (!front) stack->addWidget(makeSun(colors), 0, 0, Qt::AlignCenter);  // between the layers
-    }
+    // The flights' target is the sun's box, beneath the orbit, which paints the sun and its bump: the orbit is
+    // opaque, so its frames never repaint the target.
+    auto* sunBox = new QWidget;
+    sunBox->setFixedSize(SummaryOrbitView::kSunBox, SummaryOrbitView::kSunBox);
+    auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), sunBox);
+    stack->addWidget(target, 0, 0, Qt::AlignCenter);
+    m_orbit = new SummaryOrbitView(m_in.completed);
+    m_orbit->setColors(heroColors);
+    m_orbit->setSunColors(colors.primary, colors.primaryPressed);
+    m_orbit->setBackdrop(faceFill(colors, m_in.onSurface));
+    m_orbit->setCounts(figures.open, m_in.overdue, figures.fraction);
+    QPointer<TaskFlightTarget> bumped = target;
+    m_orbit->setBump([bumped] { return bumped && bumped->isBumping() ? bumped->bumpScale() : 1.0; });
+    if (m_motion) m_orbit->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
+    stack->addWidget(m_orbit, 0, 0);
+    m_sun = target;
     headColumn->addWidget(stage);
     m_tapTarget = m_head;
     m_tapBursts = true;
-}
-
-QWidget* SummaryFace::makeSun(const TlColors& colors) {
-    // A glowing disc that breathes with the loop and swells in a burst, the completed count on it.
-    QPointer<SummaryMotion> motion = m_motion;
-    const QColor primary = colors.primary, pressed = colors.primaryPressed;
-    auto* sun = new PaintedBox([motion, primary, pressed](QPainter& p, const QWidget* w) {
-        const qreal loop = motion ? motion->loop()->currentValue().toReal() : 0;
-        const qreal intro = motion ? motion->intro()->currentValue().toReal() : 1;
-        const qreal burst = motion ? motion->burst()->currentValue().toReal() : 0;
-        const qreal scale = (intro * 0.6 + 0.4) * (1 + 0.025 * std::sin(loop * 2 * M_PI * 12) + 0.14 * std::sin(burst * M_PI));
-        const QPointF c(w->width() / 2.0, w->height() / 2.0);
-        const qreal r = 36 * scale;
-        QRadialGradient glow(c, r + 30);
-        glow.setColorAt(0, tlWithAlpha(primary, 0.65));
-        glow.setColorAt(r / (r + 30), tlWithAlpha(primary, 0.4));
-        glow.setColorAt(1, tlWithAlpha(primary, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(c, r + 30, r + 30);
-        QRadialGradient fill(c + QPointF(-0.35 * r, -0.45 * r), 2 * r);
-        fill.setColorAt(0, tlLerpColor(primary, Qt::white, 0.5));
-        fill.setColorAt(0.55, primary);
-        fill.setColorAt(1, pressed);
-        p.setBrush(fill);
-        p.drawEllipse(c, r, r);
-    });
-    sun->setFixedSize(132, 132);
-    if (m_motion) {
-        for (QVariantAnimation* a : {m_motion->loop(), m_motion->intro(), m_motion->burst()}) {
-            connect(a, &QVariantAnimation::valueChanged, sun, [sun] { sun->update(); });
-        }
-    }
-    auto* sunBox = new QWidget;
-    auto* sunGrid = new QGridLayout(sunBox);
-    sunGrid->setContentsMargins(0, 0, 0, 0);
-    sunGrid->addWidget(sun, 0, 0, Qt::AlignCenter);
-    m_sunCount = new SummaryCountUp(m_in.completed, TlTextStyle{30, 800, 1.0, 0, {}, true});
-    m_sunCount->setColorOverride(Qt::white);
-    m_sunCount->setAlignment(Qt::AlignCenter);
-    m_sunCount->setFixedWidth(64);
-    sunGrid->addWidget(m_sunCount, 0, 0, Qt::AlignCenter);
-    m_sun = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), sunBox);
-    return m_sun;
 }
 
 void SummaryFace::buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors) {
@@ -612,10 +579,10 @@ void SummaryFace::setInputs(const SummaryInputs& inputs) {
     const SummaryFigures figures = summaryFigures(inputs.tasks, inputs.completed);
     const SummaryFocus focus = summaryFocus(inputs.billable, inputs.nonBillable);
     if (m_percent) m_percent->setValue(figures.percent);
-    if (m_sunCount) m_sunCount->setValue(inputs.completed);
+    if (m_orbit) m_orbit->setCompleted(inputs.completed);
     if (m_ofTotal) m_ofTotal->setText(QStringLiteral("%1 / %2").arg(inputs.completed).arg(figures.total));
     if (m_tiles) m_tiles->setCounts(inputs.completed, figures.open, inputs.overdue, inputs.completed);
-    for (SummaryOrbitView* layer : std::as_const(m_orbit)) layer->setCounts(figures.open, inputs.overdue, figures.fraction);
+    if (m_orbit) m_orbit->setCounts(figures.open, inputs.overdue, figures.fraction);
     if (m_dial) m_dial->setDoneFraction(figures.fraction);
     if (m_statItems.size() == 3) {
         m_statItems[0]->setValue(inputs.completed, inputs.completedLabel);
@@ -658,14 +625,14 @@ void SummaryFace::paintEvent(QPaintEvent*) {
     if (m_in.onSurface) {
         if (!m_in.desk) tlPaintShadows(p, body, radius, colors.shadowSm);
         p.setPen(QPen(colors.border, 1));
-        p.setBrush(colors.surface);
+        p.setBrush(faceFill(colors, true));
     } else {
         const TlShadowList shadows = m_style == SummaryStyle::orbit
                                          ? TlShadowList{TlShadow{tlWithAlpha(colors.primary, 0.22), {0, 14}, 30, 0}}
                                          : colors.shadowMd;
         tlPaintShadows(p, body, radius, shadows);
         p.setPen(Qt::NoPen);
-        p.setBrush(colors.ink);
+        p.setBrush(faceFill(colors, false));
     }
     p.drawPath(tlRoundedPath(body, radius));
 }

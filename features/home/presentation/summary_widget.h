@@ -151,8 +151,6 @@ private:
     void buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors);
     void buildOrbitHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
                         const TlColors& colors);
-    // The orbit's sun between its two layers, and the flights' target.
-    QWidget* makeSun(const TlColors& colors);
     void buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors);
     void buildStatistics();
     void buildFocusFooter();
@@ -184,13 +182,12 @@ private:
     bool m_arranged = false;
     SummaryCountUp* m_percent = nullptr;
     TlLabel* m_ofTotal = nullptr;
-    SummaryCountUp* m_sunCount = nullptr;
     QList<SummaryOrbitStat*> m_statItems;
     TlLabel* m_focusTotal = nullptr;
     SummaryFocusLine* m_line = nullptr;
     QList<SummaryFocusKey*> m_keys;
     SummaryTilesView* m_tiles = nullptr;
-    QList<SummaryOrbitView*> m_orbit;
+    SummaryOrbitView* m_orbit = nullptr;
     SummaryDialView* m_dial = nullptr;
     QWidget* m_sun = nullptr;
     QList<QWidget*> m_classicTiles;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -269,6 +270,66 @@ TEST_F(SummaryFaceTest, TheLoopRepaintsOnlyTheOrbitHead) {
     EXPECT_EQ(siblingPaints.paints, 0);
     EXPECT_EQ(statPaints.paints, 0);
     EXPECT_EQ(card->face(), face);  // not rebuilt
+}
+
+// Every paint event in the program, by the widget it went to.
+struct AllPaints : QObject {
+    QHash<QObject*, int> paints;
+    int total() const {
+        int sum = 0;
+        for (int n : paints) sum += n;
+        return sum;
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+TEST_F(SummaryFaceTest, TheOrbitPaintsOnceAFrameOfItsLoopAndOnceATickOfABurst) {
+    theme->setReduceMotion(false);
+    for (int width : {420, 760}) {  // the head over the statistics, and beside them
+        SCOPED_TRACE(width);
+        SummaryPulseCard* card = show(inputs(SummaryStyle::orbit), width);
+        SummaryMotion* motion = card->motion();
+        ASSERT_EQ(motion->loop()->state(), QAbstractAnimation::Running);
+        motion->intro()->setCurrentTime(motion->intro()->duration());
+        for (QVariantAnimation* entrance : card->face()->statistics()->findChildren<QVariantAnimation*>()) {
+            entrance->setCurrentTime(entrance->totalDuration());
+            entrance->stop();
+        }
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        auto* orbit = card->face()->findChild<SummaryOrbitView*>();
+        ASSERT_TRUE(orbit);
+        EXPECT_EQ(orbit->shownCompleted(), 5);
+        // Stepped here alone, not by the animation driver as well.
+        motion->loop()->pause();
+        AllPaints all;
+        qApp->installEventFilter(&all);
+        // One second of the loop on the animation driver's 60 ticks: a paint for each 33 ms frame, of the orbit.
+        const int start = motion->loop()->currentTime();
+        for (int tick = 1; tick <= 60; ++tick) {
+            motion->loop()->setCurrentTime(start + tick * 1000 / 60);
+            QApplication::processEvents();
+        }
+        EXPECT_GE(all.total(), 25);
+        EXPECT_LE(all.total(), 31);
+        EXPECT_EQ(all.paints.value(orbit), all.total());
+        // A burst sweeps its ring over the card: a paint a tick, no more.
+        all.paints.clear();
+        motion->playBurst();
+        motion->burst()->pause();
+        for (int tick = 1; tick <= 20; ++tick) {
+            motion->loop()->setCurrentTime(start + 1000 + tick * 1000 / 60);
+            motion->burst()->setCurrentTime(tick * 1000 / 60);
+            QApplication::processEvents();
+        }
+        EXPECT_GE(all.total(), 20);
+        EXPECT_LE(all.total(), 21);
+        EXPECT_EQ(all.paints.value(orbit), all.total());
+        qApp->removeEventFilter(&all);
+        delete card;
+    }
 }
 
 }  // namespace
