@@ -40,9 +40,9 @@ SummaryHeroColors benchColors() {
 }
 
 // One frame per iteration; the loop moves on a 60 Hz tick of the 48 s round, a burst runs (unless `burst` is
-// false: the frames between bursts).
+// false: the frames between bursts). The image is cleared first unless the hero paints every pixel (`opaque`).
 template <class Paint>
-void frames(benchmark::State& state, Paint paint, bool burst = true) {
+void frames(benchmark::State& state, Paint paint, bool burst = true, bool opaque = false) {
     QImage image = frameImage();
     // One round first, every fourth frame of it.
     for (int warm = 0; warm < 2880; warm += 4) {
@@ -52,7 +52,7 @@ void frames(benchmark::State& state, Paint paint, bool burst = true) {
     }
     int frame = 0;
     for (auto _ : state) {
-        image.fill(Qt::transparent);
+        if (!opaque) image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal loop = (frame++ % 2880) / 2880.0;
@@ -77,7 +77,7 @@ void orbitFrames(benchmark::State& state, bool burst) {
             orbit.setMotion(m);
             orbit.paintOrbit(p, QSizeF(kWidth, kHeight));
         },
-        burst);
+        burst, true);
 }
 void OrbitFrame(benchmark::State& state) {
     orbitFrames(state, true);

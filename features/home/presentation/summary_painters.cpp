@@ -75,7 +75,7 @@ void fillCircle(QPainter& p, const QPointF& centre, qreal radius, const QColor& 
 
 // What a picture shows: its kind and the values it is drawn from (colours as their RGBA, lengths in 1/1024
 // pixel); cheap to make and compare, as a frame looks up a few hundred.
-enum class Picture : quint8 { disc, orbitStill, orbitBase, sun, sunCount, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
+enum class Picture : quint8 { disc, glowDot, orbitStill, orbitBase, sun, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
                               tileFill, tileLate, tileGhost };
 
 struct PictureKey {
@@ -134,11 +134,16 @@ const QImage& picture(const PictureKey& key, QSizeF size, qreal dpr, Draw draw, 
 // A disc of `radius` in `color`, blitted at `centre` with `opacity`: the disc is drawn once per radius (to a
 // quarter pixel), colour, pixel ratio and placement within a device pixel (to a half), so a blit at the
 // nearest device pixel shows what drawing it there would.
-void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& color, qreal opacity) {
+//
+// With a `halo`, the disc stands on a wider one of that radius (to a quarter pixel) and strength `haloOpacity`
+// in one picture, the disc drawn at `opacity` over it: what two blits would show, in one.
+void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& color, qreal opacity, qreal halo = 0,
+              qreal haloOpacity = 0) {
     if (radius <= 0 || opacity <= 0) return;
     const qreal dpr = deviceRatio(p);
     const qreal r = std::round(radius * 4) / 4;
-    const qreal pad = std::ceil(r) + 1;
+    const qreal h = std::round(halo * 4) / 4;
+    const qreal pad = std::ceil(std::max(r, h)) + 1;
     // The picture's corner at a whole device pixel; the disc's centre moved within it by half pixels.
     const auto place = [dpr](qreal logical, int& half) {
         const qreal device = logical * dpr;
@@ -152,12 +157,24 @@ void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& co
     };
     int hx = 0, hy = 0;
     const QPointF corner(place(centre.x() - pad, hx), place(centre.y() - pad, hy));
-    const PictureKey key{Picture::disc, {rgba(color), fixed(r), fixed(dpr), hx, hy}};
+    const bool haloed = h > 0;
+    const PictureKey key = haloed ? PictureKey{Picture::glowDot, {rgba(color), fixed(r), fixed(h), fixed(haloOpacity) * 2048 + fixed(opacity),
+                                                                  fixed(dpr), hx, hy}}
+                                  : PictureKey{Picture::disc, {rgba(color), fixed(r), fixed(dpr), hx, hy}};
     const QImage& disc = picture(key, QSizeF(2 * pad + 1, 2 * pad + 1), dpr, [&](QPainter& ip) {
+        const QPointF at(pad + hx / (2 * dpr), pad + hy / (2 * dpr));
         ip.setPen(Qt::NoPen);
-        ip.setBrush(color);
-        ip.drawEllipse(QPointF(pad + hx / (2 * dpr), pad + hy / (2 * dpr)), r, r);
+        if (haloed) {
+            ip.setBrush(withOpacity(color, haloOpacity));
+            ip.drawEllipse(at, h, h);
+        }
+        ip.setBrush(haloed ? withOpacity(color, opacity) : color);
+        ip.drawEllipse(at, r, r);
     });
+    if (haloed) {
+        p.drawImage(corner, disc);
+        return;
+    }
     const qreal before = p.opacity();
     p.setOpacity(before * std::min<qreal>(1, opacity));
     p.drawImage(corner, disc);
@@ -207,13 +224,14 @@ void paintRingDots(QPainter& p, const QTransform& frame, bool front, const QColo
         const qreal theta = kTau * i / k + phase + (0.9 / k) * std::sin(12.9898 * i) + kTau * loop * direction;
         const qreal s = std::sin(theta);
         if ((s >= 0) != front) continue;
-        const qreal depth = (0.5 * s + 0.5) * 0.55 + 0.45;
-        const qreal size = (0.5 * s + 0.5) * 2.2 + 2.6;
+        // The dot's depth in 32 steps, so its glow and core are one picture per step.
+        const qreal u = std::round((0.5 * s + 0.5) * 32) / 32;
+        const qreal depth = u * 0.55 + 0.45;
+        const qreal size = u * 2.2 + 2.6;
         const auto at = [&](qreal x) { return frame.map(QPointF(radius * std::cos(x), 0.3 * radius * std::sin(x))); };
         for (int j = 4; j >= 1; --j)
             blitDisc(p, at(theta - sign * 0.055 * j), (1 - 0.16 * j) * size, color, (0.26 - 0.05 * j) * depth);
-        blitDisc(p, at(theta), 2.4 * size, color, 0.16 * depth);
-        blitDisc(p, at(theta), size, color, depth);
+        blitDisc(p, at(theta), size, color, depth, 2.4 * size, 0.16 * depth);
     }
 }
 
@@ -425,7 +443,7 @@ SummaryOrbitView::SummaryOrbitView(int completed, QWidget* parent)
     setFixedHeight(176);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setLoopFrameMs(kLoopFrameMs);
-    // The count is painted here, from a picture of its text.
+    // The count is painted here, over the sun; the label only counts.
     m_count->setColorOverride(Qt::white);
     m_count->setFixedWidth(kCountWidth);
     m_count->hide();
@@ -488,9 +506,11 @@ void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
     }
     const qreal scale = (m.intro * 0.6 + 0.4) * (1 + 0.025 * std::sin(m.loop * kTau * 12) + 0.14 * std::sin(m.burst * kPi));
     const qreal half = kSunBox / 2.0;
-    if (m.intro >= 1 && !m.burstRunning && bump == 1) {
-        // At rest the sun only breathes: a picture per eighth of a pixel of its radius.
-        const qreal r = std::round(36 * scale * 8) / 8;
+    if (m.intro >= 1 && bump == 1) {
+        // After the entrance the sun breathes, and swells in a burst: a picture per eighth of a pixel of its
+        // radius (half a pixel in a burst, which passes every radius in a few frames).
+        const qreal steps = m.burstRunning ? 2 : 8;
+        const qreal r = std::round(36 * scale * steps) / steps;
         const PictureKey key{Picture::sun, {fixed(r), rgba(m_sunFill), rgba(m_sunShade), fixed(dpr)}};
         p.drawImage(corner, picture(key, box.size(), dpr, [&](QPainter& q) {
             paintSun(q, QPointF(half, half), r, m_sunFill, m_sunShade);
@@ -499,24 +519,21 @@ void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
         p.setClipRect(box, Qt::IntersectClip);
         paintSun(p, box.center(), 36 * scale, m_sunFill, m_sunShade);
     }
-    // The count, laid out as a centred label of its width.
+    // The count, laid out as a centred label of its width. Its glyphs come from the font engine's own cache
+    // of pictures; drawn here, on the sun, they are blended as a label's are.
     const TlTextStyle style = m_count->resolvedStyle();
+    const QFont font = style.font();
+    const QFontMetricsF fm(font);
     const qreal lineHeight = style.lineHeight();
-    const QSizeF label(kCountWidth, std::ceil(lineHeight));
-    const QPointF labelAt = corner + QPointF(int(kSunBox - label.width()) / 2, int(kSunBox - label.height()) / 2);
-    const int shown = m_count->shownValue();
-    const PictureKey countKey{Picture::sunCount, {shown, fixed(lineHeight), fixed(label.width()), rgba(style.color),
-                                                  fixed(dpr)}};
-    p.drawImage(labelAt, picture(countKey, label, dpr, [&](QPainter& q) {
-        const QFont font = style.font();
-        const QFontMetricsF fm(font);
-        const QString text = QString::number(shown);
-        q.setFont(font);
-        q.setPen(style.color);
-        const qreal top = label.height() / 2 - lineHeight / 2;
-        const qreal baseline = top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
-        q.drawText(QPointF(label.width() / 2 - fm.horizontalAdvance(text) / 2, baseline), text);
-    }));
+    const QPointF labelAt = corner + QPointF(int(kSunBox - kCountWidth) / 2, int(kSunBox - std::ceil(lineHeight)) / 2);
+    const QString text = QString::number(m_count->shownValue());
+    const qreal top = labelAt.y() + std::ceil(lineHeight) / 2 - lineHeight / 2;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(font);
+    p.setPen(style.color);
+    p.drawText(QPointF(labelAt.x() + kCountWidth / 2.0 - fm.horizontalAdvance(text) / 2,
+                       top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent()),
+               text);
     p.restore();
     paintLayer(p, size, true, m_open, m_overdue, m_fraction, m_colors, m);
 }

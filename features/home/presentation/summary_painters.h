@@ -105,8 +105,9 @@ private:
 // The orbit: the back layer (stars, glow, pulse ring, burst ring, upper halves of the rings), the sun with
 // the completed count on it, and the front layer (track, progress arc, lower halves), in one widget.
 // Told the card's colour beneath, it paints that colour first and is opaque, so a frame repaints the orbit
-// alone, nothing beneath or over it. What stands still (the glow and the rings, the sun at rest, the count)
-// is drawn from pictures per pixel ratio and colours; the stars, pulse, dots and the sun's breath per frame.
+// alone, nothing beneath or over it. What stands still (the glow and the rings, the sun at each step of its
+// breath, each disc) is drawn from pictures per pixel ratio and colours, and only the stars, pulse and dots
+// move over them frame by frame.
 //
 // The loop repaints it 30 times a second: its fastest dots cross under a pixel a frame at that rate. The
 // entrance and the burst, which sweep the rings over the card within a second, repaint on every tick.
