@@ -500,6 +500,8 @@ void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
     const qreal bump = m_bump ? m_bump() : 1;
     p.save();
     if (bump != 1) {
+        // Within its box, as the target bumps what it holds.
+        p.setClipRect(box, Qt::IntersectClip);
         p.translate(box.center());
         p.scale(bump, bump);
         p.translate(-box.center());

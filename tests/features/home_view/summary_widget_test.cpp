@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -14,6 +15,7 @@
 #include "features/home/presentation/summary_painters.h"
 #include "features/home/presentation/summary_widget.h"
 #include "features/home/presentation/todo_entry_card.h"
+#include "features/tasks/presentation/widgets/task_flight.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -330,6 +332,30 @@ TEST_F(SummaryFaceTest, TheOrbitPaintsOnceAFrameOfItsLoopAndOnceATickOfABurst) {
         qApp->removeEventFilter(&all);
         delete card;
     }
+}
+
+TEST_F(SummaryFaceTest, AFlightLandsOnTheSunAndTheOrbitDrawsItsBump) {
+    theme->setReduceMotion(false);
+    SummaryPulseCard* card = show(inputs(SummaryStyle::orbit), 420);
+    card->motion()->loop()->pause();
+    auto* orbit = card->face()->findChild<SummaryOrbitView*>();
+    ASSERT_TRUE(orbit);
+    const QList<TaskFlightTarget*> targets = TaskFlightTarget::registered(QString::fromLatin1(kHomeDoneFlightTarget));
+    ASSERT_EQ(targets.size(), 1);
+    TaskFlightTarget* sun = targets.first();
+    // The sun's box, in the middle of the orbit.
+    SummaryFace* face = card->face();
+    const QRect box(sun->mapTo(face, QPoint(0, 0)), sun->size());
+    const QRect drawn(orbit->mapTo(face, QPoint(0, 0)), orbit->size());
+    EXPECT_EQ(box.size(), QSize(SummaryOrbitView::kSunBox, SummaryOrbitView::kSunBox));
+    EXPECT_LE(std::abs(box.center().x() - drawn.center().x()), 1);
+    EXPECT_LE(std::abs(box.center().y() - drawn.center().y()), 1);
+    AllPaints all;
+    orbit->installEventFilter(&all);
+    sun->bump();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return all.total() >= 3; }, 2000));  // the orbit repaints as it bumps
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sun->isBumping(); }, 2000));
+    orbit->removeEventFilter(&all);
 }
 
 }  // namespace
