@@ -145,12 +145,15 @@ void TlHeroCard::paintEvent(QPaintEvent*) {
     const QPainterPath shape = tlRoundedPath(QRectF(rect()), cornerRadius());
     p.fillPath(shape, TlTheme::of(this).colors().ink);
     p.setClipPath(shape);
-    // A 180-wide ring drawn as a 28-wide border, 60 above the top and 60 beyond the right edge.
-    const QRectF ring(width() + 60 - 180, -60, 180, 180);
     p.setPen(QPen(QColor(255, 255, 255, 13), 28));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(ring.adjusted(14, 14, -14, -14));
+    p.drawEllipse(ringBounds().adjusted(14, 14, -14, -14));
     paintInk(p);
+}
+
+QRectF TlHeroCard::ringBounds() const {
+    // A 180-wide ring drawn as a 28-wide border, 60 above the top and 60 beyond the right edge.
+    return QRectF(width() + 60 - 180, -60, 180, 180);
 }
 
 TlListCard::TlListCard(QWidget* parent) : QWidget(parent) {

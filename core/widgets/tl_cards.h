@@ -80,6 +80,9 @@ class TlHeroCard : public TlSurface {
 public:
     explicit TlHeroCard(QWidget* parent = nullptr);
 
+    // Where the card's ring is drawn; the rest of the card is its flat `ink` colour.
+    QRectF ringBounds() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -1,11 +1,17 @@
 #include "core/widgets/tl_motion_widgets.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
-#include <cmath>
-#include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
@@ -177,11 +183,165 @@ void TlStateSwitcher::resizeEvent(QResizeEvent* event) {
         if (!w->isWindow()) place(w);
 }
 
+// --- TlDotBeat ---------------------------------------------------------------------------------------------
+
 namespace {
 
-constexpr qreal kGlowReach = 8;   // the widest the glow grows beyond the dot
-constexpr qreal kGlowSteps = 32;  // per cycle: a soft pulse needs no more
+// One clock's beat: a repeating timer while any dot steps on it, or one wait while they all rest.
+class DotBeat {
+public:
+    explicit DotBeat(Clock& clock) : m_clock(clock) {}
+
+    quint64 add(std::function<qint64()> step) {
+        m_steps.push_back({++m_lastId, std::move(step)});
+        // A dot that joins moves from the next beat on, even while the others rest.
+        if (!m_firing && (!m_tick.isActive() || m_resting)) beat();
+        return m_lastId;
+    }
+    // True when the beat has no dot left and may go (never while it fires: it goes once the round ends).
+    bool remove(quint64 id) {
+        for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
+            if (it->id != id) continue;
+            if (m_firing) it->step = nullptr;
+            else m_steps.erase(it);
+            break;
+        }
+        return !m_firing && m_steps.empty();
+    }
+    int count() const {
+        return int(std::count_if(m_steps.begin(), m_steps.end(), [](const Member& m) { return bool(m.step); }));
+    }
+
+private:
+    struct Member {
+        quint64 id;
+        std::function<qint64()> step;
+    };
+    void beat() {
+        m_resting = false;
+        m_tick = m_clock.repeating(TlDotBeat::stepMs, [this] { fire(); });
+    }
+    void fire();
+
+    Clock& m_clock;
+    TimerHandle m_tick;
+    std::vector<Member> m_steps;
+    quint64 m_lastId = 0;
+    bool m_firing = false;
+    bool m_resting = false;
+};
+
+std::unordered_map<const Clock*, std::unique_ptr<DotBeat>>& dotBeats() {
+    static std::unordered_map<const Clock*, std::unique_ptr<DotBeat>> beats;
+    return beats;
+}
+
+void DotBeat::fire() {
+    m_firing = true;
+    // The soonest moment a dot changes next: none sooner than the next beat.
+    const qint64 now = m_clock.elapsedMs();
+    qint64 next = std::numeric_limits<qint64>::max();
+    // By index: a step may make a dot that joins (appended) or drop one (left empty until the round ends).
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        if (!m_steps[i].step) continue;
+        const std::function<qint64()> step = m_steps[i].step;
+        next = std::min(next, std::max(step(), now + TlDotBeat::stepMs));
+    }
+    m_firing = false;
+    std::erase_if(m_steps, [](const Member& m) { return !m.step; });
+    if (m_steps.empty()) {
+        dotBeats().erase(&m_clock);  // the beat, and this with it, is gone
+        return;
+    }
+    if (next > now + TlDotBeat::stepMs) {
+        // Every dot rests (a faded glow): one wake when the first moves again, then the beat anew.
+        m_resting = true;
+        m_tick = m_clock.singleShot(next - now, [this] {
+            beat();
+            fire();
+        });
+    } else if (m_resting) {
+        beat();
+    }
+}
+
+class BeatMembership final : public TimerHandle::Impl {
+public:
+    BeatMembership(const Clock* clock, quint64 id) : m_clock(clock), m_id(id) {}
+    void cancel() override {
+        if (!m_clock) return;
+        auto& beats = dotBeats();
+        if (const auto found = beats.find(m_clock); found != beats.end() && found->second->remove(m_id))
+            beats.erase(found);
+        m_clock = nullptr;
+    }
+    bool isActive() const override { return m_clock != nullptr; }
+
+private:
+    const Clock* m_clock;
+    quint64 m_id;
+};
+
+}  // namespace
+
+TimerHandle TlDotBeat::join(Clock& clock, std::function<qint64()> step) {
+    std::unique_ptr<DotBeat>& beat = dotBeats()[&clock];
+    if (!beat) beat = std::make_unique<DotBeat>(clock);
+    return TimerHandle(std::make_unique<BeatMembership>(&clock, beat->add(std::move(step))));
+}
+
+int TlDotBeat::dotsOn(const Clock& clock) {
+    const auto found = dotBeats().find(&clock);
+    return found == dotBeats().end() ? 0 : found->second->count();
+}
+
+// --- TlLiveDot ---------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr qreal kGlowReach = 8;  // the widest the glow grows beyond the dot
+// Steps per cycle: one a beat.
+constexpr int kGlowSteps = TlDurations::liveDot / TlDotBeat::stepMs;
 const QColor kLiveGreen(0x32, 0xD5, 0x83);
+
+int glowStepOf(qreal cycle) {
+    return qBound(0, int(std::floor(cycle * kGlowSteps)), kGlowSteps - 1);
+}
+
+// The glow and the dot at a step of the cycle, on a clear ground, drawn once per dot size and device pixel
+// ratio: a step of a shown glow copies its frame and draws nothing anew. The steps after the glow has faded
+// share the frame of the dot alone. (The live green is the same in both themes.)
+const QImage& glowFrame(qreal size, qreal dpr, int step) {
+    struct Frames {
+        qreal size;
+        qreal dpr;
+        std::vector<QImage> images;  // by step; the last: the dot alone
+    };
+    static std::vector<Frames> made;
+    auto found = std::find_if(made.begin(), made.end(), [&](const Frames& f) { return f.size == size && f.dpr == dpr; });
+    if (found == made.end()) found = made.insert(made.end(), Frames{size, dpr, std::vector<QImage>(kGlowSteps + 1)});
+    const qreal opacity = TlLiveDot::glowOpacity(qreal(step) / kGlowSteps);
+    QImage& image = found->images[opacity > 0 ? std::size_t(step) : std::size_t(kGlowSteps)];
+    if (!image.isNull()) return image;
+    const qreal side = size + 2 * kGlowReach;
+    image = QImage(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF dot(kGlowReach, kGlowReach, size, size);
+    if (opacity > 0) {
+        QColor color = kLiveGreen;
+        color.setAlphaF(float(opacity));
+        const qreal radius = size / 2 + TlLiveDot::glowSpread(qreal(step) / kGlowSteps);
+        p.setBrush(color);
+        p.drawEllipse(dot.center(), radius, radius);
+    }
+    p.setBrush(kLiveGreen);
+    p.drawEllipse(dot);
+    return image;
+}
 
 }  // namespace
 
@@ -204,26 +364,16 @@ public:
         if (m_backdrop.isValid()) setMask(QRegion(rect(), QRegion::Ellipse));
         else clearMask();
     }
-    qreal step = 0;
+    int step = 0;
 
 protected:
     void resizeEvent(QResizeEvent*) override { applyMask(); }
     void paintEvent(QPaintEvent*) override {
         if (!m_dot) return;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
-        p.setPen(Qt::NoPen);
-        const QRectF dot(QPointF(m_dot->pos() - pos()), QSizeF(m_dot->m_size, m_dot->m_size));
-        if (const qreal opacity = TlLiveDot::glowOpacity(step); opacity > 0) {
-            QColor color = kLiveGreen;
-            color.setAlphaF(float(opacity));
-            const qreal radius = m_dot->m_size / 2 + TlLiveDot::glowSpread(step);
-            p.setBrush(color);
-            p.drawEllipse(dot.center(), radius, radius);
-        }
-        p.setBrush(kLiveGreen);
-        p.drawEllipse(dot);
+        p.drawImage(m_dot->pos() - pos() - QPoint(int(kGlowReach), int(kGlowReach)),
+                    glowFrame(m_dot->m_size, devicePixelRatioF(), step));
     }
 
 private:
@@ -269,7 +419,7 @@ void TlLiveDot::setBackdrop(const QColor& color) {
 }
 
 void TlLiveDot::sync() {
-    if (TlMotion::isReduced(this) || !isVisible()) {
+    if (TlMotion::isReduced(this) || !m_shown) {
         // Stands where it was.
         if (isPulsing()) {
             m_from = cycle();
@@ -278,20 +428,28 @@ void TlLiveDot::sync() {
     } else if (!isPulsing()) {
         Clock& clock = tlClock(this);
         m_since = clock.elapsedMs();
-        m_tick = clock.repeating(qint64(TlDurations::liveDot / kGlowSteps), [this] { updateGlow(); });
+        m_tick = TlDotBeat::join(clock, [this] { return updateGlow(true); });
     }
     updateGlow();
 }
 
-void TlLiveDot::updateGlow() {
-    // The glow moves in steps of 1/32 of the cycle (50 ms); between steps, and while it has faded, there is
-    // nothing to paint.
-    const qreal step = std::floor(cycle() * kGlowSteps) / kGlowSteps;
-    if (!m_glow) return;
-    const bool seen = glowOpacity(step) > 0 || glowOpacity(m_glow->step) > 0;
-    m_glow->step = step;
-    if (step != m_shownStep && seen) m_glow->update();
+qint64 TlLiveDot::updateGlow(bool now) {
+    // The glow moves a step a beat; while it has faded there is nothing to paint until the next cycle. On the
+    // beat it paints at once, in the turn of the event loop the beat woke, not in one more.
+    const qreal at = cycle();
+    const int step = glowStepOf(at);
+    if (m_glow) {
+        const bool seen = glowOpacity(qreal(step) / kGlowSteps) > 0 || glowOpacity(qreal(m_glow->step) / kGlowSteps) > 0;
+        m_glow->step = step;
+        if (step != m_shownStep && seen) {
+            if (now) m_glow->repaint();
+            else m_glow->update();
+        }
+    }
     m_shownStep = step;
+    if (!m_glow || glowOpacity(qreal(step) / kGlowSteps) > 0) return 0;
+    // At rest: the next change comes with the next cycle.
+    return tlClock(this).elapsedMs() + qMax<qint64>(1, qint64(std::ceil((1 - at) * TlDurations::liveDot)));
 }
 
 void TlLiveDot::followGlow() {
@@ -303,7 +461,7 @@ void TlLiveDot::followGlow() {
     if (!m_glow) {
         m_glow = new Glow(this, parent);
         m_glow->setBackdrop(m_backdrop);
-        m_glow->step = std::floor(cycle() * kGlowSteps) / kGlowSteps;
+        m_glow->step = glowStepOf(cycle());
     } else if (m_glow->parentWidget() != parent) {
         m_glow->setParent(parent);
     }
@@ -343,6 +501,8 @@ bool TlLiveDot::event(QEvent* e) {
         default:
             break;
     }
+    // Show and Hide come also when the window is restored or minimised (spontaneous: the dot stays "visible").
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide) m_shown = e->type() == QEvent::Show;
     if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == TlThemeChangeEvent::eventType()) sync();
     return r;
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 #include "core/utils/clock.h"
 
@@ -96,12 +97,28 @@ private:
     QPointer<QWidget> m_current;
 };
 
+// The beat every looping dot of the kit steps on (the live dot's glow, a timer chip's pulse): one repeating timer
+// of a clock shared by all the dots moving on it, so dots shown together wake the program once a step and
+// repaint in the same turn. 10 steps a second: a wake-up and a frame cost the program about as much as each
+// other, and at this rate the glow still swells in steps under a pixel and the pulse fades in steps of 7%. While
+// every dot rests (a faded glow) the beat waits for the first to move again.
+class TlDotBeat {
+public:
+    static constexpr int stepMs = 100;
+    // Calls `step` on every beat of `clock` until the handle is dropped. `step` returns when its dot next changes
+    // (the clock's elapsedMs), or 0 for the next beat. A step may drop its own handle.
+    static TimerHandle join(Clock& clock, std::function<qint64()> step);
+    // The dots stepping on a clock's beat now.
+    static int dotsOn(const Clock& clock);
+};
+
 // The pulsing green dot that marks something live (a running timer): every 1.6 s a glow swells to
 // 8 pixels around it and fades during the first 70% of the cycle. It stands still with reduced motion.
 //
-// The glow steps 32 times a cycle, on a timer of the window's clock (tlClock) at that rate, not on every
-// frame of the animation driver: a dot that runs for hours wakes the program 20 times a second, no more.
-// It is a sibling just above the dot, as large as the glow grows, and paints the dot too. Told the
+// The glow steps on the dot beat of the window's clock (tlClock), 16 times a cycle, not on every frame of the
+// animation driver, and only while the dot is shown in a window that is not minimised: a dot that runs for hours
+// wakes the program 10 times a second while its glow shows and once while it rests, with every other dot. Each
+// step copies a frame drawn once. It is a sibling just above the dot, as large as the glow grows, and paints the dot too. Told the
 // colour beneath (a flat fill of the parent there), it paints that colour inside its round and is opaque,
 // so a step repaints the glow's own pixels and nothing under or over it (not the dot, not a card's shadow
 // beneath); without, it is painted over the parent, which then repaints beneath it. Its parent must leave
@@ -131,7 +148,8 @@ protected:
 private:
     class Glow;
     void sync();
-    void updateGlow();
+    // Returns when the glow next changes (the clock's elapsedMs), 0 when on the next beat.
+    qint64 updateGlow(bool now = false);
     void followGlow();
 
     qreal m_size;
@@ -140,7 +158,8 @@ private:
     qreal m_from = 0;     // the cycle where it stands still or started from
     QColor m_backdrop;
     QPointer<Glow> m_glow;
-    qreal m_shownStep = -1;  // the glow's step painted last
+    int m_shownStep = -1;  // the glow's step painted last
+    bool m_shown = false;  // shown on screen: not hidden, its window not minimised
 };
 
 }  // namespace tallowen

@@ -2,12 +2,15 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state_watcher.h"
@@ -52,9 +55,10 @@ TlLabel* timerLabel(const TlTextStyle& style, const QColor& color = {}) {
     return label;
 }
 
-// The red dot of a running chip: its opacity swings between 35% and 100%, 900 ms each way in 20 steps, while
-// shown, on a timer of the window's clock at the step rate; it stands at full opacity when motion is reduced.
-// On a known backdrop (the chip's colour) it paints that too and is opaque, so a step repaints the dot alone.
+// The red dot of a running chip: its opacity swings between 35% and 100%, 900 ms each way, stepping on the kit's
+// dot beat while shown in a window that is not minimised; it stands at full opacity when motion is reduced. The
+// dot is drawn once per device pixel ratio and copied at the step's opacity. On a known backdrop (the chip's
+// colour) it paints that too and is opaque, so a step repaints the dot alone.
 class PulseDot : public QWidget {
 public:
     explicit PulseDot(QWidget* parent = nullptr) : QWidget(parent) {
@@ -69,43 +73,71 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent*) override {
-        if (TlTheme::of(this).reduceMotion()) return;
-        Clock& clock = tlClock(this);
-        m_since = clock.elapsedMs();
-        m_tick = clock.repeating(kSweepMs / kSteps, [this] { step(); });
-    }
-    void hideEvent(QHideEvent*) override {
-        m_tick = {};
-        m_shown = 1;
+    bool event(QEvent* e) override {
+        const bool handled = QWidget::event(e);
+        // Show and Hide come also when the window is restored or minimised.
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide) m_onScreen = e->type() == QEvent::Show;
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == TlThemeChangeEvent::eventType())
+            sync();
+        return handled;
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool still = TlTheme::of(this).reduceMotion() || !m_tick.isActive();
-        p.setOpacity(still ? 1.0 : m_shown);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kPulseRed);
-        p.drawEllipse(QRectF(rect()));
+        p.setOpacity(m_shown);
+        p.drawImage(QPoint(), dotImage(devicePixelRatioF()));
     }
 
 private:
     static constexpr int kSweepMs = 900;
-    static constexpr int kSteps = 20;
+    static constexpr int kLevels = 20;  // opacity in steps of 5%
+    void sync() {
+        const bool moving = m_onScreen && !TlTheme::of(this).reduceMotion();
+        if (moving == m_tick.isActive()) return;
+        if (moving) {
+            Clock& clock = tlClock(this);
+            m_since = clock.elapsedMs();
+            m_tick = TlDotBeat::join(clock, [this] {
+                step();
+                return qint64(0);
+            });
+        } else {
+            m_tick = {};
+            if (m_shown != 1) {
+                m_shown = 1;
+                update();
+            }
+        }
+    }
     void step() {
         // Down from full to 35% and back up, each way one sweep.
         const qreal t = std::fmod(qreal(tlClock(this).elapsedMs() - m_since) / kSweepMs, 2.0);
         const qreal swing = t < 1 ? t : 2 - t;
-        const qreal shown = std::round((1.0 - 0.65 * swing) * kSteps) / kSteps;
+        const qreal shown = std::round((1.0 - 0.65 * swing) * kLevels) / kLevels;
         if (shown == m_shown) return;
         m_shown = shown;
-        update();
+        repaint();  // in the turn the beat woke, not in one more
+    }
+    static const QImage& dotImage(qreal dpr) {
+        static std::vector<std::pair<qreal, QImage>> made;
+        for (const auto& [ratio, image] : made)
+            if (ratio == dpr) return image;
+        QImage image(QSize(int(std::ceil(8 * dpr)), int(std::ceil(8 * dpr))), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kPulseRed);
+        p.drawEllipse(QRectF(0, 0, 8, 8));
+        p.end();
+        return made.emplace_back(dpr, std::move(image)).second;
     }
 
     TimerHandle m_tick;
     qint64 m_since = 0;
     qreal m_shown = 1;
+    bool m_onScreen = false;
     QColor m_backdrop;
 };
 
@@ -378,19 +410,26 @@ void TimerChip::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// The hero's card: a tap elsewhere than its buttons opens the subject's task. Its live dot stands on the card's
-// flat colour.
+// The hero's card: a tap elsewhere than its buttons opens the subject's task. Its live dot and its clock stand on
+// the card's flat colour, so their steps and ticks repaint their own pixels and not the card and its shadow; a
+// clock that reaches the card's ring (a narrow card) is painted over the card instead.
 class HeroCard : public TlHeroCard {
 public:
     using TlHeroCard::TlHeroCard;
     QString label;
     QPointer<TlLiveDot> dot;
+    QPointer<TimerClock> clock;
     QString accessibleNameText() const override { return label; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         TlHeroCard::paintEvent(event);
-        if (dot) dot->setBackdrop(tlUnderInk(this, TlTheme::of(this).colors().ink, inkState()));
+        const QColor flat = tlUnderInk(this, TlTheme::of(this).colors().ink, inkState());
+        if (dot) dot->setBackdrop(flat);
+        if (clock) {
+            const QRectF at(QPointF(clock->mapTo(this, QPoint())), QSizeF(clock->size()));
+            clock->setBackdrop(ringBounds().intersects(at) ? QColor() : flat);
+        }
     }
 };
 
@@ -444,6 +483,7 @@ RunningTimerHero::RunningTimerHero(Container& container, TimerGo go, QWidget* pa
     header->addWidget(m_project, 0, Qt::AlignVCenter);
     column->addLayout(header);
     m_clock = new TimerClock(container, RunningTimer(), TlTextStyle{40, 800, 1.0, 0, kWhite, true});
+    card->clock = m_clock;
     column->addWidget(m_clock);
     m_title = timerLabel(TlTextStyle{15, 600, 1.3, 0, {}, false}, tlWithAlpha(kWhite, 0.7));
     column->addWidget(m_title);

@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -190,6 +191,91 @@ TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
     EXPECT_DOUBLE_EQ(dot->cycle(), still);
     EXPECT_EQ(clock.activeTimerCount(), 0);
     window.reset();  // before the clock it runs on
+}
+
+// Dots shown together step on one beat of their window's clock: one timer, one turn a step for all of them, in
+// which each repaints its own glow and no other widget paints; a minimised window's dots stand still.
+TEST_F(MotionWidgetTest, DotsShareOneBeatAndRepaintOnlyTheirGlows) {
+    test::FakeClock clock;
+    tlSetClock(window.get(), &clock);
+    auto* card = add(new QWidget);
+    card->setMinimumSize(200, 80);
+    auto* first = new TlLiveDot(8, card);
+    first->setGeometry(20, 30, 8, 8);
+    auto* second = new TlLiveDot(8, card);
+    second->setGeometry(120, 30, 8, 8);
+    for (TlLiveDot* dot : {first, second}) dot->setBackdrop(QColor(30, 30, 30));
+    show();
+    settle();
+    ASSERT_TRUE(first->isPulsing() && second->isPulsing());
+    EXPECT_EQ(clock.activeTimerCount(), 1);
+    EXPECT_EQ(TlDotBeat::dotsOn(clock), 2);
+
+    // Every paint of the application while the dots step, by widget.
+    struct Tally : QObject {
+        QHash<QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints[watched];
+            return false;
+        }
+    } tally;
+    qApp->installEventFilter(&tally);
+    const int beats = TlDurations::liveDot / TlDotBeat::stepMs;  // one cycle
+    for (int i = 0; i < beats; ++i) {
+        clock.advance(TlDotBeat::stepMs);
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&tally);
+    // The glow shows for 70% of the cycle, a frame a beat; then one frame clears it.
+    EXPECT_GE(tally.paints.value(first->glow()), beats * 7 / 10);
+    EXPECT_LE(tally.paints.value(first->glow()), beats);
+    EXPECT_EQ(tally.paints.value(second->glow()), tally.paints.value(first->glow()));
+    tally.paints.remove(first->glow());
+    tally.paints.remove(second->glow());
+    EXPECT_TRUE(tally.paints.isEmpty()) << tally.paints.size() << " other widgets painted";
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first->isPulsing());
+    EXPECT_FALSE(second->isPulsing());
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    window->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->isPulsing());
+    EXPECT_EQ(clock.activeTimerCount(), 1);
+    window.reset();  // before the clock it runs on
+    EXPECT_EQ(TlDotBeat::dotsOn(clock), 0);
+}
+
+// While every dot rests the beat waits for the first to move again; a dot that joins moves from the next beat. A
+// dot may leave from its own step without stopping the others.
+TEST(DotBeat, WaitsWhileEveryDotRestsAndLetsAStepLeave) {
+    test::FakeClock clock;
+    int resting = 0, moving = 0, leaving = 0;
+    const TimerHandle rests = TlDotBeat::join(clock, [&] {
+        ++resting;
+        return clock.elapsedMs() + 1000;
+    });
+    clock.advance(1000);
+    EXPECT_EQ(resting, 1);  // at the first beat, then asleep until 1,100
+    EXPECT_EQ(clock.activeTimerCount(), 1);
+    TimerHandle moves = TlDotBeat::join(clock, [&] {
+        ++moving;
+        return qint64(0);
+    });
+    TimerHandle leaves;
+    leaves = TlDotBeat::join(clock, [&] {
+        ++leaving;
+        leaves = {};
+        return qint64(0);
+    });
+    clock.advance(3 * TlDotBeat::stepMs);
+    EXPECT_EQ(moving, 3);
+    EXPECT_EQ(leaving, 1);
+    EXPECT_EQ(resting, 4);
+    EXPECT_EQ(TlDotBeat::dotsOn(clock), 2);
+    moves = {};
+    EXPECT_EQ(TlDotBeat::dotsOn(clock), 1);
 }
 
 TEST_F(MotionWidgetTest, ChartGrowRevealsAndChartValueFollows) {
