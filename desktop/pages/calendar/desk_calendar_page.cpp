@@ -256,6 +256,25 @@ protected:
 
 
 private:
+    // Everything a full cell does not show, listed when its "more" opens (a crowded day hides hundreds):
+    // the hidden time off first, then the hidden tasks.
+    QList<DeskChoice> hiddenEntries(int shownOff, int shownTasks) const {
+        QList<DeskChoice> entries;
+        for (qsizetype i = shownOff; i < m_off.size(); ++i) {
+            const TimeOffEntry entry = m_off[i];
+            entries.append(DeskChoice{timeOffChipText(this, entry), false,
+                                      [open = m_scope.openTimeOff, entry] { open(entry); }, false,
+                                      TlContext::tl(this).amber});
+        }
+        for (qsizetype i = shownTasks; i < m_tasks.size(); ++i) {
+            const CalendarTask task = m_tasks[i];
+            const QString label = task->projectName ? task->name + QStringLiteral(" · ") + *task->projectName
+                                                    : task->name;
+            entries.append(DeskChoice{label, false, [open = m_scope.openTask, task] { open(task); }, false,
+                                      colorFromHex(task->statusColor.value_or(QString()))});
+        }
+        return entries;
+    }
     void layoutChips(int capacity) {
         if (capacity == m_capacity) return;
         m_capacity = capacity;
@@ -266,29 +285,16 @@ private:
         for (int i = 0; i < fit.timeOff; ++i) m_chips.append(timeOffChip(this, m_off[i], m_scope));
         for (int i = 0; i < fit.tasks; ++i) m_chips.append(taskChip(m_tasks[i], dark, m_scope));
         if (fit.more > 0) {
-            // Everything not shown is listed: the hidden time off first, then the hidden tasks.
-            QList<DeskChoice> entries;
-            for (qsizetype i = fit.timeOff; i < m_off.size(); ++i) {
-                const TimeOffEntry entry = m_off[i];
-                entries.append(DeskChoice{timeOffChipText(this, entry), false,
-                                          [open = m_scope.openTimeOff, entry] { open(entry); }, false,
-                                          TlContext::tl(this).amber});
-            }
-            for (qsizetype i = fit.tasks; i < m_tasks.size(); ++i) {
-                const CalendarTask task = m_tasks[i];
-                const QString label = task->projectName ? task->name + QStringLiteral(" · ") + *task->projectName
-                                                        : task->name;
-                entries.append(DeskChoice{label, false, [open = m_scope.openTask, task] { open(task); }, false,
-                                          colorFromHex(task->statusColor.value_or(QString()))});
-            }
             auto* more = new TlTextButton(tlCatalogue(this).moreOpen(fit.more), 12);
             more->setObjectName(QStringLiteral("more"));
-            QObject::connect(more, &TlTextButton::clicked, more, [more, entries] {
+            const int shownOff = fit.timeOff;
+            const int shownTasks = fit.tasks;
+            QObject::connect(more, &TlTextButton::clicked, more, [this, more, shownOff, shownTasks] {
                 if (TlMenu* open = more->findChild<TlMenu*>()) {
                     open->close();
                     return;
                 }
-                openTaskMenu(entries, more);
+                openTaskMenu(hiddenEntries(shownOff, shownTasks), more);
             });
             m_chips.append(more);
         }
@@ -669,15 +675,28 @@ void DeskCalendarPage::rebuild() {
 
     // Body.
     if (tasks.hasError() && !tasks.hasValue()) {
+        m_shownGrid.reset();
         auto* error = new TlErrorState(tasks.error(), true);
         connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(calendarTasksProvider); });
         setBody(error);
         return;
     }
+    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    ShownGrid grid{tasks.hasValue() ? tasks.value() : QList<CalendarTask>(),
+                   timeOff.hasValue() ? timeOff.value() : QList<TimeOffEntry>(),
+                   int(state.view()),
+                   range.first,
+                   range.last,
+                   cursor,
+                   today,
+                   l10n.localeName()};
+    // The grid of thousands of tasks is made again only when what it shows changed.
+    if (m_shownGrid == grid) return;
+    m_shownGrid = grid;
     auto* body = new CalendarBody;
     CalendarScope& scope = body->scope;
-    scope.byDay = calendarTasksByDay(tasks.hasValue() ? tasks.value() : QList<CalendarTask>());
-    scope.timeOff = timeOff.hasValue() ? timeOff.value() : QList<TimeOffEntry>();
+    scope.byDay = calendarTasksByDay(grid.tasks);
+    scope.timeOff = grid.timeOff;
     scope.openTask = [this](const CalendarTask& task) { openTaskPanel(task); };
     scope.addOn = [this](QDate day) {
         showQuickAddSheet(this, m_container, {.dueDate = QDateTime(day, QTime(0, 0), Qt::LocalTime)});
@@ -685,7 +704,6 @@ void DeskCalendarPage::rebuild() {
     scope.openTimeOff = [this](const TimeOffEntry& entry) { showTimeOffDialog(this, m_container, entry); };
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
     switch (state.view()) {
         case CalendarView::week: {
             QStringList headers;
@@ -712,8 +730,16 @@ void DeskCalendarPage::rebuild() {
             break;
         }
     }
-    Q_UNUSED(l10n);
     setBody(body);
+}
+
+bool DeskCalendarPage::ShownGrid::operator==(const ShownGrid& other) const {
+    // The lists are compared by identity: a reply read again is a new list, and comparing thousands of
+    // tasks field by field would cost what the grid does.
+    return tasks.constData() == other.tasks.constData() && tasks.size() == other.tasks.size() &&
+           timeOff.constData() == other.timeOff.constData() && timeOff.size() == other.timeOff.size() &&
+           view == other.view && first == other.first && last == other.last && cursor == other.cursor &&
+           today == other.today && language == other.language;
 }
 
 void DeskCalendarPage::openTaskPanel(const CalendarTask& task) {

@@ -4,11 +4,13 @@
 // (also Alt+Left and Alt+Right), quick task creation on a clicked day, a side panel for a task, and the
 // entry to marking time off. Period, view and filters live in calendarStateProvider; the page keeps only the
 // open task.
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
 
 #include "features/calendar/data/calendar_task.h"
+#include "features/time/data/time_off.h"
 
 namespace tallowen {
 
@@ -61,6 +63,19 @@ private:
     QWidget* m_body = nullptr;
     std::optional<CalendarTask> m_openTask;
     QPointer<DeskSidePanel> m_panel;
+    // What the shown grid was made from: a rebuild for anything else (a filter's options) keeps it.
+    struct ShownGrid {
+        QList<CalendarTask> tasks;
+        QList<TimeOffEntry> timeOff;
+        int view = -1;
+        QDate first;
+        QDate last;
+        QDate cursor;
+        QDate today;
+        QString language;
+        bool operator==(const ShownGrid& other) const;
+    };
+    std::optional<ShownGrid> m_shownGrid;
 };
 
 }  // namespace tallowen

@@ -240,6 +240,7 @@ void DeskMyTasksPage::rebuild() {
     rebuildFilters();
     const MyTasksQuery query = m_watcher->watch(myTasksQueryProvider);
     const QDateTime now = m_container.read(clockProvider)->now();
+    m_now = now;
 
     QList<TlColumn<HomeTask>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskColTask(),
@@ -271,9 +272,9 @@ void DeskMyTasksPage::rebuild() {
                     .cell = [](const HomeTask& t, QWidget*) -> QWidget* { return priorityCell(t); },
                     .width = 120, .sortable = true});
     columns.append({.key = QStringLiteral("end_date"), .label = l10n.deskColDueDate(),
-                    .cell = [this, now](const HomeTask& t, QWidget*) -> QWidget* {
+                    .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
                         QPointer<DeskMyTasksPage> self = this;
-                        return new HomeTaskDueCell(t, now, [self, t] {
+                        return new HomeTaskDueCell(t, m_now, [self, t] {
                             if (self) self->pickDueDate(t);
                         });
                     },
@@ -284,7 +285,13 @@ void DeskMyTasksPage::rebuild() {
                             return deskStartCell(new AssigneeStack(t->assignees, 0, 24));
                         },
                         .width = 130});
-    m_table->setColumns(columns);
+    // Columns made again drop every row's cells: only a change of view or language makes them again.
+    QStringList columnNames;
+    for (const TlColumn<HomeTask>& column : columns) columnNames << column.key << column.label;
+    if (columnNames != m_columnNames) {
+        m_columnNames = columnNames;
+        m_table->setColumns(columns);
+    }
     m_table->setSort(query.sort ? std::optional<TlSort>(TlSort{myTasksSortField(*query.sort), !query.isDescending})
                                 : std::nullopt);
 
@@ -294,19 +301,28 @@ void DeskMyTasksPage::rebuild() {
     const HomeTaskPage& data = *loaded;
     m_frame->figures()->setText(l10n.deskMyTasksSummary(int(data.counts->total), int(data.counts->overdue),
                                                         int(data.counts->today), int(data.counts->inProgress)));
-    m_table->setEmptyView(new TlEmptyState(l10n.deskNoTasksTitle(),
-                                           {.message = l10n.deskNoTasksBody(), .icon = TlIcons::checklist, .compact = true}));
-    if (query.sort) {
-        m_table->setRows(data.tasks);
-    } else {
-        QList<TlTableSection<HomeTask>> sections;
-        for (const auto& [group, tasks] : dueGroupsOf(data.tasks, now))
-            sections.append({new DueGroupHeader(groupLabel(l10n, group), int(tasks.size()), group == DueGroup::overdue),
-                             tasks});
-        if (sections.isEmpty())
-            m_table->setRows({});
-        else
-            m_table->setSections(sections);
+    if (m_emptyLanguage != l10n.localeName()) {
+        m_emptyLanguage = l10n.localeName();
+        m_table->setEmptyView(new TlEmptyState(l10n.deskNoTasksTitle(),
+                                               {.message = l10n.deskNoTasksBody(), .icon = TlIcons::checklist, .compact = true}));
+    }
+    // The rows are placed again only when they, their grouping, today or the language changed: a rebuild
+    // for a filter's options keeps the rows and their cells.
+    const ShownRows shown{data.tasks, query.sort.has_value(), now.toLocalTime().date(), l10n.localeName()};
+    if (m_shownRows != shown) {
+        m_shownRows = shown;
+        if (query.sort) {
+            m_table->setRows(data.tasks);
+        } else {
+            QList<TlTableSection<HomeTask>> sections;
+            for (const auto& [group, tasks] : dueGroupsOf(data.tasks, now))
+                sections.append({new DueGroupHeader(groupLabel(l10n, group), int(tasks.size()), group == DueGroup::overdue),
+                                 tasks});
+            if (sections.isEmpty())
+                m_table->setRows({});
+            else
+                m_table->setSections(sections);
+        }
     }
     m_frame->showTable(query.page, query.size, data.counts->total);
     if (auto* panel = static_cast<DeskTaskPanel*>(m_taskPanel.data())) panel->setVisibleTasks([&] {
@@ -314,6 +330,12 @@ void DeskMyTasksPage::rebuild() {
         for (const HomeTask& t : m_table->rows()) keys.append({t->projectId, t->id});
         return keys;
     }());
+}
+
+bool DeskMyTasksPage::ShownRows::operator==(const ShownRows& other) const {
+    // The tasks by identity: a page read again is a new list.
+    return tasks.constData() == other.tasks.constData() && tasks.size() == other.tasks.size() &&
+           sorted == other.sorted && today == other.today && language == other.language;
 }
 
 QList<HomeTask> DeskMyTasksPage::shownRows() const {

@@ -6,8 +6,10 @@
 //
 // The page keeps only the open task and the last applied "filter"; the query and the data are the values of
 // features/home/application/my_tasks_state.h, changed only through MyTasksQueryController and MyTasksEdits.
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -80,6 +82,18 @@ private:
     std::optional<QString> m_appliedFilter;
     QPointer<DeskSidePanel> m_panel;
     QPointer<QWidget> m_taskPanel;  // the DeskTaskPanel inside the side panel
+    QDateTime m_now;                // the clock when the page was last built, for the due cells
+    QStringList m_columnNames;      // the keys and labels of the columns set
+    QString m_emptyLanguage;        // the language of the empty view set
+    // What the rows shown were placed from.
+    struct ShownRows {
+        QList<HomeTask> tasks;
+        bool sorted = false;
+        QDate today;
+        QString language;
+        bool operator==(const ShownRows& other) const;
+    };
+    std::optional<ShownRows> m_shownRows;
 };
 
 }  // namespace tallowen

@@ -129,9 +129,21 @@ QList<CalendarTask> calendarTasksOn(const QList<CalendarTask>& tasks, QDate day)
 }
 
 QHash<QDate, QList<CalendarTask>> calendarTasksByDay(const QList<CalendarTask>& tasks) {
+    // One pass over the tasks. Each conversion to local time asks the C library for the zone again (a file
+    // check per call), and a busy month holds thousands of tasks due at a few moments: each moment is
+    // converted once.
     QHash<QDate, QList<CalendarTask>> days;
+    QHash<qint64, QDate> dayOfMoment;
     for (const CalendarTask& task : tasks) {
-        if (task->endDate) days[task->endDate->toLocalTime().date()].append(task);
+        if (!task->endDate) continue;
+        if (!task->endDate->isValid()) {
+            days[QDate()].append(task);
+            continue;
+        }
+        const qint64 moment = task->endDate->toMSecsSinceEpoch();
+        auto known = dayOfMoment.constFind(moment);
+        if (known == dayOfMoment.constEnd()) known = dayOfMoment.insert(moment, task->endDate->toLocalTime().date());
+        days[*known].append(task);
     }
     return days;
 }

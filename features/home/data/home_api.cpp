@@ -7,6 +7,7 @@
 #include "core/network/loose_json.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
+#include "core/utils/worker_thread.h"
 
 namespace tallowen {
 
@@ -132,7 +133,15 @@ QCoro::Task<QList<CalendarTask>> HomeApi::calendarTasks(QDate start, QDate end, 
                           {QStringLiteral("time_zone"), timeZone}};
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/home/tasks-by-date-range"), query);
-    co_return readEach<CalendarTask>(ApiEnvelope::bodyList(reply));
+    // A busy month holds thousands of tasks: they are read on a worker while the interface thread goes on;
+    // the worker lets go of its share of the reply before it ends (see TasksApi::list). Named before the
+    // await, as the rule for awaited calls asks.
+    std::function<QList<CalendarTask>()> read = [reply]() mutable {
+        const HttpResponse kept = std::move(reply);
+        const SharedTextScope shared;
+        return readEach<CalendarTask>(ApiEnvelope::bodyList(kept));
+    };
+    co_return co_await onWorkerThread<QList<CalendarTask>>(std::move(read));
 }
 
 static std::optional<WorkItem> readWorkItem(const JsonValue& json) {

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QTest>
 
 #include "core/state/clock_provider.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_table_parts.h"
 #include "desktop/pages/my_tasks/desk_my_tasks_page.h"
 #include "desktop/shell/inbox_events.h"
 #include "features/home/application/my_tasks_state.h"
@@ -117,6 +119,31 @@ TEST_F(MyTasksStandin, TheHeaderCountsAndTheGroupsAgree) {
     }
     for (const HomeTask& task : byGroup[DueGroup::overdue]) EXPECT_LT(task->endDate->toLocalTime().date(), today);
     for (const HomeTask& task : byGroup[DueGroup::today]) EXPECT_EQ(task->endDate->toLocalTime().date(), today);
+}
+
+// Options of the filters that arrive again change the filter menus only: the rows keep their cells.
+TEST_F(MyTasksStandin, FilterOptionsArrivingKeepTheRowsAndTheirCells) {
+    auto session = start(QStringLiteral("/home/my-tasks"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0 && page->table()->rowWidget(0); }));
+    session->settle();
+    const QPointer<QWidget> name = page->table()->rowWidget(0)->cellWidgetAt(0);
+    const QPointer<QWidget> due = page->table()->rowWidget(0)->cellWidgetAt(4);
+    ASSERT_TRUE(name && due);
+    const auto optionRequests = [&] {
+        return standin->requests(QStringLiteral("/api/v1/home/tasks/filter-options"), "GET").size();
+    };
+    const qsizetype before = optionRequests();
+    const qsizetype pagesBefore = pageRequests();
+    session->container().invalidate(*myTasksFilterOptionsProvider(session->container().read(myTasksQueryProvider).view));
+    ASSERT_TRUE(waitFor(*session, [&] { return optionRequests() > before; }));
+    session->settle();
+    EXPECT_EQ(pageRequests(), pagesBefore);
+    ASSERT_NE(page->table()->rowWidget(0), nullptr);
+    EXPECT_TRUE(name && due) << "the row's cells were made again";
+    EXPECT_EQ(page->table()->rowWidget(0)->cellWidgetAt(0), name.data());
+    EXPECT_EQ(page->table()->rowWidget(0)->cellWidgetAt(4), due.data());
 }
 
 TEST_F(MyTasksStandin, SortingAskesTheServiceAndListsWithoutSections) {

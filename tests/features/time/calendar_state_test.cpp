@@ -98,6 +98,39 @@ TEST(CalendarStateTest, FiltersAndDays) {
     EXPECT_EQ(calendarTasksByDay(due).size(), 1);
 }
 
+// A month of many tasks due at a few moments: each task lands once, on the local day of its own moment, in
+// the order of the reply, also where one moment is on another local day than the UTC one and across the change
+// to summer time.
+TEST(CalendarStateTest, EachTaskIsPlacedOnceOnItsLocalDay) {
+    test::ScopedTimeZone zone("Europe/Berlin");
+    const QDateTime moments[] = {
+        QDateTime(QDate(2026, 3, 14), QTime(23, 30), Qt::UTC),  // 15 March in Berlin
+        QDateTime(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC),
+        QDateTime(QDate(2026, 3, 28), QTime(23, 30), Qt::UTC),  // the night summer time starts: 29 March
+        QDateTime(QDate(2026, 3, 29), QTime(22, 30), Qt::UTC),  // 30 March at 00:30 summer time
+        calendarLocal(2026, 3, 20, 0, 0),
+    };
+    QList<CalendarTask> tasks;
+    for (int i = 0; i < 200; ++i) {
+        tasks.append(calendarTask(QByteArray::number(i).constData(), false, false, {}, moments[i % 5]));
+    }
+    tasks.append(calendarTask("undated", false, false, {}));
+    const QHash<QDate, QList<CalendarTask>> days = calendarTasksByDay(tasks);
+    EXPECT_EQ((QSet<QDate>(days.keyBegin(), days.keyEnd())),
+              (QSet<QDate>{QDate(2026, 3, 15), QDate(2026, 3, 14), QDate(2026, 3, 29), QDate(2026, 3, 30),
+                           QDate(2026, 3, 20)}));
+    qsizetype placed = 0;
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        placed += it.value().size();
+        // The same tasks, in the same order, as walking the whole list for that day finds.
+        QStringList byDay, walked;
+        for (const CalendarTask& t : it.value()) byDay << t->id;
+        for (const CalendarTask& t : calendarTasksOn(tasks, it.key())) walked << t->id;
+        EXPECT_EQ(byDay, walked) << it.key().toString().toStdString();
+    }
+    EXPECT_EQ(placed, 200);
+}
+
 TEST(CalendarStateTest, MonthCellFit) {
     // Capacity = floor((inner height - 28) / 25): 103 px hold 3 chips.
     const struct {
