@@ -177,8 +177,10 @@ void DeskShell::placePage(const QString& path, QWidget* page) {
     m_page = page;
     if (page) {
         m_pageHolder->addWidget(page);
-        page->show();
+        // Taken before the page shows: a page that puts the focus somewhere while it shows (a task panel
+        // opened with it) keeps it there.
         m_focusLeftAt = QApplication::focusWidget();
+        page->show();
         m_focusTries = 0;
         QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(page)] {
             if (shown && shown == m_page) focusNewPage();
