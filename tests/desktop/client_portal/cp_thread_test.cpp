@@ -289,30 +289,28 @@ TEST_F(ThreadViewTest, TheMessagesTakeTheHeightTheComposerDoesNotNeed) {
     auto* bar = view->findChild<DraftAttachmentBar*>();
     ASSERT_NE(bar, nullptr);
     QPlainTextEdit* editor = view->composerField()->editor();
-    const auto settled = [] { spinUntil([] { return false; }, 30); };
-    settled();
-    EXPECT_EQ(editor->height(), 90);
+    // Layouts settle over a few turns of the event loop.
+    const auto settlesTo = [](const std::function<bool()>& done) { return spinUntil(done, 3000); };
+    EXPECT_TRUE(settlesTo([&] { return editor->height() == 90; })) << editor->height();
     EXPECT_EQ(bar->height(), bar->attachButton()->height());
     // The box's border, the 4 px gap and one line of 12 px text under it.
     EXPECT_LE(view->composerField()->height() - editor->height(), 2 + 4 + 16);
     const int messages = view->messages()->height();
 
     type(view, "One\nTwo\nThree\nFour\nFive");
-    settled();
-    EXPECT_GT(editor->height(), 90);
+    EXPECT_TRUE(settlesTo([&] { return editor->height() > 90; })) << editor->height();
     EXPECT_LT(editor->height(), 140);
     EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "the lines it needs are shown";
-    EXPECT_EQ(view->messages()->height(), messages - (editor->height() - 90));
+    EXPECT_TRUE(settlesTo([&] { return view->messages()->height() == messages - (editor->height() - 90); }))
+        << view->messages()->height() << " " << editor->height();
 
     type(view, QStringLiteral("\nMore").repeated(20));
-    settled();
-    EXPECT_EQ(editor->height(), 140);
+    EXPECT_TRUE(settlesTo([&] { return editor->height() == 140; })) << editor->height();
     EXPECT_GT(editor->verticalScrollBar()->maximum(), 0);
 
     editor->clear();
-    settled();
-    EXPECT_EQ(editor->height(), 90);
-    EXPECT_EQ(view->messages()->height(), messages);
+    EXPECT_TRUE(settlesTo([&] { return editor->height() == 90 && view->messages()->height() == messages; }))
+        << editor->height() << " " << view->messages()->height();
 }
 
 TEST_F(ThreadViewTest, AFailedSendKeepsTheComposer) {
