@@ -70,6 +70,7 @@ QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
     const QFontMetricsF fm(font);
     const QStringList paragraphs = displayText().split(u'\n');
     for (const QString& paragraph : paragraphs) {
+        const qsizetype before = lines.size();
         QTextLayout layout(paragraph, font);
         QTextOption option;
         const bool whole = wholeWords();
@@ -89,7 +90,8 @@ QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
             lines.append(shown);
         }
         layout.endLayout();
-        if (paragraph.isEmpty()) lines.append({QString(), 0});
+        // An empty paragraph is one blank line (the layout may or may not have made one for it).
+        if (lines.size() == before) lines.append({QString(), 0});
     }
     if (m_maxLines > 0 && lines.size() > m_maxLines) {
         // The last shown line takes the rest of the text and is cut with an ellipsis.

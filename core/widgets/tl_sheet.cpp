@@ -216,7 +216,7 @@ DeskSidePanel::DeskSidePanel(QWidget* child, int width, QWidget* page) : QWidget
                 break;
             }
         }
-        m_close->setFocus(Qt::OtherFocusReason);
+        takeFocus(m_close);
     }
 }
 
@@ -227,6 +227,21 @@ DeskSidePanel::~DeskSidePanel() {
 void DeskSidePanel::giveFocusBack() {
     QWidget* focus = QApplication::focusWidget();
     if (m_returnFocus && focus && isAncestorOf(focus)) m_returnFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskSidePanel::takeFocus(QWidget* target) {
+    m_pendingFocus = nullptr;
+    if (isVisible()) target->setFocus(Qt::OtherFocusReason);
+    else m_pendingFocus = target;
+}
+
+void DeskSidePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWidget* target = m_pendingFocus;
+    m_pendingFocus = nullptr;
+    // Unless the person has put the focus into the panel meanwhile.
+    if (QWidget* focus = QApplication::focusWidget(); target && (!focus || !isAncestorOf(focus)))
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskSidePanel::hideEvent(QHideEvent* event) {

@@ -107,8 +107,9 @@ private:
 // asked but never wider than the page, the full height, on `surface` with a line on its left. It
 // covers only its own strip and stays above whatever the page shows later (an error view included).
 // It takes the keyboard focus when it opens (onto its close button, unless the focus is already
-// inside); Escape inside it and the close button in its top-right corner emit `closeRequested`, and
-// the caller removes it. Removed or hidden with the focus inside, it hands the focus back.
+// inside; opened on a page not yet on screen, when it first shows); Escape inside it and the close
+// button in its top-right corner emit `closeRequested`, and the caller removes it. Removed or hidden
+// with the focus inside, it hands the focus back.
 class DeskSidePanel : public QWidget {
     Q_OBJECT
 public:
@@ -117,6 +118,9 @@ public:
     QWidget* child() const { return m_child; }
     TlIconButton* closeButton() const { return m_close; }
     int preferredWidth() const { return m_width; }
+    // Hands the keyboard to `target`, a widget inside the panel: now, or when the panel first shows if it is
+    // not on screen yet (Qt gives no focus to a hidden widget).
+    void takeFocus(QWidget* target);
 
 signals:
     void closeRequested();
@@ -125,6 +129,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
@@ -137,6 +142,7 @@ private:
     bool m_raising = false;
     TlIconButton* m_close;
     QPointer<QWidget> m_returnFocus;
+    QPointer<QWidget> m_pendingFocus;
 };
 
 }  // namespace tallowen

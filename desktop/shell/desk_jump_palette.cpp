@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <variant>
 
 #include "core/network/http_client.h"
@@ -119,9 +120,18 @@ QList<DeskPlace> deskPalettePlaces(const AuthUser& user) {
     return places;
 }
 
-bool deskPaletteMatches(const AppLocalizations& l10n, const QString& text, const DeskPlace& place) {
+namespace {
+
+// The field's words, lower-cased, without the white space between them.
+QStringList paletteWords(const QString& text) {
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    const QStringList words = text.toLower().split(space, Qt::SkipEmptyParts);
+    return text.toLower().split(space, Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+bool deskPaletteMatches(const AppLocalizations& l10n, const QString& text, const DeskPlace& place) {
+    const QStringList words = paletteWords(text);
     const QString haystack =
         (deskLabel(l10n, place.page->label) + QLatin1Char(' ') + deskLabel(l10n, place.area->label)).toLower();
     for (const QString& word : words) {
@@ -150,11 +160,20 @@ QList<DeskPaletteGroup> deskPaletteGroups(const AppLocalizations& l10n, const QS
         if (!group.entries.isEmpty()) groups.append(group);
     }
     DeskPaletteGroup pages{l10n.deskSearchPages(), {}};
+    // A page whose own name is the typed words, or starts with them, comes before one that only holds them
+    // apart (or partly in its area's name); otherwise the places keep their order.
+    const QString phrase = paletteWords(text).join(QLatin1Char(' '));
+    QList<std::pair<int, DeskPaletteEntry>> ranked;
     for (const DeskPlace& place : places) {
         if (!deskPaletteMatches(l10n, text, place)) continue;
-        pages.entries.append(DeskPaletteEntry{std::nullopt, deskLabel(l10n, place.area->label), place.page->icon,
-                                              deskLabel(l10n, place.page->label), place.area->location(*place.page)});
+        const QString label = deskLabel(l10n, place.page->label);
+        const QString name = label.toLower();
+        const int rank = name == phrase ? 0 : name.startsWith(phrase) ? 1 : 2;
+        ranked.append({rank, DeskPaletteEntry{std::nullopt, deskLabel(l10n, place.area->label), place.page->icon, label,
+                                              place.area->location(*place.page)}});
     }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& item : ranked) pages.entries.append(std::move(item.second));
     if (!pages.entries.isEmpty()) groups.append(pages);
     return groups;
 }

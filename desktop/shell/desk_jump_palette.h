@@ -50,7 +50,9 @@ QList<DeskPlace> deskPalettePlaces(const AuthUser& user);
 bool deskPaletteMatches(const AppLocalizations& l10n, const QString& text, const DeskPlace& place);
 
 // The groups for the field's text and the current hits, in the order link, tasks, projects, clients,
-// people, pages; empty groups are left out. Hits whose ids may not stand in a location are skipped.
+// people, pages; empty groups are left out. Hits whose ids may not stand in a location are skipped. Pages
+// whose label is the field's words (in order, single-spaced) come first, then those whose label starts with
+// them, then the other matches; each in place order.
 QList<DeskPaletteGroup> deskPaletteGroups(const AppLocalizations& l10n, const QString& text,
                                           const QList<SearchResult>& hits, const QList<DeskPlace>& places);
 

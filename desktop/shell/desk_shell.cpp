@@ -177,8 +177,10 @@ void DeskShell::placePage(const QString& path, QWidget* page) {
     m_page = page;
     if (page) {
         m_pageHolder->addWidget(page);
-        page->show();
+        // Taken before the page shows: a page that puts the focus somewhere while it shows (a task panel
+        // opened with it) keeps it there.
         m_focusLeftAt = QApplication::focusWidget();
+        page->show();
         m_focusTries = 0;
         QTimer::singleShot(0, this, [this, shown = QPointer<QWidget>(page)] {
             if (shown && shown == m_page) focusNewPage();
@@ -333,16 +335,15 @@ QWidget* DeskShell::firstPanelControl() const {
 void DeskShell::focusNextPart(bool next) {
     QWidget* focus = QApplication::focusWidget();
     QList<QWidget*> parts;
-    const QList<QWidget*> rail = focusablesOf(m_rail, false);
-    const QList<QWidget*> sidebar = focusablesOf(m_sidebar, false);
-    parts << (rail.isEmpty() ? nullptr : rail.first()) << (sidebar.isEmpty() ? nullptr : sidebar.first())
-          << firstPageControl() << firstPanelControl();
-    // The part holding the focus now: rail 0, sidebar 1, page 2, panel 3 (the toolbar counts with the page).
+    const auto firstOf = [](const QList<QWidget*>& controls) { return controls.isEmpty() ? nullptr : controls.first(); };
+    parts << firstOf(focusablesOf(m_rail, false)) << firstOf(focusablesOf(m_sidebar, false))
+          << firstOf(focusablesOf(m_toolbar, true)) << firstPageControl() << firstPanelControl();
+    // The part holding the focus now: rail 0, sidebar 1, toolbar 2, page 3, panel 4.
     int at = -1;
     if (focus && (focus == m_rail || m_rail->isAncestorOf(focus))) at = 0;
     else if (focus && m_sidebar && m_sidebar->isAncestorOf(focus)) at = 1;
-    else if (focus && m_body->isAncestorOf(focus)) at = sidePanelOf(focus, m_body) ? 3 : 2;
-    else if (focus && m_toolbar->isAncestorOf(focus)) at = 2;
+    else if (focus && (focus == m_toolbar || m_toolbar->isAncestorOf(focus))) at = 2;
+    else if (focus && m_body->isAncestorOf(focus)) at = sidePanelOf(focus, m_body) ? 4 : 3;
     const int count = int(parts.size());
     for (int step = 1; step <= count; ++step) {
         const int index = ((at < 0 ? (next ? -1 : 0) : at) + (next ? step : -step) + 2 * count) % count;

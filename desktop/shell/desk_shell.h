@@ -82,7 +82,7 @@ public:
     QWidget* firstPageControl() const;
     QWidget* firstPanelControl() const;
     // F6 (Shift+F6 backwards): the focus moves to the next part of the window that has a control, in the
-    // order rail, sidebar, page, side panel.
+    // order rail, sidebar, toolbar, page, side panel.
     void focusNextPart(bool next);
 
     // Replaces the router's location; nothing for none.

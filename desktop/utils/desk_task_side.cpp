@@ -31,8 +31,7 @@ DeskTaskSide showDeskTaskSide(QWidget* page, Container& container, DeskTaskSideO
     side->closeButton()->hide();
     QObject::connect(side, &DeskSidePanel::closeRequested, page, close);
     side->show();
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus))
-        panel->setFocus(Qt::OtherFocusReason);
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !side->isAncestorOf(focus)) side->takeFocus(panel);
     return {side, panel};
 }
 

@@ -1,10 +1,14 @@
 #include "features/portal/presentation/desk_rich_text.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/text_utils.h"
@@ -15,6 +19,13 @@
 #include "features/portal/data/portal_rich_text.h"
 
 namespace tallowen {
+
+namespace {
+
+// The editor's height while its text needs less.
+constexpr int kLeastEditorHeight = 90;
+
+}  // namespace
 
 DeskRichText::DeskRichText(const QString& text, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
@@ -54,8 +65,7 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     m_editor->setPlaceholderText(m_options.placeholder);
     m_editor->setAccessibleName(m_options.placeholder);
     m_editor->document()->setDocumentMargin(10);
-    m_editor->setMinimumHeight(90);
-    m_editor->setMaximumHeight(std::max(90, m_options.maxHeight));
+    m_editor->setMinimumHeight(kLeastEditorHeight);
     m_editor->viewport()->setAutoFillBackground(false);
     QPalette palette = m_editor->palette();
     palette.setColor(QPalette::PlaceholderText, TlTheme::of(this).colors().text3);
@@ -84,7 +94,29 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
         column->addWidget(m_line);
     }
     connect(m_editor, &QPlainTextEdit::textChanged, this, &DeskRichField::edited);
+    // A new line, or a width that wraps the text anew, changes the height the text needs.
+    connect(m_editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &DeskRichField::fitEditor);
+    fitEditor();
     syncLine();
+}
+
+void DeskRichField::fitEditor() {
+    QTextDocument* document = m_editor->document();
+    const QAbstractTextDocumentLayout* layout = document->documentLayout();
+    // The margin above the first line (the last block's rectangle holds the one below) and the pixel the
+    // editor keeps free under the last line before it scrolls.
+    qreal height = document->documentMargin() + 1;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        height += layout->blockBoundingRect(block).height();
+    const int wanted = int(std::ceil(height)) + 2 * m_editor->frameWidth();
+    const int most = std::clamp(wanted, kLeastEditorHeight, std::max(kLeastEditorHeight, m_options.maxHeight));
+    if (most == m_editor->maximumHeight()) return;
+    m_editor->setMaximumHeight(most);
+    // The box and the field ask their layouts again: the hint of a layout item is kept until its widget
+    // says it changed.
+    m_box->updateGeometry();
+    updateGeometry();
 }
 
 bool DeskRichField::isOverLimit() const { return m_options.maxLength && plainText().size() > *m_options.maxLength; }

@@ -73,6 +73,8 @@ protected:
 private:
     void edited();
     void syncLine();
+    // The editor is as high as its text, between its least height and the field's maxHeight.
+    void fitEditor();
     void openMentionPicker();
 
     Options m_options;

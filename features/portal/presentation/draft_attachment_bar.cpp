@@ -133,15 +133,16 @@ DraftAttachmentBar::DraftAttachmentBar(Container& container, DraftAttachments* f
     row->addWidget(m_attach);
     row->addStretch(1);
     column->addLayout(row);
+    // The gaps above the chips and the note go with them: a bar with neither is as high as its button.
     m_chips = new QWidget;
     m_chips->setAccessibleName(l10n.cpdComposerAttachList());
+    m_chips->setContentsMargins(0, 6, 0, 0);
     new WrapLayout(m_chips, 6);
-    column->addSpacing(6);
     column->addWidget(m_chips);
     m_note = new TlLabel(l10n.cpdComposerAttachSharedNote());
     m_note->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(12), &TlColors::text3);
     m_note->setWrapping(true);
-    column->addSpacing(4);
+    m_note->setContentsMargins(0, 4, 0, 0);
     column->addWidget(m_note);
     connect(m_attach, &QAbstractButton::clicked, this, &DraftAttachmentBar::pick);
     if (files) connect(files, &DraftAttachments::changed, this, &DraftAttachmentBar::rebuild);

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cut_texts.h"
@@ -94,6 +95,23 @@ TEST_F(FittingTest, WholeWordLabelsWrapBetweenWordsAndCutOnlyWhatCannotFit) {
         EXPECT_EQ(label->isCut(), c.cut);
         EXPECT_EQ(label->resolvedStyle().size, 10.5);  // never smaller to fit
         delete label;
+    }
+}
+
+// A blank line, or a wrapping label with no text yet (an error line waiting for its error), is one line high.
+TEST_F(FittingTest, AnEmptyParagraphOfAWrappingLabelIsOneLine) {
+    const TlTextStyle style{12, 400, 1.3, 0, {}, false};
+    const struct {
+        const char* text;
+        int lines;
+    } cases[] = {{"", 1}, {"One", 1}, {"One\n\nThree", 3}, {"One\n", 2}, {"\n", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TlLabel label(QString::fromUtf8(c.text));
+        label.setFixedStyle(style);
+        label.setWrapping(true);
+        EXPECT_EQ(label.heightForWidth(300), int(std::ceil(c.lines * style.lineHeight())));
+        EXPECT_EQ(label.sizeHint().height(), label.heightForWidth(label.sizeHint().width()));
     }
 }
 

@@ -340,6 +340,28 @@ TEST_F(OverlayTest, SidePanelTakesTheKeyboardClosesByButtonAndGivesTheFocusBack)
     EXPECT_EQ(focused(), field);
 }
 
+// Opened on a page that is not on screen yet (a page made with its task open): Qt gives no focus to a hidden
+// widget, so the panel takes it when it first shows; a widget handed the keyboard meanwhile keeps it.
+TEST_F(OverlayTest, SidePanelOpenedOnAHiddenPageTakesTheFocusWhenItShows) {
+    auto* field = new QLineEdit(page);
+    field->show();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    for (const bool handedOn : {false, true}) {
+        SCOPED_TRACE(handedOn ? "handed to the content" : "its close button");
+        auto* next = new QWidget(page);
+        next->setGeometry(page->rect());
+        auto* content = new QLineEdit;
+        auto* panel = new DeskSidePanel(content, 200, next);
+        if (handedOn) panel->takeFocus(content);
+        EXPECT_EQ(focused(), field);
+        next->show();
+        EXPECT_EQ(focused(), handedOn ? static_cast<QWidget*>(content) : panel->closeButton());
+        delete next;
+        EXPECT_EQ(focused(), field);
+    }
+}
+
 TEST_F(OverlayTest, OptionRowReportsSelectionAndGrowsItsCheck) {
     theme->setReduceMotion(false);
     test::FakeAnimationDriver animations;

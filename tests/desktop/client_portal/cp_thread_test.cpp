@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QCoroTimer>
@@ -25,6 +26,7 @@
 #include "desktop/pages/client_portal/desk_cp_thread_view.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/portal/presentation/desk_rich_text.h"
+#include "features/portal/presentation/draft_attachment_bar.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/features/auth/auth_test_support.h"
 #include "tests/support/async_wait.h"
@@ -278,6 +280,37 @@ TEST_F(ThreadViewTest, DeletingTheNameDropsTheMentionAndTheLimitHoldsTheSend) {
     EXPECT_EQ(transport->count("POST", kPost), 0);
     view->composerField()->editor()->clear();
     EXPECT_FALSE(view->canSend()) << "nothing to send";
+}
+
+// The messages take the height the composer does not need: the empty field is at its least height and grows
+// with its lines up to its most; the counter line and the attachment bar keep no room for what they do not show.
+TEST_F(ThreadViewTest, TheMessagesTakeTheHeightTheComposerDoesNotNeed) {
+    DeskCpThreadView* view = open();
+    auto* bar = view->findChild<DraftAttachmentBar*>();
+    ASSERT_NE(bar, nullptr);
+    QPlainTextEdit* editor = view->composerField()->editor();
+    // Layouts settle over a few turns of the event loop.
+    const auto settlesTo = [](const std::function<bool()>& done) { return spinUntil(done, 3000); };
+    EXPECT_TRUE(settlesTo([&] { return editor->height() == 90; })) << editor->height();
+    EXPECT_EQ(bar->height(), bar->attachButton()->height());
+    // The box's border, the 4 px gap and one line of 12 px text under it.
+    EXPECT_LE(view->composerField()->height() - editor->height(), 2 + 4 + 16);
+    const int messages = view->messages()->height();
+
+    type(view, "One\nTwo\nThree\nFour\nFive");
+    EXPECT_TRUE(settlesTo([&] { return editor->height() > 90; })) << editor->height();
+    EXPECT_LT(editor->height(), 140);
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "the lines it needs are shown";
+    EXPECT_TRUE(settlesTo([&] { return view->messages()->height() == messages - (editor->height() - 90); }))
+        << view->messages()->height() << " " << editor->height();
+
+    type(view, QStringLiteral("\nMore").repeated(20));
+    EXPECT_TRUE(settlesTo([&] { return editor->height() == 140; })) << editor->height();
+    EXPECT_GT(editor->verticalScrollBar()->maximum(), 0);
+
+    editor->clear();
+    EXPECT_TRUE(settlesTo([&] { return editor->height() == 90 && view->messages()->height() == messages; }))
+        << editor->height() << " " << view->messages()->height();
 }
 
 TEST_F(ThreadViewTest, AFailedSendKeepsTheComposer) {

@@ -84,6 +84,31 @@ TEST(DeskPaletteGroups, PageWordsMatchLabelAndAreaInAnyOrder) {
     EXPECT_TRUE(deskPaletteGroups(english(), "zzz", {}, places).isEmpty());
 }
 
+// A page named by the whole text, or whose name starts with it, comes before one matched word by word.
+TEST(DeskPaletteGroups, PagesNamedByTheWholeTextComeFirst) {
+    const QList<DeskPlace> places = deskPalettePlaces(test::ownerUser());
+    const struct {
+        const char* text;
+        QStringList first;  // the first page locations, in order
+    } cases[] = {
+        // "Client Portal" (the preview) is the text; "Portal Settings" holds both words apart.
+        {"client portal", {"/client-portal/preview", "/client-portal/settings"}},
+        {"  CLIENT \t portal ", {"/client-portal/preview", "/client-portal/settings"}},
+        // A prefix ("Portal Settings") before a name that has the word later ("Client Portal").
+        {"portal", {"/client-portal/settings", "/client-portal/preview"}},
+        {"portal set", {"/client-portal/settings"}},
+    };
+    for (const auto& c : cases) {
+        const QStringList pages = locationsOf(deskPaletteGroups(english(), QString::fromUtf8(c.text), {}, places),
+                                              english().deskSearchPages());
+        EXPECT_EQ(pages.mid(0, c.first.size()), c.first) << c.text;
+    }
+    // With nothing ranked above the rest the places keep their order.
+    QStringList inOrder;
+    for (const DeskPlace& place : places) inOrder << place.area->location(*place.page);
+    EXPECT_EQ(locationsOf(deskPaletteGroups(english(), QString(), {}, places), english().deskSearchPages()), inOrder);
+}
+
 TEST(DeskPaletteGroups, PastedLinksLeadToTheirLocation) {
     const struct {
         const char* text;

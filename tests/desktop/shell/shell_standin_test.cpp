@@ -13,6 +13,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_text_area.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
@@ -258,6 +259,39 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
         EXPECT_EQ(topOverlay(*session), nullptr);
         EXPECT_EQ(session->router().location(), before);
     }
+}
+
+// A task picked in the palette opens its project page with the task beside the list; the keyboard goes into
+// the task's panel (Escape closes it from there), not onto the page's tabs.
+TEST_F(ShellStandinTest, ATaskChosenInThePaletteTakesTheFocus) {
+    auto session = start(QStringLiteral("owner"));
+    session->go(QStringLiteral("/home/inbox"));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    DeskShell* shell = shellOf(*session);
+    shell->jumpTo();
+    session->settle();
+    auto* palette = inTop<DeskJumpPalette>(*session);
+    ASSERT_NE(palette, nullptr);
+    QTest::keyClicks(palette->field(), QStringLiteral("launch"));
+    ASSERT_TRUE(waitRounds(*session, [&] { return !palette->isLoading() && !palette->hits().isEmpty(); }, 100));
+    ASSERT_EQ(palette->entries().first().label, "Write the launch plan");
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    DeskSidePanel* side = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] {
+        side = shell->body()->findChild<DeskSidePanel*>();
+        return side && side->isVisible() && QApplication::focusWidget() &&
+               side->isAncestorOf(QApplication::focusWidget());
+    }, 10000)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+    // The page's own first-control focus comes a turn later and leaves it there.
+    for (int i = 0; i < 5; ++i) session->settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(side->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(settleFor(*session, [&] { return !session->router().location().contains(QStringLiteral("/tasks/")); },
+                          5000))
+        << session->router().location().toStdString();
 }
 
 // The overlays by keyboard from the to-do page: Ctrl+K opens the palette, Space on the bell the notifications and

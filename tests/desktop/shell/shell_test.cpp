@@ -586,7 +586,7 @@ TEST_F(ShellFrameTest, TabGoesThroughRailSidebarToolbarThenBody) {
 }
 
 // After a navigation the focus is on the page's first control, not back on the rail; F6 and Shift+F6
-// move between rail, sidebar and page; Tab from a page widget that takes no Tab itself goes on in the
+// move between rail, sidebar, toolbar and page; Tab from a page widget that takes no Tab itself goes on in the
 // page; F10 opens the menu bar.
 TEST_F(ShellFrameTest, NavigationFocusesThePageAndF6MovesBetweenParts) {
     start(ownerUser());
@@ -604,12 +604,23 @@ TEST_F(ShellFrameTest, NavigationFocusesThePageAndF6MovesBetweenParts) {
     EXPECT_TRUE(frame->body()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(QApplication::focusWidget(), frame->firstPageControl());
 
-    press(Qt::Key_F6, Qt::NoModifier);
-    EXPECT_EQ(QApplication::focusWidget(), order.first());
-    press(Qt::Key_F6, Qt::NoModifier);
-    EXPECT_EQ(QApplication::focusWidget(), frame->sidebar()->teamButton());
+    // Round the parts both ways: rail, sidebar, toolbar (its search first), page.
+    const QList<QWidget*> parts{order.first(), frame->sidebar()->teamButton(), frame->toolbar()->searchField(),
+                                frame->firstPageControl()};
+    const int count = int(parts.size());
+    for (int i = 1; i <= count; ++i) {
+        press(Qt::Key_F6, Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), parts.at((count - 1 + i) % count)) << "F6 " << i;
+    }
+    for (int i = 1; i <= count; ++i) {
+        press(Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), parts.at((count - 1 - i + count) % count)) << "Shift+F6 " << i;
+    }
+    // From a later control of the toolbar too.
+    frame->toolbar()->bell()->setFocus(Qt::TabFocusReason);
     press(Qt::Key_F6, Qt::NoModifier);
     EXPECT_EQ(QApplication::focusWidget(), frame->firstPageControl());
+    frame->toolbar()->bell()->setFocus(Qt::TabFocusReason);
     press(Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), frame->sidebar()->teamButton());
 
