@@ -15,6 +15,7 @@
 //    "max_frame_ms": the longest the interface thread was busy at a stretch while the board opened, from its
 //    making to 1.5 s after its first frame (the longest call into the event loop; aim: under 50 ms); the
 //    list's warm open gives its own beside it (the reading of the reply is one such stretch for both).
+//  - Every open stores its reply in a response cache on disk, as the application does.
 //
 // "--runs=N" sets the number of reads, fresh processes and warm opens (5 each by default; CI runs one).
 #include <benchmark/benchmark.h>
@@ -42,6 +43,7 @@
 #include "core/network/network_providers.h"
 #include "core/state/state.h"
 #include "core/storage/preferences.h"
+#include "core/storage/response_cache.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
@@ -95,13 +97,18 @@ std::unique_ptr<QWidget> makeWindow() {
     return window;
 }
 
+// The scope's stores, with a response cache that writes its files into `dir`, as the application's does.
+test::ScopeStores storingScope(const QTemporaryDir& dir) {
+    return {.cache = ResponseCache::create(dir.path(), 400)};
+}
+
 // One open of the page: the scripted service, its scope and the list, torn down in that order's reverse.
 class OpenPage {
 public:
     OpenPage(QWidget& window, const std::shared_ptr<Preferences>& preferences) {
         auto transport = std::make_shared<test::FakeTransport>();
         transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
-        Container::Options options = test::scriptedScope(transport);
+        Container::Options options = test::scriptedScope(transport, storingScope(m_cacheDir));
         options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
         options.overrides.push_back(currentUserProvider.overrideWithValue(
             AuthUser({.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"),
@@ -149,6 +156,7 @@ public:
     double longestFrameMs() const { return double(m_longest) / 1e6; }
 
 private:
+    QTemporaryDir m_cacheDir;
     std::unique_ptr<Container> m_container;
     Subscription m_client;
     DeskTaskList* m_list = nullptr;
@@ -164,7 +172,7 @@ public:
     OpenBoard(QWidget& window, const std::shared_ptr<Preferences>& preferences) {
         auto transport = std::make_shared<test::FakeTransport>();
         transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
-        Container::Options options = test::scriptedScope(transport);
+        Container::Options options = test::scriptedScope(transport, storingScope(m_cacheDir));
         options.overrides.push_back(sharedPreferencesProvider.overrideWithValue(preferences));
         options.overrides.push_back(currentUserProvider.overrideWithValue(
             AuthUser({.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"),
@@ -214,6 +222,7 @@ public:
     double longestFrameMs() const { return double(m_longest) / 1e6; }
 
 private:
+    QTemporaryDir m_cacheDir;
     std::unique_ptr<Container> m_container;
     Subscription m_client;
     DeskBoard* m_board = nullptr;

@@ -89,25 +89,28 @@ QCoro::Task<HttpResponse> HttpClient::del(const QString& path, std::optional<QBy
 }
 
 QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request) {
-    if (closed_)
-        throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
-                          QStringLiteral("the client is closed"));
-    // The owner may have gone while the interceptors ran (the token fetch): then nothing is sent.
     const RequestOwner owner = request.options.owner;
-    if (owner.gone()) {
-        throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
-                          QStringLiteral("the request's owner went away"));
-    }
+    // Ends the exchange as cancelled once the request's owner has gone, or (with `orClosed`) the client closed.
+    const auto endIfCancelled = [this, &request, &owner](bool orClosed) {
+        if (orClosed && closed_) {
+            throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
+                              QStringLiteral("the client is closed"));
+        }
+        if (owner.gone()) {
+            throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
+                              QStringLiteral("the request's owner went away"));
+        }
+    };
+    // The owner may have gone while the interceptors ran (the token fetch): then nothing is sent.
+    endIfCancelled(true);
     TransportReply raw;
     try {
         raw = co_await transport_->send(request, config_.timeouts);
     } catch (const TransportError& e) {
         throw HttpFailure(e.kind, request, std::nullopt, e.message);
     }
-    if (owner.gone()) {
-        throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
-                          QStringLiteral("the request's owner went away"));
-    }
+    // A closing client cancels what its transport has on the way; an owner that went meanwhile is seen here.
+    endIfCancelled(false);
     HttpResponse response;
     if (request.options.responseType == ResponseType::Json && raw.body.size() > kWorkerDecodeBytes) {
         // The worker owns its share of the status, headers and body; nothing writes to them meanwhile.
@@ -118,14 +121,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request) {
         HttpResponse made = co_await onWorkerThread<HttpResponse>(std::move(decode));
         // The client may have closed, or the owner gone, while the body was read: the same as when it happens
         // while the reply is on its way.
-        if (closed_) {
-            throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
-                              QStringLiteral("the client is closed"));
-        }
-        if (owner.gone()) {
-            throw HttpFailure(HttpFailure::Kind::Cancelled, request, std::nullopt,
-                              QStringLiteral("the request's owner went away"));
-        }
+        endIfCancelled(true);
         made.request() = request;
         response = std::move(made);
     } else {

@@ -148,16 +148,21 @@ QString ResponseCache::hexKey(quint64 hash) {
 
 void ResponseCache::store(const HttpResponse& reply) {
     if (!directory_) return;
-    QByteArray bytes;
-    try {
-        const JsonValue body = reply.body();
-        bytes = body.isAbsent() ? QByteArray("null") : body.rawJson();
-    } catch (const std::exception& e) {
-        logLine(log_area::cache, QStringLiteral("write failed: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    worker_->start([path = filePath(reply.request()), bytes = std::move(bytes), writes = writes_,
+    // The body's text is made on the worker, from the reply's decoded body, which nothing changes once made
+    // (a large reply's text held the interface thread about as long as its parse). The worker holds the body
+    // only, not the request.
+    HttpResponse body(reply);
+    body.request() = {};
+    worker_->start([path = filePath(reply.request()), body = std::move(body), writes = writes_,
                     directory = *directory_, maxEntries = maxEntries_] {
+        QByteArray bytes;
+        try {
+            const JsonValue value = body.body();
+            bytes = value.isAbsent() ? QByteArray("null") : value.rawJson();
+        } catch (const std::exception& e) {
+            logLine(log_area::cache, QStringLiteral("write failed: ") + QString::fromUtf8(e.what()));
+            return;
+        }
         const Outcome error = writeFile(path, bytes);
         if (!error.isEmpty()) {
             logLine(log_area::cache, QStringLiteral("write failed: ") + error);

@@ -8,8 +8,9 @@
 // nothing else. Every 50th write trims the directory to the newest `maxEntries` files.
 //
 // File work runs on one worker thread, in call order. A write keeps nothing of the reply but its path and
-// bytes, so it needs no event loop to end: destroying the cache (or waitForPendingWork) waits for every
-// queued write, and a write still queued when the program leaves its loop lands all the same.
+// decoded body, whose text it makes there, so it needs no event loop to end: destroying the cache (or
+// waitForPendingWork) waits for every queued write, and a write still queued when the program leaves its loop
+// lands all the same.
 #include <QCoroTask>
 #include <QString>
 #include <atomic>
@@ -32,8 +33,9 @@ public:
     // "csrf", whose reply is JSON and which is not marked "no cache".
     static bool isCacheable(const HttpRequest& request);
 
-    // Queues the reply's body for storing under its request's key and returns at once. Never fails: a
-    // failure is the debug line "[cache] write failed: ..." (from the worker) and changes nothing.
+    // Queues the reply's body for storing under its request's key and returns at once: its text is made on
+    // the worker. Never fails: a failure is the debug line "[cache] write failed: ..." (from the worker) and
+    // changes nothing.
     void store(const HttpResponse& reply);
     // store(), finished once the file is written (or the write failed).
     QCoro::Task<> save(HttpResponse reply);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
 #include "core/json/json_memory.h"
 #include "core/network/reply_decoding.h"
@@ -28,6 +29,13 @@ HttpRequest get(const QString& address) {
 
 HttpResponse reply(const HttpRequest& request, const QByteArray& body) {
     return HttpResponse(request, 200, {}, body);
+}
+
+// The processor time this thread has used.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 void touch(const QString& path, const QDateTime& modified) {
@@ -153,6 +161,48 @@ TEST(ResponseCache, ALargeStoredReplyIsDecodedOffTheAskingThread) {
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages().first().startsWith(QLatin1String("[cache] read failed: ")));
     EXPECT_TRUE(log.messages().first().contains(QLatin1String("malformed JSON")));
+}
+
+// A large reply is stored without its text being made on the storing thread (it held the interface thread about
+// as long as the reply's parse): the calling thread's processor time stays far under one making of the text, and
+// the file holds that text all the same, though the reply is gone before the write.
+TEST(ResponseCache, ALargeReplyIsTurnedIntoTextOffTheStoringThread) {
+    QTemporaryDir dir;
+    auto cache = ResponseCache::create(dir.path(), 400);
+    // The worker's thread is started first, so its start is not counted against the storing.
+    test::waitFor(cache->save(reply(get(QStringLiteral("https://service.test/api/v1/small")), "{}")));
+    const auto request = get(QStringLiteral("https://service.test/api/v1/tasks/list/v3/p1"));
+    QByteArray text = R"({ "done": true, "body": [)";
+    for (int i = 0; i < 5000; ++i) {
+        if (i) text += ", ";
+        text += R"({ "id": "t)" + QByteArray::number(i) + R"(", "name": "Task \u00e9 )" + QByteArray::number(i) +
+                R"(", "progress": )" + QByteArray::number(i % 100) + R"(.5, "done": false })";
+    }
+    text += "] }";
+    QByteArray expected;
+    qint64 makingNs = 0;
+    qint64 storingNs = 0;
+    {
+        const HttpResponse large = reply(request, text);
+        ASSERT_TRUE(large.hasJsonBody());
+        qint64 start = threadCpuNs();
+        expected = large.body().rawJson();
+        makingNs = threadCpuNs() - start;
+        start = threadCpuNs();
+        cache->store(large);
+        storingNs = threadCpuNs() - start;
+    }
+    EXPECT_LT(storingNs * 10, makingNs) << storingNs << " ns storing, " << makingNs << " ns making the text";
+
+    cache->waitForPendingWork();
+    EXPECT_EQ(cache->writes(), 2);
+    QFile file(cache->filePath(request));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+    const auto cached = test::waitFor(cache->read(request));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->body().rawJson(), expected);
+    EXPECT_EQ(cached->body()["body"].size(), 5000u);
 }
 
 TEST(ResponseCache, BadFilesAreMissesWithADebugLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -40,6 +41,23 @@ BoardCardInputs cardInputs(const TaskItem& row) {
     in.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     return in;
 }
+
+// Counts the paint events of the cards it watches.
+class CardPaints : public QObject {
+public:
+    void watch(BoardCard* card) {
+        card->installEventFilter(this);
+        ++watched;
+    }
+    int watched = 0;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -231,6 +249,40 @@ TEST(BoardCard, ALongColumnEstimatesItsLaterCardsInLaterTurns) {
         EXPECT_EQ(qRound(boxes.at(i).height()), BoardCard::heightFor(measured, BoardCard::kWidth, l10n)) << i;
     }
     for (qsizetype i = 1; i < boxes.size(); ++i) ASSERT_EQ(boxes.at(i).top(), boxes.at(i - 1).bottom() + 8) << i;
+}
+
+// Estimating the rest of a long column in later turns leaves the cards in view as painted: a repaint of the
+// whole list repainted each of them in every turn.
+TEST(BoardCard, LaterEstimatesDoNotRepaintTheCardsInView) {
+    QWidget window;
+    new TlTheme(&window);
+    window.resize(BoardColumnView::kWidth, 700);
+    auto* column = new BoardColumnView(&window);
+    column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    window.show();
+    QApplication::processEvents();
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 3000; ++i) {
+        tasks.append(cardRow([i](TaskItemFields& f) {
+            f.id = QStringLiteral("t%1").arg(i);
+            f.name = i % 2 ? QStringLiteral("Task %1").arg(i)
+                           : QStringLiteral("Task %1 with a name long enough to wrap onto a second line of the card").arg(i);
+        }));
+    }
+    BoardColumnInputs in;
+    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
+    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
+    column->setInputs(in);
+    BoardCardList* list = column->list();
+    ASSERT_GT(list->pendingEstimates(), 0);
+    QApplication::processEvents();  // the first paint
+    CardPaints paints;
+    for (BoardCard* card : list->cards())
+        if (card->isVisible()) paints.watch(card);
+    ASSERT_GT(paints.watched, 0);
+    for (int turn = 0; turn < 10000 && list->pendingEstimates() > 0; ++turn) QApplication::processEvents();
+    EXPECT_EQ(list->pendingEstimates(), 0);
+    EXPECT_EQ(paints.count, 0);
 }
 
 // Scrolling a long column: every card that has a widget has the height it measures, and the widgets stay as

@@ -66,6 +66,9 @@ TlTextStyle columnStyle(qreal size, int weight) {
 // ---- card list ----
 
 BoardCardList::BoardCardList(QScrollArea* scroll, QWidget* parent) : QWidget(parent), m_scroll(scroll) {
+    // What the list draws stands from its top, so a change of its height (each turn that estimates more of
+    // a long column) repaints only the part it adds, not every card in view.
+    setAttribute(Qt::WA_StaticContents);
     m_add = new BoardAddTask(this);
     m_add->hide();
     m_lineIn = new TlTween(0, this);
@@ -245,7 +248,10 @@ void BoardCardList::continueEstimates(const QElapsedTimer& spent, qint64 untilNs
             bar->setValue(scrolled + above);
         }
         materialise();
-        update();
+        // The cards in view are measured already and keep their place; they repaint themselves when they
+        // move. The list draws only the drop lines over them, and a repaint of the list is one of every card
+        // in view (a screenful of cards took a hundred milliseconds, again in each turn).
+        if (m_shownDrop || m_leavingDrop) update();
     }
     if (!m_pending.isEmpty()) queueEstimates();
 }
