@@ -371,9 +371,15 @@ QList<MentionSpan> mentionSpans(const QString& text, const QStringList& names) {
     }
     std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     if (kept.isEmpty()) return text.isEmpty() ? QList<MentionSpan>() : QList<MentionSpan>{{text, false}};
-    QStringList escaped;
-    for (const QString& name : kept) escaped.append(QRegularExpression::escape(name));
-    const QRegularExpression pattern(QStringLiteral("@(?:") + escaped.join(u'|') + u')');
+    // The pattern of the last names asked is kept: a thread asks with the same names for every comment.
+    static QStringList patternNames;
+    static QRegularExpression pattern;
+    if (kept != patternNames || !pattern.isValid()) {
+        QStringList escaped;
+        for (const QString& name : kept) escaped.append(QRegularExpression::escape(name));
+        pattern = QRegularExpression(QStringLiteral("@(?:") + escaped.join(u'|') + u')');
+        patternNames = kept;
+    }
     QList<MentionSpan> spans;
     qsizetype at = 0;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
@@ -822,13 +828,16 @@ void CommentsSection::rebuild() {
 int CommentsSection::estimatedHeight(const Row& row, int width) const {
     // The bubble's own margins and header line, the text's lines at the width inside the box, its files
     // and its line of reactions. A bubble that is made measures the real height.
-    const QFontMetricsF header(tlFont(12.5, 400));
-    const QFontMetricsF body(tlFont(14.5, 400));
-    qreal height = 8 + 24 + std::ceil(header.lineSpacing());
+    if (!m_metrics) {
+        const QFontMetricsF header(tlFont(12.5, 400));
+        const QFontMetricsF body(tlFont(14.5, 400));
+        m_metrics = {std::ceil(header.lineSpacing()), std::ceil(body.lineSpacing()), body.averageCharWidth()};
+    }
+    qreal height = 8 + 24 + m_metrics->headerLine;
     if (row.textLength > 0) {
         const qreal textWidth = std::max(40, width - 34 - 8 - 32);
-        const int lines = std::max(1, int(std::ceil(row.textLength * body.averageCharWidth() / textWidth)));
-        height += 6 + lines * std::ceil(body.lineSpacing());
+        const int lines = std::max(1, int(std::ceil(row.textLength * m_metrics->charWidth / textWidth)));
+        height += 6 + lines * m_metrics->bodyLine;
     }
     height += row.comment->attachments.size() * (6 + 58);
     if (!row.comment->isDeleted && !row.comment->reactions.isEmpty()) height += 4 + 26;
@@ -857,8 +866,8 @@ void CommentsSection::placeRows() {
 }
 
 bool CommentsSection::placeRowsOnce() {
-    // Bubbles are made for a thread on screen: it is placed again when it is shown.
-    if (!m_rowsArea->isVisible()) return false;
+    // A section not yet standing anywhere waits for its place (a scroll area it is put in shows only a part).
+    if (!parentWidget()) return false;
     const QScopedValueRollback guard(m_placing, true);
     QScrollArea* scroll = scrollArea();
     if (scroll != m_scroll) {

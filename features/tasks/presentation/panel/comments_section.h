@@ -204,6 +204,13 @@ private:
     QList<Row> m_rows;
     QStringList m_names;
     int m_rowsWidth = -1;  // the width the rows' heights are for
+    // The fonts' measures the estimates take (read once the section first estimates).
+    struct Metrics {
+        qreal headerLine;
+        qreal bodyLine;
+        qreal charWidth;
+    };
+    mutable std::optional<Metrics> m_metrics;
     bool m_placing = false;
     QPointer<QScrollArea> m_scroll;
     QPointer<CommentBubble> m_revealTarget;
