@@ -220,6 +220,8 @@ void CommentText::setText(const QString& text, bool rich) {
     }
     m_cursor = QTextCursor(&m_doc);
     m_count = 0;
+    // A text the focus stops on reads itself out, as a label's would.
+    if (m_selectable) setAccessibleName(m_doc.toPlainText());
     updateGeometry();
     update();
 }
