@@ -2,6 +2,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -148,8 +154,8 @@ TEST_F(PanelContentTest, ALongLinkInACommentDoesNotWidenTheThread) {
     EXPECT_LT(section->bubbles().first()->minimumSizeHint().width(), 400);
 }
 
-// A bubble's rich texts keep their height per width (a long thread lays every bubble out on each change), and
-// the height follows a new text or font at once.
+// A bubble's texts keep their height per width (a thread measures each bubble it shows), and the height
+// follows a new text or font at once; the text is selected by keys and copied as plain text.
 TEST_F(PanelContentTest, BubbleTextHeightsFollowWidthTextAndFont) {
     commentsReply = R"({"done": true, "body": [{"id": "c1", "user_id": "u2", "member_name": "Ben Okafor",
         "rawContent": "<p>A comment long enough to wrap over several lines when the panel is narrow, and then some more words.</p>"}]})";
@@ -158,27 +164,115 @@ TEST_F(PanelContentTest, BubbleTextHeightsFollowWidthTextAndFont) {
     test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
     settle();
     ASSERT_EQ(section->bubbles().size(), 1);
-    const QList<QLabel*> labels = section->bubbles().first()->findChildren<QLabel*>();
-    ASSERT_FALSE(labels.isEmpty());
-    const auto expected = [](const QLabel* label, int width) {
-        QLabel plain;
-        plain.setTextFormat(label->textFormat());
-        plain.setWordWrap(label->wordWrap());
-        plain.setFont(label->font());
-        plain.setText(label->text());
-        return plain.heightForWidth(width);
-    };
-    for (QLabel* label : labels) {
-        for (const int width : {120, 320, 120, 520, 320}) EXPECT_EQ(label->heightForWidth(width), expected(label, width)) << width;
-        const int narrow = label->heightForWidth(120);
-        label->setText(label->text() + QStringLiteral(" And a second sentence that makes the text longer still."));
-        EXPECT_EQ(label->heightForWidth(120), expected(label, 120));
-        EXPECT_GT(label->heightForWidth(120), narrow);
-        QFont larger = label->font();
-        larger.setPixelSize(30);
-        label->setFont(larger);
-        EXPECT_EQ(label->heightForWidth(120), expected(label, 120));
+    QList<CommentText*> texts;
+    for (QWidget* child : section->bubbles().first()->findChildren<QWidget*>()) {
+        if (auto* text = dynamic_cast<CommentText*>(child)) texts.append(text);
     }
+    ASSERT_EQ(texts.size(), 2);  // the header and the text
+    const auto expected = [](const CommentText* text, int width) {
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(text->font());
+        doc.setPlainText(text->plainText());
+        doc.setTextWidth(width);
+        return int(std::ceil(doc.size().height()));
+    };
+    for (CommentText* text : texts) {
+        for (const int width : {120, 320, 120, 520, 320}) EXPECT_EQ(text->heightForWidth(width), expected(text, width)) << width;
+        const int narrow = text->heightForWidth(120);
+        text->setText(text->plainText() + QStringLiteral(" And a second sentence that makes the text longer still."), false);
+        EXPECT_EQ(text->heightForWidth(120), expected(text, 120));
+        EXPECT_GT(text->heightForWidth(120), narrow);
+        QFont larger = text->font();
+        larger.setPixelSize(30);
+        text->setFont(larger);
+        EXPECT_EQ(text->heightForWidth(120), expected(text, 120));
+    }
+    CommentText* body = texts.last();
+    body->setText(QStringLiteral("Copy me"), false);
+    body->setFocus();
+    QTest::keyClick(body, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(body, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(body, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(body, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(body->selectedText(), QStringLiteral("Copy"));
+    QTest::keyClick(body, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(body->selectedText(), QStringLiteral("Copy me"));
+    QTest::keyClick(body, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Copy me"));
+}
+
+// A long thread in a scroll area has bubbles only for the comments in and around the view: a page step makes
+// the next ones and drops those left behind, each bubble stands at its row's place with its measured height,
+// and the end of the thread is the last comment's end. A bubble that holds the focus stays when it scrolls away.
+TEST_F(PanelContentTest, APageStepMakesBubblesOnlyAroundTheView) {
+    QByteArray body = R"({"done": true, "body": [)";
+    for (int i = 0; i < 300; ++i) {
+        if (i) body += ',';
+        body += QStringLiteral(R"({"id": "c%1", "rawContent": "<p>Comment %1%2</p>", "user_id": "u2", "member_name": "Ben Okafor"%3})")
+                    .arg(i)
+                    .arg(i % 3 == 0 ? QStringLiteral(" with more words so that it wraps onto a second line at least and maybe a third one") : QString())
+                    .arg(i % 4 == 0 ? QStringLiteral(R"(, "reactions": {"like": {"count": 1}})") : QString())
+                    .toUtf8();
+    }
+    commentsReply = body + "]}";
+    auto* scroll = new QScrollArea(window.get());
+    scroll->setGeometry(0, 0, 520, 600);
+    scroll->setWidgetResizable(true);
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, std::nullopt);
+    scroll->setWidget(section);
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settle();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const auto checkView = [&](const char* where) {
+        const QList<CommentBubble*> bubbles = section->bubbles();
+        ASSERT_FALSE(bubbles.isEmpty()) << where;
+        EXPECT_LT(bubbles.size(), 30) << where;
+        EXPECT_EQ(section->findChildren<CommentBubble*>().size(), bubbles.size()) << where;
+        const QRect view(section->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+        bool covered = false;
+        for (int i = 0; i < bubbles.size(); ++i) {
+            CommentBubble* bubble = bubbles[i];
+            const QRect place(bubble->mapTo(section, QPoint(0, 0)), bubble->size());
+            EXPECT_EQ(bubble->height(), bubble->heightForWidth(bubble->width())) << where << " " << i;
+            EXPECT_LT(place.top(), view.bottom() + view.height()) << where << " " << i;
+            EXPECT_GT(place.bottom(), view.top() - view.height()) << where << " " << i;
+            if (i > 0) {
+                const QRect before(bubbles[i - 1]->mapTo(section, QPoint(0, 0)), bubbles[i - 1]->size());
+                EXPECT_EQ(place.top(), before.bottom() + 1 + 6) << where << " " << i;
+            }
+            covered = covered || place.contains(view.center());
+        }
+        EXPECT_TRUE(covered) << where;
+    };
+    checkView("top");
+    EXPECT_EQ(section->bubbles().first()->comment()->id, QStringLiteral("c0"));
+    for (int step = 0; step < 5; ++step) {
+        bar->setValue(bar->value() + bar->pageStep());
+        settle(2);
+        checkView("page step");
+    }
+    EXPECT_NE(section->bubbles().first()->comment()->id, QStringLiteral("c0"));
+    // The end: the last comment ends where the thread does.
+    for (int i = 0; i < 10 && bar->value() != bar->maximum(); ++i) {
+        bar->setValue(bar->maximum());
+        settle(2);
+    }
+    checkView("end");
+    CommentBubble* last = section->bubbles().last();
+    EXPECT_EQ(last->comment()->id, QStringLiteral("c299"));
+    const QWidget* rows = last->parentWidget();
+    EXPECT_EQ(last->geometry().bottom() + 1, rows->height());
+    // The focused bubble stays while the view goes back to the top; the others there are dropped.
+    last->box()->setFocus();
+    QPointer<CommentBubble> focused(last);
+    bar->setValue(0);
+    settle(2);
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(section->bubbles().last(), focused.data());
+    EXPECT_EQ(section->bubbles().first()->comment()->id, QStringLiteral("c0"));
+    EXPECT_LT(section->bubbles().size(), 30);
 }
 
 TEST_F(PanelContentTest, ComposerMentionsAndSending) {

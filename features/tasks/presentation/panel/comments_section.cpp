@@ -5,13 +5,19 @@
 #include <QContextMenuEvent>
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +25,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "core/network/app_exception_text.h"
 #include "core/state/clock_provider.h"
@@ -56,9 +64,6 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kCopyIcon{0xe14d};
-// Bubbles made at once when a thread is shown, and then per turn of the event loop.
-constexpr int kFirstBubbles = 12;
-constexpr int kBubbleBatch = 20;
 constexpr std::array kReactionOrder = {ReactionType::like,    ReactionType::love,       ReactionType::celebrate,
                                        ReactionType::support, ReactionType::insightful, ReactionType::curious};
 
@@ -151,35 +156,6 @@ private:
     bool m_selected;
 };
 
-// A comment's rich text: its height at a width is laid out once and kept (for the last few widths, while the
-// text and font stay). A thread lays out every bubble whenever it grows or the panel's width changes, and a
-// rich label lays its whole text out twice for each height it is asked; with a thousand comments that would
-// cost a frame many times over.
-class CommentLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    int heightForWidth(int width) const override {
-        if (text() != m_text || font() != m_font) {
-            m_count = 0;
-            m_text = text();
-            m_font = font();
-        }
-        for (int i = 0; i < m_count; ++i)
-            if (m_known[i].first == width) return m_known[i].second;
-        const int height = QLabel::heightForWidth(width);
-        m_known[m_next] = {width, height};
-        m_next = (m_next + 1) % int(std::size(m_known));
-        m_count = std::min(m_count + 1, int(std::size(m_known)));
-        return height;
-    }
-
-private:
-    mutable QString m_text;
-    mutable QFont m_font;
-    mutable std::pair<int, int> m_known[3];
-    mutable int m_count = 0;
-    mutable int m_next = 0;
-};
 
 // The speech-bubble box of a comment: nearly square at the top left, round elsewhere, with the kit's
 // small shadow; focusable so that the menu key opens the comment's actions.
@@ -217,6 +193,177 @@ protected:
 
 }  // namespace
 
+// ---- comment text ----
+
+CommentText::CommentText(bool selectable, QWidget* parent) : QWidget(parent), m_selectable(selectable) {
+    m_doc.setDocumentMargin(0);
+    m_doc.setUndoRedoEnabled(false);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    if (selectable) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::IBeamCursor);
+    }
+}
+
+void CommentText::setText(const QString& text, bool rich) {
+    if (text == m_source && rich == m_rich) return;
+    m_source = text;
+    m_rich = rich;
+    m_doc.setDefaultFont(font());
+    if (m_width >= 0) m_doc.setTextWidth(m_width);
+    if (rich) {
+        m_doc.setHtml(text);
+    } else {
+        m_doc.setPlainText(text);
+    }
+    m_cursor = QTextCursor(&m_doc);
+    m_count = 0;
+    // A text the focus stops on reads itself out, as a label's would.
+    if (m_selectable) setAccessibleName(m_doc.toPlainText());
+    updateGeometry();
+    update();
+}
+
+void CommentText::setColors(const QColor& text, const QColor& selection, const QColor& selectedText) {
+    m_color = text;
+    m_selection = selection;
+    m_selectedText = selectedText;
+    update();
+}
+
+int CommentText::heightForWidth(int width) const {
+    for (int i = 0; i < m_count; ++i)
+        if (m_known[i].first == width) return m_known[i].second;
+    layOut(width);
+    const int height = int(std::ceil(m_doc.size().height()));
+    m_known[m_next] = {width, height};
+    m_next = (m_next + 1) % int(std::size(m_known));
+    m_count = std::min(m_count + 1, int(std::size(m_known)));
+    return height;
+}
+
+QSize CommentText::sizeHint() const {
+    const int width = this->width() > 0 ? this->width() : 20 * fontMetrics().averageCharWidth();
+    for (int i = 0; i < m_count; ++i)
+        if (m_known[i].first == width) return {width, m_known[i].second};
+    return {width, fontMetrics().height()};
+}
+
+void CommentText::paintEvent(QPaintEvent* event) {
+    layOut(width());
+    QPainter p(this);
+    p.setClipRect(event->rect());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(event->rect());
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, m_color);
+    if (m_cursor.hasSelection()) {
+        QTextCharFormat format;
+        format.setBackground(m_selection);
+        format.setForeground(m_selectedText);
+        context.selections.append({m_cursor, format});
+    }
+    m_doc.documentLayout()->draw(&p, context);
+}
+
+void CommentText::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_doc.setDefaultFont(font());
+        m_count = 0;
+        updateGeometry();
+        update();
+    }
+}
+
+void CommentText::mousePressEvent(QMouseEvent* event) {
+    if (!m_selectable || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const int at = positionAt(event->position());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        m_cursor.setPosition(at, QTextCursor::KeepAnchor);
+    } else {
+        m_cursor.setPosition(at);
+    }
+    m_dragging = true;
+    update();
+}
+
+void CommentText::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) return QWidget::mouseMoveEvent(event);
+    m_cursor.setPosition(positionAt(event->position()), QTextCursor::KeepAnchor);
+    update();
+}
+
+void CommentText::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging) return QWidget::mouseReleaseEvent(event);
+    m_dragging = false;
+}
+
+void CommentText::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!m_selectable || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    m_cursor.setPosition(positionAt(event->position()));
+    m_cursor.select(QTextCursor::WordUnderCursor);
+    update();
+}
+
+void CommentText::keyPressEvent(QKeyEvent* event) {
+    if (!m_selectable) return QWidget::keyPressEvent(event);
+    if (event == QKeySequence::Copy) {
+        if (m_cursor.hasSelection()) QApplication::clipboard()->setText(selectedText());
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        m_cursor.select(QTextCursor::Document);
+        update();
+        return;
+    }
+    static const std::pair<QKeySequence::StandardKey, QTextCursor::MoveOperation> kMoves[] = {
+        {QKeySequence::SelectNextChar, QTextCursor::NextCharacter},
+        {QKeySequence::SelectPreviousChar, QTextCursor::PreviousCharacter},
+        {QKeySequence::SelectNextWord, QTextCursor::NextWord},
+        {QKeySequence::SelectPreviousWord, QTextCursor::PreviousWord},
+        {QKeySequence::SelectNextLine, QTextCursor::Down},
+        {QKeySequence::SelectPreviousLine, QTextCursor::Up},
+        {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine},
+        {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine},
+        {QKeySequence::SelectStartOfDocument, QTextCursor::Start},
+        {QKeySequence::SelectEndOfDocument, QTextCursor::End},
+    };
+    for (const auto& [key, move] : kMoves) {
+        if (event == key) {
+            m_cursor.movePosition(move, QTextCursor::KeepAnchor);
+            update();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CommentText::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || !m_cursor.hasSelection()) return;
+    m_cursor.clearSelection();
+    update();
+}
+
+void CommentText::layOut(int width) const {
+    if (width == m_width) return;
+    m_width = width;
+    m_doc.setTextWidth(width);
+}
+
+int CommentText::positionAt(const QPointF& point) const {
+    layOut(width());
+    const int at = m_doc.documentLayout()->hitTest(point, Qt::FuzzyHit);
+    return at < 0 ? 0 : at;
+}
+
+QString CommentText::selectedText() const {
+    return m_cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
 // ---- mentions ----
 
 QList<MentionSpan> mentionSpans(const QString& text, const QStringList& names) {
@@ -226,9 +373,15 @@ QList<MentionSpan> mentionSpans(const QString& text, const QStringList& names) {
     }
     std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     if (kept.isEmpty()) return text.isEmpty() ? QList<MentionSpan>() : QList<MentionSpan>{{text, false}};
-    QStringList escaped;
-    for (const QString& name : kept) escaped.append(QRegularExpression::escape(name));
-    const QRegularExpression pattern(QStringLiteral("@(?:") + escaped.join(u'|') + u')');
+    // The pattern of the last names asked is kept: a thread asks with the same names for every comment.
+    static QStringList patternNames;
+    static QRegularExpression pattern;
+    if (kept != patternNames || !pattern.isValid()) {
+        QStringList escaped;
+        for (const QString& name : kept) escaped.append(QRegularExpression::escape(name));
+        pattern = QRegularExpression(QStringLiteral("@(?:") + escaped.join(u'|') + u')');
+        patternNames = kept;
+    }
     QList<MentionSpan> spans;
     qsizetype at = 0;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
@@ -314,27 +467,16 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     inside->setContentsMargins(16, 10, 16, 14);
     inside->setSpacing(6);
     // Header (the author in bold, the age, "edited") and the text with its mentions: rich text, selectable.
-    m_header = new CommentLabel(m_box);
-    m_header->setTextFormat(Qt::RichText);
-    m_header->setWordWrap(true);
+    m_header = new CommentText(false, m_box);
     m_header->setFont(tlFont(12.5, 400));
     inside->addWidget(m_header);
     if (m_comment->isDeleted || !commentPlainText(m_comment->rawContent).isEmpty()) {
-        m_text = new CommentLabel(m_box);
-        m_text->setWordWrap(true);
-        // A word longer than the bubble (a pasted link) is cut at its edge instead of widening the whole panel.
-        m_text->setMinimumWidth(1);
+        m_text = new CommentText(!m_comment->isDeleted, m_box);
+        // A word longer than the bubble (a pasted link) is cut at its edge (the text asks for no width).
         QFont font = tlFont(14.5, 400);
         font.setItalic(m_comment->isDeleted);
         m_text->setFont(font);
-        if (m_comment->isDeleted) {
-            m_text->setTextFormat(Qt::PlainText);
-            m_text->setText(l10n.commentDeleted());
-        } else {
-            m_text->setTextFormat(Qt::RichText);
-            m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-            m_text->setContextMenuPolicy(Qt::NoContextMenu);
-        }
+        if (m_comment->isDeleted) m_text->setText(l10n.commentDeleted(), false);
         inside->addWidget(m_text);
     }
     paintTexts();
@@ -377,7 +519,11 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
 
 void CommentBubble::paintTexts() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& colors = TlTheme::of(this).colors();
+    const TlTheme& theme = TlTheme::of(this);
+    m_paintedTheme = &theme;
+    m_paintedDark = theme.isDark();
+    m_paintedLocale = l10n.localeName();
+    const TlColors& colors = theme.colors();
     const QString age = m_comment->createdAt
                             ? relativeTime(l10n, *m_comment->createdAt, m_container.read(clockProvider)->now(),
                                            QLocale(l10n.localeName()))
@@ -386,36 +532,31 @@ void CommentBubble::paintTexts() {
                          .arg(colors.text3.name(QColor::HexRgb), colors.text.name(QColor::HexRgb),
                               m_comment->memberName.toHtmlEscaped(), age.toHtmlEscaped());
     if (m_comment->isEdited) header += QStringLiteral(" · ") + l10n.editedLabel().toHtmlEscaped();
-    m_header->setText(header + QStringLiteral("</span>"));
+    m_header->setText(header + QStringLiteral("</span>"), true);
     if (!m_text) return;
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, m_comment->isDeleted ? colors.text3 : colors.text);
-    palette.setColor(QPalette::Highlight, colors.primarySoft);
-    palette.setColor(QPalette::HighlightedText, colors.text);
-    m_text->setPalette(palette);
-    if (!m_comment->isDeleted) {
-        m_text->setText(mentionHtml(mentionSpans(m_comment.text(), m_names), colors.primaryText));
-    }
+    m_text->setColors(m_comment->isDeleted ? colors.text3 : colors.text, colors.primarySoft, colors.text);
+    if (!m_comment->isDeleted) m_text->setText(mentionHtml(mentionSpans(m_comment.text(), m_names), colors.primaryText), true);
 }
 
 bool CommentBubble::event(QEvent* event) {
     // The theme is the window's: a bubble made before it stood in the window paints its texts again once shown.
-    if (event->type() == TlThemeChangeEvent::eventType() || event->type() == QEvent::Show) paintTexts();
+    if (event->type() == TlThemeChangeEvent::eventType()) {
+        paintTexts();
+    } else if (event->type() == QEvent::Show) {
+        const TlTheme& theme = TlTheme::of(this);
+        if (&theme != m_paintedTheme || theme.isDark() != m_paintedDark ||
+            tlCatalogue(this).localeName() != m_paintedLocale)
+            paintTexts();
+    }
     return QWidget::event(event);
 }
 
 QString CommentBubble::headerText() const {
-    QTextDocument doc;
-    doc.setHtml(m_header->text());
-    return doc.toPlainText();
+    return m_header->plainText();
 }
 
 QString CommentBubble::bodyText() const {
-    if (!m_text) return {};
-    if (m_text->textFormat() != Qt::RichText) return m_text->text();
-    QTextDocument doc;
-    doc.setHtml(m_text->text());
-    return doc.toPlainText();
+    return m_text ? m_text->plainText() : QString();
 }
 
 QList<std::pair<QString, int>> CommentBubble::shownReactions() const {
@@ -548,6 +689,36 @@ void CommentBubble::paintEvent(QPaintEvent*) {
 
 // ---- section ----
 
+namespace {
+
+// Spacing between two bubbles of the thread.
+constexpr int kRowSpacing = 6;
+
+// The place of a thread's bubbles: as tall as its rows at its width, the bubbles set at their rows' places by
+// the section (no layout, so a bubble coming or going does not lay the others out again).
+class CommentRowsArea : public QWidget {
+public:
+    CommentRowsArea(std::function<int(int)> heightFor, std::function<void()> resized, QWidget* parent)
+        : QWidget(parent), m_heightFor(std::move(heightFor)), m_resized(std::move(resized)) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_heightFor(width); }
+    QSize sizeHint() const override { return {0, m_heightFor(width())}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_resized(); }
+
+private:
+    std::function<int(int)> m_heightFor;
+    std::function<void()> m_resized;
+};
+
+}  // namespace
+
 CommentsSection::CommentsSection(Container& container, TaskKey key, std::optional<QString> revealId, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::move(key)), m_revealId(std::move(revealId)) {
     auto* column = new QVBoxLayout(this);
@@ -559,6 +730,8 @@ CommentsSection::CommentsSection(Container& container, TaskKey key, std::optiona
     m_list = new QVBoxLayout();
     m_list->setSpacing(6);
     column->addLayout(m_list);
+    m_rowsArea = new CommentRowsArea([this](int width) { return rowsHeight(width); }, [this] { placeRows(); }, this);
+    m_list->addWidget(m_rowsArea);
     m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
@@ -610,55 +783,187 @@ void CommentsSection::rebuild() {
     if (m_state) m_list->insertWidget(0, m_state);
     if (!state.hasValue()) return;  // a reload keeps the earlier bubbles
 
-    m_comments = comments;
+    // Rows keep their measured height, and bubbles are kept, for comments that did not change; the others
+    // are estimated and made again.
+    const bool namesChanged = names != m_names;
     m_names = names;
-    // The first screenful (or up to the comment to reveal) at once, the rest a batch per turn of the event
-    // loop, so that a long thread is on screen before all of it is built.
-    int first = std::max<int>(int(m_order.size()), kFirstBubbles);
-    if (m_revealId && !m_revealed) {
-        for (int i = 0; i < m_comments.size(); ++i) {
-            if (m_comments[i]->id == *m_revealId) first = std::max(first, i + 1);
+    QHash<QString, Row> known;
+    for (const Row& row : std::as_const(m_rows)) known.insert(row.comment->id, row);
+    QList<Row> rows;
+    rows.reserve(comments.size());
+    QSet<QString> ids;
+    for (const TaskComment& comment : comments) {
+        ids.insert(comment->id);
+        const auto same = known.constFind(comment->id);
+        if (same != known.cend() && !namesChanged && same->comment == comment) {
+            rows.append(*same);
+            continue;
+        }
+        Row row{.comment = comment};
+        row.textLength = int(comment->isDeleted ? l10n.commentDeleted().size() : comment.text().size());
+        row.height = estimatedHeight(row, m_rowsWidth);
+        rows.append(row);
+        if (CommentBubble* stale = m_bubbles.take(comment->id)) delete stale;
+    }
+    for (auto it = m_bubbles.begin(); it != m_bubbles.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+        } else {
+            delete it.value();
+            it = m_bubbles.erase(it);
         }
     }
-    placeBubbles(first);
+    m_rows = std::move(rows);
+    m_rowsArea->updateGeometry();
+    if (m_revealId && !m_revealed) {
+        for (const Row& row : std::as_const(m_rows)) {
+            if (row.comment->id != *m_revealId) continue;
+            auto* bubble = new CommentBubble(m_container, m_key, row.comment, m_names, m_rowsArea);
+            m_bubbles.insert(row.comment->id, bubble);
+            m_revealTarget = bubble;
+        }
+    }
+    placeRows();
+    if (m_revealTarget && !m_revealed) reveal(m_revealTarget);
 }
 
-void CommentsSection::placeBubbles(int count) {
-    count = std::min<int>(count, int(m_comments.size()));
-    // Bubbles are kept for comments that did not change; the others are made again.
+int CommentsSection::estimatedHeight(const Row& row, int width) const {
+    // The bubble's own margins and header line, the text's lines at the width inside the box, its files
+    // and its line of reactions. A bubble that is made measures the real height.
+    if (!m_metrics) {
+        const QFontMetricsF header(tlFont(12.5, 400));
+        const QFontMetricsF body(tlFont(14.5, 400));
+        m_metrics = {std::ceil(header.lineSpacing()), std::ceil(body.lineSpacing()), body.averageCharWidth()};
+    }
+    qreal height = 8 + 24 + m_metrics->headerLine;
+    if (row.textLength > 0) {
+        const qreal textWidth = std::max(40, width - 34 - 8 - 32);
+        const int lines = std::max(1, int(std::ceil(row.textLength * m_metrics->charWidth / textWidth)));
+        height += 6 + lines * m_metrics->bodyLine;
+    }
+    height += row.comment->attachments.size() * (6 + 58);
+    if (!row.comment->isDeleted && !row.comment->reactions.isEmpty()) height += 4 + 26;
+    return int(std::ceil(height));
+}
+
+int CommentsSection::rowsHeight(int width) const {
+    if (m_rows.isEmpty()) return 0;
+    int height = kRowSpacing * int(m_rows.size() - 1);
+    for (const Row& row : m_rows) height += width == m_rowsWidth ? row.height : estimatedHeight(row, width);
+    return height;
+}
+
+QScrollArea* CommentsSection::scrollArea() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) return scroll;
+    }
+    return nullptr;
+}
+
+void CommentsSection::placeRows() {
+    if (m_placing) return;
+    // A view moved to keep its first row in place may show rows not yet made: a few passes settle it.
+    for (int pass = 0; pass < 3 && placeRowsOnce(); ++pass) {
+    }
+}
+
+bool CommentsSection::placeRowsOnce() {
+    // A section not yet standing anywhere waits for its place (a scroll area it is put in shows only a part).
+    if (!parentWidget()) return false;
+    const QScopedValueRollback guard(m_placing, true);
+    QScrollArea* scroll = scrollArea();
+    if (scroll != m_scroll) {
+        if (m_scroll) m_scroll->verticalScrollBar()->disconnect(this);
+        m_scroll = scroll;
+        if (scroll) {
+            connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeRows(); });
+            connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeRows(); });
+        }
+    }
+    const int width = m_rowsArea->width();
+    if (width != m_rowsWidth) {
+        // Heights are for one width: a new width estimates them again, and the bubbles in view measure theirs.
+        m_rowsWidth = width;
+        for (Row& row : m_rows) {
+            row.height = estimatedHeight(row, width);
+            row.measured = false;
+        }
+    }
+    // The rows' tops in the area.
+    QList<int> tops(m_rows.size());
+    const auto layOut = [&] {
+        int y = 0;
+        for (int i = 0; i < m_rows.size(); ++i) {
+            tops[i] = y;
+            y += m_rows[i].height + kRowSpacing;
+        }
+    };
+    layOut();
+    // What is in view (the whole area outside a scroll area), and half a view more on each side.
+    QRect view = m_rowsArea->rect();
+    if (scroll) {
+        view = QRect(m_rowsArea->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+    }
+    const int viewTop = view.top();
+    const int reach = view.height() / 2;
+    const int from = scroll ? viewTop - reach : std::numeric_limits<int>::min();
+    const int to = scroll ? view.bottom() + reach : std::numeric_limits<int>::max();
+    // The first row in view keeps its place on the screen while rows above it change their height.
+    int anchor = 0;
+    while (anchor + 1 < m_rows.size() && tops[anchor] + m_rows[anchor].height <= viewTop) ++anchor;
+    const int anchorTop = m_rows.isEmpty() ? 0 : tops[anchor];
+
+    QWidget* focus = QApplication::focusWidget();
     QHash<QString, CommentBubble*> kept;
     QList<CommentBubble*> order;
-    CommentBubble* toReveal = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const TaskComment& comment = m_comments[i];
-        CommentBubble* bubble = m_bubbles.take(comment->id);
-        if (bubble && !(bubble->comment() == comment && bubble->memberNames() == m_names)) {
+    QList<int> placed;
+    bool changed = false;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        Row& row = m_rows[i];
+        const QString& id = row.comment->id;
+        const bool inView = width > 0 && tops[i] + row.height >= from && tops[i] <= to;
+        CommentBubble* bubble = m_bubbles.take(id);
+        // A bubble that holds the focus or flashes as the comment to reveal stays when it leaves the view.
+        const bool held = bubble && (bubble == m_revealTarget || (focus && bubble->isAncestorOf(focus)));
+        if (!inView && !held) {
             delete bubble;
-            bubble = nullptr;
+            continue;
         }
-        if (!bubble) bubble = new CommentBubble(m_container, m_key, comment, m_names, this);
-        kept.insert(comment->id, bubble);
+        if (!bubble) bubble = new CommentBubble(m_container, m_key, row.comment, m_names, m_rowsArea);
+        if (!row.measured && width > 0) {
+            const int height = bubble->heightForWidth(width);
+            if (height != row.height) changed = true;
+            row.height = height;
+            row.measured = true;
+        }
+        kept.insert(id, bubble);
         order.append(bubble);
-        if (m_revealId && comment->id == *m_revealId) toReveal = bubble;
+        placed.append(i);
     }
-    qDeleteAll(m_bubbles);
     m_bubbles = std::move(kept);
-    m_order = order;
-    const int offset = m_state ? 1 : 0;
-    for (int i = 0; i < order.size(); ++i) {
-        const int at = m_list->indexOf(order[i]);
-        if (at == i + offset) continue;
-        if (at >= 0) m_list->removeWidget(order[i]);
-        m_list->insertWidget(i + offset, order[i]);
+    if (changed) layOut();
+    const bool newOrder = order != m_order;
+    m_order = std::move(order);
+    for (int k = 0; k < m_order.size(); ++k) {
+        CommentBubble* bubble = m_order[k];
+        bubble->setGeometry(0, tops[placed[k]], width, m_rows[placed[k]].height);
+        if (bubble->isHidden()) bubble->show();
     }
-    if (toReveal && !m_revealed) reveal(toReveal);
-    if (count < m_comments.size() && !m_batchPending) {
-        m_batchPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_batchPending = false;
-            placeBubbles(int(m_order.size()) + kBubbleBatch);
-        });
+    // Tab goes through the bubbles in the thread's order, whenever each was made.
+    if (newOrder) {
+        QWidget* before = m_rowsArea;
+        for (CommentBubble* bubble : std::as_const(m_order)) {
+            QWidget::setTabOrder(before, bubble);
+            before = bubble;
+        }
     }
+    if (!changed) return false;
+    m_rowsArea->updateGeometry();
+    if (!scroll || m_rows.isEmpty() || tops[anchor] == anchorTop) return false;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + tops[anchor] - anchorTop);
+    return bar->value() != before;
 }
 
 void CommentsSection::reveal(CommentBubble* bubble) {
@@ -667,15 +972,16 @@ void CommentsSection::reveal(CommentBubble* bubble) {
     bubble->flash();
     QPointer<CommentBubble> target(bubble);
     QTimer::singleShot(0, this, [this, target] {
-        if (!target) return;
-        QScrollArea* scroll = nullptr;
-        for (QWidget* w = parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea*>(w);
-        if (!scroll || !scroll->widget()) return;
+        QScrollArea* scroll = scrollArea();
+        if (!target || !scroll || !scroll->widget()) return;
         QScrollBar* bar = scroll->verticalScrollBar();
-        const int top = target->mapTo(scroll->widget(), QPoint(0, 0)).y();
-        const int goal = std::clamp(top - int(scroll->viewport()->height() * 0.2), bar->minimum(), bar->maximum());
+        // Where the comment stands once the rows on the way have their measured heights.
+        const auto goal = [scroll, bar, target] {
+            const int top = target->mapTo(scroll->widget(), QPoint(0, 0)).y();
+            return std::clamp(top - int(scroll->viewport()->height() * 0.2), bar->minimum(), bar->maximum());
+        };
         if (TlTheme::of(this).reduceMotion()) {
-            bar->setValue(goal);
+            bar->setValue(goal());
             return;
         }
         auto* motion = new QPropertyAnimation(bar, "value", bar);
@@ -684,13 +990,17 @@ void CommentsSection::reveal(CommentBubble* bubble) {
         motion->setEasingCurve(curve);
         motion->setDuration(420);
         motion->setStartValue(bar->value());
-        motion->setEndValue(goal);
+        motion->setEndValue(goal());
+        connect(motion, &QAbstractAnimation::finished, this, [bar, target, goal] {
+            if (target) bar->setValue(goal());
+        });
         motion->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }
 
 void CommentsSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    placeRows();
     // The thread is read again when the window comes back to the front.
     if (window() != m_watchedWindow) {
         if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);

@@ -1,6 +1,8 @@
 #pragma once
 // The comment thread of a task: CommentsSection lists the comments under a heading with their number and,
-// when the panel was opened for one comment, scrolls to it and flashes it once. CommentBubble draws one
+// when the panel was opened for one comment, scrolls to it and flashes it once. Inside a scroll area only the
+// comments in view (and half a view around it) have a bubble; the others stand at their height, estimated
+// from their text until a bubble has measured it. CommentBubble draws one
 // comment: author, age, "edited", the text with its @mentions, files, reaction chips, and its actions
 // (react, copy the text, delete one's own comment) by right click or the menu key.
 #include <QColor>
@@ -9,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 #include <optional>
 
@@ -17,6 +21,7 @@
 #include "features/tasks/data/task_key.h"
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -44,6 +49,55 @@ QString reactionLabel(const AppLocalizations& l10n, ReactionType type);
 TlTone reactionTone(ReactionType type);
 TlIcon reactionIcon(ReactionType type);
 
+// A comment's rich text (its header line, or its text, which can be selected by mouse and keys and copied):
+// one document, laid out once for each width it is measured or shown at. A rich label lays its whole text out
+// again for each size it is asked and each time it paints after one, which in a bubble made as it scrolls
+// into view costs many layouts in that frame.
+class CommentText : public QWidget {
+public:
+    CommentText(bool selectable, QWidget* parent);
+    void setText(const QString& text, bool rich);
+    QString plainText() const { return m_doc.toPlainText(); }
+    // The text's colour where the text names none, and the selection's.
+    void setColors(const QColor& text, const QColor& selection, const QColor& selectedText);
+    QString selectedText() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    // Heights are kept for the last few widths a layout asked, so that asking again lays nothing out.
+    int heightForWidth(int width) const override;
+    // Only the width counts in a layout (the height comes from heightForWidth): no layout for it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {1, fontMetrics().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void layOut(int width) const;
+    int positionAt(const QPointF& point) const;
+
+    bool m_selectable;
+    mutable QTextDocument m_doc;
+    mutable int m_width = -1;
+    mutable std::pair<int, int> m_known[3];
+    mutable int m_count = 0;
+    mutable int m_next = 0;
+    QString m_source;
+    bool m_rich = false;
+    QTextCursor m_cursor;
+    bool m_dragging = false;
+    QColor m_color;
+    QColor m_selection;
+    QColor m_selectedText;
+};
+
 class CommentBubble : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +106,8 @@ public:
 
     const TaskComment& comment() const { return m_comment; }
     const QStringList& memberNames() const { return m_names; }
+    // The box that takes the focus (the menu key opens the actions from it).
+    QWidget* box() const { return m_box; }
     // The shown texts, for tests: the header line and the comment's text (empty when none is shown).
     QString headerText() const;
     QString bodyText() const;
@@ -84,12 +140,16 @@ private:
     TaskComment m_comment;
     QStringList m_names;
     QWidget* m_box;
-    QLabel* m_header;
-    QLabel* m_text = nullptr;
+    CommentText* m_header;
+    CommentText* m_text = nullptr;
     QWidget* m_reactions = nullptr;
     qreal m_highlight = 0;
     bool m_flashPending = false;
     QVariantAnimation* m_fade = nullptr;
+    // What the texts were last made with: a bubble shown again in the same theme and language keeps them.
+    const void* m_paintedTheme = nullptr;
+    bool m_paintedDark = false;
+    QString m_paintedLocale;
 };
 
 class CommentsSection : public QWidget {
@@ -99,6 +159,8 @@ public:
     ~CommentsSection() override;
 
     QString headingText() const;
+    // The bubbles made, in the thread's order: those of the comments in and around the view of the scroll
+    // area the section stands in, or of every comment outside one.
     QList<CommentBubble*> bubbles() const;
     bool hasRevealed() const { return m_revealed; }
     // How often the section scrolled to the comment to reveal (at most once).
@@ -109,9 +171,24 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A comment of the thread and its height at the rows' width: estimated, or measured by its bubble.
+    struct Row {
+        TaskComment comment;
+        int textLength = 0;  // characters of the shown text, for the estimate
+        int height = 0;
+        bool measured = false;
+    };
+
     void rebuild();
-    // Shows bubbles for the first `count` comments of the list, and the rest later.
-    void placeBubbles(int count);
+    // Makes the bubbles of the rows in and around the view, measures the new ones, drops those that left it
+    // and places the others at their rows. A change of height above the view moves the view with it.
+    void placeRows();
+    // One pass of it: whether it moved the view.
+    bool placeRowsOnce();
+    int estimatedHeight(const Row& row, int width) const;
+    // The rows' height at a width: their known heights at the width they were placed at, estimates otherwise.
+    int rowsHeight(int width) const;
+    QScrollArea* scrollArea() const;
     void reveal(CommentBubble* bubble);
 
     Container& m_container;
@@ -121,11 +198,22 @@ private:
     TlLabel* m_heading;
     QVBoxLayout* m_list;
     QWidget* m_state = nullptr;  // spinner, error or empty text
+    QWidget* m_rowsArea;         // holds the bubbles at their rows' places
     QHash<QString, CommentBubble*> m_bubbles;
     QList<CommentBubble*> m_order;
-    QList<TaskComment> m_comments;
+    QList<Row> m_rows;
     QStringList m_names;
-    bool m_batchPending = false;
+    int m_rowsWidth = -1;  // the width the rows' heights are for
+    // The fonts' measures the estimates take (read once the section first estimates).
+    struct Metrics {
+        qreal headerLine;
+        qreal bodyLine;
+        qreal charWidth;
+    };
+    mutable std::optional<Metrics> m_metrics;
+    bool m_placing = false;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<CommentBubble> m_revealTarget;
     bool m_revealed = false;
     int m_revealCount = 0;
     bool m_windowWasInactive = false;
