@@ -33,6 +33,10 @@ if(TALLOWEN_SHARED_LIBS)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 else()
   set(TALLOWEN_LIBRARY_TYPE STATIC)
+  # A program records only the shared objects it calls into, so none is loaded and relocated at start for
+  # nothing; GNU hash tables only (the loader reads no other) and the linker's tightened tables. Left out of
+  # the shared build, whose test programs may hold a library only for what it registers when loaded.
+  add_link_options(LINKER:--as-needed LINKER:--hash-style=gnu LINKER:-O1)
 endif()
 
 # ccache, keyed independently of the checkout folder: paths under the source root are rewritten to

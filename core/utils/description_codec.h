@@ -12,7 +12,11 @@ namespace tallowen {
 // script or embedded content into other members' views.
 struct DescriptionCodec {
     // None for a blank text; otherwise the trimmed HTML.
+    // The conversion opens cmark-gfm when first needed; without it the text goes as typed (escaped, in
+    // paragraphs and line breaks) and the reason is logged once.
     static std::optional<QString> toHtml(const QString& markdown);
+    // The library file the next conversion opens (tests: one that does not exist).
+    static void setLibraryFileName(const QString& fileName);
 };
 
 }  // namespace tallowen

@@ -18,6 +18,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/deferred_library.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
@@ -181,9 +182,34 @@ std::optional<QDateTime> appBuildDate() {
     return appBuildDate(QStringLiteral(TALLOWEN_BUILD_TIMESTAMP), QCoreApplication::applicationFilePath());
 }
 
+namespace {
+
+// libqrencode, opened when the first code is drawn: the mobile app page is the only one that draws one.
+struct QrEncode {
+    decltype(&QRcode_encodeString8bit) encodeString8bit;
+    decltype(&QRcode_free) free;
+};
+
+bool fillQrEncode(void* handle, QrEncode& t, QString& error) {
+    const bool ok = deferredSymbol(handle, "QRcode_encodeString8bit", t.encodeString8bit, error);
+    return deferredSymbol(handle, "QRcode_free", t.free, error) && ok;
+}
+
+DeferredLibrary<QrEncode>& qrEncodeLibrary() {
+    static auto* library =
+        new DeferredLibrary<QrEncode>(QStringLiteral("libqrencode.so.4"), "drawing QR codes", &fillQrEncode);
+    return *library;
+}
+
+}  // namespace
+
+void setQrLibraryFileName(const QString& fileName) { qrEncodeLibrary().setFileName(fileName); }
+
 QList<QList<bool>> qrModules(const QByteArray& text) {
     QList<QList<bool>> out;
-    QRcode* code = QRcode_encodeString8bit(text.constData(), 0, QR_ECLEVEL_L);
+    const QrEncode* qr = qrEncodeLibrary().get();
+    if (!qr) return out;
+    QRcode* code = qr->encodeString8bit(text.constData(), 0, QR_ECLEVEL_L);
     if (!code) return out;
     for (int y = 0; y < code->width; ++y) {
         QList<bool> row;
@@ -191,7 +217,7 @@ QList<QList<bool>> qrModules(const QByteArray& text) {
         for (int x = 0; x < code->width; ++x) row.push_back(code->data[y * code->width + x] & 1);
         out.push_back(std::move(row));
     }
-    QRcode_free(code);
+    qr->free(code);
     return out;
 }
 

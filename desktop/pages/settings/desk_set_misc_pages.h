@@ -26,8 +26,11 @@ std::optional<QDateTime> appBuildDate(const QString& stamp, const QString& execu
 std::optional<QDateTime> appBuildDate();
 
 // The modules of a QR code of `text` (automatic version, lowest error correction, 8-bit mode): a square
-// of dark (true) and light cells; empty when the text cannot be encoded.
+// of dark (true) and light cells; empty when the text cannot be encoded or libqrencode, opened at the first
+// code, cannot be (the reason is then logged once).
 QList<QList<bool>> qrModules(const QByteArray& text);
+// The library file the next code opens (tests: one that does not exist).
+void setQrLibraryFileName(const QString& fileName);
 
 // Asks the system to open `url` in the program for it; the result is not awaited or checked.
 void deskOpenOutside(Container& container, const QUrl& url);

@@ -1,11 +1,29 @@
 #include "features/portal/application/portal_phone.h"
 
-#include <phonenumbers/phonenumber.pb.h>
-#include <phonenumbers/phonenumberutil.h>
+#include <QCoreApplication>
+#include <QDir>
+
+#include "core/utils/deferred_library.h"
 
 namespace tallowen {
 
 namespace {
+
+// The module of the numbering rules (portal_phone_rules.cpp), beside the program.
+struct PhoneRules {
+    int (*valid)(const char* international);
+};
+
+bool fillRules(void* handle, PhoneRules& t, QString& error) {
+    return deferredSymbol(handle, "tallowen_valid_phone_number", t.valid, error);
+}
+
+DeferredLibrary<PhoneRules>& rulesLibrary() {
+    static auto* library = new DeferredLibrary<PhoneRules>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TALLOWEN_PHONE_RULES_MODULE)),
+        "the phone number check", &fillRules);
+    return *library;
+}
 
 // The number in the international form the parser reads without a region: "+" and the digits.
 QString internationalForm(const QString& trimmed) {
@@ -20,14 +38,13 @@ QString internationalForm(const QString& trimmed) {
 bool isValidPhoneNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return true;
-    using i18n::phonenumbers::PhoneNumber;
-    using i18n::phonenumbers::PhoneNumberUtil;
-    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
-    PhoneNumber number;
-    // "ZZ": no region, so the calling code must come from the number itself.
-    if (util->Parse(internationalForm(trimmed).toStdString(), "ZZ", &number) != PhoneNumberUtil::NO_PARSING_ERROR)
-        return false;
-    return util->IsValidNumber(number);
+    // Without the rules (the reason is logged once) the number is left unchecked rather than every number
+    // refused.
+    const PhoneRules* rules = rulesLibrary().get();
+    if (!rules) return true;
+    return rules->valid(internationalForm(trimmed).toUtf8().constData()) != 0;
 }
+
+void setPhoneRulesFileName(const QString& fileName) { rulesLibrary().setFileName(fileName); }
 
 }  // namespace tallowen

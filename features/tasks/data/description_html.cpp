@@ -7,13 +7,34 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/utils/deferred_library.h"
+
 namespace tallowen {
 
 namespace {
+
+// gumbo, opened at the first description read: nothing shown at start reads one.
+struct Gumbo {
+    decltype(&gumbo_parse_with_options) parse_with_options;
+    decltype(&gumbo_destroy_output) destroy_output;
+    const GumboOptions* default_options;
+};
+
+bool fillGumbo(void* handle, Gumbo& t, QString& error) {
+    bool ok = deferredSymbol(handle, "gumbo_parse_with_options", t.parse_with_options, error);
+    ok = deferredSymbol(handle, "gumbo_destroy_output", t.destroy_output, error) && ok;
+    return deferredSymbol(handle, "kGumboDefaultOptions", t.default_options, error) && ok;
+}
+
+DeferredLibrary<Gumbo>& gumboLibrary() {
+    static auto* library = new DeferredLibrary<Gumbo>(QStringLiteral("libgumbo.so.1"), "Reading descriptions", &fillGumbo);
+    return *library;
+}
 
 // Block nesting beyond this (quotes in quotes, lists in lists, containers in containers) is read flat: the
 // element becomes one paragraph of its text. Nothing real comes near it; it keeps hostile input from
@@ -116,7 +137,8 @@ QByteArray capNesting(const QByteArray& html) {
 }
 
 struct OutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+    const Gumbo* gumbo;
+    void operator()(GumboOutput* output) const { gumbo->destroy_output(gumbo->default_options, output); }
 };
 
 bool isElement(const GumboNode* node) {
@@ -156,9 +178,13 @@ Nodes childrenOf(const GumboNode* node) {
 
 std::optional<QString> attribute(const GumboNode* node, const char* name) {
     if (!isElement(node)) return std::nullopt;
-    const GumboAttribute* attr = gumbo_get_attribute(&node->v.element.attributes, name);
-    if (!attr) return std::nullopt;
-    return QString::fromUtf8(attr->value);
+    // As gumbo_get_attribute reads them: the first of the name, in any case.
+    const GumboVector& attributes = node->v.element.attributes;
+    for (unsigned i = 0; i < attributes.length; ++i) {
+        const auto* attr = static_cast<const GumboAttribute*>(attributes.data[i]);
+        if (strcasecmp(attr->name, name) == 0) return QString::fromUtf8(attr->value);
+    }
+    return std::nullopt;
 }
 
 // The digit of the first "ql-indent-<digit>" in the class attribute; 0 without one.
@@ -451,6 +477,39 @@ QString headingHtml(const DocLine& line, int level, bool portal) {
            tag + u'>';
 }
 
+// Without the parser a description is read as plain paragraphs: the text between its tags, a new line at
+// each block's end and each line break, the common character references decoded. What the service holds
+// is then shown, and an edit saves its text rather than nothing.
+QList<DocLine> plainLines(const QString& html) {
+    static const QRegularExpression tags(QStringLiteral("<\\s*(/?)\\s*([a-zA-Z0-9]*)[^>]*>"));
+    static const QSet<QString> breaking = {QStringLiteral("br"), QStringLiteral("p"), QStringLiteral("li"),
+                                           QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"),
+                                           QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
+                                           QStringLiteral("h6"), QStringLiteral("blockquote"), QStringLiteral("pre"),
+                                           QStringLiteral("hr"), QStringLiteral("tr")};
+    QString text;
+    qsizetype at = 0;
+    for (auto it = tags.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch tag = it.next();
+        text += html.mid(at, tag.capturedStart() - at);
+        const QString name = tag.captured(2).toLower();
+        if (breaking.contains(name) && (name == u"br" || name == u"hr" || !tag.captured(1).isEmpty())) text += u'\n';
+        at = tag.capturedEnd();
+    }
+    text += html.mid(at);
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QList<DocLine> lines;
+    for (const QString& line : text.split(u'\n')) {
+        if (!line.trimmed().isEmpty()) lines.push_back(lineOf(DocBlockKind::paragraph, 0, DocRichText(line.trimmed())));
+    }
+    return lines;
+}
+
 }  // namespace
 
 bool DescriptionHtml::isKeptLink(const QString& href) {
@@ -470,14 +529,16 @@ bool DescriptionHtml::isKeptLink(const QString& href) {
 
 QList<DocLine> DescriptionHtml::toLines(const std::optional<QString>& html) {
     if (!html || html->trimmed().isEmpty()) return {};
+    const Gumbo* gumbo = gumboLibrary().get();
+    if (!gumbo) return plainLines(*html);
     const QByteArray utf8 = capNesting(html->toUtf8());
-    GumboOptions options = kGumboDefaultOptions;
+    GumboOptions options = *gumbo->default_options;
     options.fragment_context = GUMBO_TAG_BODY;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
     // Parse errors are never read; recording them copies the open elements for each one.
     options.max_errors = 0;
     const std::unique_ptr<GumboOutput, OutputDeleter> output(
-        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size())));
+        gumbo->parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size())), OutputDeleter{gumbo});
     if (!output || !output->root) return {};
     Reader reader;
     reader.blocks(childrenOf(output->root), 0);
@@ -486,6 +547,8 @@ QList<DocLine> DescriptionHtml::toLines(const std::optional<QString>& html) {
     }
     return {};
 }
+
+void DescriptionHtml::setLibraryFileName(const QString& fileName) { gumboLibrary().setFileName(fileName); }
 
 std::optional<QString> DescriptionHtml::fromLines(const QList<DocLine>& lines, bool portal) {
     bool content = false;

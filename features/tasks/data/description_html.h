@@ -17,7 +17,11 @@ namespace tallowen {
 
 struct DescriptionHtml {
     // The lines of an HTML fragment; none for a blank or absent one, or one that holds only empty paragraphs.
+    // Reading opens gumbo when first needed; without it the fragment is read as plain paragraphs of its text
+    // and the reason is logged once.
     static QList<DocLine> toLines(const std::optional<QString>& html);
+    // The library file the next read opens (tests: one that does not exist).
+    static void setLibraryFileName(const QString& fileName);
     // The HTML of the lines; none when no line has text and none is a divider. The portal flavour writes
     // plain "ol" and "ul" lists without kinds or indents, no indents on paragraphs and headings, and no
     // dividers.

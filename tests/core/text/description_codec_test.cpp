@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmark-gfm_version.h>
+
+#include <cstdlib>
+
+#include "core/utils/deferred_library.h"
 #include "core/utils/external_url.h"
 
 namespace tallowen {
@@ -74,6 +79,32 @@ TEST(DescriptionCodec, DataAndOtherUnsafeTargetsAreEmptied) {
     EXPECT_EQ(html("[x](docs/data.md)"), QStringLiteral("<p><a href=\"docs/data.md\">x</a></p>"));
     EXPECT_EQ(html("[x](mailto:ann@example.com)"),
               QStringLiteral("<p><a href=\"mailto:ann@example.com\">x</a></p>"));
+}
+
+// cmark-gfm is not loaded when the program starts, only by the first conversion: checked in a process of
+// its own, which nothing else has converted in.
+TEST(DescriptionCodec, OpensItsLibraryAtTheFirstConversion) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool loadedAtStart = isSharedObjectLoaded(QStringLiteral("libcmark-gfm"));
+            const bool converted = html("**a**") == QStringLiteral("<p><strong>a</strong></p>");
+            const bool loadedAfter = isSharedObjectLoaded(QStringLiteral("libcmark-gfm-extensions")) &&
+                                     isSharedObjectLoaded(QStringLiteral("libcmark-gfm.so"));
+            std::_Exit(!loadedAtStart && converted && loadedAfter ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Without the library what was typed is still sent, escaped, and no markup of its own gets through; with
+// the library back the next conversion formats again.
+TEST(DescriptionCodec, WithoutItsLibraryTheTextGoesAsTyped) {
+    DescriptionCodec::setLibraryFileName(QStringLiteral("libcmark-gfm-not-installed.so"));
+    EXPECT_EQ(html("  **a** < b\r\n<script>x</script>\n\n\n  two  "),
+              QStringLiteral("<p>**a** &lt; b<br />\n&lt;script&gt;x&lt;/script&gt;</p>\n<p>two</p>"));
+    EXPECT_EQ(DescriptionCodec::toHtml(QStringLiteral("  ")), std::nullopt);
+    DescriptionCodec::setLibraryFileName(QStringLiteral("libcmark-gfm-extensions.so.%1").arg(QLatin1String(CMARK_GFM_VERSION_STRING)));
+    EXPECT_EQ(html("**a**"), QStringLiteral("<p><strong>a</strong></p>"));
 }
 
 TEST(ExternalUrl, OnlyWebAndMailAddressesLeaveTheClient) {

@@ -8,7 +8,9 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdlib>
 
+#include "core/utils/deferred_library.h"
 #include "desktop/pages/settings/desk_crop_dialog.h"
 #include "desktop/pages/settings/desk_set_misc_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
@@ -205,6 +207,23 @@ TEST(MobileAppQrTest, TheDownloadLinkEncodesAsASquareCode) {
     for (const QList<bool>& row : modules) EXPECT_EQ(row.size(), modules.size());
     // The finder pattern's dark corner.
     EXPECT_TRUE(modules[0][0]);
+}
+
+// libqrencode is not loaded when the program starts, only by the first code: checked in a process of its
+// own; without the library there is no code, and with it back the next one is drawn.
+TEST(MobileAppQrTest, TheLibraryIsOpenedByTheFirstCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool loadedAtStart = isSharedObjectLoaded(QStringLiteral("libqrencode"));
+            const bool drawn = qrModules("x").size() >= 21;
+            std::_Exit(!loadedAtStart && drawn && isSharedObjectLoaded(QStringLiteral("libqrencode")) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    setQrLibraryFileName(QStringLiteral("libqrencode-not-installed.so"));
+    EXPECT_TRUE(qrModules("x").isEmpty());
+    setQrLibraryFileName(QStringLiteral("libqrencode.so.4"));
+    EXPECT_GE(qrModules("x").size(), 21);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSet>
+#include <cstdlib>
 
 #include "core/json/json_error.h"
+#include "core/utils/deferred_library.h"
 #include "core/json/json_reader.h"
 #include "core/json/record_json.h"
 #include "features/portal/application/portal_phone.h"
@@ -135,6 +139,30 @@ TEST(PortalPhoneCheck, InternationalNumbersWithOrWithoutTheirPrefix) {
         {"abc", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isValidPhoneNumber(c.text), c.valid) << c.text;
+}
+
+// libphonenumber (and protobuf under it) is not loaded when the program starts, only by the first check:
+// checked in a process of its own, which nothing else has checked a number in.
+TEST(PortalPhoneCheck, OpensTheNumberingRulesAtTheFirstCheck) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool loadedAtStart = isSharedObjectLoaded(QStringLiteral("libphonenumber")) ||
+                                       isSharedObjectLoaded(QStringLiteral("libprotobuf"));
+            const bool checked = isValidPhoneNumber(QStringLiteral("+1 234 567 8900")) &&
+                                 !isValidPhoneNumber(QStringLiteral("+999 123"));
+            std::_Exit(!loadedAtStart && checked && isSharedObjectLoaded(QStringLiteral("libphonenumber")) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Without the rules' module a number is not refused: the person can still save, and the reason is logged.
+TEST(PortalPhoneCheck, WithoutTheRulesNoNumberIsRefused) {
+    setPhoneRulesFileName(QStringLiteral("/nonexistent/libtallowen_phone_rules.so"));
+    EXPECT_TRUE(isValidPhoneNumber(QStringLiteral("+999 123")));
+    setPhoneRulesFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libtallowen_phone_rules.so")));
+    EXPECT_FALSE(isValidPhoneNumber(QStringLiteral("+999 123")));
+    EXPECT_TRUE(isValidPhoneNumber(QStringLiteral("+1 234 567 8900")));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <cstdlib>
 
+#include "core/utils/deferred_library.h"
 #include "features/tasks/data/description_html.h"
 
 using namespace tallowen;
@@ -257,4 +259,34 @@ TEST(DescriptionHtmlTest, ElementsBeyondTheBoundAreReadAsText) {
     EXPECT_EQ(text.text(), QStringLiteral("a").repeated(30000));
     EXPECT_TRUE(text.styles().first().has(DocMark::italic));
     EXPECT_FALSE(text.styles().last().has(DocMark::italic));
+}
+
+// gumbo is not loaded when the program starts, only by the first description read: checked in a process of
+// its own, which nothing else has read in.
+TEST(DescriptionHtmlTest, OpensItsParserAtTheFirstRead) {
+    using namespace description_html_cases;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool loadedAtStart = isSharedObjectLoaded(QStringLiteral("libgumbo.so"));
+            const bool read = describe(DescriptionHtml::toLines(QStringLiteral("<p>a <b>b</b></p>"))) ==
+                              QStringLiteral("paragraph@0: a {b}b");
+            std::_Exit(!loadedAtStart && read && isSharedObjectLoaded(QStringLiteral("libgumbo.so")) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Without the parser a description still shows its text, a paragraph a block, so an edit keeps it; with
+// the parser back the next read is whole again.
+TEST(DescriptionHtmlTest, WithoutItsParserTheTextIsKept) {
+    using namespace description_html_cases;
+    DescriptionHtml::setLibraryFileName(QStringLiteral("libgumbo-not-installed.so"));
+    const QString html = QStringLiteral("<h1>Plan</h1><p>a &lt; b &amp; <b>c</b><br>d</p><ol><li data-list=\"bullet\">"
+                                        "item</li></ol>");
+    EXPECT_EQ(describe(DescriptionHtml::toLines(html)).toStdString(),
+              "paragraph@0: Plan | paragraph@0: a < b & c | paragraph@0: d | paragraph@0: item");
+    EXPECT_TRUE(DescriptionHtml::toLines(QStringLiteral("<p> </p>")).isEmpty());
+    DescriptionHtml::setLibraryFileName(QStringLiteral("libgumbo.so.1"));
+    EXPECT_EQ(describe(DescriptionHtml::toLines(html)).toStdString(),
+              "heading1@0: Plan | paragraph@0: a < b & {b}c\nd | bullet@0: item");
 }
