@@ -2,14 +2,19 @@
 # translation unit parses, so each kind of target reuses one precompiled header instead of parsing them
 # again per file (or building a header of its own per target):
 #
-#   core        core, feature models, benchmarks        QtCore, QtNetwork, QCoro, the standard library
+#   core        core, feature models, benchmarks        QtCore, QtNetwork, QCoro, the standard library,
+#                                                       nlohmann::json
 #   ui          core_ui, feature views, App              core + QtGui, QtWidgets
 #   test        model tests and their support            core + GoogleTest
 #   test_ui     widget tests                             test + QtGui, QtWidgets
 #
 # tallowen_use_pch(<target> <kind>) gives a target its kind's header; add_feature, add_app_test and
 # add_app_bench call it, so new targets get it without edits. Only third-party headers go in: the
-# project's own headers stay explicit includes, and simdjson and nlohmann stay in the JSON sources.
+# project's own headers stay explicit includes, and simdjson stays in the JSON sources. nlohmann::json is in
+# because a unit that merely includes it pays for its parse and for instantiating the parser its inline "_json"
+# literal calls (3-5 CPU-seconds a unit in the sanitized build, and some 200 units write request bodies);
+# precompiled, both are done once. Code still includes core/json/json_writer.h to use it, so that a header
+# that leans on it without the include fails to build where no precompiled header is used (GCC, fuzzing).
 #
 # A precompiled header is used only where the compiler's settings match the ones it was built with; GCC
 # also refuses it when a macro defined at its build is not defined at its use. So the owner of each header
@@ -22,7 +27,8 @@ set(TALLOWEN_PCH_CORE
   <QtCore/QString> <QtCore/QStringList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QVariant>
   <QCoroTask>
   <algorithm> <chrono> <coroutine> <exception> <functional> <map> <memory> <optional> <stdexcept> <string>
-  <string_view> <type_traits> <utility> <variant> <vector>)
+  <string_view> <type_traits> <utility> <variant> <vector>
+  <nlohmann/json.hpp>)
 set(TALLOWEN_PCH_UI
   <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QPainterPath> <QtWidgets/QApplication>
   <QtWidgets/QBoxLayout> <QtWidgets/QLabel> <QtWidgets/QWidget> <QtCore/QVariantAnimation>)
