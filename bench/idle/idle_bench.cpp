@@ -8,6 +8,8 @@
 //                       none with reduced motion)
 //   clock_paints_per_s  paints of the timer clocks of a page (aim: one a second each)
 //   other_paints_per_s  every other paint (aim: none)
+//   frames_per_s        updates of a window's backing store, each painting what changed since the last (aim:
+//                       one a step of the dots' beat, with the clocks' second in one of them)
 // Ada (the owner) has a timer running, Ben (an administrator) none. The widgets painted most are listed
 // after each line, to show where paints come from.
 //
@@ -73,6 +75,9 @@ public:
         if (event->type() == QEvent::Paint) {
             ++total;
             ++byClass[classOf(watched)];
+        } else if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
+                   static_cast<QWidget*>(watched)->isWindow()) {
+            ++frames;
         }
         return false;
     }
@@ -84,6 +89,7 @@ public:
         return n;
     }
     int total = 0;
+    int frames = 0;
     QHash<QString, int> byClass;
 };
 
@@ -132,6 +138,7 @@ void idleAt(benchmark::State& state, const QString& user, const QString& locatio
     state.counters["dot_paints_per_s"] = dot / wall;
     state.counters["clock_paints_per_s"] = clocks / wall;
     state.counters["other_paints_per_s"] = (tally.total - pill - dot - clocks) / wall;
+    state.counters["frames_per_s"] = tally.frames / wall;
 
     QList<QPair<int, QString>> most;
     for (auto it = tally.byClass.cbegin(); it != tally.byClass.cend(); ++it) most.append({it.value(), it.key()});
