@@ -428,23 +428,20 @@ void TlLiveDot::sync() {
     } else if (!isPulsing()) {
         Clock& clock = tlClock(this);
         m_since = clock.elapsedMs();
-        m_tick = TlDotBeat::join(clock, [this] { return updateGlow(true); });
+        m_tick = TlDotBeat::join(clock, [this] { return updateGlow(); });
     }
     updateGlow();
 }
 
-qint64 TlLiveDot::updateGlow(bool now) {
-    // The glow moves a step a beat; while it has faded there is nothing to paint until the next cycle. On the
-    // beat it paints at once, in the turn of the event loop the beat woke, not in one more.
+qint64 TlLiveDot::updateGlow() {
+    // The glow moves a step a beat; while it has faded there is nothing to paint until the next cycle. The step
+    // asks for a paint, so every dot and clock stepping on the beat is painted in one frame of the window.
     const qreal at = cycle();
     const int step = glowStepOf(at);
     if (m_glow) {
         const bool seen = glowOpacity(qreal(step) / kGlowSteps) > 0 || glowOpacity(qreal(m_glow->step) / kGlowSteps) > 0;
         m_glow->step = step;
-        if (step != m_shownStep && seen) {
-            if (now) m_glow->repaint();
-            else m_glow->update();
-        }
+        if (step != m_shownStep && seen) m_glow->update();
     }
     m_shownStep = step;
     if (!m_glow || glowOpacity(qreal(step) / kGlowSteps) > 0) return 0;

@@ -97,18 +97,21 @@ private:
     QPointer<QWidget> m_current;
 };
 
-// The beat every looping dot of the kit steps on (the live dot's glow, a timer chip's pulse): one repeating timer
-// of a clock shared by all the dots moving on it, so dots shown together wake the program once a step and
-// repaint in the same turn. 10 steps a second: a wake-up and a frame cost the program about as much as each
-// other, and at this rate the glow still swells in steps under a pixel and the pulse fades in steps of 7%. While
-// every dot rests (a faded glow) the beat waits for the first to move again.
+// The beat every looping dot of the kit steps on (the live dot's glow, a timer chip's pulse), and every ticking
+// clock beside them: one repeating timer of a clock shared by all that move on it, so they wake the program once
+// a step and, asking for paints (update(), not repaint()), are painted in one frame of their window. 10 steps a
+// second: a wake-up and a frame cost the program about as much as each other, and at this rate the glow still
+// swells in steps under a pixel and the pulse fades in steps of 7%. While every member rests (a faded glow, a
+// clock between its seconds) the beat waits for the first to change again; a clock's second that comes while
+// dots move is shown on the next step, in the frame of the dots.
 class TlDotBeat {
 public:
     static constexpr int stepMs = 100;
-    // Calls `step` on every beat of `clock` until the handle is dropped. `step` returns when its dot next changes
-    // (the clock's elapsedMs), or 0 for the next beat. A step may drop its own handle.
+    // Calls `step` on every beat of `clock` until the handle is dropped. `step` returns when what it shows next
+    // changes (the clock's elapsedMs), or 0 for the next beat, and asks for a paint with update(). A step may drop
+    // its own handle.
     static TimerHandle join(Clock& clock, std::function<qint64()> step);
-    // The dots stepping on a clock's beat now.
+    // The members (dots, clocks) stepping on a clock's beat now.
     static int dotsOn(const Clock& clock);
 };
 
@@ -149,7 +152,7 @@ private:
     class Glow;
     void sync();
     // Returns when the glow next changes (the clock's elapsedMs), 0 when on the next beat.
-    qint64 updateGlow(bool now = false);
+    qint64 updateGlow();
     void followGlow();
 
     qreal m_size;

@@ -193,8 +193,9 @@ TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
     window.reset();  // before the clock it runs on
 }
 
-// Dots shown together step on one beat of their window's clock: one timer, one turn a step for all of them, in
-// which each repaints its own glow and no other widget paints; a minimised window's dots stand still.
+// Dots shown together step on one beat of their window's clock: one timer, and one frame of the window a step
+// for all of them, in which each repaints its own glow and no other widget paints; a minimised window's dots
+// stand still.
 TEST_F(MotionWidgetTest, DotsShareOneBeatAndRepaintOnlyTheirGlows) {
     test::FakeClock clock;
     tlSetClock(window.get(), &clock);
@@ -211,21 +212,28 @@ TEST_F(MotionWidgetTest, DotsShareOneBeatAndRepaintOnlyTheirGlows) {
     EXPECT_EQ(clock.activeTimerCount(), 1);
     EXPECT_EQ(TlDotBeat::dotsOn(clock), 2);
 
-    // Every paint of the application while the dots step, by widget.
+    // Every paint of the application while the dots step, by widget, and the window's frames.
     struct Tally : QObject {
         QHash<QObject*, int> paints;
+        int frames = 0;
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Paint) ++paints[watched];
+            if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow())
+                ++frames;
             return false;
         }
     } tally;
     qApp->installEventFilter(&tally);
     const int beats = TlDurations::liveDot / TlDotBeat::stepMs;  // one cycle
     for (int i = 0; i < beats; ++i) {
+        const int before = tally.frames;
         clock.advance(TlDotBeat::stepMs);
         QCoreApplication::processEvents();
+        EXPECT_LE(tally.frames - before, 1) << "beat " << i;
     }
     qApp->removeEventFilter(&tally);
+    EXPECT_EQ(tally.frames, tally.paints.value(first->glow()));  // both glows in each of them
     // The glow shows for 70% of the cycle, a frame a beat; then one frame clears it.
     EXPECT_GE(tally.paints.value(first->glow()), beats * 7 / 10);
     EXPECT_LE(tally.paints.value(first->glow()), beats);
