@@ -25,6 +25,7 @@
 #include "desktop/shell/desk_shell_sources.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/time/presentation/timer_views.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -90,7 +91,8 @@ private:
 
 // The running-timer pill: a live dot, the main timer's clock and "+n" for the others. The dot's glow and the
 // clock are opaque on the pill's colour, so the glow's steps and the clock's tick each second repaint their
-// own pixels and nothing of the toolbar beneath.
+// own pixels and nothing of the toolbar beneath. The clock ticks with the page's clocks and the dots, in their
+// frames.
 class TimerPill : public TlButtonBase {
 public:
     TimerPill(Clock& clock, QWidget* parent) : TlButtonBase(1.0, parent), m_clock(clock) {
@@ -103,6 +105,7 @@ public:
     }
     void setTimers(const QList<DeskRunningTimer>& timers) {
         m_timers = timers;
+        if (m_tick.isActive()) tick();  // another start turns its seconds at a moment of its own
         placeFace();
         updateGeometry();
         update();
@@ -114,16 +117,7 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent*) override {
-        m_tick = m_clock.repeating(1000, [this] {
-            // A timer past 99 hours gains a digit: the pill widens with it.
-            if (clockDigits() != m_shownDigits) {
-                updateGeometry();
-                update();
-            }
-            m_face->update();
-        });
-    }
+    void showEvent(QShowEvent*) override { tick(); }
     void hideEvent(QHideEvent*) override { m_tick = {}; }
     void resizeEvent(QResizeEvent*) override {
         m_dot->setGeometry(12, (height() - 8) / 2, 8, 8);
@@ -174,6 +168,18 @@ private:
         QColor m_backdrop;
     };
 
+    void tick() {
+        m_tick = tickTimerClock(
+            m_clock, [this] { return m_timers.isEmpty() ? QDateTime() : m_timers.first().startTime; },
+            [this] {
+                // A timer past 99 hours gains a digit: the pill widens with it.
+                if (clockDigits() != m_shownDigits) {
+                    updateGeometry();
+                    update();
+                }
+                m_face->update();
+            });
+    }
     // As high as a line of the clock, inside the pill's rounded ends.
     void placeFace() {
         const int line = 18;
@@ -229,7 +235,7 @@ private:
             setFocusPolicy(timer.projectId ? Qt::StrongFocus : Qt::NoFocus);
             setText(timer.taskName);
             if (timer.projectId) QObject::connect(this, &QAbstractButton::clicked, this, [open] { open(); });
-            m_tick = m_clock.repeating(1000, [this] { update(); });
+            m_tick = tickTimerClock(m_clock, [this] { return m_timer.startTime; }, [this] { update(); });
         }
         QSize sizeHint() const override {
             const int project = m_timer.projectName.isEmpty() ? 0 : 16;

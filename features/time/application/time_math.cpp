@@ -28,6 +28,11 @@ QString TimeMath::clock(std::chrono::microseconds duration) {
            twoDigits(seconds % 60);
 }
 
+std::chrono::milliseconds TimeMath::untilNextSecond(std::chrono::milliseconds elapsed) {
+    const qint64 ms = elapsed.count();
+    return std::chrono::milliseconds(ms < 0 ? 1000 - ms : 1000 - ms % 1000);
+}
+
 TimeOfDay TimeMath::shift(TimeOfDay time, int minutes) {
     const qint64 total = qint64(time.hour) * 60 + time.minute + minutes;
     const int wrapped = int(((total % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay);

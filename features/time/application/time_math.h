@@ -23,6 +23,9 @@ struct TimeMath {
     // The clock of a running timer: "HH:MM:SS" with hours of two digits or more ("100:00:00"); a negative
     // duration reads "00:00:00".
     static QString clock(std::chrono::microseconds duration);
+    // How long until the clock of a timer that has run `elapsed` shows its next second: from a start still
+    // ahead (a negative duration, which reads "00:00:00"), until its first.
+    static std::chrono::milliseconds untilNextSecond(std::chrono::milliseconds elapsed);
     // The time of day `minutes` later (earlier when negative), wrapping around midnight.
     static TimeOfDay shift(TimeOfDay time, int minutes);
     // The span from `from` to `to` on the calendar date of `day`, in local time: the end moves to the next

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,7 @@ private:
         const qreal shown = std::round((1.0 - 0.65 * swing) * kLevels) / kLevels;
         if (shown == m_shown) return;
         m_shown = shown;
-        repaint();  // in the turn the beat woke, not in one more
+        update();  // in the frame of everything else stepping on the beat
     }
     static const QImage& dotImage(qreal dpr) {
         static std::vector<std::pair<qreal, QImage>> made;
@@ -212,6 +213,25 @@ void openTimerTask(const RunningTimer& timer, const TimerGo& go) {
 
 // --- TimerClock --------------------------------------------------------------------------------------------
 
+TimerHandle tickTimerClock(Clock& clock, std::function<QDateTime()> start, std::function<void()> changed) {
+    // The second shown and the time until the next, from the timer's start.
+    const auto read = [&clock, start = std::move(start)] {
+        const QDateTime from = start();
+        const qint64 ms = from.isValid() ? from.msecsTo(clock.now()) : 0;
+        return std::pair(ms < 0 ? qint64(0) : ms / 1000, TimeMath::untilNextSecond(std::chrono::milliseconds(ms)));
+    };
+    // Kept outside the step, which the beat may copy to call it.
+    auto shown = std::make_shared<qint64>(read().first);
+    return TlDotBeat::join(clock, [&clock, read, changed = std::move(changed), shown] {
+        const auto [second, wait] = read();
+        if (second != *shown) {
+            *shown = second;
+            changed();
+        }
+        return clock.elapsedMs() + wait.count();
+    });
+}
+
 TimerClock::TimerClock(Container& container, RunningTimer timer, TlTextStyle style, QWidget* parent)
     : QWidget(parent), m_container(container), m_timer(std::move(timer)), m_style(std::move(style)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -221,8 +241,17 @@ TimerClock::TimerClock(Container& container, RunningTimer timer, TlTextStyle sty
 void TimerClock::setTimer(const RunningTimer& timer) {
     if (timer == m_timer) return;
     m_timer = timer;
+    // Its seconds turn at a moment of their own.
+    if (m_tick.isActive()) tick();
     updateGeometry();
     update();
+}
+
+void TimerClock::tick() {
+    m_tick = tickTimerClock(*m_container.read(clockProvider), [this] { return m_timer->startTime; }, [this] {
+        if (sizeHint().width() > width()) updateGeometry();
+        update();
+    });
 }
 
 void TimerClock::setColor(const QColor& color) {
@@ -291,17 +320,13 @@ void TimerClock::paintEvent(QPaintEvent*) {
 
 void TimerClock::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_tick = m_container.listen(tickProvider, [this](const QDateTime*, const QDateTime&) {
-        const QSize before = sizeHint();
-        if (before.width() > width()) updateGeometry();
-        update();
-    });
+    tick();
     update();
 }
 
 void TimerClock::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    m_tick = Subscription();
+    m_tick = {};
 }
 
 // --- TimerChip ---------------------------------------------------------------------------------------------

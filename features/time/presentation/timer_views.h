@@ -3,8 +3,8 @@
 // and the views over the running-timer list: the ticking clock, the start or stop pill of one task, the
 // dark card of running timers that Home places above its cards, and the page of all running timers.
 //
-// A clock ticks only while it is shown: it listens to the one-second tick from show to hide, so a window
-// whose clocks are all hidden schedules nothing.
+// A clock ticks only while it is shown: it steps on the dots' beat of the scope's clock from show to hide, waking
+// only when its second changes, so a window whose clocks are all hidden schedules nothing.
 //
 //   launch("time", startTimer(this, container, prototype));
 //   auto* chip = new TimerChip(container, prototype, go);
@@ -16,6 +16,7 @@
 
 #include "core/state/container.h"
 #include "core/theme/tl_text_theme.h"
+#include "core/utils/clock.h"
 #include "core/widgets/tl_button_base.h"
 #include "features/time/data/time_records.h"
 
@@ -42,6 +43,12 @@ QCoro::Task<> stopTimer(QWidget* context, Container& container, QString taskId);
 // Goes to the timer's task; a timer without a project does nothing.
 void openTimerTask(const RunningTimer& timer, const TimerGo& go);
 
+// Calls `changed` whenever the clock of a timer started at `start()` shows another second, until the handle is
+// dropped. It steps on the dots' beat of `clock` (TlDotBeat): while dots move, a second is shown on the beat
+// after it comes, in the frame that paints the dots; while nothing moves, the beat wakes once a second for all
+// the clocks on it together. An invalid start reads as the clock's "00:00:00".
+TimerHandle tickTimerClock(Clock& clock, std::function<QDateTime()> start, std::function<void()> changed);
+
 // The elapsed time of one running timer, "HH:MM:SS", every character in a cell of its own so the width
 // stays put while it ticks. Ticks only while shown.
 class TimerClock : public QWidget {
@@ -56,7 +63,7 @@ public:
     // repaints the digits alone, not what lies under them. Invalid: painted over the parent.
     void setBackdrop(const QColor& color);
     QString text() const;
-    bool isTicking() const { return m_tick.active(); }
+    bool isTicking() const { return m_tick.isActive(); }
     int paintCount() const { return m_paints; }
 
     QSize sizeHint() const override;
@@ -68,12 +75,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void tick();
+
     Container& m_container;
     RunningTimer m_timer;
     TlTextStyle m_style;
     QColor m_color;
     QColor m_backdrop;
-    Subscription m_tick;
+    TimerHandle m_tick;
     int m_paints = 0;
 };
 

@@ -39,6 +39,17 @@ TEST(TimeMathTest, Clock) {
     for (const auto& c : cases) EXPECT_EQ(TimeMath::clock(c.duration), c.text) << c.duration.count();
 }
 
+// The wait ends on the first moment the clock reads otherwise, from a start still ahead too.
+TEST(TimeMathTest, UntilNextSecondEndsWhereTheClockChanges) {
+    for (const qint64 ms : {-5000LL, -1LL, 0LL, 1LL, 999LL, 1000LL, 3661250LL}) {
+        const milliseconds elapsed(ms);
+        const milliseconds wait = TimeMath::untilNextSecond(elapsed);
+        EXPECT_GT(wait.count(), 0) << ms;
+        EXPECT_EQ(TimeMath::clock(elapsed + wait - milliseconds(1)), TimeMath::clock(elapsed)) << ms;
+        EXPECT_NE(TimeMath::clock(elapsed + wait), TimeMath::clock(elapsed)) << ms;
+    }
+}
+
 TEST(TimeMathTest, ShiftWrapsAroundMidnight) {
     EXPECT_EQ(TimeMath::shift({23, 50}, 15), (TimeOfDay{0, 5}));
     EXPECT_EQ(TimeMath::shift({0, 10}, -30), (TimeOfDay{23, 40}));

@@ -11,6 +11,7 @@
 #include "core/state/clock_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -210,6 +211,45 @@ TEST_F(TimerViewsTest, AClockTicksOnlyWhileShownAndAFutureStartReadsZero) {
     EXPECT_FALSE(clockView->isTicking());
     // Nothing else watches the tick: it is gone, and no timer of its stays scheduled.
     EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+// A running chip's pulse and the clocks of its timer step on one beat of the scope's clock: a beat paints at most
+// one frame of the window, each second of the clocks comes in one of them, and each clock paints once a second.
+TEST_F(TimerViewsTest, ThePulseAndTheClocksOfATimerChangeInOneFrame) {
+    tlSetClock(window.get(), &clock);
+    startAndWait(timerProto("t1", "Write the brief"));
+    const RunningTimer timer = container->read(runningTimersProvider).valueOrNull()->first();
+    auto* chip = new TimerChip(*container, timerProto("t1", "Write the brief"));
+    auto* other = new TimerClock(*container, timer, TlTextStyle{15, 800, 1.3, 0, {}, true});
+    content->layout()->addWidget(chip);
+    content->layout()->addWidget(other);
+    settle();
+    ASSERT_TRUE(chip->isRunning());
+    ASSERT_TRUE(other->isTicking());
+
+    struct Tally : QObject {
+        int frames = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow())
+                ++frames;
+            return false;
+        }
+    } tally;
+    const int chipClock = chip->clock()->paintCount(), otherClock = other->paintCount();
+    qApp->installEventFilter(&tally);
+    for (int beat = 0; beat < 30; ++beat) {
+        const int before = tally.frames;
+        clock.advance(100);
+        QApplication::processEvents();
+        EXPECT_LE(tally.frames - before, 1) << "beat " << beat;
+    }
+    qApp->removeEventFilter(&tally);
+    EXPECT_GT(tally.frames, 3);  // the pulse moves on most beats
+    EXPECT_EQ(chip->clock()->paintCount() - chipClock, 3);
+    EXPECT_EQ(other->paintCount() - otherClock, 3);
+    EXPECT_EQ(other->text(), "00:00:03");
+    EXPECT_EQ(chip->clock()->text(), "00:00:03");
 }
 
 TEST_F(TimerViewsTest, TheHeroFollowsTheListAndThePageListsEveryTimer) {
