@@ -22,6 +22,7 @@
 #include "features/links/application/pending_link.h"
 #include "features/links/data/tallowen_link.h"
 #include "features/time/application/time_math.h"
+#include "features/time/presentation/timer_views.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -154,7 +155,9 @@ void DeskNativeAlerts::syncMenuBar(const QList<DeskRunningTimer>& timers) {
     }
     m_main = timers.first();
     pushClock();
-    m_ticker = m_clock.repeating(1000, [this] { pushClock(); });
+    // On the second of the window's clocks, in their wake-up.
+    m_ticker = tickTimerClock(
+        m_clock, [this] { return m_main ? m_main->startTime : QDateTime(); }, [this] { pushClock(); });
 }
 
 void DeskNativeAlerts::pushClock() {

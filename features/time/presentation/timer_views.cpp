@@ -218,7 +218,8 @@ TimerHandle tickTimerClock(Clock& clock, std::function<QDateTime()> start, std::
     const auto read = [&clock, start = std::move(start)] {
         const QDateTime from = start();
         const qint64 ms = from.isValid() ? from.msecsTo(clock.now()) : 0;
-        return std::pair(ms < 0 ? qint64(0) : ms / 1000, TimeMath::untilNextSecond(std::chrono::milliseconds(ms)));
+        const qint64 second = ms < 0 ? 0 : ms / 1000;
+        return std::pair(second, TimeMath::untilNextSecond(std::chrono::milliseconds(ms)));
     };
     // Kept outside the step, which the beat may copy to call it.
     auto shown = std::make_shared<qint64>(read().first);
