@@ -23,25 +23,27 @@ std::vector<int> boxSizes(qreal sigma) {
     return sizes;
 }
 
-// One horizontal box pass of radius r over an alpha plane (width w, height h, row stride).
-void boxPass(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int r, bool horizontal) {
+// One box pass of radius r over an alpha plane of w x h, along its rows or its columns. Each line is copied
+// into `line` between r + 1 zeros on either side, so the running sum reads past the ends without a test per
+// pixel (this runs for every shadow of a new size, at every pixel of its picture).
+void boxPass(const float* src, float* dst, int w, int h, int r, bool horizontal, std::vector<float>& line) {
     const int len = horizontal ? w : h;
     const int lines = horizontal ? h : w;
+    const size_t along = horizontal ? 1 : size_t(w);  // from one pixel of a line to the next
+    const size_t across = horizontal ? size_t(w) : 1;  // from one line to the next
     const float scale = 1.0f / float(2 * r + 1);
-    auto at = [&](const std::vector<float>& v, int line, int i) -> float {
-        if (i < 0 || i >= len) return 0.0f;
-        return horizontal ? v[size_t(line) * w + i] : v[size_t(i) * w + line];
-    };
-    for (int line = 0; line < lines; ++line) {
+    const int pad = r + 1;
+    line.assign(size_t(len) + 2 * size_t(pad), 0.0f);
+    float* const p = line.data() + pad;
+    for (int l = 0; l < lines; ++l) {
+        const float* in = src + size_t(l) * across;
+        float* out = dst + size_t(l) * across;
+        for (int i = 0; i < len; ++i) p[i] = in[size_t(i) * along];
         float acc = 0;
-        for (int i = -r; i <= r; ++i) acc += at(src, line, i);
+        for (int i = -r; i <= r; ++i) acc += p[i];
         for (int i = 0; i < len; ++i) {
-            const float value = acc * scale;
-            if (horizontal)
-                dst[size_t(line) * w + i] = value;
-            else
-                dst[size_t(i) * w + line] = value;
-            acc += at(src, line, i + r + 1) - at(src, line, i - r);
+            out[size_t(i) * along] = acc * scale;
+            acc += p[i + r + 1] - p[i - r];
         }
     }
 }
@@ -52,25 +54,27 @@ QImage tlBlurMask(const QImage& mask, qreal sigma, const QColor& color) {
     const QImage alpha = mask.convertToFormat(QImage::Format_Alpha8);
     const int w = alpha.width();
     const int h = alpha.height();
-    std::vector<float> a(size_t(w) * h), b(a.size());
+    std::vector<float> a(size_t(w) * h), b(a.size()), line;
     for (int y = 0; y < h; ++y) {
-        const uchar* line = alpha.constScanLine(y);
-        for (int x = 0; x < w; ++x) a[size_t(y) * w + x] = line[x] / 255.0f;
+        const uchar* from = alpha.constScanLine(y);
+        float* to = a.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x) to[x] = from[x] / 255.0f;
     }
     if (sigma > 0) {
         for (int size : boxSizes(sigma)) {
             const int r = (size - 1) / 2;
-            boxPass(a, b, w, h, r, true);
-            boxPass(b, a, w, h, r, false);
+            boxPass(a.data(), b.data(), w, h, r, true, line);
+            boxPass(b.data(), a.data(), w, h, r, false, line);
         }
     }
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     const QRgb base = color.rgba();
     for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const float* from = a.data() + size_t(y) * w;
         for (int x = 0; x < w; ++x) {
-            const float value = qBound(0.0f, a[size_t(y) * w + x], 1.0f) * float(qAlpha(base));
-            line[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), int(std::lround(value))));
+            const float value = qBound(0.0f, from[x], 1.0f) * float(qAlpha(base));
+            to[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), int(std::lround(value))));
         }
     }
     return out;

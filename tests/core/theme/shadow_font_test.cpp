@@ -54,6 +54,33 @@ TEST(Shadows, BlurredShadowFadesOutsideTheBoxAndNegativeSpreadShrinksIt) {
     EXPECT_LT(qAlpha(shrunk.pixel(100, 90)), edge);
 }
 
+// The running sums read past both ends of a line: a shape far narrower than the blur spreads evenly over its
+// whole picture, and a dot spreads the same way to each side (an off-by-one would shift it).
+TEST(Shadows, BlurSpreadsEvenlyPastTheEdgesAndToEachSide) {
+    QImage small(2, 2, QImage::Format_Alpha8);
+    small.fill(255);
+    const QImage flat = tlBlurMask(small, 2, Qt::black);
+    ASSERT_EQ(flat.size(), small.size());
+    const int level = qAlpha(flat.pixel(0, 0));
+    EXPECT_GT(level, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(qAlpha(flat.pixel(x, y)), level) << x << "," << y;
+
+    QImage dot(31, 21, QImage::Format_Alpha8);
+    dot.fill(0);
+    dot.scanLine(10)[15] = 255;
+    const QImage spread = tlBlurMask(dot, 1.5, QColor(0, 0, 0, 255));
+    EXPECT_EQ(qAlpha(spread.pixel(0, 0)), 0);
+    const int peak = qAlpha(spread.pixel(15, 10));
+    EXPECT_GT(peak, 0);
+    for (int d = 1; d <= 4; ++d) {
+        EXPECT_NEAR(qAlpha(spread.pixel(15 - d, 10)), qAlpha(spread.pixel(15 + d, 10)), 1) << d;
+        EXPECT_NEAR(qAlpha(spread.pixel(15, 10 - d)), qAlpha(spread.pixel(15, 10 + d)), 1) << d;
+        EXPECT_LE(qAlpha(spread.pixel(15 + d, 10)), qAlpha(spread.pixel(15 + d - 1, 10))) << d;
+    }
+    EXPECT_GT(qAlpha(spread.pixel(16, 10)), 0);
+}
+
 TEST(Shadows, ShadowWithoutBlurIsASolidShape) {
     QImage image = canvas(QSize(60, 60));
     {
