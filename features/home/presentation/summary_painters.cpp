@@ -75,7 +75,7 @@ void fillCircle(QPainter& p, const QPointF& centre, qreal radius, const QColor& 
 
 // What a picture shows: its kind and the values it is drawn from (colours as their RGBA, lengths in 1/1024
 // pixel); cheap to make and compare, as a frame looks up a few hundred.
-enum class Picture : quint8 { disc, glowDot, orbitStill, orbitBase, sun, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
+enum class Picture : quint8 { disc, glowDot, pulseRing, orbitStill, orbitBase, sun, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
                               tileFill, tileLate, tileGhost };
 
 struct PictureKey {
@@ -131,6 +131,19 @@ const QImage& picture(const PictureKey& key, QSizeF size, qreal dpr, Draw draw, 
     return *image;
 }
 
+// A picture's corner at the whole device pixel at or before `logical`; `half` is what remains to the nearest
+// half device pixel (0 or 1), by which the picture moves what it shows.
+qreal devicePlace(qreal logical, qreal dpr, int& half) {
+    const qreal device = logical * dpr;
+    qreal whole = std::floor(device);
+    half = int(std::round((device - whole) * 2));
+    if (half == 2) {
+        whole += 1;
+        half = 0;
+    }
+    return whole / dpr;
+}
+
 // A disc of `radius` in `color`, blitted at `centre` with `opacity`: the disc is drawn once per radius (to a
 // quarter pixel), colour, pixel ratio and placement within a device pixel (to a half), so a blit at the
 // nearest device pixel shows what drawing it there would.
@@ -144,19 +157,8 @@ void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& co
     const qreal r = std::round(radius * 4) / 4;
     const qreal h = std::round(halo * 4) / 4;
     const qreal pad = std::ceil(std::max(r, h)) + 1;
-    // The picture's corner at a whole device pixel; the disc's centre moved within it by half pixels.
-    const auto place = [dpr](qreal logical, int& half) {
-        const qreal device = logical * dpr;
-        qreal whole = std::floor(device);
-        half = int(std::round((device - whole) * 2));
-        if (half == 2) {
-            whole += 1;
-            half = 0;
-        }
-        return whole / dpr;
-    };
     int hx = 0, hy = 0;
-    const QPointF corner(place(centre.x() - pad, hx), place(centre.y() - pad, hy));
+    const QPointF corner(devicePlace(centre.x() - pad, dpr, hx), devicePlace(centre.y() - pad, dpr, hy));
     const bool haloed = h > 0;
     const PictureKey key = haloed ? PictureKey{Picture::glowDot, {rgba(color), fixed(r), fixed(h), fixed(haloOpacity) * 2048 + fixed(opacity),
                                                                   fixed(dpr), hx, hy}}
@@ -196,6 +198,101 @@ void paintThinRing(QPainter& p, const QPointF& centre, qreal radius, qreal width
         if (r > 0) p.drawEllipse(centre, r, r);
     }
 }
+
+// The pulse ring's frames: a ring 1.5 px wide, its radius in kPulseSteps steps from 38 to 84 px over one pulse,
+// drawn once per step, colour, pixel ratio and placement within a device pixel, and blitted at the pulse's
+// opacity. The ring is kept as the four bands around its empty middle (top and bottom, left and right), which
+// hold a little more than a third of its square's pixels.
+constexpr int kPulseSteps = 64;
+constexpr qreal kPulseFrom = 38;
+constexpr qreal kPulseSpan = 46;
+constexpr qreal kPulseWidth = 1.5;
+
+struct PulseFrame {
+    struct Band {
+        QPoint at;  // in device pixels from the frame's corner
+        QImage image;
+    };
+    std::array<Band, 4> bands;
+};
+
+QCache<PictureKey, PulseFrame>& pulseFrames() {
+    // One pulse's frames at a pixel ratio of 2 take about 7 MB.
+    static QCache<PictureKey, PulseFrame> cache(20 * 1024 * 1024);
+    return cache;
+}
+
+int& pulseFramesMade() {
+    static int made = 0;
+    return made;
+}
+
+}  // namespace
+
+void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, const QColor& color) {
+    const qreal opacity = 1 - pulse;
+    if (opacity <= 0 || color.alpha() == 0) return;
+    const int step = std::clamp(int(pulse * kPulseSteps), 0, kPulseSteps - 1);
+    const qreal radius = kPulseFrom + kPulseSpan * step / kPulseSteps;
+    const qreal dpr = deviceRatio(p);
+    const qreal pad = std::ceil(radius + kPulseWidth) + 1;
+    int hx = 0, hy = 0;
+    const QPointF corner(devicePlace(centre.x() - pad, dpr, hx), devicePlace(centre.y() - pad, dpr, hy));
+    const PictureKey key{Picture::pulseRing, {rgba(color), step, fixed(dpr), hx, hy}};
+    PulseFrame* frame = pulseFrames().object(key);
+    if (!frame) {
+        const int side = int(std::ceil((2 * pad + 1) * dpr));
+        QImage ring(side, side, QImage::Format_ARGB32_Premultiplied);
+        ring.setDevicePixelRatio(dpr);
+        ring.fill(Qt::transparent);
+        const QPointF at(pad + hx / (2 * dpr), pad + hy / (2 * dpr));
+        {
+            QPainter rp(&ring);
+            rp.setRenderHint(QPainter::Antialiasing);
+            paintThinRing(rp, at, radius, kPulseWidth, color);
+        }
+        // The square inside the ring's inner edge (less a pixel for its smoothing) is empty; the bands around it
+        // are cut at its sides, the top and bottom ones to the columns the ring reaches there.
+        const QPoint mid(int(at.x() * dpr), int(at.y() * dpr));
+        const qreal inner = std::max<qreal>(0, (radius - kPulseWidth - 1) * dpr);
+        const qreal outer = (radius + kPulseWidth + 1) * dpr;
+        const int k = std::max(0, int(std::floor(inner / std::sqrt(2.0))) - 1);
+        const int reach = std::min(side, int(std::ceil(std::sqrt(std::max<qreal>(0, outer * outer - qreal(k) * k)))) + 2);
+        const QRect bounds(0, 0, side, side);
+        const std::array<QRect, 4> cuts{
+            QRect(QPoint(mid.x() - reach, 0), QPoint(mid.x() + reach, mid.y() - k - 1)) & bounds,
+            QRect(QPoint(mid.x() - reach, mid.y() + k), QPoint(mid.x() + reach, side - 1)) & bounds,
+            QRect(QPoint(0, mid.y() - k), QPoint(mid.x() - k - 1, mid.y() + k - 1)) & bounds,
+            QRect(QPoint(mid.x() + k, mid.y() - k), QPoint(side - 1, mid.y() + k - 1)) & bounds,
+        };
+        frame = new PulseFrame;
+        qsizetype cost = 1;
+        for (int i = 0; i < 4; ++i) {
+            if (cuts[i].isEmpty()) continue;  // (copy() of an empty rectangle would copy the whole ring)
+            frame->bands[i].at = cuts[i].topLeft();
+            frame->bands[i].image = ring.copy(cuts[i]);
+            frame->bands[i].image.setDevicePixelRatio(dpr);
+            cost += frame->bands[i].image.sizeInBytes();
+        }
+        ++pulseFramesMade();
+        if (!pulseFrames().insert(key, frame, cost)) {
+            // Larger than the whole cache (the cache has deleted it): drawn for this frame only.
+            paintThinRing(p, centre, radius, kPulseWidth, withOpacity(color, opacity));
+            return;
+        }
+    }
+    const qreal before = p.opacity();
+    p.setOpacity(before * opacity);
+    for (const PulseFrame::Band& band : frame->bands)
+        if (!band.image.isNull()) p.drawImage(corner + QPointF(band.at) / dpr, band.image);
+    p.setOpacity(before);
+}
+
+int summaryPulseRingFramesMade() {
+    return pulseFramesMade();
+}
+
+namespace {
 
 // One ring's arc (the upper half for the back layer, the lower for the front), in the rotated frame
 // centred on the card's centre.
@@ -624,7 +721,7 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
     if (opaque) stars();
     if (!front) {
         const qreal pulse = frac(12 * m.loop);
-        paintThinRing(p, c, 38 + 46 * pulse, 1.5, withOpacity(light, (1 - pulse) * 0.22));
+        summaryPaintPulseRing(p, c, pulse, withOpacity(light, 0.22));
         if (m.burstRunning)
             paintThinRing(p, c, 38 + ease(easeOutCubic(), m.burst) * radius, 2.5, withOpacity(light, (1 - m.burst) * 0.7));
     }
