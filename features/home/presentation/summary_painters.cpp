@@ -145,7 +145,7 @@ qreal devicePlace(qreal logical, qreal dpr, int& half) {
 }
 
 // A disc of `radius` in `color`, blitted at `centre` with `opacity`: the disc is drawn once per radius (to a
-// quarter pixel), colour, pixel ratio and placement within a device pixel (to a half), so a blit at the
+// quarter pixel), colour, opacity, pixel ratio and placement within a device pixel (to a half), so a blit at the
 // nearest device pixel shows what drawing it there would.
 //
 // With a `halo`, the disc stands on a wider one of that radius (to a quarter pixel) and strength `haloOpacity`
@@ -160,9 +160,13 @@ void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& co
     int hx = 0, hy = 0;
     const QPointF corner(devicePlace(centre.x() - pad, dpr, hx), devicePlace(centre.y() - pad, dpr, hy));
     const bool haloed = h > 0;
+    // The strength is drawn into the picture (to the 255 steps of its alpha): a blit of a picture as it is
+    // costs about half one that fades it on the way.
+    const int strength = int(std::round(std::min<qreal>(1, opacity) * 255));
+    if (strength == 0) return;
     const PictureKey key = haloed ? PictureKey{Picture::glowDot, {rgba(color), fixed(r), fixed(h), fixed(haloOpacity) * 2048 + fixed(opacity),
                                                                   fixed(dpr), hx, hy}}
-                                  : PictureKey{Picture::disc, {rgba(color), fixed(r), fixed(dpr), hx, hy}};
+                                  : PictureKey{Picture::disc, {rgba(color), fixed(r), fixed(dpr), hx, hy, strength}};
     const QImage& disc = picture(key, QSizeF(2 * pad + 1, 2 * pad + 1), dpr, [&](QPainter& ip) {
         const QPointF at(pad + hx / (2 * dpr), pad + hy / (2 * dpr));
         ip.setPen(Qt::NoPen);
@@ -170,17 +174,10 @@ void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& co
             ip.setBrush(withOpacity(color, haloOpacity));
             ip.drawEllipse(at, h, h);
         }
-        ip.setBrush(haloed ? withOpacity(color, opacity) : color);
+        ip.setBrush(withOpacity(color, haloed ? opacity : strength / 255.0));
         ip.drawEllipse(at, r, r);
     });
-    if (haloed) {
-        p.drawImage(corner, disc);
-        return;
-    }
-    const qreal before = p.opacity();
-    p.setOpacity(before * std::min<qreal>(1, opacity));
     p.drawImage(corner, disc);
-    p.setOpacity(before);
 }
 
 // A thin ring as a pen of `width` strokes it, laid as rings one device pixel wide side by side: the raster
@@ -200,8 +197,8 @@ void paintThinRing(QPainter& p, const QPointF& centre, qreal radius, qreal width
 }
 
 // The pulse ring's frames: a ring 1.5 px wide, its radius in kPulseSteps steps from 38 to 84 px over one pulse,
-// drawn once per step, colour, pixel ratio and placement within a device pixel, and blitted at the pulse's
-// opacity. The ring is kept as the four bands around its empty middle (top and bottom, left and right), which
+// faded by the step, drawn once per step, colour, pixel ratio and placement within a device pixel, and copied
+// as it is. The ring is kept as the four bands around its empty middle (top and bottom, left and right), which
 // hold a little more than a third of its square's pixels.
 constexpr int kPulseSteps = 64;
 constexpr qreal kPulseFrom = 38;
@@ -230,10 +227,10 @@ int& pulseFramesMade() {
 }  // namespace
 
 void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, const QColor& color) {
-    const qreal opacity = 1 - pulse;
-    if (opacity <= 0 || color.alpha() == 0) return;
+    if (pulse >= 1 || color.alpha() == 0) return;
     const int step = std::clamp(int(pulse * kPulseSteps), 0, kPulseSteps - 1);
     const qreal radius = kPulseFrom + kPulseSpan * step / kPulseSteps;
+    const QColor shown = withOpacity(color, 1 - qreal(step) / kPulseSteps);
     const qreal dpr = deviceRatio(p);
     const qreal pad = std::ceil(radius + kPulseWidth) + 1;
     int hx = 0, hy = 0;
@@ -249,7 +246,7 @@ void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, cons
         {
             QPainter rp(&ring);
             rp.setRenderHint(QPainter::Antialiasing);
-            paintThinRing(rp, at, radius, kPulseWidth, color);
+            paintThinRing(rp, at, radius, kPulseWidth, shown);
         }
         // The square inside the ring's inner edge (less a pixel for its smoothing) is empty; the bands around it
         // are cut at its sides, the top and bottom ones to the columns the ring reaches there.
@@ -277,15 +274,12 @@ void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, cons
         ++pulseFramesMade();
         if (!pulseFrames().insert(key, frame, cost)) {
             // Larger than the whole cache (the cache has deleted it): drawn for this frame only.
-            paintThinRing(p, centre, radius, kPulseWidth, withOpacity(color, opacity));
+            paintThinRing(p, centre, radius, kPulseWidth, shown);
             return;
         }
     }
-    const qreal before = p.opacity();
-    p.setOpacity(before * opacity);
     for (const PulseFrame::Band& band : frame->bands)
         if (!band.image.isNull()) p.drawImage(corner + QPointF(band.at) / dpr, band.image);
-    p.setOpacity(before);
 }
 
 int summaryPulseRingFramesMade() {
