@@ -205,17 +205,66 @@ constexpr qreal kPulseFrom = 38;
 constexpr qreal kPulseSpan = 46;
 constexpr qreal kPulseWidth = 1.5;
 
-struct PulseFrame {
-    struct Band {
-        QPoint at;  // in device pixels from the frame's corner
+// A picture kept as pieces of what it shows, each placed in device pixels from the picture's corner: a blit
+// touches the pieces' pixels only, not the empty parts between them.
+struct PiecedPicture {
+    struct Piece {
+        QPoint at;
         QImage image;
     };
-    std::array<Band, 4> bands;
+    QList<Piece> pieces;
+    qsizetype cost = 1;
+
+    // The parts of `image` within `cuts` (rectangles that do not overlap).
+    static PiecedPicture of(const QImage& image, const QList<QRect>& cuts) {
+        PiecedPicture out;
+        for (const QRect& cut : cuts) {
+            const QRect part = cut & image.rect();
+            if (part.isEmpty()) continue;  // (copy() of an empty rectangle would copy the whole picture)
+            Piece piece{part.topLeft(), image.copy(part)};
+            piece.image.setDevicePixelRatio(image.devicePixelRatio());
+            out.cost += piece.image.sizeInBytes();
+            out.pieces.append(std::move(piece));
+        }
+        return out;
+    }
+    void draw(QPainter& p, const QPointF& corner, qreal dpr) const {
+        for (const Piece& piece : pieces) p.drawImage(corner + QPointF(piece.at) / dpr, piece.image);
+    }
 };
 
-QCache<PictureKey, PulseFrame>& pulseFrames() {
+// The runs of 16-pixel blocks of `image` that hold anything, row of blocks by row of blocks.
+QList<QRect> filledBlocks(const QImage& image) {
+    constexpr int kBlock = 16;
+    const int width = image.width();
+    const auto filled = [&](int x, int y) {
+        for (int row = y; row < std::min(y + kBlock, image.height()); ++row) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+            for (int col = x; col < std::min(x + kBlock, width); ++col)
+                if (qAlpha(line[col]) != 0) return true;
+        }
+        return false;
+    };
+    QList<QRect> runs;
+    for (int y = 0; y < image.height(); y += kBlock) {
+        int from = -1;
+        for (int x = 0; x < width; x += kBlock) {
+            const bool here = filled(x, y);
+            if (here && from < 0) from = x;
+            if (!here && from >= 0) {
+                runs.append(QRect(from, y, x - from, kBlock));
+                from = -1;
+            }
+        }
+        if (from >= 0) runs.append(QRect(from, y, width - from, kBlock));
+    }
+    return runs;  // (the last row of blocks is cut to the picture by PiecedPicture::of)
+}
+
+// The pulse ring's frames and the orbit's still lines.
+QCache<PictureKey, PiecedPicture>& piecedPictures() {
     // One pulse's frames at a pixel ratio of 2 take about 7 MB.
-    static QCache<PictureKey, PulseFrame> cache(20 * 1024 * 1024);
+    static QCache<PictureKey, PiecedPicture> cache(20 * 1024 * 1024);
     return cache;
 }
 
@@ -236,7 +285,7 @@ void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, cons
     int hx = 0, hy = 0;
     const QPointF corner(devicePlace(centre.x() - pad, dpr, hx), devicePlace(centre.y() - pad, dpr, hy));
     const PictureKey key{Picture::pulseRing, {rgba(color), step, fixed(dpr), hx, hy}};
-    PulseFrame* frame = pulseFrames().object(key);
+    const PiecedPicture* frame = piecedPictures().object(key);
     if (!frame) {
         const int side = int(std::ceil((2 * pad + 1) * dpr));
         QImage ring(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -255,31 +304,21 @@ void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, cons
         const qreal outer = (radius + kPulseWidth + 1) * dpr;
         const int k = std::max(0, int(std::floor(inner / std::sqrt(2.0))) - 1);
         const int reach = std::min(side, int(std::ceil(std::sqrt(std::max<qreal>(0, outer * outer - qreal(k) * k)))) + 2);
-        const QRect bounds(0, 0, side, side);
-        const std::array<QRect, 4> cuts{
-            QRect(QPoint(mid.x() - reach, 0), QPoint(mid.x() + reach, mid.y() - k - 1)) & bounds,
-            QRect(QPoint(mid.x() - reach, mid.y() + k), QPoint(mid.x() + reach, side - 1)) & bounds,
-            QRect(QPoint(0, mid.y() - k), QPoint(mid.x() - k - 1, mid.y() + k - 1)) & bounds,
-            QRect(QPoint(mid.x() + k, mid.y() - k), QPoint(side - 1, mid.y() + k - 1)) & bounds,
-        };
-        frame = new PulseFrame;
-        qsizetype cost = 1;
-        for (int i = 0; i < 4; ++i) {
-            if (cuts[i].isEmpty()) continue;  // (copy() of an empty rectangle would copy the whole ring)
-            frame->bands[i].at = cuts[i].topLeft();
-            frame->bands[i].image = ring.copy(cuts[i]);
-            frame->bands[i].image.setDevicePixelRatio(dpr);
-            cost += frame->bands[i].image.sizeInBytes();
-        }
+        auto* made = new PiecedPicture(PiecedPicture::of(
+            ring, {QRect(QPoint(mid.x() - reach, 0), QPoint(mid.x() + reach, mid.y() - k - 1)),
+                   QRect(QPoint(mid.x() - reach, mid.y() + k), QPoint(mid.x() + reach, side - 1)),
+                   QRect(QPoint(0, mid.y() - k), QPoint(mid.x() - k - 1, mid.y() + k - 1)),
+                   QRect(QPoint(mid.x() + k, mid.y() - k), QPoint(side - 1, mid.y() + k - 1))}));
         ++pulseFramesMade();
-        if (!pulseFrames().insert(key, frame, cost)) {
+        const qsizetype cost = made->cost;
+        if (!piecedPictures().insert(key, made, cost)) {
             // Larger than the whole cache (the cache has deleted it): drawn for this frame only.
             paintThinRing(p, centre, radius, kPulseWidth, shown);
             return;
         }
+        frame = made;
     }
-    for (const PulseFrame::Band& band : frame->bands)
-        if (!band.image.isNull()) p.drawImage(corner + QPointF(band.at) / dpr, band.image);
+    frame->draw(p, corner, dpr);
 }
 
 int summaryPulseRingFramesMade() {
@@ -705,10 +744,28 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
         const PictureKey key{Picture::orbitStill, {front, fixed(w) * 65536 + fixed(h), rgba(colors.foreground),
                                                    rgba(colors.accent) * 4096 + fixed(colors.glowOpacity), fixed(sweep),
                                                    fixed(radius), fixed(dpr)}};
-        p.drawImage(box.topLeft(), picture(key, box.size(), dpr, [&](QPainter& q) {
-            q.translate(-box.topLeft());
-            still(q);
-        }));
+        // Kept as the blocks its thin lines cross: most of its box is empty.
+        const PiecedPicture* lines = piecedPictures().object(key);
+        if (!lines) {
+            QImage image(std::max(1, int(std::ceil(box.width() * dpr))), std::max(1, int(std::ceil(box.height() * dpr))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            {
+                QPainter q(&image);
+                q.setRenderHint(QPainter::Antialiasing);
+                q.translate(-box.topLeft());
+                still(q);
+            }
+            auto* made = new PiecedPicture(PiecedPicture::of(image, filledBlocks(image)));
+            const qsizetype cost = made->cost;
+            if (piecedPictures().insert(key, made, cost)) lines = made;
+        }
+        if (lines) {
+            lines->draw(p, box.topLeft(), dpr);
+        } else {
+            still(p);  // larger than the whole cache
+        }
     } else {
         still(p);
     }
