@@ -263,7 +263,7 @@ QList<QRect> filledBlocks(const QImage& image) {
 
 // The pulse ring's frames and the orbit's still lines.
 QCache<PictureKey, PiecedPicture>& piecedPictures() {
-    // One pulse's frames at a pixel ratio of 2 take about 7 MB.
+    // One pulse's frames take about 9 MB at a pixel ratio of 2 (2.4 MB at 1).
     static QCache<PictureKey, PiecedPicture> cache(20 * 1024 * 1024);
     return cache;
 }
