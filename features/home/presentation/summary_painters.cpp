@@ -75,7 +75,7 @@ void fillCircle(QPainter& p, const QPointF& centre, qreal radius, const QColor& 
 
 // What a picture shows: its kind and the values it is drawn from (colours as their RGBA, lengths in 1/1024
 // pixel); cheap to make and compare, as a frame looks up a few hundred.
-enum class Picture : quint8 { disc, glowDot, orbitStill, orbitBase, sun, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
+enum class Picture : quint8 { disc, glowDot, pulseRing, orbitStill, orbitBase, sun, dialUnlit, dialTick, tileDone, tileShape, tileCheck, tileOpen, tileHalo,
                               tileFill, tileLate, tileGhost };
 
 struct PictureKey {
@@ -131,8 +131,21 @@ const QImage& picture(const PictureKey& key, QSizeF size, qreal dpr, Draw draw, 
     return *image;
 }
 
+// A picture's corner at the whole device pixel at or before `logical`; `half` is what remains to the nearest
+// half device pixel (0 or 1), by which the picture moves what it shows.
+qreal devicePlace(qreal logical, qreal dpr, int& half) {
+    const qreal device = logical * dpr;
+    qreal whole = std::floor(device);
+    half = int(std::round((device - whole) * 2));
+    if (half == 2) {
+        whole += 1;
+        half = 0;
+    }
+    return whole / dpr;
+}
+
 // A disc of `radius` in `color`, blitted at `centre` with `opacity`: the disc is drawn once per radius (to a
-// quarter pixel), colour, pixel ratio and placement within a device pixel (to a half), so a blit at the
+// quarter pixel), colour, opacity, pixel ratio and placement within a device pixel (to a half), so a blit at the
 // nearest device pixel shows what drawing it there would.
 //
 // With a `halo`, the disc stands on a wider one of that radius (to a quarter pixel) and strength `haloOpacity`
@@ -144,23 +157,16 @@ void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& co
     const qreal r = std::round(radius * 4) / 4;
     const qreal h = std::round(halo * 4) / 4;
     const qreal pad = std::ceil(std::max(r, h)) + 1;
-    // The picture's corner at a whole device pixel; the disc's centre moved within it by half pixels.
-    const auto place = [dpr](qreal logical, int& half) {
-        const qreal device = logical * dpr;
-        qreal whole = std::floor(device);
-        half = int(std::round((device - whole) * 2));
-        if (half == 2) {
-            whole += 1;
-            half = 0;
-        }
-        return whole / dpr;
-    };
     int hx = 0, hy = 0;
-    const QPointF corner(place(centre.x() - pad, hx), place(centre.y() - pad, hy));
+    const QPointF corner(devicePlace(centre.x() - pad, dpr, hx), devicePlace(centre.y() - pad, dpr, hy));
     const bool haloed = h > 0;
+    // The strength is drawn into the picture (to the 255 steps of its alpha): a blit of a picture as it is
+    // costs about half one that fades it on the way.
+    const int strength = int(std::round(std::min<qreal>(1, opacity) * 255));
+    if (strength == 0) return;
     const PictureKey key = haloed ? PictureKey{Picture::glowDot, {rgba(color), fixed(r), fixed(h), fixed(haloOpacity) * 2048 + fixed(opacity),
                                                                   fixed(dpr), hx, hy}}
-                                  : PictureKey{Picture::disc, {rgba(color), fixed(r), fixed(dpr), hx, hy}};
+                                  : PictureKey{Picture::disc, {rgba(color), fixed(r), fixed(dpr), hx, hy, strength}};
     const QImage& disc = picture(key, QSizeF(2 * pad + 1, 2 * pad + 1), dpr, [&](QPainter& ip) {
         const QPointF at(pad + hx / (2 * dpr), pad + hy / (2 * dpr));
         ip.setPen(Qt::NoPen);
@@ -168,17 +174,10 @@ void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& co
             ip.setBrush(withOpacity(color, haloOpacity));
             ip.drawEllipse(at, h, h);
         }
-        ip.setBrush(haloed ? withOpacity(color, opacity) : color);
+        ip.setBrush(withOpacity(color, haloed ? opacity : strength / 255.0));
         ip.drawEllipse(at, r, r);
     });
-    if (haloed) {
-        p.drawImage(corner, disc);
-        return;
-    }
-    const qreal before = p.opacity();
-    p.setOpacity(before * std::min<qreal>(1, opacity));
     p.drawImage(corner, disc);
-    p.setOpacity(before);
 }
 
 // A thin ring as a pen of `width` strokes it, laid as rings one device pixel wide side by side: the raster
@@ -196,6 +195,137 @@ void paintThinRing(QPainter& p, const QPointF& centre, qreal radius, qreal width
         if (r > 0) p.drawEllipse(centre, r, r);
     }
 }
+
+// The pulse ring's frames: a ring 1.5 px wide, its radius in kPulseSteps steps from 38 to 84 px over one pulse,
+// faded by the step, drawn once per step, colour, pixel ratio and placement within a device pixel, and copied
+// as it is. The ring is kept as the four bands around its empty middle (top and bottom, left and right), which
+// hold a little more than a third of its square's pixels.
+constexpr int kPulseSteps = 64;
+constexpr qreal kPulseFrom = 38;
+constexpr qreal kPulseSpan = 46;
+constexpr qreal kPulseWidth = 1.5;
+
+// A picture kept as pieces of what it shows, each placed in device pixels from the picture's corner: a blit
+// touches the pieces' pixels only, not the empty parts between them.
+struct PiecedPicture {
+    struct Piece {
+        QPoint at;
+        QImage image;
+    };
+    QList<Piece> pieces;
+    qsizetype cost = 1;
+
+    // The parts of `image` within `cuts` (rectangles that do not overlap).
+    static PiecedPicture of(const QImage& image, const QList<QRect>& cuts) {
+        PiecedPicture out;
+        for (const QRect& cut : cuts) {
+            const QRect part = cut & image.rect();
+            if (part.isEmpty()) continue;  // (copy() of an empty rectangle would copy the whole picture)
+            Piece piece{part.topLeft(), image.copy(part)};
+            piece.image.setDevicePixelRatio(image.devicePixelRatio());
+            out.cost += piece.image.sizeInBytes();
+            out.pieces.append(std::move(piece));
+        }
+        return out;
+    }
+    void draw(QPainter& p, const QPointF& corner, qreal dpr) const {
+        for (const Piece& piece : pieces) p.drawImage(corner + QPointF(piece.at) / dpr, piece.image);
+    }
+};
+
+// The runs of 16-pixel blocks of `image` that hold anything, row of blocks by row of blocks.
+QList<QRect> filledBlocks(const QImage& image) {
+    constexpr int kBlock = 16;
+    const int width = image.width();
+    const auto filled = [&](int x, int y) {
+        for (int row = y; row < std::min(y + kBlock, image.height()); ++row) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+            for (int col = x; col < std::min(x + kBlock, width); ++col)
+                if (qAlpha(line[col]) != 0) return true;
+        }
+        return false;
+    };
+    QList<QRect> runs;
+    for (int y = 0; y < image.height(); y += kBlock) {
+        int from = -1;
+        for (int x = 0; x < width; x += kBlock) {
+            const bool here = filled(x, y);
+            if (here && from < 0) from = x;
+            if (!here && from >= 0) {
+                runs.append(QRect(from, y, x - from, kBlock));
+                from = -1;
+            }
+        }
+        if (from >= 0) runs.append(QRect(from, y, width - from, kBlock));
+    }
+    return runs;  // (the last row of blocks is cut to the picture by PiecedPicture::of)
+}
+
+// The pulse ring's frames and the orbit's still lines.
+QCache<PictureKey, PiecedPicture>& piecedPictures() {
+    // One pulse's frames take about 9 MB at a pixel ratio of 2 (2.4 MB at 1).
+    static QCache<PictureKey, PiecedPicture> cache(20 * 1024 * 1024);
+    return cache;
+}
+
+int& pulseFramesMade() {
+    static int made = 0;
+    return made;
+}
+
+}  // namespace
+
+void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, const QColor& color) {
+    if (pulse >= 1 || color.alpha() == 0) return;
+    const int step = std::clamp(int(pulse * kPulseSteps), 0, kPulseSteps - 1);
+    const qreal radius = kPulseFrom + kPulseSpan * step / kPulseSteps;
+    const QColor shown = withOpacity(color, 1 - qreal(step) / kPulseSteps);
+    const qreal dpr = deviceRatio(p);
+    const qreal pad = std::ceil(radius + kPulseWidth) + 1;
+    int hx = 0, hy = 0;
+    const QPointF corner(devicePlace(centre.x() - pad, dpr, hx), devicePlace(centre.y() - pad, dpr, hy));
+    const PictureKey key{Picture::pulseRing, {rgba(color), step, fixed(dpr), hx, hy}};
+    const PiecedPicture* frame = piecedPictures().object(key);
+    if (!frame) {
+        const int side = int(std::ceil((2 * pad + 1) * dpr));
+        QImage ring(side, side, QImage::Format_ARGB32_Premultiplied);
+        ring.setDevicePixelRatio(dpr);
+        ring.fill(Qt::transparent);
+        const QPointF at(pad + hx / (2 * dpr), pad + hy / (2 * dpr));
+        {
+            QPainter rp(&ring);
+            rp.setRenderHint(QPainter::Antialiasing);
+            paintThinRing(rp, at, radius, kPulseWidth, shown);
+        }
+        // The square inside the ring's inner edge (less a pixel for its smoothing) is empty; the bands around it
+        // are cut at its sides, the top and bottom ones to the columns the ring reaches there.
+        const QPoint mid(int(at.x() * dpr), int(at.y() * dpr));
+        const qreal inner = std::max<qreal>(0, (radius - kPulseWidth - 1) * dpr);
+        const qreal outer = (radius + kPulseWidth + 1) * dpr;
+        const int k = std::max(0, int(std::floor(inner / std::sqrt(2.0))) - 1);
+        const int reach = std::min(side, int(std::ceil(std::sqrt(std::max<qreal>(0, outer * outer - qreal(k) * k)))) + 2);
+        auto* made = new PiecedPicture(PiecedPicture::of(
+            ring, {QRect(QPoint(mid.x() - reach, 0), QPoint(mid.x() + reach, mid.y() - k - 1)),
+                   QRect(QPoint(mid.x() - reach, mid.y() + k), QPoint(mid.x() + reach, side - 1)),
+                   QRect(QPoint(0, mid.y() - k), QPoint(mid.x() - k - 1, mid.y() + k - 1)),
+                   QRect(QPoint(mid.x() + k, mid.y() - k), QPoint(side - 1, mid.y() + k - 1))}));
+        ++pulseFramesMade();
+        const qsizetype cost = made->cost;
+        if (!piecedPictures().insert(key, made, cost)) {
+            // Larger than the whole cache (the cache has deleted it): drawn for this frame only.
+            paintThinRing(p, centre, radius, kPulseWidth, shown);
+            return;
+        }
+        frame = made;
+    }
+    frame->draw(p, corner, dpr);
+}
+
+int summaryPulseRingFramesMade() {
+    return pulseFramesMade();
+}
+
+namespace {
 
 // One ring's arc (the upper half for the back layer, the lower for the front), in the rotated frame
 // centred on the card's centre.
@@ -614,17 +744,35 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
         const PictureKey key{Picture::orbitStill, {front, fixed(w) * 65536 + fixed(h), rgba(colors.foreground),
                                                    rgba(colors.accent) * 4096 + fixed(colors.glowOpacity), fixed(sweep),
                                                    fixed(radius), fixed(dpr)}};
-        p.drawImage(box.topLeft(), picture(key, box.size(), dpr, [&](QPainter& q) {
-            q.translate(-box.topLeft());
-            still(q);
-        }));
+        // Kept as the blocks its thin lines cross: most of its box is empty.
+        const PiecedPicture* lines = piecedPictures().object(key);
+        if (!lines) {
+            QImage image(std::max(1, int(std::ceil(box.width() * dpr))), std::max(1, int(std::ceil(box.height() * dpr))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            {
+                QPainter q(&image);
+                q.setRenderHint(QPainter::Antialiasing);
+                q.translate(-box.topLeft());
+                still(q);
+            }
+            auto* made = new PiecedPicture(PiecedPicture::of(image, filledBlocks(image)));
+            const qsizetype cost = made->cost;
+            if (piecedPictures().insert(key, made, cost)) lines = made;
+        }
+        if (lines) {
+            lines->draw(p, box.topLeft(), dpr);
+        } else {
+            still(p);  // larger than the whole cache
+        }
     } else {
         still(p);
     }
     if (opaque) stars();
     if (!front) {
         const qreal pulse = frac(12 * m.loop);
-        paintThinRing(p, c, 38 + 46 * pulse, 1.5, withOpacity(light, (1 - pulse) * 0.22));
+        summaryPaintPulseRing(p, c, pulse, withOpacity(light, 0.22));
         if (m.burstRunning)
             paintThinRing(p, c, 38 + ease(easeOutCubic(), m.burst) * radius, 2.5, withOpacity(light, (1 - m.burst) * 0.7));
     }

@@ -53,6 +53,12 @@ int summaryRingDotCount(int count);
 // The dial's lit ticks at done share f (after the entrance): the ticks i <= 47 f, none when f is 0.
 int summaryDialLitTicks(qreal f);
 
+// The orbit's pulse ring at `pulse` (0..1 of one pulse) around `centre`: a thin ring in `color` that widens
+// from 38 to 84 px and fades out as the pulse ends. Each of its steps is drawn once per colour, pixel ratio and
+// placement within a device pixel, and copied after; summaryPulseRingFramesMade() counts the drawings.
+void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, const QColor& color);
+int summaryPulseRingFramesMade();
+
 // The focus line's two parts along x (each empty when from >= to is not drawn).
 struct SummaryFocusSegments {
     bool hasBillable = false;

@@ -560,8 +560,11 @@ void SummaryFace::placeOverlay() {
         m_dots->raise();
     }
     if (m_chip && m_style != SummaryStyle::classic) {
+        // Over the face's top room, clear of the head: the head's hero repaints on every frame of its loop, and
+        // a chip reaching into it would repaint with each.
         const QSize size = m_chip->sizeHint();
-        m_chip->setGeometry(body.right() + 1 - (m_in.rightInset + 12) - size.width(), body.top() + 12, size.width(),
+        const int top = std::min(12, kTopRoom - size.height());
+        m_chip->setGeometry(body.right() + 1 - (m_in.rightInset + 12) - size.width(), body.top() + top, size.width(),
                             size.height());
         m_chip->raise();
     }

@@ -1,5 +1,6 @@
 // The summary card's faces and its turn: the tile plan, the figures and the focus footer, where the
-// statistics stand, the flip's thresholds, and that the ambient loop repaints the orbit head alone.
+// statistics stand, the flip's thresholds, that the ambient loop repaints the orbit head alone, and the orbit's
+// pulse ring, drawn once a step.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -7,10 +8,16 @@
 #include <QHash>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_label.h"
+#include "features/home/application/home_providers.h"
 #include "features/home/presentation/summary_card_state.h"
 #include "features/home/presentation/summary_painters.h"
 #include "features/home/presentation/summary_widget.h"
@@ -107,8 +114,8 @@ protected:
         in.overdue = 2;
         return in;
     }
-    SummaryPulseCard* show(const SummaryInputs& in, int width) {
-        auto* card = new SummaryPulseCard(nullptr, in, [this](SummaryStyle s) { selected << s; },
+    SummaryPulseCard* show(const SummaryInputs& in, int width, Container* container = nullptr) {
+        auto* card = new SummaryPulseCard(container, in, [this](SummaryStyle s) { selected << s; },
                                           [this](int d) { steps << d; });
         host.layout()->addWidget(card);
         host.resize(width, 520);
@@ -331,6 +338,95 @@ TEST_F(SummaryFaceTest, TheOrbitPaintsOnceAFrameOfItsLoopAndOnceATickOfABurst) {
         EXPECT_EQ(all.paints.value(orbit), all.total());
         qApp->removeEventFilter(&all);
         delete card;
+    }
+}
+
+const StateProvider<HomePeriod> faceTestPeriod([](Ref) { return HomePeriod::week; });
+
+TEST_F(SummaryFaceTest, ThePeriodChipStandsClearOfTheOrbitAndItsLoopLeavesTheChipAlone) {
+    theme->setReduceMotion(false);
+    Container::Options options;
+    options.overrides.push_back(homePeriodProvider.overrideWith([](Ref ref) { return ref.watch(faceTestPeriod); }));
+    Container container(std::move(options));
+    for (int width : {420, 760}) {  // the narrow card, whose chip stands over the orbit's corner, and the wide one
+        SCOPED_TRACE(width);
+        SummaryPulseCard* card = show(inputs(SummaryStyle::orbit), width, &container);
+        SummaryFace* face = card->face();
+        auto* chip = face->findChild<SummaryPeriodChip*>();
+        auto* orbit = face->findChild<SummaryOrbitView*>();
+        ASSERT_TRUE(chip && orbit);
+        ASSERT_TRUE(chip->isVisible());
+        const QRect chipBox(chip->mapTo(face, QPoint(0, 0)), chip->size());
+        const QRect orbitBox(orbit->mapTo(face, QPoint(0, 0)), orbit->size());
+        EXPECT_FALSE(chipBox.intersects(orbitBox)) << chipBox.bottom() << " " << orbitBox.top();
+        EXPECT_GE(chipBox.top(), 0);
+        // A second of the loop repaints neither the chip nor its button.
+        card->motion()->intro()->setCurrentTime(card->motion()->intro()->duration());
+        card->motion()->loop()->pause();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        AllPaints all;
+        qApp->installEventFilter(&all);
+        const int start = card->motion()->loop()->currentTime();
+        for (int tick = 1; tick <= 60; ++tick) {
+            card->motion()->loop()->setCurrentTime(start + tick * 1000 / 60);
+            QApplication::processEvents();
+        }
+        qApp->removeEventFilter(&all);
+        EXPECT_GT(all.paints.value(orbit), 0);
+        EXPECT_EQ(all.paints.value(chip), 0);
+        EXPECT_EQ(all.paints.value(chip->button()), 0);
+        delete card;
+    }
+}
+
+// The pulse ring's steps are drawn once each and copied after; every copy is the whole ring, once, at its radius.
+TEST(SummaryOrbitPulse, ItsStepsAreDrawnOnceAndEachCopyIsTheWholeRing) {
+    const QColor color(118, 201, 255, 90);  // a colour of this test's own, so no other frames count
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        QImage image(int(200 * dpr), int(200 * dpr), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        const QPointF centre(100.25, 99.5);
+        const auto paint = [&](qreal pulse) {
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            summaryPaintPulseRing(p, centre, pulse, color);
+        };
+        // Two pulses at 30 frames a second: the first draws the steps, the second only copies them.
+        const int before = summaryPulseRingFramesMade();
+        for (int frame = 0; frame < 120; ++frame) paint(frame / 120.0);
+        const int drawn = summaryPulseRingFramesMade() - before;
+        EXPECT_GT(drawn, 8);
+        EXPECT_LE(drawn, 64);
+        for (int frame = 0; frame < 120; ++frame) paint(frame / 120.0);
+        EXPECT_EQ(summaryPulseRingFramesMade() - before, drawn);
+
+        // Half way: a ring of radius 61 at half strength, all round, and nothing beside it.
+        paint(0.5);
+        const auto alphaAt = [&](qreal radius, qreal angle) {
+            const QPointF at = (centre + radius * QPointF(std::cos(angle), std::sin(angle))) * dpr;
+            return qAlpha(image.pixel(int(at.x()), int(at.y())));
+        };
+        QList<int> peaks;
+        for (int degree = 0; degree < 360; ++degree) {
+            const qreal angle = degree * std::numbers::pi / 180;
+            int peak = 0;
+            for (qreal r = 59; r <= 63; r += 0.25 / dpr) peak = std::max(peak, alphaAt(r, angle));
+            peaks << peak;
+            EXPECT_EQ(alphaAt(55, angle), 0) << degree;
+            EXPECT_EQ(alphaAt(67, angle), 0) << degree;
+        }
+        QList<int> sorted = peaks;
+        std::sort(sorted.begin(), sorted.end());
+        const int median = sorted[sorted.size() / 2];
+        EXPECT_GT(median, 10);
+        EXPECT_LE(median, 60);
+        // A band missing or laid twice where the bands meet (the diagonals) would show as a gap or a doubled arc.
+        for (int degree = 0; degree < 360; ++degree) {
+            EXPECT_GE(peaks[degree], median * 2 / 3) << degree;
+            EXPECT_LE(peaks[degree], median * 4 / 3 + 2) << degree;
+        }
     }
 }
 
