@@ -222,18 +222,18 @@ void CommentText::setText(const QString& text, bool rich) {
     if (text == m_source && rich == m_rich) return;
     m_source = text;
     m_rich = rich;
-    // Setting the font or the width lays the whole document out again, the old text included: only what
-    // changed is set, before the new text, which is then laid out once.
+    // The text goes in unlaid (a document whose page has no size lays nothing out), its lines are set to
+    // keep their shaped glyphs (else every paint shapes the text again), and it is laid out once at the
+    // width, now or when first measured. Setting the font lays the whole document out: only when it changed.
+    m_doc.setPageSize(QSizeF(0, 0));
     if (m_doc.defaultFont() != font()) m_doc.setDefaultFont(font());
-    if (m_width >= 0 && m_doc.textWidth() != m_width) m_doc.setTextWidth(m_width);
     if (rich) {
         m_doc.setHtml(text);
     } else {
         m_doc.setPlainText(text);
     }
-    // The lines keep their shaped glyphs: without this every paint shapes the text again. The document lays
-    // itself out when first measured, after this.
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) block.layout()->setCacheEnabled(true);
+    if (m_width >= 0) m_doc.setTextWidth(m_width);
     m_cursor = QTextCursor(&m_doc);
     m_count = 0;
     // A text the focus stops on reads itself out, as a label's would.
