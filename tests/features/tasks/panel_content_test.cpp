@@ -73,12 +73,15 @@ TEST(MentionSpansTest, LongestNameWinsAndCaseCounts) {
 
 class PanelContentTest : public test::PanelPieceTest {
 protected:
-    // Turns until a thread's bubbles stop changing: those around the view are made a few at a time.
+    // Turns until a thread's bubbles stop changing: those around the view are made a few at a time, each
+    // step after the frame before it has painted.
     void settleThread(const CommentsSection* section) {
         QList<CommentBubble*> before;
-        for (int turn = 0; turn < 200 && (turn < 2 || section->bubbles() != before); ++turn) {
+        for (int turn = 0, still = 0; turn < 300 && still < 4; ++turn) {
             before = section->bubbles();
             settle(1);
+            QTest::qWait(1);
+            still = section->bubbles() == before ? still + 1 : 0;
         }
     }
 };

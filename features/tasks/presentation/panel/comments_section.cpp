@@ -788,13 +788,17 @@ constexpr int kRowSpacing = 6;
 // How long one idle step binds bubbles ahead of the view (at least one), so that a frame that comes while
 // it runs waits at most about this long.
 constexpr qint64 kFillStepMs = 4;
+// A step that waits for the frame of a change starts at the latest this long after it, should no frame come.
+constexpr int kFillFallbackMs = 50;
 
 // The place of a thread's bubbles: as tall as its rows at its width, the bubbles set at their rows' places by
 // the section (no layout, so a bubble coming or going does not lay the others out again).
 class CommentRowsArea : public QWidget {
 public:
-    CommentRowsArea(std::function<int(int)> heightFor, std::function<void()> resized, QWidget* parent)
-        : QWidget(parent), m_heightFor(std::move(heightFor)), m_resized(std::move(resized)) {
+    CommentRowsArea(std::function<int(int)> heightFor, std::function<void()> resized, std::function<void()> painted,
+                    QWidget* parent)
+        : QWidget(parent), m_heightFor(std::move(heightFor)), m_resized(std::move(resized)),
+          m_painted(std::move(painted)) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -806,10 +810,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { m_resized(); }
+    void paintEvent(QPaintEvent*) override { m_painted(); }
 
 private:
     std::function<int(int)> m_heightFor;
     std::function<void()> m_resized;
+    std::function<void()> m_painted;
 };
 
 }  // namespace
@@ -825,7 +831,22 @@ CommentsSection::CommentsSection(Container& container, TaskKey key, std::optiona
     m_list = new QVBoxLayout();
     m_list->setSpacing(6);
     column->addLayout(m_list);
-    m_rowsArea = new CommentRowsArea([this](int width) { return rowsHeight(width); }, [this] { placeRows(); }, this);
+    m_rowsArea = new CommentRowsArea(
+        [this](int width) { return rowsHeight(width); }, [this] { placeRows(); },
+        [this] {
+            // The frame is painted: the step that waited for it runs once the events waiting are done.
+            if (m_fillAfterPaint) {
+                m_fillAfterPaint = false;
+                m_fill->start(0);
+            }
+        },
+        this);
+    m_fill = new QTimer(this);
+    m_fill->setSingleShot(true);
+    connect(m_fill, &QTimer::timeout, this, [this] {
+        m_fillAfterPaint = false;
+        placeRows(true);
+    });
     m_list->addWidget(m_rowsArea);
     m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
     m_watcher->rebuild();
@@ -966,14 +987,15 @@ void CommentsSection::placeRows(bool fillAhead) {
     }
 }
 
-void CommentsSection::scheduleFill() {
-    if (m_fillPending) return;
-    m_fillPending = true;
-    // After the frame: a zero-time timer runs once the events already waiting, the paint among them, are done.
-    QTimer::singleShot(0, this, [this] {
-        m_fillPending = false;
-        placeRows(true);
-    });
+void CommentsSection::scheduleFill(bool afterFrame) {
+    if (afterFrame) {
+        // The rows in view changed: the step comes after the frame that shows them, so that it never delays it.
+        m_fillAfterPaint = true;
+        if (!m_fill->isActive()) m_fill->start(kFillFallbackMs);
+        return;
+    }
+    m_fillAfterPaint = false;
+    m_fill->start(0);
 }
 
 bool CommentsSection::placeRowsOnce(bool fillAhead) {
@@ -1082,7 +1104,7 @@ bool CommentsSection::placeRowsOnce(bool fillAhead) {
         while (done < ahead.size() && (done == 0 || spent.elapsed() < kFillStepMs)) give(ahead[done++]);
     }
     if (done < ahead.size() || (!fillAhead && spareNext < spare.size())) {
-        scheduleFill();
+        scheduleFill(!fillAhead);
     } else {
         // Everything within reach has its bubble: the spares left are not needed (dropped in an idle step).
         for (int k = spareNext; k < spare.size(); ++k) {

@@ -24,6 +24,7 @@
 class QLabel;
 class QLayout;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -211,8 +212,9 @@ private:
     void placeRows(bool fillAhead = false);
     // One pass of it: whether it moved the view.
     bool placeRowsOnce(bool fillAhead);
-    // One step of filling the pages around the view, once the events waiting are done.
-    void scheduleFill();
+    // One step of filling the pages around the view, once the events waiting are done (with `afterFrame`,
+    // once the frame of a change of the rows in view has painted).
+    void scheduleFill(bool afterFrame);
     int estimatedHeight(const Row& row, int width) const;
     // The rows' height at a width: their known heights at the width they were placed at, estimates otherwise.
     int rowsHeight(int width) const;
@@ -240,7 +242,8 @@ private:
     };
     mutable std::optional<Metrics> m_metrics;
     bool m_placing = false;
-    bool m_fillPending = false;
+    QTimer* m_fill;  // the next step of filling the pages around the view
+    bool m_fillAfterPaint = false;
     int m_lastViewTop = 0;
     int m_direction = 1;  // the way the view last moved: down (1) or up (-1)
     QPointer<QScrollArea> m_scroll;
