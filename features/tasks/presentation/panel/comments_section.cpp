@@ -802,6 +802,9 @@ public:
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        // Growing or shrinking as rows below the view are measured repaints nothing in view: the bubbles
+        // that move repaint themselves.
+        setAttribute(Qt::WA_StaticContents);
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return m_heightFor(width); }
