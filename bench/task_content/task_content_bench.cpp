@@ -5,6 +5,9 @@
 //   CommentsScrollFrame     one page step scrolled and the viewport repainted as the window does (a frame while
 //                           scrolling; max_ms is the longest)
 //   CommentsScrollRender    the same step rendered into an image (which walks every widget of the thread)
+//   CommentsKeyRepeatFrame  page steps 33 ms apart, as a held Page Down key repeats them: what the window
+//                           does while idle between two frames runs between them, untimed (max_ms the
+//                           longest frame)
 //   DescriptionFirstPaint   the 100 KB description read from HTML, laid out and painted collapsed
 // Aims: under 200 ms to the painted tab, under 16 ms a frame.
 #include <benchmark/benchmark.h>
@@ -109,9 +112,10 @@ void repaintOnScreen(QWidget* widget) {
     widget->repaint();
 }
 
-// Page steps through the thread, each frame painted by `frame`.
+// Page steps through the thread, each frame painted by `frame`; with `periodMs`, a step starts that long
+// after the one before, and the window handles the events that come after a frame until then (untimed).
 template <class Frame>
-void scrollFrames(benchmark::State& state, Frame paintFrame) {
+void scrollFrames(benchmark::State& state, Frame paintFrame, int periodMs = 0) {
     QScrollArea* tab = commentsTab(benchScope());
     QScrollBar* bar = tab->verticalScrollBar();
     // Settled first: the bubbles still being made after the first paint, and the layout they leave
@@ -130,6 +134,11 @@ void scrollFrames(benchmark::State& state, Frame paintFrame) {
         QCoreApplication::processEvents();
         paintFrame(tab->viewport());
         longest = std::max(longest, frame.nsecsElapsed());
+        if (periodMs > 0) {
+            state.PauseTiming();
+            while (frame.elapsed() < periodMs) QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
     }
     state.counters["max_ms"] = double(longest) / 1e6;
     delete tab;
@@ -145,6 +154,12 @@ void CommentsScrollRender(benchmark::State& state) {
     scrollFrames(state, paint);
 }
 BENCHMARK(CommentsScrollRender)->Unit(benchmark::kMillisecond);
+
+// A held Page Down key: about 30 steps a second.
+void CommentsKeyRepeatFrame(benchmark::State& state) {
+    scrollFrames(state, repaintOnScreen, 33);
+}
+BENCHMARK(CommentsKeyRepeatFrame)->Unit(benchmark::kMillisecond);
 
 void DescriptionFirstPaint(benchmark::State& state) {
     QString html;

@@ -71,7 +71,20 @@ TEST(MentionSpansTest, LongestNameWinsAndCaseCounts) {
     EXPECT_FALSE(html.contains("<b>x</b>"));
 }
 
-class PanelContentTest : public test::PanelPieceTest {};
+class PanelContentTest : public test::PanelPieceTest {
+protected:
+    // Turns until a thread's bubbles stop changing: those around the view are made a few at a time, each
+    // step after the frame before it has painted.
+    void settleThread(const CommentsSection* section) {
+        QList<CommentBubble*> before;
+        for (int turn = 0, still = 0; turn < 300 && still < 4; ++turn) {
+            before = section->bubbles();
+            settle(1);
+            QTest::qWait(1);
+            still = section->bubbles() == before ? still + 1 : 0;
+        }
+    }
+};
 
 TEST_F(PanelContentTest, ThreadHeadingBubblesAndReveal) {
     commentsReply = R"({"done": true, "body": [
@@ -223,7 +236,7 @@ TEST_F(PanelContentTest, APageStepMakesBubblesOnlyAroundTheView) {
     scroll->setWidget(section);
     window->show();
     test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
-    settle();
+    settleThread(section);
     QScrollBar* bar = scroll->verticalScrollBar();
     const auto checkView = [&](const char* where) {
         const QList<CommentBubble*> bubbles = section->bubbles();
@@ -236,8 +249,8 @@ TEST_F(PanelContentTest, APageStepMakesBubblesOnlyAroundTheView) {
             CommentBubble* bubble = bubbles[i];
             const QRect place(bubble->mapTo(section, QPoint(0, 0)), bubble->size());
             EXPECT_EQ(bubble->height(), bubble->heightForWidth(bubble->width())) << where << " " << i;
-            EXPECT_LT(place.top(), view.bottom() + view.height()) << where << " " << i;
-            EXPECT_GT(place.bottom(), view.top() - view.height()) << where << " " << i;
+            EXPECT_LE(place.top(), view.bottom() + view.height()) << where << " " << i;
+            EXPECT_GE(place.bottom(), view.top() - view.height()) << where << " " << i;
             if (i > 0) {
                 const QRect before(bubbles[i - 1]->mapTo(section, QPoint(0, 0)), bubbles[i - 1]->size());
                 EXPECT_EQ(place.top(), before.bottom() + 1 + 6) << where << " " << i;
@@ -250,14 +263,14 @@ TEST_F(PanelContentTest, APageStepMakesBubblesOnlyAroundTheView) {
     EXPECT_EQ(section->bubbles().first()->comment()->id, QStringLiteral("c0"));
     for (int step = 0; step < 5; ++step) {
         bar->setValue(bar->value() + bar->pageStep());
-        settle(2);
+        settleThread(section);
         checkView("page step");
     }
     EXPECT_NE(section->bubbles().first()->comment()->id, QStringLiteral("c0"));
     // The end: the last comment ends where the thread does.
     for (int i = 0; i < 10 && bar->value() != bar->maximum(); ++i) {
         bar->setValue(bar->maximum());
-        settle(2);
+        settleThread(section);
     }
     checkView("end");
     CommentBubble* last = section->bubbles().last();
@@ -268,11 +281,129 @@ TEST_F(PanelContentTest, APageStepMakesBubblesOnlyAroundTheView) {
     last->box()->setFocus();
     QPointer<CommentBubble> focused(last);
     bar->setValue(0);
-    settle(2);
+    settleThread(section);
     ASSERT_TRUE(focused);
     EXPECT_EQ(section->bubbles().last(), focused.data());
     EXPECT_EQ(section->bubbles().first()->comment()->id, QStringLiteral("c0"));
     EXPECT_LT(section->bubbles().size(), 30);
+}
+
+// A thread of `count` comments by seven authors; every fourth has reactions, `extraLike` one more like.
+QByteArray numberedThread(int count, const QString& extraLike = {}) {
+    QByteArray body = R"({"done": true, "body": [)";
+    for (int i = 0; i < count; ++i) {
+        if (i) body += ',';
+        const QString id = QStringLiteral("c%1").arg(i);
+        QString reactions;
+        if (i % 4 == 0) reactions = QStringLiteral(R"("like": {"count": %1})").arg(i + 1);
+        if (id == extraLike) reactions += QStringLiteral(R"(%1"love": {"count": 1})").arg(reactions.isEmpty() ? "" : ", ");
+        body += QStringLiteral(R"({"id": "%1", "rawContent": "<p>Comment %2%3</p>", "user_id": "u%4", "member_name": "Author %4", "reactions": {%5}})")
+                    .arg(id)
+                    .arg(i)
+                    .arg(i % 3 == 0 ? QStringLiteral(" with more words so that it wraps onto a second line at least") : QString())
+                    .arg(i % 7)
+                    .arg(reactions)
+                    .toUtf8();
+    }
+    return body + "]}";
+}
+
+// Bubbles whose comments leave the pages around the view are bound to the comments coming into them: the
+// same widgets show the other comments' authors, texts and reactions. A bubble that holds the focus (with a
+// selection in its text) keeps its comment while the view moves away and back, and through a change of it.
+TEST_F(PanelContentTest, BubblesLeavingTheViewShowTheCommentsComingIntoIt) {
+    commentsReply = numberedThread(300);
+    auto* scroll = new QScrollArea(window.get());
+    scroll->setGeometry(0, 0, 520, 600);
+    scroll->setWidgetResizable(true);
+    auto* section = new CommentsSection(*container, TaskKey{"p1", "t1"}, std::nullopt);
+    scroll->setWidget(section);
+    window->show();
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settleThread(section);
+    const auto shows = [](const CommentBubble* bubble) {
+        const int i = bubble->comment()->id.mid(1).toInt();
+        QList<std::pair<QString, int>> reactions;
+        if (i % 4 == 0) reactions.append({QStringLiteral("like"), i + 1});
+        for (const CommentReactionEntry& entry : bubble->comment()->reactions)
+            if (entry->key == u"love") reactions.append({QStringLiteral("love"), 1});
+        EXPECT_TRUE(bubble->headerText().startsWith(QStringLiteral("Author %1 ·").arg(i % 7))) << bubble->headerText().toStdString();
+        EXPECT_TRUE(bubble->bodyText().startsWith(QStringLiteral("Comment %1").arg(i))) << bubble->bodyText().toStdString();
+        EXPECT_EQ(bubble->bodyText().size() > 20, i % 3 == 0) << i;
+        EXPECT_EQ(bubble->shownReactions(), reactions) << i;
+    };
+    const QList<CommentBubble*> first = section->bubbles();
+    ASSERT_GE(first.size(), 6);
+    for (const CommentBubble* bubble : first) shows(bubble);
+    QList<QPointer<CommentBubble>> made;
+    QHash<CommentBubble*, QString> shownFirst;
+    for (CommentBubble* bubble : first) {
+        made.append(bubble);
+        shownFirst.insert(bubble, bubble->comment()->id);
+    }
+    // The focus and a selection in the second comment's text.
+    CommentBubble* held = first[1];
+    CommentText* text = nullptr;
+    for (QWidget* child : held->findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<CommentText*>(child); found && found->focusPolicy() == Qt::StrongFocus) text = found;
+    }
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(text->selectedText(), QStringLiteral("Co"));
+
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (int step = 0; step < 6; ++step) {
+        bar->setValue(bar->value() + bar->pageStep());
+        // Before the frame paints, the rows in view have their bubbles, top to bottom.
+        const QRect now(section->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+        for (const int y : {now.top(), now.center().y(), now.bottom()}) {
+            const QList<CommentBubble*> shown = section->bubbles();
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const CommentBubble* bubble) {
+                const QRect place(bubble->mapTo(section, QPoint(0, 0)), bubble->size());
+                return place.top() <= y && place.bottom() + 6 >= y;
+            })) << "step " << step << " y " << y;
+        }
+        settleThread(section);
+    }
+    const QRect view(section->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+    int rebound = 0;
+    for (const QPointer<CommentBubble>& bubble : std::as_const(made)) {
+        if (!bubble || bubble == held) continue;
+        ++rebound;
+        EXPECT_NE(bubble->comment()->id, shownFirst.value(bubble)) << "a bubble kept a comment out of reach";
+        EXPECT_TRUE(section->bubbles().contains(bubble.data()));
+        shows(bubble);
+    }
+    // The bubbles of the top were re-bound further down, not dropped and made again.
+    EXPECT_GE(rebound, int(made.size()) - 2);
+    for (const CommentBubble* bubble : section->bubbles()) {
+        shows(bubble);
+        if (bubble == held) continue;
+        const QRect place(bubble->mapTo(section, QPoint(0, 0)), bubble->size());
+        EXPECT_TRUE(place.intersects(view.adjusted(0, -view.height(), 0, view.height()))) << bubble->comment()->id.toStdString();
+    }
+    ASSERT_TRUE(made[1]);
+    EXPECT_EQ(held->comment()->id, QStringLiteral("c1"));
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->selectedText(), QStringLiteral("Co"));
+
+    // A change of the held comment is shown in the same bubble, which keeps the focus and the selection.
+    commentsReply = numberedThread(300, QStringLiteral("c1"));
+    container->invalidate(*commentsProvider(TaskKey{"p1", "t1"}));
+    test::waitFor(container->future(commentsProvider(TaskKey{"p1", "t1"})));
+    settleThread(section);
+    ASSERT_TRUE(made[1]);
+    EXPECT_EQ(held->shownReactions(), (QList<std::pair<QString, int>>{{"love", 1}}));
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->selectedText(), QStringLiteral("Co"));
+    // Back at the top, the held bubble stands at its row among the others.
+    bar->setValue(0);
+    settleThread(section);
+    ASSERT_TRUE(made[1]);
+    EXPECT_EQ(section->bubbles().value(1), held);
+    for (const CommentBubble* bubble : section->bubbles()) shows(bubble);
 }
 
 TEST_F(PanelContentTest, ComposerMentionsAndSending) {

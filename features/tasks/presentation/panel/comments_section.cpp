@@ -4,12 +4,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -157,6 +160,14 @@ private:
 };
 
 
+// `work`, holding `token` until it ends, however it ends (a bubble is busy while a token of its is held).
+template <typename T>
+QCoro::Task<T> holding(std::shared_ptr<char> token, QCoro::Task<T> work) {
+    Q_UNUSED(token);
+    T value = co_await std::move(work);
+    co_return value;
+}
+
 // The speech-bubble box of a comment: nearly square at the top left, round elsewhere, with the kit's
 // small shadow; focusable so that the menu key opens the comment's actions.
 class BubbleBox : public QWidget {
@@ -211,18 +222,39 @@ void CommentText::setText(const QString& text, bool rich) {
     if (text == m_source && rich == m_rich) return;
     m_source = text;
     m_rich = rich;
-    m_doc.setDefaultFont(font());
-    if (m_width >= 0) m_doc.setTextWidth(m_width);
+    // The text goes in unlaid (a document whose page has no size lays nothing out), its lines are set to
+    // keep their shaped glyphs (else every paint shapes the text again), and it is laid out once at the
+    // width, now or when first measured. Setting the font lays the whole document out: only when it changed.
+    m_doc.setPageSize(QSizeF(0, 0));
+    if (m_doc.defaultFont() != font()) m_doc.setDefaultFont(font());
     if (rich) {
         m_doc.setHtml(text);
     } else {
         m_doc.setPlainText(text);
     }
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) block.layout()->setCacheEnabled(true);
+    if (m_width >= 0) m_doc.setTextWidth(m_width);
     m_cursor = QTextCursor(&m_doc);
     m_count = 0;
     // A text the focus stops on reads itself out, as a label's would.
     if (m_selectable) setAccessibleName(m_doc.toPlainText());
     updateGeometry();
+    update();
+}
+
+void CommentText::setSelectable(bool selectable) {
+    if (selectable == m_selectable) return;
+    m_selectable = selectable;
+    setFocusPolicy(selectable ? Qt::StrongFocus : Qt::NoFocus);
+    if (selectable) {
+        setCursor(Qt::IBeamCursor);
+        setAccessibleName(m_doc.toPlainText());
+    } else {
+        unsetCursor();
+        setAccessibleName(QString());
+        m_cursor.clearSelection();
+        m_dragging = false;
+    }
     update();
 }
 
@@ -447,21 +479,18 @@ TlIcon reactionIcon(ReactionType type) {
 
 CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comment, QStringList memberNames,
                              QWidget* parent)
-    : QWidget(parent), m_container(container), m_key(std::move(key)), m_comment(std::move(comment)),
-      m_names(std::move(memberNames)) {
-    const AppLocalizations& l10n = tlCatalogue(this);
+    : QWidget(parent), m_container(container), m_key(std::move(key)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(8);
-    auto* avatar = new TlAvatar(m_comment->memberName, 34, this);
-    if (m_comment->avatarUrl) avatar->setImageUrl(*m_comment->avatarUrl);
-    row->addWidget(avatar, 0, Qt::AlignTop);
+    m_avatar = new TlAvatar(QString(), 34, this);
+    row->addWidget(m_avatar, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
     row->addLayout(column, 1);
+    m_column = column;
 
     m_box = new BubbleBox(this);
-    m_box->setFocusPolicy(hasActions() ? Qt::StrongFocus : Qt::NoFocus);
     m_box->setContextMenuPolicy(Qt::NoContextMenu);
     auto* inside = new QVBoxLayout(m_box);
     inside->setContentsMargins(16, 10, 16, 14);
@@ -470,51 +499,106 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     m_header = new CommentText(false, m_box);
     m_header->setFont(tlFont(12.5, 400));
     inside->addWidget(m_header);
-    if (m_comment->isDeleted || !commentPlainText(m_comment->rawContent).isEmpty()) {
-        m_text = new CommentText(!m_comment->isDeleted, m_box);
-        // A word longer than the bubble (a pasted link) is cut at its edge (the text asks for no width).
-        QFont font = tlFont(14.5, 400);
-        font.setItalic(m_comment->isDeleted);
-        m_text->setFont(font);
-        if (m_comment->isDeleted) m_text->setText(l10n.commentDeleted(), false);
-        inside->addWidget(m_text);
-    }
-    paintTexts();
-    if (!m_comment->attachments.isEmpty()) {
-        auto api = m_container.read(commentsApiProvider);
-        for (const CommentAttachment& attachment : m_comment->attachments) {
-            auto* file = new FileRow(attachment->name,
-                                     Files::sizeText(attachment->size.value_or(QString()), QLocale(l10n.localeName())),
-                                     [this, api, attachment] {
-                                         openFile(this, attachment->name,
-                                                  [api, attachment] { return api->downloadUrl(attachment); });
-                                     },
-                                     nullptr, m_box);
-            inside->addWidget(file);
-        }
-    }
+    // A word longer than the bubble (a pasted link) is cut at its edge (the text asks for no width).
+    m_text = new CommentText(true, m_box);
+    m_text->setFont(tlFont(14.5, 400));
+    inside->addWidget(m_text);
+    m_files = new QWidget(m_box);
+    auto* files = new QVBoxLayout(m_files);
+    files->setContentsMargins(0, 0, 0, 0);
+    files->setSpacing(6);
+    inside->addWidget(m_files);
     column->addWidget(m_box);
 
+    m_reactions = new QWidget(this);
+    auto* wrap = new TlWrapLayout(m_reactions, 6, 6);
+    wrap->setContentsMargins(4, 0, 0, 0);
+    column->addWidget(m_reactions);
+    bind(std::move(comment), std::move(memberNames));
+}
+
+void CommentBubble::bind(TaskComment comment, QStringList memberNames) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool other = m_comment->id != comment->id;
+    m_comment = std::move(comment);
+    m_names = std::move(memberNames);
+    if (other && m_highlight > 0) {
+        // The mark of a comment a link led to stays with that comment.
+        delete m_fade;
+        m_fade = nullptr;
+        m_highlight = 0;
+        m_flashPending = false;
+        update();
+    }
+    m_avatar->setName(m_comment->memberName);
+    m_avatar->setImageUrl(m_comment->avatarUrl.value_or(QString()));
+    m_box->setFocusPolicy(hasActions() ? Qt::StrongFocus : Qt::NoFocus);
+    m_box->setAccessibleName(hasActions() ? m_comment->memberName : QString());
+    m_box->setAccessibleDescription(hasActions() ? l10n.moreActions() : QString());
+
+    m_hasText = m_comment->isDeleted || !commentPlainText(m_comment->rawContent).isEmpty();
+    if (m_text->font().italic() != m_comment->isDeleted) {
+        QFont font = m_text->font();
+        font.setItalic(m_comment->isDeleted);
+        m_text->setFont(font);
+    }
+    m_text->setSelectable(!m_comment->isDeleted);
+    m_text->setVisible(m_hasText);
+    paintTexts();
+    showFiles();
+    showReactions();
+    // The layouts and their items keep the heights they measured until they next run: a bubble bound again
+    // is measured at once, so they measure anew.
+    for (QWidget* part : {m_files, m_box, m_reactions}) part->updateGeometry();
+    for (QLayout* layout : {m_box->layout(), m_files->layout(), m_reactions->layout(), m_column, layout()})
+        layout->invalidate();
+    updateGeometry();
+}
+
+void CommentBubble::showFiles() {
+    if (m_filesMade && m_shownFiles == m_comment->attachments) return;
+    m_filesMade = true;
+    m_shownFiles = m_comment->attachments;
+    qDeleteAll(m_files->findChildren<FileRow*>(Qt::FindDirectChildrenOnly));
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto api = m_container.read(commentsApiProvider);
+    for (const CommentAttachment& attachment : m_comment->attachments) {
+        auto* file = new FileRow(attachment->name,
+                                 Files::sizeText(attachment->size.value_or(QString()), QLocale(l10n.localeName())),
+                                 [this, api, attachment] {
+                                     openFile(this, attachment->name,
+                                              [api, attachment] { return api->downloadUrl(attachment); });
+                                 },
+                                 nullptr, m_files);
+        m_files->layout()->addWidget(file);
+        if (m_files->isVisible()) file->show();
+    }
+    m_files->setVisible(!m_comment->attachments.isEmpty());
+}
+
+void CommentBubble::showReactions() {
     // Reactions, in the order the service sent them; unknown kinds are left out.
-    if (!m_comment->isDeleted && !m_comment->reactions.isEmpty()) {
-        m_reactions = new QWidget(this);
-        auto* wrap = new TlWrapLayout(m_reactions, 6, 6);
-        wrap->setContentsMargins(4, 0, 0, 0);
-        const std::optional<ReactionType> mine = myReaction();
-        for (const CommentReactionEntry& entry : m_comment->reactions) {
-            const std::optional<ReactionType> type = reactionTypeFromWire(entry->key);
-            if (!type) continue;
-            auto* chip = new ReactionChip(*type, entry->reaction->count, mine == type,
-                                          entry->reaction->reactedMembers.join(QStringLiteral(", ")), m_reactions);
-            connect(chip, &QAbstractButton::clicked, this, [this, t = *type] { react(t); });
-            wrap->addWidget(chip);
-        }
-        column->addWidget(m_reactions);
+    const QList<CommentReactionEntry> reactions = m_comment->isDeleted ? QList<CommentReactionEntry>() : m_comment->reactions;
+    const std::optional<ReactionType> mine = reactions.isEmpty() ? std::nullopt : myReaction();
+    if (m_reactionsMade && m_shownReactions == reactions && m_shownMine == mine) return;
+    m_reactionsMade = true;
+    m_shownReactions = reactions;
+    m_shownMine = mine;
+    // A chip that holds the focus hands it to the bubble's box before it goes.
+    QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus && m_reactions->isAncestorOf(focus);
+    qDeleteAll(m_reactions->findChildren<ReactionChip*>(Qt::FindDirectChildrenOnly));
+    for (const CommentReactionEntry& entry : reactions) {
+        const std::optional<ReactionType> type = reactionTypeFromWire(entry->key);
+        if (!type) continue;
+        auto* chip = new ReactionChip(*type, entry->reaction->count, mine == type,
+                                      entry->reaction->reactedMembers.join(QStringLiteral(", ")), m_reactions);
+        connect(chip, &QAbstractButton::clicked, this, [this, t = *type] { react(t); });
+        m_reactions->layout()->addWidget(chip);
+        if (m_reactions->isVisible()) chip->show();
     }
-    if (hasActions()) {
-        m_box->setAccessibleName(m_comment->memberName);
-        m_box->setAccessibleDescription(l10n.moreActions());
-    }
+    m_reactions->setVisible(!reactions.isEmpty());
+    if (hadFocus) m_box->setFocus(Qt::OtherFocusReason);
 }
 
 void CommentBubble::paintTexts() {
@@ -533,9 +617,14 @@ void CommentBubble::paintTexts() {
                               m_comment->memberName.toHtmlEscaped(), age.toHtmlEscaped());
     if (m_comment->isEdited) header += QStringLiteral(" · ") + l10n.editedLabel().toHtmlEscaped();
     m_header->setText(header + QStringLiteral("</span>"), true);
-    if (!m_text) return;
     m_text->setColors(m_comment->isDeleted ? colors.text3 : colors.text, colors.primarySoft, colors.text);
-    if (!m_comment->isDeleted) m_text->setText(mentionHtml(mentionSpans(m_comment.text(), m_names), colors.primaryText), true);
+    if (m_comment->isDeleted) {
+        m_text->setText(l10n.commentDeleted(), false);
+    } else if (!m_hasText) {
+        m_text->setText(QString(), false);
+    } else {
+        m_text->setText(mentionHtml(mentionSpans(m_comment.text(), m_names), colors.primaryText), true);
+    }
 }
 
 bool CommentBubble::event(QEvent* event) {
@@ -556,7 +645,7 @@ QString CommentBubble::headerText() const {
 }
 
 QString CommentBubble::bodyText() const {
-    return m_text ? m_text->plainText() : QString();
+    return m_text->plainText();
 }
 
 QList<std::pair<QString, int>> CommentBubble::shownReactions() const {
@@ -620,7 +709,7 @@ void CommentBubble::showActions() {
     column->addWidget(new TlSheetList(rows, true, content));
     auto* sheet = new TlSheet(QString(), {.child = content});
     QPointer<CommentBubble> self(this);
-    runFor(this, showTlSheet<QString>(this, sheet), [self](std::optional<QString> action) {
+    runFor(this, holding(m_busy, showTlSheet<QString>(this, sheet)), [self](std::optional<QString> action) {
         if (self && action) self->runAction(*action);
     });
 }
@@ -635,14 +724,17 @@ void CommentBubble::runAction(const QString& action) {
         QApplication::clipboard()->setText(commentPlainText(m_comment->rawContent));
         showTlToast(this, l10n.copied(), true);
     } else if (action == u"delete") {
-        auto work = [](QPointer<CommentBubble> self, Container* container, TaskKey key, TaskComment comment) -> QCoro::Task<> {
+        // The bubble keeps its comment while the question is open (the token lives as long as the work).
+        auto work = [](QPointer<CommentBubble> self, Container* container, TaskKey key, TaskComment comment,
+                       std::shared_ptr<char> busy) -> QCoro::Task<> {
+            Q_UNUSED(busy);
             const AppLocalizations& l10n = tlCatalogue(self);
             const bool confirmed = co_await showTlConfirm(self, l10n.delete_(), l10n.deleteCommentTitle(),
                                                           {.icon = TlIcons::deleteIcon, .destructive = true});
             if (!confirmed || !self) co_return;
             co_await container->notifier(commentsProvider(key)).remove(comment);
         };
-        runFor(this, work(self, &m_container, m_key, m_comment), [] {}, failed);
+        runFor(this, work(self, &m_container, m_key, m_comment, m_busy), [] {}, failed);
     } else if (action.startsWith(u"react:")) {
         if (const std::optional<ReactionType> type = reactionTypeFromWire(action.mid(6))) react(*type);
     }
@@ -693,16 +785,26 @@ namespace {
 
 // Spacing between two bubbles of the thread.
 constexpr int kRowSpacing = 6;
+// How long one idle step binds bubbles ahead of the view (at least one), so that a frame that comes while
+// it runs waits at most about this long.
+constexpr qint64 kFillStepMs = 4;
+// A step that waits for the frame of a change starts at the latest this long after it, should no frame come.
+constexpr int kFillFallbackMs = 50;
 
 // The place of a thread's bubbles: as tall as its rows at its width, the bubbles set at their rows' places by
 // the section (no layout, so a bubble coming or going does not lay the others out again).
 class CommentRowsArea : public QWidget {
 public:
-    CommentRowsArea(std::function<int(int)> heightFor, std::function<void()> resized, QWidget* parent)
-        : QWidget(parent), m_heightFor(std::move(heightFor)), m_resized(std::move(resized)) {
+    CommentRowsArea(std::function<int(int)> heightFor, std::function<void()> resized, std::function<void()> painted,
+                    QWidget* parent)
+        : QWidget(parent), m_heightFor(std::move(heightFor)), m_resized(std::move(resized)),
+          m_painted(std::move(painted)) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        // Growing or shrinking as rows below the view are measured repaints nothing in view: the bubbles
+        // that move repaint themselves.
+        setAttribute(Qt::WA_StaticContents);
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return m_heightFor(width); }
@@ -711,10 +813,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { m_resized(); }
+    void paintEvent(QPaintEvent*) override { m_painted(); }
 
 private:
     std::function<int(int)> m_heightFor;
     std::function<void()> m_resized;
+    std::function<void()> m_painted;
 };
 
 }  // namespace
@@ -730,7 +834,22 @@ CommentsSection::CommentsSection(Container& container, TaskKey key, std::optiona
     m_list = new QVBoxLayout();
     m_list->setSpacing(6);
     column->addLayout(m_list);
-    m_rowsArea = new CommentRowsArea([this](int width) { return rowsHeight(width); }, [this] { placeRows(); }, this);
+    m_rowsArea = new CommentRowsArea(
+        [this](int width) { return rowsHeight(width); }, [this] { placeRows(); },
+        [this] {
+            // The frame is painted: the step that waited for it runs once the events waiting are done.
+            if (m_fillAfterPaint) {
+                m_fillAfterPaint = false;
+                m_fill->start(0);
+            }
+        },
+        this);
+    m_fill = new QTimer(this);
+    m_fill->setSingleShot(true);
+    connect(m_fill, &QTimer::timeout, this, [this] {
+        m_fillAfterPaint = false;
+        placeRows(true);
+    });
     m_list->addWidget(m_rowsArea);
     m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
     m_watcher->rebuild();
@@ -803,7 +922,8 @@ void CommentsSection::rebuild() {
         row.textLength = int(comment->isDeleted ? l10n.commentDeleted().size() : comment.text().size());
         row.height = estimatedHeight(row, m_rowsWidth);
         rows.append(row);
-        if (CommentBubble* stale = m_bubbles.take(comment->id)) delete stale;
+        // A changed comment is shown again in its own bubble, which keeps the focus and a selection of it.
+        if (CommentBubble* bubble = m_bubbles.value(comment->id)) bubble->bind(comment, m_names);
     }
     for (auto it = m_bubbles.begin(); it != m_bubbles.end();) {
         if (ids.contains(it.key())) {
@@ -818,8 +938,11 @@ void CommentsSection::rebuild() {
     if (m_revealId && !m_revealed) {
         for (const Row& row : std::as_const(m_rows)) {
             if (row.comment->id != *m_revealId) continue;
-            auto* bubble = new CommentBubble(m_container, m_key, row.comment, m_names, m_rowsArea);
-            m_bubbles.insert(row.comment->id, bubble);
+            CommentBubble* bubble = m_bubbles.value(row.comment->id);
+            if (!bubble) {
+                bubble = new CommentBubble(m_container, m_key, row.comment, m_names, m_rowsArea);
+                m_bubbles.insert(row.comment->id, bubble);
+            }
             m_revealTarget = bubble;
         }
     }
@@ -860,14 +983,25 @@ QScrollArea* CommentsSection::scrollArea() const {
     return nullptr;
 }
 
-void CommentsSection::placeRows() {
+void CommentsSection::placeRows(bool fillAhead) {
     if (m_placing) return;
     // A view moved to keep its first row in place may show rows not yet made: a few passes settle it.
-    for (int pass = 0; pass < 3 && placeRowsOnce(); ++pass) {
+    for (int pass = 0; pass < 3 && placeRowsOnce(fillAhead && pass == 0); ++pass) {
     }
 }
 
-bool CommentsSection::placeRowsOnce() {
+void CommentsSection::scheduleFill(bool afterFrame) {
+    if (afterFrame) {
+        // The rows in view changed: the step comes after the frame that shows them, so that it never delays it.
+        m_fillAfterPaint = true;
+        if (!m_fill->isActive()) m_fill->start(kFillFallbackMs);
+        return;
+    }
+    m_fillAfterPaint = false;
+    m_fill->start(0);
+}
+
+bool CommentsSection::placeRowsOnce(bool fillAhead) {
     // A section not yet standing anywhere waits for its place (a scroll area it is put in shows only a part).
     if (!parentWidget()) return false;
     const QScopedValueRollback guard(m_placing, true);
@@ -899,44 +1033,102 @@ bool CommentsSection::placeRowsOnce() {
         }
     };
     layOut();
-    // What is in view (the whole area outside a scroll area), and half a view more on each side.
+    // What is in view (the whole area outside a scroll area), and a page more on each side: the rows in view
+    // have their bubbles before the frame paints, those of the pages around it are made or re-bound a few
+    // at a time while the window is idle, so that a page step finds its bubbles ready.
     QRect view = m_rowsArea->rect();
     if (scroll) {
         view = QRect(m_rowsArea->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
     }
     const int viewTop = view.top();
-    const int reach = view.height() / 2;
+    const int reach = view.height();
     const int from = scroll ? viewTop - reach : std::numeric_limits<int>::min();
     const int to = scroll ? view.bottom() + reach : std::numeric_limits<int>::max();
+    if (viewTop != m_lastViewTop) m_direction = viewTop > m_lastViewTop ? 1 : -1;
+    m_lastViewTop = viewTop;
     // The first row in view keeps its place on the screen while rows above it change their height.
     int anchor = 0;
     while (anchor + 1 < m_rows.size() && tops[anchor] + m_rows[anchor].height <= viewTop) ++anchor;
     const int anchorTop = m_rows.isEmpty() ? 0 : tops[anchor];
 
     QWidget* focus = QApplication::focusWidget();
+    // Each row's bubble; bubbles whose rows are out of reach are spare (a bubble that holds the focus, has
+    // its actions open or flashes as the comment to reveal is not), to be bound to the rows coming into it.
+    QList<CommentBubble*> at(m_rows.size(), nullptr);
+    QList<int> spare;  // rows whose bubbles are spare
+    QList<int> now;    // rows in view without a bubble
+    QList<int> ahead;  // rows within reach without a bubble
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row& row = m_rows[i];
+        const bool inReach = width > 0 && tops[i] + row.height > from && tops[i] <= to;
+        CommentBubble* bubble = m_bubbles.take(row.comment->id);
+        at[i] = bubble;
+        if (bubble) {
+            const bool held = bubble == m_revealTarget || bubble->isBusy() || (focus && bubble->isAncestorOf(focus));
+            if (!inReach && !held) spare.append(i);
+        } else if (inReach) {
+            const bool inView = !scroll || (tops[i] + row.height > viewTop && tops[i] <= view.bottom());
+            (inView ? now : ahead).append(i);
+        }
+    }
+    qDeleteAll(m_bubbles);  // of comments no longer in the thread (none: the thread's changes drop them)
+    // Rows ahead in the direction of scrolling first, nearest first.
+    std::stable_sort(ahead.begin(), ahead.end(), [&](int a, int b) {
+        const auto rank = [&](int i) {
+            const bool below = tops[i] >= viewTop;
+            const int distance = below ? tops[i] - view.bottom() : viewTop - (tops[i] + m_rows[i].height);
+            return std::pair((below ? 1 : -1) == m_direction ? 0 : 1, distance);
+        };
+        return rank(a) < rank(b);
+    });
+    // Spares farthest from the view are bound first.
+    std::sort(spare.begin(), spare.end(), [&](int a, int b) { return std::abs(tops[a] - viewTop) > std::abs(tops[b] - viewTop); });
+    int spareNext = 0;
+    bool changed = false;
+    const auto give = [&](int i) {
+        Row& row = m_rows[i];
+        CommentBubble* bubble = nullptr;
+        if (spareNext < spare.size()) {
+            const int old = spare[spareNext++];
+            bubble = at[old];
+            at[old] = nullptr;
+            bubble->bind(row.comment, m_names);
+        } else {
+            bubble = new CommentBubble(m_container, m_key, row.comment, m_names, m_rowsArea);
+        }
+        at[i] = bubble;
+        row.measured = false;
+    };
+    for (int i : std::as_const(now)) give(i);
+    int done = 0;
+    if (fillAhead) {
+        QElapsedTimer spent;
+        spent.start();
+        while (done < ahead.size() && (done == 0 || spent.elapsed() < kFillStepMs)) give(ahead[done++]);
+    }
+    if (done < ahead.size() || (!fillAhead && spareNext < spare.size())) {
+        scheduleFill(!fillAhead);
+    } else {
+        // Everything within reach has its bubble: the spares left are not needed (dropped in an idle step).
+        for (int k = spareNext; k < spare.size(); ++k) {
+            delete at[spare[k]];
+            at[spare[k]] = nullptr;
+        }
+    }
     QHash<QString, CommentBubble*> kept;
     QList<CommentBubble*> order;
     QList<int> placed;
-    bool changed = false;
     for (int i = 0; i < m_rows.size(); ++i) {
+        CommentBubble* bubble = at[i];
+        if (!bubble) continue;
         Row& row = m_rows[i];
-        const QString& id = row.comment->id;
-        const bool inView = width > 0 && tops[i] + row.height >= from && tops[i] <= to;
-        CommentBubble* bubble = m_bubbles.take(id);
-        // A bubble that holds the focus or flashes as the comment to reveal stays when it leaves the view.
-        const bool held = bubble && (bubble == m_revealTarget || (focus && bubble->isAncestorOf(focus)));
-        if (!inView && !held) {
-            delete bubble;
-            continue;
-        }
-        if (!bubble) bubble = new CommentBubble(m_container, m_key, row.comment, m_names, m_rowsArea);
         if (!row.measured && width > 0) {
             const int height = bubble->heightForWidth(width);
             if (height != row.height) changed = true;
             row.height = height;
             row.measured = true;
         }
-        kept.insert(id, bubble);
+        kept.insert(row.comment->id, bubble);
         order.append(bubble);
         placed.append(i);
     }

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "core/utils/tl_tone.h"
@@ -21,7 +22,9 @@
 #include "features/tasks/data/task_key.h"
 
 class QLabel;
+class QLayout;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -30,6 +33,7 @@ namespace tallowen {
 class AppLocalizations;
 class Container;
 class StateWatcher;
+class TlAvatar;
 class TlLabel;
 struct TlIcon;
 
@@ -57,6 +61,8 @@ class CommentText : public QWidget {
 public:
     CommentText(bool selectable, QWidget* parent);
     void setText(const QString& text, bool rich);
+    // Whether the text can be selected and takes the focus (a deleted comment's note cannot).
+    void setSelectable(bool selectable);
     QString plainText() const { return m_doc.toPlainText(); }
     // The text's colour where the text names none, and the selection's.
     void setColors(const QColor& text, const QColor& selection, const QColor& selectedText);
@@ -104,6 +110,12 @@ public:
     CommentBubble(Container& container, TaskKey key, TaskComment comment, QStringList memberNames,
                   QWidget* parent = nullptr);
 
+    // Shows another comment, or the same one changed, in this bubble's widgets: texts whose source is the
+    // same keep their layout, files and reactions are made again only when they differ.
+    void bind(TaskComment comment, QStringList memberNames);
+    // Whether the bubble's actions sheet or a question it asked is open: its comment must stay the same.
+    bool isBusy() const { return m_busy.use_count() > 1; }
+
     const TaskComment& comment() const { return m_comment; }
     const QStringList& memberNames() const { return m_names; }
     // The box that takes the focus (the menu key opens the actions from it).
@@ -134,15 +146,28 @@ private:
     void paintTexts();
     std::optional<ReactionType> myReaction() const;
     void react(ReactionType type);
+    void showFiles();
+    void showReactions();
 
     Container& m_container;
     TaskKey m_key;
     TaskComment m_comment;
     QStringList m_names;
     QWidget* m_box;
+    QLayout* m_column;
+    TlAvatar* m_avatar;
     CommentText* m_header;
-    CommentText* m_text = nullptr;
-    QWidget* m_reactions = nullptr;
+    CommentText* m_text;
+    QWidget* m_files;
+    QWidget* m_reactions;
+    // What the files and reactions shown were made from.
+    QList<CommentAttachment> m_shownFiles;
+    QList<CommentReactionEntry> m_shownReactions;
+    std::optional<ReactionType> m_shownMine;
+    bool m_hasText = false;
+    bool m_filesMade = false;
+    bool m_reactionsMade = false;
+    std::shared_ptr<char> m_busy = std::make_shared<char>();
     qreal m_highlight = 0;
     bool m_flashPending = false;
     QVariantAnimation* m_fade = nullptr;
@@ -180,11 +205,16 @@ private:
     };
 
     void rebuild();
-    // Makes the bubbles of the rows in and around the view, measures the new ones, drops those that left it
-    // and places the others at their rows. A change of height above the view moves the view with it.
-    void placeRows();
+    // Gives the rows in view their bubbles (re-binding bubbles whose rows left the pages around the view, or
+    // making new ones), measures the new ones and places every bubble at its row; with `fillAhead`, also
+    // one step of the rows of the pages around the view, the rest after the next turn of the event loop.
+    // A change of height above the view moves the view with it.
+    void placeRows(bool fillAhead = false);
     // One pass of it: whether it moved the view.
-    bool placeRowsOnce();
+    bool placeRowsOnce(bool fillAhead);
+    // One step of filling the pages around the view, once the events waiting are done (with `afterFrame`,
+    // once the frame of a change of the rows in view has painted).
+    void scheduleFill(bool afterFrame);
     int estimatedHeight(const Row& row, int width) const;
     // The rows' height at a width: their known heights at the width they were placed at, estimates otherwise.
     int rowsHeight(int width) const;
@@ -212,6 +242,10 @@ private:
     };
     mutable std::optional<Metrics> m_metrics;
     bool m_placing = false;
+    QTimer* m_fill;  // the next step of filling the pages around the view
+    bool m_fillAfterPaint = false;
+    int m_lastViewTop = 0;
+    int m_direction = 1;  // the way the view last moved: down (1) or up (-1)
     QPointer<QScrollArea> m_scroll;
     QPointer<CommentBubble> m_revealTarget;
     bool m_revealed = false;
