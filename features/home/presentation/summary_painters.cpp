@@ -572,7 +572,6 @@ SummaryOrbitView::SummaryOrbitView(int completed, QWidget* parent)
     : SummaryHeroView(parent), m_count(new SummaryCountUp(completed, TlTextStyle{30, 800, 1.0, 0, {}, true}, this)) {
     setFixedHeight(176);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setLoopFrameMs(kLoopFrameMs);
     // The count is painted here, over the sun; the label only counts.
     m_count->setColorOverride(Qt::white);
     m_count->setFixedWidth(kCountWidth);

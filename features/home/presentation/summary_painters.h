@@ -83,6 +83,10 @@ struct SummaryHeroColors {
 class SummaryHeroView : public QWidget {
     Q_OBJECT
 public:
+    // The loop repaints a face 30 times a second: its slow waves and pulses (seconds long) and the orbit's
+    // fastest dots move under a pixel a frame at that rate.
+    static constexpr int kLoopFrameMs = 33;
+
     explicit SummaryHeroView(QWidget* parent = nullptr);
 
     // The card's loop, entrance and burst; each tick repaints this view alone.
@@ -104,7 +108,7 @@ private:
 
     QPointer<QVariantAnimation> m_loop, m_intro, m_burst;
     SummaryMotionValues m_fixed;
-    int m_loopFrameMs = 0;
+    int m_loopFrameMs = kLoopFrameMs;
     qint64 m_loopFrame = -1;  // the loop's frame repainted last
 };
 
@@ -115,12 +119,11 @@ private:
 // breath, each disc) is drawn from pictures per pixel ratio and colours, and only the stars, pulse and dots
 // move over them frame by frame.
 //
-// The loop repaints it 30 times a second: its fastest dots cross under a pixel a frame at that rate. The
-// entrance and the burst, which sweep the rings over the card within a second, repaint on every tick.
+// The loop repaints it at the faces' rate (kLoopFrameMs); the entrance and the burst, which sweep the rings
+// over the card within a second, repaint on every tick.
 class SummaryOrbitView : public SummaryHeroView {
     Q_OBJECT
 public:
-    static constexpr int kLoopFrameMs = 33;
     static constexpr int kSunBox = 132;  // the sun's box, centred, and the flights' target
     static constexpr int kCountWidth = 64;
 
