@@ -113,6 +113,65 @@ TEST(BoardCard, PriorityProgressAndDue) {
     EXPECT_EQ(card.dueText(), QStringLiteral("Today"));
 }
 
+// A card keeps its layout and shaped texts across repaints and new inputs that show the same, and lays itself
+// out again when what it shows changes: a new name paints as a card made with that name does.
+TEST(BoardCard, KeepsItsLayoutUntilWhatItShowsChanges) {
+    QWidget window;
+    new TlTheme(&window);
+    auto* card = new BoardCard(&window);
+    auto* fresh = new BoardCard(&window);
+    for (BoardCard* c : {card, fresh}) c->setGeometry(0, 0, BoardCard::kWidth, 150);
+    window.resize(BoardCard::kWidth, 150);
+    const auto named = [](const QString& name) {
+        return cardRow([&name](TaskItemFields& f) {
+            f.name = name;
+            f.endDate = QDateTime(QDate(2026, 5, 4), QTime(12, 0));
+            f.commentsCount = 3;
+        });
+    };
+    const TaskItem row = named(QStringLiteral("Write the release notes"));
+    card->setInputs(cardInputs(row));
+    const QImage first = card->grab().toImage();
+    const int laidOut = card->layoutCount();
+    EXPECT_EQ(laidOut, 1);
+    card->grab();
+    EXPECT_EQ(card->dueText(), QStringLiteral("Today"));
+    // Later the same day, with new handlers: nothing it shows changes.
+    BoardCardInputs later = cardInputs(row);
+    later.now = later.now.addSecs(3600);
+    later.open = [](const TaskItem&) {};
+    card->setInputs(later);
+    EXPECT_EQ(card->grab().toImage(), first);
+    EXPECT_EQ(card->layoutCount(), laidOut);
+
+    struct Case {
+        const char* what;
+        std::function<void(BoardCardInputs&)> edit;
+        QString due = QStringLiteral("Today");
+    };
+    const Case cases[] = {
+        {"name", [&named](BoardCardInputs& in) { in.row = named(QStringLiteral("Ship the installer 📝 today")); }},
+        {"next day", [](BoardCardInputs& in) { in.now = in.now.addDays(1); }, QStringLiteral("Yesterday")},
+        {"priority", [](BoardCardInputs& in) { in.priority = cardPriority(2); }},
+        {"assignee right", [](BoardCardInputs& in) { in.changeAssignees = [] {}; }},
+    };
+    for (const Case& k : cases) {
+        BoardCardInputs in = cardInputs(row);
+        k.edit(in);
+        const int before = card->layoutCount();
+        card->setInputs(in);
+        fresh->setInputs(in);
+        EXPECT_EQ(card->grab().toImage(), fresh->grab().toImage()) << k.what;
+        EXPECT_EQ(card->layoutCount(), before + 1) << k.what;
+        EXPECT_EQ(card->dueText(), k.due) << k.what;
+    }
+    // Another width lays it out again.
+    const int before = card->layoutCount();
+    card->resize(BoardCard::kWidth - 40, 150);
+    card->grab();
+    EXPECT_EQ(card->layoutCount(), before + 1);
+}
+
 TEST(BoardCard, ChipsFollowTheEditRight) {
     BoardCard card;
     card.resize(BoardCard::kWidth, 160);

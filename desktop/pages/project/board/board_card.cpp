@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
@@ -21,6 +22,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_cut_texts.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
@@ -89,11 +91,74 @@ QStringList nameLines(const QString& name, const QFont& font, qreal width) {
 
 }  // namespace
 
+// One line of text a card paints, as tlDrawTextLine places it, elided and shaped once: a card keeps its lines
+// until it lays itself out again.
+struct BoardCardText {
+    std::shared_ptr<QTextLayout> shaped;  // the shown text, its baseline at 0
+    QPointF origin;                       // where its baseline starts
+    QRectF rect;                          // the room it was given
+    QString whole;                        // the text it was cut from, when cut
+};
+
+namespace {
+
+BoardCardText shapeLine(const QRectF& rect, const TlTextStyle& style, const QString& text, Qt::Alignment horizontal,
+                        Qt::LayoutDirection direction) {
+    BoardCardText out;
+    out.rect = rect;
+    if (text.isEmpty() || rect.width() <= 0) return out;
+    const QFont font = style.font();
+    const QFontMetricsF fm(font);
+    // Shaped once when it fits (most texts do); a text too wide is elided and the rest shaped.
+    const auto shape = [&](const QString& shown, qreal& width) {
+        auto layout = std::make_shared<QTextLayout>(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(direction);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);  // keeps the shaped glyphs for every later paint
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(std::numeric_limits<float>::max());
+            width = line.naturalTextWidth();
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, -line.ascent()));
+        }
+        layout->endLayout();
+        return layout;
+    };
+    qreal width = 0;
+    out.shaped = shape(text, width);
+    if (width > rect.width() + 0.5) {
+        const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width() + 0.5);
+        out.shaped = shape(shown, width);
+        if (shown != text) out.whole = text;
+    }
+    qreal x = rect.left();
+    if (horizontal & Qt::AlignHCenter)
+        x = rect.center().x() - width / 2;
+    else if (horizontal & Qt::AlignRight)
+        x = rect.right() - width;
+    out.origin = QPointF(x, rect.center().y() + (fm.ascent() - fm.descent()) / 2);
+    return out;
+}
+
+void drawLine(QPainter& p, const BoardCardText& text, const QColor& color) {
+    if (!text.shaped) return;
+    p.setPen(color);
+    text.shaped->draw(&p, text.origin);
+    if (!text.whole.isEmpty()) tlNoteCutText(p, text.rect, text.whole);
+}
+
+}  // namespace
+
 struct BoardCardTopItem {
     QString text;
     std::optional<QColor> color;
     bool key = false;
     QRectF rect;
+    BoardCardText shaped;
 };
 
 struct BoardCardLayout {
@@ -112,6 +177,20 @@ struct BoardCardLayout {
     QList<std::pair<QString, QRectF>> subLines;  // sub-task id, line
     QRectF retry;
     qreal height = 0;
+    // What was laid out: the width, the catalogue and the direction of the texts.
+    int width = 0;
+    const AppLocalizations* l10n = nullptr;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    // The texts, shaped (none when only the height was measured).
+    DueLabel due;
+    QList<BoardCardText> nameTexts;
+    BoardCardText dueText;
+    BoardCardText subCountText;
+    BoardCardText commentCountText;
+    QRectF restCircle;  // the "+N" of assignees beyond the circles shown
+    BoardCardText restText;
+    QList<std::pair<BoardCardText, BoardCardText>> subTexts;  // each sub-task's name and due date
+    BoardCardText retryText;
 };
 
 // ---- heights from the record ----
@@ -202,6 +281,8 @@ BoardCardEstimate::~BoardCardEstimate() = default;
 // widths come from it rather than from the fonts (measure only).
 static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out,
                        bool measure = false, BoardCardEstimate* estimate = nullptr);
+// The texts of a laid-out card, shaped for painting.
+static void shapeTexts(const BoardCardInputs& in, const AppLocalizations& l10n, BoardCardLayout& out);
 
 int BoardCard::heightFor(const BoardCardInputs& inputs, int width, const AppLocalizations& l10n) {
     BoardCardLayout layout;
@@ -215,10 +296,18 @@ int BoardCardEstimate::heightFor(const BoardCardInputs& inputs, int width, const
     return int(std::ceil(layout.height));
 }
 
-BoardCardLayout BoardCard::layout() const {
-    BoardCardLayout out;
-    layOutCard(m_in, width(), tlCatalogue(this), out);
-    return out;
+const BoardCardLayout& BoardCard::layout() const {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (m_layout && m_layout->width == width() && m_layout->l10n == &l10n && m_layout->direction == layoutDirection())
+        return *m_layout;
+    auto out = std::make_unique<BoardCardLayout>();
+    out->width = width();
+    out->l10n = &l10n;
+    out->direction = layoutDirection();
+    layOutCard(m_in, width(), l10n, *out);
+    m_layout = std::move(out);
+    ++m_layouts;
+    return *m_layout;
 }
 
 static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizations& l10n, BoardCardLayout& out, bool measure,
@@ -288,7 +377,8 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
         out.height = y + kPad;
         return;
     }
-    const QString due = row->endDate ? dueLabel(l10n, *row->endDate, in.now, in.locale, in.done).text : l10n.deskNoDate();
+    out.due = row->endDate ? dueLabel(l10n, *row->endDate, in.now, in.locale, in.done) : DueLabel{l10n.deskNoDate(), TlTone::gray};
+    const QString& due = out.due.text;
     qreal x = kPad;
     out.dueChip = QRectF(x - 4, y, tlTextWidth(cardStyle(12, 600), due) + 8, kFooterHeight);
     x = out.dueChip.right() + 4;
@@ -329,6 +419,56 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
         }
     }
     out.height = y + kPad;
+    shapeTexts(in, l10n, out);
+}
+
+static void shapeTexts(const BoardCardInputs& in, const AppLocalizations& l10n, BoardCardLayout& out) {
+    const TaskItem& row = in.row;
+    const Qt::LayoutDirection dir = out.direction;
+    for (BoardCardTopItem& item : out.top) {
+        item.shaped = item.key ? shapeLine(item.rect, cardStyle(11, 700), item.text, Qt::AlignLeft, dir)
+                               : shapeLine(item.rect.adjusted(7, 0, -7, 0), cardStyle(11.5, 600), item.text, Qt::AlignLeft, dir);
+    }
+    const qreal nameLeft = out.title.left() + (in.priority ? 20 : 0);
+    const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
+    for (int i = 0; i < out.lines.size(); ++i) {
+        const QRectF rect(nameLeft, out.title.top() + i * out.lineHeight, out.title.right() - nameLeft, out.lineHeight);
+        out.nameTexts.append(shapeLine(rect, nameStyle, out.lines.at(i), Qt::AlignLeft, dir));
+    }
+    out.dueText = shapeLine(out.dueChip.adjusted(4, 0, 0, 0), cardStyle(12, 600), out.due.text, Qt::AlignLeft, dir);
+    if (row->subTasksCount > 0)
+        out.subCountText = shapeLine(out.subChip.adjusted(4 + 14 + 2, 0, 0, 0), cardStyle(12, 400), QString::number(row->subTasksCount),
+                                     Qt::AlignLeft, dir);
+    if (row->commentsCount > 0)
+        out.commentCountText = shapeLine(out.commentBox.adjusted(16, 0, 0, 0), cardStyle(12, 400), QString::number(row->commentsCount),
+                                         Qt::AlignLeft, dir);
+    const int shown = int(qMin<qsizetype>(row->assignees.size(), 3));
+    const int rest = int(row->assignees.size()) - shown + row.hiddenAssignees();
+    if (rest > 0) {
+        out.restCircle = QRectF(out.assigneeChip.left() + 4 + shown * 16, out.assigneeChip.center().y() - 11, 22, 22);
+        out.restText = shapeLine(out.restCircle, cardStyle(10, 700), QStringLiteral("+%1").arg(rest), Qt::AlignHCenter, dir);
+    }
+    if (out.dividerTop < 0) return;
+    if (in.subtasks.hasValue()) {
+        const QList<TaskItem>& subs = in.subtasks.value();
+        for (int i = 0; i < subs.size() && i < out.subLines.size(); ++i) {
+            const QRectF r = out.subLines.at(i).second;
+            qreal right = r.right() - 4;
+            BoardCardText due;
+            if (subs.at(i)->endDate) {
+                const QString text = dueLabel(l10n, *subs.at(i)->endDate, in.now, in.locale, false).text;
+                const qreal w = tlTextWidth(cardStyle(11.5, 400), text);
+                due = shapeLine(QRectF(right - w, r.top(), w, r.height()), cardStyle(11.5, 400), text, Qt::AlignRight, dir);
+                right -= w + 6;
+            }
+            out.subTexts.append({shapeLine(QRectF(r.left() + 24, r.top(), right - r.left() - 24, r.height()), cardStyle(12.5, 400),
+                                           subs.at(i)->name, Qt::AlignLeft, dir),
+                                 due});
+        }
+    } else if (in.subtasks.hasError()) {
+        out.retryText = shapeLine(out.retry.adjusted(24, 0, -4, 0), cardStyle(12, 500),
+                                  l10n.deskSubtasksLoadFailed() + QStringLiteral(" · ") + l10n.tryAgain(), Qt::AlignLeft, dir);
+    }
 }
 
 // ---- card ----
@@ -340,7 +480,21 @@ BoardCard::BoardCard(QWidget* parent) : QWidget(parent) {
     tlSetAccessibleRole(this, QAccessible::Button);
 }
 
+BoardCard::~BoardCard() = default;
+
+namespace {
+
+// Whether a card laid out for `a` shows `b` the same (what only paints, such as the priority's colour, aside).
+bool sameLayout(const BoardCardInputs& a, const BoardCardInputs& b) {
+    const bool sameDay = a.now == b.now || (a.now.isValid() && b.now.isValid() && dayDifference(a.now, b.now) == 0);
+    return a.row == b.row && a.expanded == b.expanded && a.priority.has_value() == b.priority.has_value() && a.done == b.done &&
+           a.locale == b.locale && sameDay && a.subtasks == b.subtasks && bool(a.changeAssignees) == bool(b.changeAssignees);
+}
+
+}  // namespace
+
 void BoardCard::setInputs(BoardCardInputs inputs) {
+    if (m_layout && !sameLayout(m_in, inputs)) m_layout.reset();
     m_in = std::move(inputs);
     setAccessibleName(tlCatalogue(this).openTask(m_in.row->name));
     update();
@@ -369,8 +523,7 @@ std::optional<std::pair<double, QColor>> BoardCard::ring() const {
 }
 
 QString BoardCard::dueText() const {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    return m_in.row->endDate ? dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale, m_in.done).text : l10n.deskNoDate();
+    return layout().due.text;
 }
 
 bool BoardCard::showsAddAssignee() const {
@@ -384,7 +537,7 @@ QString BoardCard::subtaskState() const {
 }
 
 QList<std::pair<QString, QRectF>> BoardCard::spots() const {
-    const BoardCardLayout l = layout();
+    const BoardCardLayout& l = layout();
     QList<std::pair<QString, QRectF>> out;
     if (m_in.pickDue) out.append({QStringLiteral("due"), l.dueChip});
     if (m_in.row->subTasksCount > 0) out.append({QStringLiteral("subtasks"), l.subChip});
@@ -419,8 +572,7 @@ void BoardCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const TlColors& c = TlContext::tl(this);
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const BoardCardLayout l = layout();
+    const BoardCardLayout& l = layout();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = tlRoundedPath(box, 10);
     p.fillPath(shape, c.surface);
@@ -430,24 +582,19 @@ void BoardCard::paintEvent(QPaintEvent*) {
 
     for (const BoardCardTopItem& item : l.top) {
         if (item.key) {
-            tlDrawTextLine(p, item.rect, cardStyle(11, 700), item.text, Qt::AlignLeft, c.text3);
+            drawLine(p, item.shaped, c.text3);
             continue;
         }
         const TlPillColors colors = tlPillColors(c, dark, TlTone::gray, item.color);
         p.fillPath(tlRoundedPath(item.rect, 6), colors.background);
-        tlDrawTextLine(p, item.rect.adjusted(7, 0, -7, 0), cardStyle(11.5, 600), item.text, Qt::AlignLeft, colors.foreground);
+        drawLine(p, item.shaped, colors.foreground);
     }
     // Title.
-    qreal nameLeft = l.title.left();
     if (m_in.priority) {
         const QColor color = taskPriorityColor((*m_in.priority)->value);
         priorityIcon((*m_in.priority)->value).paint(p, QRectF(l.title.left(), l.title.top() + (l.lineHeight - 14) / 2, 14, 14), 14, color);
-        nameLeft += 20;
     }
-    const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
-    for (int i = 0; i < l.lines.size(); ++i)
-        tlDrawTextLine(p, QRectF(nameLeft, l.title.top() + i * l.lineHeight, l.title.right() - nameLeft, l.lineHeight), nameStyle,
-                       l.lines.at(i), Qt::AlignLeft, c.text);
+    for (const BoardCardText& line : l.nameTexts) drawLine(p, line, c.text);
     // Progress ring.
     if (l.ringRect) {
         const auto [fill, color] = *ring();
@@ -462,21 +609,15 @@ void BoardCard::paintEvent(QPaintEvent*) {
         if (underMouse() && r.contains(mapFromGlobal(QCursor::pos()))) p.fillPath(tlRoundedPath(r, 6), tlWithAlpha(c.muted, 0.6));
     };
     if (m_in.pickDue) chipInk(l.dueChip);
-    QColor dueColor = c.text3;
-    if (m_in.row->endDate) {
-        dueColor = tlToneColors(c, dueLabel(l10n, *m_in.row->endDate, m_in.now, m_in.locale, m_in.done).tone).foreground;
-    }
-    tlDrawTextLine(p, l.dueChip.adjusted(4, 0, 0, 0), cardStyle(12, 600), dueText(), Qt::AlignLeft, dueColor);
+    drawLine(p, l.dueText, m_in.row->endDate ? tlToneColors(c, l.due.tone).foreground : c.text3);
     if (m_in.row->subTasksCount > 0) {
         chipInk(l.subChip);
         kSubtaskIcon.paint(p, QRectF(l.subChip.left() + 4, l.subChip.center().y() - 7, 14, 14), 14, c.text3);
-        tlDrawTextLine(p, l.subChip.adjusted(4 + 14 + 2, 0, 0, 0), cardStyle(12, 400), QString::number(m_in.row->subTasksCount),
-                       Qt::AlignLeft, c.text3);
+        drawLine(p, l.subCountText, c.text3);
     }
     if (m_in.row->commentsCount > 0) {
         TlIcons::chatBubbleOutline.paint(p, QRectF(l.commentBox.left(), l.commentBox.center().y() - 6.5, 13, 13), 13, c.text3);
-        tlDrawTextLine(p, l.commentBox.adjusted(16, 0, 0, 0), cardStyle(12, 400), QString::number(m_in.row->commentsCount),
-                       Qt::AlignLeft, c.text3);
+        drawLine(p, l.commentCountText, c.text3);
     }
     if (m_in.changeAssignees) chipInk(l.assigneeChip);
     if (showsAddAssignee()) {
@@ -484,7 +625,6 @@ void BoardCard::paintEvent(QPaintEvent*) {
     } else {
         const QList<TaskMember>& people = m_in.row->assignees;
         const int shown = int(qMin<qsizetype>(people.size(), 3));
-        const int rest = int(people.size()) - shown + m_in.row.hiddenAssignees();
         qreal x = l.assigneeChip.left() + 4;
         const qreal top = l.assigneeChip.center().y() - 11;
         for (int i = 0; i < shown; ++i) {
@@ -495,12 +635,11 @@ void BoardCard::paintEvent(QPaintEvent*) {
             tlPaintAvatar(p, circle, people.at(i)->name, TlAvatar::colorFor(people.at(i)->name), QImage());
             x += 16;
         }
-        if (rest > 0) {
-            const QRectF circle(x, top, 22, 22);
+        if (!l.restCircle.isNull()) {
             p.setPen(Qt::NoPen);
             p.setBrush(c.surface2);
-            p.drawEllipse(circle);
-            tlDrawTextLine(p, circle, cardStyle(10, 700), QStringLiteral("+%1").arg(rest), Qt::AlignHCenter, c.text2);
+            p.drawEllipse(l.restCircle);
+            drawLine(p, l.restText, c.text2);
         }
         p.setBrush(Qt::NoBrush);
     }
@@ -508,27 +647,18 @@ void BoardCard::paintEvent(QPaintEvent*) {
     if (l.dividerTop >= 0) {
         p.fillRect(QRectF(kPad, l.dividerTop, width() - 2 * kPad, 1), c.border);
         if (m_in.subtasks.hasValue()) {
-            const QList<TaskItem>& subs = m_in.subtasks.value();
-            for (int i = 0; i < subs.size() && i < l.subLines.size(); ++i) {
+            for (int i = 0; i < l.subTexts.size(); ++i) {
                 const QRectF r = l.subLines.at(i).second;
                 chipInk(r);
                 kSubtaskIcon.paint(p, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.text3);
-                qreal right = r.right() - 4;
-                if (subs.at(i)->endDate) {
-                    const QString due = dueLabel(l10n, *subs.at(i)->endDate, m_in.now, m_in.locale, false).text;
-                    const qreal w = tlTextWidth(cardStyle(11.5, 400), due);
-                    tlDrawTextLine(p, QRectF(right - w, r.top(), w, r.height()), cardStyle(11.5, 400), due, Qt::AlignRight, c.text3);
-                    right -= w + 6;
-                }
-                tlDrawTextLine(p, QRectF(r.left() + 24, r.top(), right - r.left() - 24, r.height()), cardStyle(12.5, 400),
-                               subs.at(i)->name, Qt::AlignLeft, c.text);
+                drawLine(p, l.subTexts.at(i).second, c.text3);
+                drawLine(p, l.subTexts.at(i).first, c.text);
             }
         } else if (m_in.subtasks.hasError()) {
             const QRectF r = l.retry;
             chipInk(r);
             TlIcons::errorOutline.paint(p, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.redText);
-            tlDrawTextLine(p, r.adjusted(24, 0, -4, 0), cardStyle(12, 500),
-                           l10n.deskSubtasksLoadFailed() + QStringLiteral(" · ") + l10n.tryAgain(), Qt::AlignLeft, c.redText);
+            drawLine(p, l.retryText, c.redText);
         } else {
             // A small still ring: the list shows the rows once they are loaded.
             const QRectF r(width() / 2.0 - 8, l.dividerTop + 5 + (kSubLine - 16) / 2.0, 16, 16);
@@ -545,7 +675,7 @@ bool BoardCard::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const AppLocalizations& l10n = tlCatalogue(this);
-        const BoardCardLayout l = layout();
+        const BoardCardLayout& l = layout();
         QString tip;
         if (m_in.pickDue && l.dueChip.contains(help->pos())) tip = l10n.deskChangeDueDate();
         else if (m_in.row->subTasksCount > 0 && l.subChip.contains(help->pos()))
@@ -559,6 +689,10 @@ bool BoardCard::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverLeave) update();
+    // Texts are shaped in the card's font and direction.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange ||
+        event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange)
+        m_layout.reset();
     return QWidget::event(event);
 }
 

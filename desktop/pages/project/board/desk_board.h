@@ -75,6 +75,9 @@ public:
     static constexpr int kWidth = 272;
 
     explicit BoardCard(QWidget* parent = nullptr);
+    ~BoardCard() override;
+    // The card keeps its layout and shaped texts until inputs it shows differently, its width, font,
+    // direction or language change.
     void setInputs(BoardCardInputs inputs);
     const BoardCardInputs& inputs() const { return m_in; }
     QString taskId() const { return m_in.row->id; }
@@ -99,6 +102,8 @@ public:
     QList<std::pair<QString, QRectF>> spots() const;
     // Runs what a click at `pos` runs.
     void clickAt(const QPointF& pos);
+    // How often the card has laid itself out.
+    int layoutCount() const { return m_layouts; }
 
     // The board it belongs to (for drags).
     std::function<void(BoardCard*, const QPoint& pressPos)> startDrag;
@@ -116,8 +121,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    BoardCardLayout layout() const;
+    const BoardCardLayout& layout() const;
     BoardCardInputs m_in;
+    mutable std::unique_ptr<BoardCardLayout> m_layout;
+    mutable int m_layouts = 0;
     std::optional<QPoint> m_press;
     bool m_dragging = false;
 };
