@@ -306,6 +306,9 @@ void DeskMyTasksPage::rebuild() {
         m_table->setEmptyView(new TlEmptyState(l10n.deskNoTasksTitle(),
                                                {.message = l10n.deskNoTasksBody(), .icon = TlIcons::checklist, .compact = true}));
     }
+    // The table shows before its rows are placed: hidden behind the loading view it keeps a stale size,
+    // and rows bound at that size would be placed, and more of them made, again once it shows.
+    m_frame->showTable(query.page, query.size, data.counts->total);
     // The rows are placed again only when they, their grouping, today or the language changed: a rebuild
     // for a filter's options keeps the rows and their cells.
     const ShownRows shown{data.tasks, query.sort.has_value(), now.toLocalTime().date(), l10n.localeName()};
@@ -324,7 +327,6 @@ void DeskMyTasksPage::rebuild() {
                 m_table->setSections(sections);
         }
     }
-    m_frame->showTable(query.page, query.size, data.counts->total);
     if (auto* panel = static_cast<DeskTaskPanel*>(m_taskPanel.data())) panel->setVisibleTasks([&] {
         QList<TaskKey> keys;
         for (const HomeTask& t : m_table->rows()) keys.append({t->projectId, t->id});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -159,6 +160,35 @@ TEST_F(MyTasksStandin, FilterOptionsArrivingKeepTheRowsAndTheirCells) {
     EXPECT_TRUE(name && due) << "the row's cells were made again";
     EXPECT_EQ(page->table()->rowWidget(0)->cellWidgetAt(0), name.data());
     EXPECT_EQ(page->table()->rowWidget(0)->cellWidgetAt(4), due.data());
+}
+
+// Rows made while the table waits hidden behind the loading view keep the size it had there: once it shows
+// they are placed again and more are made. The first rows are made in the shown table.
+TEST_F(MyTasksStandin, TheFirstRowsAreMadeInTheShownTable) {
+    struct RowWatch : QObject {
+        int made = 0;
+        int madeHidden = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::ChildPolished && qobject_cast<TlTableRow*>(static_cast<QChildEvent*>(event)->child())) {
+                auto* viewport = static_cast<QWidget*>(watched);
+                bool inPage = false;
+                for (QWidget* w = viewport; w; w = w->parentWidget()) inPage = inPage || qobject_cast<DeskMyTasksPage*>(w);
+                if (!inPage) return false;
+                ++made;
+                if (!viewport->isVisibleTo(viewport->window())) ++madeHidden;
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    auto session = start(QStringLiteral("/home/my-tasks"));
+    DeskMyTasksPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0 && page->table()->rowWidget(0); }));
+    session->settle();
+    qApp->removeEventFilter(&watch);
+    EXPECT_GT(watch.made, 0);
+    EXPECT_EQ(watch.madeHidden, 0) << "rows were made while the table was hidden";
 }
 
 TEST_F(MyTasksStandin, SortingAskesTheServiceAndListsWithoutSections) {
