@@ -495,6 +495,16 @@ SummaryHeroView::SummaryHeroView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+void SummaryHeroView::setBackdrop(const QColor& color) {
+    m_backdrop = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+    update();
+}
+
+QColor SummaryHeroView::backdrop() const {
+    return testAttribute(Qt::WA_OpaquePaintEvent) ? m_backdrop : QColor();
+}
+
 void SummaryHeroView::follow(QVariantAnimation* loop, QVariantAnimation* intro, QVariantAnimation* burst) {
     for (QVariantAnimation* a : {m_loop.data(), m_intro.data(), m_burst.data()})
         if (a) disconnect(a, nullptr, this, nullptr);
@@ -593,12 +603,6 @@ void SummaryOrbitView::setSunColors(const QColor& fill, const QColor& shade) {
     update();
 }
 
-void SummaryOrbitView::setBackdrop(const QColor& color) {
-    m_backdrop = color;
-    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
-    update();
-}
-
 void SummaryOrbitView::setCompleted(int completed) {
     m_count->setValue(completed);
     update();
@@ -620,8 +624,7 @@ void SummaryOrbitView::paintEvent(QPaintEvent*) {
 
 void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
     const SummaryMotionValues m = motion();
-    const QColor backdrop = testAttribute(Qt::WA_OpaquePaintEvent) ? m_backdrop : QColor();
-    paintLayer(p, size, false, m_open, m_overdue, m_fraction, m_colors, m, backdrop);
+    paintLayer(p, size, false, m_open, m_overdue, m_fraction, m_colors, m, backdrop());
     // The sun in its box, centred as a layout centres it; scaled about its centre while a flight bumps it.
     const qreal dpr = deviceRatio(p);
     const QPointF corner(std::floor((size.width() - kSunBox) / 2), std::floor((size.height() - kSunBox) / 2));
@@ -820,6 +823,7 @@ void SummaryDialView::changeEvent(QEvent* event) {
 
 void SummaryDialView::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (const QColor fill = backdrop(); fill.isValid()) p.fillRect(rect(), fill);
     p.setRenderHint(QPainter::Antialiasing);
     paintDial(p, QSizeF(size()));
 }
@@ -935,6 +939,7 @@ void SummaryTilesView::resizeEvent(QResizeEvent* event) {
 
 void SummaryTilesView::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (const QColor fill = backdrop(); fill.isValid()) p.fillRect(rect(), fill);
     p.setRenderHint(QPainter::Antialiasing);
     const QList<SummaryTileKind> tiles = plan();
     paintTiles(p, tiles, columns(), summaryBumpIndex(m_completed, int(tiles.size())), m_colors, motion());

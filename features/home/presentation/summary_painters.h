@@ -95,6 +95,11 @@ public:
     // still repaint on every tick.
     void setLoopFrameMs(int ms) { m_loopFrameMs = ms; }
     void setColors(const SummaryHeroColors& colors);
+    // The flat colour the face stands on; an invalid colour: not known. Told it, the view paints it first and
+    // is opaque, so a frame of its loop repaints the view alone, not the card beneath it.
+    void setBackdrop(const QColor& color);
+    // The backdrop while the view is opaque, else an invalid colour.
+    QColor backdrop() const;
     // For painting without the card (tests, the gallery, the bench).
     void setMotion(const SummaryMotionValues& motion);
     SummaryMotionValues motion() const;
@@ -108,6 +113,7 @@ private:
 
     QPointer<QVariantAnimation> m_loop, m_intro, m_burst;
     SummaryMotionValues m_fixed;
+    QColor m_backdrop;
     int m_loopFrameMs = kLoopFrameMs;
     qint64 m_loopFrame = -1;  // the loop's frame repainted last
 };
@@ -131,8 +137,6 @@ public:
     void setCounts(int open, int overdue, qreal doneFraction);
     // The sun's fill and its shaded rim.
     void setSunColors(const QColor& fill, const QColor& shade);
-    // The flat colour the orbit stands on; an invalid colour: not known (then the view is not opaque).
-    void setBackdrop(const QColor& color);
     // The completed count shown on the sun: counts up from the shown value (SummaryCountUp; not shown itself).
     void setCompleted(int completed);
     int shownCompleted() const;
@@ -153,7 +157,7 @@ private:
     int m_open = 0;
     int m_overdue = 0;
     qreal m_fraction = 0;
-    QColor m_sunFill, m_sunShade, m_backdrop;
+    QColor m_sunFill, m_sunShade;
     SummaryCountUp* m_count;
     std::function<qreal()> m_bump;
 };

@@ -296,9 +296,9 @@ void SummaryFace::buildAnimated() {
     auto* headColumn = new QVBoxLayout(m_head);
     headColumn->setContentsMargins(kHeadPadding, 0, kHeadPadding, 0);
     headColumn->setSpacing(0);
-    if (m_style == SummaryStyle::tiles) buildTilesHead(headColumn, figures, heroColors);
+    if (m_style == SummaryStyle::tiles) buildTilesHead(headColumn, figures, heroColors, colors);
     else if (m_style == SummaryStyle::orbit) buildOrbitHead(headColumn, figures, heroColors, colors);
-    else buildDialHead(headColumn, figures, heroColors);
+    else buildDialHead(headColumn, figures, heroColors, colors);
     buildStatistics();
     buildFocusFooter();
     buildFrame();
@@ -337,11 +337,13 @@ QWidget* SummaryFace::percentRow(int percent, qreal size) {
     return row;
 }
 
-void SummaryFace::buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors) {
+void SummaryFace::buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
+                                 const TlColors& colors) {
     headColumn->addWidget(percentRow(figures.percent, 56));
     headColumn->addSpacing(12);
     m_tiles = new SummaryTilesView;
     m_tiles->setColors(heroColors);
+    m_tiles->setBackdrop(faceFill(colors, m_in.onSurface));
     m_tiles->setCounts(m_in.completed, figures.open, m_in.overdue, m_in.completed);
     if (m_motion) m_tiles->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
     auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), m_tiles);
@@ -377,10 +379,12 @@ void SummaryFace::buildOrbitHead(QVBoxLayout* headColumn, const SummaryFigures& 
     m_tapBursts = true;
 }
 
-void SummaryFace::buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors) {
+void SummaryFace::buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
+                                const TlColors& colors) {
     m_head->setFixedHeight(186);
     m_dial = new SummaryDialView;
     m_dial->setColors(heroColors);
+    m_dial->setBackdrop(faceFill(colors, m_in.onSurface));
     m_dial->setDoneFraction(figures.fraction);
     if (m_motion) m_dial->follow(m_motion->loop(), m_motion->intro(), m_motion->burst());
     auto* stage = new QWidget;

@@ -148,10 +148,12 @@ private:
     void keepShadowRoom(const TlColors& colors);
     // The big "42%" of the tiles and dial heads.
     QWidget* percentRow(int percent, qreal size);
-    void buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors);
+    void buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
+                        const TlColors& colors);
     void buildOrbitHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
                         const TlColors& colors);
-    void buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors);
+    void buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
+                        const TlColors& colors);
     void buildStatistics();
     void buildFocusFooter();
     void buildFrame();

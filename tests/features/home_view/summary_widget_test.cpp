@@ -341,6 +341,44 @@ TEST_F(SummaryFaceTest, TheOrbitPaintsOnceAFrameOfItsLoopAndOnceATickOfABurst) {
     }
 }
 
+// The tiles and the dial stand on the face's flat colour, which they paint first: their loop repaints them 30
+// times a second, and nothing beneath them (the face, the card). The dial's percent stands over it and
+// repaints with it; the tiles have nothing over them.
+TEST_F(SummaryFaceTest, TheTilesAndTheDialPaintOnceAFrameOfTheirLoopAndNothingBeneathThem) {
+    theme->setReduceMotion(false);
+    for (SummaryStyle style : {SummaryStyle::tiles, SummaryStyle::dial}) {
+        SCOPED_TRACE(int(style));
+        SummaryPulseCard* card = show(inputs(style), 420);
+        SummaryMotion* motion = card->motion();
+        ASSERT_EQ(motion->loop()->state(), QAbstractAnimation::Running);
+        motion->intro()->setCurrentTime(motion->intro()->duration());
+        for (QVariantAnimation* entrance : card->face()->statistics()->findChildren<QVariantAnimation*>()) {
+            entrance->setCurrentTime(entrance->totalDuration());
+            entrance->stop();
+        }
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        SummaryHeroView* hero = style == SummaryStyle::tiles ? static_cast<SummaryHeroView*>(card->face()->findChild<SummaryTilesView*>())
+                                                             : card->face()->findChild<SummaryDialView*>();
+        ASSERT_TRUE(hero);
+        EXPECT_TRUE(hero->backdrop().isValid());
+        motion->loop()->pause();
+        AllPaints all;
+        qApp->installEventFilter(&all);
+        const int start = motion->loop()->currentTime();
+        for (int tick = 1; tick <= 60; ++tick) {
+            motion->loop()->setCurrentTime(start + tick * 1000 / 60);
+            QApplication::processEvents();
+        }
+        qApp->removeEventFilter(&all);
+        EXPECT_GE(all.paints.value(hero), 25);
+        EXPECT_LE(all.paints.value(hero), 31);
+        EXPECT_EQ(all.paints.value(card), 0);
+        EXPECT_EQ(all.paints.value(card->face()), 0);
+        if (style == SummaryStyle::tiles) EXPECT_EQ(all.paints.value(hero), all.total());
+        delete card;
+    }
+}
+
 const StateProvider<HomePeriod> faceTestPeriod([](Ref) { return HomePeriod::week; });
 
 TEST_F(SummaryFaceTest, ThePeriodChipStandsClearOfTheOrbitAndItsLoopLeavesTheChipAlone) {
