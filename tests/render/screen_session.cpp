@@ -65,22 +65,36 @@ SettleDriver* settleDriver = nullptr;
     throw std::runtime_error(what.toStdString());
 }
 
-// The stand-in's "now" while its clock stands still (the test seed); none when it follows the wall clock.
-std::optional<QDateTime> fixedStandinNow(const QUrl& standin) {
+// The stand-in's "now" while its clock stands still (the test seed); none when it follows the wall clock. A
+// stand-in that does not answer is a failure, not a wall clock: a session on the wall clock against the seed's
+// fixed day puts every dated task on the wrong day. A busy machine may keep the answer waiting, so it is asked
+// again until the deadline.
+std::optional<QDateTime> fixedStandinNow(const QUrl& standin, int timeoutMs) {
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(standin.resolved(QUrl(QStringLiteral("/__standin/clock")))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    std::optional<QDateTime> now;
-    if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
-        const QJsonObject clock = QJsonDocument::fromJson(reply->readAll()).object().value(u"body").toObject();
-        const QDateTime at = QDateTime::fromString(clock.value(u"now").toString(), Qt::ISODateWithMs);
-        if (clock.value(u"fixed").toBool() && at.isValid()) now = at.toUTC();
+    QElapsedTimer waited;
+    waited.start();
+    QString error;
+    while (waited.elapsed() < timeoutMs) {
+        QNetworkReply* reply = network.get(QNetworkRequest(standin.resolved(QUrl(QStringLiteral("/__standin/clock")))));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(std::max<qint64>(1, timeoutMs - waited.elapsed())), &loop, &QEventLoop::quit);
+        loop.exec();
+        const bool answered = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+        error = reply->isFinished() ? reply->errorString() : QStringLiteral("no answer");
+        const QByteArray body = answered ? reply->readAll() : QByteArray();
+        reply->abort();
+        reply->deleteLater();
+        if (answered) {
+            const QJsonObject clock = QJsonDocument::fromJson(body).object().value(u"body").toObject();
+            if (!clock.value(u"fixed").toBool()) return std::nullopt;
+            const QDateTime at = QDateTime::fromString(clock.value(u"now").toString(), Qt::ISODateWithMs);
+            if (!at.isValid()) fail(QStringLiteral("the stand-in's clock gave no time: %1").arg(QString::fromUtf8(body)));
+            return at.toUTC();
+        }
+        QThread::msleep(100);
     }
-    reply->deleteLater();
-    return now;
+    fail(QStringLiteral("the stand-in's clock did not answer: %1").arg(error));
 }
 
 // The client's clock in step with a stand-in whose clock stands still: the same instant for "now" (so a
@@ -208,7 +222,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     boot.overrides = options.overrides;
     boot.overrides.push_back(httpConfigProvider.overrideWithValue(config));
     boot.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(s.transport_)));
-    if (const std::optional<QDateTime> now = fixedStandinNow(options.standin)) {
+    if (const std::optional<QDateTime> now = fixedStandinNow(options.standin, options.timeoutMs)) {
         s.serviceClock_ = std::make_unique<ServiceClock>(*now, options.clockRuns);
         boot.overrides.push_back(clockProvider.overrideWithValue(s.serviceClock_.get()));
     }

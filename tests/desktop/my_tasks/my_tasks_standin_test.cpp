@@ -96,13 +96,28 @@ TEST_F(MyTasksStandin, TheHeaderCountsAndTheGroupsAgree) {
     auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
     DeskMyTasksPage* page = pageOf(*session);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitFor(*session, [&] { return lastPageQuery().contains("group_by=1") && page->table()->rowCount() > 0; }));
+    // The page of the view asked for has come, and the table shows that page.
+    const auto shown = [&] {
+        const AsyncValue<HomeTaskPage> read = session->container().read(myTasksPageProvider);
+        return lastPageQuery().contains("group_by=1") && read.hasData() && !read.value().tasks.isEmpty() &&
+               page->table()->rows().size() == read.value().tasks.size();
+    };
+    ASSERT_TRUE(waitFor(*session, shown));
     session->settle();
     const AsyncValue<HomeTaskPage> result = session->container().read(myTasksPageProvider);
     ASSERT_TRUE(result.hasValue());
     const HomeTaskPage data = result.value();
     const QList<HomeTask> rows = page->table()->rows();
     const QDateTime now = session->container().read(clockProvider)->now();
+    // What a failure needs to be read: the day the client took for today, the header's counts, the rows' days.
+    QStringList days;
+    for (const HomeTask& task : rows) days << (task->endDate ? task->endDate->toString(Qt::ISODate) : QStringLiteral("-"));
+    SCOPED_TRACE(QStringLiteral("now %1, overdue %2, today %3, rows %4")
+                     .arg(now.toString(Qt::ISODate))
+                     .arg(data.counts->overdue)
+                     .arg(data.counts->today)
+                     .arg(days.join(u' '))
+                     .toStdString());
     const auto groups = dueGroupsOf(rows, now);
     QMap<DueGroup, QList<HomeTask>> byGroup;
     for (const auto& [group, tasks] : groups) byGroup[group] = tasks;
