@@ -89,3 +89,68 @@ function(add_app_test name)
        "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()
+
+# Unity builds of the libraries (TALLOWEN_UNITY_BUILD). Each listed target compiles the sources of one folder
+# as one translation unit, so the headers and template instances a folder's files share are compiled once per
+# folder. Units follow the folders, not a batch size: a file added to one folder never moves a file of another
+# into a new unit. A folder named in TALLOWEN_UNITY_SPLIT ("folder=N") is split into N units by a hash of each
+# file's name, which adding a file does not change either. Within a unit all anonymous namespaces are one, so a
+# file-local name (helper, constant, type, nested namespace) must be unique within its folder; a file-scope
+# `using namespace` would reach the folder's later files, so there is none. tools/unity_clashes.py lists the
+# names a target's units define twice. A file that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION in its
+# folder's CMakeLists.txt, with the reason beside it.
+set(TALLOWEN_UNITY_LIBRARIES
+  core
+  core_ui
+  account_model account_view auth_model auth_view docs_model docs_view files_model finance_model finance_view
+  github_model home_model home_view imports_model inbox_model insights_model insights_view links_model
+  planner_model portal_model portal_view project_members_model project_updates_model projects_model
+  projects_view recurring_model releases_model reporting_model reporting_view roadmap_model search_model
+  settings_model sprints_model survey_model survey_view tasks_model tasks_view teams_model teams_view
+  time_model time_view todo_model todo_view whats_new_model whats_new_view workload_model
+)
+# About eight files a unit: a larger unit is one long job that the other cores cannot share.
+set(TALLOWEN_UNITY_SPLIT
+  core/network=2 core/utils=3 core/widgets=8
+  features/home/presentation=3 features/portal/data=3 features/projects/data=2 features/reporting/data=3
+  features/tasks/application=2 features/tasks/data=2 features/tasks/presentation/panel=2
+  features/tasks/presentation/widgets=2
+)
+
+function(tallowen_unity_libraries)
+  if(NOT TALLOWEN_UNITY_BUILD)
+    return()
+  endif()
+  foreach(target IN LISTS TALLOWEN_UNITY_LIBRARIES)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE path)
+      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE inside)
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
+      if(NOT inside OR generated)
+        continue()
+      endif()
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE relative)
+      cmake_path(GET relative PARENT_PATH folder)
+      cmake_path(GET relative FILENAME name)
+      set(group "${folder}")
+      foreach(split IN LISTS TALLOWEN_UNITY_SPLIT)
+        if(split MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL folder)
+          set(units ${CMAKE_MATCH_2})
+          string(MD5 hash "${name}")
+          string(SUBSTRING "${hash}" 0 6 hash)
+          math(EXPR unit "0x${hash} % ${units}")
+          string(APPEND group "/${unit}")
+        endif()
+      endforeach()
+      string(MAKE_C_IDENTIFIER "${group}" group)
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endforeach()
+endfunction()

@@ -109,8 +109,9 @@ endif()
 # Objects, debug information and __FILE__ name sources relative to the root, whatever the folder.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
-# Unity builds of the tests (see add_app_test). Switch them off to see a compiler message against its own file.
-option(TALLOWEN_UNITY_BUILD "Compile the sources of each test program in batches (unity build)" ON)
+# Unity builds of the tests (see add_app_test) and of the libraries of TALLOWEN_UNITY_LIBRARIES (see
+# tallowen_unity_libraries). Switch them off to see a compiler message against its own file.
+option(TALLOWEN_UNITY_BUILD "Compile test programs in batches and the listed libraries by folder (unity build)" ON)
 
 # Linking: Debian's lld when it is there; it links the large test programs several times faster than ld.bfd.
 include(CheckLinkerFlag)

@@ -53,7 +53,7 @@ bool numbersEqual(const QVariant& a, const QVariant& b) {
     return a.toDouble() == b.toDouble();
 }
 
-QString quoted(const QString& text) {
+QString jsonQuoted(const QString& text) {
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
@@ -157,7 +157,7 @@ QString jsonValueText(const QVariant& value) {
             if (isWhole(value)) return value.toString();
             return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         case Kind::Text:
-            return quoted(value.toString());
+            return jsonQuoted(value.toString());
         case Kind::List: {
             QStringList parts;
             for (const QVariant& item : value.toList()) parts.push_back(jsonValueText(item));
@@ -167,12 +167,12 @@ QString jsonValueText(const QVariant& value) {
             QStringList parts;
             const QVariantMap map = value.toMap();
             for (auto it = map.cbegin(); it != map.cend(); ++it) {
-                parts.push_back(quoted(it.key()) + u':' + jsonValueText(it.value()));
+                parts.push_back(jsonQuoted(it.key()) + u':' + jsonValueText(it.value()));
             }
             return u'{' + parts.join(u',') + u'}';
         }
         case Kind::Other:
-            return quoted(value.toString());
+            return jsonQuoted(value.toString());
     }
     return {};
 }

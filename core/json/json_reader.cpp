@@ -40,7 +40,7 @@ JsonValue::Type typeOf(dom::element element) {
 
 // A piece of a bad value for an error message: at most 40 bytes, cut on a character boundary, with
 // control characters shown as "?".
-std::string quoted(std::string_view text) {
+std::string badValueExcerpt(std::string_view text) {
     constexpr std::size_t kMax = 40;
     std::size_t end = text.size();
     bool cut = false;
@@ -337,7 +337,7 @@ QDateTime JsonValue::toDateTime(IsoSyntax syntax) const {
     if (type_ != Type::String) failExpected("an ISO-8601 date-time string");
     const std::string_view text = toStringView();
     auto value = parseIsoDateTime(text, syntax);
-    if (!value) fail("expected an ISO-8601 date-time, got " + quoted(text));
+    if (!value) fail("expected an ISO-8601 date-time, got " + badValueExcerpt(text));
     return *value;
 }
 
@@ -345,7 +345,7 @@ QDate JsonValue::toDate() const {
     if (type_ != Type::String) failExpected("a date string (yyyy-MM-dd)");
     const std::string_view text = toStringView();
     auto value = parseIsoDate(text);
-    if (!value) fail("expected a date (yyyy-MM-dd), got " + quoted(text));
+    if (!value) fail("expected a date (yyyy-MM-dd), got " + badValueExcerpt(text));
     return *value;
 }
 

@@ -20,7 +20,7 @@ namespace tallowen {
 namespace {
 
 // The phase the upload is in, and the timer that ends it.
-struct Watch {
+struct UploadWatch {
     enum class Phase { Connecting, Sending, Receiving };
     Phase phase = Phase::Connecting;
     bool timedOut = false;
@@ -113,7 +113,7 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
     pending_.insert(reply);
     if (abort) abort->setStop([reply] { reply->abort(); });
 
-    auto watch = std::make_shared<Watch>();
+    auto watch = std::make_shared<UploadWatch>();
     auto arm = [this, watch, reply](int ms, HttpFailure::Kind kind) {
         watch->timeoutKind = kind;
         watch->timer = clock_.singleShot(ms, [watch, reply] {
@@ -128,8 +128,8 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
                          // The network stack says (0, 0) once more when the reply has finished: no step of
                          // the sending.
                          if (sent == 0 && reported <= 0 && total > 0) return;
-                         if (watch->phase == Watch::Phase::Connecting && sent > 0) {
-                             watch->phase = Watch::Phase::Sending;
+                         if (watch->phase == UploadWatch::Phase::Connecting && sent > 0) {
+                             watch->phase = UploadWatch::Phase::Sending;
                              arm(sendMs, HttpFailure::Kind::SendTimeout);
                          }
                          if (!onProgress) return;
@@ -137,7 +137,7 @@ QCoro::Task<> NetworkBlobStorage::put(QUrl uploadUrl, PickedFile file, qint64 le
                          onProgress(std::clamp(fraction, 0.0, 1.0));
                      });
     auto receiving = [watch, arm, receiveMs = config_.receiveMs] {
-        watch->phase = Watch::Phase::Receiving;
+        watch->phase = UploadWatch::Phase::Receiving;
         arm(receiveMs, HttpFailure::Kind::ReceiveTimeout);
     };
     QObject::connect(reply, &QNetworkReply::requestSent, reply, receiving);

@@ -13,7 +13,7 @@ namespace tallowen {
 namespace {
 
 // What the time-out and the owner's destruction tell the finished reply.
-struct Watch {
+struct ReplyWatch {
     enum class Ended { No, Timeout, Owner };
     Ended ended = Ended::No;
     HttpFailure::Kind timeoutKind = HttpFailure::Kind::ConnectionTimeout;
@@ -57,11 +57,11 @@ QCoro::Task<TransportReply> NetworkTransport::send(const HttpRequest& request, T
     QNetworkReply* reply = request.body ? manager_->sendCustomRequest(qrequest, request.method, *request.body)
                                         : manager_->sendCustomRequest(qrequest, request.method);
     pending_.insert(reply);
-    auto watch = std::make_shared<Watch>();
+    auto watch = std::make_shared<ReplyWatch>();
     auto startTimer = [this, watch, reply](int ms, HttpFailure::Kind kind) {
         watch->timeoutKind = kind;
         watch->timer = clock_.singleShot(ms, [watch, reply] {
-            watch->ended = Watch::Ended::Timeout;
+            watch->ended = ReplyWatch::Ended::Timeout;
             reply->abort();
         });
     };
@@ -74,11 +74,10 @@ QCoro::Task<TransportReply> NetworkTransport::send(const HttpRequest& request, T
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
     QMetaObject::Connection ownerGone;
     if (const QObject* owner = request.options.owner.object()) {
-        ownerGone =
-            QObject::connect(owner, &QObject::destroyed, reply, [watch, reply] {
-                watch->ended = Watch::Ended::Owner;
-                reply->abort();
-            });
+        ownerGone = QObject::connect(owner, &QObject::destroyed, reply, [watch, reply] {
+            watch->ended = ReplyWatch::Ended::Owner;
+            reply->abort();
+        });
     }
 
     co_await ReplyFinished(reply);
@@ -89,10 +88,10 @@ QCoro::Task<TransportReply> NetworkTransport::send(const HttpRequest& request, T
     reply->disconnect();
     reply->deleteLater();
 
-    if (watch->ended == Watch::Ended::Timeout) {
+    if (watch->ended == ReplyWatch::Ended::Timeout) {
         throw TransportError(watch->timeoutKind, QStringLiteral("no reply within the time-out"));
     }
-    if (watch->ended == Watch::Ended::Owner) {
+    if (watch->ended == ReplyWatch::Ended::Owner) {
         throw TransportError(HttpFailure::Kind::Cancelled, QStringLiteral("the request's owner went away"));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

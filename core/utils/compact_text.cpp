@@ -98,16 +98,15 @@ void release(const void* text) noexcept {
 
 }  // namespace compact_text_detail
 
-using namespace compact_text_detail;
-
 namespace {
 
 // A text in a block of its own.
 const void* ownBlockText(QStringView text) {
-    const std::size_t bytes = sizeof(Header) + std::size_t(text.size() + 1) * sizeof(char16_t);
-    auto [block, data] = newBlock(bytes);
-    char* at = data + kBlockHead;
-    const void* p = writeEntry(data, at, text.size(), false);
+    const std::size_t bytes =
+        sizeof(compact_text_detail::Header) + std::size_t(text.size() + 1) * sizeof(char16_t);
+    auto [block, data] = compact_text_detail::newBlock(bytes);
+    char* at = data + compact_text_detail::kBlockHead;
+    const void* p = compact_text_detail::writeEntry(data, at, text.size(), false);
     auto* chars = static_cast<char16_t*>(const_cast<void*>(p));
     std::copy(text.utf16(), text.utf16() + text.size(), chars);
     chars[text.size()] = u'\0';
@@ -121,17 +120,19 @@ CompactText::CompactText(const QString& text) : CompactText(QStringView(text)) {
 }
 
 CompactText::CompactText(QStringView text)
-    : p_(text.isEmpty() ? (text.isNull() ? nullptr : static_cast<const void*>(kEmpty)) : ownBlockText(text)) {
-}
+    : p_(text.isEmpty() ? (text.isNull() ? nullptr : static_cast<const void*>(compact_text_detail::kEmpty))
+                        : ownBlockText(text)) {}
 
 QString CompactText::toString() const {
-    if (!p_ || p_ == kNull) return QString();
-    if (p_ == kEmpty) return QString(QStringPrivate(nullptr, const_cast<char16_t*>(kEmpty), 0));
-    const Header h = header();
-    const auto size = qsizetype(h.sizeAndKind & ~kUtf8);
-    if (h.sizeAndKind & kUtf8) return QString::fromUtf8(static_cast<const char*>(p_), size);
+    if (!p_ || p_ == compact_text_detail::kNull) return QString();
+    if (p_ == compact_text_detail::kEmpty)
+        return QString(QStringPrivate(nullptr, const_cast<char16_t*>(compact_text_detail::kEmpty), 0));
+    const compact_text_detail::Header h = header();
+    const auto size = qsizetype(h.sizeAndKind & ~compact_text_detail::kUtf8);
+    if (h.sizeAndKind & compact_text_detail::kUtf8)
+        return QString::fromUtf8(static_cast<const char*>(p_), size);
     // The QString shares the block: one more reference to it, pointing at this text's characters.
-    auto* block = static_cast<QTypedArrayData<char16_t>*>(blockOf(p_));
+    auto* block = static_cast<QTypedArrayData<char16_t>*>(compact_text_detail::blockOf(p_));
     block->ref();
     return QString(QStringPrivate(block, static_cast<char16_t*>(const_cast<void*>(p_)), size));
 }
@@ -179,12 +180,12 @@ bool isValidUtf8(const unsigned char* s, std::size_t n) {
 }  // namespace
 
 CompactTextWriter::~CompactTextWriter() {
-    if (block_) dropBlock(static_cast<Block*>(block_));
+    if (block_) compact_text_detail::dropBlock(static_cast<compact_text_detail::Block*>(block_));
 }
 
 CompactText CompactTextWriter::text(std::string_view utf8, bool keepUtf8) {
     const std::size_t size = utf8.size();
-    if (size == 0) return CompactText(kEmpty, CompactText::Adopt{});
+    if (size == 0) return CompactText(compact_text_detail::kEmpty, CompactText::Adopt{});
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     unsigned char high = 0;
     for (std::size_t i = 0; i < size; ++i) high |= bytes[i];
@@ -194,32 +195,33 @@ CompactText CompactTextWriter::text(std::string_view utf8, bool keepUtf8) {
     keepUtf8 = keepUtf8 && (ascii || (isValidUtf8(bytes, size) && !(size >= 3 && bytes[0] == 0xEF &&
                                                                     bytes[1] == 0xBB && bytes[2] == 0xBF)));
     // UTF-16 never takes more units than UTF-8 bytes.
-    const std::size_t most = sizeof(Header) + (keepUtf8 ? size : (size + 1) * sizeof(char16_t));
+    const std::size_t most =
+        sizeof(compact_text_detail::Header) + (keepUtf8 ? size : (size + 1) * sizeof(char16_t));
     if (most > kWriterMost) return CompactText(QString::fromUtf8(utf8.data(), qsizetype(size)));
     if (!block_ || capacity_ - used_ < most) {
-        if (block_) dropBlock(static_cast<Block*>(block_));
-        auto [block, data] = newBlock(kWriterBlockBytes);
+        if (block_) compact_text_detail::dropBlock(static_cast<compact_text_detail::Block*>(block_));
+        auto [block, data] = compact_text_detail::newBlock(kWriterBlockBytes);
         block_ = block;
         data_ = data;
-        used_ = kBlockHead;
+        used_ = compact_text_detail::kBlockHead;
         capacity_ = std::size_t(block->allocatedCapacity()) * sizeof(char16_t);
     }
     char* at = data_ + used_;
     const void* p;
     std::size_t written;
     if (keepUtf8) {
-        p = writeEntry(data_, at, qsizetype(size), true);
+        p = compact_text_detail::writeEntry(data_, at, qsizetype(size), true);
         std::memcpy(const_cast<void*>(p), bytes, size);
-        written = sizeof(Header) + size;
+        written = sizeof(compact_text_detail::Header) + size;
     } else {
-        auto* out = reinterpret_cast<char16_t*>(at + sizeof(Header));
-        const qsizetype length = decodeUtf8(bytes, qsizetype(size), out, true);
+        auto* out = reinterpret_cast<char16_t*>(at + sizeof(compact_text_detail::Header));
+        const qsizetype length = compact_text_detail::decodeUtf8(bytes, qsizetype(size), out, true);
         out[length] = u'\0';  // QString's characters always end in a terminator
-        p = writeEntry(data_, at, length, false);
-        written = sizeof(Header) + std::size_t(length + 1) * sizeof(char16_t);
+        p = compact_text_detail::writeEntry(data_, at, length, false);
+        written = sizeof(compact_text_detail::Header) + std::size_t(length + 1) * sizeof(char16_t);
     }
     used_ += (written + 1) & ~std::size_t(1);  // the next header and characters start at an even byte
-    static_cast<Block*>(block_)->ref();
+    static_cast<compact_text_detail::Block*>(block_)->ref();
     return CompactText(p, CompactText::Adopt{});
 }
 

@@ -6,10 +6,8 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 AuthUser AuthUser::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     AuthUserFields f;
     f.id = json["id"].toString();
     f.email = json["email"].toString();

@@ -31,7 +31,7 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kGlobe{0xe894}, kSun{0xe518}, kMoon{0xe51c};
-constexpr qreal kCircle = 22, kConnector = 28, kGap = 8;
+constexpr qreal kCircle = 22, kConnector = 28, kStepGap = 8;
 constexpr int kCardWidth = 270;
 
 TlTextStyle stepLabelStyle(bool current) {
@@ -66,7 +66,7 @@ void SetupStepper::updateName() {
 QSize SetupStepper::sizeHint() const {
     qreal width = 0;
     for (int i = 0; i < m_labels.size(); ++i) {
-        if (i > 0) width += kConnector + 2 * kGap;
+        if (i > 0) width += kConnector + 2 * kStepGap;
         width += kCircle + 6 + tlTextWidth(stepLabelStyle(i == m_current), m_labels[i]);
     }
     return QSize(int(std::ceil(width)) + 2, 30);
@@ -86,10 +86,10 @@ void SetupStepper::paintEvent(QPaintEvent*) {
     for (int i = 0; i < m_labels.size(); ++i) {
         const bool reached = i <= m_current;
         if (i > 0) {
-            x += kGap;
+            x += kStepGap;
             painter.setPen(QPen(reached ? colors.primary : colors.border, 2));
             painter.drawLine(QPointF(x, mid), QPointF(x + kConnector, mid));
-            x += kConnector + kGap;
+            x += kConnector + kStepGap;
         }
         const QRectF circle(x, mid - kCircle / 2, kCircle, kCircle);
         if (i < m_current) {

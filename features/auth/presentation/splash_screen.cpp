@@ -26,7 +26,7 @@ namespace {
 // The intro's geometry: the logo 55 square, the name 164 x 27, 37/3 apart; together 694/3 wide.
 constexpr qreal kLogo = 55;
 constexpr QSizeF kName{164, 27};
-constexpr qreal kGap = 37.0 / 3;
+constexpr qreal kLogoNameGap = 37.0 / 3;
 constexpr qreal kPairHalf = 347.0 / 3;
 
 QEasingCurve bezier(qreal x1, qreal y1, qreal x2, qreal y2) {
@@ -169,7 +169,8 @@ QRectF SplashScreen::logoRect() const {
 }
 
 QRectF SplashScreen::nameRect() const {
-    return QRectF(width() / 2.0 - kPairHalf + kLogo + kGap, height() / 2.0 - 9.5, kName.width(), kName.height());
+    return QRectF(width() / 2.0 - kPairHalf + kLogo + kLogoNameGap, height() / 2.0 - 9.5, kName.width(),
+                  kName.height());
 }
 
 void SplashScreen::showEvent(QShowEvent* event) {

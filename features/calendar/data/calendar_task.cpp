@@ -4,30 +4,28 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 CalendarTask CalendarTask::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     CalendarTaskFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toStringOr(QString());
-    f.projectId = sharedText(json["project_id"]);
-    f.projectName = sharedOptionalText(json["project_name"]);
-    f.projectColor = sharedOptionalText(json["project_color"]);
-    f.clientId = sharedOptionalText(json["client_id"]);
-    f.clientName = sharedOptionalText(json["client_name"]);
-    f.statusId = sharedOptionalText(json["status_id"]);
-    f.statusName = sharedOptionalText(json["status_name"]);
-    f.statusColor = sharedOptionalText(json["status_color"]);
-    f.priorityName = sharedOptionalText(json["priority_name"]);
-    f.priorityColor = sharedOptionalText(json["priority_color"]);
+    f.projectId = record_json::sharedText(json["project_id"]);
+    f.projectName = record_json::sharedOptionalText(json["project_name"]);
+    f.projectColor = record_json::sharedOptionalText(json["project_color"]);
+    f.clientId = record_json::sharedOptionalText(json["client_id"]);
+    f.clientName = record_json::sharedOptionalText(json["client_name"]);
+    f.statusId = record_json::sharedOptionalText(json["status_id"]);
+    f.statusName = record_json::sharedOptionalText(json["status_name"]);
+    f.statusColor = record_json::sharedOptionalText(json["status_color"]);
+    f.priorityName = record_json::sharedOptionalText(json["priority_name"]);
+    f.priorityColor = record_json::sharedOptionalText(json["priority_color"]);
     f.endDate = json["end_date"].toOptionalDateTime();
     f.isTodo = json["is_todo"].toBoolOr(false);
     f.isDoing = json["is_doing"].toBoolOr(false);
     f.isCompleted = json["is_completed"].toBoolOr(false);
     const JsonValue assignees = json["assignees"];
     if (!assignees.isNullOrAbsent() && !assignees.isArray()) assignees.failExpected("a list or null");
-    f.assignees = readList<TaskMember>(assignees);
+    f.assignees = record_json::readList<TaskMember>(assignees);
     return CalendarTask(std::move(f));
 }
 

@@ -28,8 +28,6 @@
 
 namespace tallowen {
 
-using namespace doc_text;
-
 namespace {
 
 constexpr TlIcon kClearIcon{0xe239};
@@ -72,7 +70,7 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
     column->addLayout(toolbar);
 
     m_edit = new DocTextEdit(this);
-    m_edit->look = lookOf(this);
+    m_edit->look = doc_text::lookOf(this);
     m_edit->editor = this;
     m_chips = new DocMentionChips(this);
     m_chips->directory = m_options.mentions;
@@ -192,7 +190,7 @@ QTextEdit* DocEditor::textEdit() const {
 QList<DocEditor::OutlineEntry> DocEditor::outline() const {
     QList<OutlineEntry> entries;
     for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next()) {
-        const DocLineFields fields = fieldsOf(block);
+        const DocLineFields fields = doc_text::fieldsOf(block);
         const int level = int(fields.kind);
         if (level < int(DocBlockKind::heading1) || level > int(DocBlockKind::heading3)) continue;
         QString label = block.text();
@@ -205,7 +203,7 @@ QList<DocEditor::OutlineEntry> DocEditor::outline() const {
 
 bool DocEditor::reveal(const QString& id) {
     for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next()) {
-        if (fieldsOf(block).id != id) continue;
+        if (doc_text::fieldsOf(block).id != id) continue;
         QTextCursor cursor(block);
         m_edit->setTextCursor(cursor);
         m_edit->ensureCursorVisible();
@@ -228,18 +226,18 @@ void DocEditor::edited() {
 }
 
 DocBlockKind DocEditor::currentKind() const {
-    return kindOf(m_edit->textCursor().block().blockFormat());
+    return doc_text::kindOf(m_edit->textCursor().block().blockFormat());
 }
 
 void DocEditor::setBlockKind(DocBlockKind kind) {
     QTextCursor cursor = m_edit->textCursor();
-    if (touchesKeptLine(cursor)) return;
+    if (doc_text::touchesKeptLine(cursor)) return;
     QTextDocument* doc = m_edit->document();
     const QTextBlock first = doc->findBlock(cursor.selectionStart());
     const QTextBlock last = doc->findBlock(cursor.selectionEnd());
     bool allAlready = true;
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        allAlready = allAlready && kindOf(b.blockFormat()) == kind;
+        allAlready = allAlready && doc_text::kindOf(b.blockFormat()) == kind;
         if (b == last) break;
     }
     // A list kind chosen again turns the lines back into paragraphs.
@@ -248,17 +246,18 @@ void DocEditor::setBlockKind(DocBlockKind kind) {
     QTextCursor edit(doc);
     edit.beginEditBlock();
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        DocLineFields fields = fieldsOf(b);
+        DocLineFields fields = doc_text::fieldsOf(b);
         fields.kind = target;
         QTextCursor at(b);
-        at.setBlockFormat(blockFormatFor(fields, look));
-        at.setBlockCharFormat(charFormatFor(DocCharStyle(), target, look));
+        at.setBlockFormat(doc_text::blockFormatFor(fields, look));
+        at.setBlockCharFormat(doc_text::charFormatFor(DocCharStyle(), target, look));
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextCursor piece(doc);
             piece.setPosition(fragment.position());
             piece.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            piece.setCharFormat(charFormatFor(styleOf(fragment.charFormat()), target, look));
+            piece.setCharFormat(
+                doc_text::charFormatFor(doc_text::styleOf(fragment.charFormat()), target, look));
         }
         if (b == last) break;
     }
@@ -276,14 +275,16 @@ void restyleSelection(QTextDocument* doc, const QTextCursor& cursor, const DocTe
     QTextCursor edit(doc);
     edit.beginEditBlock();
     for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        const DocBlockKind kind = kindOf(b.blockFormat());
+        const DocBlockKind kind = doc_text::kindOf(b.blockFormat());
         QList<std::pair<std::pair<int, int>, QTextCharFormat>> pieces;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = std::max(from, fragment.position());
             const int end = std::min(to, fragment.position() + fragment.length());
             if (start >= end) continue;
-            pieces.append({{start, end}, charFormatFor(change(styleOf(fragment.charFormat())), kind, look)});
+            pieces.append(
+                {{start, end},
+                 doc_text::charFormatFor(change(doc_text::styleOf(fragment.charFormat())), kind, look)});
         }
         for (const auto& [range, format] : pieces) {
             QTextCursor piece(doc);
@@ -299,14 +300,14 @@ void restyleSelection(QTextDocument* doc, const QTextCursor& cursor, const DocTe
 
 void DocEditor::toggleMark(DocMark mark) {
     QTextCursor cursor = m_edit->textCursor();
-    if (touchesKeptLine(cursor)) return;
+    if (doc_text::touchesKeptLine(cursor)) return;
     const DocBlockKind kind = currentKind();
     if (kind == DocBlockKind::code || kind == DocBlockKind::divider) return;  // plain text only
     if (!cursor.hasSelection()) {
         // The mark of what is typed next.
-        DocCharStyle style = styleOf(m_edit->currentCharFormat());
+        DocCharStyle style = doc_text::styleOf(m_edit->currentCharFormat());
         style.marks ^= markBit(mark);
-        m_edit->setCurrentCharFormat(charFormatFor(style, kind, m_edit->look));
+        m_edit->setCurrentCharFormat(doc_text::charFormatFor(style, kind, m_edit->look));
         return;
     }
     bool all = true;
@@ -318,7 +319,7 @@ void DocEditor::toggleMark(DocMark mark) {
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (std::max(from, fragment.position()) >= std::min(to, fragment.position() + fragment.length())) continue;
-                if (!styleOf(fragment.charFormat()).has(mark)) {
+                if (!doc_text::styleOf(fragment.charFormat()).has(mark)) {
                     all = false;
                     break;
                 }
@@ -338,14 +339,14 @@ void DocEditor::toggleMark(DocMark mark) {
 bool DocEditor::setLink(const std::optional<QString>& href) {
     if (href && !isSafeExternalUrl(*href)) return false;
     QTextCursor cursor = m_edit->textCursor();
-    if (touchesKeptLine(cursor)) return true;  // nothing to change there
+    if (doc_text::touchesKeptLine(cursor)) return true;  // nothing to change there
     if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
     if (!cursor.hasSelection()) {
         if (!href) return true;
         // Nothing to put the link on: the address itself becomes the linked text.
-        DocCharStyle style = styleOf(cursor.charFormat());
+        DocCharStyle style = doc_text::styleOf(cursor.charFormat());
         style.href = href->trimmed();
-        cursor.insertText(href->trimmed(), charFormatFor(style, currentKind(), m_edit->look));
+        cursor.insertText(href->trimmed(), doc_text::charFormatFor(style, currentKind(), m_edit->look));
         return true;
     }
     const std::optional<QString> target = href ? std::optional<QString>(href->trimmed()) : std::nullopt;
@@ -358,12 +359,12 @@ bool DocEditor::setLink(const std::optional<QString>& href) {
 
 void DocEditor::clearFormatting() {
     QTextCursor cursor = m_edit->textCursor();
-    if (touchesKeptLine(cursor)) return;
+    if (doc_text::touchesKeptLine(cursor)) return;
     if (!cursor.hasSelection()) {
-        DocCharStyle style = styleOf(m_edit->currentCharFormat());
+        DocCharStyle style = doc_text::styleOf(m_edit->currentCharFormat());
         style.marks = 0;
         style.href.reset();
-        m_edit->setCurrentCharFormat(charFormatFor(style, currentKind(), m_edit->look));
+        m_edit->setCurrentCharFormat(doc_text::charFormatFor(style, currentKind(), m_edit->look));
         return;
     }
     restyleSelection(m_edit->document(), cursor, m_edit->look, [](DocCharStyle style) {
@@ -379,11 +380,11 @@ DocFormatBubble* DocEditor::formatBubble() const {
 
 void DocEditor::editLink() {
     QTextCursor cursor = m_edit->textCursor();
-    if (m_edit->isReadOnly() || touchesKeptLine(cursor)) return;
+    if (m_edit->isReadOnly() || doc_text::touchesKeptLine(cursor)) return;
     const DocBlockKind kind = currentKind();
     if (kind == DocBlockKind::code || kind == DocBlockKind::divider) return;
     if (cursor.block() != m_edit->document()->findBlock(cursor.selectionEnd())) return;  // one line at a time
-    const auto link = linkAround(cursor);
+    const auto link = doc_text::linkAround(cursor);
     int from = cursor.selectionStart();
     int to = cursor.selectionEnd();
     if (!cursor.hasSelection() && link) {
@@ -391,7 +392,7 @@ void DocEditor::editLink() {
         to = std::get<1>(*link);
     }
     const std::optional<QString> href = link ? std::optional<QString>(std::get<2>(*link)) : std::nullopt;
-    const QString lineId = fieldsOf(cursor.block()).id;
+    const QString lineId = doc_text::fieldsOf(cursor.block()).id;
     QPointer<DocEditor> self(this);
     closeMenu();
     runFor(this, showDocLinkDialog(this, href, from == to),
@@ -399,12 +400,14 @@ void DocEditor::editLink() {
                if (!self) return;
                // The line must still be there, where it was.
                const QTextBlock block = self->m_edit->document()->findBlock(from);
-               if (!block.isValid() || fieldsOf(block).id != lineId || to > block.position() + block.length() - 1) return;
+               if (!block.isValid() || doc_text::fieldsOf(block).id != lineId ||
+                   to > block.position() + block.length() - 1)
+                   return;
                self->m_edit->setTextCursor(cursor);
                self->m_edit->setFocus(Qt::OtherFocusReason);
                if (!result) return;
                const DocTextLook look = self->m_edit->look;
-               const DocBlockKind kind = kindOf(block.blockFormat());
+               const DocBlockKind kind = doc_text::kindOf(block.blockFormat());
                QTextCursor range(self->m_edit->document());
                range.setPosition(from);
                range.setPosition(to, QTextCursor::KeepAnchor);
@@ -419,7 +422,8 @@ void DocEditor::editLink() {
                if (from == to) {
                    DocCharStyle style;
                    style.href = address;
-                   range.insertText(result->text.isEmpty() ? address : result->text, charFormatFor(style, kind, look));
+                   range.insertText(result->text.isEmpty() ? address : result->text,
+                                    doc_text::charFormatFor(style, kind, look));
                    self->m_edit->setTextCursor(range);
                    return;
                }
@@ -466,7 +470,7 @@ void DocEditor::syncToolbar() {
     m_kindChip->setLabel(docKindLabel(l10n, kind));
     m_kindChip->setChildren(choices);
     // On a kept line the tools have nothing to change.
-    const bool kept = touchesKeptLine(m_edit->textCursor());
+    const bool kept = doc_text::touchesKeptLine(m_edit->textCursor());
     for (QWidget* control : m_toolControls) control->setEnabled(!kept);
 }
 
@@ -491,7 +495,7 @@ bool DocEditor::event(QEvent* event) {
         const QList<DocLine> current = lines();
         const QTextCursor cursor = m_edit->textCursor();
         const int position = cursor.position();
-        m_edit->look = lookOf(this);
+        m_edit->look = doc_text::lookOf(this);
         const TlColors& colors = TlTheme::of(this).colors();
         m_chips->fill = colors.surface2;
         m_chips->border = colors.border;

@@ -16,8 +16,6 @@
 
 namespace tallowen {
 
-using namespace doc_text;
-
 // ---- suggestion menus and prefix shortcuts ----
 
 namespace {
@@ -77,8 +75,8 @@ std::optional<DocEditor::Trigger> DocEditor::trigger() const {
     const QTextCursor cursor = m_edit->textCursor();
     if (cursor.hasSelection()) return std::nullopt;
     const QTextBlock block = cursor.block();
-    const DocLineFields fields = fieldsOf(block);
-    if (isKeptLine(block)) return std::nullopt;
+    const DocLineFields fields = doc_text::fieldsOf(block);
+    if (doc_text::isKeptLine(block)) return std::nullopt;
     const QString text = block.text();
     const int caret = cursor.positionInBlock();
     if (fields.kind == DocBlockKind::paragraph && fields.depth == 0 && text.startsWith(u'/') && caret > 0) {
@@ -107,7 +105,7 @@ void DocEditor::updateMenu() {
         closeMenu();
         return;
     }
-    const QString lineId = fieldsOf(m_edit->textCursor().block()).id;
+    const QString lineId = doc_text::fieldsOf(m_edit->textCursor().block()).id;
     if (m_dismissed && m_dismissed->first == lineId && m_dismissed->second == found->start) return;
     if (m_open && m_open->lineId == lineId && m_open->kind == found->kind && m_open->start == found->start) {
         if (m_open->query == found->query) return;
@@ -241,7 +239,7 @@ void DocEditor::placeMenu() {
 
 bool DocEditor::menuKey(QKeyEvent* event) {
     if (!m_open) return false;
-    if (fieldsOf(m_edit->textCursor().block()).id != m_open->lineId) return false;
+    if (doc_text::fieldsOf(m_edit->textCursor().block()).id != m_open->lineId) return false;
     const int count = int(m_open->items.size());
     switch (event->key()) {
     case Qt::Key_Down:
@@ -272,10 +270,10 @@ void DocEditor::chooseItem(int index) {
     const DocMenuItem item = menu.items[index];
     QTextCursor cursor = m_edit->textCursor();
     const QTextBlock block = cursor.block();
-    if (fieldsOf(block).id != menu.lineId) return;
+    if (doc_text::fieldsOf(block).id != menu.lineId) return;
     const int caret = cursor.hasSelection() ? menu.start + int(menu.query.size()) + 1 : cursor.positionInBlock();
     closeMenu();
-    const DocBlockKind kind = kindOf(block.blockFormat());
+    const DocBlockKind kind = doc_text::kindOf(block.blockFormat());
     const DocTextLook look = m_edit->look;
     m_applying = true;
     QTextCursor range(m_edit->document());
@@ -299,13 +297,15 @@ void DocEditor::chooseItem(int index) {
             mention.mentionKind = DocMentionKind::task;
         }
         m_chips->directory = mergeDocMentions(m_chips->directory, learned);
-        range.insertText(QString(QChar::ObjectReplacementCharacter), charFormatFor(mention, kind, look));
-        range.insertText(QStringLiteral(" "), charFormatFor(DocCharStyle(), kind, look));
+        range.insertText(QString(QChar::ObjectReplacementCharacter),
+                         doc_text::charFormatFor(mention, kind, look));
+        range.insertText(QStringLiteral(" "), doc_text::charFormatFor(DocCharStyle(), kind, look));
         range.endEditBlock();
         m_edit->setTextCursor(range);
         if (m_options.onMentionsLearned) m_options.onMentionsLearned(learned);
     } else {
-        range.insertText(QStringLiteral("@") + item.label + u' ', charFormatFor(DocCharStyle(), kind, look));
+        range.insertText(QStringLiteral("@") + item.label + u' ',
+                         doc_text::charFormatFor(DocCharStyle(), kind, look));
         range.endEditBlock();
         m_edit->setTextCursor(range);
         if (m_options.onMemberMentioned) m_options.onMemberMentioned(item.id);
@@ -316,10 +316,10 @@ void DocEditor::chooseItem(int index) {
 }
 
 void DocEditor::turnLine(QTextBlock block, DocBlockKind kind, bool checked, std::optional<int> start) {
-    if (!block.isValid() || isKeptLine(block)) return;
+    if (!block.isValid() || doc_text::isKeptLine(block)) return;
     QTextDocument* doc = m_edit->document();
     const DocTextLook look = m_edit->look;
-    DocLineFields fields = fieldsOf(block);
+    DocLineFields fields = doc_text::fieldsOf(block);
     const DocBlockKind was = fields.kind;
     const int caret = m_edit->textCursor().block() == block ? m_edit->textCursor().positionInBlock() : 0;
     const bool wasLast = !block.next().isValid();
@@ -331,12 +331,13 @@ void DocEditor::turnLine(QTextBlock block, DocBlockKind kind, bool checked, std:
         fields.checked = checked;
         fields.start = start;
         const auto sameList = [&](const QTextBlock& other) {
-            return other.isValid() && kindOf(other.blockFormat()) == kind && fieldsOf(other).depth == fields.depth;
+            return other.isValid() && doc_text::kindOf(other.blockFormat()) == kind &&
+                   doc_text::fieldsOf(other).depth == fields.depth;
         };
-        if (sameList(block.previous()) && fieldsOf(block.previous()).listId) {
-            fields.listId = fieldsOf(block.previous()).listId;
-        } else if (sameList(block.next()) && fieldsOf(block.next()).listId) {
-            fields.listId = fieldsOf(block.next()).listId;
+        if (sameList(block.previous()) && doc_text::fieldsOf(block.previous()).listId) {
+            fields.listId = doc_text::fieldsOf(block.previous()).listId;
+        } else if (sameList(block.next()) && doc_text::fieldsOf(block.next()).listId) {
+            fields.listId = doc_text::fieldsOf(block.next()).listId;
         } else {
             fields.listId = newDocId();
         }
@@ -348,10 +349,11 @@ void DocEditor::turnLine(QTextBlock block, DocBlockKind kind, bool checked, std:
             // The block stays (empty, under its id) as the divider; its text goes to a new paragraph below.
             DocLineFields below;
             below.depth = fields.depth;
-            at.insertBlock(blockFormatFor(below, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
-            QTextCursor(at.block().previous()).setBlockFormat(blockFormatFor(fields, look));
+            at.insertBlock(doc_text::blockFormatFor(below, look),
+                           doc_text::charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+            QTextCursor(at.block().previous()).setBlockFormat(doc_text::blockFormatFor(fields, look));
         } else {
-            at.setBlockFormat(blockFormatFor(fields, look));
+            at.setBlockFormat(doc_text::blockFormatFor(fields, look));
             at.movePosition(QTextCursor::NextBlock);
         }
         edit.endEditBlock();
@@ -359,16 +361,18 @@ void DocEditor::turnLine(QTextBlock block, DocBlockKind kind, bool checked, std:
         return;
     }
     QTextCursor at(block);
-    at.setBlockFormat(blockFormatFor(fields, look));
-    at.setBlockCharFormat(charFormatFor(DocCharStyle(), kind, look));
+    at.setBlockFormat(doc_text::blockFormatFor(fields, look));
+    at.setBlockCharFormat(doc_text::charFormatFor(DocCharStyle(), kind, look));
     if (kind == DocBlockKind::code) {
         m_edit->plainForCode(block);
     } else {
         QList<std::pair<std::pair<int, int>, QTextCharFormat>> pieces;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const DocCharStyle style = was == DocBlockKind::code ? DocCharStyle() : styleOf(fragment.charFormat());
-            pieces.append({{fragment.position(), fragment.position() + fragment.length()}, charFormatFor(style, kind, look)});
+            const DocCharStyle style =
+                was == DocBlockKind::code ? DocCharStyle() : doc_text::styleOf(fragment.charFormat());
+            pieces.append({{fragment.position(), fragment.position() + fragment.length()},
+                           doc_text::charFormatFor(style, kind, look)});
         }
         for (const auto& [range, format] : pieces) {
             QTextCursor piece(doc);
@@ -388,7 +392,8 @@ bool DocEditor::applyShortcut() {
     const QTextCursor cursor = m_edit->textCursor();
     if (cursor.hasSelection()) return false;
     const QTextBlock block = cursor.block();
-    if (kindOf(block.blockFormat()) != DocBlockKind::paragraph || isKeptLine(block)) return false;
+    if (doc_text::kindOf(block.blockFormat()) != DocBlockKind::paragraph || doc_text::isKeptLine(block))
+        return false;
     const QString text = block.text();
     const int caret = cursor.positionInBlock();
     struct Prefix {

@@ -17,7 +17,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr int kPad = 4;
+constexpr int kBubblePad = 4;
 constexpr qreal kButton = 30;
 constexpr qreal kIcon = 18;
 
@@ -67,8 +67,8 @@ DocFormatBubble::DocFormatBubble(QWidget* parent) : QFrame(parent) {
     const QMarginsF reach = tlShadowExtent(TlTheme::of(this).colors().shadowMd);
     m_shadow = QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
                         int(std::ceil(reach.bottom())));
-    row->setContentsMargins(kPad + m_shadow.left(), kPad + m_shadow.top(), kPad + m_shadow.right(),
-                            kPad + m_shadow.bottom());
+    row->setContentsMargins(kBubblePad + m_shadow.left(), kBubblePad + m_shadow.top(),
+                            kBubblePad + m_shadow.right(), kBubblePad + m_shadow.bottom());
     row->setSpacing(2);
     const auto add = [this, row](const TlIcon& icon, const QString& label, std::function<void()> run) {
         auto* button = new TlIconButton(icon, label, kButton, this);

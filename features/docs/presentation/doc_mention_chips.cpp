@@ -10,8 +10,6 @@
 
 namespace tallowen {
 
-using namespace doc_text;
-
 // ---- mention chips ----
 
 namespace {
@@ -37,8 +35,8 @@ QFont chipFont(const QTextFormat& format, const QTextDocument* doc) {
 }  // namespace
 
 QString DocMentionChips::chipText(const QTextFormat& format) const {
-    const QString id = format.stringProperty(kCharMentionId);
-    if (DocMentionKind(format.intProperty(kCharMentionKind)) == DocMentionKind::task) {
+    const QString id = format.stringProperty(doc_text::kCharMentionId);
+    if (DocMentionKind(format.intProperty(doc_text::kCharMentionKind)) == DocMentionKind::task) {
         const auto task = directory.tasks.constFind(id);
         if (task == directory.tasks.cend() || task->unavailable) return unavailableTask;
         QStringList parts;
@@ -52,17 +50,17 @@ QString DocMentionChips::chipText(const QTextFormat& format) const {
 }
 
 bool DocMentionChips::opensTask(const QTextFormat& format) const {
-    if (!format.hasProperty(kCharMentionId)) return false;
-    if (DocMentionKind(format.intProperty(kCharMentionKind)) != DocMentionKind::task) return false;
-    const auto task = directory.tasks.constFind(format.stringProperty(kCharMentionId));
+    if (!format.hasProperty(doc_text::kCharMentionId)) return false;
+    if (DocMentionKind(format.intProperty(doc_text::kCharMentionKind)) != DocMentionKind::task) return false;
+    const auto task = directory.tasks.constFind(format.stringProperty(doc_text::kCharMentionId));
     return task != directory.tasks.cend() && !task->unavailable;
 }
 
 namespace {
 
 bool hasStatusDot(const DocMentions& directory, const QTextFormat& format) {
-    if (DocMentionKind(format.intProperty(kCharMentionKind)) != DocMentionKind::task) return false;
-    const auto task = directory.tasks.constFind(format.stringProperty(kCharMentionId));
+    if (DocMentionKind(format.intProperty(doc_text::kCharMentionKind)) != DocMentionKind::task) return false;
+    const auto task = directory.tasks.constFind(format.stringProperty(doc_text::kCharMentionId));
     return task != directory.tasks.cend() && !task->unavailable && task->statusColor;
 }
 
@@ -85,7 +83,8 @@ void DocMentionChips::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
     painter->drawRoundedRect(chip, 6, 6);
     qreal x = chip.left() + kChipPad;
     if (hasStatusDot(directory, format)) {
-        const QColor dot = colorFromHex(*directory.tasks.value(format.stringProperty(kCharMentionId)).statusColor);
+        const QColor dot =
+            colorFromHex(*directory.tasks.value(format.stringProperty(doc_text::kCharMentionId)).statusColor);
         painter->setPen(Qt::NoPen);
         painter->setBrush(dot);
         painter->drawEllipse(QRectF(x, chip.center().y() - kChipDot / 2, kChipDot, kChipDot));

@@ -14,7 +14,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr int kPad = 6;
+constexpr int kMenuPad = 6;
 constexpr int kHintHeight = 24;
 constexpr int kRowHeight = 32;
 constexpr int kEmptyHeight = 34;
@@ -62,7 +62,7 @@ void DocSuggestionMenu::setContent(const QString& accessibleName, const std::opt
 }
 
 int DocSuggestionMenu::contentHeight() const {
-    int height = kPad * 2 + (m_hint ? kHintHeight : 0);
+    int height = kMenuPad * 2 + (m_hint ? kHintHeight : 0);
     height += m_items.isEmpty() ? kEmptyHeight : int(m_items.size()) * kRowHeight;
     return height;
 }
@@ -72,7 +72,7 @@ QSize DocSuggestionMenu::sizeHint() const {
 }
 
 int DocSuggestionMenu::rowTop(int row) const {
-    return kPad + (m_hint ? kHintHeight : 0) + row * kRowHeight - m_scroll;
+    return kMenuPad + (m_hint ? kHintHeight : 0) + row * kRowHeight - m_scroll;
 }
 
 void DocSuggestionMenu::keepHighlightInView() {
@@ -82,8 +82,8 @@ void DocSuggestionMenu::keepHighlightInView() {
         return;
     }
     const int top = rowTop(m_index) + m_scroll;
-    if (top - m_scroll < kPad) m_scroll = top - kPad - (m_index == 0 && m_hint ? kHintHeight : 0);
-    if (top + kRowHeight - m_scroll > height() - kPad) m_scroll = top + kRowHeight - height() + kPad;
+    if (top - m_scroll < kMenuPad) m_scroll = top - kMenuPad - (m_index == 0 && m_hint ? kHintHeight : 0);
+    if (top + kRowHeight - m_scroll > height() - kMenuPad) m_scroll = top + kRowHeight - height() + kMenuPad;
     m_scroll = std::clamp(m_scroll, 0, maxScroll);
 }
 
@@ -98,7 +98,7 @@ void DocSuggestionMenu::paintEvent(QPaintEvent*) {
     p.setPen(QPen(colors.border, 1));
     p.drawPath(shape);
     p.setClipPath(shape);
-    int y = kPad - m_scroll;
+    int y = kMenuPad - m_scroll;
     if (m_hint) {
         p.setFont(tlFont(11.5, 700));
         p.setPen(colors.text3);
@@ -120,7 +120,7 @@ void DocSuggestionMenu::paintEvent(QPaintEvent*) {
     for (int i = 0; i < m_items.size(); ++i, y += kRowHeight) {
         if (y + kRowHeight < 0 || y > height()) continue;
         const DocMenuItem& item = m_items[i];
-        const QRectF row(kPad, y, width() - 2 * kPad, kRowHeight);
+        const QRectF row(kMenuPad, y, width() - 2 * kMenuPad, kRowHeight);
         if (i == m_index) {
             QPainterPath highlight;
             highlight.addRoundedRect(row, 6, 6);

@@ -22,8 +22,6 @@
 
 namespace tallowen {
 
-using namespace doc_text;
-
 namespace {
 
 // The check box of the to-do line under the caret, for assistive technology: it paints nothing (the text
@@ -42,7 +40,7 @@ public:
     void accessibleState(QAccessible::State& state) const override {
         const QTextBlock block = m_edit->textCursor().block();
         state.checkable = true;
-        state.checked = block.blockFormat().boolProperty(kLineChecked);
+        state.checked = block.blockFormat().boolProperty(doc_text::kLineChecked);
         state.readOnly = m_edit->isReadOnly();
     }
     QStringList accessibleActions() const override { return {QAccessibleActionInterface::toggleAction()}; }
@@ -82,11 +80,12 @@ QWidget* DocTextEdit::todoBox() const {
 }
 
 bool DocTextEdit::toggleCheck(const QTextBlock& block) {
-    if (isReadOnly() || !block.isValid() || kindOf(block.blockFormat()) != DocBlockKind::check || isKeptLine(block))
+    if (isReadOnly() || !block.isValid() || doc_text::kindOf(block.blockFormat()) != DocBlockKind::check ||
+        doc_text::isKeptLine(block))
         return false;
     QTextCursor cursor(block);
     QTextBlockFormat format = block.blockFormat();
-    format.setProperty(kLineChecked, !format.boolProperty(kLineChecked));
+    format.setProperty(doc_text::kLineChecked, !format.boolProperty(doc_text::kLineChecked));
     cursor.setBlockFormat(format);
     if (block == textCursor().block()) {
         QAccessible::State changed;
@@ -98,12 +97,13 @@ bool DocTextEdit::toggleCheck(const QTextBlock& block) {
 
 void DocTextEdit::followCaretLine() {
     const QTextBlock block = textCursor().block();
-    const bool todo = kindOf(block.blockFormat()) == DocBlockKind::check;
+    const bool todo = doc_text::kindOf(block.blockFormat()) == DocBlockKind::check;
     if (todo) {
         const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         const QRectF box = document()->documentLayout()->blockBoundingRect(block).translated(offset);
         const qreal x = document()->documentMargin() +
-                        std::max(0, block.blockFormat().intProperty(kLineDepth)) * kIndentPerDepth + offset.x();
+                        std::max(0, block.blockFormat().intProperty(doc_text::kLineDepth)) * kIndentPerDepth +
+                        offset.x();
         const QTextLayout* layout = block.layout();
         const qreal lineHeight = layout && layout->lineCount() > 0 ? layout->lineAt(0).height() : box.height();
         const qreal top = box.top() + (layout && layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
@@ -150,7 +150,7 @@ void DocTextEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void DocTextEdit::lockKeptLines() {
-    const bool lock = locked || touchesKeptLine(textCursor());
+    const bool lock = locked || doc_text::touchesKeptLine(textCursor());
     if (lock == isReadOnly()) return;
     setReadOnly(lock);
     if (lock) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -169,7 +169,7 @@ bool DocTextEdit::opensTaskAt(int position, QString* id) const {
         const QTextFragment fragment = it.fragment();
         if (position < fragment.position() || position >= fragment.position() + fragment.length()) continue;
         if (!chips->opensTask(fragment.charFormat())) return false;
-        if (id) *id = fragment.charFormat().stringProperty(kCharMentionId);
+        if (id) *id = fragment.charFormat().stringProperty(doc_text::kCharMentionId);
         return true;
     }
     return false;
@@ -235,13 +235,14 @@ void DocTextEdit::keyPressEvent(QKeyEvent* event) {
     }
     // Joining a line onto a kept one, or a kept one onto it, would change the kept line as well.
     const QTextCursor caret = textCursor();
-    if (!caret.hasSelection() &&
-        ((event->key() == Qt::Key_Backspace && caret.atBlockStart() && isKeptLine(caret.block().previous())) ||
-         (event->key() == Qt::Key_Delete && caret.atBlockEnd() && isKeptLine(caret.block().next())))) {
+    if (!caret.hasSelection() && ((event->key() == Qt::Key_Backspace && caret.atBlockStart() &&
+                                   doc_text::isKeptLine(caret.block().previous())) ||
+                                  (event->key() == Qt::Key_Delete && caret.atBlockEnd() &&
+                                   doc_text::isKeptLine(caret.block().next())))) {
         event->accept();
         return;
     }
-    const DocBlockKind kind = kindOf(caret.block().blockFormat());
+    const DocBlockKind kind = doc_text::kindOf(caret.block().blockFormat());
     if (kind == DocBlockKind::divider && !caret.hasSelection() && dividerKey(event)) {
         afterEdit(false);
         return;
@@ -306,7 +307,7 @@ bool DocTextEdit::tabKey(QKeyEvent* event) {
     if (editor && editor->isMenuOpen() && event->key() == Qt::Key_Tab && editor->menuKey(event)) return true;
     const bool out = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
     QTextCursor caret = textCursor();
-    if (!out && kindOf(caret.block().blockFormat()) == DocBlockKind::code) {
+    if (!out && doc_text::kindOf(caret.block().blockFormat()) == DocBlockKind::code) {
         caret.insertText(QStringLiteral("  "));
         setTextCursor(caret);
     } else {
@@ -317,18 +318,21 @@ bool DocTextEdit::tabKey(QKeyEvent* event) {
 }
 
 bool DocTextEdit::indent(const QTextBlock& block, int delta) {
-    if (!block.isValid() || isKeptLine(block)) return false;
-    const int depth = fieldsOf(block).depth;
-    if (depth + delta < 0 || depth + delta > kMaxDepth) return false;
+    if (!block.isValid() || doc_text::isKeptLine(block)) return false;
+    const int depth = doc_text::fieldsOf(block).depth;
+    if (depth + delta < 0 || depth + delta > doc_text::kMaxDepth) return false;
     if (delta > 0) {
         QTextBlock above = block.previous();
-        while (above.isValid() && fieldsOf(above).depth > depth) above = above.previous();
-        if (!above.isValid() || fieldsOf(above).depth != depth || !canNest(kindOf(above.blockFormat()))) return false;
+        while (above.isValid() && doc_text::fieldsOf(above).depth > depth) above = above.previous();
+        if (!above.isValid() || doc_text::fieldsOf(above).depth != depth ||
+            !canNest(doc_text::kindOf(above.blockFormat())))
+            return false;
     }
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (QTextBlock b = block; b.isValid() && (b == block || fieldsOf(b).depth > depth); b = b.next()) {
-        DocLineFields fields = fieldsOf(b);
+    for (QTextBlock b = block; b.isValid() && (b == block || doc_text::fieldsOf(b).depth > depth);
+         b = b.next()) {
+        DocLineFields fields = doc_text::fieldsOf(b);
         fields.depth += delta;
         setLineFields(b, fields);
     }
@@ -342,8 +346,9 @@ bool DocTextEdit::dividerKey(QKeyEvent* event) {
     if (tlIsPlainReturn(event)) {
         c.movePosition(QTextCursor::EndOfBlock);
         DocLineFields below;
-        below.depth = fieldsOf(block).depth;
-        c.insertBlock(blockFormatFor(below, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+        below.depth = doc_text::fieldsOf(block).depth;
+        c.insertBlock(doc_text::blockFormatFor(below, look),
+                      doc_text::charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
         setTextCursor(c);
         return true;
     }
@@ -365,8 +370,8 @@ void DocTextEdit::dropMentionFromTyping() {
     QTextCursor c = textCursor();
     if (c.hasSelection()) return;
     const QTextCharFormat format = c.charFormat();
-    if (format.hasProperty(kCharMentionId) || format.objectType() != QTextFormat::NoObject) {
-        c.setCharFormat(withoutMention(format));
+    if (format.hasProperty(doc_text::kCharMentionId) || format.objectType() != QTextFormat::NoObject) {
+        c.setCharFormat(doc_text::withoutMention(format));
         setTextCursor(c);
     }
 }
@@ -391,8 +396,9 @@ void DocTextEdit::codeEnter() {
         c.beginEditBlock();
         c.deletePreviousChar();
         DocLineFields fields;
-        fields.depth = fieldsOf(c.block()).depth;
-        c.insertBlock(blockFormatFor(fields, look), charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
+        fields.depth = doc_text::fieldsOf(c.block()).depth;
+        c.insertBlock(doc_text::blockFormatFor(fields, look),
+                      doc_text::charFormatFor(DocCharStyle(), DocBlockKind::paragraph, look));
         c.endEditBlock();
         setTextCursor(c);
         return;
@@ -403,7 +409,7 @@ void DocTextEdit::codeEnter() {
 
 void DocTextEdit::setLineFields(QTextBlock block, const DocLineFields& fields) {
     QTextCursor at(block);
-    at.setBlockFormat(blockFormatFor(fields, look));
+    at.setBlockFormat(doc_text::blockFormatFor(fields, look));
 }
 
 void DocTextEdit::removeBlock(QTextBlock block) {
@@ -422,21 +428,21 @@ void DocTextEdit::plainForCode(QTextBlock block) {
     QString text;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const DocCharStyle style = styleOf(fragment.charFormat());
+        const DocCharStyle style = doc_text::styleOf(fragment.charFormat());
         if (!style.mentionId) {
             text += fragment.text();
             continue;
         }
-        for (int k = 0; k < fragment.length(); ++k) text += mentionText(style, mentions);
+        for (int k = 0; k < fragment.length(); ++k) text += doc_text::mentionText(style, mentions);
     }
     QTextCursor c(block);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(text, charFormatFor(DocCharStyle(), DocBlockKind::code, look));
+    c.insertText(text, doc_text::charFormatFor(DocCharStyle(), DocBlockKind::code, look));
 }
 
 void DocTextEdit::backspaceAtStart() {
     const QTextBlock block = textCursor().block();
-    DocLineFields fields = fieldsOf(block);
+    DocLineFields fields = doc_text::fieldsOf(block);
     const QTextBlock previous = block.previous();
     QTextCursor c = textCursor();
     c.beginEditBlock();
@@ -449,10 +455,10 @@ void DocTextEdit::backspaceAtStart() {
             indent(block, -1);
         } else if (!previous.isValid()) {
             // The first line: nothing to join.
-        } else if (kindOf(previous.blockFormat()) == DocBlockKind::divider) {
+        } else if (doc_text::kindOf(previous.blockFormat()) == DocBlockKind::divider) {
             removeBlock(previous);
         } else {
-            if (kindOf(previous.blockFormat()) == DocBlockKind::code) plainForCode(block);
+            if (doc_text::kindOf(previous.blockFormat()) == DocBlockKind::code) plainForCode(block);
             QTextCursor join(document());
             join.setPosition(block.position());
             join.deletePreviousChar();
@@ -473,16 +479,16 @@ void DocTextEdit::deleteAtEnd() {
     if (!next.isValid()) return;  // the last line: nothing to join
     QTextCursor c = textCursor();
     c.beginEditBlock();
-    if (kindOf(next.blockFormat()) == DocBlockKind::divider) {
+    if (doc_text::kindOf(next.blockFormat()) == DocBlockKind::divider) {
         QTextCursor range(document());
         range.setPosition(next.position() - 1);
         range.setPosition(next.position() + next.length() - 1, QTextCursor::KeepAnchor);
         range.removeSelectedText();
     } else {
-        const bool code = kindOf(block.blockFormat()) == DocBlockKind::code ||
-                          kindOf(next.blockFormat()) == DocBlockKind::code;
+        const bool code = doc_text::kindOf(block.blockFormat()) == DocBlockKind::code ||
+                          doc_text::kindOf(next.blockFormat()) == DocBlockKind::code;
         if (code) plainForCode(next);
-        if (code && kindOf(block.blockFormat()) != DocBlockKind::code) plainForCode(block);
+        if (code && doc_text::kindOf(block.blockFormat()) != DocBlockKind::code) plainForCode(block);
         QTextCursor join(document());
         join.setPosition(block.position() + block.length() - 1);
         join.deleteChar();
@@ -494,7 +500,7 @@ void DocTextEdit::deleteAtEnd() {
 
 void DocTextEdit::insertFromMimeData(const QMimeData* source) {
     // Pasted text arrives plain; each of its lines becomes a line of the caret's kind.
-    if (!source || !source->hasText() || isReadOnly() || touchesKeptLine(textCursor())) return;
+    if (!source || !source->hasText() || isReadOnly() || doc_text::touchesKeptLine(textCursor())) return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -507,7 +513,7 @@ void DocTextEdit::insertFromMimeData(const QMimeData* source) {
     const QStringList parts = text.split(u'\n');
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) splitBlock(cursor);
-        cursor.insertText(parts[i], withoutMention(cursor.charFormat()));
+        cursor.insertText(parts[i], doc_text::withoutMention(cursor.charFormat()));
     }
     cursor.endEditBlock();
     setTextCursor(cursor);
@@ -527,9 +533,9 @@ QMimeData* DocTextEdit::createMimeDataFromSelection() const {
             const int start = std::max(from, fragment.position());
             const int end = std::min(to, fragment.position() + fragment.length());
             if (start >= end) continue;
-            const DocCharStyle style = styleOf(fragment.charFormat());
+            const DocCharStyle style = doc_text::styleOf(fragment.charFormat());
             if (style.mentionId) {
-                for (int k = start; k < end; ++k) text += mentionText(style, mentions);
+                for (int k = start; k < end; ++k) text += doc_text::mentionText(style, mentions);
             } else {
                 text += fragment.text().mid(start - fragment.position(), end - start);
             }
@@ -552,7 +558,7 @@ void DocTextEdit::mousePressEvent(QMouseEvent* event) {
     }
     // A click on a tick box's marker ticks it (unless the text is read only).
     const QTextBlock block = markerBlockAt(event->position());
-    if (block.isValid() && kindOf(block.blockFormat()) == DocBlockKind::check) {
+    if (block.isValid() && doc_text::kindOf(block.blockFormat()) == DocBlockKind::check) {
         toggleCheck(block);
         return;
     }
@@ -570,8 +576,8 @@ void DocTextEdit::paintEvent(QPaintEvent* event) {
     p.setFont(tlFont(13.5, 400));
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat format = block.blockFormat();
-        const DocBlockKind kind = kindOf(format);
-        const int depth = std::max(0, format.intProperty(kLineDepth));
+        const DocBlockKind kind = doc_text::kindOf(format);
+        const int depth = std::max(0, format.intProperty(doc_text::kLineDepth));
         if (counters.size() > depth + 1) counters.resize(depth + 1);
         if (counters.size() < depth + 1) counters.resize(depth + 1, 0);
         int number = 0;
@@ -596,7 +602,7 @@ void DocTextEdit::paintEvent(QPaintEvent* event) {
         const qreal baseline = box.top() + first.y() + first.ascent();
         DocLineFields fields;
         fields.kind = kind;
-        fields.checked = format.boolProperty(kLineChecked);
+        fields.checked = format.boolProperty(doc_text::kLineChecked);
         p.setPen(colors.text2);
         p.drawText(QPointF(x, baseline), descriptionMarker(DocLine(fields), number));
     }
@@ -607,8 +613,9 @@ QTextBlock DocTextEdit::markerBlockAt(const QPointF& pos) const {
     const QPointF at = pos + offset;
     const qreal margin = document()->documentMargin();
     const QTextBlock block = document()->findBlock(document()->documentLayout()->hitTest(at, Qt::FuzzyHit));
-    if (!block.isValid() || !docIsListKind(kindOf(block.blockFormat()))) return {};
-    const qreal x = margin + std::max(0, block.blockFormat().intProperty(kLineDepth)) * kIndentPerDepth;
+    if (!block.isValid() || !docIsListKind(doc_text::kindOf(block.blockFormat()))) return {};
+    const qreal x =
+        margin + std::max(0, block.blockFormat().intProperty(doc_text::kLineDepth)) * kIndentPerDepth;
     if (at.x() < x || at.x() > x + kMarkerColumn) return {};
     return block;
 }
@@ -616,19 +623,19 @@ QTextBlock DocTextEdit::markerBlockAt(const QPointF& pos) const {
 void DocTextEdit::newLine() {
     QTextCursor cursor = textCursor();
     const QTextBlock block = cursor.block();
-    const DocBlockKind kind = kindOf(block.blockFormat());
+    const DocBlockKind kind = doc_text::kindOf(block.blockFormat());
     // Enter on an empty list item moves it out one level, then makes it a paragraph; on an empty quote or
     // callout it makes a paragraph at once.
     if (block.text().isEmpty() && !cursor.hasSelection() &&
         (docIsListKind(kind) || kind == DocBlockKind::quote || kind == DocBlockKind::callout)) {
-        DocLineFields fields = fieldsOf(block);
+        DocLineFields fields = doc_text::fieldsOf(block);
         if (docIsListKind(kind) && fields.depth > 0) {
             indent(block, -1);
             return;
         }
         fields.kind = DocBlockKind::paragraph;
-        cursor.setBlockFormat(blockFormatFor(fields, look));
-        cursor.setBlockCharFormat(charFormatFor(DocCharStyle(), fields.kind, look));
+        cursor.setBlockFormat(doc_text::blockFormatFor(fields, look));
+        cursor.setBlockCharFormat(doc_text::charFormatFor(DocCharStyle(), fields.kind, look));
         setTextCursor(cursor);
         return;
     }
@@ -641,7 +648,7 @@ void DocTextEdit::newLine() {
 }
 
 void DocTextEdit::splitBlock(QTextCursor& cursor) {
-    DocLineFields fields = fieldsOf(cursor.block());
+    DocLineFields fields = doc_text::fieldsOf(cursor.block());
     fields.id = newDocId();
     fields.checked = false;
     fields.start.reset();
@@ -652,16 +659,16 @@ void DocTextEdit::splitBlock(QTextCursor& cursor) {
     if (fields.kind == DocBlockKind::divider || (!docIsListKind(fields.kind) && tailEmpty)) {
         fields.kind = DocBlockKind::paragraph;
     }
-    QTextCharFormat typing = withoutMention(cursor.charFormat());
-    if (fields.kind != kindOf(cursor.block().blockFormat())) {
-        typing = charFormatFor(styleOf(typing), fields.kind, look);
+    QTextCharFormat typing = doc_text::withoutMention(cursor.charFormat());
+    if (fields.kind != doc_text::kindOf(cursor.block().blockFormat())) {
+        typing = doc_text::charFormatFor(doc_text::styleOf(typing), fields.kind, look);
     }
-    cursor.insertBlock(blockFormatFor(fields, look), typing);
+    cursor.insertBlock(doc_text::blockFormatFor(fields, look), typing);
 }
 
 void DocTextEdit::showBubble() {
     const QTextCursor cursor = textCursor();
-    const DocBlockKind kind = kindOf(cursor.block().blockFormat());
+    const DocBlockKind kind = doc_text::kindOf(cursor.block().blockFormat());
     if (!editor || isReadOnly() || !isVisible() || !cursor.hasSelection() || kind == DocBlockKind::code ||
         kind == DocBlockKind::divider) {
         return;
@@ -688,10 +695,10 @@ void DocTextEdit::showBubble() {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (std::max(from, fragment.position()) >= std::min(to, fragment.position() + fragment.length())) continue;
-            marks &= styleOf(fragment.charFormat()).marks;
+            marks &= doc_text::styleOf(fragment.charFormat()).marks;
         }
     }
-    bubble->setState(marks == ~0 ? 0 : marks, linkAround(cursor).has_value());
+    bubble->setState(marks == ~0 ? 0 : marks, doc_text::linkAround(cursor).has_value());
     QTextCursor start(document());
     start.setPosition(from);
     QTextCursor end(document());

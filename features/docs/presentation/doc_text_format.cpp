@@ -210,15 +210,13 @@ std::optional<std::tuple<int, int, QString>> linkAround(const QTextCursor& curso
 
 namespace tallowen {
 
-using namespace doc_text;
-
 void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTextLook& look) {
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const DocLine& line = lines[i];
-        const QTextBlockFormat block = blockFormatFor(*line, look);
-        const QTextCharFormat plain = charFormatFor(DocCharStyle(), line->kind, look);
+        const QTextBlockFormat block = doc_text::blockFormatFor(*line, look);
+        const QTextCharFormat plain = doc_text::charFormatFor(DocCharStyle(), line->kind, look);
         if (i == 0) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(plain);
@@ -229,7 +227,7 @@ void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTex
             // A line break inside a line (a code block's) stays inside its block.
             QString piece = line->text.text().mid(run.start, run.length);
             piece.replace(u'\n', QChar::LineSeparator);
-            cursor.insertText(piece, charFormatFor(run.style, line->kind, look));
+            cursor.insertText(piece, doc_text::charFormatFor(run.style, line->kind, look));
         }
     }
     cursor.endEditBlock();
@@ -249,7 +247,7 @@ QList<DocLine> readDocLines(const QTextDocument& doc) {
 }
 
 DocLine readDocLine(const QTextBlock& block) {
-    DocLineFields line = fieldsOf(block);
+    DocLineFields line = doc_text::fieldsOf(block);
     QString text;
     QList<DocCharStyle> styles;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -257,7 +255,7 @@ DocLine readDocLine(const QTextBlock& block) {
         if (!fragment.isValid()) continue;
         QString piece = fragment.text();
         piece.replace(QChar::LineSeparator, u'\n');
-        const DocCharStyle style = styleOf(fragment.charFormat());
+        const DocCharStyle style = doc_text::styleOf(fragment.charFormat());
         text += piece;
         for (qsizetype k = 0; k < piece.size(); ++k) styles.append(style);
     }
@@ -276,7 +274,7 @@ void writeLineText(QTextCursor& cursor, const DocLine& line, const DocTextLook& 
     for (const DescriptionRun& run : descriptionRuns(line->text)) {
         QString piece = line->text.text().mid(run.start, run.length);
         piece.replace(u'\n', QChar::LineSeparator);
-        cursor.insertText(piece, charFormatFor(run.style, line->kind, look));
+        cursor.insertText(piece, doc_text::charFormatFor(run.style, line->kind, look));
     }
 }
 
@@ -319,8 +317,8 @@ void replaceDocLines(QTextDocument& doc, int from, int to, const QList<DocLine>&
         cursor.setPosition(first.position());
         cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        cursor.setBlockFormat(blockFormatFor(*lines[0], look));
-        cursor.setBlockCharFormat(charFormatFor(DocCharStyle(), lines[0]->kind, look));
+        cursor.setBlockFormat(doc_text::blockFormatFor(*lines[0], look));
+        cursor.setBlockCharFormat(doc_text::charFormatFor(DocCharStyle(), lines[0]->kind, look));
         writeLineText(cursor, lines[0], look);
         next = 1;
     } else {
@@ -328,7 +326,8 @@ void replaceDocLines(QTextDocument& doc, int from, int to, const QList<DocLine>&
         cursor.setPosition(before.position() + before.length() - 1);
     }
     for (; next < lines.size(); ++next) {
-        cursor.insertBlock(blockFormatFor(*lines[next], look), charFormatFor(DocCharStyle(), lines[next]->kind, look));
+        cursor.insertBlock(doc_text::blockFormatFor(*lines[next], look),
+                           doc_text::charFormatFor(DocCharStyle(), lines[next]->kind, look));
         writeLineText(cursor, lines[next], look);
     }
     cursor.endEditBlock();

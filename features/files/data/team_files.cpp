@@ -11,8 +11,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 std::optional<QDateTime> timeOf(const JsonValue& value) {
@@ -56,31 +54,31 @@ QList<std::pair<QString, QString>> ProjectFilesQuery::params() const {
 
 TeamFile TeamFile::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    return TeamFile{.id = idText(json["id"]),
-                    .name = nameText(json["name"]),
+    return TeamFile{.id = planning_json::idText(json["id"]),
+                    .name = planning_json::nameText(json["name"]),
                     .size = LooseInt::read(json["size"]),
-                    .type = nameText(json["type"]),
+                    .type = planning_json::nameText(json["type"]),
                     .createdAt = timeOf(json["created_at"]),
-                    .projectId = idText(json["project_id"]),
-                    .projectName = nameText(json["project_name"]),
-                    .projectColor = optionalText(json["project_color"]),
-                    .uploadedBy = optionalText(json["uploaded_by"]),
-                    .taskId = optionalText(json["task_id"]),
-                    .taskKey = optionalText(json["task_key"]),
-                    .taskName = optionalText(json["task_name"])};
+                    .projectId = planning_json::idText(json["project_id"]),
+                    .projectName = planning_json::nameText(json["project_name"]),
+                    .projectColor = planning_json::optionalText(json["project_color"]),
+                    .uploadedBy = planning_json::optionalText(json["uploaded_by"]),
+                    .taskId = planning_json::optionalText(json["task_id"]),
+                    .taskKey = planning_json::optionalText(json["task_key"]),
+                    .taskName = planning_json::optionalText(json["task_name"])};
 }
 
 TeamFile TeamFile::fromProjectJson(const JsonValue& json, const QString& projectId) {
     record_json::requireMap(json);
-    return TeamFile{.id = idText(json["id"]),
-                    .name = nameText(json["name"]),
+    return TeamFile{.id = planning_json::idText(json["id"]),
+                    .name = planning_json::nameText(json["name"]),
                     .size = LooseInt::read(json["size"]),
-                    .type = nameText(json["type"]),
+                    .type = planning_json::nameText(json["type"]),
                     .createdAt = timeOf(json["created_at"]),
                     .projectId = projectId,
                     .projectName = QString(),
                     .projectColor = std::nullopt,
-                    .uploadedBy = nonEmptyText(json["uploaded_by"]),
+                    .uploadedBy = planning_json::nonEmptyText(json["uploaded_by"]),
                     .taskId = std::nullopt,
                     .taskKey = std::nullopt,
                     .taskName = std::nullopt};
@@ -89,33 +87,36 @@ TeamFile TeamFile::fromProjectJson(const JsonValue& json, const QString& project
 TeamLink TeamLink::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     const JsonValue source = json["source_type"];
-    return TeamLink{.id = idText(json["id"]),
-                    .title = nameText(json["title"]),
-                    .url = nameText(json["url"]),
-                    .description = optionalText(json["description"]),
-                    .sourceType = source.isNullOrAbsent() ? QStringLiteral("manual") : nameText(source),
-                    .sourceTaskId = optionalText(json["source_task_id"]),
-                    .sourceTaskKey = optionalText(json["source_task_key"]),
-                    .sourceTaskName = optionalText(json["source_task_name"]),
-                    .projectId = idText(json["project_id"]),
-                    .projectName = nameText(json["project_name"]),
-                    .projectColor = optionalText(json["project_color"]),
-                    .addedBy = optionalText(json["added_by_name"]),
-                    .createdAt = timeOf(json["created_at"])};
+    return TeamLink{
+        .id = planning_json::idText(json["id"]),
+        .title = planning_json::nameText(json["title"]),
+        .url = planning_json::nameText(json["url"]),
+        .description = planning_json::optionalText(json["description"]),
+        .sourceType = source.isNullOrAbsent() ? QStringLiteral("manual") : planning_json::nameText(source),
+        .sourceTaskId = planning_json::optionalText(json["source_task_id"]),
+        .sourceTaskKey = planning_json::optionalText(json["source_task_key"]),
+        .sourceTaskName = planning_json::optionalText(json["source_task_name"]),
+        .projectId = planning_json::idText(json["project_id"]),
+        .projectName = planning_json::nameText(json["project_name"]),
+        .projectColor = planning_json::optionalText(json["project_color"]),
+        .addedBy = planning_json::optionalText(json["added_by_name"]),
+        .createdAt = timeOf(json["created_at"])};
 }
 
 QList<Uploader> uploadersOf(const std::vector<JsonValue>& members) {
     QList<Uploader> out;
     QSet<QString> seen;
     for (const JsonValue& member : members) {
-        if (flag(member["is_guest"])) continue;
+        if (planning_json::flag(member["is_guest"])) continue;
         const JsonValue userId = member["user_id"];
         if (userId.isNullOrAbsent()) continue;
         const QString id = record_json::textFormOf(userId);
         if (id.isEmpty() || seen.contains(id)) continue;
         seen.insert(id);
         const JsonValue name = member["name"];
-        out.push_back(Uploader{.userId = id, .name = name.isNullOrAbsent() ? nameText(member["email"]) : nameText(name)});
+        out.push_back(Uploader{.userId = id,
+                               .name = name.isNullOrAbsent() ? planning_json::nameText(member["email"])
+                                                             : planning_json::nameText(name)});
     }
     return out;
 }

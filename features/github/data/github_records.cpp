@@ -11,8 +11,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 // The text form, HTML entities decoded; none for null or an empty text.
@@ -31,9 +29,9 @@ QString decodedOrEmpty(const JsonValue& value) {
 int githubCount(const JsonValue& value) {
     if (value.isNumber()) {
         const double d = value.toDouble();
-        return std::isfinite(d) && std::fabs(d) < double(INT_MAX) ? int(roundHalfAway(d)) : 0;
+        return std::isfinite(d) && std::fabs(d) < double(INT_MAX) ? int(planning_json::roundHalfAway(d)) : 0;
     }
-    return count(value);
+    return planning_json::count(value);
 }
 
 std::optional<QDateTime> timeOf(const JsonValue& value) {
@@ -49,7 +47,7 @@ JsonValue mapOrEmpty(const JsonValue& value) {
 template <class T, class Read>
 QList<T> readRows(const JsonValue& value, Read&& read) {
     QList<T> out;
-    for (const JsonValue& item : list(value)) out.push_back(read(item));
+    for (const JsonValue& item : planning_json::list(value)) out.push_back(read(item));
     return out;
 }
 
@@ -81,11 +79,11 @@ QList<GithubTransition> githubTransitions() {
 GithubLinkedRepo GithubLinkedRepo::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     GithubLinkedRepo repo;
-    repo.id = idText(json["id"]);
-    repo.repositoryId = idText(json["repository_id"]);
+    repo.id = planning_json::idText(json["id"]);
+    repo.repositoryId = planning_json::idText(json["repository_id"]);
     repo.fullName = decodedOrEmpty(json["full_name"]);
-    repo.isPrivate = flag(json["is_private"]);
-    repo.isAvailable = flagDefaultTrue(json["is_available"]);
+    repo.isPrivate = planning_json::flag(json["is_private"]);
+    repo.isAvailable = planning_json::flagDefaultTrue(json["is_available"]);
     repo.baseBranch = decoded(json["default_base_branch"]).value_or(decodedOrEmpty(json["default_branch"]));
     const JsonValue map = mapOrEmpty(mapOrEmpty(json["settings"])["status_map"]);
     for (const GithubTransition transition : githubTransitions()) {
@@ -119,18 +117,23 @@ QList<std::pair<QString, std::optional<QString>>> GithubLinkedRepo::wireStatusMa
 GithubProjectRepos GithubProjectRepos::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     GithubProjectRepos repos;
-    repos.configured = flagDefaultTrue(json["configured"]);
-    repos.connected = flag(json["connected"]);
-    repos.canConnect = flag(json["can_connect"]);
+    repos.configured = planning_json::flagDefaultTrue(json["configured"]);
+    repos.connected = planning_json::flag(json["connected"]);
+    repos.canConnect = planning_json::flag(json["can_connect"]);
     repos.ownerName = decoded(json["owner_name"]);
-    for (const JsonValue& linked : withIds(list(json["linked"]))) repos.linked.push_back(GithubLinkedRepo::fromJson(linked));
-    repos.available = readRows<GithubAvailableRepo>(withIds(list(json["available"])), [](const JsonValue& r) {
-        return GithubAvailableRepo{
-            .id = idText(r["id"]), .fullName = decodedOrEmpty(r["full_name"]), .isPrivate = flag(r["is_private"])};
-    });
-    repos.statuses = readRows<GithubStatusOption>(withIds(list(json["statuses"])), [](const JsonValue& s) {
-        return GithubStatusOption{.id = idText(s["id"]), .name = decodedOrEmpty(s["name"])};
-    });
+    for (const JsonValue& linked : planning_json::withIds(planning_json::list(json["linked"])))
+        repos.linked.push_back(GithubLinkedRepo::fromJson(linked));
+    repos.available = readRows<GithubAvailableRepo>(
+        planning_json::withIds(planning_json::list(json["available"])), [](const JsonValue& r) {
+            return GithubAvailableRepo{.id = planning_json::idText(r["id"]),
+                                       .fullName = decodedOrEmpty(r["full_name"]),
+                                       .isPrivate = planning_json::flag(r["is_private"])};
+        });
+    repos.statuses = readRows<GithubStatusOption>(
+        planning_json::withIds(planning_json::list(json["statuses"])), [](const JsonValue& s) {
+            return GithubStatusOption{.id = planning_json::idText(s["id"]),
+                                      .name = decodedOrEmpty(s["name"])};
+        });
     return repos;
 }
 
@@ -145,20 +148,22 @@ GithubProjectRepos GithubProjectRepos::withLink(const GithubLinkedRepo& repo) co
 GithubTaskDevelopment GithubTaskDevelopment::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     GithubTaskDevelopment dev;
-    dev.hasLinkedRepositories = flag(json["has_linked_repositories"]);
-    dev.repositories = readRows<GithubTaskRepository>(withIds(list(json["repositories"]), "repository_id"), [](const JsonValue& r) {
-        return GithubTaskRepository{.repositoryId = idText(r["repository_id"]),
-                                    .fullName = decodedOrEmpty(r["full_name"]),
-                                    .baseBranch = decodedOrEmpty(r["default_base_branch"])};
-    });
+    dev.hasLinkedRepositories = planning_json::flag(json["has_linked_repositories"]);
+    dev.repositories = readRows<GithubTaskRepository>(
+        planning_json::withIds(planning_json::list(json["repositories"]), "repository_id"),
+        [](const JsonValue& r) {
+            return GithubTaskRepository{.repositoryId = planning_json::idText(r["repository_id"]),
+                                        .fullName = decodedOrEmpty(r["full_name"]),
+                                        .baseBranch = decodedOrEmpty(r["default_base_branch"])};
+        });
     dev.taskKey = decodedOrEmpty(json["task_key"]);
     dev.taskName = decodedOrEmpty(json["task_name"]);
     dev.branches = readRows<GithubBranch>(json["branches"], [](const JsonValue& b) {
-        return GithubBranch{.linkId = idText(b["link_id"]),
+        return GithubBranch{.linkId = planning_json::idText(b["link_id"]),
                             .name = decodedOrEmpty(b["name"]),
                             .repository = decodedOrEmpty(b["repository"]),
-                            .isDeleted = flag(b["is_deleted"]),
-                            .url = nameText(b["html_url"])};
+                            .isDeleted = planning_json::flag(b["is_deleted"]),
+                            .url = planning_json::nameText(b["html_url"])};
     });
     dev.pullRequests = readRows<GithubPullRequest>(json["pull_requests"], [](const JsonValue& p) {
         const JsonValue state = p["state"];
@@ -170,24 +175,24 @@ GithubTaskDevelopment GithubTaskDevelopment::fromJson(const JsonValue& json) {
             if (text == QLatin1String("changes_requested")) reviewState = GithubReviewState::changesRequested;
             if (text == QLatin1String("review_required")) reviewState = GithubReviewState::reviewRequired;
         }
-        return GithubPullRequest{.linkId = idText(p["link_id"]),
+        return GithubPullRequest{.linkId = planning_json::idText(p["link_id"]),
                                  .number = githubCount(p["number"]),
                                  .title = decodedOrEmpty(p["title"]),
                                  .isOpen = !(state.isString() && state.toString() == QLatin1String("closed")),
-                                 .isDraft = flag(p["is_draft"]),
-                                 .merged = flag(p["merged"]),
+                                 .isDraft = planning_json::flag(p["is_draft"]),
+                                 .merged = planning_json::flag(p["merged"]),
                                  .review = reviewState,
                                  .headBranch = decoded(p["head_branch"]),
                                  .authorLogin = decoded(p["author_login"]),
                                  .authorAvatar = decoded(p["author_avatar_url"]),
-                                 .url = nameText(p["html_url"]),
+                                 .url = planning_json::nameText(p["html_url"]),
                                  .repository = decodedOrEmpty(p["repository"])};
     });
     dev.commits = readRows<GithubCommit>(json["commits"], [](const JsonValue& c) {
         std::optional<QString> author = decoded(c["author_name"]);
         if (!author) author = decoded(c["author_login"]);
-        return GithubCommit{.linkId = idText(c["link_id"]),
-                            .sha = nameText(c["sha"]),
+        return GithubCommit{.linkId = planning_json::idText(c["link_id"]),
+                            .sha = planning_json::nameText(c["sha"]),
                             .message = decodedOrEmpty(c["message"]),
                             .author = author,
                             .url = decoded(c["html_url"]),
@@ -200,7 +205,7 @@ GithubTaskDevelopment GithubTaskDevelopment::fromJson(const JsonValue& json) {
 GithubSyncStatus GithubSyncStatus::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     GithubSyncStatus status;
-    status.connected = flag(json["connected"]);
+    status.connected = planning_json::flag(json["connected"]);
     const JsonValue counts = mapOrEmpty(json["counts"]);
     status.processed = githubCount(counts["processed"]);
     status.pending = githubCount(counts["pending"]) + githubCount(counts["processing"]);
@@ -208,7 +213,7 @@ GithubSyncStatus GithubSyncStatus::fromJson(const JsonValue& json) {
     status.failedCount = githubCount(counts["failed"]);
     status.lastEventAt = timeOf(json["last_event_at"]);
     status.failed = readRows<GithubFailedEvent>(json["failed"], [](const JsonValue& f) {
-        return GithubFailedEvent{.id = idText(f["id"]),
+        return GithubFailedEvent{.id = planning_json::idText(f["id"]),
                                  .eventType = decodedOrEmpty(f["event_type"]),
                                  .error = decoded(f["error_message"]),
                                  .receivedAt = timeOf(f["received_at"])};

@@ -17,7 +17,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr std::string_view kArea = "home";
+constexpr std::string_view kPreferencesArea = "home";
 
 const char* const kEditedNames[] = {"layout", "period", "continueTabs"};
 
@@ -135,7 +135,7 @@ void HomePreferencesController::publish(const HomePreferences& next) {
 void HomePreferencesController::load() {
     if (loading_ || userId_.isEmpty()) return;
     loading_ = true;
-    launch(kArea, fetch(generation_));
+    launch(kPreferencesArea, fetch(generation_));
 }
 
 QCoro::Task<> HomePreferencesController::fetch(int generation) {
@@ -147,7 +147,8 @@ QCoro::Task<> HomePreferencesController::fetch(int generation) {
     } catch (const CancelledException&) {
         throw;
     } catch (...) {
-        logLine(kArea, QStringLiteral("preferences load failed: ") + describeError(std::current_exception()));
+        logLine(kPreferencesArea,
+                QStringLiteral("preferences load failed: ") + describeError(std::current_exception()));
         if (!life.expired() && generation == generation_) loading_ = false;
         co_return;
     }
@@ -173,7 +174,7 @@ QCoro::Task<> HomePreferencesController::fetch(int generation) {
 }
 
 void HomePreferencesController::scheduleSave(qint64 delayMs) {
-    saveTimer_ = clock_->singleShot(delayMs, [this] { launch(kArea, save(false)); });
+    saveTimer_ = clock_->singleShot(delayMs, [this] { launch(kPreferencesArea, save(false)); });
 }
 
 QCoro::Task<> HomePreferencesController::save(bool retry) {
@@ -207,13 +208,14 @@ QCoro::Task<> HomePreferencesController::saveOnce(bool retry) {
     } catch (const CancelledException&) {
         throw;
     } catch (...) {
-        logLine(kArea, QStringLiteral("preferences save failed: ") + describeError(std::current_exception()));
+        logLine(kPreferencesArea,
+                QStringLiteral("preferences save failed: ") + describeError(std::current_exception()));
         if (life.expired() || generation != generation_) co_return;
         // One notice per failed save, not per retry; the edit stays unsaved and is tried again, unless an
         // edit's own save is already on its way.
         if (!retry) container().notifier(homeLayoutSaveFailuresProvider).update([](int count) { return count + 1; });
         if (!saveTimer_.isActive()) {
-            saveTimer_ = clock_->singleShot(retryDelayMs_, [this] { launch(kArea, save(true)); });
+            saveTimer_ = clock_->singleShot(retryDelayMs_, [this] { launch(kPreferencesArea, save(true)); });
             retryDelayMs_ = std::min(retryDelayMs_ * 2, kMaxRetryMs);
         }
         co_return;
@@ -229,7 +231,8 @@ QCoro::Task<> HomePreferencesController::saveOnce(bool retry) {
 
 void HomePreferencesController::writeCache(const HomePreferences& preferences) {
     if (!store_) return;
-    launch(kArea, store_->setString(homePreferencesCacheKey(userId_), QString::fromUtf8(preferences.toJsonText())),
+    launch(kPreferencesArea,
+           store_->setString(homePreferencesCacheKey(userId_), QString::fromUtf8(preferences.toJsonText())),
            QStringLiteral("preferences not cached"));
 }
 
@@ -239,9 +242,10 @@ void HomePreferencesController::setEdited(unsigned edited) {
     if (!store_) return;
     const QString key = homePreferencesUnsavedKey(userId_);
     if (edited == 0) {
-        launch(kArea, store_->remove(key), QStringLiteral("preferences not cached"));
+        launch(kPreferencesArea, store_->remove(key), QStringLiteral("preferences not cached"));
     } else {
-        launch(kArea, store_->setStringList(key, editedNames(edited)), QStringLiteral("preferences not cached"));
+        launch(kPreferencesArea, store_->setStringList(key, editedNames(edited)),
+               QStringLiteral("preferences not cached"));
     }
 }
 

@@ -12,7 +12,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr std::string_view kArea = "home";
+constexpr std::string_view kSummaryStyleArea = "home";
 constexpr std::array kStyles{SummaryStyle::tiles, SummaryStyle::orbit, SummaryStyle::dial, SummaryStyle::classic};
 
 std::shared_ptr<Preferences> storeOf(const Ref& ref) {
@@ -66,7 +66,9 @@ void SummaryStyleController::select(SummaryStyle style) {
     } catch (const std::exception&) {
         return;
     }
-    if (store) launch(kArea, store->setString(kKey, summaryStyleName(style)), QStringLiteral("summary style"));
+    if (store)
+        launch(kSummaryStyleArea, store->setString(kKey, summaryStyleName(style)),
+               QStringLiteral("summary style"));
 }
 
 void SummaryStyleController::step(int delta) {

@@ -11,15 +11,13 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 TeamProjectLookup TeamProjectLookup::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TeamProjectLookupFields f;
     f.color = json["color_code"].toOptionalString();
-    f.id = textFormOf(json["id"]);
+    f.id = record_json::textFormOf(json["id"]);
     const JsonValue name = json["name"];
-    f.name = name.isNullOrAbsent() ? QString() : textFormOf(name);
+    f.name = name.isNullOrAbsent() ? QString() : record_json::textFormOf(name);
     f.startDate = LooseDate::read(json["start_date"]);
     return TeamProjectLookup(std::move(f));
 }
@@ -35,18 +33,18 @@ JsonObjectWriter TeamProjectLookup::toJson() const {
 namespace {
 
 QString textOrEmpty(const JsonValue& value) {
-    return value.isNullOrAbsent() ? QString() : textFormOf(value);
+    return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
 }
 
 }  // namespace
 
 HomeMention HomeMention::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     HomeMentionFields f;
-    f.id = textFormOf(json["id"]);
-    f.taskId = textFormOf(json["task_id"]);
+    f.id = record_json::textFormOf(json["id"]);
+    f.taskId = record_json::textFormOf(json["task_id"]);
     f.taskName = textOrEmpty(json["task_name"]);
-    f.projectId = textFormOf(json["project_id"]);
+    f.projectId = record_json::textFormOf(json["project_id"]);
     f.projectName = textOrEmpty(json["project_name"]);
     f.projectColor = json["project_color"].toOptionalString();
     f.authorName = textOrEmpty(json["author_name"]);
@@ -83,12 +81,12 @@ QString groupBy(bool assignedByMe) {
 
 // The text form of an id: a text as it is, anything else as written in JSON.
 QString idOf(const JsonValue& value) {
-    return textFormOf(value);
+    return record_json::textFormOf(value);
 }
 
 // A name: empty when absent or null, else its text form.
 QString nameOf(const JsonValue& value) {
-    return value.isNullOrAbsent() ? QString() : textFormOf(value);
+    return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
 }
 
 // A row of the recent or time-logged tasks; none for a row that names no task or no project.
@@ -145,15 +143,17 @@ QCoro::Task<QList<CalendarTask>> HomeApi::calendarTasks(QDate start, QDate end, 
 }
 
 static std::optional<WorkItem> readWorkItem(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const auto text = [](const JsonValue& value) {
-        return value.isNullOrAbsent() ? QString() : value.isString() ? value.toString() : textFormOf(value);
+        return value.isNullOrAbsent() ? QString()
+               : value.isString()     ? value.toString()
+                                      : record_json::textFormOf(value);
     };
     // Read first, so that a colour or status of the wrong kind fails the whole list even on a skipped item.
     WorkItem item;
-    item.projectColor = sharedOptionalText(json["project_color"]);
-    item.statusId = sharedOptionalText(json["status_id"]);
-    item.statusColor = sharedOptionalText(json["status_color"]);
+    item.projectColor = record_json::sharedOptionalText(json["project_color"]);
+    item.statusId = record_json::sharedOptionalText(json["status_id"]);
+    item.statusColor = record_json::sharedOptionalText(json["status_color"]);
     const JsonValue id = json["id"];
     const JsonValue projectId = json["project_id"];
     // Without an id or a project the item could be neither opened nor completed.
@@ -338,7 +338,7 @@ QCoro::Task<TeamPage> HomeApi::teamMembers(int limit, int page, QString search) 
         const bool pending = row["pending_invitation"].isBool() && row["pending_invitation"].toBool();
         if (row["active"].isBool() && !row["active"].toBool() && !pending) continue;
         TeamPerson person;
-        person.id = textFormOf(row["id"]);
+        person.id = record_json::textFormOf(row["id"]);
         person.name = textOrEmpty(row["name"]);
         person.email = textOrEmpty(row["email"]);
         // Another type than a text under these keys fails the whole load.
@@ -374,7 +374,7 @@ QCoro::Task<MyTasksFilterOptions> HomeApi::myTasksFilterOptions(MyTasksView view
     options.assignees = mapEach(asJsonList(body["assignees"]), [](const JsonValue& item) {
         const JsonValue id = item["team_member_id"];
         const JsonValue name = item["name"];
-        return FilterChoice{idOf(id), name.isNullOrAbsent() ? idOf(id) : textFormOf(name)};
+        return FilterChoice{idOf(id), name.isNullOrAbsent() ? idOf(id) : record_json::textFormOf(name)};
     });
     co_return options;
 }
@@ -396,7 +396,8 @@ QCoro::Task<QList<AssignedTask>> HomeApi::assignedByMe(QString timeZone) const {
             const JsonValue name = person["name"];
             std::optional<QString> avatar = person["avatar_url"].toOptionalString();
             if (avatar && avatar->isEmpty()) avatar.reset();
-            assigned.assignees.push_back(AssignedPerson{name.isNullOrAbsent() ? QString() : textFormOf(name), avatar});
+            assigned.assignees.push_back(
+                AssignedPerson{name.isNullOrAbsent() ? QString() : record_json::textFormOf(name), avatar});
         }
         return assigned;
     });
@@ -409,7 +410,8 @@ QCoro::Task<QList<ClientLookup>> HomeApi::clients() const {
         const JsonValue id = item["id"];
         if (id.isNullOrAbsent()) continue;
         const JsonValue name = item["name"];
-        clients.push_back(ClientLookup{textFormOf(id), name.isNullOrAbsent() ? QString() : textFormOf(name)});
+        clients.push_back(ClientLookup{record_json::textFormOf(id),
+                                       name.isNullOrAbsent() ? QString() : record_json::textFormOf(name)});
     }
     co_return clients;
 }

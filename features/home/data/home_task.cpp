@@ -5,8 +5,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 // Absent or null give 0; anything else goes through the lenient converter.
@@ -19,7 +17,7 @@ template <class R>
 QList<R> listOfMaps(const JsonValue& value) {
     if (value.isNullOrAbsent()) return {};
     if (!value.isArray()) value.failExpected("a list or null");
-    return readList<R>(value);
+    return record_json::readList<R>(value);
 }
 
 }  // namespace
@@ -30,7 +28,7 @@ const HomeStatusCategory& HomeStatusCategory::none() {
 }
 
 HomeStatusCategory HomeStatusCategory::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const HomeStatusCategoryFields f{
         .isTodo = json["is_todo"].toBoolOr(false),
         .isDoing = json["is_doing"].toBoolOr(false),
@@ -47,24 +45,24 @@ JsonObjectWriter HomeStatusCategory::toJson() const {
 }
 
 HomeTask HomeTask::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     HomeTaskFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();
-    f.projectId = sharedText(json["project_id"]);
-    f.projectName = sharedTextOr(json["project_name"], QString());
-    f.projectColor = sharedOptionalText(json["project_color"]);
+    f.projectId = record_json::sharedText(json["project_id"]);
+    f.projectName = record_json::sharedTextOr(json["project_name"], QString());
+    f.projectColor = record_json::sharedOptionalText(json["project_color"]);
     f.taskKey = json["task_key"].toOptionalString();
     f.parentTaskId = json["parent_task_id"].toOptionalString();
     f.parentTaskName = json["parent_task_name"].toOptionalString();
-    f.statusId = sharedOptionalText(json["status_id"]);
-    f.status = sharedTextOr(json["status"], QString());
-    f.statusColor = sharedOptionalText(json["status_color"]);
+    f.statusId = record_json::sharedOptionalText(json["status_id"]);
+    f.status = record_json::sharedTextOr(json["status"], QString());
+    f.statusColor = record_json::sharedOptionalText(json["status_color"]);
     const JsonValue category = json["status_category"];
     if (!category.isNullOrAbsent()) f.statusCategory = HomeStatusCategory::fromJson(category);
     f.endDate = json["end_date"].toOptionalDateTime();
-    f.priorityName = sharedOptionalText(json["priority_name"]);
-    f.priorityColor = sharedOptionalText(json["priority_color"]);
+    f.priorityName = record_json::sharedOptionalText(json["priority_name"]);
+    f.priorityColor = record_json::sharedOptionalText(json["priority_color"]);
     f.subTasksCount = countOf(json["sub_tasks_count"]);
     f.isOverdue = json["is_overdue"].toBoolOr(false);
     f.projectStatuses = listOfMaps<StatusOption>(json["project_statuses"]);
@@ -88,7 +86,7 @@ JsonObjectWriter HomeTask::toJson() const {
 }
 
 HomeTaskCounts HomeTaskCounts::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     return HomeTaskCounts(HomeTaskCountsFields{
         .total = countOf(json["total"]),
         .today = countOf(json["today"]),

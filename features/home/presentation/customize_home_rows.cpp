@@ -28,7 +28,7 @@ constexpr TlIcon kHistoryIcon{0xe889};   // history
 constexpr TlIcon kGroupsIcon{0xf233};    // groups
 constexpr TlIcon kAssignIcon{0xe85e};    // assignment_ind
 constexpr TlIcon kMentionIcon{0xe0e6};   // alternate_email
-constexpr TlIcon kSwapIcon{0xe8d4};      // swap_horiz
+constexpr TlIcon kRowSwapIcon{0xe8d4};   // swap_horiz
 
 const TlTextStyle kRowTitle{15, 600, 1.3, 0, {}, false};
 
@@ -189,7 +189,7 @@ OnHomeRow::OnHomeRow(HomeWidgetId id, int position, OnHomeRowActions actions, QW
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     if (m_actions.switchColumn) {
         row->addSpacing(6);
-        m_switch = new TlIconButton(kSwapIcon, m_actions.switchColumnLabel, 36);
+        m_switch = new TlIconButton(kRowSwapIcon, m_actions.switchColumnLabel, 36);
         m_switch->setIconColorRole(&TlColors::text2);
         m_switch->setIconSize(20);
         connect(m_switch, &QAbstractButton::clicked, this, [this] { m_actions.switchColumn(); });

@@ -31,7 +31,7 @@ constexpr int kRowLimit = 12;
 const TlTextStyle kEntryText{13, 500, 1.3, 0, {}, false};
 const TlTextStyle kName{13, 500, 1.3, 0, {}, false};
 const TlTextStyle kTaskName{13, 400, 1.3, 0, {}, false};
-const TlTextStyle kSmall{11.5, 400, 1.3, 0, {}, false};
+const TlTextStyle kContinueSmall{11.5, 400, 1.3, 0, {}, false};
 const TlTextStyle kSmallBold{11.5, 700, 1.3, 0, {}, false};
 
 }  // namespace
@@ -115,9 +115,9 @@ public:
         setSizePolicy(maxWidth > 0 ? QSizePolicy::Maximum : QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
-        int w = int(std::ceil(tlTextWidth(kSmall, text())));
+        int w = int(std::ceil(tlTextWidth(kContinueSmall, text())));
         if (m_maxWidth > 0) w = qMin(w, m_maxWidth);
-        return QSize(w, int(std::ceil(kSmall.lineHeight())));
+        return QSize(w, int(std::ceil(kContinueSmall.lineHeight())));
     }
     QSize minimumSizeHint() const override { return QSize(qMin(24, sizeHint().width()), sizeHint().height()); }
 
@@ -125,7 +125,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const TlColors& c = TlTheme::of(this).colors();
         QPainter p(this);
-        tlDrawTextLine(p, QRectF(rect()), kSmall, text(), Qt::AlignLeft | Qt::AlignVCenter,
+        tlDrawTextLine(p, QRectF(rect()), kContinueSmall, text(), Qt::AlignLeft | Qt::AlignVCenter,
                        underMouse() ? c.text2 : c.text3);
     }
 
@@ -438,7 +438,7 @@ void DeskContinueWidget::showTab(ContinueTab tab) {
                             trailing = relativeTime(texts, *entry->at, now, locale);
                         }
                         TlLabel* when = time ? textLabel(trailing, kSmallBold, &TlColors::text)
-                                             : textLabel(trailing, kSmall, &TlColors::text3);
+                                             : textLabel(trailing, kContinueSmall, &TlColors::text3);
                         when->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
                         when->setObjectName(QStringLiteral("trailing"));
                         QWidget* r = row(entry->projectColor, content, when,

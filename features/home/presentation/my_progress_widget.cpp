@@ -32,11 +32,11 @@ namespace tallowen {
 
 namespace {
 
-constexpr int kCompleteDelayMs = 280;
+constexpr int kProgressCompleteDelayMs = 280;
 const TlTextStyle kHeadline{17, 800, 1.25, 0, {}, false};
 const TlTextStyle kVerdict{13, 400, 1.35, 0, {}, false};
 const TlTextStyle kUpNext{13, 700, 1.3, 0, {}, false};
-const TlTextStyle kSmall{12.5, 500, 1.3, 0, {}, false};
+const TlTextStyle kProgressSmall{12.5, 500, 1.3, 0, {}, false};
 
 TlLabel* progressLabel(const QString& text, const TlTextStyle& style, TlColorRole color) {
     auto* label = new TlLabel(text);
@@ -78,7 +78,7 @@ struct MyProgressRun {
         const QString id = item.id;
         card->m_completing.insert(id);
         card->m_watcher->rebuild();
-        co_await container->read(clockProvider)->delay(kCompleteDelayMs, card);
+        co_await container->read(clockProvider)->delay(kProgressCompleteDelayMs, card);
         if (!card) co_return;
         if (row && flyTaskInto(row, new ProgressUpNextRow(item, true, {}, {}))) {
             card->m_flown.insert(id);
@@ -216,7 +216,8 @@ QWidget* MyProgressWidget::buildBody(const QList<WorkItem>& items) {
     auto* header = new QHBoxLayout;
     header->addWidget(progressLabel(chosen == today ? l10n.upNextToday() : l10n.upNextOn(weekday), kUpNext,
                                     &TlColors::text), 1);
-    if (!next.isEmpty()) header->addWidget(progressLabel(l10n.openCount(int(next.size())), kSmall, &TlColors::text3));
+    if (!next.isEmpty())
+        header->addWidget(progressLabel(l10n.openCount(int(next.size())), kProgressSmall, &TlColors::text3));
     column->addLayout(header);
 
     if (next.isEmpty()) {
@@ -247,7 +248,8 @@ QWidget* MyProgressWidget::buildBody(const QList<WorkItem>& items) {
     }
     column->addLayout(list);
     if (next.size() > kMaxRows)
-        column->addWidget(progressLabel(l10n.moreOpen(int(next.size() - kMaxRows)), kSmall, &TlColors::text3));
+        column->addWidget(
+            progressLabel(l10n.moreOpen(int(next.size() - kMaxRows)), kProgressSmall, &TlColors::text3));
     return body;
 }
 

@@ -40,7 +40,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr int kCompleteDelayMs = 280;
+constexpr int kTaskCompleteDelayMs = 280;
 constexpr int kGroupMs = 240;
 constexpr int kSwitchMaxWidth = 380;
 const TlTextStyle kRowName{15, 600, 1.3, 0, {}, false};
@@ -149,7 +149,7 @@ struct HomeTaskRowRun {
         const HomeOpenTask open = row->m_open;
         const HomeTask task = row->m_task;
         row->setCompleting(true);
-        co_await container->read(clockProvider)->delay(kCompleteDelayMs, row);
+        co_await container->read(clockProvider)->delay(kTaskCompleteDelayMs, row);
         if (!row) co_return;
         flyTaskInto(row, new HomeTaskRow(*container, task, true, {}));
         try {

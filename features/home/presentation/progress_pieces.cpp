@@ -25,7 +25,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr qreal kPi = 3.14159265358979323846;
+constexpr qreal kPiecesPi = 3.14159265358979323846;
 constexpr int kBarWidth = 12;
 constexpr int kBarHeight = 44;
 constexpr int kSelectMs = 240;
@@ -199,10 +199,10 @@ QList<ProgressDonutArc> progressDonutArcs(const ProgressDonutSegments& segments,
     }
     if (total <= 0) return arcs;
     const qreal gap = nonEmpty >= 2 ? kDonutGap : 0;
-    qreal start = -kPi / 2;
+    qreal start = -kPiecesPi / 2;
     for (const auto& s : segments) {
         if (s.first <= 0) continue;
-        const qreal sweep = s.first * 2 * kPi / total * t;
+        const qreal sweep = s.first * 2 * kPiecesPi / total * t;
         arcs.append({start + gap / 2, std::max(sweep - gap, 0.0), s.second});
         start += sweep;
     }
@@ -236,8 +236,8 @@ void ProgressDonutRing::paintEvent(QPaintEvent*) {
         if (arc.sweep <= 0) continue;
         p.setPen(QPen(arc.color, kDonutStroke, Qt::SolidLine, Qt::FlatCap));
         // Qt counts angles counter-clockwise from 3 o'clock in sixteenths of a degree.
-        const int start = int(std::lround(-arc.start * 180 / kPi * 16));
-        const int span = int(std::lround(-arc.sweep * 180 / kPi * 16));
+        const int start = int(std::lround(-arc.start * 180 / kPiecesPi * 16));
+        const int span = int(std::lround(-arc.sweep * 180 / kPiecesPi * 16));
         p.drawArc(bounds, start, span);
     }
 }

@@ -29,7 +29,7 @@ const Provider<HomePeriod> homePeriodProvider([](Ref ref) { return ref.watch(hom
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2013");
+const QString kRowDash = QStringLiteral("\u2013");
 constexpr int kTileGap = 16;
 constexpr int kBaseSize = 34;
 constexpr int kBaseOffset = 6;
@@ -205,7 +205,7 @@ void DeskStatCards::rebuild() {
     m_period = period;
 
     const auto number = [&stats](qint64 HomeTaskStats::*field) -> QString {
-        return stats.hasValue() ? QString::number(stats.value().*field) : kDash;
+        return stats.hasValue() ? QString::number(stats.value().*field) : kRowDash;
     };
     m_tiles[0]->setValue(today ? l10n.deskHwTasksToday() : l10n.deskHwTasksWeek(),
                          today ? l10n.deskHwTasksTipToday() : l10n.deskHwTasksTipWeek(),
@@ -216,8 +216,8 @@ void DeskStatCards::rebuild() {
                          today ? l10n.deskHwCompletedTipToday() : l10n.deskHwCompletedTipWeek(),
                          number(today ? &HomeTaskStats::completedToday : &HomeTaskStats::completedWeek),
                          &TlColors::greenText);
-    const QString billable = focus.hasValue() ? focusText(focus.value().billable) : kDash;
-    const QString nonBillable = focus.hasValue() ? focusText(focus.value().nonBillable) : kDash;
+    const QString billable = focus.hasValue() ? focusText(focus.value().billable) : kRowDash;
+    const QString nonBillable = focus.hasValue() ? focusText(focus.value().nonBillable) : kRowDash;
     m_tiles[3]->setSplit(today ? l10n.deskHwFocusToday() : l10n.deskHwFocusWeek(),
                          today ? l10n.deskHwFocusTipToday() : l10n.deskHwFocusTipWeek(),
                          {{l10n.billable(), billable}, {l10n.nonBillable(), nonBillable}});

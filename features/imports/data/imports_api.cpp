@@ -14,8 +14,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 QString jobPath(const QString& job) {
@@ -31,13 +29,13 @@ RequestOptions uncached() {
 
 QList<ImportSourceItem> sourceItems(const JsonValue& value, const char* idKey, bool withWorkspace = false) {
     QList<ImportSourceItem> out;
-    for (const JsonValue& item : withIds(list(value), idKey)) {
+    for (const JsonValue& item : planning_json::withIds(planning_json::list(value), idKey)) {
         const JsonValue id = item[idKey];
         const JsonValue name = item["name"];
         out.push_back(ImportSourceItem{
-            .id = idText(id),
-            .name = idText(name.isNullOrAbsent() ? id : name),
-            .workspaceId = withWorkspace ? optionalText(item["workspaceId"]) : std::nullopt});
+            .id = planning_json::idText(id),
+            .name = planning_json::idText(name.isNullOrAbsent() ? id : name),
+            .workspaceId = withWorkspace ? planning_json::optionalText(item["workspaceId"]) : std::nullopt});
     }
     return out;
 }
@@ -128,7 +126,7 @@ QCoro::Task<QString> ImportsApi::createJob(ImportSource source) const {
     body.set("provider", wireText(source)).set("flowType", "direct");
     const HttpResponse reply =
         co_await apiCall(client_, "POST", QStringLiteral("/api/v1/imports"), HttpQuery(), body.toBytes(), uncached());
-    co_return createdId(ApiEnvelope::bodyMap(reply)["id"]);
+    co_return planning_json::createdId(ApiEnvelope::bodyMap(reply)["id"]);
 }
 
 QCoro::Task<QString> ImportsApi::createCsvJob() const {
@@ -136,7 +134,7 @@ QCoro::Task<QString> ImportsApi::createCsvJob() const {
     body.set("provider", "csv").set("flowType", "csv");
     const HttpResponse reply =
         co_await apiCall(client_, "POST", QStringLiteral("/api/v1/imports"), HttpQuery(), body.toBytes(), uncached());
-    co_return createdId(ApiEnvelope::bodyMap(reply)["id"]);
+    co_return planning_json::createdId(ApiEnvelope::bodyMap(reply)["id"]);
 }
 
 QCoro::Task<QUrl> ImportsApi::asanaAuthUrl(QString job) const {
@@ -192,7 +190,7 @@ QCoro::Task<QList<ImportFieldMapping>> ImportsApi::autoFields(QString job) const
         const JsonValue source = f["source_field"];
         const JsonValue target = f["target_field"];
         const JsonValue include = f["include"];
-        const bool required = flag(f["required"]);
+        const bool required = planning_json::flag(f["required"]);
         const QString targetText = target.isNullOrAbsent() ? QString() : record_json::textFormOf(target);
         return ImportFieldMapping{
             .source = source.isNullOrAbsent() ? QString() : record_json::textFormOf(source),
@@ -279,7 +277,7 @@ QCoro::Task<ImportProgress> ImportsApi::progress(QString job) const {
     if (!found.isObject()) co_return ImportProgress{};
     const JsonValue status = found["status"];
     co_return ImportProgress{.status = status.isNullOrAbsent() ? QString() : record_json::textFormOf(status),
-                             .error = optionalText(found["error_message"])};
+                             .error = planning_json::optionalText(found["error_message"])};
 }
 
 const Provider<std::shared_ptr<ImportsApi>> importsApiProvider(

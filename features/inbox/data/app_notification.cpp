@@ -5,8 +5,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 // A text key: a text, or none for absent and null; any other type fails the read.
@@ -30,7 +28,7 @@ std::optional<QString> textOf(const JsonValue& value) {
 }  // namespace
 
 AppNotification AppNotification::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     AppNotificationFields f;
     f.id = json["id"].toString();
     f.message = json["message"].toStringOr(QString());
@@ -65,7 +63,7 @@ JsonObjectWriter AppNotification::toJson() const {
 }
 
 NotificationSettings NotificationSettings::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     NotificationSettingsFields f;
     f.emailNotificationsEnabled = json["email_notifications_enabled"].toBoolOr(false);
     f.popupNotificationsEnabled = json["popup_notifications_enabled"].toBoolOr(false);
@@ -102,13 +100,13 @@ std::optional<JsonMap> parseMessageParams(const JsonValue& raw) {
             const JsonDocument decoded = JsonDocument::parse(text);
             const JsonValue root = decoded.root();
             if (!root.isObject()) return std::nullopt;
-            return readJsonMap(root);
+            return record_json::readJsonMap(root);
         } catch (const JsonError&) {
             return std::nullopt;  // text that is not JSON: no parameters
         }
     }
     if (!raw.isObject()) return std::nullopt;
-    return readJsonMap(raw);
+    return record_json::readJsonMap(raw);
 }
 
 std::optional<JsonMap> readMessageParams(const JsonValue& notification) {

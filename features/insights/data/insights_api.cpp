@@ -9,7 +9,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
 using record_json::looseInt;
 
 namespace {
@@ -27,7 +26,7 @@ HttpQuery archivedQuery(bool archived) {
 // A value kept in its text form when it is neither absent nor null.
 std::optional<QString> optionalTextForm(const JsonValue& value) {
     if (value.isNullOrAbsent()) return std::nullopt;
-    return idText(value);
+    return planning_json::idText(value);
 }
 
 QString nullText(const std::optional<QString>& text) {
@@ -55,8 +54,8 @@ ProjectOverview ProjectOverview::fromJson(const JsonValue& input) {
     o.overdueCount = looseInt(json["overdue_count"]);
     o.lastWeekCount = looseInt(json["last_week_count"]);
     o.timeSpentSum = looseInt(json["time_spent_sum"]);
-    o.totalLoggedHoursString = optionalText(json["total_logged_hours_string"]);
-    o.totalEstimatedHoursString = optionalText(json["total_estimated_hours_string"]);
+    o.totalLoggedHoursString = planning_json::optionalText(json["total_logged_hours_string"]);
+    o.totalEstimatedHoursString = planning_json::optionalText(json["total_estimated_hours_string"]);
     return o;
 }
 
@@ -95,21 +94,21 @@ InsightTask InsightsApi::readTask(const JsonValue& json) {
     const JsonValue days = json["days_overdue"];
     if (!days.isNullOrAbsent()) t.daysOverdue = int(LooseInt::read(days));
     t.endDate = LooseDate::read(json["end_date"]);
-    t.id = idText(json["id"]);
-    t.name = nameText(json["name"]);
+    t.id = planning_json::idText(json["id"]);
+    t.name = planning_json::nameText(json["name"]);
     t.overloggedTime = optionalTextForm(json["overlogged_time_string"]);
     if (!t.overloggedTime) t.overloggedTime = optionalTextForm(json["overlogged_time"]);
-    t.statusColor = optionalText(json["status_color"]);
-    t.statusName = optionalText(json["status_name"]);
-    if (!t.statusName) t.statusName = optionalText(json["status"]);
+    t.statusColor = planning_json::optionalText(json["status_color"]);
+    t.statusName = planning_json::optionalText(json["status_name"]);
+    if (!t.statusName) t.statusName = planning_json::optionalText(json["status"]);
     t.updatedAt = LooseDate::read(json["updated_at"]);
     return t;
 }
 
 BreakdownItem InsightsApi::readBreakdownItem(const JsonValue& json, bool priority) {
     BreakdownItem item;
-    item.name = idText(json["name"]);
-    item.color = optionalText(json["color"]);
+    item.name = planning_json::idText(json["name"]);
+    item.color = planning_json::optionalText(json["color"]);
     if (!priority) {
         item.count = looseInt(json["y"]);
     } else {
@@ -121,8 +120,8 @@ BreakdownItem InsightsApi::readBreakdownItem(const JsonValue& json, bool priorit
 
 MemberLoad InsightsApi::readMemberLoad(const JsonValue& json) {
     MemberLoad m;
-    m.id = idText(json["id"]);
-    m.name = nameText(json["name"]);
+    m.id = planning_json::idText(json["id"]);
+    m.name = planning_json::nameText(json["name"]);
     m.contribution = looseInt(json["contribution"]);
     m.done = looseInt(json["done_task_count"]);
     m.overdue = looseInt(json["overdue_task_count"]);

@@ -8,8 +8,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 constexpr const char* kWeekdays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
@@ -50,20 +48,21 @@ QList<std::pair<QString, QString>> PlannerQuery::params() const {
 PlannerTask PlannerTask::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     PlannerTask task;
-    task.id = idText(json["id"]);
-    task.name = nameText(json["name"]);
-    task.projectId = idText(json["project_id"]);
-    task.projectName = nameText(json["project_name"]);
-    task.projectColor = optionalText(json["project_color"]);
-    task.parentTaskId = optionalText(json["parent_task_id"]);
-    task.parentTaskName = optionalText(json["parent_task_name"]);
-    task.start = dayPrefix(json["start_date"]);
-    task.end = dayPrefix(json["end_date"]);
-    task.statusName = optionalText(json["status_name"]);
-    task.statusColor = optionalText(json["status_color"]);
-    task.isDone = flag(json["done"]) || flag(json["is_done_status"]);
-    for (const JsonValue& assignee : list(json["assignees"])) task.assigneeIds.insert(idText(assignee["id"]));
-    task.totalMinutes = number(json["total_minutes"]);
+    task.id = planning_json::idText(json["id"]);
+    task.name = planning_json::nameText(json["name"]);
+    task.projectId = planning_json::idText(json["project_id"]);
+    task.projectName = planning_json::nameText(json["project_name"]);
+    task.projectColor = planning_json::optionalText(json["project_color"]);
+    task.parentTaskId = planning_json::optionalText(json["parent_task_id"]);
+    task.parentTaskName = planning_json::optionalText(json["parent_task_name"]);
+    task.start = planning_json::dayPrefix(json["start_date"]);
+    task.end = planning_json::dayPrefix(json["end_date"]);
+    task.statusName = planning_json::optionalText(json["status_name"]);
+    task.statusColor = planning_json::optionalText(json["status_color"]);
+    task.isDone = planning_json::flag(json["done"]) || planning_json::flag(json["is_done_status"]);
+    for (const JsonValue& assignee : planning_json::list(json["assignees"]))
+        task.assigneeIds.insert(planning_json::idText(assignee["id"]));
+    task.totalMinutes = planning_json::number(json["total_minutes"]);
     return task;
 }
 
@@ -71,39 +70,41 @@ PlannerMember PlannerMember::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     PlannerMember member;
     const JsonValue teamMemberId = json["team_member_id"];
-    member.id = idText(teamMemberId.isNullOrAbsent() ? json["id"] : teamMemberId);
+    member.id = planning_json::idText(teamMemberId.isNullOrAbsent() ? json["id"] : teamMemberId);
     const JsonValue name = json["name"];
-    member.name = name.isNullOrAbsent() ? nameText(json["email"]) : idText(name);
-    member.email = nameText(json["email"]);
-    member.avatarUrl = optionalText(json["avatar_url"]);
-    for (const JsonValue& project : list(json["projects"])) {
-        member.projects.push_back(PlannerMemberProject{.id = idText(project["id"]),
-                                                       .name = nameText(project["name"]),
-                                                       .color = optionalText(project["color_code"])});
+    member.name =
+        name.isNullOrAbsent() ? planning_json::nameText(json["email"]) : planning_json::idText(name);
+    member.email = planning_json::nameText(json["email"]);
+    member.avatarUrl = planning_json::optionalText(json["avatar_url"]);
+    for (const JsonValue& project : planning_json::list(json["projects"])) {
+        member.projects.push_back(
+            PlannerMemberProject{.id = planning_json::idText(project["id"]),
+                                 .name = planning_json::nameText(project["name"]),
+                                 .color = planning_json::optionalText(project["color_code"])});
     }
     return member;
 }
 
 TimelineProject TimelineProject::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    return TimelineProject{.id = idText(json["id"]),
-                           .name = nameText(json["name"]),
-                           .color = optionalText(json["color_code"]),
-                           .start = dayPrefix(json["start_date"]),
-                           .end = dayPrefix(json["end_date"]),
-                           .statusId = optionalText(json["status_id"]),
-                           .statusName = optionalText(json["status_name"]),
-                           .statusColor = optionalText(json["status_color"]),
-                           .priorityId = optionalText(json["priority_id"]),
-                           .priorityName = optionalText(json["priority_name"]),
-                           .categoryId = optionalText(json["category_id"]),
-                           .categoryName = optionalText(json["category_name"]),
-                           .clientId = optionalText(json["client_id"]),
-                           .clientName = optionalText(json["client_name"]),
-                           .todo = count(json["todo_count"]),
-                           .doing = count(json["doing_count"]),
-                           .done = count(json["done_count"]),
-                           .total = count(json["total_tasks"])};
+    return TimelineProject{.id = planning_json::idText(json["id"]),
+                           .name = planning_json::nameText(json["name"]),
+                           .color = planning_json::optionalText(json["color_code"]),
+                           .start = planning_json::dayPrefix(json["start_date"]),
+                           .end = planning_json::dayPrefix(json["end_date"]),
+                           .statusId = planning_json::optionalText(json["status_id"]),
+                           .statusName = planning_json::optionalText(json["status_name"]),
+                           .statusColor = planning_json::optionalText(json["status_color"]),
+                           .priorityId = planning_json::optionalText(json["priority_id"]),
+                           .priorityName = planning_json::optionalText(json["priority_name"]),
+                           .categoryId = planning_json::optionalText(json["category_id"]),
+                           .categoryName = planning_json::optionalText(json["category_name"]),
+                           .clientId = planning_json::optionalText(json["client_id"]),
+                           .clientName = planning_json::optionalText(json["client_name"]),
+                           .todo = planning_json::count(json["todo_count"]),
+                           .doing = planning_json::count(json["doing_count"]),
+                           .done = planning_json::count(json["done_count"]),
+                           .total = planning_json::count(json["total_tasks"])};
 }
 
 std::optional<DayCapacity> PlannerCapacity::find(const QString& memberId, const QString& day) const {
@@ -115,15 +116,15 @@ std::optional<DayCapacity> PlannerCapacity::find(const QString& memberId, const 
 PlannerCapacity PlannerCapacity::fromJson(const std::vector<JsonValue>& members) {
     PlannerCapacity capacity;
     for (const JsonValue& member : members) {
-        const QString memberId = idText(member["team_member_id"]);
-        for (const JsonValue& day : list(member["daily_capacity"])) {
-            const std::optional<QString> date = dayPrefix(day["date"]);
+        const QString memberId = planning_json::idText(member["team_member_id"]);
+        for (const JsonValue& day : planning_json::list(member["daily_capacity"])) {
+            const std::optional<QString> date = planning_json::dayPrefix(day["date"]);
             if (!date) continue;
             const QString key = keyOf(memberId, *date);
             if (!capacity.days.contains(key)) capacity.keys.push_back(key);
-            capacity.days.insert(key, DayCapacity{.hours = number(day["working_hours"]),
-                                                  .isHoliday = flag(day["is_holiday"]),
-                                                  .isTimeOff = flag(day["is_time_off"])});
+            capacity.days.insert(key, DayCapacity{.hours = planning_json::number(day["working_hours"]),
+                                                  .isHoliday = planning_json::flag(day["is_holiday"]),
+                                                  .isTimeOff = planning_json::flag(day["is_time_off"])});
         }
     }
     return capacity;
@@ -143,7 +144,7 @@ PlannerSettings PlannerSettings::fromJson(const JsonValue& json) {
         }
     }
     if (settings.workingDays.isEmpty()) settings.workingDays = defaultWorkingDays();
-    settings.hoursPerDay = number(json["workingHours"], 8);
+    settings.hoursPerDay = planning_json::number(json["workingHours"], 8);
     return settings;
 }
 

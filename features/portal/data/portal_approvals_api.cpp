@@ -18,12 +18,12 @@ QString approvalPath(const QString& id, const char* tail = "") {
     return kApprovals + u'/' + encodePathSegment(id) + QLatin1String(tail);
 }
 
-QString projectPath(const QString& projectId) {
+QString approvalsProjectPath(const QString& projectId) {
     return QStringLiteral("/api/v1/clients/portal/v2/projects/") + encodePathSegment(projectId) +
            QStringLiteral("/approval-options");
 }
 
-QString rawText(const JsonValue& value) {
+QString approvalRawText(const JsonValue& value) {
     return portalOptionalRawText(value).value_or(QString());
 }
 
@@ -101,7 +101,7 @@ PortalApproval PortalApprovalsApi::readApproval(const JsonValue& item) {
     });
     approval.history = readPortalHistory(item["history"]);
     approval.id = portalId(item["id"]);
-    approval.instructions = rawText(item["instructions"]);
+    approval.instructions = approvalRawText(item["instructions"]);
     approval.isOverdue = portalFlag(item["is_overdue"]);
     approval.linked = linkedItemOf(item["linked_item"]);
     approval.newerFileVersion = optionalCount(item["newer_file_version"]);
@@ -135,7 +135,7 @@ ApprovalOptions PortalApprovalsApi::readOptions(const JsonValue& body) {
     ApprovalOptions options;
     options.approvers = mapEach(asJsonList(map["approvers"]), [](const JsonValue& item) {
         return ApprovalApprover{portalText(item["email"]), portalId(item["id"]), portalText(item["name"]),
-                                rawText(item["role"])};
+                                approvalRawText(item["role"])};
     });
     const JsonValue linkable = portalMap(map["linkable"]);
     const JsonValue internal = portalMap(portalField(linkable, "internal_counts"));
@@ -151,7 +151,7 @@ ApprovalOptions PortalApprovalsApi::readOptions(const JsonValue& body) {
     }
     for (const JsonValue& task : asJsonList(portalField(linkable, "tasks"))) {
         options.items.push_back({std::nullopt, portalId(task["id"]), portalText(task["client_title"]),
-                                 rawText(task["key"]), ApprovalLinkType::task});
+                                 approvalRawText(task["key"]), ApprovalLinkType::task});
     }
     return options;
 }
@@ -223,7 +223,7 @@ QCoro::Task<> PortalApprovalsApi::update(QString id, QList<QString> approverIds,
 }
 
 QCoro::Task<ApprovalOptions> PortalApprovalsApi::options(QString projectId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId));
+    const HttpResponse reply = co_await apiCall(client_, "GET", approvalsProjectPath(projectId));
     co_return readOptions(ApiEnvelope::bodyMap(reply));
 }
 

@@ -20,11 +20,11 @@ QString requestPath(const QString& id, const char* tail = "") {
 }
 
 // The text form unchanged, "" for null or absent.
-QString rawText(const JsonValue& value) {
+QString requestRawText(const JsonValue& value) {
     return portalOptionalRawText(value).value_or(QString());
 }
 
-bool isText(const JsonValue& value, const char* text) {
+bool requestTextIs(const JsonValue& value, const char* text) {
     return value.isString() && value.toString() == QLatin1String(text);
 }
 
@@ -41,7 +41,7 @@ OrderedJson estimateJson(const ChangeRequestEstimate& estimate) {
     return std::move(json).take();
 }
 
-ChangeRequestAttachment attachmentOf(const JsonValue& item) {
+ChangeRequestAttachment requestAttachmentOf(const JsonValue& item) {
     const JsonValue fileId = item["file_id"];
     ChangeRequestAttachment attachment;
     if (!fileId.isNullOrAbsent()) attachment.fileId = portalId(fileId);
@@ -52,9 +52,9 @@ ChangeRequestAttachment attachmentOf(const JsonValue& item) {
     return attachment;
 }
 
-ChangeRequestMessage messageOf(const JsonValue& item) {
-    return {portalDate(item["at"]), portalText(item["author"]), isText(item["from"], "client"), portalId(item["id"]),
-            portalText(item["text"])};
+ChangeRequestMessage requestMessageOf(const JsonValue& item) {
+    return {portalDate(item["at"]), portalText(item["author"]), requestTextIs(item["from"], "client"),
+            portalId(item["id"]), portalText(item["text"])};
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ QString wireText(ChangeRequestAction action) {
 
 QList<PortalHistoryEntry> readPortalHistory(const JsonValue& value) {
     return mapEach(asJsonList(value), [](const JsonValue& item) {
-        return PortalHistoryEntry{portalText(item["actor"]), portalDate(item["at"]), isText(item["side"], "client"),
-                                  portalText(item["text"])};
+        return PortalHistoryEntry{portalText(item["actor"]), portalDate(item["at"]),
+                                  requestTextIs(item["side"], "client"), portalText(item["text"])};
     });
 }
 
@@ -89,24 +89,24 @@ PortalChangeRequest PortalChangeRequestsApi::readChangeRequest(const JsonValue& 
     PortalChangeRequest cr;
     const JsonValue assignee = item["assignee"];
     if (assignee.isObject()) cr.assignee = PortalRef{portalId(assignee["id"]), portalText(assignee["name"])};
-    cr.attachments = mapEach(asJsonList(item["attachments"]), attachmentOf);
+    cr.attachments = mapEach(asJsonList(item["attachments"]), requestAttachmentOf);
     cr.crNo = portalText(item["cr_no"]);
-    cr.description = rawText(item["description"]);
+    cr.description = requestRawText(item["description"]);
     const JsonValue estimate = portalMap(item["estimate"]);
     cr.estimateCost = portalOptionalAmount(portalField(estimate, "cost"));
     cr.estimateHours = portalOptionalAmount(portalField(estimate, "hours"));
     cr.history = readPortalHistory(item["history"]);
     cr.id = portalId(item["id"]);
-    cr.internalAssessment = rawText(item["internal_assessment"]);
+    cr.internalAssessment = requestRawText(item["internal_assessment"]);
     const JsonValue billing = portalMap(item["billing"]);
     cr.invoices = textForms(portalField(billing, "invoices"));
     const JsonValue linked = item["linked_work"];
     if (linked.isObject()) {
-        cr.linkedWork = LinkedWork{isText(linked["mode"], "linked"), portalId(linked["task_id"]),
+        cr.linkedWork = LinkedWork{requestTextIs(linked["mode"], "linked"), portalId(linked["task_id"]),
                                    portalText(linked["task_key"])};
     }
-    cr.messages = mapEach(asJsonList(item["messages"]), messageOf);
-    cr.notes = rawText(item["notes"]);
+    cr.messages = mapEach(asJsonList(item["messages"]), requestMessageOf);
+    cr.notes = requestRawText(item["notes"]);
     cr.organizationId = portalId(item["organization_id"]);
     cr.organizationName = portalText(item["organization_name"]);
     cr.priority = parseChangeRequestPriority(item["priority"]);
@@ -139,22 +139,23 @@ QList<PortalRef> PortalChangeRequestsApi::readStaff(const std::vector<JsonValue>
 
 QList<LinkableTask> PortalChangeRequestsApi::readLinkableTasks(const std::vector<JsonValue>& items) {
     return mapEach(items, [](const JsonValue& item) {
-        return LinkableTask{portalId(item["id"]), rawText(item["key"]), portalText(item["title"])};
+        return LinkableTask{portalId(item["id"]), requestRawText(item["key"]), portalText(item["title"])};
     });
 }
 
 QList<BillableChangeRequest> PortalChangeRequestsApi::readBillable(const std::vector<JsonValue>& items) {
     return mapEach(items, [](const JsonValue& item) {
         // A count sent as a text ("2") is still the count: a request is not shown as never invoiced for it.
-        return BillableChangeRequest{portalInt(item["existing_invoice_count"]), portalId(item["id"]),
-                                     portalId(item["organization_id"]),        rawText(item["cr_no"]),
-                                     parseChangeRequestStatus(item["status"]), rawText(item["title"])};
+        return BillableChangeRequest{
+            portalInt(item["existing_invoice_count"]), portalId(item["id"]),
+            portalId(item["organization_id"]),         requestRawText(item["cr_no"]),
+            parseChangeRequestStatus(item["status"]),  requestRawText(item["title"])};
     });
 }
 
 QString PortalChangeRequestsApi::readConvertedKey(const JsonValue& body) {
     const JsonValue linked = portalField(body, "linked_work");
-    return linked.isObject() ? rawText(linked["task_key"]) : QString();
+    return linked.isObject() ? requestRawText(linked["task_key"]) : QString();
 }
 
 HttpQuery PortalChangeRequestsApi::listQuery(const ChangeRequestQuery& query) {

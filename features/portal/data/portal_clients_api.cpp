@@ -14,14 +14,14 @@ namespace tallowen {
 
 namespace {
 
-const QString kV2 = QStringLiteral("/api/v1/clients/portal/v2/");
+const QString kClientsV2 = QStringLiteral("/api/v1/clients/portal/v2/");
 
 QString v2(const char* tail) {
-    return kV2 + QLatin1String(tail);
+    return kClientsV2 + QLatin1String(tail);
 }
 
 QString userPath(const QString& id, const char* tail = "") {
-    return kV2 + QStringLiteral("client-users/") + encodePathSegment(id) + QLatin1String(tail);
+    return kClientsV2 + QStringLiteral("client-users/") + encodePathSegment(id) + QLatin1String(tail);
 }
 
 QString nameText(const JsonValue& value) {
@@ -342,7 +342,7 @@ QCoro::Task<> PortalClientsApi::reactivateUser(QString userId) const {
 }
 
 QCoro::Task<ClientWorkspace> PortalClientsApi::workspace(QString organizationId) const {
-    const QString path = kV2 + QStringLiteral("organizations/") + encodePathSegment(organizationId) +
+    const QString path = kClientsV2 + QStringLiteral("organizations/") + encodePathSegment(organizationId) +
                          QStringLiteral("/overview");
     const HttpResponse reply = co_await apiCall(client_, "GET", path);
     co_return readWorkspace(ApiEnvelope::bodyMap(reply));

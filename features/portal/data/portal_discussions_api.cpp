@@ -18,7 +18,7 @@ QString threadPath(const QString& id, const char* tail = "") {
     return kThreads + u'/' + encodePathSegment(id) + QLatin1String(tail);
 }
 
-bool textIs(const JsonValue& value, const char* text) {
+bool discussionTextIs(const JsonValue& value, const char* text) {
     return value.isString() && value.toString() == QLatin1String(text);
 }
 
@@ -36,22 +36,22 @@ QList<PortalRef> refs(const JsonValue& value, const char* nameKey) {
     });
 }
 
-MessageAttachment attachmentOf(const JsonValue& item) {
+MessageAttachment discussionAttachmentOf(const JsonValue& item) {
     const JsonValue fileId = item["file_id"];
     return MessageAttachment{fileId.isNullOrAbsent() ? std::nullopt : std::optional<QString>(portalId(fileId)),
                              portalId(item["id"]), portalText(item["name"]), fileId.isNullOrAbsent(),
                              portalInt(item["size"]), portalOptionalRawText(item["type"]).value_or(QString())};
 }
 
-ThreadMessage messageOf(const JsonValue& item) {
+ThreadMessage discussionMessageOf(const JsonValue& item) {
     ThreadMessage m;
     m.at = portalDate(item["at"]);
-    m.attachments = mapEach(asJsonList(item["attachments"]), attachmentOf);
+    m.attachments = mapEach(asJsonList(item["attachments"]), discussionAttachmentOf);
     m.author = portalText(item["author"]);
     m.id = portalId(item["id"]);
-    m.isClient = textIs(item["side"], "client");
+    m.isClient = discussionTextIs(item["side"], "client");
     m.isDeleted = portalFlag(item["deleted"]);
-    m.isInternal = textIs(item["visibility"], "internal");
+    m.isInternal = discussionTextIs(item["visibility"], "internal");
     m.mentions = names(item["mentions"]);
     m.reactions = PortalDiscussionsApi::readReactions(item["reactions"]);
     m.text = portalText(item["text"]);
@@ -89,10 +89,11 @@ const Provider<std::shared_ptr<PortalDiscussionsApi>> portalDiscussionsApiProvid
 
 QList<MessageReaction> PortalDiscussionsApi::readReactions(const JsonValue& value) {
     return mapEach(asJsonList(value), [](const JsonValue& item) {
-        return MessageReaction{portalInt(item["count"]), portalText(item["emoji"]), portalFlag(item["has_reacted"]),
-                               mapEach(asJsonList(item["users"]), [](const JsonValue& person) {
-                                   return ReactionPerson{textIs(person["side"], "client"), portalText(person["name"])};
-                               })};
+        return MessageReaction{
+            portalInt(item["count"]), portalText(item["emoji"]), portalFlag(item["has_reacted"]),
+            mapEach(asJsonList(item["users"]), [](const JsonValue& person) {
+                return ReactionPerson{discussionTextIs(person["side"], "client"), portalText(person["name"])};
+            })};
     });
 }
 
@@ -105,9 +106,10 @@ PortalThread PortalDiscussionsApi::readThread(const JsonValue& value) {
     t.hiddenFromClient = portalFlag(item["hidden_from_client"]);
     t.id = portalId(item["id"]);
     const JsonValue last = portalMap(item["last_message"]);
-    t.last = ThreadLastMessage{portalDate(portalField(last, "at")), portalInt(portalField(last, "attachment_count")),
-                               textIs(portalField(last, "visibility"), "internal"), portalText(portalField(last, "text"))};
-    t.messages = mapEach(asJsonList(item["messages"]), messageOf);
+    t.last = ThreadLastMessage{
+        portalDate(portalField(last, "at")), portalInt(portalField(last, "attachment_count")),
+        discussionTextIs(portalField(last, "visibility"), "internal"), portalText(portalField(last, "text"))};
+    t.messages = mapEach(asJsonList(item["messages"]), discussionMessageOf);
     t.organizationName = portalText(item["organization_name"]);
     t.projectId = portalId(item["project_id"]);
     t.projectName = portalText(item["project_name"]);

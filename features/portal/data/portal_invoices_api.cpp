@@ -12,8 +12,6 @@
 
 namespace tallowen {
 
-using namespace portal_documents;
-
 namespace {
 
 const QString kInvoices = QStringLiteral("/api/v1/clients/portal/invoices");
@@ -27,7 +25,7 @@ constexpr std::array kInvoiceStatuses = {InvoiceStatus::draft, InvoiceStatus::se
 constexpr std::array kPaymentStatuses = {PaymentStatus::unpaid, PaymentStatus::partiallyPaid, PaymentStatus::paid};
 
 template <class E, std::size_t N>
-E parseWire(const JsonValue& value, const std::array<E, N>& values) {
+E parseInvoiceWire(const JsonValue& value, const std::array<E, N>& values) {
     if (!value.isString()) return values[0];
     const QString text = value.toString();
     for (E e : values) {
@@ -43,7 +41,7 @@ OrderedJson draftJson(const InvoiceDraft& draft) {
     if (!project.isEmpty()) body.set("projectName", project);
     body.set("amount", totals.total).set("currency", draft.currency);
     body.setOptional("dueDate", draft.dueDate);
-    body.set("notes", draft.notes).set("lineItems", linesJson(draft.lines));
+    body.set("notes", draft.notes).set("lineItems", portal_documents::linesJson(draft.lines));
     body.set("taxRate", draft.taxRate).set("taxAmount", totals.taxAmount);
     body.set("discountType", wireText(draft.discountType)).set("discountValue", draft.discountValue);
     body.set("discountAmount", totals.discountAmount).set("subtotal", totals.subtotal);
@@ -73,11 +71,11 @@ QString wireText(PaymentStatus status) {
 }
 
 InvoiceStatus parseInvoiceStatus(const JsonValue& value) {
-    return parseWire(value, kInvoiceStatuses);
+    return parseInvoiceWire(value, kInvoiceStatuses);
 }
 
 PaymentStatus parsePaymentStatus(const JsonValue& value) {
-    return parseWire(value, kPaymentStatuses);
+    return parseInvoiceWire(value, kPaymentStatuses);
 }
 
 double resolvePaid(PaymentStatus status, double total, double typed) {
@@ -96,7 +94,7 @@ const Provider<std::shared_ptr<PortalInvoicesApi>> portalInvoicesApiProvider(
 PortalInvoice PortalInvoicesApi::readInvoice(const JsonValue& item) {
     if (!item.isObject()) return readInvoice(emptyJsonObject());
     PortalInvoice invoice;
-    readListFields(invoice, item);
+    portal_documents::readListFields(invoice, item);
     invoice.number = portalText(item["invoiceNumber"]);
     invoice.status = parseInvoiceStatus(item["status"]);
     invoice.payment = parsePaymentStatus(item["paymentStatus"]);
@@ -109,7 +107,7 @@ PortalInvoice PortalInvoicesApi::readInvoice(const JsonValue& item) {
 InvoiceDetail PortalInvoicesApi::readDetail(const JsonValue& body) {
     const JsonValue map = body.isObject() ? body : emptyJsonObject();
     InvoiceDetail detail;
-    static_cast<DocumentParts&>(detail) = documentPartsOf(map);
+    static_cast<DocumentParts&>(detail) = portal_documents::documentPartsOf(map);
     detail.invoice = readInvoice(map);
     detail.sentAt = portalDate(map["sentAt"]);
     detail.paidAt = portalDate(map["paidAt"]);
@@ -141,7 +139,7 @@ HttpQuery PortalInvoicesApi::listQuery(const InvoiceQuery& query) {
                                                             {QStringLiteral("amount"), QStringLiteral("amount")},
                                                             {QStringLiteral("issued"), QStringLiteral("created_at")},
                                                             {QStringLiteral("due"), QStringLiteral("due_date")}};
-    addDocumentSort(out, columns, query.sort, query.descending);
+    portal_documents::addDocumentSort(out, columns, query.sort, query.descending);
     return out;
 }
 
@@ -216,7 +214,7 @@ QCoro::Task<QString> PortalInvoicesApi::duplicate(QString id) const {
 }
 
 QCoro::Task<QByteArray> PortalInvoicesApi::download(QString id) const {
-    return downloadBytes(client_, invoicePath(id, "/download"));
+    return portal_documents::downloadBytes(client_, invoicePath(id, "/download"));
 }
 
 }  // namespace tallowen

@@ -28,13 +28,13 @@ QList<R> itemsOf(const JsonValue& data, Read read) {
     return out;
 }
 
-OverviewApproval approvalOf(const JsonValue& item) {
+OverviewApproval overviewApprovalOf(const JsonValue& item) {
     return {portalText(item["approver_name"]), portalDate(item["due_date"]),    portalId(item["id"]),
             portalFlag(item["is_overdue"]),    portalText(item["organization_name"]), portalText(item["ref_no"]),
             portalText(item["title"])};
 }
 
-OverviewChangeRequest changeRequestOf(const JsonValue& item) {
+OverviewChangeRequest overviewChangeRequestOf(const JsonValue& item) {
     return {portalText(item["cr_no"]),         portalId(item["id"]),           portalText(item["organization_name"]),
             textFormOf(item["priority"]),      portalDate(item["submitted_at"]), portalText(item["title"])};
 }
@@ -125,9 +125,9 @@ OverviewWidgetData PortalOverviewApi::parse(PortalWidget widget, const JsonValue
             return kpi;
         }
         case PortalWidget::pendingApprovals:
-            return itemsOf<OverviewApproval>(data, approvalOf);
+            return itemsOf<OverviewApproval>(data, overviewApprovalOf);
         case PortalWidget::changeRequests:
-            return itemsOf<OverviewChangeRequest>(data, changeRequestOf);
+            return itemsOf<OverviewChangeRequest>(data, overviewChangeRequestOf);
         case PortalWidget::upcomingMilestones:
             return itemsOf<OverviewMilestone>(data, milestoneOf);
         case PortalWidget::latestDiscussions:

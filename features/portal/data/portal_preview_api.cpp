@@ -14,7 +14,7 @@ namespace {
 
 const QString kPreview = QStringLiteral("/api/v1/clients/portal/v2/preview");
 
-bool textIs(const JsonValue& value, const char* text) {
+bool previewTextIs(const JsonValue& value, const char* text) {
     return value.isString() && value.toString() == QLatin1String(text);
 }
 
@@ -62,14 +62,14 @@ PreviewProject projectOf(const JsonValue& value) {
     return p;
 }
 
-PreviewApproval approvalOf(const JsonValue& item) {
+PreviewApproval previewApprovalOf(const JsonValue& item) {
     PreviewApproval a;
     a.approverName = portalText(item["approver_name"]);
     a.canDecide = portalFlag(item["can_decide"]);
     const JsonValue decision = item["decision"];
     if (decision.isObject()) {
-        a.decision = PreviewDecision{textIs(decision["outcome"], "approved"), portalText(decision["decided_by"]),
-                                     portalText(decision["comment"])};
+        a.decision = PreviewDecision{previewTextIs(decision["outcome"], "approved"),
+                                     portalText(decision["decided_by"]), portalText(decision["comment"])};
     }
     a.dueDate = portalDate(item["due_date"]);
     a.id = portalId(item["id"]);
@@ -87,7 +87,7 @@ PreviewApproval approvalOf(const JsonValue& item) {
     return a;
 }
 
-PreviewChangeRequest changeRequestOf(const JsonValue& item) {
+PreviewChangeRequest previewChangeRequestOf(const JsonValue& item) {
     PreviewChangeRequest c;
     const JsonValue estimate = item["estimate"];
     c.estimateCost = estimateOf(estimate, "cost");
@@ -105,16 +105,16 @@ PreviewChangeRequest changeRequestOf(const JsonValue& item) {
     return c;
 }
 
-PreviewMessage messageOf(const JsonValue& item) {
+PreviewMessage previewMessageOf(const JsonValue& item) {
     PreviewMessage m;
     m.at = portalDate(item["at"]);
     m.attachments = mapEach(asJsonList(item["attachments"]), [](const JsonValue& a) { return portalText(a["name"]); });
     m.author = portalText(item["author"]);
-    m.clientOnly = textIs(item["visibility"], "client_only");
+    m.clientOnly = previewTextIs(item["visibility"], "client_only");
     m.deleted = portalFlag(item["deleted"]);
     m.edited = portalFlag(item["edited"]);
     m.id = portalId(item["id"]);
-    m.isClient = textIs(item["side"], "client");
+    m.isClient = previewTextIs(item["side"], "client");
     m.mine = portalFlag(item["mine"]);
     m.text = portalText(item["text"]);
     return m;
@@ -122,9 +122,10 @@ PreviewMessage messageOf(const JsonValue& item) {
 
 PreviewThread threadOf(const JsonValue& item) {
     const JsonValue context = portalMap(item["context"]);
-    return PreviewThread{portalText(portalField(context, "label")), parseThreadContextType(portalField(context, "type")),
+    return PreviewThread{portalText(portalField(context, "label")),
+                         parseThreadContextType(portalField(context, "type")),
                          portalId(item["id"]),
-                         mapEach(asJsonList(item["messages"]), messageOf),
+                         mapEach(asJsonList(item["messages"]), previewMessageOf),
                          portalText(item["project_name"]),
                          portalText(item["ref_no"]),
                          portalFlag(item["unread"])};
@@ -142,8 +143,12 @@ PreviewDashboard dashboardOf(const JsonValue& map) {
                                          portalId(item["status"])};
     });
     d.needsAction = mapEach(asJsonList(portalField(map, "needs_action")), [](const JsonValue& item) {
-        return PreviewActionItem{portalDate(item["due_date"]), portalId(item["id"]), textIs(item["kind"], "approval"),
-                                 portalText(item["project_name"]), portalText(item["ref_no"]), portalText(item["title"])};
+        return PreviewActionItem{portalDate(item["due_date"]),
+                                 portalId(item["id"]),
+                                 previewTextIs(item["kind"], "approval"),
+                                 portalText(item["project_name"]),
+                                 portalText(item["ref_no"]),
+                                 portalText(item["title"])};
     });
     d.pendingActions = portalInt(portalField(map, "pending_actions"));
     const JsonValue unpaid = portalField(map, "unpaid_amount");
@@ -176,7 +181,7 @@ std::optional<QList<PreviewLayoutWidget>> PortalPreviewApi::readLayout(const Jso
         const JsonValue settings = portalMap(item["settings"]);
         PreviewLayoutWidget w;
         w.cardFields = textList(portalField(settings, "cardFields"));
-        w.compact = textIs(portalField(settings, "view"), "compact");
+        w.compact = previewTextIs(portalField(settings, "view"), "compact");
         w.h = std::clamp(portalInt(item["h"]), 1, 60);
         w.hidden = portalFlag(item["hidden"]);
         w.projectIds = textList(portalField(settings, "projectIds"));
@@ -193,8 +198,8 @@ ClientPreview PortalPreviewApi::readPreview(const JsonValue& body) {
     const JsonValue map = body.isObject() ? body : emptyJsonObject();
     const JsonValue user = portalMap(map["user"]);
     ClientPreview p;
-    p.approvals = mapEach(asJsonList(map["approvals"]), approvalOf);
-    p.changeRequests = mapEach(asJsonList(map["change_requests"]), changeRequestOf);
+    p.approvals = mapEach(asJsonList(map["approvals"]), previewApprovalOf);
+    p.changeRequests = mapEach(asJsonList(map["change_requests"]), previewChangeRequestOf);
     p.dashboard = dashboardOf(portalMap(map["dashboard"]));
     const JsonValue hidden = portalMap(map["hidden"]);
     p.hidden = {portalInt(portalField(hidden, "draft_approvals")), portalInt(portalField(hidden, "files")),
@@ -214,9 +219,9 @@ PreviewProjectDetail PortalPreviewApi::readProjectDetail(const JsonValue& body) 
     const JsonValue map = body.isObject() ? body : emptyJsonObject();
     PreviewProjectDetail d;
     d.files = mapEach(asJsonList(map["files"]), [](const JsonValue& item) {
-        return PreviewProjectFile{portalText(item["category"]), textIs(item["source"], "client"), portalText(item["name"]),
-                                  portalText(item["size_label"]), portalDate(item["uploaded_at"]),
-                                  portalInt(item["version"])};
+        return PreviewProjectFile{portalText(item["category"]),    previewTextIs(item["source"], "client"),
+                                  portalText(item["name"]),        portalText(item["size_label"]),
+                                  portalDate(item["uploaded_at"]), portalInt(item["version"])};
     });
     d.milestones = mapEach(asJsonList(map["milestones"]), [](const JsonValue& item) {
         return PreviewProjectMilestone{portalText(item["completion_note"]), portalFlag(item["date_moved"]),

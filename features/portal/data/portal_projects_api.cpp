@@ -16,7 +16,7 @@ namespace {
 
 const QString kProjects = QStringLiteral("/api/v1/clients/portal/v2/projects");
 
-QString projectPath(const QString& id, const char* tail = "") {
+QString portalProjectPath(const QString& id, const char* tail = "") {
     return kProjects + u'/' + encodePathSegment(id) + QLatin1String(tail);
 }
 
@@ -109,19 +109,19 @@ QCoro::Task<PortalProjectPage> PortalProjectsApi::list(PortalProjectQuery query)
 }
 
 QCoro::Task<PortalProject> PortalProjectsApi::get(QString projectId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId));
+    const HttpResponse reply = co_await apiCall(client_, "GET", portalProjectPath(projectId));
     co_return portalProjectFrom(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<> PortalProjectsApi::setPortal(QString projectId, bool enabled) const {
     JsonObjectWriter body;
     body.set("enabled", enabled);
-    return apiWrite(client_, "PUT", projectPath(projectId, "/portal"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "PUT", portalProjectPath(projectId, "/portal"), HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<> PortalProjectsApi::saveOverview(QString projectId, std::optional<ClientProjectStatus> status,
                                               std::optional<QString> phase, bool clearPhase) const {
-    return apiWrite(client_, "PUT", projectPath(projectId, "/overview"), HttpQuery(),
+    return apiWrite(client_, "PUT", portalProjectPath(projectId, "/overview"), HttpQuery(),
                     overviewBody(status, phase, clearPhase));
 }
 

@@ -39,7 +39,7 @@ DocumentClient clientOf(const JsonValue& detail) {
             portalText(portalField(client, "phone"))};
 }
 
-std::optional<DocumentChangeRequest> changeRequestOf(const JsonValue& detail) {
+std::optional<DocumentChangeRequest> quoteChangeRequestOf(const JsonValue& detail) {
     const JsonValue cr = detail["changeRequest"];
     if (!cr.isObject()) return std::nullopt;
     return DocumentChangeRequest{portalId(cr["id"]), portalText(cr["number"]), portalText(cr["title"])};
@@ -64,7 +64,7 @@ QList<DocumentLineItem> linesOf(const JsonValue& detail) {
 
 DocumentParts documentPartsOf(const JsonValue& detail) {
     DocumentParts parts;
-    parts.changeRequest = changeRequestOf(detail);
+    parts.changeRequest = quoteChangeRequestOf(detail);
     parts.client = clientOf(detail);
     parts.createdBy = createdByOf(detail);
     parts.notes = portalText(detail["notes"]);
@@ -109,8 +109,6 @@ QCoro::Task<QByteArray> downloadBytes(std::shared_ptr<HttpClient> client, QStrin
 
 }  // namespace portal_documents
 
-using namespace portal_documents;
-
 namespace {
 
 const QString kQuotes = QStringLiteral("/api/v1/clients/portal/quotes");
@@ -151,7 +149,7 @@ const Provider<std::shared_ptr<PortalQuotesApi>> portalQuotesApiProvider(
 PortalQuote PortalQuotesApi::readQuote(const JsonValue& item) {
     if (!item.isObject()) return readQuote(emptyJsonObject());
     PortalQuote quote;
-    readListFields(quote, item);
+    portal_documents::readListFields(quote, item);
     quote.number = portalText(item["quoteNumber"]);
     quote.status = parseQuoteStatus(item["status"]);
     quote.validUntil = portalDate(item["validUntil"]);
@@ -161,7 +159,7 @@ PortalQuote PortalQuotesApi::readQuote(const JsonValue& item) {
 QuoteDetail PortalQuotesApi::readDetail(const JsonValue& body) {
     const JsonValue map = body.isObject() ? body : emptyJsonObject();
     QuoteDetail detail;
-    static_cast<DocumentParts&>(detail) = documentPartsOf(map);
+    static_cast<DocumentParts&>(detail) = portal_documents::documentPartsOf(map);
     detail.quote = readQuote(map);
     return detail;
 }
@@ -188,7 +186,7 @@ HttpQuery PortalQuotesApi::listQuery(const QuoteQuery& query) {
                                                             {QStringLiteral("amount"), QStringLiteral("amount")},
                                                             {QStringLiteral("issued"), QStringLiteral("created_at")},
                                                             {QStringLiteral("validUntil"), QStringLiteral("valid_until")}};
-    addDocumentSort(out, columns, query.sort, query.descending);
+    portal_documents::addDocumentSort(out, columns, query.sort, query.descending);
     return out;
 }
 
@@ -201,7 +199,7 @@ QByteArray PortalQuotesApi::createBody(const QuoteDraft& draft) {
     body.set("currency", draft.currency);
     body.setOptional("validUntil", draft.validUntil);
     body.set("notes", draft.notes).set("status", wireText(draft.status));
-    body.set("lineItems", linesJson(draft.lines));
+    body.set("lineItems", portal_documents::linesJson(draft.lines));
     body.set("taxRate", draft.taxRate).set("discountType", wireText(draft.discountType));
     body.set("discountValue", draft.discountValue);
     return body.toBytes();
@@ -239,7 +237,7 @@ QCoro::Task<QString> PortalQuotesApi::duplicate(QString id) const {
 }
 
 QCoro::Task<QByteArray> PortalQuotesApi::download(QString id) const {
-    return downloadBytes(client_, quotePath(id, "/download"));
+    return portal_documents::downloadBytes(client_, quotePath(id, "/download"));
 }
 
 }  // namespace tallowen

@@ -7,7 +7,7 @@ namespace tallowen {
 namespace {
 
 template <class Enum, std::size_t N>
-Enum parseWire(QStringView wire, const std::array<Enum, N>& values, Enum fallback) {
+Enum parseRequestStateWire(QStringView wire, const std::array<Enum, N>& values, Enum fallback) {
     for (const Enum value : values)
         if (wireText(value) == wire) return value;
     return fallback;
@@ -16,7 +16,7 @@ Enum parseWire(QStringView wire, const std::array<Enum, N>& values, Enum fallbac
 template <class Enum, std::size_t N>
 Enum parseJson(const JsonValue& value, const std::array<Enum, N>& values, Enum fallback) {
     if (!value.isString()) return fallback;
-    return parseWire(QStringView(value.toString()), values, fallback);
+    return parseRequestStateWire(QStringView(value.toString()), values, fallback);
 }
 
 }  // namespace
@@ -66,25 +66,25 @@ QString wireText(ApprovalLinkType value) {
 }
 
 ChangeRequestStatus parseChangeRequestStatus(QStringView wire) {
-    return parseWire(wire, kChangeRequestStatuses, ChangeRequestStatus::submitted);
+    return parseRequestStateWire(wire, kChangeRequestStatuses, ChangeRequestStatus::submitted);
 }
 ChangeRequestStatus parseChangeRequestStatus(const JsonValue& value) {
     return parseJson(value, kChangeRequestStatuses, ChangeRequestStatus::submitted);
 }
 ChangeRequestPriority parseChangeRequestPriority(QStringView wire) {
-    return parseWire(wire, kChangeRequestPriorities, ChangeRequestPriority::low);
+    return parseRequestStateWire(wire, kChangeRequestPriorities, ChangeRequestPriority::low);
 }
 ChangeRequestPriority parseChangeRequestPriority(const JsonValue& value) {
     return parseJson(value, kChangeRequestPriorities, ChangeRequestPriority::low);
 }
 ApprovalStatus parseApprovalStatus(QStringView wire) {
-    return parseWire(wire, kApprovalStatuses, ApprovalStatus::draft);
+    return parseRequestStateWire(wire, kApprovalStatuses, ApprovalStatus::draft);
 }
 ApprovalStatus parseApprovalStatus(const JsonValue& value) {
     return parseJson(value, kApprovalStatuses, ApprovalStatus::draft);
 }
 ApprovalLinkType parseApprovalLinkType(QStringView wire) {
-    return parseWire(wire, kApprovalLinkTypes, ApprovalLinkType::freeform);
+    return parseRequestStateWire(wire, kApprovalLinkTypes, ApprovalLinkType::freeform);
 }
 ApprovalLinkType parseApprovalLinkType(const JsonValue& value) {
     return parseJson(value, kApprovalLinkTypes, ApprovalLinkType::freeform);

@@ -17,7 +17,7 @@ namespace {
 
 const QString kLegacy = QStringLiteral("/api/v1/settings/client-portal");
 const QString kUploadLogo = QStringLiteral("/api/v1/settings/client-portal/upload-logo");
-const QString kV2 = QStringLiteral("/api/v1/clients/portal/v2/settings");
+const QString kSettingsV2 = QStringLiteral("/api/v1/clients/portal/v2/settings");
 const QString kRoles = QStringLiteral("/api/v1/clients/portal/v2/roles");
 
 // Keys of the older map that the service keeps elsewhere; a save never sends them back.
@@ -243,12 +243,12 @@ QCoro::Task<QString> PortalSettingsApi::uploadLogo(QString dataUrl) const {
 }
 
 QCoro::Task<PortalSettingsBundle> PortalSettingsApi::v2() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kV2);
+    const HttpResponse reply = co_await apiCall(client_, "GET", kSettingsV2);
     co_return readV2(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<PortalSettingsBundle> PortalSettingsApi::saveV2(PortalSettingsV2 settings) const {
-    const HttpResponse reply = co_await apiCall(client_, "PUT", kV2, {}, settings.toJsonBytes());
+    const HttpResponse reply = co_await apiCall(client_, "PUT", kSettingsV2, {}, settings.toJsonBytes());
     co_return readV2(ApiEnvelope::bodyMap(reply));
 }
 

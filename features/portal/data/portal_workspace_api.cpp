@@ -22,22 +22,23 @@ namespace {
 
 constexpr qint64 kMostBytes = 262'144'000;
 
-const QString kV2 = QStringLiteral("/api/v1/clients/portal/v2/");
+const QString kWorkspaceV2 = QStringLiteral("/api/v1/clients/portal/v2/");
 
-QString projectPath(const QString& projectId, const char* tail) {
-    return kV2 + QStringLiteral("projects/") + encodePathSegment(projectId) + QLatin1String(tail);
+QString workspaceProjectPath(const QString& projectId, const char* tail) {
+    return kWorkspaceV2 + QStringLiteral("projects/") + encodePathSegment(projectId) + QLatin1String(tail);
 }
 
 QString filePath(const QString& fileId, const char* tail = "") {
-    return kV2 + QStringLiteral("files/") + encodePathSegment(fileId) + QLatin1String(tail);
+    return kWorkspaceV2 + QStringLiteral("files/") + encodePathSegment(fileId) + QLatin1String(tail);
 }
 
 QString milestonePath(const QString& milestoneId, const char* tail = "") {
-    return kV2 + QStringLiteral("milestones/") + encodePathSegment(milestoneId) + QLatin1String(tail);
+    return kWorkspaceV2 + QStringLiteral("milestones/") + encodePathSegment(milestoneId) +
+           QLatin1String(tail);
 }
 
 // The text form unchanged, "" for null or absent.
-QString rawText(const JsonValue& value) {
+QString workspaceRawText(const JsonValue& value) {
     return portalOptionalRawText(value).value_or(QString());
 }
 
@@ -51,7 +52,7 @@ std::optional<double> jsonNumber(const JsonValue& value) {
 
 ProjectAccessUser accessUserOf(const JsonValue& item) {
     ProjectAccessUser user;
-    user.email = rawText(item["email"]);
+    user.email = workspaceRawText(item["email"]);
     user.id = portalId(item["id"]);
     user.lastAccessAt = portalDate(item["last_access_at"]);
     user.name = portalText(item["name"]);
@@ -67,7 +68,7 @@ PortalProjectUpdate updateOf(const JsonValue& item) {
         const JsonValue shortName = author["short_name"];
         update.author = portalText(shortName.isNullOrAbsent() ? author["name"] : shortName);
     }
-    update.body = rawText(item["body"]);
+    update.body = workspaceRawText(item["body"]);
     update.id = portalId(item["id"]);
     update.publishedAt = portalDate(item["published_at"]);
     return update;
@@ -77,7 +78,7 @@ QList<QString> linkedIds(const JsonValue& linked, std::string_view key) {
     return portalIds(portalField(linked, key));
 }
 
-bool isText(const JsonValue& value, const char* text) {
+bool workspaceTextIs(const JsonValue& value, const char* text) {
     return value.isString() && value.toString() == QLatin1String(text);
 }
 
@@ -170,16 +171,16 @@ ClientProjectOverview PortalProjectWorkspaceApi::readOverview(const JsonValue& b
     const JsonValue map = body.isObject() ? body : emptyJsonObject();
     ClientProjectOverview overview;
     overview.allowClientUploads = portalFlag(map["allow_client_uploads"]);
-    overview.clientSummary = rawText(map["client_summary"]);
+    overview.clientSummary = workspaceRawText(map["client_summary"]);
     overview.expectedCompletion = portalOptionalRawText(map["expected_completion"]);
-    overview.internalNotes = rawText(map["internal_notes"]);
+    overview.internalNotes = workspaceRawText(map["internal_notes"]);
     if (const JsonValue progress = map["manual_progress"]; progress.isNumber()) {
         overview.manualProgress = portalInt(progress);
     }
-    overview.milestonesFromTallowen = isText(map["milestone_source"], "tallowen");
+    overview.milestonesFromTallowen = workspaceTextIs(map["milestone_source"], "tallowen");
     overview.phase = portalOptionalRawText(map["phase"]);
     overview.primaryContactId = portalOptionalRawText(map["primary_contact_id"]);
-    overview.progressManual = isText(map["progress_source"], "manual");
+    overview.progressManual = workspaceTextIs(map["progress_source"], "manual");
     overview.startDate = portalOptionalRawText(map["start_date"]);
     overview.status = parseClientProjectStatus(map["status"]);
     overview.updates = mapEach(asJsonList(map["updates"]), updateOf);
@@ -211,51 +212,57 @@ QByteArray PortalProjectWorkspaceApi::overviewBody(const ClientOverviewEdit& edi
 }
 
 QCoro::Task<ProjectAccess> PortalProjectWorkspaceApi::access(QString projectId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/access"));
+    const HttpResponse reply = co_await apiCall(client_, "GET", workspaceProjectPath(projectId, "/access"));
     co_return readAccess(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::assignUser(QString projectId, QString userId) const {
     JsonObjectWriter body;
     body.set("user_id", userId);
-    return apiWrite(client_, "POST", projectPath(projectId, "/access"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "POST", workspaceProjectPath(projectId, "/access"), HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::removeUser(QString projectId, QString userId) const {
-    return apiWrite(client_, "DELETE", projectPath(projectId, "/access/") + encodePathSegment(userId));
+    return apiWrite(client_, "DELETE",
+                    workspaceProjectPath(projectId, "/access/") + encodePathSegment(userId));
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::linkClient(QString projectId, QString organizationId) const {
     JsonObjectWriter body;
     body.set("organization_id", organizationId);
-    return apiWrite(client_, "POST", projectPath(projectId, "/link-client"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "POST", workspaceProjectPath(projectId, "/link-client"), HttpQuery(),
+                    body.toBytes());
 }
 
 QCoro::Task<ClientProjectOverview> PortalProjectWorkspaceApi::overview(QString projectId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/overview"));
+    const HttpResponse reply = co_await apiCall(client_, "GET", workspaceProjectPath(projectId, "/overview"));
     co_return readOverview(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::saveOverview(QString projectId, ClientOverviewEdit edit) const {
-    return apiWrite(client_, "PUT", projectPath(projectId, "/overview"), HttpQuery(), overviewBody(edit));
+    return apiWrite(client_, "PUT", workspaceProjectPath(projectId, "/overview"), HttpQuery(),
+                    overviewBody(edit));
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::saveNotes(QString projectId, QString notes) const {
     JsonObjectWriter body;
     body.set("internal_notes", notes);
-    return apiWrite(client_, "PUT", projectPath(projectId, "/overview"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "PUT", workspaceProjectPath(projectId, "/overview"), HttpQuery(),
+                    body.toBytes());
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::setMilestoneSource(QString projectId, bool fromTallowen) const {
     JsonObjectWriter body;
     body.set("milestone_source", fromTallowen ? QStringLiteral("tallowen") : QStringLiteral("manual"));
-    return apiWrite(client_, "PUT", projectPath(projectId, "/overview"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "PUT", workspaceProjectPath(projectId, "/overview"), HttpQuery(),
+                    body.toBytes());
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::publishUpdate(QString projectId, QString text) const {
     JsonObjectWriter body;
     body.set("body", text);
-    return apiWrite(client_, "POST", projectPath(projectId, "/updates"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "POST", workspaceProjectPath(projectId, "/updates"), HttpQuery(),
+                    body.toBytes());
 }
 
 // ---- Tasks and milestones -----------------------------------------------------------------------------
@@ -271,15 +278,15 @@ PortalTask PortalProjectWorkspaceApi::readTask(const JsonValue& item) {
     const JsonValue assignee = item["assignee"];
     if (assignee.isObject()) task.assignee = portalOptionalRawText(assignee["name"]);
     task.attachedFileIds = portalIds(item["attached_file_ids"]);
-    task.clientDescription = rawText(item["client_description"]);
-    task.clientTitle = rawText(item["client_title"]);
-    task.clientVisible = isText(item["visibility"], "client");
+    task.clientDescription = workspaceRawText(item["client_description"]);
+    task.clientTitle = workspaceRawText(item["client_title"]);
+    task.clientVisible = workspaceTextIs(item["visibility"], "client");
     task.dueDate = portalDate(item["due_date"]);
     const JsonValue internal = portalMap(item["never_shared"]);
     task.estimateHours = jsonNumber(portalField(internal, "estimate_hours"));
     task.id = portalId(item["id"]);
     task.internalComments = portalInt(portalField(internal, "internal_comments"));
-    task.key = rawText(item["key"]);
+    task.key = workspaceRawText(item["key"]);
     task.loggedHours = jsonNumber(portalField(internal, "logged_hours"));
     task.status = portalId(item["status"]);
     task.title = portalText(item["title"]);
@@ -300,12 +307,12 @@ PortalTaskPage PortalProjectWorkspaceApi::readTaskPage(const JsonValue& body) {
 
 PortalMilestone PortalProjectWorkspaceApi::readMilestone(const JsonValue& item) {
     PortalMilestone milestone;
-    milestone.clientVisible = isText(item["visibility"], "client");
+    milestone.clientVisible = workspaceTextIs(item["visibility"], "client");
     milestone.completedAt = portalDate(item["completed_at"]);
-    milestone.completionNote = rawText(item["completion_note"]);
-    milestone.description = rawText(item["description"]);
+    milestone.completionNote = workspaceRawText(item["completion_note"]);
+    milestone.description = workspaceRawText(item["description"]);
     milestone.id = portalId(item["id"]);
-    milestone.internalNote = rawText(item["internal_note"]);
+    milestone.internalNote = workspaceRawText(item["internal_note"]);
     const JsonValue linked = portalMap(item["linked"]);
     milestone.linkedFileIds = linkedIds(linked, "file_ids");
     milestone.linkedTaskIds = linkedIds(linked, "task_ids");
@@ -314,7 +321,7 @@ PortalMilestone PortalProjectWorkspaceApi::readMilestone(const JsonValue& item) 
     milestone.name = portalText(item["name"]);
     milestone.readOnly = portalFlag(item["read_only"]);
     milestone.status = parseMilestoneStatus(item["status"]);
-    const QString target = rawText(item["target_date"]);
+    const QString target = workspaceRawText(item["target_date"]);
     milestone.targetDate = target.left(target.indexOf(u'T'));
     return milestone;
 }
@@ -344,22 +351,25 @@ QByteArray PortalProjectWorkspaceApi::completionBody(const QString& note) {
 }
 
 QCoro::Task<PortalTaskPage> PortalProjectWorkspaceApi::tasks(PortalTaskQuery query) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(query.projectId, "/tasks"), taskQuery(query));
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", workspaceProjectPath(query.projectId, "/tasks"), taskQuery(query));
     co_return readTaskPage(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::patchTask(QString taskId, JsonMap changes) const {
-    const QString path = kV2 + QStringLiteral("tasks/") + encodePathSegment(taskId);
+    const QString path = kWorkspaceV2 + QStringLiteral("tasks/") + encodePathSegment(taskId);
     return apiWrite(client_, "PUT", path, HttpQuery(), toJsonBytes(jsonOf(changes)));
 }
 
 QCoro::Task<QList<PortalMilestone>> PortalProjectWorkspaceApi::milestones(QString projectId) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/milestones"));
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", workspaceProjectPath(projectId, "/milestones"));
     co_return readMilestones(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::createMilestone(QString projectId, MilestoneForm form) const {
-    return apiWrite(client_, "POST", projectPath(projectId, "/milestones"), HttpQuery(), milestoneBody(form));
+    return apiWrite(client_, "POST", workspaceProjectPath(projectId, "/milestones"), HttpQuery(),
+                    milestoneBody(form));
 }
 
 QCoro::Task<> PortalProjectWorkspaceApi::updateMilestone(QString milestoneId, MilestoneForm form) const {
@@ -384,9 +394,9 @@ PortalFile PortalProjectWorkspaceApi::readFile(const JsonValue& item) {
     PortalFile file;
     const JsonValue category = item["category"];
     file.category = category.isNullOrAbsent() ? QStringLiteral("Other") : portalId(category);
-    file.clientVisible = isText(item["visibility"], "client");
+    file.clientVisible = workspaceTextIs(item["visibility"], "client");
     file.currentVersion = portalInt(item["current_version"]);
-    file.fromClient = isText(item["source"], "client");
+    file.fromClient = workspaceTextIs(item["source"], "client");
     file.id = portalId(item["id"]);
     file.name = portalText(item["name"]);
     file.sizeLabel = portalOptionalRawText(item["size_label"]).value_or(QString());
@@ -405,7 +415,8 @@ QCoro::Task<QList<PortalFile>> PortalProjectWorkspaceApi::files(QString projectI
                                                                 std::optional<QString> category) const {
     HttpQuery query;
     if (category) query.append({QStringLiteral("category"), *category});
-    const HttpResponse reply = co_await apiCall(client_, "GET", projectPath(projectId, "/files"), query);
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", workspaceProjectPath(projectId, "/files"), query);
     co_return mapEach(ApiEnvelope::bodyList(reply), &PortalProjectWorkspaceApi::readFile);
 }
 
@@ -433,8 +444,8 @@ QCoro::Task<> PortalProjectWorkspaceApi::uploadFile(QString projectId, PickedFil
     JsonObjectWriter presign = presignBody(file, facts);
     presign.set("category", category).set("visibility", visibilityText(clientVisible));
     const QByteArray presignBytes = presign.toBytes();
-    const HttpResponse presigned =
-        co_await apiCall(client, "POST", projectPath(projectId, "/files/presign"), HttpQuery(), presignBytes);
+    const HttpResponse presigned = co_await apiCall(
+        client, "POST", workspaceProjectPath(projectId, "/files/presign"), HttpQuery(), presignBytes);
     const JsonValue body = ApiEnvelope::bodyMap(presigned);
     const QString uploadUrl = portalId(body["upload_url"]);
     const QString fileId = presignedId(body, "file_id");
@@ -444,7 +455,8 @@ QCoro::Task<> PortalProjectWorkspaceApi::uploadFile(QString projectId, PickedFil
     JsonObjectWriter confirm;
     confirm.set("file_id", fileId);
     const QByteArray confirmBytes = confirm.toBytes();
-    co_await apiWrite(client, "POST", projectPath(projectId, "/files/confirm"), HttpQuery(), confirmBytes);
+    co_await apiWrite(client, "POST", workspaceProjectPath(projectId, "/files/confirm"), HttpQuery(),
+                      confirmBytes);
 }
 
 QCoro::Task<int> PortalProjectWorkspaceApi::uploadVersion(QString fileId, PickedFile file,
@@ -479,8 +491,8 @@ QCoro::Task<QString> PortalProjectWorkspaceApi::uploadMessageFile(QString portal
     JsonObjectWriter presign = presignBody(file, facts);
     presign.set("category", "Supporting Document");
     const QByteArray presignBytes = presign.toBytes();
-    const HttpResponse presigned =
-        co_await apiCall(client, "POST", projectPath(portalProjectId, "/files/presign"), HttpQuery(), presignBytes);
+    const HttpResponse presigned = co_await apiCall(
+        client, "POST", workspaceProjectPath(portalProjectId, "/files/presign"), HttpQuery(), presignBytes);
     const JsonValue body = ApiEnvelope::bodyMap(presigned);
     const QString uploadUrl = portalId(body["upload_url"]);
     const QString fileId = presignedId(body, "file_id");
@@ -491,7 +503,8 @@ QCoro::Task<QString> PortalProjectWorkspaceApi::uploadMessageFile(QString portal
     JsonObjectWriter confirm;
     confirm.set("file_id", fileId);
     const QByteArray confirmBytes = confirm.toBytes();
-    co_await apiWrite(client, "POST", projectPath(portalProjectId, "/files/confirm"), HttpQuery(), confirmBytes);
+    co_await apiWrite(client, "POST", workspaceProjectPath(portalProjectId, "/files/confirm"), HttpQuery(),
+                      confirmBytes);
     // Stopped while the confirm ran: the service keeps the file, and there is no call that takes a stored
     // file back. The stop still wins here: the id goes to nobody, so no message ever carries the file.
     if (cancel->isCancelled()) throw CancelledException();

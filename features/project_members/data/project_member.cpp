@@ -4,21 +4,19 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 // The first of the two values that is not null, in text form; none when both are.
 std::optional<QString> firstText(const JsonValue& first, const JsonValue& second) {
-    if (!first.isNullOrAbsent()) return textFormOf(first);
-    if (!second.isNullOrAbsent()) return textFormOf(second);
+    if (!first.isNullOrAbsent()) return record_json::textFormOf(first);
+    if (!second.isNullOrAbsent()) return record_json::textFormOf(second);
     return std::nullopt;
 }
 
 }  // namespace
 
 ProjectMember ProjectMember::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ProjectMemberFields f;
     f.id = json["id"].toString();
     f.teamMemberId = json["team_member_id"].toString();
@@ -40,24 +38,24 @@ JsonObjectWriter ProjectMember::toJson() const {
 }
 
 std::optional<ProjectMemberRow> ProjectMemberRow::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const JsonValue id = json["id"];
     if (id.isNullOrAbsent()) return std::nullopt;
     ProjectMemberRowFields f;
     f.access = firstText(json["access_level"], json["access"]).value_or(QString());
     f.avatarUrl = json["avatar_url"].toOptionalString();
-    f.done = looseInt(json["completed_tasks_count"]);
+    f.done = record_json::looseInt(json["completed_tasks_count"]);
     f.email = json["email"].toOptionalString();
-    f.id = textFormOf(id);
+    f.id = record_json::textFormOf(id);
     const JsonValue active = json["active"];
     f.isActive = !(active.isBool() && !active.toBool());
     const JsonValue pending = json["pending_invitation"];
     f.isPending = pending.isBool() && pending.toBool();
     f.jobTitle = json["job_title"].toOptionalString();
     const JsonValue name = json["name"];
-    f.name = name.isNullOrAbsent() ? QString() : textFormOf(name);
+    f.name = name.isNullOrAbsent() ? QString() : record_json::textFormOf(name);
     f.teamMemberId = firstText(json["team_member_id"], id).value_or(QString());
-    f.total = looseInt(json["all_tasks_count"]);
+    f.total = record_json::looseInt(json["all_tasks_count"]);
     return ProjectMemberRow(std::move(f));
 }
 

@@ -8,8 +8,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 std::optional<QDateTime> instant(const JsonValue& value) {
@@ -26,7 +24,7 @@ std::optional<R> optionalRecord(const JsonValue& value) {
 }  // namespace
 
 UpdateReplyPreview UpdateReplyPreview::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     UpdateReplyPreviewFields f;
     f.id = json["id"].toOptionalString();
     f.authorName = json["author_name"].toStringOr(QString());
@@ -44,13 +42,13 @@ JsonObjectWriter UpdateReplyPreview::toJson() const {
 }
 
 UpdateFile UpdateFile::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     UpdateFileFields f;
     f.id = json["id"].toOptionalString();
     f.name = json["name"].toStringOr(QString());
     f.url = json["url"].toStringOr(QString());
     f.type = json["type"].toOptionalString();
-    f.size = looseInt(json["size"]);
+    f.size = record_json::looseInt(json["size"]);
     return UpdateFile(std::move(f));
 }
 
@@ -67,7 +65,7 @@ bool UpdateFile::isImage() const {
 }
 
 UpdateReactionUser UpdateReactionUser::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     UpdateReactionUserFields f;
     f.userId = json["user_id"].toOptionalString();
     f.userName = json["user_name"].toStringOr(QString());
@@ -81,11 +79,11 @@ JsonObjectWriter UpdateReactionUser::toJson() const {
 }
 
 UpdateReaction UpdateReaction::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     UpdateReactionFields f;
     f.emoji = json["emoji"].toString();
-    f.count = looseInt(json["count"]);
-    f.users = readList<UpdateReactionUser>(json["users"]);
+    f.count = record_json::looseInt(json["count"]);
+    f.users = record_json::readList<UpdateReactionUser>(json["users"]);
     return UpdateReaction(std::move(f));
 }
 
@@ -101,7 +99,7 @@ bool UpdateReaction::isBy(const QString& userId) const {
 }
 
 UpdateMention UpdateMention::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     UpdateMentionFields f;
     f.userName = json["user_name"].toStringOr(QString());
     f.userEmail = json["user_email"].toOptionalString();
@@ -115,7 +113,7 @@ JsonObjectWriter UpdateMention::toJson() const {
 }
 
 UpdateEdit UpdateEdit::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     UpdateEditFields f;
     f.previousContent = json["previous_content"].toStringOr(QString());
     f.newContent = json["new_content"].toStringOr(QString());
@@ -133,7 +131,7 @@ JsonObjectWriter UpdateEdit::toJson() const {
 }
 
 ProjectUpdate ProjectUpdate::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ProjectUpdateFields f;
     f.id = json["id"].toString();
     f.content = json["content"].toStringOr(QString());
@@ -142,17 +140,17 @@ ProjectUpdate ProjectUpdate::fromJson(const JsonValue& json) {
     f.avatarUrl = json["avatar_url"].toOptionalString();
     f.createdAt = instant(json["created_at"]);
     f.edited = json["edited"].toBoolOr(false);
-    f.editCount = looseInt(json["edit_count"]);
+    f.editCount = record_json::looseInt(json["edit_count"]);
     f.lastEditedAt = instant(json["last_edited_at"]);
     f.lastEditedByName = json["last_edited_by_name"].toOptionalString();
-    f.mentions = readList<UpdateMention>(json["mentions"]);
-    f.reactions = readList<UpdateReaction>(json["reactions"]);
+    f.mentions = record_json::readList<UpdateMention>(json["mentions"]);
+    f.reactions = record_json::readList<UpdateReaction>(json["reactions"]);
     f.isDeleted = json["is_deleted"].toBoolOr(false);
     f.replyToId = json["reply_to_id"].toOptionalString();
     f.replyTo = optionalRecord<UpdateReplyPreview>(json["reply_to"]);
     f.pinnedAt = instant(json["pinned_at"]);
     f.pinnedByName = json["pinned_by_name"].toOptionalString();
-    f.attachments = readList<UpdateFile>(json["attachments"]);
+    f.attachments = record_json::readList<UpdateFile>(json["attachments"]);
     return ProjectUpdate(std::move(f));
 }
 
@@ -175,7 +173,7 @@ QString ProjectUpdate::text() const {
 }
 
 InboxConversation InboxConversation::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     InboxConversationFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toStringOr(QString());
@@ -184,7 +182,7 @@ InboxConversation InboxConversation::fromJson(const JsonValue& json) {
     f.lastAt = instant(json["last_at"]);
     f.authorName = json["author_name"].toOptionalString();
     f.lastPreview = json["last_preview"].toOptionalString();
-    f.unreadCount = looseInt(json["unread_count"]);
+    f.unreadCount = record_json::looseInt(json["unread_count"]);
     return InboxConversation(std::move(f));
 }
 

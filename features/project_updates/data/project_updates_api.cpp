@@ -16,8 +16,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 const QString kComments = QStringLiteral("/api/v1/project-comments");
@@ -29,7 +27,7 @@ QString path(const QString& base, const char* middle, const QString& id) {
 
 // The text of a value that should be a text: a string unchanged, anything else in its plain text form.
 QString textOf(const JsonValue& value) {
-    return value.isString() ? value.toString() : textFormOf(value);
+    return value.isString() ? value.toString() : record_json::textFormOf(value);
 }
 
 // The body of an upload, or the failure that stopped it, made on a worker thread.

@@ -15,7 +15,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr std::string_view kArea = "pins";
+constexpr std::string_view kPinsArea = "pins";
 
 using PinsOwner = std::optional<std::pair<QString, std::optional<QString>>>;
 
@@ -33,7 +33,7 @@ const Provider<PinsOwner> pinsOwnerProvider(
     },
     ProviderOptions{true, "pinsOwnerProvider"});
 
-std::shared_ptr<Preferences> preferencesOf(const Ref& ref) {
+std::shared_ptr<Preferences> pinsPreferencesOf(const Ref& ref) {
     try {
         return ref.read(sharedPreferencesProvider);
     } catch (const CancelledException&) {
@@ -66,14 +66,14 @@ QList<Project> PinnedProjects::build() {
     const Ref ref = this->ref();
     const PinsOwner owner = ref.watch(pinsOwnerProvider);
     key_ = owner ? std::optional<QString>(storageKey(owner->first, owner->second)) : std::nullopt;
-    const std::shared_ptr<Preferences> prefs = preferencesOf(ref);
+    const std::shared_ptr<Preferences> prefs = pinsPreferencesOf(ref);
     if (!key_ || !prefs) return {};
     const std::optional<QString> stored = prefs->getString(*key_);
     if (!stored) return {};
     try {
         return decode(*stored);
     } catch (const std::exception& e) {
-        logLine(kArea, QStringLiteral("unreadable, starting empty: ") + QString::fromUtf8(e.what()));
+        logLine(kPinsArea, QStringLiteral("unreadable, starting empty: ") + QString::fromUtf8(e.what()));
         return {};
     }
 }
@@ -96,9 +96,9 @@ void PinnedProjects::unpin(const QString& projectId) {
 
 void PinnedProjects::save(QList<Project> projects) {
     setState(projects);
-    const std::shared_ptr<Preferences> prefs = preferencesOf(ref());
+    const std::shared_ptr<Preferences> prefs = pinsPreferencesOf(ref());
     if (!key_ || !prefs) return;
-    launch(kArea, prefs->setString(*key_, QString::fromUtf8(toJsonBytes(jsonOf(projects)))));
+    launch(kPinsArea, prefs->setString(*key_, QString::fromUtf8(toJsonBytes(jsonOf(projects)))));
 }
 
 }  // namespace tallowen

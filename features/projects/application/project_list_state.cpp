@@ -17,10 +17,10 @@ const QString kFilterKey = QStringLiteral("desk_projects_filter");
 const QString kViewKey = QStringLiteral("desk_projects_view");
 const QString kGroupByKey = QStringLiteral("desk_projects_group_by");
 const QString kColumnsKey = QStringLiteral("desk_projects_columns");
-constexpr std::string_view kArea = "projects";
+constexpr std::string_view kListArea = "projects";
 
 // The preferences store, or null where this scope has none.
-std::shared_ptr<Preferences> preferencesOf(const Ref& ref) {
+std::shared_ptr<Preferences> listPreferencesOf(const Ref& ref) {
     try {
         return ref.read(sharedPreferencesProvider);
     } catch (const CancelledException&) {
@@ -39,7 +39,7 @@ ProjectListQuery ProjectListQueryController::build() {
     const Ref ref = this->ref();
     ref.watch(activeTeamIdProvider);
     ProjectListQueryFields f;
-    if (const std::shared_ptr<Preferences> prefs = preferencesOf(ref)) {
+    if (const std::shared_ptr<Preferences> prefs = listPreferencesOf(ref)) {
         const std::optional<qint64> size = prefs->getInt(kSizeKey);
         if (size == 10 || size == 20 || size == 50 || size == 100) f.size = int(*size);
         f.filter = projectFilterNamed(prefs->getString(kFilterKey).value_or(QString())).value_or(f.filter);
@@ -58,7 +58,7 @@ void ProjectListQueryController::setSize(int size) {
         f.size = size;
         f.page = 1;
     }));
-    if (const auto prefs = preferencesOf(ref())) launch(kArea, prefs->setInt(kSizeKey, size));
+    if (const auto prefs = listPreferencesOf(ref())) launch(kListArea, prefs->setInt(kSizeKey, size));
 }
 
 void ProjectListQueryController::setPage(int page) {
@@ -72,7 +72,8 @@ void ProjectListQueryController::setView(ProjectListView view) {
         f.isDescending = false;
         f.page = 1;
     }));
-    if (const auto prefs = preferencesOf(ref())) launch(kArea, prefs->setString(kViewKey, enumName(view)));
+    if (const auto prefs = listPreferencesOf(ref()))
+        launch(kListArea, prefs->setString(kViewKey, enumName(view)));
 }
 
 void ProjectListQueryController::setGroupBy(ProjectGroupBy groupBy) {
@@ -82,7 +83,8 @@ void ProjectListQueryController::setGroupBy(ProjectGroupBy groupBy) {
         f.isDescending = false;
         f.page = 1;
     }));
-    if (const auto prefs = preferencesOf(ref())) launch(kArea, prefs->setString(kGroupByKey, enumName(groupBy)));
+    if (const auto prefs = listPreferencesOf(ref()))
+        launch(kListArea, prefs->setString(kGroupByKey, enumName(groupBy)));
 }
 
 void ProjectListQueryController::setFilter(ProjectFilter filter) {
@@ -90,14 +92,15 @@ void ProjectListQueryController::setFilter(ProjectFilter filter) {
         f.filter = filter;
         f.page = 1;
     }));
-    if (const auto prefs = preferencesOf(ref())) launch(kArea, prefs->setString(kFilterKey, enumName(filter)));
+    if (const auto prefs = listPreferencesOf(ref()))
+        launch(kListArea, prefs->setString(kFilterKey, enumName(filter)));
 }
 
 const NotifierProvider<ProjectListColumnsController> projectListColumnsProvider(
     ProviderOptions{false, "projectListColumnsProvider"});
 
 ProjectListColumns ProjectListColumnsController::build() {
-    const std::shared_ptr<Preferences> prefs = preferencesOf(ref());
+    const std::shared_ptr<Preferences> prefs = listPreferencesOf(ref());
     const std::optional<QStringList> stored = prefs ? prefs->getStringList(kColumnsKey) : std::nullopt;
     ProjectListColumns columns;
     if (!stored) {
@@ -121,7 +124,8 @@ void ProjectListColumnsController::toggle(ProjectListColumn column) {
     setState(next);
     QStringList names;
     for (const ProjectListColumn each : next) names.push_back(enumName(each));
-    if (const auto prefs = preferencesOf(ref())) launch(kArea, prefs->setStringList(kColumnsKey, names));
+    if (const auto prefs = listPreferencesOf(ref()))
+        launch(kListArea, prefs->setStringList(kColumnsKey, names));
 }
 
 const NotifierProvider<FavoriteOverrides> projectFavoriteOverridesProvider(

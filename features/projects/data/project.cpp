@@ -6,8 +6,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace project_json {
 
 std::optional<QString> managerId(const JsonValue& json) {
@@ -15,7 +13,7 @@ std::optional<QString> managerId(const JsonValue& json) {
     if (!manager.isObject()) return std::nullopt;
     const JsonValue id = manager["id"];
     if (id.isNullOrAbsent()) return std::nullopt;
-    return textFormOf(id);
+    return record_json::textFormOf(id);
 }
 
 OrderedJson managerJson(const std::optional<QString>& managerId) {
@@ -49,7 +47,7 @@ JsonObjectWriter MemberFace::toJson() const {
 }
 
 Project Project::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ProjectFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();
@@ -58,9 +56,9 @@ Project Project::fromJson(const JsonValue& json) {
     f.statusColor = json["status_color"].toOptionalString();
     f.favorite = json["favorite"].toBoolOr(false);
     f.archived = json["archived"].toBoolOr(false);
-    f.allTasksCount = looseInt(json["all_tasks_count"]);
-    f.completedTasksCount = looseInt(json["completed_tasks_count"]);
-    f.membersCount = looseInt(json["members_count"]);
+    f.allTasksCount = record_json::looseInt(json["all_tasks_count"]);
+    f.completedTasksCount = record_json::looseInt(json["completed_tasks_count"]);
+    f.membersCount = record_json::looseInt(json["members_count"]);
     f.clientName = json["client_name"].toOptionalString();
     f.categoryName = json["category_name"].toOptionalString();
     f.categoryColor = json["category_color"].toOptionalString();
@@ -97,13 +95,13 @@ JsonObjectWriter Project::toJson() const {
 }
 
 ProjectGroup ProjectGroup::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ProjectGroupFields f;
     f.groupKey = json["group_key"].toOptionalString();
     f.groupName = json["group_name"].toOptionalString();
     f.groupColor = json["group_color"].toOptionalString();
-    f.projectCount = looseInt(json["project_count"]);
-    f.projects = readList<Project>(json["projects"]);
+    f.projectCount = record_json::looseInt(json["project_count"]);
+    f.projects = record_json::readList<Project>(json["projects"]);
     return ProjectGroup(std::move(f));
 }
 
@@ -116,7 +114,7 @@ JsonObjectWriter ProjectGroup::toJson() const {
 }
 
 ProjectLookup ProjectLookup::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     return ProjectLookup({.id = json["id"].toString(),
                           .name = json["name"].toString(),
                           .colorCode = json["color_code"].toOptionalString()});
@@ -129,7 +127,7 @@ JsonObjectWriter ProjectLookup::toJson() const {
 }
 
 ProjectStatus ProjectStatus::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     return ProjectStatus({.id = json["id"].toString(),
                           .name = json["name"].toString(),
                           .colorCode = json["color_code"].toOptionalString(),
@@ -151,12 +149,12 @@ std::optional<ProjectStatus> defaultProjectStatus(const QList<ProjectStatus>& st
 }
 
 std::optional<ProjectHealthOption> ProjectHealthOption::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const JsonValue id = json["id"];
     if (id.isNullOrAbsent()) return std::nullopt;
     const JsonValue name = json["name"];
-    return ProjectHealthOption({.id = textFormOf(id),
-                                .name = name.isNullOrAbsent() ? QString() : textFormOf(name),
+    return ProjectHealthOption({.id = record_json::textFormOf(id),
+                                .name = name.isNullOrAbsent() ? QString() : record_json::textFormOf(name),
                                 .colorCode = json["color_code"].toOptionalString()});
 }
 

@@ -9,8 +9,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 // A right the reply states: the boolean at the end of `path` inside "permissions" wins; otherwise the flat
@@ -51,7 +49,7 @@ bool ProjectDetail::isSoftware() const {
 }
 
 ProjectDetail ProjectDetail::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ProjectDetailFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();

@@ -10,16 +10,14 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 constexpr std::array kAdvancedFlags{"use_manual_progress", "use_weighted_progress", "use_time_progress",
                                     "auto_assign_task_creator", "restrict_task_creation",
                                     "phase_assignees_enabled"};
 
-QString nameText(const JsonValue& value) {
-    return value.isNullOrAbsent() ? QString() : textFormOf(value);
+QString templateNameText(const JsonValue& value) {
+    return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
 }
 
 QList<TemplateSwatch> swatchesOf(const JsonValue& list) {
@@ -67,14 +65,14 @@ bool isSharedScope(const std::optional<QString>& scope) {
 }
 
 ProjectTemplate ProjectTemplate::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ProjectTemplateFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toStringOr(QString());
     f.imageUrl = json["image_url"].toOptionalString();
     f.colorCode = json["color_code"].toOptionalString();
-    f.taskCount = looseInt(json["task_count"]);
-    f.phaseCount = looseInt(json["phase_count"]);
+    f.taskCount = record_json::looseInt(json["task_count"]);
+    f.phaseCount = record_json::looseInt(json["phase_count"]);
     f.scope = json["scope"].toOptionalString();
     f.canManage = json["can_manage"].toBoolOr(false);
     f.createdAt = json["created_at"].toOptionalDateTime();
@@ -93,7 +91,7 @@ JsonObjectWriter ProjectTemplate::toJson() const {
 TemplatePreview TemplatePreview::fromJson(const JsonValue& json) {
     const JsonValue map = json.isObject() ? json : emptyJsonObject();
     TemplatePreviewFields f;
-    f.name = nameText(map["name"]);
+    f.name = templateNameText(map["name"]);
     f.description = map["description"].toOptionalString();
     f.phases = swatchesOf(map["phases"]);
     f.statuses = swatchesOf(map["status"]);
@@ -121,7 +119,7 @@ LibrarySettings LibrarySettings::fromJson(const JsonValue& json) {
         }
     }
     const JsonValue settings = map["settings"];
-    if (settings.isObject()) f.values = readJsonMap(settings);
+    if (settings.isObject()) f.values = record_json::readJsonMap(settings);
     return LibrarySettings(std::move(f));
 }
 

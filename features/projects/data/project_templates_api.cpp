@@ -12,12 +12,13 @@ namespace {
 
 const QString kTemplates = QStringLiteral("/api/v1/project-templates");
 
-QString customPath(const QString& id) {
+QString customTemplatePath(const QString& id) {
     return kTemplates + QStringLiteral("/custom-template/") + encodePathSegment(id);
 }
 
-QString templatePath(const QString& id, bool isCustom) {
-    return isCustom ? customPath(id) : kTemplates + QStringLiteral("/tallowen-templates/") + encodePathSegment(id);
+QString projectTemplatePath(const QString& id, bool isCustom) {
+    return isCustom ? customTemplatePath(id)
+                    : kTemplates + QStringLiteral("/tallowen-templates/") + encodePathSegment(id);
 }
 
 OrderedJson flagsJson(const IncludeFlags& flags) {
@@ -51,22 +52,22 @@ QCoro::Task<QList<ProjectTemplate>> ProjectTemplatesApi::library() const {
 }
 
 QCoro::Task<TemplatePreview> ProjectTemplatesApi::detail(QString id, bool isCustom) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", templatePath(id, isCustom));
+    const HttpResponse reply = co_await apiCall(client_, "GET", projectTemplatePath(id, isCustom));
     co_return TemplatePreview::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<TemplateDefinition> ProjectTemplatesApi::definition(QString id, bool isCustom) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", templatePath(id, isCustom));
+    const HttpResponse reply = co_await apiCall(client_, "GET", projectTemplatePath(id, isCustom));
     co_return TemplateDefinition::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<LibrarySettings> ProjectTemplatesApi::librarySettings(QString id) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", customPath(id));
+    const HttpResponse reply = co_await apiCall(client_, "GET", customTemplatePath(id));
     co_return LibrarySettings::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<> ProjectTemplatesApi::updateDefinition(QString id, TemplateDefinition definition) const {
-    return apiWrite(client_, "PUT", customPath(id), HttpQuery(), definition.toPayload().toBytes());
+    return apiWrite(client_, "PUT", customTemplatePath(id), HttpQuery(), definition.toPayload().toBytes());
 }
 
 QCoro::Task<> ProjectTemplatesApi::copyFromTallowen(QString tallowenTemplateId, TemplateDefinition definition) const {
@@ -124,21 +125,22 @@ QCoro::Task<QString> ProjectTemplatesApi::createFromLibrary(QString templateId, 
 QCoro::Task<> ProjectTemplatesApi::rename(QString id, QString name) const {
     JsonObjectWriter body;
     body.set("name", name.trimmed());
-    return apiWrite(client_, "PATCH", customPath(id), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "PATCH", customTemplatePath(id), HttpQuery(), body.toBytes());
 }
 
 QCoro::Task<> ProjectTemplatesApi::setScope(QString id, QString scope) const {
     JsonObjectWriter body;
     body.set("scope", scope);
-    return apiWrite(client_, "PATCH", customPath(id) + QStringLiteral("/scope"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "PATCH", customTemplatePath(id) + QStringLiteral("/scope"), HttpQuery(),
+                    body.toBytes());
 }
 
 QCoro::Task<> ProjectTemplatesApi::duplicate(QString id) const {
-    return apiWrite(client_, "POST", customPath(id) + QStringLiteral("/duplicate"));
+    return apiWrite(client_, "POST", customTemplatePath(id) + QStringLiteral("/duplicate"));
 }
 
 QCoro::Task<> ProjectTemplatesApi::deleteTemplate(QString id) const {
-    return apiWrite(client_, "DELETE", customPath(id));
+    return apiWrite(client_, "DELETE", customTemplatePath(id));
 }
 
 }  // namespace tallowen

@@ -11,8 +11,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 // A map, or none for null and absent; any other kind fails the read.
@@ -25,7 +23,7 @@ bool mapOrNull(const JsonValue& value) {
 template <class T, class Read>
 QList<T> readRows(const JsonValue& value, Read&& read) {
     QList<T> out;
-    for (const JsonValue& item : list(value)) out.push_back(read(item));
+    for (const JsonValue& item : planning_json::list(value)) out.push_back(read(item));
     return out;
 }
 
@@ -53,7 +51,7 @@ void writeDefinition(JsonObjectWriter& body, const CustomReportDefinition& d) {
     body.set("group_by", wireText(d.group)).set("filter", wireText(d.filter));
 }
 
-QString customPath(const QString& reportId) {
+QString customReportPath(const QString& reportId) {
     return QStringLiteral("/api/v1/software-reports/custom/") + encodePathSegment(reportId);
 }
 
@@ -75,45 +73,46 @@ SprintReport SprintReport::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     SprintReport report;
     report.burndown = readRows<BurndownPoint>(json["burndown"], [](const JsonValue& p) {
-        return BurndownPoint{.date = idText(p["date"]),
-                             .ideal = number(p["ideal"]),
-                             .remaining = optionalNumber(p["remaining"]),
-                             .scopeAdded = number(p["scope_added"])};
+        return BurndownPoint{.date = planning_json::idText(p["date"]),
+                             .ideal = planning_json::number(p["ideal"]),
+                             .remaining = planning_json::optionalNumber(p["remaining"]),
+                             .scopeAdded = planning_json::number(p["scope_added"])};
     });
-    report.medianCycleDays = optionalNumber(json["median_cycle_days"]);
-    report.previousMedianCycleDays = optionalNumber(json["previous_median_cycle_days"]);
+    report.medianCycleDays = planning_json::optionalNumber(json["median_cycle_days"]);
+    report.previousMedianCycleDays = planning_json::optionalNumber(json["previous_median_cycle_days"]);
     const JsonValue s = json["sprint"];
     if (mapOrNull(s)) {
         report.sprint = SprintSummary{
-            .committedPoints = number(s["committed_points"]),
-            .completedAt = dayPrefix(s["completed_at"]),
-            .criticalBugs = whole(s["open_critical_bug_count"]),
-            .doneIssues = whole(s["done_issue_count"]),
-            .donePoints = number(s["done_points"]),
-            .end = dayPrefix(s["end_date"]),
-            .goal = nonEmptyText(s["sprint_goal"]),
-            .id = idText(s["id"]),
-            .isCommittedEstimated = flag(s["is_committed_estimated"]),
-            .isCompleted = s["sprint_status"].isString() && s["sprint_status"].toString() == QLatin1String("completed"),
-            .issues = whole(s["issue_count"]),
-            .name = nameText(s["name"]),
-            .openBugs = whole(s["open_bug_count"]),
-            .scopeAddedPoints = number(s["scope_added_points"]),
-            .start = dayPrefix(s["start_date"]),
-            .totalPoints = number(s["total_points"]),
+            .committedPoints = planning_json::number(s["committed_points"]),
+            .completedAt = planning_json::dayPrefix(s["completed_at"]),
+            .criticalBugs = planning_json::whole(s["open_critical_bug_count"]),
+            .doneIssues = planning_json::whole(s["done_issue_count"]),
+            .donePoints = planning_json::number(s["done_points"]),
+            .end = planning_json::dayPrefix(s["end_date"]),
+            .goal = planning_json::nonEmptyText(s["sprint_goal"]),
+            .id = planning_json::idText(s["id"]),
+            .isCommittedEstimated = planning_json::flag(s["is_committed_estimated"]),
+            .isCompleted =
+                s["sprint_status"].isString() && s["sprint_status"].toString() == QLatin1String("completed"),
+            .issues = planning_json::whole(s["issue_count"]),
+            .name = planning_json::nameText(s["name"]),
+            .openBugs = planning_json::whole(s["open_bug_count"]),
+            .scopeAddedPoints = planning_json::number(s["scope_added_points"]),
+            .start = planning_json::dayPrefix(s["start_date"]),
+            .totalPoints = planning_json::number(s["total_points"]),
         };
     }
     report.sprints = readRows<SprintChoice>(json["sprints"], [](const JsonValue& c) {
         const JsonValue status = c["sprint_status"];
-        return SprintChoice{.id = idText(c["id"]),
+        return SprintChoice{.id = planning_json::idText(c["id"]),
                             .isActive = status.isString() && status.toString() == QLatin1String("active"),
-                            .name = nameText(c["name"])};
+                            .name = planning_json::nameText(c["name"])};
     });
     report.velocity = readRows<VelocityEntry>(json["velocity"], [](const JsonValue& v) {
-        return VelocityEntry{.committed = optionalNumber(v["committed_points"]),
-                             .completed = number(v["completed_points"]),
-                             .id = idText(v["sprint_id"]),
-                             .name = nameText(v["name"])};
+        return VelocityEntry{.committed = planning_json::optionalNumber(v["committed_points"]),
+                             .completed = planning_json::number(v["completed_points"]),
+                             .id = planning_json::idText(v["sprint_id"]),
+                             .name = planning_json::nameText(v["name"])};
     });
     return report;
 }
@@ -121,20 +120,21 @@ SprintReport SprintReport::fromJson(const JsonValue& json) {
 CycleTimeReport CycleTimeReport::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     CycleTimeReport report;
-    report.completed = whole(json["completed_count"]);
-    report.median = optionalNumber(json["median_cycle_days"]);
+    report.completed = planning_json::whole(json["completed_count"]);
+    report.median = planning_json::optionalNumber(json["median_cycle_days"]);
     const JsonValue oldest = json["oldest_active_item"];
     if (mapOrNull(oldest)) {
-        report.oldest = OldestActiveItem{.ageDays = number(oldest["age_days"]),
-                                         .key = nameText(oldest["task_key"]),
-                                         .name = nameText(oldest["name"])};
+        report.oldest = OldestActiveItem{.ageDays = planning_json::number(oldest["age_days"]),
+                                         .key = planning_json::nameText(oldest["task_key"]),
+                                         .name = planning_json::nameText(oldest["name"])};
     }
-    report.p85 = optionalNumber(json["p85_cycle_days"]);
-    report.previousMedian = optionalNumber(json["previous_median_cycle_days"]);
-    report.reopened = whole(json["reopened_count"]);
+    report.p85 = planning_json::optionalNumber(json["p85_cycle_days"]);
+    report.previousMedian = planning_json::optionalNumber(json["previous_median_cycle_days"]);
+    report.reopened = planning_json::whole(json["reopened_count"]);
     report.trend = readRows<CycleTrendWeek>(json["trend"], [](const JsonValue& w) {
-        return CycleTrendWeek{
-            .count = whole(w["issue_count"]), .median = number(w["median_days"]), .week = idText(w["week_start"])};
+        return CycleTrendWeek{.count = planning_json::whole(w["issue_count"]),
+                              .median = planning_json::number(w["median_days"]),
+                              .week = planning_json::idText(w["week_start"])};
     });
     return report;
 }
@@ -142,33 +142,34 @@ CycleTimeReport CycleTimeReport::fromJson(const JsonValue& json) {
 FlowReport FlowReport::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     FlowReport report;
-    report.blocked = whole(json["blocked_count"]);
-    report.previousThroughput = whole(json["previous_throughput_count"]);
+    report.blocked = planning_json::whole(json["blocked_count"]);
+    report.previousThroughput = planning_json::whole(json["previous_throughput_count"]);
     const JsonValue sprint = json["sprint"];
-    if (mapOrNull(sprint)) report.sprintName = optionalText(sprint["name"]);
+    if (mapOrNull(sprint)) report.sprintName = planning_json::optionalText(sprint["name"]);
     report.statuses = readRows<FlowStatus>(json["statuses"], [](const JsonValue& s) {
         const JsonValue category = s["category"];
-        return FlowStatus{.category = category.isNullOrAbsent() ? QStringLiteral("todo") : idText(category),
-                          .color = optionalText(s["color_code"]),
-                          .count = whole(s["issue_count"]),
-                          .id = idText(s["id"]),
-                          .name = nameText(s["name"])};
+        return FlowStatus{
+            .category = category.isNullOrAbsent() ? QStringLiteral("todo") : planning_json::idText(category),
+            .color = planning_json::optionalText(s["color_code"]),
+            .count = planning_json::whole(s["issue_count"]),
+            .id = planning_json::idText(s["id"]),
+            .name = planning_json::nameText(s["name"])};
     });
-    report.throughput = whole(json["throughput_count"]);
-    report.throughputDays = whole(json["throughput_days"]);
+    report.throughput = planning_json::whole(json["throughput_count"]);
+    report.throughputDays = planning_json::whole(json["throughput_days"]);
     return report;
 }
 
 CustomReport CustomReport::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     CustomReport report;
-    report.createdBy = optionalText(json["created_by"]);
+    report.createdBy = planning_json::optionalText(json["created_by"]);
     report.definition = CustomReportDefinition{.filter = enumOf<CustomReportFilter>(json["filter"], kFilters),
                                                .group = enumOf<CustomReportGroup>(json["group_by"], kGroups),
                                                .metric = enumOf<CustomReportMetric>(json["metric"], kMetrics),
                                                .source = enumOf<CustomReportSource>(json["source"], kSources)};
-    report.id = idText(json["id"]);
-    report.name = nameText(json["name"]);
+    report.id = planning_json::idText(json["id"]);
+    report.name = planning_json::nameText(json["name"]);
     report.visibility = enumOf<CustomReportVisibility>(json["visibility"], kVisibilities);
     report.visual = enumOf<CustomReportVisual>(json["visualization"], kVisuals);
     return report;
@@ -178,12 +179,12 @@ CustomReportData CustomReportData::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     CustomReportData data;
     data.rows = readRows<CustomReportRow>(json["rows"], [](const JsonValue& r) {
-        return CustomReportRow{.color = optionalText(r["color"]),
-                               .key = optionalText(r["key"]),
-                               .label = optionalText(r["label"]),
-                               .value = number(r["value"])};
+        return CustomReportRow{.color = planning_json::optionalText(r["color"]),
+                               .key = planning_json::optionalText(r["key"]),
+                               .label = planning_json::optionalText(r["label"]),
+                               .value = planning_json::number(r["value"])};
     });
-    data.total = optionalNumber(json["total"]);
+    data.total = planning_json::optionalNumber(json["total"]);
     data.unit = enumOf<CustomReportUnit>(json["unit"], kUnits);
     return data;
 }
@@ -211,7 +212,7 @@ QCoro::Task<FlowReport> SoftwareReportsApi::flow(QString projectId) const {
 QCoro::Task<QList<CustomReport>> SoftwareReportsApi::customReports(QString projectId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/software-reports/custom"), projectQuery(projectId));
-    co_return readEach<CustomReport>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<CustomReport>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<CustomReport> SoftwareReportsApi::createCustomReport(QString projectId, CustomReportDefinition definition,
@@ -224,7 +225,7 @@ QCoro::Task<CustomReport> SoftwareReportsApi::createCustomReport(QString project
     const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/software-reports/custom"),
                                                 HttpQuery(), body.toBytes());
     const JsonValue created = ApiEnvelope::bodyMap(reply);
-    (void)createdId(created["id"]);
+    (void)planning_json::createdId(created["id"]);
     co_return CustomReport::fromJson(created);
 }
 
@@ -239,13 +240,13 @@ QCoro::Task<CustomReportData> SoftwareReportsApi::previewCustomReport(QString pr
 }
 
 QCoro::Task<CustomReportData> SoftwareReportsApi::customReportData(QString projectId, QString reportId) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", customPath(reportId) + QStringLiteral("/data"), projectQuery(projectId));
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", customReportPath(reportId) + QStringLiteral("/data"), projectQuery(projectId));
     co_return CustomReportData::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<> SoftwareReportsApi::deleteCustomReport(QString projectId, QString reportId) const {
-    return apiWrite(client_, "DELETE", customPath(reportId), projectQuery(projectId));
+    return apiWrite(client_, "DELETE", customReportPath(reportId), projectQuery(projectId));
 }
 
 const Provider<std::shared_ptr<SoftwareReportsApi>> softwareReportsApiProvider(

@@ -11,12 +11,10 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
-QString nameText(const JsonValue& value) {
-    return value.isNullOrAbsent() ? QString() : textFormOf(value);
+QString taskNameText(const JsonValue& value) {
+    return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
 }
 
 int minutesOf(const JsonValue& value) {
@@ -50,9 +48,9 @@ QList<TemplateTask> TemplateTask::flattened() const {
 }
 
 TemplateTask TemplateTask::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TemplateTaskFields f;
-    f.name = nameText(json["name"]);
+    f.name = taskNameText(json["name"]);
     f.totalMinutes = minutesOf(json["total_minutes"]);
     f.subTasks = readEach<TemplateTask>(asJsonList(json["sub_tasks"]));
     return TemplateTask(std::move(f));
@@ -67,24 +65,24 @@ JsonObjectWriter TemplateTask::toJson() const {
 }
 
 std::optional<TaskTemplateSummary> TaskTemplateSummary::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const JsonValue id = json["id"];
     if (id.isNullOrAbsent()) return std::nullopt;
     const JsonValue createdAt = json["created_at"];
     const JsonValue canManage = json["can_manage"];
-    return TaskTemplateSummary({.id = textFormOf(id),
-                                .name = nameText(json["name"]),
+    return TaskTemplateSummary({.id = record_json::textFormOf(id),
+                                .name = taskNameText(json["name"]),
                                 .scope = json["scope"].toOptionalString(),
                                 .canManage = canManage.isBool() && canManage.toBool(),
                                 .createdAt = createdAt.isNullOrAbsent()
                                                  ? std::nullopt
-                                                 : LooseDate::readText(textFormOf(createdAt))});
+                                                 : LooseDate::readText(record_json::textFormOf(createdAt))});
 }
 
 TaskTemplateContent TaskTemplateContent::fromJson(const JsonValue& json) {
     const JsonValue map = json.isObject() ? json : emptyJsonObject();
     return TaskTemplateContent(
-        {.name = nameText(map["name"]), .tasks = readEach<TemplateTask>(asJsonList(map["tasks"]))});
+        {.name = taskNameText(map["name"]), .tasks = readEach<TemplateTask>(asJsonList(map["tasks"]))});
 }
 
 }  // namespace tallowen

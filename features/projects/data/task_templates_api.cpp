@@ -12,7 +12,7 @@ namespace {
 
 const QString kTaskTemplates = QStringLiteral("/api/v1/task-templates");
 
-QString templatePath(const QString& id) {
+QString taskTemplatePath(const QString& id) {
     return kTaskTemplates + u'/' + encodePathSegment(id);
 }
 
@@ -38,7 +38,7 @@ QCoro::Task<QList<TaskTemplateSummary>> TaskTemplatesApi::list() const {
 }
 
 QCoro::Task<TaskTemplateContent> TaskTemplatesApi::detail(QString id) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", templatePath(id));
+    const HttpResponse reply = co_await apiCall(client_, "GET", taskTemplatePath(id));
     co_return TaskTemplateContent::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
@@ -47,7 +47,7 @@ QCoro::Task<> TaskTemplatesApi::create(QString name, QList<TemplateTask> tasks) 
 }
 
 QCoro::Task<> TaskTemplatesApi::update(QString id, QString name, QList<TemplateTask> tasks) const {
-    return apiWrite(client_, "PUT", templatePath(id), HttpQuery(), contentBody(name, tasks));
+    return apiWrite(client_, "PUT", taskTemplatePath(id), HttpQuery(), contentBody(name, tasks));
 }
 
 QCoro::Task<> TaskTemplatesApi::importInto(QString projectId, QString templateId, QList<TemplateTask> tasks) const {
@@ -57,17 +57,18 @@ QCoro::Task<> TaskTemplatesApi::importInto(QString projectId, QString templateId
 }
 
 QCoro::Task<> TaskTemplatesApi::duplicate(QString id) const {
-    return apiWrite(client_, "POST", templatePath(id) + QStringLiteral("/duplicate"));
+    return apiWrite(client_, "POST", taskTemplatePath(id) + QStringLiteral("/duplicate"));
 }
 
 QCoro::Task<> TaskTemplatesApi::setScope(QString id, QString scope) const {
     JsonObjectWriter body;
     body.set("scope", scope);
-    return apiWrite(client_, "PATCH", templatePath(id) + QStringLiteral("/scope"), HttpQuery(), body.toBytes());
+    return apiWrite(client_, "PATCH", taskTemplatePath(id) + QStringLiteral("/scope"), HttpQuery(),
+                    body.toBytes());
 }
 
 QCoro::Task<> TaskTemplatesApi::deleteTemplate(QString id) const {
-    return apiWrite(client_, "DELETE", templatePath(id));
+    return apiWrite(client_, "DELETE", taskTemplatePath(id));
 }
 
 }  // namespace tallowen

@@ -12,8 +12,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 QString joined(const TextSet& ids) {
@@ -56,9 +54,10 @@ QList<std::pair<QString, QString>> RecurringQuery::params() const {
 RecurringTaskRow RecurringTaskRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     RecurringTaskRow row;
-    for (const JsonValue& a : list(json["assignees"])) {
-        row.assignees.push_back(AssigneeRef{
-            .avatarUrl = optionalText(a["avatar_url"]), .id = idText(a["team_member_id"]), .name = nameText(a["name"])});
+    for (const JsonValue& a : planning_json::list(json["assignees"])) {
+        row.assignees.push_back(AssigneeRef{.avatarUrl = planning_json::optionalText(a["avatar_url"]),
+                                            .id = planning_json::idText(a["team_member_id"]),
+                                            .name = planning_json::nameText(a["name"])});
     }
     row.dateOfMonth = looseOptionalInt(json["date_of_month"]);
     const JsonValue days = json["days_of_week"];
@@ -68,21 +67,21 @@ RecurringTaskRow RecurringTaskRow::fromJson(const JsonValue& json) {
         }
     }
     row.endDate = dateOrNone(json["end_date"]);
-    row.estimate = nameText(json["est_time_string"]);
+    row.estimate = planning_json::nameText(json["est_time_string"]);
     row.intervalDays = looseOptionalInt(json["interval_days"]);
     row.intervalMonths = looseOptionalInt(json["interval_months"]);
     row.intervalWeeks = looseOptionalInt(json["interval_weeks"]);
     const JsonValue mode = json["recurring_mode"];
     row.mode = recurringModeFromWire(mode.isString() ? std::optional<QString>(mode.toString()) : std::nullopt);
-    row.name = nameText(json["name"]);
-    row.priorityColor = optionalText(json["priority_color"]);
-    row.priorityName = optionalText(json["priority_name"]);
-    row.projectColor = optionalText(json["project_color"]);
-    row.projectId = nameText(json["project_id"]);
-    row.projectName = nameText(json["project_name"]);
+    row.name = planning_json::nameText(json["name"]);
+    row.priorityColor = planning_json::optionalText(json["priority_color"]);
+    row.priorityName = planning_json::optionalText(json["priority_name"]);
+    row.projectColor = planning_json::optionalText(json["project_color"]);
+    row.projectId = planning_json::nameText(json["project_id"]);
+    row.projectName = planning_json::nameText(json["project_name"]);
     row.startDate = dateOrNone(json["start_date"]);
-    row.taskId = idText(json["id"]);
-    row.taskKey = nameText(json["task_key"]);
+    row.taskId = planning_json::idText(json["id"]);
+    row.taskKey = planning_json::nameText(json["task_key"]);
     const JsonValue type = json["schedule_type"];
     row.type = repeatTypeFromWire(type.isString() ? std::optional<QString>(type.toString()) : std::nullopt);
     return row;
@@ -94,17 +93,18 @@ QCoro::Task<RecurringPage> RecurringTasksApi::page(RecurringQuery query) const {
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-recurring"), std::move(params));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     RecurringPage page;
-    page.rows = readEach<RecurringTaskRow>(withIds(list(body["data"])));
+    page.rows = readEach<RecurringTaskRow>(planning_json::withIds(planning_json::list(body["data"])));
     page.total = looseOptionalInt(body["total"]).value_or(0);
     co_return page;
 }
 
 QCoro::Task<QList<RecurringMember>> RecurringTasksApi::members() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/team-members/all"));
-    co_return mapEach(withIds(ApiEnvelope::bodyList(reply)), [](const JsonValue& m) {
+    co_return mapEach(planning_json::withIds(ApiEnvelope::bodyList(reply)), [](const JsonValue& m) {
         const JsonValue name = m["name"];
-        return RecurringMember{.id = idText(m["id"]),
-                               .name = name.isNullOrAbsent() ? nameText(m["email"]) : nameText(name)};
+        return RecurringMember{.id = planning_json::idText(m["id"]),
+                               .name = name.isNullOrAbsent() ? planning_json::nameText(m["email"])
+                                                             : planning_json::nameText(name)};
     });
 }
 

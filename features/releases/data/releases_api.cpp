@@ -11,8 +11,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 QString releasePath(const QString& releaseId) {
@@ -36,42 +34,43 @@ QByteArray releaseBody(const QString& projectId, const QString& name, const std:
 ProjectRelease ProjectRelease::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     ProjectRelease release;
-    release.blockedCount = count(json["blocked_count"]);
-    release.description = optionalText(json["description"]);
-    release.doneCount = count(json["done_issue_count"]);
-    release.id = idText(json["id"]);
+    release.blockedCount = planning_json::count(json["blocked_count"]);
+    release.description = planning_json::optionalText(json["description"]);
+    release.doneCount = planning_json::count(json["done_issue_count"]);
+    release.id = planning_json::idText(json["id"]);
     const JsonValue status = json["status"];
     release.isReleased = status.isString() && status.toString() == QLatin1String("released");
-    release.issueCount = count(json["issue_count"]);
-    release.name = nameText(json["name"]);
-    release.openCriticalBugs = count(json["open_critical_bug_count"]);
-    release.targetDate = dayPrefix(json["target_date"]);
+    release.issueCount = planning_json::count(json["issue_count"]);
+    release.name = planning_json::nameText(json["name"]);
+    release.openCriticalBugs = planning_json::count(json["open_critical_bug_count"]);
+    release.targetDate = planning_json::dayPrefix(json["target_date"]);
     return release;
 }
 
 ReleaseItem ReleaseItem::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     ReleaseItem item;
-    item.assigneeAvatarUrl = optionalText(json["assignee_avatar_url"]);
-    item.assigneeName = optionalText(json["assignee_name"]);
-    item.epicColor = optionalText(json["epic_color"]);
-    item.epicName = optionalText(json["epic_name"]);
-    item.id = idText(json["id"]);
-    item.isBlocked = flag(json["is_blocked"]);
-    item.isDone = flag(json["is_done"]);
-    item.issueType = nameText(json["issue_type"]);
-    item.key = nameText(json["task_key"]);
-    item.name = nameText(json["name"]);
-    item.sprintName = optionalText(json["sprint_name"]);
-    item.statusColor = optionalText(json["status_color"]);
-    item.statusName = optionalText(json["status_name"]);
-    item.storyPoints = optionalNumber(json["story_points"]);
+    item.assigneeAvatarUrl = planning_json::optionalText(json["assignee_avatar_url"]);
+    item.assigneeName = planning_json::optionalText(json["assignee_name"]);
+    item.epicColor = planning_json::optionalText(json["epic_color"]);
+    item.epicName = planning_json::optionalText(json["epic_name"]);
+    item.id = planning_json::idText(json["id"]);
+    item.isBlocked = planning_json::flag(json["is_blocked"]);
+    item.isDone = planning_json::flag(json["is_done"]);
+    item.issueType = planning_json::nameText(json["issue_type"]);
+    item.key = planning_json::nameText(json["task_key"]);
+    item.name = planning_json::nameText(json["name"]);
+    item.sprintName = planning_json::optionalText(json["sprint_name"]);
+    item.statusColor = planning_json::optionalText(json["status_color"]);
+    item.statusName = planning_json::optionalText(json["status_name"]);
+    item.storyPoints = planning_json::optionalNumber(json["story_points"]);
     return item;
 }
 
 int releaseProgress(const ProjectRelease& release) {
     if (release.issueCount == 0) return release.isReleased ? 100 : 0;
-    return truncatedInt(double(roundHalfAway(double(release.doneCount) / double(release.issueCount) * 100)));
+    return planning_json::truncatedInt(
+        double(planning_json::roundHalfAway(double(release.doneCount) / double(release.issueCount) * 100)));
 }
 
 ReleaseConfidence releaseConfidence(const ProjectRelease& release, QDate today) {
@@ -110,7 +109,7 @@ QString suggestNextReleaseName(const QList<ProjectRelease>& releases) {
 QCoro::Task<QList<ProjectRelease>> ReleasesApi::list(QString projectId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-releases"), projectQuery(projectId));
-    co_return readEach<ProjectRelease>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<ProjectRelease>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<ProjectRelease> ReleasesApi::create(QString projectId, QString name, std::optional<QString> description,
@@ -118,7 +117,7 @@ QCoro::Task<ProjectRelease> ReleasesApi::create(QString projectId, QString name,
     const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/project-releases"),
                                                 HttpQuery(), releaseBody(projectId, name, description, targetDate));
     const JsonValue saved = ApiEnvelope::bodyMap(reply);
-    (void)createdId(saved["id"]);
+    (void)planning_json::createdId(saved["id"]);
     co_return ProjectRelease::fromJson(saved);
 }
 
@@ -127,7 +126,7 @@ QCoro::Task<ProjectRelease> ReleasesApi::update(QString projectId, QString relea
     const HttpResponse reply = co_await apiCall(client_, "PUT", releasePath(releaseId), HttpQuery(),
                                                 releaseBody(projectId, name, description, targetDate));
     const JsonValue saved = ApiEnvelope::bodyMap(reply);
-    (void)createdId(saved["id"]);
+    (void)planning_json::createdId(saved["id"]);
     co_return ProjectRelease::fromJson(saved);
 }
 
@@ -140,13 +139,13 @@ QCoro::Task<> ReleasesApi::markReleased(QString projectId, QString releaseId) co
 QCoro::Task<QList<ReleaseItem>> ReleasesApi::items(QString projectId, QString releaseId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", releasePath(releaseId) + QStringLiteral("/items"), projectQuery(projectId));
-    co_return readEach<ReleaseItem>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<ReleaseItem>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<QList<ReleaseItem>> ReleasesApi::available(QString projectId) const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/project-releases/available-items"),
                                                 projectQuery(projectId));
-    co_return readEach<ReleaseItem>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<ReleaseItem>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<int> ReleasesApi::addItems(QString projectId, QString releaseId, QList<QString> taskIds) const {

@@ -9,8 +9,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 OrderedJson idArray(const TextSet& ids) {
@@ -21,7 +19,7 @@ OrderedJson idArray(const TextSet& ids) {
 
 // A text of one character or more, else none (the service's empty time texts stand for none).
 std::optional<QString> shownText(const JsonValue& value) {
-    return nonEmptyText(value);
+    return report_reading::nonEmptyText(value);
 }
 
 }  // namespace
@@ -152,30 +150,30 @@ QByteArray AllTasksQuery::body() const {
 ReportLabel ReportLabel::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     ReportLabelFields f;
-    f.id = json["id"].isNullOrAbsent() ? QString() : idText(json["id"]);
-    f.name = nameText(json["name"]);
-    f.color = nonEmptyText(json["color_code"]);
+    f.id = json["id"].isNullOrAbsent() ? QString() : report_reading::idText(json["id"]);
+    f.name = report_reading::nameText(json["name"]);
+    f.color = report_reading::nonEmptyText(json["color_code"]);
     return ReportLabel(std::move(f));
 }
 
 AllTasksRow AllTasksRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     AllTasksRowFields f;
-    f.id = idText(json["id"]);
-    f.key = nameText(json["task_key"]);
-    f.name = nameText(json["name"]);
-    f.projectId = idText(json["project_id"]);
-    f.projectName = nameText(json["project_name"]);
-    f.projectColor = optionalText(json["color_code"]);
-    f.statusName = optionalText(json["status_name"]);
-    f.statusColor = optionalText(json["status_color"]);
-    f.priorityName = optionalText(json["priority_name"]);
-    f.priorityColor = optionalText(json["priority_color"]);
+    f.id = report_reading::idText(json["id"]);
+    f.key = report_reading::nameText(json["task_key"]);
+    f.name = report_reading::nameText(json["name"]);
+    f.projectId = report_reading::idText(json["project_id"]);
+    f.projectName = report_reading::nameText(json["project_name"]);
+    f.projectColor = report_reading::optionalText(json["color_code"]);
+    f.statusName = report_reading::optionalText(json["status_name"]);
+    f.statusColor = report_reading::optionalText(json["status_color"]);
+    f.priorityName = report_reading::optionalText(json["priority_name"]);
+    f.priorityColor = report_reading::optionalText(json["priority_color"]);
     f.assignees = ReportPerson::listOf(json["names"]);
     for (const JsonValue& label : asJsonList(json["labels"])) f.labels.append(ReportLabel::fromJson(label));
-    f.start = dayText(json["start_date"]);
-    f.end = dayText(json["end_date"]);
-    f.completed = dayText(json["completed_at"]);
+    f.start = report_reading::dayText(json["start_date"]);
+    f.end = report_reading::dayText(json["end_date"]);
+    f.completed = report_reading::dayText(json["completed_at"]);
     if (!json["overdue_days"].isNullOrAbsent()) f.overdue = reportCount(json["overdue_days"]);
     f.estimated = shownText(json["total_time_string"]);
     f.logged = shownText(json["time_spent_string"]);
@@ -189,7 +187,7 @@ AllTasksRow AllTasksRow::fromJson(const JsonValue& json) {
 
 AllTasksReport AllTasksReport::fromJson(const JsonValue& body) {
     AllTasksStatsFields stats;
-    if (const std::optional<JsonValue> s = optionalMap(body["stats"])) {
+    if (const std::optional<JsonValue> s = report_reading::optionalMap(body["stats"])) {
         stats.total = reportCount((*s)["totalTasks"]);
         stats.completed = reportCount((*s)["completedTasks"]);
         stats.inProgress = reportCount((*s)["inProgressTasks"]);
@@ -206,7 +204,7 @@ AllTasksReport AllTasksReport::fromJson(const JsonValue& body) {
 
 namespace {
 
-RequestOptions readingWrite() {
+RequestOptions allTasksReadingWrite() {
     RequestOptions options;
     options.readOnly = true;
     return options;
@@ -215,8 +213,9 @@ RequestOptions readingWrite() {
 }  // namespace
 
 QCoro::Task<AllTasksReport> ReportingApi::allTasks(AllTasksQuery query) const {
-    const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/all-tasks"),
-                                                HttpQuery(), query.body(), readingWrite());
+    const HttpResponse reply =
+        co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/all-tasks"), HttpQuery(),
+                         query.body(), allTasksReadingWrite());
     co_return AllTasksReport::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
@@ -228,7 +227,7 @@ QCoro::Task<QList<ReportLabel>> ReportingApi::labels() const {
 }
 
 QCoro::Task<QByteArray> ReportingApi::exportAllTasks(AllTasksQuery query, bool excel) const {
-    RequestOptions options = readingWrite();
+    RequestOptions options = allTasksReadingWrite();
     options.responseType = ResponseType::Bytes;
     options.noCache = true;
     const QString path = excel ? QStringLiteral("/api/v1/reporting/all-tasks/export/excel")

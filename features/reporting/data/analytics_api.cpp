@@ -18,71 +18,73 @@ namespace tallowen {
 
 namespace {
 
-using namespace analytics_reading;
-
 const QString kTemplates = QStringLiteral("/api/v1/reporting/analytics/templates");
 
 AnalyticsVelocitySprint velocitySprint(const JsonValue& row) {
     return AnalyticsVelocitySprint{
-        .accuracy = optionalNumber(row.field("commitment_accuracy")),
-        .committed = number(row.field("committed")),
-        .completed = number(row.field("completed")),
-        .completedAt = dateTime(row.field("completed_at")),
-        .id = idText(row.field("sprint_id")),
-        .name = text(row.field("sprint_name")),
+        .accuracy = analytics_reading::optionalNumber(row.field("commitment_accuracy")),
+        .committed = analytics_reading::number(row.field("committed")),
+        .completed = analytics_reading::number(row.field("completed")),
+        .completedAt = analytics_reading::dateTime(row.field("completed_at")),
+        .id = analytics_reading::idText(row.field("sprint_id")),
+        .name = analytics_reading::text(row.field("sprint_name")),
     };
 }
 
 AnalyticsFlowStatus flowStatus(const JsonValue& row) {
     return AnalyticsFlowStatus{
-        .category = pick(row.field("category"),
-                         {{"todo", StatusCategory::todo}, {"doing", StatusCategory::doing}, {"done", StatusCategory::done}},
-                         StatusCategory::other),
-        .color = optionalText(row.field("color")),
-        .id = idText(row.field("id")),
-        .name = text(row.field("name")),
-        .sortOrder = whole(row.field("sort_order")),
+        .category = analytics_reading::pick(row.field("category"),
+                                            {{"todo", StatusCategory::todo},
+                                             {"doing", StatusCategory::doing},
+                                             {"done", StatusCategory::done}},
+                                            StatusCategory::other),
+        .color = analytics_reading::optionalText(row.field("color")),
+        .id = analytics_reading::idText(row.field("id")),
+        .name = analytics_reading::text(row.field("name")),
+        .sortOrder = analytics_reading::whole(row.field("sort_order")),
     };
 }
 
 }  // namespace
 
 AnalyticsVelocity AnalyticsVelocity::fromJson(const JsonValue& reply) {
-    const JsonValue body = objectOrEmpty(reply);
-    const JsonValue kpis = subObject(body, "kpis");
-    const JsonValue meta = subObject(body, "meta");
+    const JsonValue body = analytics_reading::objectOrEmpty(reply);
+    const JsonValue kpis = analytics_reading::subObject(body, "kpis");
+    const JsonValue meta = analytics_reading::subObject(body, "meta");
     AnalyticsVelocity out;
     for (const JsonValue& row : asJsonList(body.field("series"))) out.series.append(velocitySprint(row));
     QHash<QString, std::optional<double>> averages;
     for (const JsonValue& entry : asJsonList(body.field("average_line")))
-        averages.insert(idText(entry.field("sprint_id")), optionalNumber(entry.field("value")));
+        averages.insert(analytics_reading::idText(entry.field("sprint_id")),
+                        analytics_reading::optionalNumber(entry.field("value")));
     for (const AnalyticsVelocitySprint& sprint : out.series) out.average.append(averages.value(sprint.id));
-    out.avgVelocity = number(kpis.field("avg_velocity"));
-    out.bucket = pick(meta.field("bucket"), {{"phase", VelocityBucket::phase}, {"mixed", VelocityBucket::mixed}},
-                      VelocityBucket::sprint);
-    out.commitmentPct = optionalNumber(kpis.field("commitment_accuracy_pct"));
-    out.count = whole(kpis.field("completed_sprint_count"));
+    out.avgVelocity = analytics_reading::number(kpis.field("avg_velocity"));
+    out.bucket = analytics_reading::pick(meta.field("bucket"),
+                                         {{"phase", VelocityBucket::phase}, {"mixed", VelocityBucket::mixed}},
+                                         VelocityBucket::sprint);
+    out.commitmentPct = analytics_reading::optionalNumber(kpis.field("commitment_accuracy_pct"));
+    out.count = analytics_reading::whole(kpis.field("completed_sprint_count"));
     const JsonValue enough = meta.field("min_sprints_met");
     out.hasEnough = !(enough.isBool() && !enough.toBool());
-    out.lastUpdated = dateTime(body.field("last_updated_at"));
-    out.lastVelocity = optionalNumber(kpis.field("last_sprint_velocity"));
+    out.lastUpdated = analytics_reading::dateTime(body.field("last_updated_at"));
+    out.lastVelocity = analytics_reading::optionalNumber(kpis.field("last_sprint_velocity"));
     return out;
 }
 
 AnalyticsFlow AnalyticsFlow::fromJson(const JsonValue& reply) {
-    const JsonValue body = objectOrEmpty(reply);
-    const JsonValue indicators = subObject(body, "indicators");
-    const JsonValue meta = subObject(body, "meta");
+    const JsonValue body = analytics_reading::objectOrEmpty(reply);
+    const JsonValue indicators = analytics_reading::subObject(body, "indicators");
+    const JsonValue meta = analytics_reading::subObject(body, "meta");
     AnalyticsFlow out;
-    const JsonValue dates = strictList(body, "dates");
+    const JsonValue dates = analytics_reading::strictList(body, "dates");
     if (dates.isArray()) out.dates.reserve(qsizetype(dates.size()));
-    for (const JsonValue& date : dates.itemsOrEmpty()) out.dates.append(text(date));
+    for (const JsonValue& date : dates.itemsOrEmpty()) out.dates.append(analytics_reading::text(date));
     for (const JsonValue& entry : asJsonList(body.field("series"))) {
-        const QString id = idText(entry.field("status_id"));
-        const JsonValue list = strictList(entry, "values");
+        const QString id = analytics_reading::idText(entry.field("status_id"));
+        const JsonValue list = analytics_reading::strictList(entry, "values");
         QList<double> values;
         if (list.isArray()) values.reserve(qsizetype(list.size()));
-        for (const JsonValue& value : list.itemsOrEmpty()) values.append(number(value));
+        for (const JsonValue& value : list.itemsOrEmpty()) values.append(analytics_reading::number(value));
         auto stored = out.counts.find(id);
         if (stored == out.counts.end()) {
             out.counts.insert(id, values);
@@ -97,34 +99,35 @@ AnalyticsFlow AnalyticsFlow::fromJson(const JsonValue& reply) {
     if (!out.dates.isEmpty()) {
         const QString last = out.dates.last();
         for (const JsonValue& breach : asJsonList(body.field("wip_breaches"))) {
-            if (idText(breach.field("date")) == last) out.breachedNow.insert(idText(breach.field("status_id")));
+            if (analytics_reading::idText(breach.field("date")) == last)
+                out.breachedNow.insert(analytics_reading::idText(breach.field("status_id")));
         }
     }
-    out.currentWip = whole(indicators.field("current_wip"));
-    out.cycleDays = optionalNumber(indicators.field("avg_cycle_days"));
-    out.lastUpdated = dateTime(body.field("last_updated_at"));
-    out.leadDays = optionalNumber(indicators.field("avg_lead_days"));
-    out.rolledUpByCategory = flag(meta.field("rollup_by_category"));
+    out.currentWip = analytics_reading::whole(indicators.field("current_wip"));
+    out.cycleDays = analytics_reading::optionalNumber(indicators.field("avg_cycle_days"));
+    out.lastUpdated = analytics_reading::dateTime(body.field("last_updated_at"));
+    out.leadDays = analytics_reading::optionalNumber(indicators.field("avg_lead_days"));
+    out.rolledUpByCategory = analytics_reading::flag(meta.field("rollup_by_category"));
     for (const JsonValue& row : asJsonList(body.field("statuses"))) out.statuses.append(flowStatus(row));
     std::stable_sort(out.statuses.begin(), out.statuses.end(),
                      [](const AnalyticsFlowStatus& a, const AnalyticsFlowStatus& b) { return a.sortOrder < b.sortOrder; });
-    out.throughput = number(indicators.field("avg_throughput_per_day"));
+    out.throughput = analytics_reading::number(indicators.field("avg_throughput_per_day"));
     return out;
 }
 
 AnalyticsTemplate AnalyticsTemplate::fromJson(const JsonValue& reply) {
-    const JsonValue json = objectOrEmpty(reply);
+    const JsonValue json = analytics_reading::objectOrEmpty(reply);
     const JsonValue filters = json.field("filters_json");
     return AnalyticsTemplate{
         .filters = filters.isObject() ? record_json::readJsonMap(filters) : JsonMap(),
-        .id = idText(json.field("id")),
-        .isDefault = flag(json.field("is_default")),
-        .isShared = flag(json.field("is_workspace_shared")),
-        .kind = text(json.field("report_kind")),
-        .name = text(json.field("name")),
-        .ownerId = text(json.field("owner_id")),
-        .ownerName = optionalText(json.field("owner_name")),
-        .updatedAt = dateTime(json.field("updated_at")),
+        .id = analytics_reading::idText(json.field("id")),
+        .isDefault = analytics_reading::flag(json.field("is_default")),
+        .isShared = analytics_reading::flag(json.field("is_workspace_shared")),
+        .kind = analytics_reading::text(json.field("report_kind")),
+        .name = analytics_reading::text(json.field("name")),
+        .ownerId = analytics_reading::text(json.field("owner_id")),
+        .ownerName = analytics_reading::optionalText(json.field("owner_name")),
+        .updatedAt = analytics_reading::dateTime(json.field("updated_at")),
     };
 }
 

@@ -7,8 +7,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 template <class Entry>
@@ -19,7 +17,7 @@ QList<ReportDay<Entry>> daysOf(const std::vector<JsonValue>& groups) {
         if (logs.empty()) continue;
         const JsonValue logDay = group["log_day"];
         ReportDay<Entry> day;
-        day.day = dayText(logDay).value_or(record_json::textFormOf(logDay));
+        day.day = report_reading::dayText(logDay).value_or(record_json::textFormOf(logDay));
         day.items.reserve(qsizetype(logs.size()));
         for (const JsonValue& log : logs) day.items.push_back(Entry::fromJson(log));
         days.push_back(std::move(day));
@@ -33,10 +31,11 @@ ActivityValue activityValue(const JsonValue& entry, std::string_view key, std::s
     if (!key.empty()) {
         const JsonValue object = entry[key];
         if (object.isObject()) {
-            return ActivityValue({.color = nonEmptyText(object["color_code"]), .name = nonEmptyText(object["name"])});
+            return ActivityValue({.color = report_reading::nonEmptyText(object["color_code"]),
+                                  .name = report_reading::nonEmptyText(object["name"])});
         }
     }
-    return ActivityValue({.color = std::nullopt, .name = nonEmptyText(entry[textKey])});
+    return ActivityValue({.color = std::nullopt, .name = report_reading::nonEmptyText(entry[textKey])});
 }
 
 }  // namespace
@@ -56,13 +55,14 @@ MemberReportKey MemberReportKey::of(const QString& memberId, const std::optional
 
 ReportSlice ReportSlice::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    return ReportSlice(
-        {.color = optionalText(json["color"]), .count = reportCount(json["y"]), .name = nameText(json["name"])});
+    return ReportSlice({.color = report_reading::optionalText(json["color"]),
+                        .count = reportCount(json["y"]),
+                        .name = report_reading::nameText(json["name"])});
 }
 
 QList<ReportSlice> ReportSlice::slicesOf(const JsonValue& value) {
     QList<ReportSlice> slices;
-    const std::optional<JsonValue> map = optionalMap(value);
+    const std::optional<JsonValue> map = report_reading::optionalMap(value);
     if (!map) return slices;
     for (const JsonValue& item : asJsonList((*map)["chart"])) slices.push_back(fromJson(item));
     return slices;
@@ -70,7 +70,7 @@ QList<ReportSlice> ReportSlice::slicesOf(const JsonValue& value) {
 
 MemberOverview MemberOverview::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    const std::optional<JsonValue> stats = optionalMap(json["stats"]);
+    const std::optional<JsonValue> stats = report_reading::optionalMap(json["stats"]);
     const JsonValue s = stats ? *stats : emptyJsonObject();
     const JsonValue logged = s["total_logged"];
     MemberOverviewFields f;
@@ -84,7 +84,7 @@ MemberOverview MemberOverview::fromJson(const JsonValue& json) {
     f.byProject = ReportSlice::slicesOf(json["by_project"]);
     f.byStatus = ReportSlice::slicesOf(json["by_status"]);
     f.byPriority = ReportSlice::slicesOf(json["by_priority"]);
-    if (const std::optional<JsonValue> byStatus = optionalMap(json["by_status"])) {
+    if (const std::optional<JsonValue> byStatus = report_reading::optionalMap(json["by_status"])) {
         f.statusTotal = reportCount((*byStatus)["total"]);
     }
     return MemberOverview(std::move(f));
@@ -94,20 +94,21 @@ MemberTaskRow MemberTaskRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     const JsonValue completedDate = json["completed_date"];
     MemberTaskRowFields f;
-    f.completed = dayText(completedDate.isNullOrAbsent() ? json["completed_at"] : completedDate);
+    f.completed =
+        report_reading::dayText(completedDate.isNullOrAbsent() ? json["completed_at"] : completedDate);
     f.daysOverdue = reportCount(json["days_overdue"]);
-    f.due = dayText(json["end_date"]);
-    f.estimated = nonEmptyText(json["estimated_string"]);
-    f.id = idText(json["id"]);
-    f.logged = nonEmptyText(json["time_spent_string"]);
-    f.name = nameText(json["name"]);
-    f.overlogged = nonEmptyText(json["overlogged_time"]);
-    f.priorityColor = nonEmptyText(json["priority_color"]);
-    f.priorityName = nonEmptyText(json["priority_name"]);
-    f.projectId = idText(json["project_id"]);
-    f.projectName = nonEmptyText(json["project_name"]);
-    f.statusColor = nonEmptyText(json["status_color"]);
-    f.statusName = nonEmptyText(json["status_name"]);
+    f.due = report_reading::dayText(json["end_date"]);
+    f.estimated = report_reading::nonEmptyText(json["estimated_string"]);
+    f.id = report_reading::idText(json["id"]);
+    f.logged = report_reading::nonEmptyText(json["time_spent_string"]);
+    f.name = report_reading::nameText(json["name"]);
+    f.overlogged = report_reading::nonEmptyText(json["overlogged_time"]);
+    f.priorityColor = report_reading::nonEmptyText(json["priority_color"]);
+    f.priorityName = report_reading::nonEmptyText(json["priority_name"]);
+    f.projectId = report_reading::idText(json["project_id"]);
+    f.projectName = report_reading::nonEmptyText(json["project_name"]);
+    f.statusColor = report_reading::nonEmptyText(json["status_color"]);
+    f.statusName = report_reading::nonEmptyText(json["status_name"]);
     return MemberTaskRow(std::move(f));
 }
 
@@ -127,11 +128,11 @@ MemberActivityEntry MemberActivityEntry::fromJson(const JsonValue& json) {
     }
     f.from = activityValue(json, fromKey, "previous");
     f.to = activityValue(json, toKey, "current");
-    f.projectId = idText(json["project_id"]);
-    f.projectName = nonEmptyText(json["project_name"]);
-    f.taskId = idText(json["task_id"]);
-    f.taskKey = nonEmptyText(json["task_key"]);
-    f.taskName = nonEmptyText(json["task_name"]);
+    f.projectId = report_reading::idText(json["project_id"]);
+    f.projectName = report_reading::nonEmptyText(json["project_name"]);
+    f.taskId = report_reading::idText(json["task_id"]);
+    f.taskKey = report_reading::nonEmptyText(json["task_key"]);
+    f.taskName = report_reading::nonEmptyText(json["task_name"]);
     return MemberActivityEntry(std::move(f));
 }
 
@@ -139,11 +140,11 @@ MemberTimeLogEntry MemberTimeLogEntry::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     const JsonValue time = json["time_spent_string"];
     MemberTimeLogEntryFields f;
-    f.projectId = idText(json["project_id"]);
-    f.projectName = nonEmptyText(json["project_name"]);
-    f.taskId = idText(json["task_id"]);
-    f.taskKey = nonEmptyText(json["task_key"]);
-    f.taskName = nonEmptyText(json["task_name"]);
+    f.projectId = report_reading::idText(json["project_id"]);
+    f.projectName = report_reading::nonEmptyText(json["project_name"]);
+    f.taskId = report_reading::idText(json["task_id"]);
+    f.taskKey = report_reading::nonEmptyText(json["task_key"]);
+    f.taskName = report_reading::nonEmptyText(json["task_name"]);
     f.time = time.isNullOrAbsent() ? QString() : record_json::textFormOf(time);
     return MemberTimeLogEntry(std::move(f));
 }

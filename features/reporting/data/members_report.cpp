@@ -4,8 +4,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 MembersReportQuery MembersReportQuery::copyWith(const MembersReportChange& change) const {
     return copyWith([&change](MembersReportQueryFields& f) {
         const bool refilters = change.search || change.archived || change.duration || change.isAscending;
@@ -47,15 +45,15 @@ HttpQuery MembersReportQuery::params(QDate today) const {
 MembersReportRow MembersReportRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     MembersReportRowFields f;
-    f.id = idText(json["id"]);
-    f.name = nameText(json["name"]);
-    f.email = nameText(json["email"]);
-    f.avatarUrl = optionalText(json["avatar_url"]);
+    f.id = report_reading::idText(json["id"]);
+    f.name = report_reading::nameText(json["name"]);
+    f.email = report_reading::nameText(json["email"]);
+    f.avatarUrl = report_reading::optionalText(json["avatar_url"]);
     f.tasks = reportCount(json["tasks"]);
     f.overdue = reportCount(json["overdue"]);
     f.completed = reportCount(json["completed"]);
     f.ongoing = reportCount(json["ongoing"]);
-    if (const std::optional<JsonValue> stat = optionalMap(json["tasks_stat"])) {
+    if (const std::optional<JsonValue> stat = report_reading::optionalMap(json["tasks_stat"])) {
         f.todo = reportCount((*stat)["todo"]);
         f.doing = reportCount((*stat)["doing"]);
         f.done = reportCount((*stat)["done"]);

@@ -8,8 +8,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 QString fieldText(Confidence confidence) {
     switch (confidence) {
     case Confidence::green:
@@ -90,7 +88,7 @@ ProgressRow ProgressRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     ProgressRowFields f;
     f.blocked = reportCount(json["blocked_count"]);
-    f.client = optionalText(json["client_name"]);
+    f.client = report_reading::optionalText(json["client_name"]);
     if (json["confidence"].isString()) {
         const QString wire = json["confidence"].toString();
         for (Confidence c : {Confidence::green, Confidence::amber, Confidence::red}) {
@@ -98,21 +96,21 @@ ProgressRow ProgressRow::fromJson(const JsonValue& json) {
         }
     }
     f.doneTasks = reportCount(json["done_tasks"]);
-    f.id = idText(json["id"]);
-    f.name = nameText(json["name"]);
-    f.note = optionalText(json["confidence_note"]);
+    f.id = report_reading::idText(json["id"]);
+    f.name = report_reading::nameText(json["name"]);
+    f.note = report_reading::optionalText(json["confidence_note"]);
     if (!json["percent_complete"].isNullOrAbsent()) f.percent = reportCount(json["percent_complete"]);
     f.totalTasks = reportCount(json["total_tasks"]);
     if (!json["confidence_updated_at"].isNullOrAbsent()) {
         f.updatedAt = parseIsoDateTime(record_json::textFormOf(json["confidence_updated_at"]));
     }
-    f.updatedBy = optionalText(json["confidence_updated_by_name"]);
+    f.updatedBy = report_reading::optionalText(json["confidence_updated_by_name"]);
     return ProgressRow(std::move(f));
 }
 
 ProgressReport ProgressReport::fromJson(const JsonValue& body) {
     ProgressSummaryFields s;
-    if (const std::optional<JsonValue> summary = optionalMap(body["summary"])) {
+    if (const std::optional<JsonValue> summary = report_reading::optionalMap(body["summary"])) {
         const JsonValue& m = *summary;
         s.archivedExcluded = reportCount(m["archived_excluded"]);
         s.atRisk = reportCount(m["at_risk"]);

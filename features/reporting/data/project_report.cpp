@@ -8,14 +8,12 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 const QString kProjectReport = QStringLiteral("/api/v1/reporting/overview/project");
 
 // A member of a map that may be missing (no map: none of its members).
-JsonValue at(const std::optional<JsonValue>& map, const char* key) {
+JsonValue optionalField(const std::optional<JsonValue>& map, const char* key) {
     return map ? (*map)[key] : JsonValue();
 }
 
@@ -34,15 +32,15 @@ QString fieldText(ProjectTaskGrouping grouping) {
 }
 
 ProjectReportOverview ProjectReportOverview::fromJson(const JsonValue& json) {
-    const std::optional<JsonValue> stats = optionalMap(json["stats"]);
-    const std::optional<JsonValue> status = optionalMap(json["by_status"]);
+    const std::optional<JsonValue> stats = report_reading::optionalMap(json["stats"]);
+    const std::optional<JsonValue> status = report_reading::optionalMap(json["by_status"]);
     ProjectReportOverview o;
-    o.completed = reportCount(at(stats, "completed"));
-    o.incomplete = reportCount(at(stats, "incompleted"));
-    o.overdue = reportCount(at(stats, "overdue"));
-    o.allocatedHours = reportCount(at(stats, "total_allocated"));
-    o.loggedHours = reportCount(at(stats, "total_logged"));
-    o.all = reportCount(at(status, "all"));
+    o.completed = reportCount(optionalField(stats, "completed"));
+    o.incomplete = reportCount(optionalField(stats, "incompleted"));
+    o.overdue = reportCount(optionalField(stats, "overdue"));
+    o.allocatedHours = reportCount(optionalField(stats, "total_allocated"));
+    o.loggedHours = reportCount(optionalField(stats, "total_logged"));
+    o.all = reportCount(optionalField(status, "all"));
     o.byStatus = ReportSlice::slicesOf(json["by_status"]);
     o.byPriority = ReportSlice::slicesOf(json["by_priority"]);
     o.byDue = ReportSlice::slicesOf(json["by_due"]);
@@ -53,41 +51,41 @@ ProjectMemberStat ProjectMemberStat::fromJson(const JsonValue& json) {
     ProjectMemberStat m;
     m.completed = reportCount(json["completed"]);
     m.contribution = reportCount(json["contribution"]);
-    m.id = nameText(json["id"]);
+    m.id = report_reading::nameText(json["id"]);
     m.incomplete = reportCount(json["incompleted"]);
-    m.name = nameText(json["name"]);
+    m.name = report_reading::nameText(json["name"]);
     m.overdue = reportCount(json["overdue"]);
     m.progress = reportCount(json["progress"]);
     m.tasks = reportCount(json["tasks_count"]);
-    m.teamMemberId = nameText(json["team_member_id"]);
-    m.timeLogged = nameText(json["time_logged"]);
+    m.teamMemberId = report_reading::nameText(json["team_member_id"]);
+    m.timeLogged = report_reading::nameText(json["time_logged"]);
     return m;
 }
 
 ProjectTaskRow ProjectTaskRow::fromJson(const JsonValue& json) {
     ProjectTaskRow t;
-    t.completed = dayText(json["completed_at"]);
-    t.due = dayText(json["end_date"]);
+    t.completed = report_reading::dayText(json["completed_at"]);
+    t.due = report_reading::dayText(json["end_date"]);
     t.estimatedMinutes = reportCount(json["total_minutes"]);
-    t.id = nameText(json["id"]);
-    t.isSubtask = flag(json["is_sub_task"]);
+    t.id = report_reading::nameText(json["id"]);
+    t.isSubtask = report_reading::flag(json["is_sub_task"]);
     t.loggedSeconds = reportCount(json["total_seconds_spent"]);
-    t.name = nameText(json["name"]);
+    t.name = report_reading::nameText(json["name"]);
     t.overdueDays = reportCount(json["overdue_days"]);
-    t.overlogged = nonEmptyText(json["overlogged_time_string"]);
-    t.phase = nonEmptyText(json["phase_name"]);
-    t.priorityColor = nonEmptyText(json["priority_color"]);
-    t.priorityName = nonEmptyText(json["priority_name"]);
-    t.statusColor = nonEmptyText(json["status_color"]);
-    t.statusName = nonEmptyText(json["status_name"]);
+    t.overlogged = report_reading::nonEmptyText(json["overlogged_time_string"]);
+    t.phase = report_reading::nonEmptyText(json["phase_name"]);
+    t.priorityColor = report_reading::nonEmptyText(json["priority_color"]);
+    t.priorityName = report_reading::nonEmptyText(json["priority_name"]);
+    t.statusColor = report_reading::nonEmptyText(json["status_color"]);
+    t.statusName = report_reading::nonEmptyText(json["status_name"]);
     return t;
 }
 
 ProjectTaskGroup ProjectTaskGroup::fromJson(const JsonValue& json) {
     ProjectTaskGroup g;
-    g.color = optionalText(json["color_code"]);
-    g.id = nameText(json["id"]);
-    g.name = nameText(json["name"]);
+    g.color = report_reading::optionalText(json["color_code"]);
+    g.id = report_reading::nameText(json["id"]);
+    g.name = report_reading::nameText(json["name"]);
     g.tasks = readEach<ProjectTaskRow>(asJsonList(json["tasks"]));
     return g;
 }

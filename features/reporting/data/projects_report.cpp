@@ -5,8 +5,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 // The ids of a set joined for the wire, "__none__" written as `noneId` when one is given.
@@ -100,37 +98,37 @@ HttpQuery ProjectsReportQuery::params() const {
 ProjectsReportRow ProjectsReportRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     ProjectsReportRowFields f;
-    f.id = idText(json["id"]);
-    f.name = nameText(json["name"]);
-    f.color = optionalText(json["color_code"]);
-    f.client = nonEmptyText(json["client"]);
-    f.team = nonEmptyText(json["team_name"]);
-    f.statusName = optionalText(json["status_name"]);
-    f.statusColor = optionalText(json["status_color"]);
-    f.priorityName = optionalText(json["priority_name"]);
-    f.priorityColor = optionalText(json["priority_color"]);
-    f.categoryName = nonEmptyText(json["category_name"]);
-    f.categoryColor = optionalText(json["category_color"]);
-    f.healthName = optionalText(json["health_name"]);
-    f.healthColor = optionalText(json["health_color"]);
-    f.start = dayText(json["start_date"]);
-    f.end = dayText(json["end_date"]);
+    f.id = report_reading::idText(json["id"]);
+    f.name = report_reading::nameText(json["name"]);
+    f.color = report_reading::optionalText(json["color_code"]);
+    f.client = report_reading::nonEmptyText(json["client"]);
+    f.team = report_reading::nonEmptyText(json["team_name"]);
+    f.statusName = report_reading::optionalText(json["status_name"]);
+    f.statusColor = report_reading::optionalText(json["status_color"]);
+    f.priorityName = report_reading::optionalText(json["priority_name"]);
+    f.priorityColor = report_reading::optionalText(json["priority_color"]);
+    f.categoryName = report_reading::nonEmptyText(json["category_name"]);
+    f.categoryColor = report_reading::optionalText(json["category_color"]);
+    f.healthName = report_reading::optionalText(json["health_name"]);
+    f.healthColor = report_reading::optionalText(json["health_color"]);
+    f.start = report_reading::dayText(json["start_date"]);
+    f.end = report_reading::dayText(json["end_date"]);
     const JsonValue daysLeft = json["days_left"];
     if (!daysLeft.isNullOrAbsent()) f.daysLeft = reportCount(daysLeft);
-    f.isOverdue = flag(json["is_overdue"]);
-    f.isToday = flag(json["is_today"]);
-    f.estimated = optionalText(json["estimated_time_string"]);
-    f.actual = optionalText(json["actual_time_string"]);
-    if (const std::optional<JsonValue> stat = optionalMap(json["tasks_stat"])) {
+    f.isOverdue = report_reading::flag(json["is_overdue"]);
+    f.isToday = report_reading::flag(json["is_today"]);
+    f.estimated = report_reading::optionalText(json["estimated_time_string"]);
+    f.actual = report_reading::optionalText(json["actual_time_string"]);
+    if (const std::optional<JsonValue> stat = report_reading::optionalMap(json["tasks_stat"])) {
         f.todo = reportCount((*stat)["todo"]);
         f.doing = reportCount((*stat)["doing"]);
         f.done = reportCount((*stat)["done"]);
     }
-    if (const std::optional<JsonValue> activity = optionalMap(json["last_activity"])) {
-        f.lastActivity = nonEmptyText((*activity)["last_activity_string"]);
+    if (const std::optional<JsonValue> activity = report_reading::optionalMap(json["last_activity"])) {
+        f.lastActivity = report_reading::nonEmptyText((*activity)["last_activity_string"]);
     }
-    f.update = nonEmptyText(json["comment"]);
-    if (const std::optional<JsonValue> manager = optionalMap(json["project_manager"])) {
+    f.update = report_reading::nonEmptyText(json["comment"]);
+    if (const std::optional<JsonValue> manager = report_reading::optionalMap(json["project_manager"])) {
         f.manager = ReportPerson::fromJson(*manager);
     }
     return ProjectsReportRow(std::move(f));
@@ -147,9 +145,9 @@ QList<ProjectsReportRow> ProjectsReportRow::listOf(const JsonValue& value) {
 ProjectsReportGroup ProjectsReportGroup::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     ProjectsReportGroupFields f;
-    f.id = idText(json["group_id"]);
-    f.name = nameText(json["group_name"]);
-    f.color = optionalText(json["group_color"]);
+    f.id = report_reading::idText(json["group_id"]);
+    f.name = report_reading::nameText(json["group_name"]);
+    f.color = report_reading::optionalText(json["group_color"]);
     f.projects = reportCount(json["project_count"]);
     f.tasks = reportCount(json["total_tasks"]);
     f.done = reportCount(json["done_tasks"]);

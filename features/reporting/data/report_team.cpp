@@ -9,8 +9,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 int reportCount(const JsonValue& value) {
     // Counts come as 7, "7", 7.0 or "7.0"; a real is rounded, so a figure sent as one is never lost.
     const qint64 n = LooseInt::read(value);
@@ -18,10 +16,10 @@ int reportCount(const JsonValue& value) {
 }
 
 ReportPerson ReportPerson::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const JsonValue name = json["name"];
     ReportPersonFields f;
-    f.name = name.isNullOrAbsent() ? QString() : textFormOf(name);
+    f.name = name.isNullOrAbsent() ? QString() : record_json::textFormOf(name);
     f.avatarUrl = json["avatar_url"].toOptionalString();
     return ReportPerson(std::move(f));
 }
@@ -33,11 +31,11 @@ QList<ReportPerson> ReportPerson::listOf(const JsonValue& value) {
 }
 
 ReportTeam ReportTeam::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const JsonValue name = json["name"];
     ReportTeamFields f;
-    f.id = textFormOf(json["id"]);
-    f.name = name.isNullOrAbsent() ? QString() : textFormOf(name);
+    f.id = record_json::textFormOf(json["id"]);
+    f.name = name.isNullOrAbsent() ? QString() : record_json::textFormOf(name);
     f.projects = reportCount(json["projects_count"]);
     f.members = ReportPerson::listOf(json["members"]);
     return ReportTeam(std::move(f));

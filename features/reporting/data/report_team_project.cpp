@@ -9,8 +9,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 // A text as it is; a number in its text form; empty, null or another type is none.
@@ -25,8 +23,8 @@ std::optional<QString> looseText(const JsonValue& value) {
 
 TeamProjectRow TeamProjectRow::fromJson(const JsonValue& json) {
     TeamProjectRow row;
-    row.id = nameText(json["id"]);
-    row.name = nameText(json["name"]);
+    row.id = report_reading::nameText(json["id"]);
+    row.name = report_reading::nameText(json["name"]);
     row.color = looseText(json["color_code"]);
     const JsonValue status = json["status"];
     row.statusName = looseText(json["status_name"]);
@@ -37,10 +35,10 @@ TeamProjectRow TeamProjectRow::fromJson(const JsonValue& json) {
     row.categoryColor = looseText(json["category_color"]);
     row.healthName = looseText(json["health_name"]);
     row.healthColor = looseText(json["health_color"]);
-    row.start = dayText(json["start_date"]);
-    row.end = dayText(json["end_date"]);
+    row.start = report_reading::dayText(json["start_date"]);
+    row.end = report_reading::dayText(json["end_date"]);
     if (const JsonValue left = json["days_left"]; !left.isNullOrAbsent()) row.daysLeft = reportCount(left);
-    row.isOverdue = flag(json["is_overdue"]);
+    row.isOverdue = report_reading::flag(json["is_overdue"]);
     if (const JsonValue stat = json["tasks_stat"]; stat.isObject()) {
         row.total = reportCount(stat["total"]);
         row.todo = reportCount(stat["todo"]);

@@ -16,7 +16,7 @@ namespace {
 const QString kReporting = QStringLiteral("/api/v1/reporting");
 const QString kExport = QStringLiteral("/api/v1/reporting-export");
 
-QString boolText(bool value) {
+QString queryBoolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
@@ -37,7 +37,7 @@ QDate ReportingApi::today() const {
 }
 
 QCoro::Task<QList<ReportTeam>> ReportingApi::teams(bool archived) const {
-    const HttpQuery query = {{QStringLiteral("archived"), boolText(archived)}};
+    const HttpQuery query = {{QStringLiteral("archived"), queryBoolText(archived)}};
     const HttpResponse reply = co_await apiCall(client_, "GET", kReporting + QStringLiteral("/overview/teams"), query);
     co_return readEach<ReportTeam>(ApiEnvelope::bodyList(reply));
 }
@@ -69,7 +69,7 @@ QCoro::Task<MemberOverview> ReportingApi::memberOverview(QString memberId, Membe
     const auto [duration, range] = period.period(today());
     HttpQuery query = {{QStringLiteral("teamMemberId"), memberId}, {QStringLiteral("duration"), duration}};
     addIfGiven(query, "date_range", range);
-    query.append({QStringLiteral("archived"), boolText(period->archived)});
+    query.append({QStringLiteral("archived"), queryBoolText(period->archived)});
     const HttpResponse reply =
         co_await apiCall(client_, "GET", kReporting + QStringLiteral("/overview/member/info"), query);
     co_return MemberOverview::fromJson(ApiEnvelope::bodyMap(reply));
@@ -82,7 +82,7 @@ QCoro::Task<QList<MemberTaskRow>> ReportingApi::memberTasks(QString memberId, bo
                                                             bool onlySingleMember) const {
     HttpQuery query;
     addIfGiven(query, "project", projectId);
-    query.append({QStringLiteral("archived"), boolText(archived)});
+    query.append({QStringLiteral("archived"), queryBoolText(archived)});
     addIfGiven(query, "duration", duration);
     addIfGiven(query, "date_range", dateRange);
     if (onlySingleMember) query.append({QStringLiteral("only_single_member"), QStringLiteral("true")});
@@ -136,7 +136,8 @@ QCoro::Task<QList<MemberTimeLogDay>> ReportingApi::memberTimeLogs(QString member
 }
 
 QCoro::Task<QList<ProjectsReportRow>> ReportingApi::memberProjects(QString memberId) const {
-    const HttpQuery query = {{QStringLiteral("team_member_id"), memberId}, {QStringLiteral("archived"), boolText(false)}};
+    const HttpQuery query = {{QStringLiteral("team_member_id"), memberId},
+                             {QStringLiteral("archived"), queryBoolText(false)}};
     const HttpResponse reply =
         co_await apiCall(client_, "GET", kReporting + QStringLiteral("/members/single-member-projects"), query);
     co_return ProjectsReportRow::listOf(ApiEnvelope::bodyMap(reply)["projects"]);
@@ -156,7 +157,7 @@ QCoro::Task<QByteArray> ReportingApi::exportMembers(MembersReportQuery query, st
     addIfGiven(params, "team_name", teamName);
     params.append({QStringLiteral("duration"), duration});
     addIfGiven(params, "date_range", range);
-    params.append({QStringLiteral("archived"), boolText(query->archived)});
+    params.append({QStringLiteral("archived"), queryBoolText(query->archived)});
     co_return co_await exportBytes(QStringLiteral("/members/export"), params);
 }
 
@@ -188,7 +189,7 @@ QCoro::Task<QByteArray> ReportingApi::exportProjectMemberTasks(bool archived, QS
                         {QStringLiteral("project_id"), projectId},
                         {QStringLiteral("project_name"), projectName}};
     addIfGiven(params, "team_name", teamName);
-    params.append({QStringLiteral("archived"), boolText(archived)});
+    params.append({QStringLiteral("archived"), queryBoolText(archived)});
     co_return co_await exportBytes(QStringLiteral("/project-member-tasks/export"), params);
 }
 
@@ -200,8 +201,8 @@ QCoro::Task<QByteArray> ReportingApi::exportMemberTasks(QString memberId, QStrin
     addIfGiven(params, "team_name", teamName);
     params.append({QStringLiteral("duration"), duration});
     addIfGiven(params, "date_range", range);
-    params.append({QStringLiteral("only_single_member"), boolText(true)});
-    params.append({QStringLiteral("archived"), boolText(period->archived)});
+    params.append({QStringLiteral("only_single_member"), queryBoolText(true)});
+    params.append({QStringLiteral("archived"), queryBoolText(period->archived)});
     co_return co_await exportBytes(QStringLiteral("/member-tasks/export"), params);
 }
 
@@ -215,7 +216,7 @@ QCoro::Task<QByteArray> ReportingApi::memberLogExport(QString kind, QString memb
     addIfGiven(params, "date_range", range);
     params.append({QStringLiteral("member_name"), memberName});
     addIfGiven(params, "team_name", teamName);
-    params.append({QStringLiteral("archived"), boolText(period->archived)});
+    params.append({QStringLiteral("archived"), queryBoolText(period->archived)});
     const QString path = kind == u"member-time-log-breakdown" ? QStringLiteral("/member-time-log-breakdown/export")
                                                               : QStringLiteral("/member-activity-log-breakdown/export");
     co_return co_await exportBytes(path, params);

@@ -12,8 +12,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 const QString kTeamLead = QStringLiteral("/api/v1/team-lead-reports");
@@ -39,9 +37,9 @@ HttpQuery LedRange::params() const {
 LedPerformanceRow LedPerformanceRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     LedPerformanceRow row;
-    row.id = idText(json["managed_member_id"]);
-    row.name = nameText(json["managed_member_name"]);
-    row.role = nameText(json["managed_member_role_name"]);
+    row.id = report_reading::idText(json["managed_member_id"]);
+    row.name = report_reading::nameText(json["managed_member_name"]);
+    row.role = report_reading::nameText(json["managed_member_role_name"]);
     row.assigned = count(json["assigned_tasks"]);
     row.completed = count(json["completed_tasks"]);
     row.overdue = count(json["overdue_tasks"]);
@@ -54,8 +52,8 @@ LedPerformanceRow LedPerformanceRow::fromJson(const JsonValue& json) {
 LedTimeRow LedTimeRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     LedTimeRow row;
-    row.id = idText(json["managed_member_id"]);
-    row.name = nameText(json["managed_member_name"]);
+    row.id = report_reading::idText(json["managed_member_id"]);
+    row.name = report_reading::nameText(json["managed_member_name"]);
     row.seconds = n(json["total_time_minutes"]);
     row.logs = count(json["total_logs"]);
     row.projects = count(json["projects_worked_on"]);
@@ -66,7 +64,7 @@ LedTimeRow LedTimeRow::fromJson(const JsonValue& json) {
 
 LedTimeSummary LedTimeSummary::fromJson(const JsonValue& body) {
     LedTimeSummary summary;
-    if (const std::optional<JsonValue> totals = optionalMap(body["totals"])) {
+    if (const std::optional<JsonValue> totals = report_reading::optionalMap(body["totals"])) {
         summary.loggedHours = d((*totals)["total_time_logs"]);
         summary.expectedHours = d((*totals)["total_estimated_hours"]);
         summary.utilization = d((*totals)["total_utilization"]);
@@ -77,32 +75,34 @@ LedTimeSummary LedTimeSummary::fromJson(const JsonValue& body) {
 
 LedMember LedMember::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    return LedMember{idText(json["managed_member_id"]), nameText(json["managed_member_name"]),
-                     nameText(json["managed_member_email"]), nameText(json["managed_member_role_name"])};
+    return LedMember{report_reading::idText(json["managed_member_id"]),
+                     report_reading::nameText(json["managed_member_name"]),
+                     report_reading::nameText(json["managed_member_email"]),
+                     report_reading::nameText(json["managed_member_role_name"])};
 }
 
 LedLog LedLog::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     LedLog log;
-    log.id = idText(json["time_log_id"]);
+    log.id = report_reading::idText(json["time_log_id"]);
     log.seconds = n(json["time_spent"]);
-    log.description = nonEmptyText(json["description"]);
-    log.byTimer = flag(json["logged_by_timer"]);
+    log.description = report_reading::nonEmptyText(json["description"]);
+    log.byTimer = report_reading::flag(json["logged_by_timer"]);
     const JsonValue at = json["logged_at"];
     if (!at.isNullOrAbsent()) {
         if (const std::optional<QDateTime> when = LooseDate::readText(record_json::textFormOf(at)))
             log.at = when->toLocalTime();
     }
-    log.taskId = idText(json["task_id"]);
-    log.taskName = optionalText(json["task_name"]);
-    log.projectId = idText(json["project_id"]);
-    log.projectName = optionalText(json["project_name"]);
+    log.taskId = report_reading::idText(json["task_id"]);
+    log.taskName = report_reading::optionalText(json["task_name"]);
+    log.projectId = report_reading::idText(json["project_id"]);
+    log.projectName = report_reading::optionalText(json["project_name"]);
     return log;
 }
 
 LedLogPage LedLogPage::fromJson(const JsonValue& body) {
     LedLogPage page;
-    if (const std::optional<JsonValue> pagination = optionalMap(body["pagination"]))
+    if (const std::optional<JsonValue> pagination = report_reading::optionalMap(body["pagination"]))
         page.total = count((*pagination)["total"]);
     for (const JsonValue& item : asJsonList(body["logs"])) page.rows.append(LedLog::fromJson(item));
     return page;

@@ -8,18 +8,16 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 const QString kOverview = QStringLiteral("/api/v1/reporting/overview");
 
-HttpQuery archivedQuery(bool archived) {
+HttpQuery overviewArchivedQuery(bool archived) {
     return {{QStringLiteral("archived"), archived ? QStringLiteral("true") : QStringLiteral("false")}};
 }
 
 // A member of a map; a value that is no map has none, so its counts read 0.
-JsonValue at(const JsonValue& map, const char* key) {
+JsonValue overviewField(const JsonValue& map, const char* key) {
     return map.isObject() ? map[key] : JsonValue();
 }
 
@@ -37,15 +35,15 @@ OverviewStats OverviewStats::fromJson(const JsonValue& json) {
     const JsonValue projects = json["projects"];
     const JsonValue members = json["members"];
     OverviewStats s;
-    s.teams = reportCount(at(teams, "count"));
-    s.teamProjects = reportCount(at(teams, "projects"));
-    s.teamMembers = reportCount(at(teams, "members"));
-    s.projects = reportCount(at(projects, "count"));
-    s.activeProjects = reportCount(at(projects, "active"));
-    s.overdueProjects = reportCount(at(projects, "overdue"));
-    s.members = reportCount(at(members, "count"));
-    s.unassignedMembers = reportCount(at(members, "unassigned"));
-    s.membersWithOverdue = reportCount(at(members, "overdue"));
+    s.teams = reportCount(overviewField(teams, "count"));
+    s.teamProjects = reportCount(overviewField(teams, "projects"));
+    s.teamMembers = reportCount(overviewField(teams, "members"));
+    s.projects = reportCount(overviewField(projects, "count"));
+    s.activeProjects = reportCount(overviewField(projects, "active"));
+    s.overdueProjects = reportCount(overviewField(projects, "overdue"));
+    s.members = reportCount(overviewField(members, "count"));
+    s.unassignedMembers = reportCount(overviewField(members, "unassigned"));
+    s.membersWithOverdue = reportCount(overviewField(members, "overdue"));
     return s;
 }
 
@@ -60,23 +58,26 @@ int TeamInfo::healthCount(const QString& key) const {
 TeamInfo TeamInfo::fromJson(const JsonValue& json) {
     TeamInfo info;
     const JsonValue status = json["by_status"];
-    for (const char* key : kOverviewStatusKeys) info.byStatus.append({QString::fromLatin1(key), reportCount(at(status, key))});
+    for (const char* key : kOverviewStatusKeys)
+        info.byStatus.append({QString::fromLatin1(key), reportCount(overviewField(status, key))});
     const JsonValue health = json["by_health"];
-    for (const char* key : kOverviewHealthKeys) info.byHealth.append({QString::fromLatin1(key), reportCount(at(health, key))});
-    for (const JsonValue& row : asJsonList(at(json["by_category"], "data"))) {
+    for (const char* key : kOverviewHealthKeys)
+        info.byHealth.append({QString::fromLatin1(key), reportCount(overviewField(health, key))});
+    for (const JsonValue& row : asJsonList(overviewField(json["by_category"], "data"))) {
         const JsonValue color = row["color"];
-        info.byCategory.append(DistributionRow{nameText(row["label"]), color.isString() ? std::optional(color.toString()) : std::nullopt,
-                                               reportCount(row["count"])});
+        info.byCategory.append(DistributionRow{
+            report_reading::nameText(row["label"]),
+            color.isString() ? std::optional(color.toString()) : std::nullopt, reportCount(row["count"])});
     }
     return info;
 }
 
 TeamMemberStat TeamMemberStat::fromJson(const JsonValue& json) {
     TeamMemberStat m;
-    m.id = nameText(json["id"]);
-    m.name = nameText(json["name"]);
-    m.email = nameText(json["email"]);
-    m.avatarUrl = nonEmptyText(json["avatar_url"]);
+    m.id = report_reading::nameText(json["id"]);
+    m.name = report_reading::nameText(json["name"]);
+    m.email = report_reading::nameText(json["email"]);
+    m.avatarUrl = report_reading::nonEmptyText(json["avatar_url"]);
     m.projects = reportCount(json["projects"]);
     m.tasks = reportCount(json["tasks"]);
     m.overdue = reportCount(json["overdue"]);
@@ -87,19 +88,22 @@ TeamMemberStat TeamMemberStat::fromJson(const JsonValue& json) {
 }
 
 QCoro::Task<OverviewStats> ReportingApi::overviewStats(bool archived) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kOverview + QStringLiteral("/statistics"), archivedQuery(archived));
+    const HttpResponse reply = co_await apiCall(client_, "GET", kOverview + QStringLiteral("/statistics"),
+                                                overviewArchivedQuery(archived));
     co_return OverviewStats::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<TeamInfo> ReportingApi::teamInfo(QString teamId, bool archived) const {
     const HttpResponse reply = co_await apiCall(
-        client_, "GET", kOverview + QStringLiteral("/team/info/") + encodePathSegment(teamId), archivedQuery(archived));
+        client_, "GET", kOverview + QStringLiteral("/team/info/") + encodePathSegment(teamId),
+        overviewArchivedQuery(archived));
     co_return TeamInfo::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<QList<TeamMemberStat>> ReportingApi::teamMembers(QString teamId, bool archived) const {
-    const HttpResponse reply = co_await apiCall(
-        client_, "GET", kOverview + QStringLiteral("/members/") + encodePathSegment(teamId), archivedQuery(archived));
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", kOverview + QStringLiteral("/members/") + encodePathSegment(teamId),
+                         overviewArchivedQuery(archived));
     co_return readEach<TeamMemberStat>(ApiEnvelope::bodyList(reply));
 }
 

@@ -13,8 +13,6 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
 const QString kTimeLogs = QStringLiteral("/api/v1/reporting/time-logs");
@@ -232,32 +230,32 @@ HttpQuery TimeLogsQuery::exportParams(QDate today, bool all, bool csv) const {
 TimeLogRow TimeLogRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     TimeLogRowFields f;
-    f.avatarUrl = nonEmptyText(json["avatar_url"]);
-    f.billable = flag(json["billable"]);
-    f.client = nonEmptyText(json["client_name"]);
-    f.day = nonEmptyText(json["log_day"]);
-    f.description = nonEmptyText(json["description"]);
+    f.avatarUrl = report_reading::nonEmptyText(json["avatar_url"]);
+    f.billable = report_reading::flag(json["billable"]);
+    f.client = report_reading::nonEmptyText(json["client_name"]);
+    f.day = report_reading::nonEmptyText(json["log_day"]);
+    f.description = report_reading::nonEmptyText(json["description"]);
     f.entries = json["entry_count"].isNullOrAbsent() ? 1 : reportCount(json["entry_count"]);
-    f.id = idText(json["id"]);
-    f.projectId = idText(json["project_id"]);
-    f.projectName = nonEmptyText(json["project_name"]);
+    f.id = report_reading::idText(json["id"]);
+    f.projectId = report_reading::idText(json["project_id"]);
+    f.projectName = report_reading::nonEmptyText(json["project_name"]);
     f.seconds = reportCount(json["time_spent"]);
-    f.taskId = idText(json["task_id"]);
-    f.taskKey = nonEmptyText(json["task_key"]);
-    f.taskName = nonEmptyText(json["task_name"]);
-    f.who = nonEmptyText(json["user_name"]);
+    f.taskId = report_reading::idText(json["task_id"]);
+    f.taskKey = report_reading::nonEmptyText(json["task_key"]);
+    f.taskName = report_reading::nonEmptyText(json["task_name"]);
+    f.who = report_reading::nonEmptyText(json["user_name"]);
     return TimeLogRow(std::move(f));
 }
 
 TimeLogGroupRow TimeLogGroupRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     TimeLogGroupRowFields f;
-    f.avatarUrl = nonEmptyText(json["group_avatar_url"]);
+    f.avatarUrl = report_reading::nonEmptyText(json["group_avatar_url"]);
     f.billableSeconds = reportCount(json["billable_time"]);
-    f.color = nonEmptyText(json["group_color"]);
+    f.color = report_reading::nonEmptyText(json["group_color"]);
     f.entries = reportCount(json["entry_count"]);
-    f.key = idText(json["group_key"]);
-    f.label = nonEmptyText(json["group_label"]);
+    f.key = report_reading::idText(json["group_key"]);
+    f.label = report_reading::nonEmptyText(json["group_label"]);
     f.members = reportCount(json["member_count"]);
     f.nonBillableSeconds = reportCount(json["non_billable_time"]);
     f.projects = reportCount(json["project_count"]);
@@ -306,7 +304,7 @@ QDate TimeLogsApi::today() const {
 
 namespace {
 
-RequestOptions readingWrite() {
+RequestOptions timeLogsReadingWrite() {
     RequestOptions options;
     options.readOnly = true;
     return options;
@@ -325,14 +323,15 @@ TimeLogsResult<Row> resultOf(const JsonValue& body, const char* rowsKey, const c
 }  // namespace
 
 QCoro::Task<TimeLogsResult<TimeLogRow>> TimeLogsApi::logs(TimeLogsQuery query) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "POST", kTimeLogs, HttpQuery(), query.listBody(today()), readingWrite());
+    const HttpResponse reply = co_await apiCall(client_, "POST", kTimeLogs, HttpQuery(),
+                                                query.listBody(today()), timeLogsReadingWrite());
     co_return resultOf<TimeLogRow>(ApiEnvelope::bodyMap(reply), "logs", "total");
 }
 
 QCoro::Task<TimeLogsResult<TimeLogGroupRow>> TimeLogsApi::groups(TimeLogsQuery query) const {
-    const HttpResponse reply = co_await apiCall(client_, "POST", kTimeLogs + QStringLiteral("/groups"), HttpQuery(),
-                                                query.groupsBody(today()), readingWrite());
+    const HttpResponse reply =
+        co_await apiCall(client_, "POST", kTimeLogs + QStringLiteral("/groups"), HttpQuery(),
+                         query.groupsBody(today()), timeLogsReadingWrite());
     co_return resultOf<TimeLogGroupRow>(ApiEnvelope::bodyMap(reply), "groups", "total_groups");
 }
 
@@ -340,7 +339,7 @@ QCoro::Task<QList<TimeLogsOption>> TimeLogsApi::projects() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", kTimeLogs + QStringLiteral("/projects"));
     QList<TimeLogsOption> options;
     for (const JsonValue& item : ApiEnvelope::bodyList(reply))
-        options.append(optionOf(idText(item["id"]), nameText(item["name"])));
+        options.append(optionOf(report_reading::idText(item["id"]), report_reading::nameText(item["name"])));
     co_return options;
 }
 
@@ -353,8 +352,9 @@ QCoro::Task<QList<TimeLogsOption>> TimeLogsApi::members(TimeLogsQuery query) con
     const HttpResponse reply = co_await apiCall(client_, "GET", kTimeLogs + QStringLiteral("/members"), params);
     QList<TimeLogsOption> options;
     for (const JsonValue& item : ApiEnvelope::bodyList(reply)) {
-        QString name = nonEmptyText(item["name"]).value_or(nonEmptyText(item["email"]).value_or(QString()));
-        options.append(optionOf(idText(item["user_id"]), std::move(name)));
+        QString name = report_reading::nonEmptyText(item["name"])
+                           .value_or(report_reading::nonEmptyText(item["email"]).value_or(QString()));
+        options.append(optionOf(report_reading::idText(item["user_id"]), std::move(name)));
     }
     co_return options;
 }

@@ -4,15 +4,13 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 TimeReportOption TimeReportOption::fromJson(const JsonValue& json, bool withColor) {
-    requireMap(json);
+    record_json::requireMap(json);
     const JsonValue name = json["name"];
     TimeReportOptionFields f;
     if (withColor) f.color = json["color_code"].toOptionalString();
-    f.id = textFormOf(json["id"]);
-    f.name = name.isNullOrAbsent() ? QString() : textFormOf(name);
+    f.id = record_json::textFormOf(json["id"]);
+    f.name = name.isNullOrAbsent() ? QString() : record_json::textFormOf(name);
     return TimeReportOption(std::move(f));
 }
 

@@ -7,17 +7,15 @@
 
 namespace tallowen {
 
-using namespace report_reading;
-
 namespace {
 
-OrderedJson textArray(const QList<QString>& texts) {
+OrderedJson rowTextArray(const QList<QString>& texts) {
     OrderedJson array = OrderedJson::array();
     for (const QString& text : texts) array.push_back(jsonOf(text));
     return array;
 }
 
-QString boolText(bool value) {
+QString rowBoolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
@@ -29,10 +27,12 @@ double realOf(const JsonValue& value) {
 
 QByteArray TimeReportBody::json(const std::function<void(JsonObjectWriter&)>& more) const {
     JsonObjectWriter body;
-    body.set("teams", textArray(teams)).set("projects", textArray(projects)).set("categories", textArray(categories));
+    body.set("teams", rowTextArray(teams))
+        .set("projects", rowTextArray(projects))
+        .set("categories", rowTextArray(categories));
     body.set("duration", duration);
     if (dateRange) {
-        body.set("date_range", textArray({dateRange->first, dateRange->second}));
+        body.set("date_range", rowTextArray({dateRange->first, dateRange->second}));
     } else {
         body.setOptional("date_range", std::optional<QString>(), NoneAs::Null);
     }
@@ -51,9 +51,9 @@ HttpQuery TimeReportBody::exportParams() const {
     query.append({QStringLiteral("projects"), projects.join(u',')});
     query.append({QStringLiteral("duration"), duration});
     if (dateRange) query.append({QStringLiteral("date_range"), dateRange->first + u',' + dateRange->second});
-    query.append({QStringLiteral("include_archived"), boolText(archived)});
-    query.append({QStringLiteral("billable"), boolText(billable)});
-    query.append({QStringLiteral("nonBillable"), boolText(nonBillable)});
+    query.append({QStringLiteral("include_archived"), rowBoolText(archived)});
+    query.append({QStringLiteral("billable"), rowBoolText(billable)});
+    query.append({QStringLiteral("nonBillable"), rowBoolText(nonBillable)});
     return query;
 }
 
@@ -61,31 +61,32 @@ EstimateActualRow EstimateActualRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     EstimateActualRow row;
     row.actual = realOf(json["value"]);
-    row.color = nonEmptyText(json["color_code"]);
-    row.end = dayText(json["end_date"]);
+    row.color = report_reading::nonEmptyText(json["color_code"]);
+    row.end = report_reading::dayText(json["end_date"]);
     row.estimated = realOf(json["estimated_value"]);
-    row.name = nameText(json["name"]);
+    row.name = report_reading::nameText(json["name"]);
     return row;
 }
 
 TimesheetPerson TimesheetPerson::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    return TimesheetPerson{idText(json["id"]), nameText(json["name"]), nameText(json["total_time"])};
+    return TimesheetPerson{report_reading::idText(json["id"]), report_reading::nameText(json["name"]),
+                           report_reading::nameText(json["total_time"])};
 }
 
 TimesheetProject TimesheetProject::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     TimesheetProject project;
-    project.color = nonEmptyText(json["color_code"]);
+    project.color = report_reading::nonEmptyText(json["color_code"]);
     const JsonValue logs = json["time_logs"];
     if (logs.isArray()) {
         for (const JsonValue log : logs.items())
-            if (log.isObject()) project.logs.append(nameText(log["time_logged"]));
+            if (log.isObject()) project.logs.append(report_reading::nameText(log["time_logged"]));
     }
-    project.name = nameText(json["name"]);
+    project.name = report_reading::nameText(json["name"]);
     project.progress = reportCount(json["progress"]);
-    project.statusColor = nonEmptyText(json["status_color_code"]);
-    project.total = nameText(json["total"]);
+    project.statusColor = report_reading::nonEmptyText(json["status_color_code"]);
+    project.total = report_reading::nameText(json["total"]);
     return project;
 }
 
@@ -98,24 +99,25 @@ Timesheet timesheetFromJson(const JsonValue& body) {
 
 ProjectTimeRow ProjectTimeRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    return ProjectTimeRow{nonEmptyText(json["color_code"]), idText(json["id"]), nameText(json["name"]),
+    return ProjectTimeRow{report_reading::nonEmptyText(json["color_code"]),
+                          report_reading::idText(json["id"]), report_reading::nameText(json["name"]),
                           LooseInt::read(json["logged_time"])};
 }
 
 MemberTimeRow MemberTimeRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     MemberTimeRow row;
-    row.name = nameText(json["name"]);
+    row.name = report_reading::nameText(json["name"]);
     row.seconds = LooseInt::read(json["logged_time"]);
     row.percent = realOf(json["utilization_percent"]);
-    row.state = nameText(json["utilization_state"]);
+    row.state = report_reading::nameText(json["utilization_state"]);
     row.overUnderHours = realOf(json["over_under_utilized_hours"]);
     return row;
 }
 
 MemberTimeReport MemberTimeReport::fromJson(const JsonValue& body) {
     MemberTimeReport report;
-    if (const std::optional<JsonValue> totals = optionalMap(body["totals"])) {
+    if (const std::optional<JsonValue> totals = report_reading::optionalMap(body["totals"])) {
         report.loggedHours = realOf((*totals)["total_time_logs"]);
         report.estimatedHours = realOf((*totals)["total_estimated_hours"]);
     }

@@ -11,7 +11,7 @@ namespace tallowen {
 
 namespace {
 
-OrderedJson textArray(const QList<QString>& texts) {
+OrderedJson reportTextArray(const QList<QString>& texts) {
     OrderedJson array = OrderedJson::array();
     for (const QString& text : texts) array.push_back(jsonOf(text));
     return array;
@@ -24,7 +24,7 @@ const Provider<std::shared_ptr<TimeReportsApi>> timeReportsApiProvider(
     ProviderOptions{false, "timeReportsApiProvider"});
 
 QCoro::Task<QList<TimeReportOption>> TimeReportsApi::categories(QList<QString> teamIds) const {
-    const QByteArray body = toJsonBytes(textArray(teamIds));
+    const QByteArray body = toJsonBytes(reportTextArray(teamIds));
     const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/allocation/categories"),
                                                 HttpQuery(), body);
     co_return mapEach(ApiEnvelope::bodyList(reply),
@@ -34,8 +34,8 @@ QCoro::Task<QList<TimeReportOption>> TimeReportsApi::categories(QList<QString> t
 QCoro::Task<QList<TimeReportOption>> TimeReportsApi::projects(QList<QString> teamIds, QList<QString> categoryIds,
                                                               bool noCategory) const {
     JsonObjectWriter body;
-    body.set("selectedTeams", textArray(teamIds))
-        .set("selectedCategories", textArray(categoryIds))
+    body.set("selectedTeams", reportTextArray(teamIds))
+        .set("selectedCategories", reportTextArray(categoryIds))
         .set("noCategoryIncluded", noCategory);
     const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/allocation/projects"),
                                                 HttpQuery(), body.toBytes());
@@ -71,7 +71,7 @@ RequestOptions reading() {
     return options;
 }
 
-HttpQuery archivedQuery(bool archived) {
+HttpQuery timeReportArchivedQuery(bool archived) {
     return HttpQuery{{QStringLiteral("archived"), archived ? QStringLiteral("true") : QStringLiteral("false")}};
 }
 
@@ -83,15 +83,16 @@ QCoro::Task<QList<EstimateActualRow>> TimeReportsApi::estimateVsActual(TimeRepor
     const QByteArray json = body.json([manDays, noCategory](JsonObjectWriter& more) {
         more.set("type", manDays ? "MAN_DAYS" : "WORKING_DAYS").set("selectNoCategory", noCategory);
     });
-    const HttpResponse reply =
-        co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/time-reports/estimated-vs-actual"),
-                         archivedQuery(archived), json, reading());
+    const HttpResponse reply = co_await apiCall(
+        client_, "POST", QStringLiteral("/api/v1/reporting/time-reports/estimated-vs-actual"),
+        timeReportArchivedQuery(archived), json, reading());
     co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) { return EstimateActualRow::fromJson(item); });
 }
 
 QCoro::Task<Timesheet> TimeReportsApi::timesheet(TimeReportBody body, bool archived) const {
-    const HttpResponse reply = co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/allocation/"),
-                                                archivedQuery(archived), body.json(), reading());
+    const HttpResponse reply =
+        co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/allocation/"),
+                         timeReportArchivedQuery(archived), body.json(), reading());
     co_return timesheetFromJson(ApiEnvelope::bodyMap(reply));
 }
 
@@ -108,14 +109,14 @@ QCoro::Task<QByteArray> TimeReportsApi::exportTimesheet(TimeReportBody body) con
 QCoro::Task<QList<ProjectTimeRow>> TimeReportsApi::projectTimes(TimeReportBody body, bool archived) const {
     const HttpResponse reply =
         co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/time-reports/projects/"),
-                         archivedQuery(archived), body.json(), reading());
+                         timeReportArchivedQuery(archived), body.json(), reading());
     co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) { return ProjectTimeRow::fromJson(item); });
 }
 
 QCoro::Task<MemberTimeReport> TimeReportsApi::memberTimes(QByteArray body, bool archived) const {
     const HttpResponse reply =
         co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/time-reports/members/"),
-                         archivedQuery(archived), body, reading());
+                         timeReportArchivedQuery(archived), body, reading());
     co_return MemberTimeReport::fromJson(ApiEnvelope::bodyMap(reply));
 }
 

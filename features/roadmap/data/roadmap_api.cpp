@@ -9,14 +9,12 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 template <class T, class Read>
 QList<T> readRows(const JsonValue& value, Read&& read) {
     QList<T> out;
-    for (const JsonValue& item : list(value)) out.push_back(read(item));
+    for (const JsonValue& item : planning_json::list(value)) out.push_back(read(item));
     return out;
 }
 
@@ -43,52 +41,54 @@ QList<std::pair<QString, int>> phaseSortIndexes(const QList<QString>& phaseIds) 
 
 RoadmapPhase RoadmapPhase::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
-    return RoadmapPhase{.color = optionalText(json["color_code"]),
-                        .doing = count(json["doing_count"]),
-                        .done = count(json["done_count"]),
-                        .end = dayPrefix(json["end_date"]),
-                        .id = idText(json["id"]),
-                        .name = nameText(json["name"]),
-                        .start = dayPrefix(json["start_date"]),
-                        .todo = count(json["todo_count"]),
-                        .total = count(json["total_tasks"])};
+    return RoadmapPhase{.color = planning_json::optionalText(json["color_code"]),
+                        .doing = planning_json::count(json["doing_count"]),
+                        .done = planning_json::count(json["done_count"]),
+                        .end = planning_json::dayPrefix(json["end_date"]),
+                        .id = planning_json::idText(json["id"]),
+                        .name = planning_json::nameText(json["name"]),
+                        .start = planning_json::dayPrefix(json["start_date"]),
+                        .todo = planning_json::count(json["todo_count"]),
+                        .total = planning_json::count(json["total_tasks"])};
 }
 
 RoadmapTask RoadmapTask::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     RoadmapTask task;
     task.assignees = readRows<AssigneeRef>(json["assignees"], [](const JsonValue& a) {
-        return AssigneeRef{.avatarUrl = optionalText(a["avatar_url"]),
-                           .id = idText(a["team_member_id"]),
-                           .name = nameText(a["assignee_name"])};
+        return AssigneeRef{.avatarUrl = planning_json::optionalText(a["avatar_url"]),
+                           .id = planning_json::idText(a["team_member_id"]),
+                           .name = planning_json::nameText(a["assignee_name"])};
     });
-    for (const JsonValue& dependency : list(json["dependencies"])) {
+    for (const JsonValue& dependency : planning_json::list(json["dependencies"])) {
         const JsonValue related = dependency["related_task_id"];
         if (related.isNullOrAbsent()) continue;
-        task.blockedBy.push_back(idText(related));
+        task.blockedBy.push_back(planning_json::idText(related));
         const JsonValue id = dependency["id"];
-        if (!id.isNullOrAbsent()) task.blockedLinks.insert(idText(related), idText(id));
+        if (!id.isNullOrAbsent())
+            task.blockedLinks.insert(planning_json::idText(related), planning_json::idText(id));
     }
-    task.end = dayPrefix(json["end_date"]);
-    task.id = idText(json["id"]);
-    task.isDone = flag(json["done"]);
-    task.name = nameText(json["name"]);
+    task.end = planning_json::dayPrefix(json["end_date"]);
+    task.id = planning_json::idText(json["id"]);
+    task.isDone = planning_json::flag(json["done"]);
+    task.name = planning_json::nameText(json["name"]);
     task.phases = readRows<RoadmapPhaseTag>(json["phases"], [](const JsonValue& p) {
-        return RoadmapPhaseTag{
-            .color = optionalText(p["phase_color"]), .id = idText(p["phase_id"]), .name = nameText(p["phase_name"])};
+        return RoadmapPhaseTag{.color = planning_json::optionalText(p["phase_color"]),
+                               .id = planning_json::idText(p["phase_id"]),
+                               .name = planning_json::nameText(p["phase_name"])};
     });
-    task.priorityColor = optionalText(json["priority_color"]);
-    task.priorityName = optionalText(json["priority_name"]);
-    task.priorityValue = count(json["priority_value"]);
-    task.start = dayPrefix(json["start_date"]);
-    task.statusColor = optionalText(json["status_color"]);
-    task.statusName = optionalText(json["status_name"]);
+    task.priorityColor = planning_json::optionalText(json["priority_color"]);
+    task.priorityName = planning_json::optionalText(json["priority_name"]);
+    task.priorityValue = planning_json::count(json["priority_value"]);
+    task.start = planning_json::dayPrefix(json["start_date"]);
+    task.statusColor = planning_json::optionalText(json["status_color"]);
+    task.statusName = planning_json::optionalText(json["status_name"]);
     task.subtasks = readRows<RoadmapSubtask>(json["subtasks"], [](const JsonValue& s) {
-        return RoadmapSubtask{.end = dayPrefix(s["end_date"]),
-                              .id = idText(s["id"]),
-                              .isDone = flag(s["done"]),
-                              .name = nameText(s["name"]),
-                              .start = dayPrefix(s["start_date"])};
+        return RoadmapSubtask{.end = planning_json::dayPrefix(s["end_date"]),
+                              .id = planning_json::idText(s["id"]),
+                              .isDone = planning_json::flag(s["done"]),
+                              .name = planning_json::nameText(s["name"]),
+                              .start = planning_json::dayPrefix(s["start_date"])};
     });
     return task;
 }
@@ -97,14 +97,14 @@ QCoro::Task<QList<RoadmapPhase>> RoadmapApi::phases(QString projectId) const {
     HttpQuery query{{QStringLiteral("project_id"), projectId}};
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/roadmap/project-phases"), std::move(query));
-    co_return readEach<RoadmapPhase>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<RoadmapPhase>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<QList<RoadmapTask>> RoadmapApi::tasks(QString projectId, RoadmapGroup group) const {
     HttpQuery query{{QStringLiteral("project_id"), projectId}, {QStringLiteral("group_by"), wireText(group)}};
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/roadmap/roadmap-tasks"), std::move(query));
-    co_return readEach<RoadmapTask>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<RoadmapTask>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<> RoadmapApi::createPhase(QString projectId, QString name, QString color, std::optional<QString> start,

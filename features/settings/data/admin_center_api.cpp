@@ -17,7 +17,7 @@ const QString kOrganization = QStringLiteral("/api/v1/admin-center/organization"
 const QString kSchedule = QStringLiteral("/api/v1/schedule-gannt-v2/settings");
 
 // The text form without entity decoding; null and absent give "".
-QString plainText(const JsonValue& value) {
+QString adminPlainText(const JsonValue& value) {
     return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
 }
 
@@ -62,7 +62,7 @@ QCoro::Task<OrgProfile> AdminCenterApi::organization() const {
     profile.ownerEmail = portalText(body["email"]);
     profile.contactNumber = portalOptionalText(body["contact_number"]);
     profile.logoUrl = portalOptionalText(body["logo_url"]);
-    profile.isManDays = plainText(body["calculation_method"]) == u"man_days";
+    profile.isManDays = adminPlainText(body["calculation_method"]) == u"man_days";
     const int hours = portalInt(body["hours_per_day"]);
     profile.hoursPerDay = hours == 0 ? 8 : hours;
     co_return profile;
@@ -71,7 +71,8 @@ QCoro::Task<OrgProfile> AdminCenterApi::organization() const {
 QCoro::Task<QList<OrgAdmin>> AdminCenterApi::admins() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", kOrganization + QStringLiteral("/admins"));
     co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) {
-        return OrgAdmin{portalText(item["name"]), plainText(item["email"]), portalFlag(item["is_owner"])};
+        return OrgAdmin{portalText(item["name"]), adminPlainText(item["email"]),
+                        portalFlag(item["is_owner"])};
     });
 }
 
@@ -101,8 +102,8 @@ QCoro::Task<> AdminCenterApi::removeLogo() const {
 QCoro::Task<AdminPage<OrgUserRow>> AdminCenterApi::users(AdminListQuery query) const {
     const HttpResponse reply = co_await apiCall(client_, "GET", kOrganization + QStringLiteral("/users"), adminPaging(query));
     co_return pageOf<OrgUserRow>(reply, [](const JsonValue& row) {
-        return OrgUserRow{portalText(row["name"]), plainText(row["email"]), portalOptionalText(row["avatar_url"]),
-                          instantOf(row["last_logged"])};
+        return OrgUserRow{portalText(row["name"]), adminPlainText(row["email"]),
+                          portalOptionalText(row["avatar_url"]), instantOf(row["last_logged"])};
     });
 }
 
@@ -149,7 +150,7 @@ QCoro::Task<TeamSettings> AdminCenterApi::teamSettings(QString id) const {
         TeamSettingsMember member;
         member.id = portalId(item["id"]);
         member.name = portalText(item["name"]);
-        member.email = plainText(item["email"]);
+        member.email = adminPlainText(item["email"]);
         member.avatarUrl = portalOptionalText(item["avatar_url"]);
         const JsonValue role = item["role_name"];
         member.role = role.isNullOrAbsent() ? QStringLiteral("Member") : record_json::textFormOf(role);

@@ -14,7 +14,7 @@ namespace {
 
 const QString kGuests = QStringLiteral("/api/v1/project-members/guests");
 
-QString plainText(const JsonValue& value) {
+QString guestPlainText(const JsonValue& value) {
     return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
 }
 
@@ -23,13 +23,13 @@ QString plainText(const JsonValue& value) {
 GuestMember GuestMember::fromJson(const JsonValue& json) {
     GuestMember guest;
     if (!json.isObject()) return guest;
-    const QString access = plainText(json["team_access"]);
+    const QString access = guestPlainText(json["team_access"]);
     if (!access.isEmpty()) guest.access = access;
     guest.active = !(json["active"].isBool() && !json["active"].toBool());
     const JsonValue avatar = json["avatar_url"];
     if (!avatar.isNullOrAbsent()) guest.avatarUrl = record_json::textFormOf(avatar);
-    guest.email = plainText(json["email"]);
-    guest.id = plainText(json["id"]);
+    guest.email = guestPlainText(json["email"]);
+    guest.id = guestPlainText(json["id"]);
     guest.isOnline = portalFlag(json["is_online"]);
     guest.name = portalText(json["name"]);
     const JsonValue names = json["project_names"];

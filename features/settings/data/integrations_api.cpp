@@ -23,7 +23,7 @@ QString idText(const JsonValue& value) {
     return QString();
 }
 
-QString decodedText(const JsonValue& value) {
+QString integrationDecodedText(const JsonValue& value) {
     return value.isString() ? decodeHtmlEntities(value.toString()) : QString();
 }
 
@@ -86,7 +86,7 @@ QList<SlackChannelOption> slackChannelsFromJson(const JsonValue& body) {
         const bool archived = (item["channel_archived"].isBool() && item["channel_archived"].toBool()) ||
                               (item["is_archived"].isBool() && item["is_archived"].toBool());
         if (archived) continue;
-        list.append({idText(item["id"]), decodedText(item["channel_name"]),
+        list.append({idText(item["id"]), integrationDecodedText(item["channel_name"]),
                      item["is_private"].isBool() && item["is_private"].toBool()});
     }
     return list;
@@ -99,7 +99,8 @@ QList<SlackChannelConfig> slackConfigsFromJson(const JsonValue& body, bool chann
         if (!item.isObject()) continue;
         const JsonValue named = item["slackChannelName"];
         const JsonValue channel = named.isNullOrAbsent() && channelNameFallback ? item["channel_name"] : named;
-        list.append({idText(item["id"]), decodedText(item["projectName"]), decodedText(channel),
+        list.append({idText(item["id"]), integrationDecodedText(item["projectName"]),
+                     integrationDecodedText(channel),
                      !(item["isActive"].isBool() && !item["isActive"].toBool())});
     }
     return list;

@@ -18,7 +18,7 @@ namespace {
 
 const QString kAuditLog = QStringLiteral("/api/v1/admin-center/organization/audit-log");
 
-QString decodedText(const JsonValue& value) {
+QString auditDecodedText(const JsonValue& value) {
     return value.isNullOrAbsent() ? QString() : decodeHtmlEntities(record_json::textFormOf(value));
 }
 
@@ -42,12 +42,12 @@ OrgAuditEvent eventOf(const JsonValue& row) {
     OrgAuditEvent event;
     event.id = record_json::textFormOf(row["id"]);
     if (const std::optional<QDateTime> at = portalDate(row["created_at"])) event.at = at->toLocalTime();
-    event.actor = decodedText(row["actor_name"]);
+    event.actor = auditDecodedText(row["actor_name"]);
     const JsonValue inWorkspace = row["actor_in_workspace"];
     event.actorInWorkspace = !(inWorkspace.isBool() && !inWorkspace.toBool());
     event.category = record_json::textFormOf(row["category"]);
     event.eventType = record_json::textFormOf(row["event_type"]);
-    event.description = decodedText(row["description"]);
+    event.description = auditDecodedText(row["description"]);
     event.oldValue = optionalDecoded(row["old_value"]);
     event.newValue = optionalDecoded(row["new_value"]);
     return event;

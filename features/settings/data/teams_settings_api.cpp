@@ -17,7 +17,7 @@ namespace tallowen {
 
 namespace {
 
-QString plainText(const JsonValue& value) {
+QString teamPlainText(const JsonValue& value) {
     return value.isNullOrAbsent() ? QString() : record_json::textFormOf(value);
 }
 
@@ -32,15 +32,15 @@ bool isManagement(const HierarchyMember& member) {
 HierarchyMember HierarchyMember::fromJson(const JsonValue& json) {
     HierarchyMember member;
     if (!json.isObject()) return member;
-    member.email = plainText(json["email"]);
-    member.id = plainText(json["id"]);
+    member.email = teamPlainText(json["email"]);
+    member.id = teamPlainText(json["id"]);
     const JsonValue level = json["level"];
     if (level.isNumber() && std::isfinite(level.toDouble())) member.level = portalInt(level);
     member.name = portalText(json["name"]);
-    member.path = plainText(json["hierarchy_path"]);
+    member.path = teamPlainText(json["hierarchy_path"]);
     const JsonValue reportsTo = json["reports_to_member_id"];
     if (!reportsTo.isNullOrAbsent()) member.reportsTo = record_json::textFormOf(reportsTo);
-    member.role = plainText(json["role_name"]);
+    member.role = teamPlainText(json["role_name"]);
     return member;
 }
 

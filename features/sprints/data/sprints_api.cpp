@@ -11,8 +11,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 QString sprintPath(const QString& sprintId) {
@@ -46,13 +44,13 @@ SprintStatus sprintStatusFromWire(const QString& text) {
 Sprint Sprint::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     Sprint sprint;
-    sprint.color = optionalText(json["color_code"]);
-    sprint.end = dayPrefix(json["end_date"]);
-    sprint.goal = optionalText(json["sprint_goal"]);
-    sprint.id = idText(json["id"]);
-    sprint.name = nameText(json["name"]);
-    sprint.scopeAdded = count(json["scope_added_count"]);
-    sprint.start = dayPrefix(json["start_date"]);
+    sprint.color = planning_json::optionalText(json["color_code"]);
+    sprint.end = planning_json::dayPrefix(json["end_date"]);
+    sprint.goal = planning_json::optionalText(json["sprint_goal"]);
+    sprint.id = planning_json::idText(json["id"]);
+    sprint.name = planning_json::nameText(json["name"]);
+    sprint.scopeAdded = planning_json::count(json["scope_added_count"]);
+    sprint.start = planning_json::dayPrefix(json["start_date"]);
     const JsonValue status = json["sprint_status"];
     sprint.status = status.isString() ? sprintStatusFromWire(status.toString()) : SprintStatus::planned;
     return sprint;
@@ -61,12 +59,12 @@ Sprint Sprint::fromJson(const JsonValue& json) {
 SprintCompletion SprintCompletion::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     SprintCompletion done;
-    done.archived = count(json["archived_count"]);
-    done.moved = count(json["moved_count"]);
+    done.archived = planning_json::count(json["archived_count"]);
+    done.moved = planning_json::count(json["moved_count"]);
     const JsonValue started = json["started_sprint"];
     if (!started.isNullOrAbsent()) {
         if (!started.isObject()) started.failExpected("a map or null");
-        done.startedSprint = optionalText(started["name"]);
+        done.startedSprint = planning_json::optionalText(started["name"]);
     }
     return done;
 }
@@ -85,7 +83,7 @@ QList<Sprint> completionDestinations(const QList<Sprint>& sprints, const QString
 QCoro::Task<QList<Sprint>> SprintsApi::list(QString projectId) const {
     const HttpResponse reply =
         co_await apiCall(client_, "GET", QStringLiteral("/api/v1/task-phases"), projectQuery(projectId));
-    co_return readEach<Sprint>(withIds(ApiEnvelope::bodyList(reply)));
+    co_return readEach<Sprint>(planning_json::withIds(ApiEnvelope::bodyList(reply)));
 }
 
 QCoro::Task<> SprintsApi::create(QString projectId, QString name) const {

@@ -19,7 +19,7 @@ qsizetype indexOfRow(const QList<TaskItem>& rows, const QString& taskId) {
     return -1;
 }
 
-TaskItem rowIn(const QList<TaskItem>& rows, const TaskItem& fallback) {
+TaskItem subtaskRowIn(const QList<TaskItem>& rows, const TaskItem& fallback) {
     const qsizetype i = indexOfRow(rows, fallback->id);
     return i >= 0 ? rows[i] : fallback;
 }
@@ -69,7 +69,7 @@ QCoro::Task<> SubtaskRowsController::rename(TaskItem row, QString name) {
     const QList<TaskItem>* loaded = state().valueOrNull();
     const QString trimmed = name.trimmed();
     if (!loaded || trimmed.isEmpty()) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = subtaskRowIn(*loaded, row);
     if (trimmed == current->name) co_return;
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, renameChange(socket, current, trimmed, key_.parentId));
@@ -78,7 +78,7 @@ QCoro::Task<> SubtaskRowsController::rename(TaskItem row, QString name) {
 QCoro::Task<> SubtaskRowsController::setStatus(TaskItem row, StatusOption status) {
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = subtaskRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     const QString teamId = container().read(currentUserProvider)->teamId.value_or(QString());
     co_await editRow(current,
@@ -88,7 +88,7 @@ QCoro::Task<> SubtaskRowsController::setStatus(TaskItem row, StatusOption status
 QCoro::Task<> SubtaskRowsController::setPriority(TaskItem row, PriorityOption priority) {
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = subtaskRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, priorityChange(socket, current, priority->id, key_.parentId));
 }
@@ -96,7 +96,7 @@ QCoro::Task<> SubtaskRowsController::setPriority(TaskItem row, PriorityOption pr
 QCoro::Task<> SubtaskRowsController::setStartDate(TaskItem row, std::optional<QDate> day) {
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = subtaskRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, startDateChange(socket, current, day, key_.parentId));
 }
@@ -104,7 +104,7 @@ QCoro::Task<> SubtaskRowsController::setStartDate(TaskItem row, std::optional<QD
 QCoro::Task<> SubtaskRowsController::setEndDate(TaskItem row, std::optional<QDate> day) {
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = subtaskRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, endDateChange(socket, current, day, key_.parentId));
 }
@@ -112,7 +112,7 @@ QCoro::Task<> SubtaskRowsController::setEndDate(TaskItem row, std::optional<QDat
 QCoro::Task<> SubtaskRowsController::setCustomValue(TaskItem row, QString columnKey, QVariant value) {
     const QList<TaskItem>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = subtaskRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, customValueChange(socket, current, columnKey, value, key_.projectId));
 }

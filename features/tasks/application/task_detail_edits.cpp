@@ -21,7 +21,7 @@ std::optional<QDate> dayOf(const std::optional<QDateTime>& date) {
     return date ? std::optional<QDate>(date->date()) : std::nullopt;
 }
 
-QString teamIdOf(const AuthUser& user) {
+QString editorTeamIdOf(const AuthUser& user) {
     return user->teamId.value_or(QString());
 }
 
@@ -39,7 +39,7 @@ QCoro::Task<> TaskDetailController::rename(QString name) {
 
 QCoro::Task<> TaskDetailController::setStatus(StatusOption status) {
     const auto socket = container().read(taskSocketProvider);
-    const QString teamId = teamIdOf(container().read(currentUserProvider));
+    const QString teamId = editorTeamIdOf(container().read(currentUserProvider));
     Write send = [socket, id = key_.taskId, statusId = status->id, parent = parent(), teamId] {
         return socket->setStatus(id, statusId, parent, teamId);
     };
@@ -139,7 +139,7 @@ QCoro::Task<> TaskDetailController::toggleAssignee(TaskMember member) {
     const AuthUser user = container().read(currentUserProvider);
     const auto socket = container().read(taskSocketProvider);
     Write send = [socket, assigned, projectId = key_.projectId, userId = user->id, id = key_.taskId,
-                  teamId = teamIdOf(user), memberId, parent = parent()] {
+                  teamId = editorTeamIdOf(user), memberId, parent = parent()] {
         return socket->setAssignee(!assigned, projectId, userId, id, teamId, memberId, parent);
     };
     Apply apply = [assigned, memberId](const TaskDetail& t) {
@@ -159,7 +159,7 @@ QCoro::Task<> TaskDetailController::toggleLabel(TaskLabel label) {
     if (loaded) {
         for (const TaskLabel& l : (*loaded)->labels) present = present || l->id == labelId;
     }
-    const QString teamId = teamIdOf(container().read(currentUserProvider));
+    const QString teamId = editorTeamIdOf(container().read(currentUserProvider));
     const auto socket = container().read(taskSocketProvider);
     const auto reply = std::make_shared<QList<TaskLabel>>();
     Write send = [socket, id = key_.taskId, labelId, parent = parent(), teamId, reply]() -> QCoro::Task<> {
@@ -185,7 +185,7 @@ QCoro::Task<> TaskDetailController::toggleLabel(TaskLabel label) {
 
 QCoro::Task<> TaskDetailController::createLabel(QString name) {
     auto edit = this->edit();
-    const QString teamId = teamIdOf(container().read(currentUserProvider));
+    const QString teamId = editorTeamIdOf(container().read(currentUserProvider));
     const auto socket = container().read(taskSocketProvider);
     const QList<TaskLabel> labels = co_await socket->createLabel(key_.taskId, name.trimmed(), parent(), teamId);
     replace(edit, [&labels](const TaskDetail& t) { return t.copyWith([&](TaskDetailFields& f) { f.labels = labels; }); });

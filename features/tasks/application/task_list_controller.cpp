@@ -13,12 +13,12 @@ namespace tallowen {
 
 namespace {
 
-QString teamIdOf(const AuthUser& user) {
+QString viewerTeamIdOf(const AuthUser& user) {
     return user->teamId.value_or(QString());
 }
 
 // The row with that id as the groups hold it, else `fallback`.
-TaskItem rowIn(const QList<TaskGroup>& groups, const TaskItem& fallback) {
+TaskItem groupedRowIn(const QList<TaskGroup>& groups, const TaskItem& fallback) {
     for (const TaskGroup& group : groups) {
         for (const TaskItem& row : group->tasks) {
             if (row->id == fallback->id) return row;
@@ -79,7 +79,8 @@ QCoro::Task<> TaskListController::add(QString name, QString groupId) {
     const AuthUser user = scope.read(currentUserProvider);
     const std::optional<QString> group =
         groupId == kUnmappedGroup ? std::nullopt : std::optional<QString>(groupId);
-    NewTask task{.name = name, .projectId = projectId, .reporterId = user->id, .teamId = teamIdOf(user)};
+    NewTask task{
+        .name = name, .projectId = projectId, .reporterId = user->id, .teamId = viewerTeamIdOf(user)};
     switch (grouping) {
         case TaskGrouping::status: task.statusId = group; break;
         case TaskGrouping::priority: task.priorityId = group; break;
@@ -100,7 +101,7 @@ QCoro::Task<> TaskListController::addSubtask(TaskItem parent, QString name) {
     NewTask task{.name = name,
                  .projectId = projectId,
                  .reporterId = user->id,
-                 .teamId = teamIdOf(user),
+                 .teamId = viewerTeamIdOf(user),
                  .parentTaskId = parent->id};
     co_await socket->create(std::move(task));
     Container& scope = container();
@@ -116,7 +117,7 @@ QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
     if (groupIdOf(groups, row->id) == groupId) co_return;
     Container& scope = container();
     const TaskGrouping grouping = scope.read(taskQueryProvider(projectId_))->grouping;
-    const TaskItem current = rowIn(groups, row);
+    const TaskItem current = groupedRowIn(groups, row);
     TaskItem changed = current;
     if (grouping == TaskGrouping::status) {
         changed = statusEdit(current, groupId, colorOfGroup(groups, groupId)).apply(current);
@@ -128,7 +129,7 @@ QCoro::Task<> TaskListController::moveTo(TaskItem row, QString groupId) {
     Write write;
     switch (grouping) {
         case TaskGrouping::status: {
-            const QString teamId = teamIdOf(scope.read(currentUserProvider));
+            const QString teamId = viewerTeamIdOf(scope.read(currentUserProvider));
             write = [socket, id = current->id, groupId, parent, teamId] {
                 return socket->setStatus(id, groupId, parent, teamId);
             };
@@ -193,7 +194,7 @@ QCoro::Task<> TaskListController::rename(TaskItem row, QString name) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
     const QString trimmed = name.trimmed();
     if (!loaded || trimmed.isEmpty()) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = groupedRowIn(*loaded, row);
     if (trimmed == current->name) co_return;
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, renameChange(socket, current, trimmed, current->parentTaskId));
@@ -202,7 +203,7 @@ QCoro::Task<> TaskListController::rename(TaskItem row, QString name) {
 QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = groupedRowIn(*loaded, row);
     if (current->statusId == status->id) co_return;
     Container& scope = container();
     if (scope.read(taskQueryProvider(projectId_))->grouping == TaskGrouping::status) {
@@ -210,7 +211,7 @@ QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
         co_return;
     }
     const auto socket = scope.read(taskSocketProvider);
-    const QString teamId = teamIdOf(scope.read(currentUserProvider));
+    const QString teamId = viewerTeamIdOf(scope.read(currentUserProvider));
     co_await editRow(current,
                      statusChange(socket, current, status->id, status->colorCode, current->parentTaskId, teamId));
 }
@@ -218,7 +219,7 @@ QCoro::Task<> TaskListController::setStatus(TaskItem row, StatusOption status) {
 QCoro::Task<> TaskListController::setPriority(TaskItem row, PriorityOption priority) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = groupedRowIn(*loaded, row);
     if (current->priorityId == priority->id) co_return;
     Container& scope = container();
     if (scope.read(taskQueryProvider(projectId_))->grouping == TaskGrouping::priority) {
@@ -232,7 +233,7 @@ QCoro::Task<> TaskListController::setPriority(TaskItem row, PriorityOption prior
 QCoro::Task<> TaskListController::setStartDate(TaskItem row, std::optional<QDate> day) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = groupedRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, startDateChange(socket, current, day, current->parentTaskId));
 }
@@ -240,7 +241,7 @@ QCoro::Task<> TaskListController::setStartDate(TaskItem row, std::optional<QDate
 QCoro::Task<> TaskListController::setEndDate(TaskItem row, std::optional<QDate> day) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = groupedRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, endDateChange(socket, current, day, current->parentTaskId));
 }
@@ -248,7 +249,7 @@ QCoro::Task<> TaskListController::setEndDate(TaskItem row, std::optional<QDate> 
 QCoro::Task<> TaskListController::setCustomValue(TaskItem row, QString columnKey, QVariant value) {
     const QList<TaskGroup>* loaded = state().valueOrNull();
     if (!loaded) co_return;
-    const TaskItem current = rowIn(*loaded, row);
+    const TaskItem current = groupedRowIn(*loaded, row);
     const auto socket = container().read(taskSocketProvider);
     co_await editRow(current, customValueChange(socket, current, columnKey, value, projectId_));
 }

@@ -11,8 +11,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 QString toWire(CustomFieldType type) {
     switch (type) {
         case CustomFieldType::people: return QStringLiteral("people");
@@ -45,7 +43,7 @@ QString toWire(CustomNumberFormat format) {
 }
 
 CustomOption CustomOption::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     return CustomOption({.id = json["selection_id"].toString(),
                          .name = json["selection_name"].toString(),
                          .color = json["selection_color"].toOptionalString(),
@@ -86,14 +84,14 @@ QString CustomColumnConfig::formatNumber(double value) const {
 }
 
 CustomColumnConfig CustomColumnConfig::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     CustomColumnConfigFields f;
     f.fieldType = json["fieldType"].toOptionalString();
     f.numberType = json["numberType"].toOptionalString();
-    f.decimals = looseInt(json["decimals"]);
+    f.decimals = record_json::looseInt(json["decimals"]);
     f.label = json["label"].toOptionalString();
     f.labelPosition = json["labelPosition"].toOptionalString();
-    f.selectionsList = readList<CustomOption>(json["selectionsList"]);
+    f.selectionsList = record_json::readList<CustomOption>(json["selectionsList"]);
     f.parentColumnId = json["parentColumnId"].toOptionalString();
     f.parentColumnKey = json["parentColumnKey"].toOptionalString();
     return CustomColumnConfig(std::move(f));
@@ -114,13 +112,13 @@ CustomColumn CustomColumn::withVisible(bool visible) const {
 }
 
 CustomColumn CustomColumn::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     CustomColumnFields f;
     f.id = json["id"].toString();
     f.key = json["key"].toString();
     f.name = json["name"].toString();
     f.isVisible = json["pinned"].toBoolOr(true);
-    f.width = looseInt(json["width"]);
+    f.width = record_json::looseInt(json["width"]);
     const JsonValue config = json["custom_column_obj"];
     if (!config.isNullOrAbsent()) f.config = CustomColumnConfig::fromJson(config);
     return CustomColumn(std::move(f));

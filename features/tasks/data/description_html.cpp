@@ -153,7 +153,7 @@ bool isTextNode(const GumboNode* node) {
     return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA;
 }
 
-QString textOf(const GumboNode* node) {
+QString textOfNode(const GumboNode* node) {
     return QString::fromUtf8(node->v.text.text);
 }
 
@@ -251,7 +251,7 @@ DocRichText richOf(const Nodes& nodes) {
         stack.pop_back();
         const GumboNode* node = frame.node;
         if (isTextNode(node)) {
-            append(foldLineBreaks(textOf(node)), frame.style);
+            append(foldLineBreaks(textOfNode(node)), frame.style);
             continue;
         }
         if (!isElement(node)) continue;
@@ -293,7 +293,7 @@ QString textContent(const GumboNode* node) {
         const GumboNode* current = stack.back();
         stack.pop_back();
         if (isTextNode(current)) {
-            text += textOf(current);
+            text += textOfNode(current);
             continue;
         }
         const Nodes children = childrenOf(current);
@@ -317,7 +317,7 @@ public:
                 flushLoose(pending);
                 block(node, nesting);
             } else if (isTextNode(node)) {
-                if (!isBlank(textOf(node))) pending.push_back(node);
+                if (!isBlank(textOfNode(node))) pending.push_back(node);
             } else if (isElement(node)) {
                 pending.push_back(node);
             }

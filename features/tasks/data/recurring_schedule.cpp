@@ -24,7 +24,7 @@ constexpr RepeatWire kRepeatTypes[] = {
     {RepeatType::everyXMonths, "every_x_months"},
 };
 
-std::optional<QString> textOrNone(const JsonValue& value) {
+std::optional<QString> optionalRuleText(const JsonValue& value) {
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
@@ -87,8 +87,8 @@ RecurringSchedule RecurringSchedule::fromJson(const JsonValue& json) {
         }
     }
     return RecurringSchedule({
-        .type = repeatTypeFromWire(textOrNone(json["schedule_type"])),
-        .mode = recurringModeFromWire(textOrNone(json["recurring_mode"])),
+        .type = repeatTypeFromWire(optionalRuleText(json["schedule_type"])),
+        .mode = recurringModeFromWire(optionalRuleText(json["recurring_mode"])),
         .targetStatusId = json["target_status_id"].toOptionalString(),
         .daysOfWeek = std::move(daysOfWeek),
         .dateOfMonth = looseInteger(json["date_of_month"]),

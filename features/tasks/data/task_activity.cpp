@@ -7,8 +7,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 constexpr std::array<std::pair<ActivityField, const char*>, 15> kFieldWire{{
@@ -40,7 +38,7 @@ constexpr std::array<std::pair<ActivityKind, const char*>, 5> kKindNames{{
 // "previous" and "current": none for null, absent or the empty text; other values as their text form.
 std::optional<QString> readChangeValue(const JsonValue& value) {
     if (value.isNullOrAbsent()) return std::nullopt;
-    QString text = textFormOf(value);
+    QString text = record_json::textFormOf(value);
     if (text.isEmpty()) return std::nullopt;
     return text;
 }
@@ -71,7 +69,7 @@ QString fieldText(ActivityField field) {
 }
 
 ActivityPerson ActivityPerson::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ActivityPersonFields f;
     f.name = json["name"].toOptionalString();
     f.avatarUrl = json["avatar_url"].toOptionalString();
@@ -104,7 +102,7 @@ ActivityField ActivityEntry::field() const {
 }
 
 ActivityEntry ActivityEntry::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     ActivityEntryFields f;
     f.createdAt = json["created_at"].toOptionalDateTime();
     f.attributeType = json["attribute_type"].toStringOr(QString());
@@ -129,12 +127,12 @@ JsonObjectWriter ActivityEntry::toJson() const {
 }
 
 TaskActivity TaskActivity::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TaskActivityFields f;
     f.name = json["name"].toOptionalString();
     f.avatarUrl = json["avatar_url"].toOptionalString();
     f.createdAt = json["created_at"].toOptionalDateTime();
-    f.logs = readList<ActivityEntry>(json["logs"]);
+    f.logs = record_json::readList<ActivityEntry>(json["logs"]);
     return TaskActivity(std::move(f));
 }
 

@@ -4,10 +4,8 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 TaskAttachment TaskAttachment::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TaskAttachmentFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toStringOr(QString());

@@ -41,7 +41,7 @@ const ColumnInfo& infoOf(TaskColumn column) {
     return kColumns[std::size_t(column)];
 }
 
-std::optional<QString> textOrNone(const JsonValue& value) {
+std::optional<QString> optionalColumnText(const JsonValue& value) {
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
@@ -86,10 +86,10 @@ OrderedSet<TaskColumn> defaultTaskColumns() {
 TaskColumnSetting TaskColumnSetting::fromJson(const JsonValue& json) {
     if (!json.isObject()) return TaskColumnSetting();
     const JsonValue pinned = json["pinned"];
-    return TaskColumnSetting({.key = textOrNone(json["key"]),
+    return TaskColumnSetting({.key = optionalColumnText(json["key"]),
                               .pinned = pinned.isBool() && pinned.toBool(),
-                              .phaseLabel = textOrNone(json["phase_label"]),
-                              .name = textOrNone(json["name"])});
+                              .phaseLabel = optionalColumnText(json["phase_label"]),
+                              .name = optionalColumnText(json["name"])});
 }
 
 }  // namespace tallowen

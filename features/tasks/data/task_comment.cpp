@@ -8,8 +8,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 constexpr ReactionType kReactionTypes[] = {ReactionType::like,       ReactionType::love,
@@ -61,11 +59,11 @@ QString commentPlainText(const QString& html) {
 }
 
 CommentReaction CommentReaction::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     CommentReactionFields f;
-    f.count = looseInt(json["count"]);
-    f.reactedMemberIds = readTexts(json["reacted_member_ids"]);
-    f.reactedMembers = readTexts(json["reacted_members"]);
+    f.count = record_json::looseInt(json["count"]);
+    f.reactedMemberIds = record_json::readTexts(json["reacted_member_ids"]);
+    f.reactedMembers = record_json::readTexts(json["reacted_members"]);
     return CommentReaction(std::move(f));
 }
 
@@ -79,13 +77,13 @@ JsonObjectWriter CommentReaction::toJson() const {
 }
 
 CommentAttachment CommentAttachment::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     CommentAttachmentFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toStringOr(QString());
     f.type = json["type"].toOptionalString();
     const JsonValue size = json["size"];
-    if (!size.isNullOrAbsent()) f.size = textFormOf(size);
+    if (!size.isNullOrAbsent()) f.size = record_json::textFormOf(size);
     return CommentAttachment(std::move(f));
 }
 
@@ -97,7 +95,7 @@ JsonObjectWriter CommentAttachment::toJson() const {
 }
 
 TaskComment TaskComment::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TaskCommentFields f;
     f.id = json["id"].toString();
     f.rawContent = json["rawContent"].toStringOr(QString());
@@ -118,7 +116,7 @@ TaskComment TaskComment::fromJson(const JsonValue& json) {
                 CommentReactionEntry({.key = key, .reaction = CommentReaction::fromJson(field.value)}));
         }
     }
-    f.attachments = readList<CommentAttachment>(json["attachments"]);
+    f.attachments = record_json::readList<CommentAttachment>(json["attachments"]);
     return TaskComment(std::move(f));
 }
 

@@ -7,8 +7,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 std::chrono::minutes TaskDetail::estimate() const {
     return std::chrono::hours((*this)->totalHours) + std::chrono::minutes((*this)->totalMinutes);
 }
@@ -22,7 +20,7 @@ TaskDetail TaskDetail::withEstimate(std::chrono::minutes estimate) const {
 }
 
 TaskDetail TaskDetail::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TaskDetailFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();
@@ -39,23 +37,23 @@ TaskDetail TaskDetail::fromJson(const JsonValue& json) {
     f.createdAt = json["created_at"].toOptionalDateTime();
     f.updatedAt = json["updated_at"].toOptionalDateTime();
     f.reporter = json["reporter"].toOptionalString();
-    f.assignees = readTexts(json["assignees"]);
-    f.labels = readList<TaskLabel>(json["labels"]);
-    f.subTasksCount = looseInt(json["sub_tasks_count"]);
-    f.completedCount = looseInt(json["completed_count"]);
-    f.totalTasksCount = looseInt(json["total_tasks_count"]);
-    f.completeRatio = looseInt(json["complete_ratio"]);
+    f.assignees = record_json::readTexts(json["assignees"]);
+    f.labels = record_json::readList<TaskLabel>(json["labels"]);
+    f.subTasksCount = record_json::looseInt(json["sub_tasks_count"]);
+    f.completedCount = record_json::looseInt(json["completed_count"]);
+    f.totalTasksCount = record_json::looseInt(json["total_tasks_count"]);
+    f.completeRatio = record_json::looseInt(json["complete_ratio"]);
     f.assigneeScopeReadonly = json["assignee_scope_readonly"].toBoolOr(false);
     f.billable = json["billable"].toBoolOr(true);
-    f.totalHours = looseInt(json["total_hours"]);
-    f.totalMinutes = looseInt(json["total_minutes"]);
+    f.totalHours = record_json::looseInt(json["total_hours"]);
+    f.totalMinutes = record_json::looseInt(json["total_minutes"]);
     f.scheduleId = json["schedule_id"].toOptionalString();
-    f.storyPoints = looseDouble(json["story_points"]);
+    f.storyPoints = record_json::looseDouble(json["story_points"]);
     f.epicId = json["epic_id"].toOptionalString();
     f.issueType = json["issue_type"].toOptionalString();
     f.releaseId = json["release_id"].toOptionalString();
     f.isBlocked = json["is_blocked"].toBoolOr(false);
-    f.customColumnValues = readJsonMap(json["custom_column_values"]);
+    f.customColumnValues = record_json::readJsonMap(json["custom_column_values"]);
     return TaskDetail(std::move(f));
 }
 
@@ -84,7 +82,7 @@ JsonObjectWriter TaskDetail::toJson() const {
 }
 
 Subtask Subtask::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     SubtaskFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();
@@ -92,7 +90,7 @@ Subtask Subtask::fromJson(const JsonValue& json) {
     f.statusName = json["status_name"].toOptionalString();
     f.statusColor = json["status_color"].toOptionalString();
     f.endDate = json["end_date"].toOptionalDateTime();
-    f.assignees = readList<TaskMember>(json["assignees"]);
+    f.assignees = record_json::readList<TaskMember>(json["assignees"]);
     return Subtask(std::move(f));
 }
 
@@ -106,7 +104,7 @@ JsonObjectWriter Subtask::toJson() const {
 }
 
 TaskDependency TaskDependency::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TaskDependencyFields f;
     f.id = json["id"].toString();
     f.taskName = json["task_name"].toStringOr(QString());

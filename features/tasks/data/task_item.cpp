@@ -16,8 +16,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 // One entry of "assignee_names" read by the member's own reader; none for an entry that is not a map and
@@ -120,8 +118,10 @@ using RecentLabels = RecentRecords<TaskLabel, kLabelKeyCount>;
 SharedList<TaskMember> readAssignees(const JsonValue& value, RecentMembers& recent) {
     using List = SharedList<TaskMember>;
     SharedTexts* pool = SharedTexts::current();
-    if (!pool) return readSharedList<TaskMember, List>(value, "assignees", readAssigneeEntry);
-    return readSharedList<TaskMember, List>(value, "assignees", [pool, &recent](const JsonValue& item) -> std::optional<TaskMember> {
+    if (!pool) return record_json::readSharedList<TaskMember, List>(value, "assignees", readAssigneeEntry);
+    return record_json::readSharedList<
+        TaskMember,
+        List>(value, "assignees", [pool, &recent](const JsonValue& item) -> std::optional<TaskMember> {
         if (!item.isObject()) return std::nullopt;
         enum : std::size_t { memberId, id, name, avatarUrl, userId, email, end, keyCount };
         static_assert(std::size_t(keyCount) == kMemberKeyCount);
@@ -154,8 +154,9 @@ SharedList<TaskLabel> readLabels(const JsonValue& value, RecentLabels& recent) {
     using List = SharedList<TaskLabel>;
     const auto byRecord = [](const JsonValue& item) { return std::optional(TaskLabel::fromJson(item)); };
     SharedTexts* pool = SharedTexts::current();
-    if (!pool) return readSharedList<TaskLabel, List>(value, "labels", byRecord);
-    return readSharedList<TaskLabel, List>(value, "labels", [pool, &byRecord, &recent](const JsonValue& item) {
+    if (!pool) return record_json::readSharedList<TaskLabel, List>(value, "labels", byRecord);
+    return record_json::readSharedList<
+        TaskLabel, List>(value, "labels", [pool, &byRecord, &recent](const JsonValue& item) {
         enum : std::size_t { id, name, colorCode, color, keyCount };
         static_assert(std::size_t(keyCount) == kLabelKeyCount);
         static constexpr std::array<std::string_view, keyCount> kKeys = {"id", "name", "color_code", "color"};
@@ -276,7 +277,7 @@ OptionalInternedText repeatedTextOf(std::string_view bytes) {
 
 // The text of these bytes for a value of this row alone (an id, a name): packed beside the other rows'
 // while a SharedTextScope is open.
-CompactText textOf(std::string_view bytes) {
+CompactText rowText(std::string_view bytes) {
     if (SharedTexts* pool = SharedTexts::current()) return pool->packed(bytes);
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
@@ -287,7 +288,7 @@ CompactText textOf(std::string_view bytes) {
 class NeighbourTexts {
 public:
     OptionalInternedText optionalText(RowKey key, const JsonFieldCursor& field) {
-        if (field.type() != Type::String) return sharedOptionalText(field.value());
+        if (field.type() != Type::String) return record_json::sharedOptionalText(field.value());
         const std::string_view bytes = field.string();
         Last& last = last_[std::size_t(key)];
         if (last.text && sameTexts(last.bytes, bytes)) return last.text;
@@ -354,11 +355,11 @@ struct Neighbour {
 // The readers of single fields take the plain case straight from the document and hand anything else to
 // the value's own conversion, which reads it leniently or fails naming the field.
 CompactText text(const JsonFieldCursor& field) {
-    return field.type() == Type::String ? textOf(field.string()) : CompactText(field.value().toString());
+    return field.type() == Type::String ? rowText(field.string()) : CompactText(field.value().toString());
 }
 
-OptionalCompactText optionalText(const JsonFieldCursor& field) {
-    if (field.type() == Type::String) return textOf(field.string());
+OptionalCompactText optionalRowText(const JsonFieldCursor& field) {
+    if (field.type() == Type::String) return rowText(field.string());
     if (field.type() == Type::Null) return std::nullopt;
     return field.value().toOptionalString();
 }
@@ -383,7 +384,7 @@ int count(const JsonFieldCursor& field) {
             return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
         }
     }
-    return looseInt(field.value());
+    return record_json::looseInt(field.value());
 }
 
 OptionalDateTime dateTime(const JsonFieldCursor& field) {
@@ -419,7 +420,7 @@ bool plainHours(const JsonValue& value, TaskItemFields& f) {
 
 // Fills f, which holds the fields' defaults, from the row's map.
 void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour) {
-    requireMap(json);
+    record_json::requireMap(json);
     bool hasId = false;
     bool hasName = false;
     std::size_t next = 0;
@@ -430,7 +431,9 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::unknown: break;
             case RowKey::id: f.id = text(field), hasId = true; break;
             case RowKey::name: f.name = text(field), hasName = true; break;
-            case RowKey::taskKey: f.taskKey = optionalText(field); break;
+            case RowKey::taskKey:
+                f.taskKey = optionalRowText(field);
+                break;
             case RowKey::statusId: f.statusId = neighbour.texts.optionalText(key, field); break;
             case RowKey::statusColor: f.statusColor = neighbour.texts.optionalText(key, field); break;
             case RowKey::priorityId: f.priorityId = neighbour.texts.optionalText(key, field); break;
@@ -441,7 +444,9 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::startDate: f.startDate = dateTime(field); break;
             case RowKey::completedAt: f.completedAt = dateTime(field); break;
             case RowKey::progress: f.progress = count(field); break;
-            case RowKey::assignees: f.assigneeIds = neighbour.assigneeIds.read(field, readSharedTexts); break;
+            case RowKey::assignees:
+                f.assigneeIds = neighbour.assigneeIds.read(field, record_json::readSharedTexts);
+                break;
             case RowKey::assigneeNames:
                 f.assignees = neighbour.assignees.read(
                     field, [&](const JsonValue& value) { return readAssignees(value, neighbour.recentMembers); });
@@ -456,7 +461,8 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
             case RowKey::hasDependencies: f.hasDependencies = flag(field); break;
             case RowKey::readOnly: f.isReadOnly = flag(field); break;
             case RowKey::description:
-                if (field.type() == Type::String) f.description = textOf(field.string());
+                if (field.type() == Type::String)
+                    f.description = rowText(field.string());
                 else if (field.type() == Type::Null) f.description = QString();
                 else f.description = field.value().toStringOr(QString());
                 break;
@@ -471,7 +477,7 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
                 if (field.type() != Type::Null) {
                     const JsonValue value = field.value();
                     if (!plainHours(value, f)) {
-                        requireMap(value);
+                        record_json::requireMap(value);
                         f.estimatedHours = value["estimated"].toDoubleOr(0);
                         f.loggedHours = value["logged"].toDoubleOr(0);
                     }
@@ -486,15 +492,19 @@ void readRowInto(TaskItemFields& f, const JsonValue& json, Neighbour& neighbour)
                     const double points = field.number();
                     if (std::isfinite(points)) f.storyPoints = points;
                     else f.storyPoints = std::nullopt;
-                }
-                else f.storyPoints = looseDouble(field.value());
+                } else
+                    f.storyPoints = record_json::looseDouble(field.value());
                 break;
             case RowKey::isBlocked: f.isBlocked = flag(field); break;
             case RowKey::issueType: f.issueType = neighbour.texts.optionalText(key, field); break;
-            case RowKey::latestComment: f.latestComment = optionalText(field); break;
+            case RowKey::latestComment:
+                f.latestComment = optionalRowText(field);
+                break;
             case RowKey::latestCommentAuthor: f.latestCommentAuthor = neighbour.texts.optionalText(key, field); break;
             case RowKey::latestCommentAt: f.latestCommentAt = dateTime(field); break;
-            case RowKey::customValues: f.customValues = neighbour.customValues.read(field, readJsonMap); break;
+            case RowKey::customValues:
+                f.customValues = neighbour.customValues.read(field, record_json::readJsonMap);
+                break;
         }
     }
     // A missing id or name fails the way a lookup does: "tasks[3].id: missing, expected a string".
@@ -556,7 +566,7 @@ TaskGroup TaskGroup::fromJson(const JsonValue& json) {
     // Rows repeat the same few ids, colours, people and labels: share them (within the whole reply when
     // the caller opened a scope around it).
     const SharedTextScope shared;
-    requireMap(json);
+    record_json::requireMap(json);
     TaskGroupFields f;
     f.id = json["id"].toString();
     f.title = json["title"].toString();

@@ -4,18 +4,16 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 TaskMember TaskMember::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TaskMemberFields f;
     // Assignee entries name the id "team_member_id", member lists "id".
     const JsonValue memberId = json["team_member_id"];
-    f.teamMemberId = sharedTextOr(memberId.isNullOrAbsent() ? json["id"] : memberId, QString());
-    f.name = sharedTextOr(json["name"], QString());
-    f.avatarUrl = sharedOptionalText(json["avatar_url"]);
-    f.userId = sharedOptionalText(json["user_id"]);
-    f.email = sharedOptionalText(json["email"]);
+    f.teamMemberId = record_json::sharedTextOr(memberId.isNullOrAbsent() ? json["id"] : memberId, QString());
+    f.name = record_json::sharedTextOr(json["name"], QString());
+    f.avatarUrl = record_json::sharedOptionalText(json["avatar_url"]);
+    f.userId = record_json::sharedOptionalText(json["user_id"]);
+    f.email = record_json::sharedOptionalText(json["email"]);
     // The same people are on many rows of a reply: one record each.
     if (SharedTexts* pool = SharedTexts::current()) {
         using T = SharedTexts;
@@ -36,12 +34,12 @@ JsonObjectWriter TaskMember::toJson() const {
 }
 
 TaskLabel TaskLabel::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TaskLabelFields f;
-    f.id = sharedText(json["id"]);
-    f.name = sharedTextOr(json["name"], QString());
+    f.id = record_json::sharedText(json["id"]);
+    f.name = record_json::sharedTextOr(json["name"], QString());
     const JsonValue colorCode = json["color_code"];
-    f.colorCode = sharedOptionalText(colorCode.isNullOrAbsent() ? json["color"] : colorCode);
+    f.colorCode = record_json::sharedOptionalText(colorCode.isNullOrAbsent() ? json["color"] : colorCode);
     if (SharedTexts* pool = SharedTexts::current()) {
         using T = SharedTexts;
         return pool->record<TaskLabel>(kTypeName, {T::identity(f.id), T::identity(f.name), T::identity(f.colorCode)},
@@ -63,7 +61,7 @@ bool StatusOption::isDone() const {
 }
 
 StatusOption StatusOption::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     StatusOptionFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();
@@ -82,11 +80,11 @@ JsonObjectWriter StatusOption::toJson() const {
 }
 
 PriorityOption PriorityOption::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     PriorityOptionFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();
-    f.value = looseInt(json["value"]);
+    f.value = record_json::looseInt(json["value"]);
     f.colorCode = json["color_code"].toOptionalString();
     return PriorityOption(std::move(f));
 }
@@ -99,7 +97,7 @@ JsonObjectWriter PriorityOption::toJson() const {
 }
 
 PhaseOption PhaseOption::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     PhaseOptionFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();

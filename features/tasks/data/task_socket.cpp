@@ -10,7 +10,7 @@ namespace tallowen {
 
 namespace {
 
-OrderedJson optionalText(const std::optional<QString>& text) {
+OrderedJson optionalTextJson(const std::optional<QString>& text) {
     return text ? jsonOf(*text) : OrderedJson(nullptr);
 }
 
@@ -50,11 +50,11 @@ OrderedJson TaskSocket::createPayload(const NewTask& task, const QString& reques
                            {"project_id", jsonOf(task.projectId)},
                            {"reporter_id", jsonOf(task.reporterId)},
                            {"team_id", jsonOf(task.teamId)},
-                           {"status_id", optionalText(task.statusId)},
-                           {"priority_id", optionalText(task.priorityId)},
-                           {"phase_id", optionalText(task.phaseId)},
+                           {"status_id", optionalTextJson(task.statusId)},
+                           {"priority_id", optionalTextJson(task.priorityId)},
+                           {"phase_id", optionalTextJson(task.phaseId)},
                            {"end_date", optionalDate(task.endDate)},
-                           {"parent_task_id", optionalText(task.parentTaskId)}};
+                           {"parent_task_id", optionalTextJson(task.parentTaskId)}};
     if (task.descriptionHtml) payload["description"] = jsonOf(*task.descriptionHtml);
     payload["request_id"] = jsonOf(requestId);
     return payload;
@@ -87,9 +87,12 @@ QCoro::Task<> TaskSocket::setAssignee(bool assign, QString projectId, QString re
                                                  QString teamId, QString teamMemberId,
                                                  std::optional<QString> parentTaskId) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
-    OrderedJson payload = {{"task_id", jsonOf(taskId)},           {"project_id", jsonOf(projectId)},
-                           {"team_member_id", jsonOf(teamMemberId)}, {"reporter_id", jsonOf(reporterId)},
-                           {"team_id", jsonOf(teamId)},           {"parent_task", optionalText(parentTaskId)},
+    OrderedJson payload = {{"task_id", jsonOf(taskId)},
+                           {"project_id", jsonOf(projectId)},
+                           {"team_member_id", jsonOf(teamMemberId)},
+                           {"reporter_id", jsonOf(reporterId)},
+                           {"team_id", jsonOf(teamId)},
+                           {"parent_task", optionalTextJson(parentTaskId)},
                            {"mode", assign ? 0 : 1}};
     SocketCommands::Accept accept = [task = jsonOf(taskId), member = jsonOf(teamMemberId)](const OrderedJson& r) {
         return SocketCommands::fieldEquals(r, "id", task) && SocketCommands::fieldEquals(r, "team_member_id", member);
@@ -108,7 +111,7 @@ QCoro::Task<> TaskSocket::setPriority(QString taskId, QString priorityId,
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"priority_id", jsonOf(priorityId)},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     const SocketCommands::Accept accept = idEquals(taskId);
     co_await commands->requestMap(SocketEvent::taskPriorityChange, std::move(payload), accept);
 }
@@ -117,8 +120,8 @@ QCoro::Task<> TaskSocket::setPhase(QString taskId, std::optional<QString> phaseI
                                               std::optional<QString> parentTaskId) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
-                           {"phase_id", optionalText(phaseId)},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"phase_id", optionalTextJson(phaseId)},
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     SocketCommands::Accept accept = [task = jsonOf(taskId)](const OrderedJson& reply) {
         return SocketCommands::fieldEquals(reply, "task_id", task) && !isTrue(reply, "is_cascaded");
     };
@@ -131,7 +134,7 @@ QCoro::Task<> TaskSocket::setStartDate(QString taskId, std::optional<QDate> date
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"start_date", optionalDate(date)},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     const SocketCommands::Accept accept = idEquals(taskId);
     co_await commands->requestMap(SocketEvent::taskStartDateChange, std::move(payload), accept);
 }
@@ -141,7 +144,7 @@ QCoro::Task<> TaskSocket::setEndDate(QString taskId, std::optional<QDate> date,
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"end_date", optionalDate(date)},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     const SocketCommands::Accept accept = idEquals(taskId);
     co_await commands->requestMap(SocketEvent::taskEndDateChange, std::move(payload), accept);
 }
@@ -154,7 +157,7 @@ QCoro::Task<> TaskSocket::setEstimate(QString taskId, std::chrono::seconds durat
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"total_hours", hours},
                            {"total_minutes", minutes},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     const SocketCommands::Accept accept = idEquals(taskId);
     co_await commands->requestMap(SocketEvent::taskTimeEstimationChange, std::move(payload), accept);
 }
@@ -163,8 +166,8 @@ QCoro::Task<> TaskSocket::setDescription(QString taskId, std::optional<QString> 
                                          std::optional<QString> parentTaskId) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
-                           {"description", optionalText(html)},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"description", optionalTextJson(html)},
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     co_await commands->requestAck(SocketEvent::taskDescriptionChange, std::move(payload));
 }
 
@@ -181,7 +184,7 @@ QCoro::Task<> TaskSocket::rename(QString taskId, QString name, std::optional<QSt
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"name", jsonOf(name.trimmed())},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     const SocketCommands::Accept accept = idEquals(taskId);
     co_await commands->requestMap(SocketEvent::taskNameChange, std::move(payload), accept);
 }
@@ -195,7 +198,7 @@ OrderedJson TaskSocket::reorderPayload(const QString& groupBy, const QList<Reord
     OrderedJson taskUpdates = OrderedJson::array();
     for (const ReorderUpdate& update : updates) {
         OrderedJson entry = {{"task_id", jsonOf(update.taskId)}, {"sort_order", update.sortOrder}};
-        if (moveGroup && update.taskId == taskId) entry[groupKey] = optionalText(moveGroup->to);
+        if (moveGroup && update.taskId == taskId) entry[groupKey] = optionalTextJson(moveGroup->to);
         taskUpdates.push_back(std::move(entry));
     }
     OrderedJson payload = {{"project_id", jsonOf(projectId)},
@@ -248,7 +251,7 @@ QCoro::Task<> TaskSocket::announceCustomColumnsChanged(QString projectId) const 
 QCoro::Task<std::optional<QString>> TaskSocket::toggleRecurring(QString taskId,
                                                                 std::optional<QString> scheduleId) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
-    OrderedJson payload = {{"task_id", jsonOf(taskId)}, {"schedule_id", optionalText(scheduleId)}};
+    OrderedJson payload = {{"task_id", jsonOf(taskId)}, {"schedule_id", optionalTextJson(scheduleId)}};
     const SocketCommands::Accept accept = keyEquals("task_id", taskId);
     const SocketCommands::RequestOptions options;
     const OrderedJson reply = co_await commands->requestMap(SocketEvent::taskRecurringChange, std::move(payload),
@@ -274,7 +277,7 @@ QCoro::Task<> TaskSocket::setWeight(QString taskId, int weight,
                                                std::optional<QString> parentTaskId) const {
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {
-        {"task_id", jsonOf(taskId)}, {"weight", weight}, {"parent_task_id", optionalText(parentTaskId)}};
+        {"task_id", jsonOf(taskId)}, {"weight", weight}, {"parent_task_id", optionalTextJson(parentTaskId)}};
     SocketCommands::Accept accept = [task = jsonOf(taskId)](const OrderedJson& reply) {
         return SocketCommands::fieldEquals(reply, "task_id", task) && SocketCommands::hasField(reply, "weight");
     };
@@ -286,7 +289,7 @@ QCoro::Task<bool> TaskSocket::setProgress(QString taskId, int progress, std::opt
     const std::shared_ptr<SocketCommands> commands = commands_;
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"progress_value", progress},
-                           {"parent_task_id", optionalText(parentTaskId)}};
+                           {"parent_task_id", optionalTextJson(parentTaskId)}};
     SocketCommands::Accept accept = [task = jsonOf(taskId)](const OrderedJson& reply) {
         return SocketCommands::fieldEquals(reply, "task_id", task) &&
                SocketCommands::hasField(reply, "progress_value");
@@ -313,7 +316,7 @@ QCoro::Task<QList<TaskLabel>> TaskSocket::toggleLabel(QString taskId, QString la
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"label_id", jsonOf(labelId)},
                            {"team_id", jsonOf(teamId)},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     const SocketCommands::Accept accept = idEquals(taskId);
     const OrderedJson reply = co_await commands->requestMap(SocketEvent::taskLabelsChange, std::move(payload), accept);
     co_return labelsOf(reply);
@@ -325,7 +328,7 @@ QCoro::Task<QList<TaskLabel>> TaskSocket::createLabel(QString taskId, QString na
     OrderedJson payload = {{"task_id", jsonOf(taskId)},
                            {"label", jsonOf(name.trimmed())},
                            {"team_id", jsonOf(teamId)},
-                           {"parent_task", optionalText(parentTaskId)}};
+                           {"parent_task", optionalTextJson(parentTaskId)}};
     const SocketCommands::Accept accept = idEquals(taskId);
     const OrderedJson reply = co_await commands->requestMap(SocketEvent::createLabel, std::move(payload), accept);
     co_return labelsOf(reply);

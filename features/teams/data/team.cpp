@@ -5,22 +5,20 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 Team Team::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TeamFields f;
     f.id = json["id"].toString();
     const JsonValue name = json["name"];
-    f.name = name.isNullOrAbsent() ? QString() : decodeHtmlEntities(textFormOf(name));
+    f.name = name.isNullOrAbsent() ? QString() : decodeHtmlEntities(record_json::textFormOf(name));
     f.active = json["active"].toBoolOr(false);
     f.owner = json["owner"].toBoolOr(false);
     f.pendingInvitation = json["pending_invitation"].toBoolOr(false);
     const JsonValue owner = json["owns_by"];
-    if (!owner.isNullOrAbsent()) f.ownsBy = decodeHtmlEntities(textFormOf(owner));
+    if (!owner.isNullOrAbsent()) f.ownsBy = decodeHtmlEntities(record_json::textFormOf(owner));
     const JsonValue created = json["created_at"];
     if (!created.isNullOrAbsent()) {
-        const QDateTime at = QDateTime::fromString(textFormOf(created), Qt::ISODateWithMs);
+        const QDateTime at = QDateTime::fromString(record_json::textFormOf(created), Qt::ISODateWithMs);
         if (at.isValid()) f.createdAt = at;
     }
     return Team(std::move(f));
@@ -36,7 +34,7 @@ JsonObjectWriter Team::toJson() const {
 }
 
 TeamInvite TeamInvite::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TeamInviteFields f;
     f.id = json["id"].toString();
     f.teamId = json["team_id"].toString();

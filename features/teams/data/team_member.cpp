@@ -4,8 +4,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 bool TeamMemberRow::isOwner() const {
     const std::optional<QString>& role = (*this)->roleName;
     return role && role->toLower() == QLatin1String("owner");
@@ -17,7 +15,7 @@ bool TeamMemberRow::isTeamLead() const {
 }
 
 TeamMemberRow TeamMemberRow::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TeamMemberRowFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toStringOr(QString());
@@ -29,7 +27,7 @@ TeamMemberRow TeamMemberRow::fromJson(const JsonValue& json) {
     f.pendingInvitation = json["pending_invitation"].toBoolOr(false);
     f.reportsToMemberId = json["reports_to_member_id"].toOptionalString();
     f.currentTeamLeadName = json["current_team_lead_name"].toOptionalString();
-    f.projectsCount = looseInt(json["projects_count"]);
+    f.projectsCount = record_json::looseInt(json["projects_count"]);
     return TeamMemberRow(std::move(f));
 }
 
@@ -45,7 +43,7 @@ JsonObjectWriter TeamMemberRow::toJson() const {
 }
 
 TeamMemberDetail TeamMemberDetail::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TeamMemberDetailFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toStringOr(QString());
@@ -70,11 +68,12 @@ JsonObjectWriter TeamMemberDetail::toJson() const {
 }
 
 NamedItem NamedItem::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     const JsonValue id = json["id"];
     if (id.isNullOrAbsent()) id.failExpected("an id");
     const JsonValue name = json["name"];
-    return NamedItem({.id = textFormOf(id), .name = name.isNullOrAbsent() ? QString() : name.toString()});
+    return NamedItem(
+        {.id = record_json::textFormOf(id), .name = name.isNullOrAbsent() ? QString() : name.toString()});
 }
 
 }  // namespace tallowen

@@ -18,7 +18,7 @@ using record_json::textFormOf;
 
 namespace {
 
-const QString kTimeLog = QStringLiteral("/api/v1/task-time-log");
+const QString kTimeLogPath = QStringLiteral("/api/v1/task-time-log");
 
 OrderedJson timerPayload(const QString& taskId, const std::optional<QString>& parentTaskId) {
     return OrderedJson{{"task_id", jsonOf(taskId)},
@@ -52,13 +52,14 @@ QByteArray TimeApi::timeLogBody(const QString& taskId, const QString& projectId,
 }
 
 QCoro::Task<QList<RunningTimer>> TimeApi::runningTimers() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/running-timers"));
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", kTimeLogPath + QStringLiteral("/running-timers"));
     co_return readEach<RunningTimer>(ApiEnvelope::bodyList(reply));
 }
 
 QCoro::Task<TaskTimeLogs> TimeApi::forTask(QString taskId) const {
     const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/task/") + encodePathSegment(taskId));
+        co_await apiCall(client_, "GET", kTimeLogPath + QStringLiteral("/task/") + encodePathSegment(taskId));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     TaskTimeLogs result;
     result.logs = readEach<TimeLog>(asJsonList(body["logs"]));
@@ -69,25 +70,25 @@ QCoro::Task<TaskTimeLogs> TimeApi::forTask(QString taskId) const {
 QCoro::Task<> TimeApi::add(QString taskId, QString projectId, std::chrono::microseconds duration,
                            QDateTime start, std::optional<QString> description) const {
     QByteArray body = timeLogBody(taskId, projectId, duration, start, description);
-    co_await apiWrite(client_, "POST", kTimeLog, HttpQuery(), std::move(body));
+    co_await apiWrite(client_, "POST", kTimeLogPath, HttpQuery(), std::move(body));
 }
 
 QCoro::Task<> TimeApi::update(QString logId, QString taskId, QString projectId,
                               std::chrono::microseconds duration, QDateTime start,
                               std::optional<QString> description) const {
     QByteArray body = timeLogBody(taskId, projectId, duration, start, description);
-    co_await apiWrite(client_, "PUT", kTimeLog + u'/' + encodePathSegment(logId), HttpQuery(),
+    co_await apiWrite(client_, "PUT", kTimeLogPath + u'/' + encodePathSegment(logId), HttpQuery(),
                       std::move(body));
 }
 
 QCoro::Task<> TimeApi::remove(QString logId, QString taskId) const {
     HttpQuery query{{QStringLiteral("task"), taskId}};
-    co_await apiWrite(client_, "DELETE", kTimeLog + u'/' + encodePathSegment(logId), std::move(query));
+    co_await apiWrite(client_, "DELETE", kTimeLogPath + u'/' + encodePathSegment(logId), std::move(query));
 }
 
 QCoro::Task<QList<WeekDayTime>> TimeApi::myWeek() const {
     const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/my-weekly-breakdown"));
+        co_await apiCall(client_, "GET", kTimeLogPath + QStringLiteral("/my-weekly-breakdown"));
     QList<WeekDayTime> days;
     for (const JsonValue& item : ApiEnvelope::bodyList(reply)) {
         const std::optional<QDate> day = calendarDateOf(textFormOf(item["day"]));
@@ -98,14 +99,14 @@ QCoro::Task<QList<WeekDayTime>> TimeApi::myWeek() const {
 }
 
 QCoro::Task<MyTimeSummary> TimeApi::mySummary() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/my-summary"));
+    const HttpResponse reply = co_await apiCall(client_, "GET", kTimeLogPath + QStringLiteral("/my-summary"));
     co_return MyTimeSummary::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 QCoro::Task<QList<RecentTimeLog>> TimeApi::recentLogs() const {
     HttpQuery query{{QStringLiteral("limit"), QStringLiteral("100")}};
     const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/recent-logs"), query);
+        co_await apiCall(client_, "GET", kTimeLogPath + QStringLiteral("/recent-logs"), query);
     co_return readEach<RecentTimeLog>(ApiEnvelope::bodyList(reply));
 }
 
@@ -113,8 +114,8 @@ QCoro::Task<QList<LoggableTask>> TimeApi::myTasksInProject(QString projectId, QS
     HttpQuery query{{QStringLiteral("project_id"), projectId}};
     const QString trimmed = search.trimmed();
     if (!trimmed.isEmpty()) query.append({QStringLiteral("search"), trimmed});
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/my-tasks-in-project"), std::move(query));
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", kTimeLogPath + QStringLiteral("/my-tasks-in-project"), std::move(query));
     co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) {
         LoggableTask task;
         task.id = textFormOf(item["id"]);

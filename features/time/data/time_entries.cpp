@@ -18,7 +18,7 @@ std::optional<QString> textOrNone(const JsonValue& value) {
 }
 
 // The text form; "" for null or missing.
-QString textOrEmpty(const JsonValue& value) {
+QString entryTextOrEmpty(const JsonValue& value) {
     return value.isNullOrAbsent() ? QString() : textFormOf(value);
 }
 
@@ -41,7 +41,7 @@ TimeEntryMember TimeEntryMember::fromJson(const JsonValue& json) {
     TimeEntryMemberFields f;
     f.avatarUrl = textOrNone(json["avatar_url"]);
     const JsonValue name = json["name"];
-    f.name = !name.isNullOrAbsent() ? textFormOf(name) : textOrEmpty(json["user_name"]);
+    f.name = !name.isNullOrAbsent() ? textFormOf(name) : entryTextOrEmpty(json["user_name"]);
     return TimeEntryMember(std::move(f));
 }
 
@@ -50,9 +50,9 @@ TimeEntryRow TimeEntryRow::fromJson(const JsonValue& json) {
     TimeEntryRowFields f;
     f.id = textFormOf(json["id"]);
     f.taskId = textFormOf(json["task_id"]);
-    f.taskName = textOrEmpty(json["task_name"]);
-    f.projectId = textOrEmpty(json["project_id"]);
-    f.projectName = textOrEmpty(json["project_name"]);
+    f.taskName = entryTextOrEmpty(json["task_name"]);
+    f.projectId = entryTextOrEmpty(json["project_id"]);
+    f.projectName = entryTextOrEmpty(json["project_name"]);
     f.projectColor = textOrNone(json["project_color"]);
     f.userId = textOrNone(json["user_id"]);
     f.userName = textOrNone(json["user_name"]);

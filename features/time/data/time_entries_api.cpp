@@ -16,7 +16,7 @@ using record_json::textFormOf;
 
 namespace {
 
-const QString kTimeLog = QStringLiteral("/api/v1/task-time-log");
+const QString kEntriesTimeLogPath = QStringLiteral("/api/v1/task-time-log");
 
 // The map under `key`, or an empty map when it is missing or not a map.
 JsonValue mapAt(const JsonValue& object, std::string_view key) {
@@ -24,7 +24,7 @@ JsonValue mapAt(const JsonValue& object, std::string_view key) {
     return value.isObject() ? value : emptyJsonObject();
 }
 
-QString textOrEmpty(const JsonValue& value) {
+QString replyTextOrEmpty(const JsonValue& value) {
     return value.isNullOrAbsent() ? QString() : textFormOf(value);
 }
 
@@ -38,7 +38,7 @@ const Provider<std::shared_ptr<TimeEntriesApi>> timeEntriesApiProvider(
 
 QCoro::Task<TimeEntriesGroups> TimeEntriesApi::grouped(TimeEntriesQuery query) const {
     const HttpResponse reply = co_await apiCall(
-        client_, "GET", kTimeLog + QStringLiteral("/my-grouped-entries"), query.groupedParams());
+        client_, "GET", kEntriesTimeLogPath + QStringLiteral("/my-grouped-entries"), query.groupedParams());
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     TimeEntriesGroups result;
     result.groups = readEach<TimeEntryGroup>(asJsonList(body["groups"]));
@@ -48,7 +48,7 @@ QCoro::Task<TimeEntriesGroups> TimeEntriesApi::grouped(TimeEntriesQuery query) c
 
 QCoro::Task<TimeEntriesPage> TimeEntriesApi::entries(TimeEntriesQuery query) const {
     const HttpResponse reply = co_await apiCall(
-        client_, "GET", kTimeLog + QStringLiteral("/my-time-log-entries"), query.flatParams());
+        client_, "GET", kEntriesTimeLogPath + QStringLiteral("/my-time-log-entries"), query.flatParams());
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     TimeEntriesPage result;
     result.rows = readEach<TimeEntryRow>(asJsonList(body["logs"]));
@@ -57,15 +57,16 @@ QCoro::Task<TimeEntriesPage> TimeEntriesApi::entries(TimeEntriesQuery query) con
 }
 
 QCoro::Task<TimeEntriesSummary> TimeEntriesApi::summary(TimeEntriesQuery query) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/my-summary"), query.scopeParams());
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", kEntriesTimeLogPath + QStringLiteral("/my-summary"), query.scopeParams());
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     co_return TimeEntriesSummary{timeEntriesInt(body["today_total"]), timeEntriesInt(body["today_billable"]),
                                  timeEntriesInt(body["week_total"]), timeEntriesInt(body["week_billable"])};
 }
 
 QCoro::Task<TimeEntriesContext> TimeEntriesApi::context() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/my-context"));
+    const HttpResponse reply =
+        co_await apiCall(client_, "GET", kEntriesTimeLogPath + QStringLiteral("/my-context"));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     const JsonValue preferences = mapAt(body, "preferences");
     const JsonValue visibility = mapAt(body, "visibility_scope");
@@ -83,17 +84,17 @@ QCoro::Task<TimeEntriesContext> TimeEntriesApi::context() const {
 
 QCoro::Task<QList<QString>> TimeEntriesApi::statusNames() const {
     HttpQuery query{{QStringLiteral("scope"), QStringLiteral("all")}};
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/my-filter-options"), std::move(query));
+    const HttpResponse reply = co_await apiCall(
+        client_, "GET", kEntriesTimeLogPath + QStringLiteral("/my-filter-options"), std::move(query));
     const JsonValue body = ApiEnvelope::bodyMap(reply);
     co_return mapEach(asJsonList(body["statuses"]),
-                      [](const JsonValue& status) { return textOrEmpty(status["name"]); });
+                      [](const JsonValue& status) { return replyTextOrEmpty(status["name"]); });
 }
 
 QCoro::Task<QList<NamedItem>> TimeEntriesApi::clients() const {
     const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/clients/lookup"));
     co_return mapEach(ApiEnvelope::bodyList(reply), [](const JsonValue& item) {
-        return NamedItem({.id = textFormOf(item["id"]), .name = textOrEmpty(item["name"])});
+        return NamedItem({.id = textFormOf(item["id"]), .name = replyTextOrEmpty(item["name"])});
     });
 }
 
@@ -106,7 +107,7 @@ QCoro::Task<QList<NamedItem>> TimeEntriesApi::people() const {
         if (id.isNullOrAbsent()) continue;
         const JsonValue name = item["name"];
         people.push_back(NamedItem(
-            {.id = textFormOf(id), .name = textOrEmpty(name.isNullOrAbsent() ? item["email"] : name)}));
+            {.id = textFormOf(id), .name = replyTextOrEmpty(name.isNullOrAbsent() ? item["email"] : name)}));
     }
     co_return people;
 }
@@ -114,7 +115,7 @@ QCoro::Task<QList<NamedItem>> TimeEntriesApi::people() const {
 QCoro::Task<> TimeEntriesApi::savePreferences(TimeEntriesGroup group, TimeEntriesScope scope) const {
     JsonObjectWriter body;
     body.set("group_by", wireName(group)).set("scope", wireName(scope));
-    co_await apiWrite(client_, "PUT", kTimeLog + QStringLiteral("/my-preferences"), HttpQuery(),
+    co_await apiWrite(client_, "PUT", kEntriesTimeLogPath + QStringLiteral("/my-preferences"), HttpQuery(),
                       body.toBytes());
 }
 
@@ -124,7 +125,7 @@ QCoro::Task<CsvExport> TimeEntriesApi::exportCsv(TimeEntriesQuery query, bool wh
     options.responseType = ResponseType::Bytes;
     options.noCache = true;
     const HttpResponse reply =
-        co_await apiCall(client_, "GET", kTimeLog + QStringLiteral("/export-csv"),
+        co_await apiCall(client_, "GET", kEntriesTimeLogPath + QStringLiteral("/export-csv"),
                          query.exportParams(wholeReport), std::nullopt, std::move(options));
     CsvExport result;
     result.bytes = exportReplyBytes(reply);
@@ -138,7 +139,8 @@ QCoro::Task<CsvExport> TimeEntriesApi::exportCsv(TimeEntriesQuery query, bool wh
 
 QCoro::Task<> TimeEntriesApi::deleteEntry(QString entryId, QString taskId) const {
     HttpQuery query{{QStringLiteral("task"), taskId}};
-    co_await apiWrite(client_, "DELETE", kTimeLog + QStringLiteral("/entries/") + encodePathSegment(entryId),
+    co_await apiWrite(client_, "DELETE",
+                      kEntriesTimeLogPath + QStringLiteral("/entries/") + encodePathSegment(entryId),
                       std::move(query));
 }
 
@@ -149,7 +151,8 @@ QCoro::Task<> TimeEntriesApi::updateEntry(QString entryId, QString description,
     body.set("id", taskId).set("project_id", projectId).set("formatted_start", formatIsoUtc(start));
     body.set("seconds_spent", qint64(std::chrono::duration_cast<std::chrono::seconds>(duration).count()));
     body.set("description", description.trimmed());
-    co_await apiWrite(client_, "PUT", kTimeLog + QStringLiteral("/entries/") + encodePathSegment(entryId),
+    co_await apiWrite(client_, "PUT",
+                      kEntriesTimeLogPath + QStringLiteral("/entries/") + encodePathSegment(entryId),
                       HttpQuery(), body.toBytes());
 }
 

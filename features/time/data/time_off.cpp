@@ -8,8 +8,6 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 namespace {
 
 const QString kTimeOff = QStringLiteral("/api/v1/schedule-gannt-v2/time-off");
@@ -54,7 +52,7 @@ QString timeOffDay(QDate day) {
 }
 
 TimeOffEntry TimeOffEntry::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TimeOffEntryFields f;
     f.id = json["id"].toString();
     f.teamMemberId = json["team_member_id"].toString();
@@ -62,7 +60,7 @@ TimeOffEntry TimeOffEntry::fromJson(const JsonValue& json) {
     f.endDate = json["end_date"].toDateTime();
     f.reason = json["reason"].toOptionalString();
     f.isFullDay = json["is_full_day"].toBoolOr(true);
-    f.hoursOff = looseDouble(json["hours_off"]);
+    f.hoursOff = record_json::looseDouble(json["hours_off"]);
     const JsonValue type = json["type"];
     if (type.isString()) f.type = timeOffTypeFromWire(type.toString());
     f.memberName = json["member_name"].toOptionalString();

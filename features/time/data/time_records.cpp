@@ -5,18 +5,16 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 QDateTime TimeLog::end() const {
     return (*this)->createdAt.addSecs((*this)->timeSpent);
 }
 
 TimeLog TimeLog::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TimeLogFields f;
     f.id = json["id"].toString();
     f.createdAt = json["created_at"].toDateTime();
-    f.timeSpent = looseInt(json["time_spent"]);
+    f.timeSpent = record_json::looseInt(json["time_spent"]);
     f.description = json["description"].toOptionalString();
     f.userId = json["user_id"].toOptionalString();
     f.userName = json["user_name"].toStringOr(QString());
@@ -37,7 +35,7 @@ JsonObjectWriter TimeLog::toJson() const {
 }
 
 RunningTimer RunningTimer::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     RunningTimerFields f;
     f.taskId = json["task_id"].toString();
     f.startTime = json["start_time"].toDateTime();
@@ -46,7 +44,7 @@ RunningTimer RunningTimer::fromJson(const JsonValue& json) {
     f.projectName = json["project_name"].toStringOr(QString());
     f.parentTaskId = json["parent_task_id"].toOptionalString();
     f.parentTaskName = json["parent_task_name"].toOptionalString();
-    f.totalTimeLogged = looseInt(json["total_time_logged"]);
+    f.totalTimeLogged = record_json::looseInt(json["total_time_logged"]);
     return RunningTimer(std::move(f));
 }
 
@@ -70,7 +68,7 @@ RunningTimer RunningTimer::startedAt(const QDateTime& start) const {
 }
 
 RecentTimeLog RecentTimeLog::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     RecentTimeLogFields f;
     f.id = json["id"].toString();
     f.taskId = json["task_id"].toString();
@@ -82,7 +80,7 @@ RecentTimeLog RecentTimeLog::fromJson(const JsonValue& json) {
     f.billable = json["billable"].toBoolOr(false);
     f.description = json["description"].toOptionalString();
     f.createdAt = json["created_at"].toDateTime();
-    f.timeSpent = looseInt(json["time_spent"]);
+    f.timeSpent = record_json::looseInt(json["time_spent"]);
     f.statusName = json["status_name"].toOptionalString();
     f.statusColor = json["status_color"].toOptionalString();
     f.priorityName = json["priority_name"].toOptionalString();
@@ -105,14 +103,14 @@ JsonObjectWriter RecentTimeLog::toJson() const {
 }
 
 MyTimeSummary MyTimeSummary::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     MyTimeSummaryFields f;
-    f.todayTotal = looseInt(json["today_total"]);
-    f.todayBillable = looseInt(json["today_billable"]);
-    f.todayNonBillable = looseInt(json["today_non_billable"]);
-    f.weekTotal = looseInt(json["week_total"]);
-    f.weekBillable = looseInt(json["week_billable"]);
-    f.weekNonBillable = looseInt(json["week_non_billable"]);
+    f.todayTotal = record_json::looseInt(json["today_total"]);
+    f.todayBillable = record_json::looseInt(json["today_billable"]);
+    f.todayNonBillable = record_json::looseInt(json["today_non_billable"]);
+    f.weekTotal = record_json::looseInt(json["week_total"]);
+    f.weekBillable = record_json::looseInt(json["week_billable"]);
+    f.weekNonBillable = record_json::looseInt(json["week_non_billable"]);
     return MyTimeSummary(std::move(f));
 }
 

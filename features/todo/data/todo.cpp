@@ -4,10 +4,8 @@
 
 namespace tallowen {
 
-using namespace record_json;
-
 Todo Todo::fromJson(const JsonValue& json) {
-    requireMap(json);
+    record_json::requireMap(json);
     TodoFields f;
     f.id = json["id"].toString();
     f.name = json["name"].toString();

@@ -12,8 +12,6 @@
 
 namespace tallowen {
 
-using namespace planning_json;
-
 namespace {
 
 constexpr const char* kWeekdays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
@@ -22,7 +20,7 @@ QSet<int> workingDaysOf(const JsonValue& value) {
     QSet<int> days;
     if (value.isObject()) {
         for (int n = 1; n <= 7; ++n) {
-            if (flag(value[kWeekdays[n - 1]])) days.insert(n);
+            if (planning_json::flag(value[kWeekdays[n - 1]])) days.insert(n);
         }
     }
     if (days.isEmpty()) days = {1, 2, 3, 4, 5};
@@ -37,8 +35,8 @@ bool isEntryType(const JsonValue& entry, const char* type) {
 QList<WorkloadTask> tasksOf(const JsonValue& value) {
     QList<QString> order;
     QHash<QString, std::vector<JsonValue>> groups;
-    for (const JsonValue& entry : list(value)) {
-        const QString id = idText(entry["task_id"]);
+    for (const JsonValue& entry : planning_json::list(value)) {
+        const QString id = planning_json::idText(entry["task_id"]);
         if (!groups.contains(id)) order.push_back(id);
         groups[id].push_back(entry);
     }
@@ -53,14 +51,15 @@ QList<WorkloadTask> tasksOf(const JsonValue& value) {
             }
         }
         WorkloadTask task{.id = id,
-                          .name = nameText((*describing)["task_name"]),
-                          .start = dayPrefix((*describing)["start_date"]),
-                          .end = dayPrefix((*describing)["end_date"]),
-                          .statusName = optionalText((*describing)["status_name"]),
-                          .statusColor = optionalText((*describing)["status_color"]),
+                          .name = planning_json::nameText((*describing)["task_name"]),
+                          .start = planning_json::dayPrefix((*describing)["start_date"]),
+                          .end = planning_json::dayPrefix((*describing)["end_date"]),
+                          .statusName = planning_json::optionalText((*describing)["status_name"]),
+                          .statusColor = planning_json::optionalText((*describing)["status_color"]),
                           .loggedHours = 0};
         for (const JsonValue& entry : entries) {
-            if (isEntryType(entry, "time_log")) task.loggedHours += number(entry["logged_hours"]);
+            if (isEntryType(entry, "time_log"))
+                task.loggedHours += planning_json::number(entry["logged_hours"]);
         }
         tasks.push_back(std::move(task));
     }
@@ -73,19 +72,20 @@ WorkloadMember WorkloadMember::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     WorkloadMember member;
     const JsonValue projectMemberId = json["project_member_id"];
-    member.id = idText(projectMemberId.isNullOrAbsent() ? json["team_member_id"] : projectMemberId);
-    member.name = nameText(json["name"]);
-    member.avatarUrl = optionalText(json["avatar_url"]);
-    member.email = nonEmptyText(json["email"]);
-    member.isPending = flag(json["pending_invitation"]);
-    member.isActive = flagDefaultTrue(json["active"]);
-    member.hoursPerDay = number(json["org_working_hours"], 8);
+    member.id =
+        planning_json::idText(projectMemberId.isNullOrAbsent() ? json["team_member_id"] : projectMemberId);
+    member.name = planning_json::nameText(json["name"]);
+    member.avatarUrl = planning_json::optionalText(json["avatar_url"]);
+    member.email = planning_json::nonEmptyText(json["email"]);
+    member.isPending = planning_json::flag(json["pending_invitation"]);
+    member.isActive = planning_json::flagDefaultTrue(json["active"]);
+    member.hoursPerDay = planning_json::number(json["org_working_hours"], 8);
     const JsonValue logs = json["logs_date_union"];
     if (!logs.isNullOrAbsent()) {
         if (!logs.isObject()) logs.failExpected("a map or null");
-        member.loggedHours = number(logs["total_time_spent_seconds"]) / 3600;
+        member.loggedHours = planning_json::number(logs["total_time_spent_seconds"]) / 3600;
     }
-    member.hasAnyAssignment = flagDefaultTrue(json["has_any_assignment"]);
+    member.hasAnyAssignment = planning_json::flagDefaultTrue(json["has_any_assignment"]);
     member.tasks = tasksOf(json["tasks"]);
     member.workingDays = workingDaysOf(json["org_working_days"]);
     return member;
