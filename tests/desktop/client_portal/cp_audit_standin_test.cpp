@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QUrlQuery>
+#include <optional>
 
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
@@ -149,10 +150,16 @@ TEST_F(CpAuditStandin, PeriodsAreCalendarDaysInNewYork) {
     const qint64 since = lastSeq();
     page->choosePeriod(P::thisWeek);
     ASSERT_TRUE(settled(page));
-    const QList<QUrlQuery> sent = reads(kAuditPath, since);
-    ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(sent.last().queryItemValue("date_from", QUrl::FullyDecoded), "2026-03-08T05:00:00.000Z");
-    EXPECT_EQ(sent.last().queryItemValue("date_to", QUrl::FullyDecoded), "2026-03-15T04:00:00.000Z");
+    // The reads of the periods chosen above may still be reaching the stand-in, over connections that keep no
+    // order: wait for this period's read among them.
+    const auto thisWeeks = [&]() -> std::optional<QUrlQuery> {
+        for (const QUrlQuery& q : reads(kAuditPath, since))
+            if (q.queryItemValue("date_from", QUrl::FullyDecoded) == u"2026-03-08T05:00:00.000Z") return q;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(settleFor(*session, [&] { return thisWeeks().has_value(); }, 10000))
+        << "no read from the local midnight of 8 March, 05:00 UTC";
+    EXPECT_EQ(thisWeeks()->queryItemValue("date_to", QUrl::FullyDecoded), "2026-03-15T04:00:00.000Z");
 
     // One day around each change of 2025 holds its entry.
     for (const QDate day : {QDate(2025, 3, 9), QDate(2025, 11, 2)}) {
