@@ -97,13 +97,25 @@ TEST_F(MyTasksStandin, TheHeaderCountsAndTheGroupsAgree) {
     auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
     DeskMyTasksPage* page = pageOf(*session);
     ASSERT_NE(page, nullptr);
-    // The page of the view asked for has come, and the table shows that page.
+    // The page of the view asked for has come, and the table shows that page. The page's own state says so,
+    // not the stand-in's log: the Home cards that start-up showed read the same path, and under load their
+    // reads can reach the stand-in after the page's.
     const auto shown = [&] {
         const AsyncValue<HomeTaskPage> read = session->container().read(myTasksPageProvider);
-        return lastPageQuery().contains("group_by=1") && read.hasData() && !read.value().tasks.isEmpty() &&
-               page->table()->rows().size() == read.value().tasks.size();
+        return session->container().read(myTasksQueryProvider).view == MyTasksView::assignedByMe && read.hasData() &&
+               !read.value().tasks.isEmpty() && page->table()->rows().size() == read.value().tasks.size();
     };
-    ASSERT_TRUE(waitFor(*session, shown));
+    ASSERT_TRUE(waitFor(*session, shown)) << [&] {
+        const AsyncValue<HomeTaskPage> read = session->container().read(myTasksPageProvider);
+        return QStringLiteral("last query %1; page read: data %2, loading %3, error %4, tasks %5; rows shown %6")
+            .arg(QString::fromUtf8(lastPageQuery()))
+            .arg(read.hasData())
+            .arg(read.isLoading())
+            .arg(read.hasError())
+            .arg(read.hasValue() ? read.value().tasks.size() : -1)
+            .arg(page->table()->rows().size())
+            .toStdString();
+    }();
     session->settle();
     const AsyncValue<HomeTaskPage> result = session->container().read(myTasksPageProvider);
     ASSERT_TRUE(result.hasValue());
