@@ -26,8 +26,6 @@ const Provider<std::optional<QString>> timerUserIdProvider(
 const AsyncNotifierProvider<RunningTimersController> runningTimersProvider(
     ProviderOptions{.autoDispose = false, .name = "runningTimersProvider"});
 
-const NotifierProvider<Tick> tickProvider(ProviderOptions{.name = "tickProvider"});
-
 QCoro::Task<QList<RunningTimer>> RunningTimersController::build() {
     const Ref ref = this->ref();
     const std::optional<QString> userId = ref.watch(timerUserIdProvider);
@@ -125,14 +123,6 @@ QCoro::Task<> RunningTimersController::stop(QString taskId) {
     }
     container().invalidateFamily(&taskTimeProvider);
     refreshLoggedTime(container());
-}
-
-QDateTime Tick::build() {
-    const Ref ref = this->ref();
-    Clock* clock = ref.watch(clockProvider);
-    auto timer = std::make_shared<TimerHandle>(clock->repeating(1000, [this, clock] { setState(clock->now().toLocalTime()); }));
-    ref.onDispose([timer] { timer->cancel(); });
-    return clock->now().toLocalTime();
 }
 
 }  // namespace tallowen

@@ -36,12 +36,4 @@ public:
 // Kept for the life of the scope; not a family.
 extern const AsyncNotifierProvider<RunningTimersController> runningTimersProvider;
 
-// The current time of the scope's clock (local time) at once, then every second, while anything watches it.
-class Tick final : public Notifier<QDateTime> {
-public:
-    QDateTime build() override;
-};
-
-extern const NotifierProvider<Tick> tickProvider;
-
 }  // namespace tallowen

@@ -254,21 +254,6 @@ TEST_F(TimeControllersTest, TimersReloadWhenTheApplicationComesBackAndWhenTheUse
     EXPECT_EQ(timerIds(), QStringList{"t5"});
 }
 
-TEST_F(TimeControllersTest, TheTickFollowsTheClockWhileWatched) {
-    QList<QDateTime> ticks;
-    Subscription ticking =
-        container->listen(tickProvider, [&](const QDateTime*, const QDateTime& now) { ticks.push_back(now); }, true);
-    EXPECT_EQ(ticks, QList<QDateTime>{kNow.toLocalTime()});
-    clock.advance(1000);
-    settle();
-    clock.advance(1000);
-    settle();
-    EXPECT_EQ(ticks, (QList<QDateTime>{kNow.toLocalTime(), kNow.addSecs(1).toLocalTime(), kNow.addSecs(2).toLocalTime()}));
-    ticking.cancel();
-    settle();
-    EXPECT_EQ(clock.activeTimerCount(), 0);
-}
-
 TEST_F(TimeControllersTest, ATasksLogs) {
     const TaskKey key{"p1", "t1"};
     watch(taskTimeProvider(key));
