@@ -20,6 +20,11 @@ option(TALLOWEN_WERROR "Treat compiler warnings as errors" OFF)
 option(TALLOWEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TALLOWEN_BUILD_TESTS "Build the tests" ON)
 option(TALLOWEN_BUILD_BENCH "Build the benchmarks" ON)
+# Most benchmarks drive the client against the stand-in through the tests' support library.
+if(TALLOWEN_BUILD_BENCH AND NOT TALLOWEN_BUILD_TESTS)
+  message(FATAL_ERROR "The benchmarks use the tests' support library: configure with -DTALLOWEN_BUILD_TESTS=ON "
+                      "(and build only the benchmark targets), or with -DTALLOWEN_BUILD_BENCH=OFF.")
+endif()
 # The project's own libraries (core, core_ui, l10n, the features, app_desktop) as shared objects. Every test
 # program links most of the application; linked statically, each sanitized program carried its own copy (over
 # 300 MB apiece, some 17 GB for the whole test build). Shared, the code is on disk once and each program holds
