@@ -1654,3 +1654,5 @@ void DeskDocs::buildMain() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_docs.cpp"

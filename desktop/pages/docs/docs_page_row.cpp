@@ -277,3 +277,5 @@ void DocsDragCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_docs_page_row.cpp"

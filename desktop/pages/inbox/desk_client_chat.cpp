@@ -723,3 +723,5 @@ QCoro::Task<> DeskClientChat::convertTask(QString text) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_client_chat.cpp"

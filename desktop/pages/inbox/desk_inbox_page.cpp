@@ -798,3 +798,5 @@ void DeskInboxPage::showTaskPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_inbox_page.cpp"

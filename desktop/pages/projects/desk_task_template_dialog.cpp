@@ -400,3 +400,5 @@ QCoro::Task<bool> showTaskTemplateDialog(QWidget* context, Container& container,
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_task_template_dialog.cpp"

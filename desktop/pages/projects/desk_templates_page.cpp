@@ -877,3 +877,5 @@ void DeskTemplatesPage::remove(const QString& key, const QString& name, std::fun
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_templates_page.cpp"

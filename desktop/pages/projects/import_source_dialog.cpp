@@ -757,3 +757,5 @@ QCoro::Task<bool> showImportSourceDialog(QWidget* context, Container& container,
 }
 
 }  // namespace tallowen
+
+#include "moc_import_source_dialog.cpp"

@@ -646,3 +646,5 @@ QCoro::Task<bool> showImportTasksDialog(QWidget* context, Container& container, 
 }
 
 }  // namespace tallowen
+
+#include "moc_import_tasks_dialog.cpp"

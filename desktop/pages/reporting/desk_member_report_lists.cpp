@@ -475,3 +475,5 @@ void MemberActivityTab::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_member_report_lists.cpp"

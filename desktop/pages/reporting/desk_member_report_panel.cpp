@@ -474,3 +474,5 @@ void DeskMemberReportPanel::exportTasks() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_member_report_panel.cpp"

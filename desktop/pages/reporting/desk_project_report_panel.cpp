@@ -701,3 +701,5 @@ void DeskProjectReportPanel::exportTasks() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_report_panel.cpp"

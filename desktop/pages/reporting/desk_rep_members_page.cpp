@@ -255,3 +255,5 @@ void DeskRepMembersPage::showPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_members_page.cpp"

@@ -645,3 +645,5 @@ void DeskRepOverviewPage::showPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_overview_page.cpp"

@@ -876,3 +876,5 @@ void DeskRepProjectsPage::showPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_projects_page.cpp"

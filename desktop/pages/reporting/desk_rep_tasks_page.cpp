@@ -606,3 +606,5 @@ void DeskRepTasksPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_tasks_page.cpp"

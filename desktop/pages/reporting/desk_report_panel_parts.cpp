@@ -424,3 +424,5 @@ DeskTaskPanel* reportTaskPanel(QWidget* owner, Container& container, const QStri
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_report_panel_parts.cpp"

@@ -541,3 +541,5 @@ void DeskTeamLeadPage::showChart(const QList<LedTimeRow>& rows) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_team_lead_page.cpp"

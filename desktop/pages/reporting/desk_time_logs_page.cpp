@@ -624,3 +624,5 @@ void DeskTimeLogsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_logs_page.cpp"

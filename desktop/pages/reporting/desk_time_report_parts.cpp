@@ -211,3 +211,5 @@ void TimeFigureCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_report_parts.cpp"

@@ -216,3 +216,5 @@ void DeskTimesheetPage::exportSheet() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_timesheet_page.cpp"

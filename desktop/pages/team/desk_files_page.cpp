@@ -691,3 +691,5 @@ void DeskFilesPage::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_files_page.cpp"

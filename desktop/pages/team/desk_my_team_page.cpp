@@ -462,3 +462,5 @@ void DeskMyTeamPage::bulkTeamLead() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_my_team_page.cpp"

@@ -784,3 +784,5 @@ void DeskLogTimePage::openTask(const TaskKey& key, const QList<TaskKey>& steps) 
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_log_time_page.cpp"

@@ -863,3 +863,5 @@ void DeskTimeEntriesPage::pickCustomRange() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_entries_page.cpp"

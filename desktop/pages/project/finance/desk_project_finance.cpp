@@ -950,3 +950,5 @@ bool DeskProjectFinance::event(QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_finance.cpp"

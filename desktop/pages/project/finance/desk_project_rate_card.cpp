@@ -862,3 +862,5 @@ void DeskProjectRateCard::openImport() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_rate_card.cpp"

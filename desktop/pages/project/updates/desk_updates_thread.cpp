@@ -435,3 +435,5 @@ TlPopover* DeskUpdatesThread::openReactions(const ProjectUpdate& update, QWidget
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_updates_thread.cpp"

@@ -326,3 +326,5 @@ bool UpdateComposer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_update_composer.cpp"

@@ -981,3 +981,5 @@ void UpdatesList::placeActions(std::optional<int> row) {
 }
 
 }  // namespace tallowen
+
+#include "moc_updates_list.cpp"

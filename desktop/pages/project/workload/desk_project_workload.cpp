@@ -675,3 +675,5 @@ QWidget* DeskProjectWorkload::buildStats(const QList<WorkloadMember>& shown) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_workload.cpp"

@@ -299,3 +299,5 @@ void DeskWorkloadChart::refresh() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_workload_chart.cpp"

@@ -362,3 +362,5 @@ QWidget* DeskAnProjectHealthPage::contentFor(const AnalyticsHealth& report, QWid
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_an_project_pages.cpp"
